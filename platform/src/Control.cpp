@@ -1,0 +1,19 @@
+#include "platform/Control.h"
+
+#include "Internal.h"
+
+namespace platform::control {
+
+void Reset() {
+    // Windows first: nothing else refers to them, and their procedures are not called.
+    detail::ResetWindows();
+    detail::ResetModules();
+    detail::ResetMessageBoxes();
+    detail::ResetShell();
+    detail::ResetCom();
+    detail::ResetClock();
+    detail::ResetFiles();
+    detail::ResetEnvironment();
+}
+
+}  // namespace platform::control
