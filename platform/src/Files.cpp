@@ -222,7 +222,8 @@ bool WriteWholeFile(std::string_view path, std::string_view bytes) {
         fault = state.writeFault;
     }
 
-    std::string temporary = (folder / ("." + local->filename().string() + ".tmp-XXXXXX")).string();
+    // A short hidden name, so that even a target name of the longest allowed length works.
+    std::string temporary = (folder / ".sorvane-write-XXXXXX").string();
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, 0644) == 0 && WriteAll(fd, bytes, fault) && ::fsync(fd) == 0;
