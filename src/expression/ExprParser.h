@@ -1,0 +1,48 @@
+#pragma once
+
+// Formula text to tree: ParseExpr tokenizes, checks the tokens, builds the tree under a fresh
+// root by priority and checks the operand counts. Messages go to exprErrorBuffer.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "expression/ExprTokenizer.h"
+
+struct ExprNode;
+
+// Formulas nested deeper than this are refused with kExprTooDeepMessage: brackets deeper than
+// this, functions nested in function arguments deeper than this, or a tree more than this many
+// levels deep below its root. Keeps every recursive walk of the engine (evaluation, copy,
+// simplification, derivative) within a small stack.
+inline constexpr int32_t kMaxExprDepth = 200;
+
+inline constexpr std::string_view kExprMismatchMessage =
+    "Parenthesis mismatch: Number of '(' and ')' is not same.\n";
+inline constexpr std::string_view kExprOperandMessage =
+    "Number of Operand is Insufficient: operator '%s' need %d operands.\n";
+inline constexpr std::string_view kExprTooDeepMessage =
+    "Formula is nested too deeply: more than %d levels.\n";
+
+// Sets the title (null gives "error message"), parses the text under the root and stores the
+// result in the root's `valid`. The root should be fresh; a child it already has is released
+// first. A tree that was built stays under the root even when the parse fails.
+bool ParseExpr(ExprNode& root, std::string_view text, const char* title);
+
+// ParseExpr with an empty title, so that messages begin with ": ".
+bool ParseExprNoTitle(ExprNode& root, std::string_view text);
+
+// Builds the tokens [first, end) under the root with a bracket depth starting at 0.
+void BuildExprTree(ExprNode& root, const std::vector<ExprToken>& tokens, int32_t first, int32_t end);
+
+// Where the function argument starting at `start` ends (the index after its last token), or
+// -1 when none can be taken. A single argument is one token, one bracket group or one function
+// with its arguments; otherwise a run of numbers, letters, \pi and "^" with exponents.
+int32_t FindExprArgumentEnd(const std::vector<ExprToken>& tokens, bool single, int32_t start);
+
+// Checks that every node has exactly its operand count of children, node first then children
+// in order, appending one message per offending node. False when any node fails.
+bool CheckOperandCounts(const ExprNode& node);
+
+// Levels below the node (0 for a node without children), measured without recursion.
+int32_t MeasureExprDepth(const ExprNode& node);
