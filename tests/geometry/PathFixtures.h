@@ -1,0 +1,77 @@
+#pragma once
+
+// Small hand-made paths for the geometry tests.
+
+#include <utility>
+#include <vector>
+
+#include "geometry/PathGeometry.h"
+
+namespace fixtures {
+
+// One anchor with its in and out handles.
+struct Anchor {
+    double x, y;
+    double inX, inY;
+    double outX, outY;
+};
+
+// An anchor whose handles lie on it.
+inline Anchor Corner(double x, double y) { return {x, y, x, y, x, y}; }
+
+// An open path through the anchors (LoadFromArrays).
+inline PathGeometry OpenPath(const std::vector<Anchor>& anchors)
+{
+    std::vector<double> points, in, out;
+    for (const Anchor& a : anchors) {
+        points.insert(points.end(), {a.x, a.y});
+        in.insert(in.end(), {a.inX, a.inY});
+        out.insert(out.end(), {a.outX, a.outY});
+    }
+    return PathGeometry(points.data(), in.data(), out.data(), static_cast<int>(anchors.size()) - 1);
+}
+
+// A closed path through the anchors, filled the way a closed path art is read.
+inline PathGeometry ClosedPath(const std::vector<Anchor>& anchors)
+{
+    PathGeometry g;
+    const int n = static_cast<int>(anchors.size());
+    g.Allocate(n, true);
+    for (int i = 0; i < n; ++i) {
+        const Anchor& s = anchors[static_cast<std::size_t>(i)];
+        const Anchor& e = anchors[static_cast<std::size_t>((i + 1) % n)];
+        g.x0[i] = s.x, g.y0[i] = s.y, g.x1[i] = s.outX, g.y1[i] = s.outY;
+        g.x2[i] = e.inX, g.y2[i] = e.inY, g.x3[i] = e.x, g.y3[i] = e.y;
+        g.ComputeCoefficients(i);
+    }
+    return g;
+}
+
+// Anchors of a polyline whose handles lie at the thirds of each chord, so that every
+// segment is a straight line traversed at constant speed.
+inline std::vector<Anchor> Thirds(const std::vector<std::pair<double, double>>& points)
+{
+    std::vector<Anchor> anchors;
+    const std::size_t n = points.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto [x, y] = points[k];
+        const auto [px, py] = points[k > 0 ? k - 1 : k];
+        const auto [nx, ny] = points[k + 1 < n ? k + 1 : k];
+        anchors.push_back({x, y, x + (px - x) / 3, y + (py - y) / 3, x + (nx - x) / 3, y + (ny - y) / 3});
+    }
+    return anchors;
+}
+
+// A smooth open path of three segments with distinct handles.
+inline std::vector<Anchor> Wiggle()
+{
+    return {{0, 0, -10, -5, 30, 40}, {100, 50, 70, 80, 130, 20}, {200, 0, 170, -30, 230, 10}, {300, 60, 280, 40, 320, 80}};
+}
+
+// A closed, roughly round path of four anchors.
+inline std::vector<Anchor> Hump()
+{
+    return {{100, 0, 60, 0, 140, 0}, {200, 100, 200, 60, 200, 140}, {100, 200, 140, 200, 60, 200}, {0, 100, 0, 140, 0, 60}};
+}
+
+}  // namespace fixtures
