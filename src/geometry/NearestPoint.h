@@ -1,0 +1,25 @@
+#pragma once
+
+// The point of a path nearest to the cursor, and the parameter of a point on a path.
+
+#include "geometry/PathGeometry.h"
+#include "sdk/HostTypes.h"
+
+// The point of the path nearest to (px, py) within the search square of half-width radius.
+// Every segment is searched with CubicSegment::FindNearestParam and must come closer than
+// the squared half-diagonal 2 radius^2; an open path also tests its first, then its last
+// anchor. Ties: an earlier segment beats a later one, a segment point beats an end anchor,
+// the first anchor beats the last. Returns true with *u = the global parameter of the point
+// (0 for the first anchor, segmentCount for the last) and *atEnd = (*u >= segmentCount);
+// false with *u = -1 when nothing lies near. Either output may be null.
+bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, double radius, double* u, bool* atEnd);
+
+// FindNearestPointOnPath on a path art read through the path suite.
+bool FindNearestPointOnPathArt(ArtHandle art, double px, double py, double radius, double* u, bool* atEnd);
+
+// The global parameter at which the path passes through (px, py), from the first segment in
+// index order that does (CubicSegment::FindParamOfPoint); false and u = -1 otherwise.
+bool FindParamOfPointOnPath(const PathGeometry& path, double px, double py, double& u);
+
+// FindParamOfPointOnPath on a path art read through the path suite.
+bool FindParamOfPointOnPathArt(ArtHandle art, double px, double py, double& u);

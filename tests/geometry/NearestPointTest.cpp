@@ -1,0 +1,181 @@
+#include "geometry/NearestPoint.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geometry/CubicSegment.h"
+#include "PathFixtures.h"
+
+namespace {
+
+using fixtures::Corner;
+using fixtures::OpenPath;
+
+PathGeometry ThirdsLine() { return OpenPath({{0, 0, 0, 0, 100, 0}, {300, 0, 200, 0, 300, 0}}); }
+
+struct NearestCase {
+    std::string name;
+    double px, py, radius;
+    bool found;
+    double u;
+    bool atEnd;
+};
+
+TEST(NearestPointTest, StraightSegmentAndItsEnds)
+{
+    const PathGeometry g = ThirdsLine();
+    const std::vector<NearestCase> cases = {
+        // The refinement ends at t = -1/600 and is rejected; the first anchor is chosen.
+        {"before the start", -0.5, 0, 1, true, 0, false},
+        // The refinement ends above 1; the last anchor is chosen: u = segmentCount.
+        {"past the end", 300.5, 0, 1, true, 1, true},
+        {"above the middle", 150, 0.5, 1, true, 0.5, false},
+        {"above a third", 100, -0.75, 1, true, 1.0 / 3, false},
+        {"too far", 150, 3, 1, false, -1, false},
+        {"too far beyond the start", -1.5, 0, 1, false, -1, false},
+    };
+    for (const NearestCase& c : cases) {
+        double u = 99;
+        bool atEnd = !c.atEnd;
+        EXPECT_EQ(FindNearestPointOnPath(g, c.px, c.py, c.radius, &u, &atEnd), c.found) << c.name;
+        EXPECT_NEAR(u, c.u, 1e-12) << c.name;
+        if (c.found) {
+            EXPECT_EQ(atEnd, c.atEnd) << c.name;
+        }
+    }
+    double u = 99;
+    ASSERT_TRUE(FindNearestPointOnPath(g, -0.5, 0, 1, &u, nullptr));
+    EXPECT_EQ(u, 0.0);   // the anchor itself, exactly
+    EXPECT_TRUE(FindNearestPointOnPath(g, 300.5, 0, 1, nullptr, nullptr));
+}
+
+TEST(NearestPointTest, SearchSquareCorner)
+{
+    // A long 45-degree segment at 1.2 radius crosses the square near a corner and 1.44 r^2 is
+    // below the threshold 2 r^2; at 1.5 radius it misses the sides.
+    const PathGeometry diagonal =
+        OpenPath({{-1000, -1000, -1000, -1000, -1000.0 / 3, -1000.0 / 3}, {1000, 1000, 1000.0 / 3, 1000.0 / 3, 1000, 1000}});
+    for (const double radius : {1.0, 4.0}) {
+        const double off = radius / std::sqrt(2.0);
+        double u = 0;
+        EXPECT_TRUE(FindNearestPointOnPath(diagonal, -1.2 * off + 7, 1.2 * off + 7, radius, &u, nullptr)) << radius;
+        EXPECT_NEAR(diagonal.PointXAt(u), 7, 1e-6);
+        EXPECT_NEAR(diagonal.PointYAt(u), 7, 1e-6);
+        EXPECT_FALSE(FindNearestPointOnPath(diagonal, -1.5 * off + 7, 1.5 * off + 7, radius, &u, nullptr)) << radius;
+        EXPECT_EQ(u, -1);
+    }
+}
+
+TEST(NearestPointTest, SegmentInsideTheSquareIsNotFound)
+{
+    const CubicSegment shortSegment(0, 0, 0.1, 0, 0.2, 0, 0.3, 0);
+    double t = 5;
+    EXPECT_FALSE(shortSegment.FindNearestParam(0.1, 0.1, 1, t));
+    EXPECT_EQ(t, -1);
+    // A closed path that small is not found at all; an open one is found through its anchors.
+    const PathGeometry tinyClosed = fixtures::ClosedPath({Corner(0, 0), Corner(0.3, 0), Corner(0.3, 0.3)});
+    double u = 5;
+    EXPECT_FALSE(FindNearestPointOnPath(tinyClosed, 0.1, 0.1, 1, &u, nullptr));
+    EXPECT_EQ(u, -1);
+    const PathGeometry tinyOpen = OpenPath({Corner(0, 0), Corner(0.3, 0)});
+    EXPECT_TRUE(FindNearestPointOnPath(tinyOpen, 0.25, 0.1, 1, &u, nullptr));
+    EXPECT_EQ(u, 1);
+}
+
+TEST(NearestPointTest, CurvedPathMatchesDenseSampling)
+{
+    const PathGeometry hump = fixtures::ClosedPath(fixtures::Hump());
+    const double cursors[][2] = {{195, 100.5}, {160, 40}, {101, 199}, {30, 35}, {3, 100}, {150, 175}};
+    for (const auto& p : cursors) {
+        // Reference: the nearest of 40,000 samples.
+        double bestD2 = 1e300, bestU = -1;
+        for (int k = 0; k < 40000; ++k) {
+            const double u = k * hump.segmentCount / 40000.0;
+            const double dx = hump.PointXAt(u) - p[0], dy = hump.PointYAt(u) - p[1];
+            if (dx * dx + dy * dy < bestD2) bestD2 = dx * dx + dy * dy, bestU = u;
+        }
+        const double radius = std::sqrt(bestD2) + 2;
+        double u = -5;
+        bool atEnd = true;
+        ASSERT_TRUE(FindNearestPointOnPath(hump, p[0], p[1], radius, &u, &atEnd)) << p[0] << "," << p[1];
+        EXPECT_FALSE(atEnd);
+        EXPECT_NEAR(u, bestU, 1e-3) << p[0] << "," << p[1];
+        const double dx = hump.PointXAt(u) - p[0], dy = hump.PointYAt(u) - p[1];
+        EXPECT_LE(dx * dx + dy * dy, bestD2 + 1e-9);
+    }
+}
+
+TEST(NearestPointTest, TiesKeepTheEarlierCandidate)
+{
+    // A thin closed rectangle; the cursor at its centre is as near to the bottom (segment 0)
+    // as to the top (segment 2).
+    const PathGeometry slot =
+        fixtures::ClosedPath({Corner(-10, -0.5), Corner(10, -0.5), Corner(10, 0.5), Corner(-10, 0.5)});
+    double u = -5;
+    ASSERT_TRUE(FindNearestPointOnPath(slot, 0, 0, 1, &u, nullptr));
+    EXPECT_NEAR(u, 0.5, 1e-12);
+
+    // A U-shaped open path whose two end anchors are equally near and whose sides'
+    // refinements end beyond them: the first anchor wins.
+    const PathGeometry u3 = OpenPath(fixtures::Thirds({{-1, 0}, {-1, 50}, {1, 50}, {1, 0}}));
+    bool atEnd = true;
+    ASSERT_TRUE(FindNearestPointOnPath(u3, 0, -0.5, 1.2, &u, &atEnd));
+    EXPECT_EQ(u, 0.0);
+    EXPECT_FALSE(atEnd);
+    ASSERT_TRUE(FindNearestPointOnPath(u3, 0.01, -0.5, 1.2, &u, &atEnd));
+    EXPECT_EQ(u, 3.0);
+    EXPECT_TRUE(atEnd);
+}
+
+TEST(NearestPointTest, EmptyPathFindsNothing)
+{
+    const PathGeometry empty;
+    double u = 5;
+    bool atEnd = true;
+    EXPECT_FALSE(FindNearestPointOnPath(empty, 0, 0, 10, &u, &atEnd));
+    EXPECT_EQ(u, -1);
+}
+
+TEST(ParamOfPointTest, PointsOnAndOffSegments)
+{
+    const CubicSegment curve(0, 0, 30, 90, 170, -60, 200, 40);
+    double t = -5;
+    ASSERT_TRUE(curve.FindParamOfPoint(curve.PointX(0.3), curve.PointY(0.3), t));
+    EXPECT_NEAR(t, 0.3, 1e-9);
+    ASSERT_TRUE(curve.FindParamOfPoint(200, 40, t));
+    EXPECT_NEAR(t, 1.0, 1e-9);
+    EXPECT_FALSE(curve.FindParamOfPoint(curve.PointX(0.3), curve.PointY(0.3) + 1, t));
+    EXPECT_EQ(t, -1);
+
+    // Straight segments along an axis: the constant coordinate matches every parameter.
+    const CubicSegment horizontal(0, 0, 100, 0, 200, 0, 300, 0);
+    ASSERT_TRUE(horizontal.FindParamOfPoint(100, 0, t));
+    EXPECT_NEAR(t, 1.0 / 3, 1e-12);
+    EXPECT_FALSE(horizontal.FindParamOfPoint(100, 1, t));
+    EXPECT_EQ(t, -1);
+    EXPECT_FALSE(horizontal.FindParamOfPoint(301, 0, t));
+    const CubicSegment vertical(5, 0, 5, 0, 5, 10, 5, 10);   // handles on the anchors
+    ASSERT_TRUE(vertical.FindParamOfPoint(5, 5, t));
+    EXPECT_NEAR(t, 0.5, 1e-12);
+    EXPECT_FALSE(vertical.FindParamOfPoint(5.5, 5, t));
+    const CubicSegment point(5, 5, 5, 5, 5, 5, 5, 5);
+    EXPECT_TRUE(point.FindParamOfPoint(5, 5, t));
+    EXPECT_EQ(t, 0);
+}
+
+TEST(ParamOfPointTest, FirstSegmentInIndexOrder)
+{
+    const PathGeometry g = OpenPath(fixtures::Wiggle());
+    double u = -5;
+    ASSERT_TRUE(FindParamOfPointOnPath(g, 100, 50, u));   // anchor 1 ends segment 0 and starts segment 1
+    EXPECT_NEAR(u, 1.0, 1e-9);
+    ASSERT_TRUE(FindParamOfPointOnPath(g, g.PointXAt(2.25), g.PointYAt(2.25), u));
+    EXPECT_NEAR(u, 2.25, 1e-9);
+    EXPECT_FALSE(FindParamOfPointOnPath(g, 150, 500, u));
+    EXPECT_EQ(u, -1);
+}
+
+}  // namespace
