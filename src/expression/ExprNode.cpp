@@ -91,6 +91,8 @@ void ExprNode::Destroy()
     while (!pending.empty()) {
         ExprNodeOwner node = std::move(pending.back());
         pending.pop_back();
+        if (node == nullptr)
+            continue;
         for (ExprNodeOwner& child : node->children)
             pending.push_back(std::move(child));
         node->children.clear();

@@ -160,8 +160,10 @@ int32_t BuildFunctionArguments(ExprNode& root, ExprNode* node, const ExprFunctio
             ExprNode argumentRoot;
             argumentRoot.flags = root.flags;
             Build(argumentRoot, tokens, pos, argEnd, level + 1, limits);
-            if (!argumentRoot.children.empty())
+            if (!argumentRoot.children.empty()) {
                 node->children.push_back(std::move(argumentRoot.children.front()));
+                argumentRoot.children.clear();
+            }
         }
         lastKind = tokens[static_cast<size_t>(argEnd - 1)].kind;
         pos = argEnd;

@@ -1,0 +1,342 @@
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ExprTestSupport.h"
+
+namespace {
+
+class ExprDerivativeTest : public ExprTest {
+protected:
+    static ExprTree Derive(const ExprTree& root) { return ExprTree(DifferentiateByMainVariable(root.get())); }
+
+    // The simplified derivative of the formula in x, printed.
+    static std::string DerivativeText(const std::string& text, ExprVarFlags flags = 3)
+    {
+        ExprTree root = Parse(text, flags);
+        EXPECT_EQ(root->valid, 1) << text << "\n" << Errors();
+        return FormatExprTree(Derive(root).get());
+    }
+};
+
+struct DerivativeTreeCase {
+    const char* text;
+    const char* tree;
+};
+
+TEST_F(ExprDerivativeTest, BuildsTheRuleTrees)
+{
+    const DerivativeTreeCase cases[] = {
+        {"x", "1"},
+        {"x^2", "(x * 2)"},
+        {"x^x", "(((x ^ x) * ln[x]) + ((x ^ (x - 1)) * x))"},
+        {"\\pow{x}{x}", "((pow[x, x] * ln[x]) + ((x ^ (x - 1)) * x))"},
+        {"\\sin^{2}{x}", "((sin[x] * cos[x]) * 2)"},
+        {"\\sin x", "cos[x]"},
+        {"\\cos x", "(sin[x] * -1)"},
+        {"\\tan x", "(sec[x] * sec[x])"},
+        {"\\sec x", "(tan[x] * sec[x])"},
+        {"\\cot x", "((csc[x] * csc[x]) * -1)"},
+        {"\\tanh x", "(sech[x] * sech[x])"},
+        {"\\sech x", "((tanh[x] * sech[x]) * -1)"},
+        {"\\arctan x", "(1 / (1 + (x ^ 2)))"},
+        {"\\arccot x", "(-1 * (1 / (1 + (x ^ 2))))"},
+        {"\\arcsech x", "(-1 * (1 / (x * sqrt[(1 - (x ^ 2))])))"},
+        {"\\arccsch x", "(-1 * (1 / (abs[x] * sqrt[((x ^ 2) + 1)])))"},
+        {"\\arcsec x", "(1 / (abs[x] * sqrt[((x ^ 2) - 1)]))"},
+        {"\\abs{x}", "absDiff[x]"},
+        {"\\sqrt{x}", "(1 / (2 * sqrt[x]))"},
+        {"\\ln x", "(1 / x)"},
+        {"\\log x", "(1 / (x * ln10))"},
+        {"3x+1", "3"},
+        {"x*x", "(x + x)"},
+        {"\\tanh{2}", "0"},
+        {"\\pi x", "3.141592653589793"},
+        {"\\sqrt[3]{x}", "((x ^ -0.6666666666666667) * 0.3333333333333333)"},
+        {"\\log_{2}{x}", "((0.6931471805599453 / x) / 0.4804530139182014)"},
+    };
+    for (const DerivativeTreeCase& c : cases)
+        EXPECT_EQ(DerivativeText(c.text), c.tree) << c.text;
+}
+
+TEST_F(ExprDerivativeTest, AliasesAndEquivalentFormsGiveIdenticalTrees)
+{
+    const char* pairs[][2] = {
+        {"\\arctanh x", "\\arccoth x"},
+        {"\\csc(2x)", "\\cosec(2x)"},
+        {"\\csc^3 x", "\\cosec^3 x"},
+        {"\\frac{x^2}{x+1}", "(x^2)/(x+1)"},
+        {"\\pow{x}{3}", "x^3"},
+    };
+    for (const auto& pair : pairs) {
+        EXPECT_EQ(DerivativeText(pair[0]), DerivativeText(pair[1])) << pair[0];
+    }
+}
+
+TEST_F(ExprDerivativeTest, LogarithmTermStaysWhenTheExponentVaries)
+{
+    const std::string powered = DerivativeText("\\sin^{x}{x}");
+    EXPECT_NE(powered.find("ln[sin[x]]"), std::string::npos) << powered;
+    ExprTree root = Parse("x^x");
+    ExprTree derivative = Derive(root);
+    EXPECT_EQ(EvaluateExprAt(derivative.get(), -1.0), -1.0);
+}
+
+TEST_F(ExprDerivativeTest, LeafRule)
+{
+    const double* x = &exprValueSlots.x;
+    ExprValueSlots& s = exprValueSlots;
+    double own = 4.0;
+    struct LeafCase {
+        double* slot;
+        uint8_t probe;
+        const double* variable;
+        const double* expected;
+    };
+    const LeafCase cases[] = {
+        {&s.x, 0, x, &exprSharedConstants.one},
+        {&s.t, 0, x, &exprSharedConstants.zero},
+        {&own, 0, x, &exprSharedConstants.zero},
+        {&s.e, 0, x, &exprSharedConstants.zero},
+        {&s.pi, 0, x, &exprSharedConstants.zero},
+        {&s.a, 0, x, &exprSharedConstants.zero},
+        {&s.c, 0, x, &exprSharedConstants.zero},
+        {ExprCurveSlot(0, 0), 0, x, ExprCurveSlot(0, 1)},
+        {ExprCurveSlot(0, 3), 0, x, ExprCurveSlot(0, 4)},
+        {ExprCurveSlot(0, 4), 0, x, &exprSharedConstants.zero},
+        {ExprCurveSlot(1, 0), 1, x, ExprProbeSlot(1, 1)},
+        {ExprProbeSlot(1, 0), 0, x, &exprSharedConstants.zero},
+        {&s.x, 0, nullptr, &exprSharedConstants.zero},
+        {ExprCurveSlot(2, 2), 0, nullptr, ExprCurveSlot(2, 3)},
+    };
+    for (const LeafCase& c : cases) {
+        ExprNode leaf(c.slot, 32, kExprOpLeaf, 0, 3);
+        leaf.useProbeBank = c.probe;
+        ExprTree derivative(DifferentiateExpr(&leaf, c.variable));
+        EXPECT_EQ(derivative->valueSlot, c.expected) << FormatExprSlot(c.slot);
+        EXPECT_EQ(derivative->opCode, kExprOpLeaf);
+        EXPECT_EQ(derivative->priority, 32);
+        leaf.valueSlot = nullptr;  // `own` lives on the stack
+    }
+}
+
+TEST_F(ExprDerivativeTest, RootsCurvesAndTheNullVariable)
+{
+    ExprTree root = Parse("f*g", 0x73);
+    ExprTree derivative = Derive(root);
+    EXPECT_EQ(derivative->priority, -1);
+    EXPECT_EQ(derivative->opCode, kExprOpRoot);
+    EXPECT_EQ(derivative->operandCount, 1);
+    EXPECT_EQ(derivative->flags, 0x73u);
+    EXPECT_EQ(derivative->children.size(), 1u);
+    EXPECT_EQ(FormatExprTree(derivative.get()), "((f1 * g) + (f * g1))");
+
+    ExprTree sum = Parse("x+f", 0x73);
+    ExprTree unsimplified(DifferentiateExpr(sum.get(), nullptr));
+    EXPECT_EQ(FormatExprTree(unsimplified.get()), "(0 + f1)");
+
+    // Codes without a rule and inputs that break the operand check give 0.
+    for (ExprOpCode code : {kExprOpPi, kExprOpSign, kExprOpAbsDiff, kExprOpSignDiff, kExprOpUnknownName}) {
+        ExprNode node(nullptr, 11, code, 0, 3);
+        ExprTree result(DifferentiateExpr(&node, &exprValueSlots.x));
+        EXPECT_EQ(result->valueSlot, &exprSharedConstants.zero) << code;
+    }
+    ExprNode lacking(nullptr, 6, kExprOpAdd, 2, 3);
+    ExprTree fromLacking(DifferentiateExpr(&lacking, &exprValueSlots.x));
+    EXPECT_EQ(FormatExprTree(fromLacking.get()), "0");
+    ExprNode emptyRoot;
+    ExprTree fromEmpty(DifferentiateByMainVariable(&emptyRoot));
+    EXPECT_EQ(fromEmpty->children.size(), 1u);
+    EXPECT_EQ(EvaluateExpr(fromEmpty.get()), 0.0);
+}
+
+// Every node and every owned value of the tree.
+void CollectStorage(ExprNode* tree, std::set<const void*>& nodes, std::set<const void*>& values)
+{
+    WalkExprTree(tree, [&](ExprNode* node) {
+        nodes.insert(node);
+        if (node->valueSlot != nullptr && !IsSharedExprSlot(node->valueSlot))
+            values.insert(node->valueSlot);
+        return true;
+    });
+}
+
+TEST_F(ExprDerivativeTest, ResultSharesNothingWithItsInput)
+{
+    for (const char* text : {"\\tan{3x}", "x^{2.5}+4x", "\\sin^{x}{2x}", "\\sqrt[3x]{x+5}",
+                             "\\log_{3}{x^2}", "\\frac{7}{x}", "\\arcsec(2x)"}) {
+        ExprTree root = Parse(text);
+        const std::string before = FormatExprTree(root.get());
+        ExprTree first = Derive(root);
+        ExprTree second = Derive(root);
+        EXPECT_EQ(FormatExprTree(root.get()), before) << text;
+        EXPECT_EQ(FormatExprTree(first.get()), FormatExprTree(second.get())) << text;
+        std::set<const void*> inputNodes, inputValues, resultNodes, resultValues;
+        CollectStorage(root.get(), inputNodes, inputValues);
+        CollectStorage(first.get(), resultNodes, resultValues);
+        CollectStorage(second.get(), resultNodes, resultValues);
+        std::vector<const void*> common;
+        std::set_intersection(inputNodes.begin(), inputNodes.end(), resultNodes.begin(), resultNodes.end(),
+                              std::back_inserter(common));
+        std::set_intersection(inputValues.begin(), inputValues.end(), resultValues.begin(),
+                              resultValues.end(), std::back_inserter(common));
+        EXPECT_TRUE(common.empty()) << text;
+    }
+    // The two sec factors of the tangent rule are separate nodes over separate copies.
+    ExprTree tangent = Parse("\\tan x");
+    ExprTree derivative = Derive(tangent);
+    const ExprNode* product = derivative->GetChild(0);
+    ASSERT_EQ(FormatExprTree(product), "(sec[x] * sec[x])");
+    EXPECT_NE(product->GetChild(0), product->GetChild(1));
+    EXPECT_NE(product->GetChild(0)->GetChild(0), product->GetChild(1)->GetChild(0));
+}
+
+TEST_F(ExprDerivativeTest, AbsDerivativeNeedsAProbeAtTheKink)
+{
+    ExprTree root = Parse("\\abs{x}");
+    ExprTree derivative = Derive(root);
+    EXPECT_TRUE(std::isnan(EvaluateExprAt(derivative.get(), 0.0000005)));
+    EXPECT_EQ(EvaluateExprAt(derivative.get(), -2.0), -1.0);
+    double probe = 1.0;
+    derivative->SetSignProbe(&probe);
+    EXPECT_EQ(EvaluateExprAt(derivative.get(), 0.0000005), 1.0);
+}
+
+TEST_F(ExprDerivativeTest, HigherDerivatives)
+{
+    ExprTree cube = Parse("x^3");
+    ExprTree first = Derive(cube);
+    ExprTree second = Derive(first);
+    ExprTree third = Derive(second);
+    EXPECT_EQ(EvaluateExprAt(second.get(), 2.0), 12.0);
+    EXPECT_EQ(EvaluateExprAt(third.get(), 2.0), 6.0);
+    first.reset();
+    EXPECT_EQ(EvaluateExprAt(second.get(), 1.0), 6.0);
+    ExprTree inT = Parse("\\sin t");
+    ExprTree cosine = Derive(inT);
+    EXPECT_EQ(cosine->flags, 5u);
+    EXPECT_EQ(EvaluateExprAt(cosine.get(), 0.5), std::cos(0.5));
+}
+
+struct CentralCase {
+    const char* text;
+    std::vector<double> points;
+};
+
+TEST_F(ExprDerivativeTest, AgreesWithCentralDifferences)
+{
+    const CentralCase cases[] = {
+        {"x^3-2x+1", {-1.5, 0.3, 2.0}},
+        {"\\frac{x^2+1}{x-3}", {-1.0, 0.5, 4.0}},
+        {"x/(x+2)", {-1.0, 1.0}},
+        {"2^x", {-1.0, 0.7}},
+        {"x^x", {0.5, 1.7}},
+        {"\\pow{x}{3}", {-1.2, 0.8}},
+        {"\\pow{2}{x}+\\pow{x}{x}", {0.6, 1.3}},
+        {"\\sqrt{x^2+1}", {-2.0, 0.4}},
+        {"\\sqrt[3]{x+2}", {0.5, 3.0}},
+        {"\\sqrt[x]{5}", {1.5, 3.0}},
+        {"\\abs{x^2-2}", {0.5, 2.0}},
+        {"\\ln(x^2+1)", {-1.0, 0.5}},
+        {"\\log(x+3)", {-1.0, 2.0}},
+        {"\\log_{x}{7}", {1.5, 4.0}},
+        {"\\log_2(x^2+1)", {-0.5, 1.5}},
+        {"e^{2x}", {-0.5, 0.5}},
+        {"\\sin(2x)", {-0.3, 0.9}},
+        {"\\cos(x^2)", {0.4, 1.1}},
+        {"\\tan x", {-0.6, 0.6}},
+        {"\\sec x", {0.3, 1.2}},
+        {"\\csc x", {0.3, 2.0}},
+        {"\\cosec(2x)", {0.3, 0.6}},
+        {"\\cot x", {0.4, 2.0}},
+        {"\\sin^2 x", {0.3, 2.5}},
+        {"\\cos^{3}{x}", {0.2, 1.0}},
+        {"\\tan^2 x", {0.3, -0.8}},
+        {"\\sec^2 x", {0.3, 1.0}},
+        {"\\csc^2 x", {0.4, 1.9}},
+        {"\\cosec^3 x", {0.5, 1.5}},
+        {"\\cot^2 x", {0.5, 1.2}},
+        {"\\sin^{x}{x}", {0.5, 1.5}},
+        {"\\arcsin(x/2)", {-1.0, 0.5}},
+        {"\\arccos(x/2)", {-1.0, 0.5}},
+        {"\\arctan x", {-2.0, 0.3}},
+        {"\\arcsec x", {-3.0, 1.5}},
+        {"\\arccsc x", {-2.0, 1.8}},
+        {"\\arccot x", {-2.0, 0.7}},
+        {"\\sinh x", {-1.0, 0.5}},
+        {"\\cosh x", {-1.0, 0.5}},
+        {"\\tanh x", {-1.0, 0.5}},
+        {"\\sech x", {-1.0, 0.5}},
+        {"\\csch x", {-1.0, 0.5}},
+        {"\\coth x", {-1.0, 0.5}},
+        {"\\sinh^2 x", {-1.0, 0.5}},
+        {"\\cosh^{3}x", {-1.0, 0.5}},
+        {"\\tanh^2 x", {-1.0, 0.5}},
+        {"\\sech^2 x", {-1.0, 0.5}},
+        {"\\csch^2 x", {-1.0, 0.5}},
+        {"\\coth^2 x", {-1.0, 0.5}},
+        {"\\sinh^{x}{x}", {0.5, 1.5}},
+        {"\\arcsinh x", {-1.0, 2.0}},
+        {"\\arccosh x", {1.5, 3.0}},
+        {"\\arctanh(x/3)", {-1.0, 2.0}},
+        {"\\arcsech(x/3)", {0.5, 2.0}},
+        {"\\arccsch x", {-2.0, 0.5}},
+        {"\\arccoth x", {-3.0, 1.5}},
+        {"x\\sin x\\cos x", {0.5, 2.0}},
+        {"\\frac{1}{2}x^2-\\frac{\\ln x}{x}", {0.5, 2.0}},
+    };
+    for (const CentralCase& c : cases) {
+        ExprTree root = Parse(c.text);
+        ASSERT_EQ(root->valid, 1) << c.text << "\n" << Errors();
+        ExprTree first = Derive(root);
+        ExprTree second = Derive(first);
+        for (double at : c.points) {
+            const double h = 1e-5;
+            const double numeric =
+                (EvaluateExprAt(root.get(), at + h) - EvaluateExprAt(root.get(), at - h)) / (2 * h);
+            const double symbolic = EvaluateExprAt(first.get(), at);
+            EXPECT_NEAR(symbolic, numeric, 1e-6 * std::max(1.0, std::fabs(numeric))) << c.text << " at " << at;
+            const double numericSecond =
+                (EvaluateExprAt(first.get(), at + h) - EvaluateExprAt(first.get(), at - h)) / (2 * h);
+            const double symbolicSecond = EvaluateExprAt(second.get(), at);
+            EXPECT_NEAR(symbolicSecond, numericSecond, 1e-5 * std::max(1.0, std::fabs(numericSecond)))
+                << c.text << " second derivative at " << at;
+        }
+    }
+}
+
+TEST_F(ExprDerivativeTest, FormulasAtTheDepthBoundDifferentiate)
+{
+    // The deepest formulas a parse accepts: their derivatives stay within a few times the
+    // bound in depth, so evaluating and copying them recurses only that deep.
+    std::string nested = "x";
+    for (int i = 0; i < 199; ++i)
+        nested = "\\sin " + nested;
+    const std::string product = std::string(200, 'x');
+    std::string quotient = "x";
+    for (int i = 0; i < 30; ++i)
+        quotient = "\\frac{" + quotient + "}{x+1}";
+    std::string powers = "x";
+    for (int i = 0; i < 20; ++i)
+        powers = "\\sin^{x}{" + powers + "}";
+    struct DeepCase {
+        std::string text;
+        bool second;  // the second derivative too (it grows fast with the nesting)
+    };
+    const DeepCase cases[] = {{nested, false}, {product, false}, {quotient, true}, {powers, true}};
+    for (const DeepCase& c : cases) {
+        ExprTree root = Parse(c.text);
+        ASSERT_EQ(root->valid, 1) << Errors();
+        ExprTree derivative = Derive(root);
+        if (c.second)
+            derivative = Derive(derivative);
+        EXPECT_LE(MeasureExprDepth(*derivative), 3 * kMaxExprDepth);
+        EXPECT_FALSE(std::isinf(EvaluateExprAt(derivative.get(), 0.3)));
+        ExprTree copy(CloneExpr(derivative.get()));
+        EXPECT_EQ(MeasureExprDepth(*copy), MeasureExprDepth(*derivative));
+    }
+}
+
+} // namespace
