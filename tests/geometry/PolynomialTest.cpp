@@ -40,6 +40,10 @@ const std::vector<RootCase> kRootCases = {
     {"quartic (t-1)^4", 1, -4, 6, -4, 1, {C(1, 0), C(1, 0), C(1, 0), C(1, 0)}},
     {"quartic general (t-1)(t-2)(t-3)(t-5)", 1, -11, 41, -61, 30, {C(2, 0), C(1, 0), C(5, 0), C(3, 0)}},
     {"quartic general times 2", 2, -22, 82, -122, 60, {C(2, 0), C(1, 0), C(5, 0), C(3, 0)}},
+    // Delta0 = 0 and Delta1 < 0: the first cube root vanishes and the other sign is taken.
+    {"quartic general, first cube root zero", 1, 0, -3, 1, -0.75,
+     {C(1.6336763664137308, 0), C(-1.9287506235552356, 0), C(0.1475371285707524, -0.4650332497022581),
+      C(0.1475371285707524, 0.4650332497022581)}},
     {"leading 5e-8 is zero: cubic t^3 - 1", 5e-8, 1, 0, 0, -1, {C(1, 0), C(-0.5, kSqrt3 / 2), C(-0.5, -kSqrt3 / 2)}},
     {"constant alone", 0, 0, 0, 0, 5, {}},
     {"zero polynomial", 0, 0, 0, 0, 0, {}},
