@@ -402,10 +402,11 @@ private:
     bool overflow_ = false;
 };
 
-}  // namespace
-
-void PathGeometry::ExtractSubPath(double u1, double u2, bool otherWay, PathGeometry& result) const
+// The extraction proper, into an empty result; see PathGeometry::ExtractSubPath.
+void ExtractInto(const PathGeometry& g, double u1, double u2, bool otherWay, PathGeometry& result)
 {
+    const int anchorCount = g.anchorCount;
+    const int segmentCount = g.segmentCount;
     if (IsApproxEqual(u1, u2)) return;
     // Parameters must name a place on the path; this also keeps floor() within the int range.
     if (anchorCount < 1 || !(u1 >= 0 && u1 <= anchorCount) || !(u2 >= 0 && u2 <= anchorCount)) return;
@@ -456,8 +457,8 @@ void PathGeometry::ExtractSubPath(double u1, double u2, bool otherWay, PathGeome
     // Index anchorCount would read the spare entries and never be met by the walks below.
     if (s1 < 0 || s2 < 0 || s1 >= anchorCount || s2 >= anchorCount || count < 2) return;
 
-    const Split first = SplitSegment(*this, s1, t1);
-    const Split last = SplitSegment(*this, s2, t2);
+    const Split first = SplitSegment(g, s1, t1);
+    const Split last = SplitSegment(g, s2, t2);
     if (!result.Allocate(count, false)) return;
     SegmentWriter out(result);
 
@@ -468,14 +469,25 @@ void PathGeometry::ExtractSubPath(double u1, double u2, bool otherWay, PathGeome
         out.Put(first.m, first.e, first.c, first.p3);
         for (int j = (s1 + 1) % anchorCount, steps = 0; j != s2 && steps < anchorCount;
              j = (j + 1) % anchorCount, ++steps)
-            out.PutCopy(*this, j, false);
+            out.PutCopy(g, j, false);
         out.Put(last.p0, last.a, last.d, last.m);
     } else {
         out.Put(first.m, first.d, first.a, first.p0);
         for (int j = (s1 - 1 + anchorCount) % anchorCount, steps = 0; j != s2 && steps < anchorCount;
              j = (j - 1 + anchorCount) % anchorCount, ++steps)
-            out.PutCopy(*this, j, true);
+            out.PutCopy(g, j, true);
         out.Put(last.p3, last.c, last.e, last.m);
     }
     if (!out.Complete()) result = PathGeometry();
+}
+
+}  // namespace
+
+void PathGeometry::ExtractSubPath(double u1, double u2, bool otherWay, PathGeometry& result) const
+{
+    // Built apart and moved in, so that a result that is not empty (or is this path itself)
+    // never mixes with the piece; nothing extracted leaves it empty.
+    PathGeometry piece;
+    ExtractInto(*this, u1, u2, otherWay, piece);
+    result = std::move(piece);
 }

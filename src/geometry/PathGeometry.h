@@ -191,11 +191,14 @@ public:
                           double* slope, double* second) const;
 
     // Cuts the part between global parameters u1 and u2 (in [0, segmentCount]) into result,
-    // which must be empty: an open path from the point at u1 to the point at u2 whose
-    // segments 0 .. anchorCount - 2 hold control points and coefficients (no closing
-    // segment). otherWay, on a closed path, takes the arc through the start point instead of
-    // the direct one. Equal parameters (within 1e-7) or parameters outside the path leave
-    // result empty (segmentCount 0).
+    // replacing whatever it held (it may be this path itself): an open path from the point at
+    // u1 to the point at u2, whose segments 0 .. result.segmentCount - 1 hold control points
+    // and coefficients; unlike a loaded path it holds no closing segment. An end on an anchor
+    // ends the segment before it. Without otherWay the piece is the direct arc, which never
+    // passes the start point of a closed path; otherWay, on a closed path, takes the arc
+    // through the start point instead (callers pass false for open paths). Equal parameters
+    // (within 1e-7), non-finite ones or ones outside [0, anchorCount] leave result empty
+    // (segmentCount 0).
     void ExtractSubPath(double u1, double u2, bool otherWay, PathGeometry& result) const;
 
 private:

@@ -159,6 +159,24 @@ TEST(SubPathTest, NothingExtracted)
     }
 }
 
+TEST(SubPathTest, ResultIsReplaced)
+{
+    const PathGeometry g = OpenPath(fixtures::Wiggle());
+    PathGeometry held = ClosedPath(fixtures::Hump());
+    g.ExtractSubPath(0.25, 0.75, false, held);
+    ASSERT_EQ(held.segmentCount, 1);
+    EXPECT_FALSE(held.closed);
+    ExpectPiece(held, 0, g, 0, 0.25, 0.75);
+    g.ExtractSubPath(0.5, 0.5, false, held);   // nothing extracted: empty, not the old piece
+    EXPECT_EQ(held.segmentCount, 0);
+    EXPECT_EQ(held.xCoef3, nullptr);
+
+    PathGeometry self = OpenPath(fixtures::Wiggle());
+    self.ExtractSubPath(0.5, 2.0, false, self);
+    ASSERT_EQ(self.segmentCount, 2);
+    ExpectPiece(self, 1, g, 1, 0.0, 1.0);
+}
+
 TEST(SubPathTest, EveryPairOfParametersGivesTheRightArc)
 {
     // Open and closed paths, every pair of parameters on a grid of quarters (anchors, segment
