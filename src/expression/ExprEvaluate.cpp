@@ -210,17 +210,12 @@ double EvaluateTextAt(std::string_view text, double value)
     return ParseExprNoTitle(root, text) ? EvaluateExprAt(&root, value) : 0.0;
 }
 
-double RaiseToPower(double base, double exponent)
+namespace {
+
+// base ^ n by halving: the half power is computed once per step. Same operations, in the same
+// order, as repeating RaiseToPower with the halved exponent.
+double RaiseToIntegerPower(double base, int32_t n)
 {
-    if (base >= -kNearZero && base <= kNearZero && exponent > 0.0)
-        return 0.0;
-    const double fraction = std::fabs(std::fmod(exponent, 1.0));
-    if (!(fraction >= 0.999999 || fraction <= kNearZero))
-        return std::pow(base, exponent);
-    const double nearest = std::floor(exponent + 0.5);
-    if (nearest < static_cast<double>(INT32_MIN) || nearest > static_cast<double>(INT32_MAX))
-        return std::pow(base, nearest);
-    const auto n = static_cast<int32_t>(nearest);
     if (n == 0)
         return 1.0;
     if (n == 1)
@@ -228,11 +223,36 @@ double RaiseToPower(double base, double exponent)
     if (n == -1)
         return 1.0 / base;
     if (n % 2 != 0) {
-        const double half = RaiseToPower(base, static_cast<double>((n - 1) / 2));
+        const double half = RaiseToIntegerPower(base, (n - 1) / 2);
         return base * half * half;
     }
-    const double half = RaiseToPower(base, static_cast<double>(n / 2));
+    const double half = RaiseToIntegerPower(base, n / 2);
     return half * half;
+}
+
+} // namespace
+
+double RaiseToPower(double base, double exponent)
+{
+    if (base >= -kNearZero && base <= kNearZero && exponent > 0.0)
+        return 0.0;
+    constexpr double kLowest = static_cast<double>(INT32_MIN);
+    constexpr double kHighest = static_cast<double>(INT32_MAX);
+    // Whole exponents, the usual case, skip the fraction test.
+    if (exponent >= kLowest && exponent <= kHighest) {
+        const auto whole = static_cast<int32_t>(exponent);
+        if (static_cast<double>(whole) == exponent)
+            return RaiseToIntegerPower(base, whole);
+    }
+    const double fraction = std::fabs(std::fmod(exponent, 1.0));
+    if (!(fraction >= 0.999999 || fraction <= kNearZero))
+        return std::pow(base, exponent);
+    const double nearest = std::floor(exponent + 0.5);
+    // Beyond the 32-bit range the nearest integer goes to pow, which keeps the sign of a
+    // negative base for odd integers.
+    if (nearest < kLowest || nearest > kHighest)
+        return std::pow(base, nearest);
+    return RaiseToIntegerPower(base, static_cast<int32_t>(nearest));
 }
 
 double ComputeLogOrZero(double v)
