@@ -44,7 +44,7 @@ bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, doub
             best = path.segmentCount;
         }
     }
-    if (atEnd != nullptr) *atEnd = best >= path.segmentCount;
+    if (atEnd != nullptr) *atEnd = best != -1 && best >= path.segmentCount;
     if (u != nullptr) *u = best;
     return best != -1;
 }

@@ -11,7 +11,7 @@
 // anchor. Ties: an earlier segment beats a later one, a segment point beats an end anchor,
 // the first anchor beats the last. Returns true with *u = the global parameter of the point
 // (0 for the first anchor, segmentCount for the last) and *atEnd = (*u >= segmentCount);
-// false with *u = -1 when nothing lies near. Either output may be null.
+// false with *u = -1 and *atEnd = false when nothing lies near. Either output may be null.
 bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, double radius, double* u, bool* atEnd);
 
 // FindNearestPointOnPath on a path art read through the path suite.

@@ -137,6 +137,12 @@ TEST(NearestPointTest, EmptyPathFindsNothing)
     bool atEnd = true;
     EXPECT_FALSE(FindNearestPointOnPath(empty, 0, 0, 10, &u, &atEnd));
     EXPECT_EQ(u, -1);
+    EXPECT_FALSE(atEnd);
+    const double none[2] = {0, 0};
+    const PathGeometry single(none, none, none, 0);   // one anchor, no segment
+    atEnd = true;
+    EXPECT_FALSE(FindNearestPointOnPath(single, 0, 0, 10, &u, &atEnd));
+    EXPECT_FALSE(atEnd);
 }
 
 TEST(ParamOfPointTest, PointsOnAndOffSegments)
