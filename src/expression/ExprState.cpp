@@ -6,6 +6,10 @@ ExprValueSlots exprValueSlots;
 ExprSharedConstants exprSharedConstants;
 ExprErrorBuffer exprErrorBuffer;
 ExprErrorTitle exprErrorTitle;
+std::map<std::string, ExprFunctionEntry, std::less<>> ExprFunctionTable;
+std::map<ExprOpCode, ExprOperatorName> ExprOperatorNames;
+std::set<const double*> SharedExprSlotSet;
+bool exprTablesBuilt = false;
 
 bool FindExprCurveSlot(const double* slot, int& bank, int& index)
 {

@@ -1,10 +1,15 @@
 #pragma once
 
 // The process-wide state of the expression engine, all in one place: the value slots that
-// formula leaves point to, the shared constants, the parse message buffer and its title.
+// formula leaves point to, the shared constants, the parse message buffer and its title, and
+// the tables of the formula language (filled once by InitExprTables, ExprTables.h).
 // Everything here is used from the host's main thread only and is never freed.
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
 
 // Bit set of a root's flags: which identifiers a parse may use and which variable is the main
 // variable. The same numbers are the formula field kinds of the command catalogue.
@@ -63,12 +68,38 @@ struct ExprErrorTitle {
     char text[kExprErrorTitleMax + 1] = "error message";
 };
 
+// Operator code of a node (the list is in ExprTables.h).
+using ExprOpCode = int32_t;
+
+// A function of the formula language: its code and flags (argument count, braced arguments,
+// what folds into its name).
+struct ExprFunctionEntry {
+    ExprOpCode code = 0;
+    uint32_t flags = 0;
+};
+
+struct ExprOperatorName {
+    std::string name;
+    int32_t operandCount = 0;
+};
+
+// Name (exact, case-sensitive) -> (code, flags); the 49 functions of the formula language.
+extern std::map<std::string, ExprFunctionEntry, std::less<>> ExprFunctionTable;
+// Code -> (printable name, operand count), read by the operand-count message.
+extern std::map<ExprOpCode, ExprOperatorName> ExprOperatorNames;
+// Slot addresses that no node frees and that CloneExpr shares: e, x, t, pi, a, b, c, the f,
+// g, h banks, the probe banks, the result slots and the shared constants.
+extern std::set<const double*> SharedExprSlotSet;
+// True once InitExprTables has run in this process.
+extern bool exprTablesBuilt;
+
 extern ExprValueSlots exprValueSlots;
 extern ExprSharedConstants exprSharedConstants;
 extern ExprErrorBuffer exprErrorBuffer;
 extern ExprErrorTitle exprErrorTitle;
 
-// Slot 0 of the curve bank (0 f, 1 g, 2 h): where a formula leaf f, g or h points.
+// Slot 0-4 of the curve bank 0-2 (f, g, h) and of its probe bank. A formula leaf f, g or h
+// points to slot 0 of its bank.
 inline double* ExprCurveSlot(int bank, int slot) { return &exprValueSlots.curveBanks[bank][slot]; }
 inline double* ExprProbeSlot(int bank, int slot) { return &exprValueSlots.probeBanks[bank][slot]; }
 

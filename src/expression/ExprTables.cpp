@@ -3,11 +3,6 @@
 #include "expression/ExprErrors.h"
 #include "expression/ExprState.h"
 
-std::map<std::string, ExprFunctionEntry, std::less<>> ExprFunctionTable;
-std::map<ExprOpCode, ExprOperatorName> ExprOperatorNames;
-std::set<const double*> SharedExprSlotSet;
-bool exprTablesBuilt = false;
-
 namespace {
 
 void FillFunctionTable()

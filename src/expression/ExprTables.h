@@ -1,18 +1,18 @@
 #pragma once
 
-// The vocabulary of the formula language: the operator codes, the function table (which
-// backslash names are functions, their codes and how their arguments are read), the operator
-// names of the operand-count message and the set of shared slots that no node frees.
-// All of it is built once by InitExprTables and never changed afterwards.
+// The vocabulary of the formula language: the operator codes, the function table's flags,
+// InitExprTables, which fills the function table (which backslash names are functions, their
+// codes and how their arguments are read), the operator names of the operand-count message and
+// the set of shared slots that no node frees, and the lookups in them. The tables themselves
+// live with the engine's other process-wide state (ExprState.h); they are filled once and never
+// changed afterwards.
 
 #include <cstdint>
-#include <map>
-#include <set>
-#include <string>
 #include <string_view>
 
+#include "expression/ExprState.h"
+
 // Operator codes shared by the parser, the evaluator, the derivative and the graph code.
-using ExprOpCode = int32_t;
 inline constexpr ExprOpCode kExprOpRoot = -1;
 inline constexpr ExprOpCode kExprOpLeaf = 0;
 inline constexpr ExprOpCode kExprOpAdd = 1;
@@ -69,27 +69,8 @@ inline constexpr uint32_t kExprFuncFoldCaret = 0x20;     // "^" after the name f
 inline constexpr uint32_t kExprFuncFoldUnderscore = 0x40; // "_" after the name folds into it
 inline constexpr uint32_t kExprFuncFoldBracket = 0x80;   // "[" after the name makes it nsqrt
 
-struct ExprFunctionEntry {
-    ExprOpCode code = 0;
-    uint32_t flags = 0;
-};
-
-struct ExprOperatorName {
-    std::string name;
-    int32_t operandCount = 0;
-};
-
-// Name (exact, case-sensitive) -> (code, flags); the 49 functions of the formula language.
-extern std::map<std::string, ExprFunctionEntry, std::less<>> ExprFunctionTable;
-// Code -> (printable name, operand count), read by the operand-count message.
-extern std::map<ExprOpCode, ExprOperatorName> ExprOperatorNames;
-// Slot addresses that no node frees and that CloneExpr shares: e, x, t, pi, a, b, c, the f,
-// g, h banks, the probe banks, the result slots and the shared constants.
-extern std::set<const double*> SharedExprSlotSet;
-// True once InitExprTables has run in this process.
-extern bool exprTablesBuilt;
-
-// Builds the tables above, clears the message buffer and sets the title to "error message".
+// Builds ExprFunctionTable, ExprOperatorNames and SharedExprSlotSet (declared with the rest of
+// the engine's process-wide state in ExprState.h), clears the message buffer and sets the title to "error message".
 // Does nothing after the first call.
 void InitExprTables();
 
