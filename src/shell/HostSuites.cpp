@@ -1,11 +1,10 @@
 #include "shell/HostSuites.h"
 
-const BasicSuite* sBasic = nullptr;
-const AccessSuite* sAccess = nullptr;
-const NotifierSuite* sNotifier = nullptr;
+// sBasic, sAccess, sPlugin and sNotifier are defined with the framework, which calls through
+// them itself (framework/FrameworkSuites.h).
+
 const UserSuite* sUser = nullptr;
 const FoldersSuite* sFolders = nullptr;
-const PluginSuite* sPlugin = nullptr;
 const MenuSuite* sMenu = nullptr;
 const UnicodeStringSuite* sUnicodeString = nullptr;
 const MatchingArtSuite* sMatchingArt = nullptr;

@@ -1,6 +1,8 @@
 #pragma once
 // The plug-in's process-wide pointers to the host suites. The suite loader fills them at start-up
 // and clears them when the suites are released; a pointer is null while its suite is not held.
+// The suite tables (shell/SuiteTables.h) name each pointer's address; suites that nothing calls
+// yet are held in untyped pointers there.
 
 #include "sdk/Sdk.h"
 
