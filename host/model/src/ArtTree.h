@@ -1,0 +1,47 @@
+#pragma once
+// Operations on the art tree of one document: placement by paint order, detaching, disposing,
+// attributes and bounds. Callers record the document in the undo journal before changing it.
+
+#include "hostsim/HostApp.h"
+#include "hostsim/Model.h"
+
+namespace hostsim {
+
+// The host's answer to an art of a locked (not editable) layer.
+inline constexpr HostErr kLockedErr = FourCharCode("LOCK");
+
+// Where an art goes for a paint order and target: the parent's id and the index among its
+// children. art is the art to place (0 for a new one, of the given kind). kBadParameterErr
+// for an unknown paint order, a missing or unfit target, or a place inside the art itself.
+HostErr ResolvePlacement(const Document& doc, ObjectId art, ArtKind kind, std::int16_t order,
+                         ObjectId target, ObjectId* parent, std::size_t* index);
+
+// Takes the art out of its parent's list of children.
+void DetachArt(Document& doc, ObjectId art);
+
+// Inserts a detached art at the place; sets its parent and the layer of it and its descendants.
+void AttachArt(Document& doc, ObjectId art, ObjectId parent, std::size_t index);
+
+// Removes the art and all its descendants from the document.
+void DisposeArtTree(Document& doc, ObjectId art);
+
+// True when id is art itself or lies inside it.
+bool IsInside(const Document& doc, ObjectId id, ObjectId art);
+
+// Sets the user attributes under mask on the art; the selected state goes to every
+// descendant too, and locking an art deselects it and its descendants.
+void SetUserAttributes(Document& doc, ObjectId art, std::int32_t mask, std::int32_t value);
+
+// The user attributes as the host reports them (the clip-mask bit from the path's clip flag).
+std::int32_t UserAttributes(const Art& art);
+
+// Every art of the document in document order (layer roots excluded).
+std::vector<ObjectId> DocumentOrder(const Document& doc);
+
+// The id of the current layer's root group; 0 when the document has no layer.
+ObjectId CurrentLayerRoot(const Document& doc);
+
+// The font size a text art is drawn with: its style's size, else 12.
+double TextSize(const Document& doc, const Art& art);
+
+}  // namespace hostsim
