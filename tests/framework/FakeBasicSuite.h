@@ -203,6 +203,14 @@ inline const AnnotatorSuite kAnnotatorSuite{
       return Host().invalidateResult;
     }};
 
+inline const MenuSuite kMenuSuite{
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    [](int32_t* flags) -> HostErr {
+      ++Host().updateFlagQueries;
+      *flags = 0;
+      return kNoErr;
+    }};
+
 inline const CharFeaturesSuite kCharFeaturesSuite{
     [](CharFeaturesRef* features) -> HostErr {
       ++Host().charFeatures;
@@ -212,7 +220,7 @@ inline const CharFeaturesSuite kCharFeaturesSuite{
     [](CharFeaturesRef) -> HostErr { return kNoErr; },
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
-// Registers the recording fakes above for their suite names.
+// Registers the recording fakes above for their suite names (each still needs an offer).
 inline void ProvideRecordingSuites() {
   State& host = Host();
   host.provided[AccessSuite::kName] = &kAccessSuite;
@@ -220,6 +228,7 @@ inline void ProvideRecordingSuites() {
   host.provided[NotifierSuite::kName] = &kNotifierSuite;
   host.provided[UserSuite::kName] = &kUserSuite;
   host.provided[AnnotatorSuite::kName] = &kAnnotatorSuite;
+  host.provided[MenuSuite::kName] = &kMenuSuite;
   host.provided[CharFeaturesSuite::kName] = &kCharFeaturesSuite;
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// The piecewise function of the piecewise panel: up to eight pieces, their boundaries and the
+// explicit values at interior boundaries, as texts, parsed trees and states (0 not parsed,
+// 1 valid, 2 invalid). A block of the plug-in object; the trees belong to it.
+
+#include <cstdint>
+#include <string>
+
+struct ExprNode;
+
+inline constexpr int kPieceCount = 8;
+inline constexpr int kBoundaryCount = 9;          // boundary b: left end of piece b
+inline constexpr int kInteriorBoundaryCount = 7;  // between piece i and piece i + 1
+inline constexpr int kPiecewiseStyleSlotCount = 3;
+
+struct PiecewiseInput {
+  uint8_t piecewiseApplying = 0;  // a committing draw runs only while set
+  std::string pieceText[kPieceCount];
+  ExprNode* pieceExpr[kPieceCount] = {};
+  int32_t pieceState[kPieceCount] = {};
+  std::string boundaryText[kBoundaryCount];
+  ExprNode* boundaryExpr[kBoundaryCount] = {};
+  int32_t boundaryState[kBoundaryCount] = {};
+  std::string boundaryValueText[kInteriorBoundaryCount];
+  ExprNode* boundaryValueExpr[kInteriorBoundaryCount] = {};
+  int32_t boundaryValueState[kInteriorBoundaryCount] = {};
+  int32_t piecePrecision[kPieceCount] = {};
+  int32_t lastPiece = 0;  // number of pieces minus one
+  int32_t boundaryKind[kInteriorBoundaryCount] = {};  // 2: the value is given explicitly
+  uint8_t piecewiseDrawAxis = 0;
+  std::string piecewiseRatioText;
+  int32_t piecewiseStyleSlot[kPiecewiseStyleSlotCount] = {};
+};

@@ -1,0 +1,33 @@
+#pragma once
+// The host UI colours the plug-in's native windows and HTML panels take, and the GDI objects and
+// colour values the dialogs paint with. A block of the plug-in object; the constructor sets every
+// colour record to alpha 1 and black.
+
+#include <cstdint>
+
+#include "sdk/ShellSuites.h"
+
+// Opaque GDI objects of the dialogs (a font and solid brushes); null when not made.
+using GdiFontHandle = void*;
+using GdiBrushHandle = void*;
+// A colour value packed as 0x00BBGGRR.
+using ColorRef = uint32_t;
+
+struct UiTheme {
+  ThemeColor panelBackground;
+  ThemeColor panelText;
+  ThemeColor dialogBackground;
+  ThemeColor dialogText;
+  ThemeColor dialogEditText;
+  ThemeColor dialogEditBackground;
+  ThemeColor dialogBorder;
+  ThemeColor dialogFocusRing;
+  GdiFontHandle uiFont = nullptr;
+  GdiBrushHandle dialogBackgroundGdiBrush = nullptr;
+  GdiBrushHandle editBackgroundGdiBrush = nullptr;
+  GdiBrushHandle readOnlyBackgroundGdiBrush = nullptr;
+  ColorRef focusedEditBackgroundRef = 0;
+  ColorRef editTextRef = 0;
+  ColorRef dialogTextRef = 0;
+  ColorRef dialogBackgroundRef = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+// The remembered inputs of every tool, indexed [group 0-7][tool 0-9][parameter 0-3] in the tool
+// catalogue's parameter order. The line-style group (1) keeps one set under tool 0. A block of
+// the plug-in object, written to the settings file as "Tool_" lines.
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int kToolInputGroups = 8;
+inline constexpr int kToolInputTools = 10;
+inline constexpr int kToolInputParams = 4;
+
+struct ToolInput {
+  std::string paramText[kToolInputGroups][kToolInputTools][kToolInputParams];
+  int32_t checkValue[kToolInputGroups][kToolInputTools][kToolInputParams] = {};
+  int32_t radioValue[kToolInputGroups][kToolInputTools][kToolInputParams] = {};  // 0-based
+};

@@ -1,0 +1,331 @@
+#pragma once
+// The plug-in object: the one instance of Sorvane holds the whole plug-in state from a successful
+// start-up to shut-down. The framework's entry point creates it, routes every host message to one
+// of its operations and deletes it; window procedures, callbacks and panel listeners that get no
+// object argument reach it through gSorvane.
+//
+// Members are declared in the order of the object's layout. Blocks that another subsystem owns
+// are records of that subsystem (UiTheme, ToolInput, PiecewiseInput, Setting3D, StyleSettings,
+// LegacyTypesetState); the figure commands' inputs are members of their own (paramText ...).
+//
+// A reload ("SP Access" / "Reload") re-runs the construction in place: every string, vector and
+// map member and the colour records become new and empty, while plain fields (handles, numbers,
+// flags, the Annotator, the panel controllers, the path buffers) keep their values.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "commands/CommandInput.h"
+#include "commands/PiecewiseInput.h"
+#include "formula/LegacyTypesetState.h"
+#include "framework/Plugin.h"
+#include "graphs/Frame3D.h"
+#include "nativeui/UiTheme.h"
+#include "panels/Setting3D.h"
+#include "panels/ToolInput.h"
+#include "platform/Types.h"
+#include "platform/Windows.h"
+#include "sdk/Sdk.h"
+#include "shell/AssetEntry.h"
+#include "shell/FontRemap.h"
+#include "shell/StyleSettings.h"
+
+class Annotator;
+class SorvanePanelController;
+struct ExprNode;
+
+// The handle factor of circles and dots drawn as four cubic arcs: 4 (sqrt(2) - 1) / 3.
+extern const double BezierCircleKappa;
+
+inline constexpr int kPathBufferSize = 1024;
+inline constexpr int kStyleNameSize = 256;  // UTF-16 units of a character-style name buffer
+inline constexpr int kFontNameBufferSize = 512;
+inline constexpr int kMenuGroupCount = 7;
+inline constexpr int kMenuItemsPerGroup = 16;
+inline constexpr int kToolHandleGroups = 8;
+inline constexpr int kToolHandlesPerGroup = 10;
+inline constexpr int kDialogPositionCount = 6;
+inline constexpr int kPanelValueNotifierCount = 6;
+inline constexpr int kNativePanelControlCount = 32;
+inline constexpr int kParameterControlCount = 9;  // start, gap and step of a, b and c
+inline constexpr int kPathStyleCount = 10;
+inline constexpr int kTintCount = 6;
+
+// The font size at which the axis-label offsets of the settings hold.
+inline constexpr double kDefaultFontSize = 36.665;
+
+// The remembered top-left corner of a native dialog.
+struct DialogPosition {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+class Sorvane : public framework::Plugin {
+ public:
+  explicit Sorvane(PluginRef pluginRef);
+  // Clears gSorvane when it points here; hands back the suites AcquireOptionalSuites obtained
+  // (the loader does not know them); deletes the Annotator, the panel controllers and the
+  // compiled formulas the object owns.
+  ~Sorvane() override;
+
+  // Routed operations (bodies in Startup.cpp, Notifications.cpp, MenuCommands.cpp,
+  // ToolMessages.cpp and ToolMouseDown.cpp).
+  HostErr StartupPlugin(InterfaceMessage* message) override;
+  HostErr PostStartupPlugin() override;
+  HostErr ShutdownPlugin(InterfaceMessage* message) override;
+  HostErr Message(const char* caller, const char* selector, void* message) override;
+  HostErr Notify(NotifierMessage* message) override;
+  HostErr GoMenuItem(MenuMessage* message) override;
+  HostErr UpdateMenuItem(MenuMessage* message) override;
+  HostErr TrackToolCursor(ToolMessage* message) override;
+  HostErr ToolMouseDown(ToolMessage* message) override;
+  HostErr ToolMouseUp(ToolMessage* message) override;
+  HostErr SelectTool(ToolMessage* message) override;
+  HostErr DeselectTool(ToolMessage* message) override;
+  // "AI Annotation" / "AI Draw" and "AI Invalidate", reached through Message's fallback.
+  HostErr DrawAnnotation(AnnotatorMessage* message);
+  HostErr InvalidateAnnotation(AnnotatorMessage* message);
+
+  PluginRef GetPluginRef() const { return pluginRef; }
+
+  // The ToolId of the plug-in's tool with this handle (toolHandles[group][tool]); -1 for a null
+  // handle or a handle that is not one of the plug-in's tools.
+  int32_t ToolIdFromHandle(ToolHandle tool) const;
+
+  // Acquires the suites behind the import table's terminator (the CSXS extension suite) with the
+  // six-version rule, also when one is held already. Returns the code of the first suite that
+  // every version failed, else 0.
+  HostErr AcquireOptionalSuites();
+  // Releases the suites behind the import table's terminator that are held.
+  void ReleaseOptionalSuites();
+
+  // Resets the Annotator's tool state: how = 0 sets mode 0, 1 mode 15, 2 keeps the mode; in
+  // every case invalidates the last snap marker, sets step 0, clears the FigureList and
+  // disposeArts, frees the cached curve geometry and resets the picks. Nothing without an
+  // Annotator.
+  void ResetAnnotator(int how);
+
+  // The reload fix-up: makes every member with a constructor new and empty, keeps the plain
+  // fields, forgets the base's notifiers and marks the settings as not read since.
+  void ResetForReload();
+
+  // Shut-down writes the settings file only when start-up ran its registrations and the
+  // settings now held were read from the file (not emptied by a reload since).
+  bool ShouldWriteSettingsAtShutdown() const { return startupCompleted != 0 && settingsLoaded != 0; }
+
+  std::string startupMessage;
+  std::string assetListErrors;
+  NotifierHandle shutdownNotifier = nullptr;
+  NotifierHandle selectionChangedNotifier = nullptr;
+  NotifierHandle viewChangedNotifier = nullptr;
+  NotifierHandle brightnessNotifier = nullptr;
+  Annotator* annotator = nullptr;
+  int32_t savedAnnotatorMode = 0;
+  uint8_t panelsHiddenOnce = 0;
+  int64_t lastPreviewTime = 0;  // system-clock ticks (100 ns)
+  NotifierHandle documentOpenedNotifier = nullptr;
+  NotifierHandle plugPlugSetupNotifier = nullptr;
+  NotifierHandle plugPlugSetupNotifier2 = nullptr;
+
+  // The panel controllers; null until created.
+  SorvanePanelController* toolPanel = nullptr;
+  SorvanePanelController* commandPanel = nullptr;
+  SorvanePanelController* settingPanel = nullptr;
+  SorvanePanelController* setting3DPanel = nullptr;
+  SorvanePanelController* drawingSettingPanel = nullptr;
+  SorvanePanelController* drawPiecewisePanel = nullptr;
+  SorvanePanelController* importAssetsPanel = nullptr;
+  SorvanePanelController* parameterControlPanel = nullptr;
+
+  std::string themeMessage;
+
+  // Panel-behaviour flags, kept in the settings file.
+  int32_t closeCommandPanelWhenExit = 0;
+  int32_t switchToSelectionToolWhenExitCommand = 0;
+  int32_t memorizeLastCommandAxis = 0;
+  int32_t previewCommandResults = 0;
+  int32_t memorizeLastCommandFocus = 0;
+  int32_t switchToSelectionToolWhenToolFinished = 0;
+  int32_t previewPiecewiseResults = 0;
+  int32_t closePiecewisePanelWhenExit = 0;
+  int32_t switchToSelectionToolWhenDrawPiecewise = 0;
+  int32_t closeImportAssetsPanelWhenExit = 0;
+  int32_t switchToSelectionToolWhenImportAssets = 0;
+
+  int32_t startupCompleted = 0;  // 1 once start-up ran the registrations
+  // 1 while the settings held were read from the settings file; the state initialisation sets it
+  // after reading, a reload clears it (a reload empties the texts the file would be written from).
+  uint8_t settingsLoaded = 0;
+  platform::WindowHandle hostWindow = nullptr;
+  platform::ModuleHandle moduleHandle = nullptr;
+
+  // Paths built at start-up (zero-terminated, at most kPathBufferSize - 1 bytes).
+  char appDataFolder[kPathBufferSize] = {};
+  char userFolder[kPathBufferSize] = {};
+  char assetsFolder[kPathBufferSize] = {};
+  char assetListFile[kPathBufferSize] = {};
+  char pluginFolder[kPathBufferSize] = {};
+  char pluginFile[kPathBufferSize] = {};
+  char settingsFile[kPathBufferSize] = {};
+  char arrowheadsFile[kPathBufferSize] = {};
+  char legacySettingsFile[kPathBufferSize] = {};
+  char customStyleFile[kPathBufferSize] = {};
+  char latexDriverFile[kPathBufferSize] = {};
+  char equationFile[kPathBufferSize] = {};
+  char typesetPdfFile[kPathBufferSize] = {};
+  char typesetDviFile[kPathBufferSize] = {};
+  char typesetPngFile[kPathBufferSize] = {};
+  char latexFolder[kPathBufferSize] = {};
+  char pdflatexProgram[kPathBufferSize] = {};
+  char latexProgram[kPathBufferSize] = {};
+  char dvipngProgram[kPathBufferSize] = {};
+  char cepPanelFolder[kPathBufferSize] = {};
+  char panelVersionFile[kPathBufferSize] = {};
+
+  int32_t panelVersion = 0;
+  std::string panelVersionText;
+  MenuItemHandle piecewiseMenuItem = nullptr;  // "drawPiecewiseGraph"
+  PiecewiseInput piecewiseInput;
+  MenuItemHandle menuItems[kMenuGroupCount][kMenuItemsPerGroup] = {};
+  MenuItemHandle doImmediatelyMenuItem = nullptr;
+  MenuItemHandle printHelpMessageMenuItem = nullptr;
+  MenuItemHandle openSettingPathMenuItem = nullptr;
+  DialogPosition dialogPositions[kDialogPositionCount] = {};
+
+  // The active tool (ToolId) and its catalogue place; the last selected tool. -1 = none.
+  int32_t toolId = -1;
+  int32_t toolGroup = -1;
+  int32_t toolIndex = -1;
+  int32_t lastToolGroup = -1;
+  int32_t lastToolIndex = -1;
+  uint8_t toolParamChanged = 0;
+  int32_t styleDialogSource = 0;  // 1: dialog 128 opened from the native panel's flyout
+  ToolHandle toolHandles[kToolHandleGroups][kToolHandlesPerGroup] = {};
+  AnnotatorHandle annotatorHandle = nullptr;
+  CursorResourceManager cursorResourceManager = nullptr;
+  // Result arts kept locked between the clicks of a tool.
+  std::vector<ArtHandle> collectedArts;
+  // Cut positions (global curve parameters) per path art, applied by ApplyPathCuts.
+  std::map<ArtHandle, std::vector<double>> pathCuts;
+  ViewRect annotationRect;
+  LayerHandle currentLayer = nullptr;
+  int32_t currentLayerEditable = 0;
+  PanelHandle nativePanel = nullptr;
+  FlyoutMenuHandle nativePanelFlyout = nullptr;
+  platform::WindowProc nativePanelOldWndProc = nullptr;
+  UiTheme uiTheme;
+  ToolInput toolInput;
+  // labels[4], edits[4], check boxes[4], radio buttons[16] of the native tool panel.
+  platform::WindowHandle nativePanelControls[kNativePanelControlCount] = {};
+  uint8_t panelControllersCreated = 0;
+  uint8_t firstDocumentSeen = 0;
+  NotifierHandle panelValueNotifiers[kPanelValueNotifierCount] = {};
+
+  // The current command's inputs.
+  ExprNode* paramExpr[kCommandTextFields] = {};
+  std::string paramTitle[kCommandTextFields];  // "parameterValue1" .. "parameterValue8"
+  std::vector<std::string> commandInputErrors;
+  int32_t currentCommandCategory = -1;
+  int32_t currentCommandIndex = -1;
+  uint8_t commandDialogOk = 0;
+  uint8_t commandFromMenu = 0;
+  uint8_t doImmediately = 0;
+  CommandUpdateData commandUpdateData;
+  uint8_t legacyFormulaPending = 0;
+
+  // The remembered reference axis and 3D frame.
+  uint8_t lastAxisValid = 0;
+  double lastAxisOriginX = 0.0;
+  double lastAxisOriginY = 0.0;
+  double lastAxisUnit = 0.0;
+  uint8_t lastFrame3DValid = 0;
+  Frame3D lastFrame3D;
+  ArtHandle lastAxisArt = nullptr;
+
+  LegacyTypesetState legacyTypeset;
+
+  // Every figure command's remembered inputs.
+  std::string paramText[kCommandTextCategories][kCommandsPerCategory][kCommandTextFields];
+  int32_t paramState[kCommandCategories][kCommandsPerCategory][kCommandTextFields] = {};
+  int32_t checkValue[kCommandCategories][kCommandsPerCategory][kCommandCheckBoxes] = {};
+  int32_t radioValue[kCommandCategories][kCommandsPerCategory][kCommandOptionLists] = {};
+  int32_t styleSlot[kCommandCategories][kCommandsPerCategory][kCommandStyleSlots] = {};
+  uint8_t ranOnce[kCommandCategories][kCommandsPerCategory] = {};
+  int32_t commandDialogFocus[kCommandCategories][kCommandsPerCategory] = {};
+
+  double defaultFontSize = kDefaultFontSize;
+  std::map<std::string, std::string> settingsMap;
+  StyleSettings styleSettings;
+  MenuItemHandle settingMenuItem = nullptr;  // "WidthSetting"
+  uint8_t styleDialogForCommand = 0;        // dialog 128 edits the current command's slots
+  uint8_t styleDialogConfirmed = 0;         // dialog 128 changed the styles
+  MenuItemHandle parameterControlMenuItem = nullptr;
+  Setting3D setting3D;
+  MenuItemHandle setting3DMenuItem = nullptr;
+
+  // Arrowhead symbols per document: the imported arrowhead library and the symbol cache.
+  std::map<DocumentHandle, DocumentHandle> arrowheadLibraryDocs;
+  std::map<DocumentHandle, std::map<int32_t, SymbolHandle>> arrowheadSymbolCache;
+
+  std::string parameterControlTexts[kParameterControlCount];
+  ExprNode* parameterControlExprs[kParameterControlCount] = {};
+  uint8_t axisLabelFontsFound = 0;
+
+  // Label and formula text styles.
+  char16_t xLabelStyleName[kStyleNameSize] = {};
+  char16_t yLabelStyleName[kStyleNameSize] = {};
+  char16_t oLabelStyleName[kStyleNameSize] = {};
+  char axisLabelFontNames[3][kFontNameBufferSize] = {};
+  CharStyleRef xLabelCharStyle = nullptr;
+  CharStyleRef yLabelCharStyle = nullptr;
+  CharStyleRef oLabelCharStyle = nullptr;
+  CharFeaturesRef xLabelCharFeatures = nullptr;
+  CharFeaturesRef yLabelCharFeatures = nullptr;
+  CharFeaturesRef oLabelCharFeatures = nullptr;
+  std::string formulaRegularFont;
+  std::string formulaItalicFont;
+  char16_t formulaRegularStyleName[kStyleNameSize] = {};
+  char16_t formulaItalicStyleName[kStyleNameSize] = {};
+  FontKey formulaFontKeys[2] = {};
+  char16_t blackTextStyleName[kStyleNameSize] = {};
+  std::map<FontKey, std::string> fontNames;
+  FontRemapTable fontRemap;
+
+  // Host path styles: line styles 0-4 solid and 5-9 dashed, and the fixed special records.
+  PathStyle pathStyles[kPathStyleCount];
+  PathStyle blackFillStyle;
+  PathStyle dotStyle;
+  PathStyle tintStyles[kTintCount];
+  PathStyle noPaintStyle;
+  FillStyle blackFill;
+  FillStyle whiteFill;
+  FillStyle tintFills[kTintCount];
+
+  // The asset list.
+  AssetFileMap assetFiles;
+  std::vector<std::string> assetGroups;
+  int32_t currentAssetGroup = -1;
+  std::map<std::string, std::string> assetGroupIds;
+  std::map<std::string, std::vector<std::string>> assetSuffixes;
+};
+
+// The one plug-in object, or null while none exists (before start-up, after a failed start-up
+// and after shut-down). Callbacks that get no object argument do nothing while it is null.
+extern Sorvane* gSorvane;
+
+// Creates the plug-in object for the plug-in reference; null when it cannot be allocated or
+// constructed.
+Sorvane* AllocatePlugin(PluginRef pluginRef);
+
+// Rebuilds the object in place after "SP Access" / "Reload" (Sorvane::ResetForReload).
+void FixupReload(Sorvane* plugin);
+
+// The native panel's flyout handler: item 1 opens the drawing-style dialog for the last selected
+// tool. Does nothing while no plug-in object exists.
+void OnPanelFlyoutMenu(PanelHandle panel, uint32_t itemId);
+
+// Test seam: while set, AllocatePlugin fails as if the allocation had failed.
+extern bool gFailPluginAllocation;
