@@ -35,20 +35,21 @@ HostErr ResolvePlacement(const Document& doc, ObjectId art, ArtKind kind, std::i
                          ObjectId target, ObjectId* parent, std::size_t* index) {
   const Art* t = target != 0 ? doc.FindArt(target) : nullptr;
   if (target != 0 && t == nullptr) return kBadArtErr;
+  if (order == kPlaceDefault && t == nullptr && art != 0) {
+    // Paint order 0 without a target leaves an existing art where it is.
+    const Art* a = doc.FindArt(art);
+    if (a == nullptr || a->parent == 0) return kBadArtErr;
+    *parent = a->parent;
+    *index = IndexInParent(*doc.FindArt(a->parent), art);
+    return kNoErr;
+  }
   if (order == kPlaceDefault) {
-    if (t == nullptr) order = art != 0 ? -1 : kPlaceAboveAll;   // -1: stay where it is
+    if (t == nullptr) order = kPlaceAboveAll;
     else order = IsContainer(*t) ? kPlaceInsideOnTop : kPlaceAbove;
   }
   ObjectId p = 0;
   std::size_t i = 0;
   switch (order) {
-    case -1: {
-      const Art* a = doc.FindArt(art);
-      if (a == nullptr || a->parent == 0) return kBadArtErr;
-      *parent = a->parent;
-      *index = IndexInParent(*doc.FindArt(a->parent), art);
-      return kNoErr;
-    }
     case kPlaceAboveAll:
     case kPlaceBelowAll: {
       p = CurrentLayerRoot(doc);

@@ -38,3 +38,32 @@ class JsonBuilder {
 };
 
 }  // namespace hostsim
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace hostsim {
+
+// A parsed JSON value, for tests that read what the host wrote.
+struct JsonValue {
+  enum class Kind { Null, Bool, Number, String, Array, Object };
+  Kind kind = Kind::Null;
+  bool boolean = false;
+  double number = 0.0;
+  std::string string;
+  std::vector<JsonValue> array;
+  std::vector<std::pair<std::string, JsonValue>> object;   // in written order
+
+  // The member of an object (null value when absent or not an object).
+  const JsonValue& operator[](std::string_view key) const;
+  // The element of an array (null value when out of range or not an array).
+  const JsonValue& operator[](std::size_t index) const;
+  std::size_t size() const { return kind == Kind::Array ? array.size() : object.size(); }
+  bool IsNull() const { return kind == Kind::Null; }
+};
+
+// Parses a JSON text; nullopt when it is not valid JSON (trailing blanks allowed).
+std::optional<JsonValue> ParseJson(std::string_view text);
+
+}  // namespace hostsim
