@@ -12,6 +12,7 @@
 // map member and the colour records become new and empty, while plain fields (handles, numbers,
 // flags, the Annotator, the panel controllers, the path buffers) keep their values.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -107,6 +108,77 @@ class Sorvane : public framework::Plugin {
   // disposeArts, frees the cached curve geometry and resets the picks. Nothing without an
   // Annotator.
   void ResetAnnotator(int how);
+
+  // ---- Operations of the other subsystems that the shell calls (bodies in their folders).
+
+  // Selection read-out: empties the FigureList's messageLines2 and, when showSelectedInfo is on
+  // and exactly one path is selected, adds its length, area, slope or intercepts.
+  void UpdateSelectionInfo();
+  // Splits every path art listed in pathCuts at its listed curve parameters, the pieces
+  // replacing the path; the caller empties the lists.
+  void ApplyPathCuts();
+
+  // The current command's parameter check. Without a list, or with statesOnly, whether every
+  // stored state is valid (naming the invalid fields in the list when one is given); with a list
+  // and statesOnly false, compiles every field but skippedField (-1: none) and collects the
+  // error texts; true when none was collected.
+  bool ValidateCommandParameters(std::vector<std::string>* errorIds, int32_t skippedField, bool statesOnly);
+  // Compiles text field `position` of command (category, command) by its field kind; false with
+  // the error text collected (and "parameterValue<position + 1>" added to errorIds) on a failure.
+  bool CompileCommandParameter(int32_t category, int32_t command, int32_t position,
+                               std::vector<std::string>* errorIds);
+  // Compiles the command's fields and runs it with commit, or reports the errors.
+  void RunCommand(int32_t category, int32_t command);
+  // Runs the current command's body as a preview (commit 0) or for good; nothing unless run is 1.
+  void ExecuteCommand(int32_t category, int32_t index, int32_t commit, int32_t run, int32_t rebuild);
+  // Whether every boundary, function and explicit value of the piecewise function is valid.
+  bool ValidatePiecewiseInputs(int32_t lastPieceIndex, int32_t skipped, std::vector<std::string>* errorIds);
+  // Records the selected text frames for the transform previews and the selection centre.
+  void TrackSelectedTextFrames();
+  // Applies the matrix to the selected paths, text frames and compound paths (to copies when
+  // flag is set).
+  void CopySelectionTransformed(const TransformMatrix& matrix, int32_t flag);
+  // Appends one text label of size fontSize to the FigureList.
+  void AddTextLabel(const std::string& text, double x, double y, int32_t commitKind, FontKey previewFont,
+                    std::string fontName, const char16_t* styleName);
+
+  // Creates the eight panel controllers (once) and sets panelControllersCreated.
+  void CreatePanelControllers();
+  // The JSON texts of the outgoing panel messages for the current state.
+  std::string Build3DSettingMessage();
+  std::string BuildDrawPiecewiseMessage();
+  std::string BuildDoSettingMessage();
+  std::string BuildImportAssetsMessage();
+  std::string BuildExecuteCommandMessage();
+  std::string BuildSelectToolMessage();
+  std::string BuildCheckInputErrorMessage(const std::vector<std::string>& errorIds);
+  // Handlers of the incoming panel events (the event's data text).
+  void OnCommandPanelEvent(const char* eventData);
+  void OnToolPanelEvent(const char* eventData);
+  void OnSettingPanelEvent(const char* eventData);
+  void OnImportAssetsPanelEvent(const char* eventData);
+  void OnParameterControlPanelEvent(const char* eventData);
+
+  // Builds the piecewise graph into the FigureList; with commit set commits it.
+  void DrawPiecewiseGraph(int32_t commit, int32_t unused1, int32_t unused2);
+
+  // Creates a point-text art at (x, y) above all art with the text remapped for fontName and
+  // the character style styleName applied; its handle goes to *art.
+  void MakeRemappedPointText(const std::string& text, double x, double y, ArtHandle* art,
+                             std::string fontName, const char16_t* styleName);
+  // Deletes the legacy typesetting outputs (PDF, DVI, PNG); missing files are no error.
+  void DeleteFormulaTempFiles();
+
+  // Reads the host UI colours into uiTheme and builds themeMessage (1: first creates the drawing
+  // resources and the UI font).
+  void ApplyUiTheme(int32_t createResources);
+  // Creates the native panel's controls; returns the panel window's previous procedure.
+  platform::WindowProc CreateToolPanelControls();
+  // Lays the native panel out for the current ToolId; sets toolGroup and toolIndex.
+  void LayoutToolPanel();
+  // The native panel's messages; true when handled.
+  bool HandleToolPanelMessage(std::intptr_t* result, platform::WindowHandle window, uint32_t message,
+                              std::uintptr_t wParam, std::intptr_t lParam);
 
   // The reload fix-up: makes every member with a constructor new and empty, keeps the plain
   // fields, forgets the base's notifiers and marks the settings as not read since.

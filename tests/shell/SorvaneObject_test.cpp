@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <unistd.h>
 #include <cstring>
 #include <utility>
 
 #include "annotator/Annotator.h"
 #include "framework/FakeBasicSuite.h"
 #include "geometry/PathGeometry.h"
+#include "nativeui/Dialogs.h"
+#include "platform/Control.h"
+#include "platform/Files.h"
 #include "panels/SorvanePanelController.h"
 #include "shell/HostSuites.h"
 
@@ -410,6 +415,45 @@ TEST_F(SorvaneObjectTest, CursorTrackingCopiesTheModifierKeys) {
     EXPECT_EQ(plugin.annotator->cursor.y, 4.0);
   }
   EXPECT_EQ(fakehost::Host().cursors.back(), 199);
+}
+
+TEST_F(SorvaneObjectTest, FormulaOutputsAreDeletedAndMissingOnesIgnored) {
+  platform::control::Reset();
+  const auto local = std::filesystem::temp_directory_path() / ("sorvane-outputs-" + std::to_string(getpid()));
+  std::filesystem::create_directories(local);
+  ASSERT_TRUE(platform::control::MountFolder("C:\\u", local));
+  ASSERT_TRUE(platform::WriteWholeFile("C:\\u\\Sorvane.pdf", "pdf"));
+  ASSERT_TRUE(platform::WriteWholeFile("C:\\u\\Sorvane.png", "png"));
+  ASSERT_TRUE(platform::WriteWholeFile("C:\\u\\keep.txt", "x"));
+
+  Sorvane plugin(nullptr);
+  plugin.DeleteFormulaTempFiles();  // no paths built yet: nothing
+  EXPECT_TRUE(platform::FileExists("C:\\u\\Sorvane.pdf"));
+  std::strcpy(plugin.typesetPdfFile, "C:\\u\\Sorvane.pdf");
+  std::strcpy(plugin.typesetDviFile, "C:\\u\\Sorvane.dvi");  // missing
+  std::strcpy(plugin.typesetPngFile, "C:\\u\\Sorvane.png");
+  plugin.DeleteFormulaTempFiles();
+  EXPECT_FALSE(platform::FileExists("C:\\u\\Sorvane.pdf"));
+  EXPECT_FALSE(platform::FileExists("C:\\u\\Sorvane.png"));
+  EXPECT_TRUE(platform::FileExists("C:\\u\\keep.txt"));
+
+  platform::control::Reset();
+  std::filesystem::remove_all(local);
+}
+
+TEST_F(SorvaneObjectTest, WindowOriginIsTheTopLeftOfTheWindowRectangle) {
+  platform::control::Reset();
+  platform::WindowHandle window =
+      platform::control::AddTopLevelWindow("illustrator", "Host", platform::Rect{-20, 35, 400, 300});
+  int32_t x = 7;
+  int32_t y = 8;
+  GetWindowOrigin(nullptr, window, &x, &y);
+  EXPECT_EQ(x, -20);
+  EXPECT_EQ(y, 35);
+  platform::DestroyWindow(window);
+  GetWindowOrigin(nullptr, window, &x, &y);  // a destroyed window leaves the values
+  EXPECT_EQ(x, -20);
+  platform::control::Reset();
 }
 
 }  // namespace

@@ -1,0 +1,23 @@
+// The figure commands' operations that the shell calls. These bodies do nothing yet; the checks
+// answer "not valid", so no preview runs on them.
+
+#include "shell/Sorvane.h"
+
+bool Sorvane::ValidateCommandParameters(std::vector<std::string>*, int32_t, bool) { return false; }
+
+bool Sorvane::CompileCommandParameter(int32_t, int32_t, int32_t, std::vector<std::string>*) {
+  return false;
+}
+
+void Sorvane::RunCommand(int32_t, int32_t) {}
+
+void Sorvane::ExecuteCommand(int32_t, int32_t, int32_t, int32_t, int32_t) {}
+
+bool Sorvane::ValidatePiecewiseInputs(int32_t, int32_t, std::vector<std::string>*) { return false; }
+
+void Sorvane::TrackSelectedTextFrames() {}
+
+void Sorvane::CopySelectionTransformed(const TransformMatrix&, int32_t) {}
+
+void Sorvane::AddTextLabel(const std::string&, double, double, int32_t, FontKey, std::string,
+                           const char16_t*) {}
