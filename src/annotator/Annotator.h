@@ -157,9 +157,9 @@ class Annotator {
   double* lastAxisOriginXRef = nullptr;
   double* lastAxisOriginYRef = nullptr;
   double* lastAxisUnitRef = nullptr;
-  std::string* axisLabelFontRefs[3] = {};       // xFont, yFont, oFont
-  char* axisLabelFontNameRefs[3] = {};          // the plug-in's font-name buffers of x, y, O
-  FontKey axisLabelFontKeys[3] = {};            // fonts of the x, y and O labels
+  std::string* axisLabelFontRefs[3] = {};  // xFont, yFont, oFont
+  char* axisLabelFontNameRefs[3] = {};     // the plug-in's font-name buffers of x, y, O
+  FontKey axisLabelFontKeys[3] = {};       // fonts of the x, y and O labels
   double* originLabelPositionRefs[2] = {};
   double* xAxisLabelPositionRefs[2] = {};
   double* yAxisLabelPositionRefs[2] = {};

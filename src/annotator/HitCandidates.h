@@ -9,7 +9,8 @@
 // A straight segment near the cursor; element of Annotator::segmentHits.
 struct SegmentCandidate {
   SegmentCandidate() = default;
-  SegmentCandidate(double x0_, double y0_, double x1_, double y1_) : x0(x0_), y0(y0_), x1(x1_), y1(y1_) {}
+  SegmentCandidate(double x0_, double y0_, double x1_, double y1_)
+      : x0(x0_), y0(y0_), x1(x1_), y1(y1_) {}
 
   double x0 = 0.0;  // anchor i
   double y0 = 0.0;

@@ -25,7 +25,7 @@ struct PiecewiseInput {
   ExprNode* boundaryValueExpr[kInteriorBoundaryCount] = {};
   int32_t boundaryValueState[kInteriorBoundaryCount] = {};
   int32_t piecePrecision[kPieceCount] = {};
-  int32_t lastPiece = 0;  // number of pieces minus one
+  int32_t lastPiece = 0;                              // number of pieces minus one
   int32_t boundaryKind[kInteriorBoundaryCount] = {};  // 2: the value is given explicitly
   uint8_t piecewiseDrawAxis = 0;
   std::string piecewiseRatioText;

@@ -18,7 +18,10 @@ struct ArrowheadSpec {
   ArrowheadSpec() = default;
   ArrowheadSpec(int32_t startArrow_, double startScale_, int32_t endArrow_, double endScale_,
                 int32_t tipAlignment_)
-      : startArrow(startArrow_), endArrow(endArrow_), startScale(startScale_), endScale(endScale_),
+      : startArrow(startArrow_),
+        endArrow(endArrow_),
+        startScale(startScale_),
+        endScale(endScale_),
         tipAlignment(tipAlignment_) {}
 
   int32_t startArrow = -1;

@@ -11,8 +11,8 @@ platform::WindowProc Sorvane::CreateToolPanelControls() { return nullptr; }
 
 void Sorvane::LayoutToolPanel() {}
 
-bool Sorvane::HandleToolPanelMessage(std::intptr_t*, platform::WindowHandle, uint32_t, std::uintptr_t,
-                                     std::intptr_t) {
+bool Sorvane::HandleToolPanelMessage(std::intptr_t*, platform::WindowHandle, uint32_t,
+                                     std::uintptr_t, std::intptr_t) {
   return false;
 }
 

@@ -43,11 +43,14 @@ extern "C" HostErr PluginMain(const char* caller, const char* selector, void* me
       error = kOutOfMemoryErr;
     } else {
       data.globals = plugin;
-      error = Guarded([&] { return plugin->StartupPlugin(static_cast<InterfaceMessage*>(message)); });
+      error =
+          Guarded([&] { return plugin->StartupPlugin(static_cast<InterfaceMessage*>(message)); });
       if (error != kNoErr) DeletePlugin(data, plugin);
     }
-  } else if (Same(caller, kCallerInterface) && Same(selector, kSelectorShutdown) && plugin != nullptr) {
-    error = Guarded([&] { return plugin->ShutdownPlugin(static_cast<InterfaceMessage*>(message)); });
+  } else if (Same(caller, kCallerInterface) && Same(selector, kSelectorShutdown) &&
+             plugin != nullptr) {
+    error =
+        Guarded([&] { return plugin->ShutdownPlugin(static_cast<InterfaceMessage*>(message)); });
     DeletePlugin(data, plugin);
   }
 

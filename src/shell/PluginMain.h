@@ -10,5 +10,5 @@
 // Sorvane::Message. '!MSG' is answered 0; a message without an object is answered 0. Any other
 // non-zero result goes to the error report and is returned. Never throws.
 extern "C" __attribute__((visibility("default"))) HostErr PluginMain(const char* caller,
-                                                                    const char* selector,
-                                                                    void* message);
+                                                                     const char* selector,
+                                                                     void* message);

@@ -56,9 +56,9 @@ Sorvane::~Sorvane() {
   ReleaseOptionalSuites();
   delete annotator;
   annotator = nullptr;
-  for (SorvanePanelController** panel : {&toolPanel, &commandPanel, &settingPanel, &setting3DPanel,
-                                         &drawingSettingPanel, &drawPiecewisePanel, &importAssetsPanel,
-                                         &parameterControlPanel}) {
+  for (SorvanePanelController** panel :
+       {&toolPanel, &commandPanel, &settingPanel, &setting3DPanel, &drawingSettingPanel,
+        &drawPiecewisePanel, &importAssetsPanel, &parameterControlPanel}) {
     delete *panel;
     *panel = nullptr;
   }
@@ -147,9 +147,10 @@ void Sorvane::ResetForReload() {
   collectedArts = {};
   pathCuts = {};
 
-  for (ThemeColor* color : {&uiTheme.panelBackground, &uiTheme.panelText, &uiTheme.dialogBackground,
-                            &uiTheme.dialogText, &uiTheme.dialogEditText, &uiTheme.dialogEditBackground,
-                            &uiTheme.dialogBorder, &uiTheme.dialogFocusRing}) {
+  for (ThemeColor* color :
+       {&uiTheme.panelBackground, &uiTheme.panelText, &uiTheme.dialogBackground,
+        &uiTheme.dialogText, &uiTheme.dialogEditText, &uiTheme.dialogEditBackground,
+        &uiTheme.dialogBorder, &uiTheme.dialogFocusRing}) {
     *color = ThemeColor{};
   }
   ClearAll(toolInput.paramText);

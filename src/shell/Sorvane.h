@@ -122,7 +122,8 @@ class Sorvane : public framework::Plugin {
   // stored state is valid (naming the invalid fields in the list when one is given); with a list
   // and statesOnly false, compiles every field but skippedField (-1: none) and collects the
   // error texts; true when none was collected.
-  bool ValidateCommandParameters(std::vector<std::string>* errorIds, int32_t skippedField, bool statesOnly);
+  bool ValidateCommandParameters(std::vector<std::string>* errorIds, int32_t skippedField,
+                                 bool statesOnly);
   // Compiles text field `position` of command (category, command) by its field kind; false with
   // the error text collected (and "parameterValue<position + 1>" added to errorIds) on a failure.
   bool CompileCommandParameter(int32_t category, int32_t command, int32_t position,
@@ -130,17 +131,19 @@ class Sorvane : public framework::Plugin {
   // Compiles the command's fields and runs it with commit, or reports the errors.
   void RunCommand(int32_t category, int32_t command);
   // Runs the current command's body as a preview (commit 0) or for good; nothing unless run is 1.
-  void ExecuteCommand(int32_t category, int32_t index, int32_t commit, int32_t run, int32_t rebuild);
+  void ExecuteCommand(int32_t category, int32_t index, int32_t commit, int32_t run,
+                      int32_t rebuild);
   // Whether every boundary, function and explicit value of the piecewise function is valid.
-  bool ValidatePiecewiseInputs(int32_t lastPieceIndex, int32_t skipped, std::vector<std::string>* errorIds);
+  bool ValidatePiecewiseInputs(int32_t lastPieceIndex, int32_t skipped,
+                               std::vector<std::string>* errorIds);
   // Records the selected text frames for the transform previews and the selection centre.
   void TrackSelectedTextFrames();
   // Applies the matrix to the selected paths, text frames and compound paths (to copies when
   // flag is set).
   void CopySelectionTransformed(const TransformMatrix& matrix, int32_t flag);
   // Appends one text label of size fontSize to the FigureList.
-  void AddTextLabel(const std::string& text, double x, double y, int32_t commitKind, FontKey previewFont,
-                    std::string fontName, const char16_t* styleName);
+  void AddTextLabel(const std::string& text, double x, double y, int32_t commitKind,
+                    FontKey previewFont, std::string fontName, const char16_t* styleName);
 
   // Creates the eight panel controllers (once) and sets panelControllersCreated.
   void CreatePanelControllers();
@@ -177,8 +180,8 @@ class Sorvane : public framework::Plugin {
   // Lays the native panel out for the current ToolId; sets toolGroup and toolIndex.
   void LayoutToolPanel();
   // The native panel's messages; true when handled.
-  bool HandleToolPanelMessage(std::intptr_t* result, platform::WindowHandle window, uint32_t message,
-                              std::uintptr_t wParam, std::intptr_t lParam);
+  bool HandleToolPanelMessage(std::intptr_t* result, platform::WindowHandle window,
+                              uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
   // The reload fix-up: makes every member with a constructor new and empty, keeps the plain
   // fields, forgets the base's notifiers and marks the settings as not read since.
@@ -186,7 +189,9 @@ class Sorvane : public framework::Plugin {
 
   // Shut-down writes the settings file only when start-up ran its registrations and the
   // settings now held were read from the file (not emptied by a reload since).
-  bool ShouldWriteSettingsAtShutdown() const { return startupCompleted != 0 && settingsLoaded != 0; }
+  bool ShouldWriteSettingsAtShutdown() const {
+    return startupCompleted != 0 && settingsLoaded != 0;
+  }
 
   std::string startupMessage;
   std::string assetListErrors;
@@ -332,8 +337,8 @@ class Sorvane : public framework::Plugin {
   std::map<std::string, std::string> settingsMap;
   StyleSettings styleSettings;
   MenuItemHandle settingMenuItem = nullptr;  // "WidthSetting"
-  uint8_t styleDialogForCommand = 0;        // dialog 128 edits the current command's slots
-  uint8_t styleDialogConfirmed = 0;         // dialog 128 changed the styles
+  uint8_t styleDialogForCommand = 0;         // dialog 128 edits the current command's slots
+  uint8_t styleDialogConfirmed = 0;          // dialog 128 changed the styles
   MenuItemHandle parameterControlMenuItem = nullptr;
   Setting3D setting3D;
   MenuItemHandle setting3DMenuItem = nullptr;

@@ -12,7 +12,8 @@ HostErr Sorvane::StartupPlugin(InterfaceMessage* message) {
 
 HostErr Sorvane::PostStartupPlugin() {
   HostErr error = kNoErr;
-  if (sUser != nullptr) error = sUser->CreateCursorResourceManager(pluginRef, &cursorResourceManager);
+  if (sUser != nullptr)
+    error = sUser->CreateCursorResourceManager(pluginRef, &cursorResourceManager);
   AcquireOptionalSuites();
   if (sCharFeatures != nullptr) {
     sCharFeatures->Create(&xLabelCharFeatures);

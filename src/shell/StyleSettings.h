@@ -23,8 +23,8 @@ struct StyleSettings {
   // dashedLineWidth/Dash/Gap 1..5: the dashed line styles 1-5 (style values 5-9).
   DashedLineStyle dashedLine[kDashedLineStyleCount] = {};
   double dotSize = 0.0;
-  int32_t dotBorder = 0;  // index 0-4 of the solid width used as the border of white dots
-  double hitTolerance = 0.0;  // view pixels
+  int32_t dotBorder = 0;          // index 0-4 of the solid width used as the border of white dots
+  double hitTolerance = 0.0;      // view pixels
   double origin_xPosition = 0.0;  // offset of the origin label "O" from the origin
   double origin_yPosition = 0.0;
   double xAxis_xPosition = 0.0;  // offset of the "x" label from the end of the x axis
@@ -40,12 +40,12 @@ struct StyleSettings {
   // The character styles of the two formula fonts are set up; not settings, not written.
   uint8_t formulaRegularStyleReady = 0;
   uint8_t formulaItalicStyleReady = 0;
-  int32_t arrowType = 0;  // row of the built-in arrowhead shape table at axis ends
-  double arrowRatio = 0.0;  // scale of axis arrowheads, 1.0 = 100 %
-  double fontSize = 0.0;  // axis and coordinate labels; reference size of imports
-  double stdLength = 0.0;  // unit length without a reference segment
-  int32_t axisWidth = 0;  // line-style value 0-9 of axis segments
-  int32_t centerType = 0;  // 0 view centre, 1 artboard centre
+  int32_t arrowType = 0;           // row of the built-in arrowhead shape table at axis ends
+  double arrowRatio = 0.0;         // scale of axis arrowheads, 1.0 = 100 %
+  double fontSize = 0.0;           // axis and coordinate labels; reference size of imports
+  double stdLength = 0.0;          // unit length without a reference segment
+  int32_t axisWidth = 0;           // line-style value 0-9 of axis segments
+  int32_t centerType = 0;          // 0 view centre, 1 artboard centre
   int32_t windowPositionType = 0;  // 0 centred on the host window, 1 on the screen
   uint8_t memorizeMenuWindowPos = 0;
   int32_t showDotCoordinates = 0;

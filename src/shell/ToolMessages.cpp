@@ -39,7 +39,8 @@ HostErr Sorvane::TrackToolCursor(ToolMessage* message) {
   if (annotator == nullptr || message == nullptr) return kNoErr;
   if (toolParamChanged != 0) {
     ArtworkRect bounds;
-    if (sDocumentView != nullptr && sDocumentView->GetDocumentViewBounds(nullptr, &bounds) == kNoErr) {
+    if (sDocumentView != nullptr &&
+        sDocumentView->GetDocumentViewBounds(nullptr, &bounds) == kNoErr) {
       annotator->InvalidateArtworkRect(bounds);
     }
     toolParamChanged = 0;
@@ -63,14 +64,9 @@ HostErr Sorvane::DrawAnnotation(AnnotatorMessage* message) {
       annotator->PreDraw(message);
       annotator->Draw(message);
       break;
-    case kModeCommandPreview:
-      annotator->DrawCommandPreview(message);
-      break;
-    case kModePiecewisePreview:
-      annotator->DrawPiecewisePreview(message);
-      break;
-    default:
-      break;
+    case kModeCommandPreview: annotator->DrawCommandPreview(message); break;
+    case kModePiecewisePreview: annotator->DrawPiecewisePreview(message); break;
+    default: break;
   }
   annotator->DrawMessageLists(message);
   return kNoErr;

@@ -151,16 +151,15 @@ inline int ReleaseCount() {
 
 // ---- Recording fakes of the suites the framework and the start-up call.
 
-inline const AccessSuite kAccessSuite{
-    [](PluginRef, AccessRef* access) -> HostErr {
-      ++Host().accessAcquires;
-      *access = NewHandle<AccessRef>();
-      return kNoErr;
-    },
-    [](AccessRef) -> HostErr {
-      ++Host().accessReleases;
-      return kNoErr;
-    }};
+inline const AccessSuite kAccessSuite{[](PluginRef, AccessRef* access) -> HostErr {
+                                        ++Host().accessAcquires;
+                                        *access = NewHandle<AccessRef>();
+                                        return kNoErr;
+                                      },
+                                      [](AccessRef) -> HostErr {
+                                        ++Host().accessReleases;
+                                        return kNoErr;
+                                      }};
 
 inline const PluginSuite kPluginSuite{
     [](PluginRef, const char* name) -> HostErr {
@@ -179,18 +178,17 @@ inline const NotifierSuite kNotifierSuite{
       return kNoErr;
     }};
 
-inline const UserSuite kUserSuite{
-    [](const UnicodeString&) -> HostErr { return kNoErr; },
-    [](PluginRef, CursorResourceManager* manager) -> HostErr {
-      ++Host().cursorManagers;
-      *manager = NewHandle<CursorResourceManager>();
-      return kNoErr;
-    },
-    [](CursorResourceManager) -> HostErr { return kNoErr; },
-    [](int32_t cursorId, CursorResourceManager) -> HostErr {
-      Host().cursors.push_back(cursorId);
-      return kNoErr;
-    }};
+inline const UserSuite kUserSuite{[](const UnicodeString&) -> HostErr { return kNoErr; },
+                                  [](PluginRef, CursorResourceManager* manager) -> HostErr {
+                                    ++Host().cursorManagers;
+                                    *manager = NewHandle<CursorResourceManager>();
+                                    return kNoErr;
+                                  },
+                                  [](CursorResourceManager) -> HostErr { return kNoErr; },
+                                  [](int32_t cursorId, CursorResourceManager) -> HostErr {
+                                    Host().cursors.push_back(cursorId);
+                                    return kNoErr;
+                                  }};
 
 inline const AnnotatorSuite kAnnotatorSuite{
     [](PluginRef, const char*, AnnotatorHandle* annotator) -> HostErr {
@@ -204,21 +202,24 @@ inline const AnnotatorSuite kAnnotatorSuite{
     }};
 
 inline const MenuSuite kMenuSuite{
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    [](int32_t* flags) -> HostErr {
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, [](int32_t* flags) -> HostErr {
       ++Host().updateFlagQueries;
       *flags = 0;
       return kNoErr;
     }};
 
-inline const CharFeaturesSuite kCharFeaturesSuite{
-    [](CharFeaturesRef* features) -> HostErr {
-      ++Host().charFeatures;
-      *features = NewHandle<CharFeaturesRef>();
-      return kNoErr;
-    },
-    [](CharFeaturesRef) -> HostErr { return kNoErr; },
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+inline const CharFeaturesSuite kCharFeaturesSuite{[](CharFeaturesRef* features) -> HostErr {
+                                                    ++Host().charFeatures;
+                                                    *features = NewHandle<CharFeaturesRef>();
+                                                    return kNoErr;
+                                                  },
+                                                  [](CharFeaturesRef) -> HostErr { return kNoErr; },
+                                                  nullptr,
+                                                  nullptr,
+                                                  nullptr,
+                                                  nullptr,
+                                                  nullptr,
+                                                  nullptr};
 
 // Registers the recording fakes above for their suite names (each still needs an offer).
 inline void ProvideRecordingSuites() {

@@ -214,16 +214,21 @@ TEST_F(PluginTest, BaseAnswersZeroOrNotHandled) {
     const char* selector;
     HostErr answer;
   } cases[] = {
-      {"SP Properties", "Acquire", kUnhandledMsgErr},  {"SP Cache", "Plug-in Purge", kNoErr},
-      {"Action Manager", "Do Action", kNoErr},         {"AI Filter", "AI Go", kUnhandledMsgErr},
-      {"AI Tool", "AI Mouse Drag", kUnhandledMsgErr},  {"AI Tool", "AI Reselect", kNoErr},
-      {"AI Tool", "AI Increase Diameter", kNoErr},     {"AI Timer", "AI Go", kUnhandledMsgErr},
+      {"SP Properties", "Acquire", kUnhandledMsgErr},
+      {"SP Cache", "Plug-in Purge", kNoErr},
+      {"Action Manager", "Do Action", kNoErr},
+      {"AI Filter", "AI Go", kUnhandledMsgErr},
+      {"AI Tool", "AI Mouse Drag", kUnhandledMsgErr},
+      {"AI Tool", "AI Reselect", kNoErr},
+      {"AI Tool", "AI Increase Diameter", kNoErr},
+      {"AI Timer", "AI Go", kUnhandledMsgErr},
       {"Workspace Manager", "Default Workspace", kUnhandledMsgErr},
       {"AI Live Effect", "AI Live Effect Go Live", kUnhandledMsgErr},
   };
   for (const auto& c : cases) {
     ToolMessage message;
-    EXPECT_EQ(plugin.Message(c.caller, c.selector, &message), c.answer) << c.caller << " / " << c.selector;
+    EXPECT_EQ(plugin.Message(c.caller, c.selector, &message), c.answer)
+        << c.caller << " / " << c.selector;
   }
   char buffer[4];
   plugin.GetPluginName(buffer, sizeof buffer);

@@ -127,7 +127,8 @@ TEST_F(SuiteLoaderTest, AcquiresBothTablesInOrderAndCountsTheEntries) {
 
   std::vector<std::string> order;
   for (const auto& call : fakehost::Host().calls) order.push_back(call.name);
-  EXPECT_EQ(order, (std::vector<std::string>{"Alpha Suite", "Beta Suite", "Gamma Suite", "Delta Suite"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"Alpha Suite", "Beta Suite", "Gamma Suite", "Delta Suite"}));
   EXPECT_NE(sAlpha, nullptr);
   EXPECT_NE(sDelta, nullptr);
 }

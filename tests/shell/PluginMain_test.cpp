@@ -146,8 +146,9 @@ TEST_F(PluginMainTest, MessagesNotHandledAreAnsweredZero) {
   const struct {
     const char* caller;
     const char* selector;
-  } cases[] = {{"AI Tool", "AI Mouse Drag"}, {"SP Properties", "Acquire"}, {"AI Filter", "AI Go"},
-               {"AI Annotation", "AI Something"}, {"Nobody", "Nothing"}, {"AI Tool", "AI Mouse Up"}};
+  } cases[] = {{"AI Tool", "AI Mouse Drag"}, {"SP Properties", "Acquire"},
+               {"AI Filter", "AI Go"},       {"AI Annotation", "AI Something"},
+               {"Nobody", "Nothing"},        {"AI Tool", "AI Mouse Up"}};
   for (const auto& c : cases) {
     EXPECT_EQ(Send<ToolMessage>(c.caller, c.selector), kNoErr) << c.caller << " / " << c.selector;
   }
@@ -174,7 +175,8 @@ TEST_F(PluginMainTest, AnnotationMessagesReachTheirHandlers) {
     Plugin()->annotator->mode = mode;
     Plugin()->annotator->previewFlags.resultReady = 1;
     EXPECT_EQ(Send<AnnotatorMessage>(kCallerAnnotation, kSelectorDraw), kNoErr);
-    EXPECT_EQ(Plugin()->annotator->previewFlags.resultReady, mode == kModeToolPreview ? 0 : 1) << mode;
+    EXPECT_EQ(Plugin()->annotator->previewFlags.resultReady, mode == kModeToolPreview ? 0 : 1)
+        << mode;
   }
 }
 

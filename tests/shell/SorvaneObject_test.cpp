@@ -149,15 +149,18 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields) {
   EXPECT_TRUE(p.startupMessage.empty() && p.assetListErrors.empty() && p.themeMessage.empty());
   EXPECT_TRUE(p.panelVersionText.empty());
   EXPECT_TRUE(p.piecewiseInput.pieceText[7].empty() && p.piecewiseInput.boundaryText[8].empty());
-  EXPECT_TRUE(p.piecewiseInput.boundaryValueText[6].empty() && p.piecewiseInput.piecewiseRatioText.empty());
+  EXPECT_TRUE(p.piecewiseInput.boundaryValueText[6].empty() &&
+              p.piecewiseInput.piecewiseRatioText.empty());
   EXPECT_TRUE(p.collectedArts.empty() && p.pathCuts.empty());
   EXPECT_EQ(p.uiTheme.dialogBorder.alpha, 1.0);
   EXPECT_EQ(p.uiTheme.dialogBorder.blue, 0.0);
   EXPECT_TRUE(p.toolInput.paramText[7][9][3].empty());
-  EXPECT_TRUE(p.paramTitle[7].empty() && p.commandInputErrors.empty() && p.commandUpdateData.empty());
+  EXPECT_TRUE(p.paramTitle[7].empty() && p.commandInputErrors.empty() &&
+              p.commandUpdateData.empty());
   EXPECT_TRUE(p.paramText[4][15][7].empty());
   EXPECT_TRUE(p.settingsMap.empty());
-  EXPECT_TRUE(p.styleSettings.xFont.empty() && p.styleSettings.yFont.empty() && p.styleSettings.oFont.empty());
+  EXPECT_TRUE(p.styleSettings.xFont.empty() && p.styleSettings.yFont.empty() &&
+              p.styleSettings.oFont.empty());
   EXPECT_TRUE(p.setting3D.texts[17].empty());
   EXPECT_TRUE(p.arrowheadLibraryDocs.empty() && p.arrowheadSymbolCache.empty());
   EXPECT_TRUE(p.parameterControlTexts[8].empty());
@@ -333,7 +336,8 @@ TEST_F(SorvaneObjectTest, FreshAnnotatorIsIdleAndResetsItsStyleRowsAndPicks) {
   EXPECT_EQ(a.workingStyles[4][5][8], 2u | 0x3ffc0u);
   EXPECT_EQ(a.workingStyles[4][5][1], 0x3ffc0u);
   EXPECT_EQ(a.workingStyles[4][6][0], 99u);
-  for (auto [group, index] : {std::pair{-1, 0}, std::pair{8, 0}, std::pair{0, -1}, std::pair{0, 10}}) {
+  for (auto [group, index] :
+       {std::pair{-1, 0}, std::pair{8, 0}, std::pair{0, -1}, std::pair{0, 10}}) {
     a.ResetToolStyleRow(group, index);  // out of range: nothing, and no write outside the table
   }
 
@@ -360,10 +364,17 @@ TEST_F(SorvaneObjectTest, ToolHandlesMapToToolIds) {
   const struct {
     std::uintptr_t handle;
     int32_t toolId;
-  } cases[] = {{0x1000 + 16 * 0, 0},      {0x1000 + 16 * 4, 4},      {0x1000 + 16 * 19, 19},
-               {0x1000 + 16 * 26, 26},    {0x1000 + 16 * 33, 53},    {0x1000 + 16 * 45, 105},
-               {0x1000 + 16 * 52, 122},   {0x1000 + 16 * 62, 142},   {0x1000 + 16 * 71, 161},
-               {0x9999, -1},              {0, -1}};
+  } cases[] = {{0x1000 + 16 * 0, 0},
+               {0x1000 + 16 * 4, 4},
+               {0x1000 + 16 * 19, 19},
+               {0x1000 + 16 * 26, 26},
+               {0x1000 + 16 * 33, 53},
+               {0x1000 + 16 * 45, 105},
+               {0x1000 + 16 * 52, 122},
+               {0x1000 + 16 * 62, 142},
+               {0x1000 + 16 * 71, 161},
+               {0x9999, -1},
+               {0, -1}};
   for (const auto& c : cases) {
     EXPECT_EQ(plugin.ToolIdFromHandle(Handle<ToolHandle>(c.handle)), c.toolId) << c.handle;
   }
@@ -419,7 +430,8 @@ TEST_F(SorvaneObjectTest, CursorTrackingCopiesTheModifierKeys) {
 
 TEST_F(SorvaneObjectTest, FormulaOutputsAreDeletedAndMissingOnesIgnored) {
   platform::control::Reset();
-  const auto local = std::filesystem::temp_directory_path() / ("sorvane-outputs-" + std::to_string(getpid()));
+  const auto local =
+      std::filesystem::temp_directory_path() / ("sorvane-outputs-" + std::to_string(getpid()));
   std::filesystem::create_directories(local);
   ASSERT_TRUE(platform::control::MountFolder("C:\\u", local));
   ASSERT_TRUE(platform::WriteWholeFile("C:\\u\\Sorvane.pdf", "pdf"));
@@ -443,8 +455,8 @@ TEST_F(SorvaneObjectTest, FormulaOutputsAreDeletedAndMissingOnesIgnored) {
 
 TEST_F(SorvaneObjectTest, WindowOriginIsTheTopLeftOfTheWindowRectangle) {
   platform::control::Reset();
-  platform::WindowHandle window =
-      platform::control::AddTopLevelWindow("illustrator", "Host", platform::Rect{-20, 35, 400, 300});
+  platform::WindowHandle window = platform::control::AddTopLevelWindow(
+      "illustrator", "Host", platform::Rect{-20, 35, 400, 300});
   int32_t x = 7;
   int32_t y = 8;
   GetWindowOrigin(nullptr, window, &x, &y);

@@ -18,16 +18,16 @@ TEST(SorvaneTextHelpers, FindNoCaseFoldsOnlyAsciiLetters) {
       {"Noto Sans KR", "sans", 5},
       {"Noto Sans KR", "NOTO", 0},
       {"Noto Sans KR", "kr", 10},
-      {"Noto Sans KR", "krx", std::nullopt},    // runs past the end
+      {"Noto Sans KR", "krx", std::nullopt},  // runs past the end
       {"Noto Sans KR", "Sans  ", std::nullopt},
-      {"abc", "", 0},                           // empty needle: start of a non-empty text
-      {"", "", std::nullopt},                   // empty haystack matches nothing
+      {"abc", "", 0},          // empty needle: start of a non-empty text
+      {"", "", std::nullopt},  // empty haystack matches nothing
       {"", "a", std::nullopt},
       {nullptr, "a", std::nullopt},
       {"abc", nullptr, 0},
-      {"aab", "ab", 1},                         // restarts after a partial match
-      {"[x]", "{X}", std::nullopt},             // only A-Z and a-z fold
-      {"\xC3\x89t\xC3\xA9", "\xC3\xA9", 3},     // other bytes compare unchanged
+      {"aab", "ab", 1},                      // restarts after a partial match
+      {"[x]", "{X}", std::nullopt},          // only A-Z and a-z fold
+      {"\xC3\x89t\xC3\xA9", "\xC3\xA9", 3},  // other bytes compare unchanged
       {"\xC3\x89t\xC3\xA9", "\xC3\xA9T", std::nullopt},
       {"CMMI10", "cmmi10", 0},
   };
@@ -41,7 +41,11 @@ TEST(SorvaneTextHelpers, ToBackslashesTurnsEverySlashAndReturnsTheLength) {
   const struct {
     std::string in;
     std::string out;
-  } cases[] = {{"a/b/c.pdf", "a\\b\\c.pdf"}, {"", ""}, {"//", "\\\\"}, {"a\\b", "a\\b"}, {"한/글", "한\\글"}};
+  } cases[] = {{"a/b/c.pdf", "a\\b\\c.pdf"},
+               {"", ""},
+               {"//", "\\\\"},
+               {"a\\b", "a\\b"},
+               {"한/글", "한\\글"}};
   for (const auto& c : cases) {
     std::string path = c.in;
     EXPECT_EQ(ToBackslashes(path), c.out.size());

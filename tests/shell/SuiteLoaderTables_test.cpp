@@ -48,7 +48,8 @@ std::vector<ExpectedSuite> Rows(const std::vector<ExpectedSuite>& all, const std
   return rows;
 }
 
-void ExpectEntries(const framework::SuiteTableEntry* entries, const std::vector<ExpectedSuite>& rows) {
+void ExpectEntries(const framework::SuiteTableEntry* entries,
+                   const std::vector<ExpectedSuite>& rows) {
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(rows[i].table + " " + std::to_string(i));
     ASSERT_NE(entries[i].name, nullptr);
@@ -119,7 +120,8 @@ TEST(SuiteTables, EveryDeclaredSuitePointerIsInTheTables) {
       &sPattern, &sBeautifulStrokes, &sDocumentTextResources, &sCharStyle, &sCharFeatures,
       &sTextRange, &sCsxsExtension};
   std::multiset<const void*> slots;
-  for (const framework::SuiteTableEntry* entry : NamedEntries()) slots.insert(entry->slot.Address());
+  for (const framework::SuiteTableEntry* entry : NamedEntries())
+    slots.insert(entry->slot.Address());
   for (const void* pointer : declared) EXPECT_EQ(slots.count(pointer), 1u);
   EXPECT_EQ(slots.count(&sBasic), 0u);
 }

@@ -15,13 +15,66 @@ namespace {
 constexpr const char* kAppStartedNotifierType = "AI Application Started Notifier";
 constexpr const char* kAppShutdownNotifierType = "AI Application Shutdown Notifier";
 
-using RouteHandler = HostErr (*)(Plugin& plugin, void* message);
-
-// One routed caller / selector pair; a null selector takes every selector of the caller.
+// One routed caller / selector pair and the slot it reaches; a null selector takes every
+// selector of the caller.
 struct Route {
   const char* caller;
   const char* selector;
-  RouteHandler handler;
+  int slot;
+};
+
+// "SP Interface" is the entry point's business (start-up and shut-down run there); when its
+// messages pass through the router they are answered 0.
+constexpr int kAnsweredZero = -1;
+// Notifications go to slot 4, 5 or 19 by the notifier.
+constexpr int kNotifierSlots = -2;
+
+const Route kRoutes[] = {
+    {kCallerInterface, nullptr, kAnsweredZero},
+    {kCallerAccess, kSelectorUnload, 7},
+    {kCallerAccess, kSelectorReload, 8},
+    {kCallerProperties, kSelectorAcquireProperty, 9},
+    {kCallerProperties, kSelectorReleaseProperty, 10},
+    {kCallerCache, kSelectorPurge, 12},
+    {kCallerNotifier, kSelectorNotify, kNotifierSlots},
+    {kCallerActionManager, kSelectorDoAction, 20},
+    {kCallerMenu, kSelectorGoMenuItem, 21},
+    {kCallerMenu, kSelectorUpdateMenuItem, 22},
+    {"AI Filter", "AI Get Parameters", 23},
+    {"AI Filter", "AI Go", 24},
+    {"AI Plugin Group", "AI Notify Edits", 25},
+    {"AI Plugin Group", "AI Update", 26},
+    {"AI File Format", "AI Get Parameters", 27},
+    {"AI File Format", "AI Go", 28},
+    {"AI File Format", "AI Check", 29},
+    {"AI File Format", "AI Update AI140", 30},
+    {"AI File Format", "Do Action", 31},
+    {kCallerTool, kSelectorEditOptions, 32},
+    {kCallerTool, kSelectorTrackCursor, 33},
+    {kCallerTool, kSelectorMouseDown, 34},
+    {kCallerTool, kSelectorMouseDrag, 35},
+    {kCallerTool, kSelectorMouseUp, 36},
+    {kCallerTool, kSelectorSelect, 37},
+    {kCallerTool, kSelectorDeselect, 38},
+    {kCallerTool, kSelectorReselect, 39},
+    {kCallerTool, kSelectorDecreaseDiameter, 40},
+    {kCallerTool, kSelectorIncreaseDiameter, 41},
+    {"AI Live Effect", "AI Live Effect Edit Parameters", 42},
+    {"AI Live Effect", "AI Live Effect Go Live", 43},
+    {"AI Live Effect", "AI Live Effect Interpolate Parameters", 44},
+    {"AI Live Effect", "AI Live Effect Input Type", 45},
+    {"AI Live Effect", "AI Live Effect Convert Color Space", 46},
+    {"AI Live Effect", "AI Live Effect Scale Parameters", 47},
+    {"AI Live Effect", "AI Live Effect Adjust Colors", 48},
+    {"AI Live Effect", "AI Live Effect Handle Merge", 49},
+    {kCallerTimer, kSelectorGoTimer, 50},
+    {"AI Clipboard", "AI Go", 51},
+    {"AI Clipboard", "AI Can Copy", 52},
+    {"AI Clipboard", "AI Clone", 53},
+    {"AI Clipboard", "AI Dispose", 54},
+    {"Workspace Manager", "Write Workspace", 55},
+    {"Workspace Manager", "Restore Workspace", 56},
+    {"Workspace Manager", "Default Workspace", 57},
 };
 
 template <class M>
@@ -29,69 +82,72 @@ M* As(void* message) {
   return static_cast<M*>(message);
 }
 
-HostErr RouteNotifier(Plugin& plugin, void* message) {
-  auto* notifier = As<NotifierMessage>(message);
-  NotifierHandle handle = notifier != nullptr ? notifier->notifier : nullptr;
+HostErr RouteNotifier(Plugin& plugin, NotifierMessage* message) {
+  NotifierHandle handle = message != nullptr ? message->notifier : nullptr;
   if (handle != nullptr && handle == plugin.appStartedNotifier) return plugin.PostStartupPlugin();
-  if (handle != nullptr && handle == plugin.appShutdownNotifier) return plugin.ApplicationShutdown();
-  return plugin.Notify(notifier);
+  if (handle != nullptr && handle == plugin.appShutdownNotifier)
+    return plugin.ApplicationShutdown();
+  return plugin.Notify(message);
 }
 
-// The routing table. "SP Interface" is the entry point's business (start-up and shut-down
-// run there); when its messages pass through here they are answered 0.
-const Route kRoutes[] = {
-    {kCallerInterface, nullptr, [](Plugin&, void*) -> HostErr { return kNoErr; }},
-    {kCallerAccess, kSelectorUnload, [](Plugin& p, void* m) { return p.UnloadPlugin(As<AccessMessage>(m)); }},
-    {kCallerAccess, kSelectorReload, [](Plugin& p, void* m) { return p.ReloadPlugin(As<AccessMessage>(m)); }},
-    {kCallerProperties, kSelectorAcquireProperty, [](Plugin& p, void* m) { return p.AcquireProperty(m); }},
-    {kCallerProperties, kSelectorReleaseProperty, [](Plugin& p, void* m) { return p.ReleaseProperty(m); }},
-    {kCallerCache, kSelectorPurge, [](Plugin& p, void* m) { return p.PurgeCache(m); }},
-    {kCallerNotifier, kSelectorNotify, RouteNotifier},
-    {kCallerActionManager, kSelectorDoAction, [](Plugin& p, void* m) { return p.DoAction(m); }},
-    {kCallerMenu, kSelectorGoMenuItem, [](Plugin& p, void* m) { return p.GoMenuItem(As<MenuMessage>(m)); }},
-    {kCallerMenu, kSelectorUpdateMenuItem, [](Plugin& p, void* m) { return p.UpdateMenuItem(As<MenuMessage>(m)); }},
-    {"AI Filter", "AI Get Parameters", [](Plugin& p, void* m) { return p.FilterGetParameters(m); }},
-    {"AI Filter", "AI Go", [](Plugin& p, void* m) { return p.FilterGo(m); }},
-    {"AI Plugin Group", "AI Notify Edits", [](Plugin& p, void* m) { return p.PluginGroupNotifyEdits(m); }},
-    {"AI Plugin Group", "AI Update", [](Plugin& p, void* m) { return p.PluginGroupUpdate(m); }},
-    {"AI File Format", "AI Get Parameters", [](Plugin& p, void* m) { return p.FileFormatGetParameters(m); }},
-    {"AI File Format", "AI Go", [](Plugin& p, void* m) { return p.FileFormatGo(m); }},
-    {"AI File Format", "AI Check", [](Plugin& p, void* m) { return p.FileFormatCheck(m); }},
-    {"AI File Format", "AI Update AI140", [](Plugin& p, void* m) { return p.FileFormatUpdate(m); }},
-    {"AI File Format", "Do Action", [](Plugin& p, void* m) { return p.FileFormatDoAction(m); }},
-    {kCallerTool, kSelectorEditOptions, [](Plugin& p, void* m) { return p.EditToolOptions(As<ToolMessage>(m)); }},
-    {kCallerTool, kSelectorTrackCursor, [](Plugin& p, void* m) { return p.TrackToolCursor(As<ToolMessage>(m)); }},
-    {kCallerTool, kSelectorMouseDown, [](Plugin& p, void* m) { return p.ToolMouseDown(As<ToolMessage>(m)); }},
-    {kCallerTool, kSelectorMouseDrag, [](Plugin& p, void* m) { return p.ToolMouseDrag(As<ToolMessage>(m)); }},
-    {kCallerTool, kSelectorMouseUp, [](Plugin& p, void* m) { return p.ToolMouseUp(As<ToolMessage>(m)); }},
-    {kCallerTool, kSelectorSelect, [](Plugin& p, void* m) { return p.SelectTool(As<ToolMessage>(m)); }},
-    {kCallerTool, kSelectorDeselect, [](Plugin& p, void* m) { return p.DeselectTool(As<ToolMessage>(m)); }},
-    {kCallerTool, kSelectorReselect, [](Plugin& p, void* m) { return p.ReselectTool(As<ToolMessage>(m)); }},
-    {kCallerTool, kSelectorDecreaseDiameter, [](Plugin& p, void* m) { return p.DecreaseDiameter(As<ToolMessage>(m)); }},
-    {kCallerTool, kSelectorIncreaseDiameter, [](Plugin& p, void* m) { return p.IncreaseDiameter(As<ToolMessage>(m)); }},
-    {"AI Live Effect", "AI Live Effect Edit Parameters", [](Plugin& p, void* m) { return p.LiveEffectEditParameters(m); }},
-    {"AI Live Effect", "AI Live Effect Go Live", [](Plugin& p, void* m) { return p.LiveEffectGoLive(m); }},
-    {"AI Live Effect", "AI Live Effect Interpolate Parameters", [](Plugin& p, void* m) { return p.LiveEffectInterpolateParameters(m); }},
-    {"AI Live Effect", "AI Live Effect Input Type", [](Plugin& p, void* m) { return p.LiveEffectInputType(m); }},
-    {"AI Live Effect", "AI Live Effect Convert Color Space", [](Plugin& p, void* m) { return p.LiveEffectConvertColorSpace(m); }},
-    {"AI Live Effect", "AI Live Effect Scale Parameters", [](Plugin& p, void* m) { return p.LiveEffectScaleParameters(m); }},
-    {"AI Live Effect", "AI Live Effect Adjust Colors", [](Plugin& p, void* m) { return p.LiveEffectAdjustColors(m); }},
-    {"AI Live Effect", "AI Live Effect Handle Merge", [](Plugin& p, void* m) { return p.LiveEffectHandleMerge(m); }},
-    {kCallerTimer, kSelectorGoTimer, [](Plugin& p, void* m) { return p.GoTimer(As<TimerMessage>(m)); }},
-    {"AI Clipboard", "AI Go", [](Plugin& p, void* m) { return p.ClipboardGo(m); }},
-    {"AI Clipboard", "AI Can Copy", [](Plugin& p, void* m) { return p.ClipboardCanCopy(m); }},
-    {"AI Clipboard", "AI Clone", [](Plugin& p, void* m) { return p.ClipboardClone(m); }},
-    {"AI Clipboard", "AI Dispose", [](Plugin& p, void* m) { return p.ClipboardDispose(m); }},
-    {"Workspace Manager", "Write Workspace", [](Plugin& p, void* m) { return p.WriteWorkspace(m); }},
-    {"Workspace Manager", "Restore Workspace", [](Plugin& p, void* m) { return p.RestoreWorkspace(m); }},
-    {"Workspace Manager", "Default Workspace", [](Plugin& p, void* m) { return p.DefaultWorkspace(m); }},
-};
+HostErr CallSlot(Plugin& p, int slot, void* m) {
+  switch (slot) {
+    case kNotifierSlots: return RouteNotifier(p, As<NotifierMessage>(m));
+    case 7: return p.UnloadPlugin(As<AccessMessage>(m));
+    case 8: return p.ReloadPlugin(As<AccessMessage>(m));
+    case 9: return p.AcquireProperty(m);
+    case 10: return p.ReleaseProperty(m);
+    case 12: return p.PurgeCache(m);
+    case 20: return p.DoAction(m);
+    case 21: return p.GoMenuItem(As<MenuMessage>(m));
+    case 22: return p.UpdateMenuItem(As<MenuMessage>(m));
+    case 23: return p.FilterGetParameters(m);
+    case 24: return p.FilterGo(m);
+    case 25: return p.PluginGroupNotifyEdits(m);
+    case 26: return p.PluginGroupUpdate(m);
+    case 27: return p.FileFormatGetParameters(m);
+    case 28: return p.FileFormatGo(m);
+    case 29: return p.FileFormatCheck(m);
+    case 30: return p.FileFormatUpdate(m);
+    case 31: return p.FileFormatDoAction(m);
+    case 32: return p.EditToolOptions(As<ToolMessage>(m));
+    case 33: return p.TrackToolCursor(As<ToolMessage>(m));
+    case 34: return p.ToolMouseDown(As<ToolMessage>(m));
+    case 35: return p.ToolMouseDrag(As<ToolMessage>(m));
+    case 36: return p.ToolMouseUp(As<ToolMessage>(m));
+    case 37: return p.SelectTool(As<ToolMessage>(m));
+    case 38: return p.DeselectTool(As<ToolMessage>(m));
+    case 39: return p.ReselectTool(As<ToolMessage>(m));
+    case 40: return p.DecreaseDiameter(As<ToolMessage>(m));
+    case 41: return p.IncreaseDiameter(As<ToolMessage>(m));
+    case 42: return p.LiveEffectEditParameters(m);
+    case 43: return p.LiveEffectGoLive(m);
+    case 44: return p.LiveEffectInterpolateParameters(m);
+    case 45: return p.LiveEffectInputType(m);
+    case 46: return p.LiveEffectConvertColorSpace(m);
+    case 47: return p.LiveEffectScaleParameters(m);
+    case 48: return p.LiveEffectAdjustColors(m);
+    case 49: return p.LiveEffectHandleMerge(m);
+    case 50: return p.GoTimer(As<TimerMessage>(m));
+    case 51: return p.ClipboardGo(m);
+    case 52: return p.ClipboardCanCopy(m);
+    case 53: return p.ClipboardClone(m);
+    case 54: return p.ClipboardDispose(m);
+    case 55: return p.WriteWorkspace(m);
+    case 56: return p.RestoreWorkspace(m);
+    case 57: return p.DefaultWorkspace(m);
+    default: return kNoErr;  // kAnsweredZero
+  }
+}
 
-bool Same(const char* a, const char* b) { return a != nullptr && b != nullptr && std::strcmp(a, b) == 0; }
+bool Same(const char* a, const char* b) {
+  return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+}
 
 const Route* FindRoute(const char* caller, const char* selector) {
   for (const Route& route : kRoutes) {
-    if (Same(route.caller, caller) && (route.selector == nullptr || Same(route.selector, selector))) {
+    if (Same(route.caller, caller) &&
+        (route.selector == nullptr || Same(route.selector, selector))) {
       return &route;
     }
   }
@@ -111,7 +167,8 @@ Plugin::~Plugin() = default;
 
 void Plugin::ReportError(HostErr error) {
   const int64_t now = platform::GetSystemTimeTicks() / platform::kSystemTicksPerSecond;
-  if (suppressRepeatedErrors != 0 && error == lastError && now - lastErrorTime < errorRepeatSeconds) {
+  if (suppressRepeatedErrors != 0 && error == lastError &&
+      now - lastErrorTime < errorRepeatSeconds) {
     return;
   }
   lastError = error;
@@ -153,8 +210,8 @@ HostErr Plugin::StartupPlugin(InterfaceMessage*) {
 
   char notifierName[kPluginNameSize + 64];
   std::snprintf(notifierName, sizeof notifierName, "%s App Started Notifier", name);
-  if (HostErr error =
-          sNotifier->AddNotifier(pluginRef, notifierName, kAppStartedNotifierType, &appStartedNotifier)) {
+  if (HostErr error = sNotifier->AddNotifier(pluginRef, notifierName, kAppStartedNotifierType,
+                                             &appStartedNotifier)) {
     return error;
   }
   std::snprintf(notifierName, sizeof notifierName, "%s Application Shutdown Notifier", name);
@@ -194,7 +251,7 @@ HostErr Plugin::Message(const char* caller, const char* selector, void* message)
   if (suiteLoader != nullptr) RetryOptionalSuites();
   const Route* route = FindRoute(caller, selector);
   if (route == nullptr) return kUnhandledMsgErr;
-  return route->handler(*this, message);
+  return CallSlot(*this, route->slot, message);
 }
 
 HostErr Plugin::StartupHook() { return kNoErr; }

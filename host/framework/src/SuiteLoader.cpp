@@ -13,7 +13,8 @@ SuiteLoader::SuiteLoader(const SuiteTableSet& tables) : tables_(tables) {
   if (terminator != nullptr) {
     requiredCount = static_cast<uint16_t>(terminator - tables_.importEntries);
     if (terminator->version == kOptionalSuitesMarker) {
-      for (SuiteTableEntry* entry = terminator + 1; entry->name != nullptr; ++entry) ++optionalCount;
+      for (SuiteTableEntry* entry = terminator + 1; entry->name != nullptr; ++entry)
+        ++optionalCount;
     }
   }
 

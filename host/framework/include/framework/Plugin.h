@@ -28,23 +28,23 @@ class Plugin {
   Plugin(const Plugin&) = delete;
   Plugin& operator=(const Plugin&) = delete;
 
-  virtual ~Plugin();                                        // 0: destroys the suite loader
-  virtual void ReportError(HostErr error);                  // 1: records the error; shows nothing
-  virtual HostErr LockPlugin(bool lock);                    // 2: keep-loaded lock
+  virtual ~Plugin();                        // 0: destroys the suite loader
+  virtual void ReportError(HostErr error);  // 1: records the error; shows nothing
+  virtual HostErr LockPlugin(bool lock);    // 2: keep-loaded lock
   // 3: the base start-up: builds the SuiteLoader, gives the host the plug-in's name, registers
   // the application-started and -shutdown notifiers and takes the keep-loaded lock. Returns the
   // first error; after a loader error no loader is left.
   virtual HostErr StartupPlugin(InterfaceMessage* message);
-  virtual HostErr PostStartupPlugin();                      // 4: application started
-  virtual HostErr ApplicationShutdown();                    // 5: application shutting down
+  virtual HostErr PostStartupPlugin();                        // 4: application started
+  virtual HostErr ApplicationShutdown();                      // 5: application shutting down
   virtual HostErr ShutdownPlugin(InterfaceMessage* message);  // 6
-  virtual HostErr UnloadPlugin(AccessMessage* message);     // 7: destroys the suite loader
-  virtual HostErr ReloadPlugin(AccessMessage* message);     // 8: builds a loader when none is left
-  virtual HostErr AcquireProperty(void* message);           // 9
-  virtual HostErr ReleaseProperty(void* message);           // 10
+  virtual HostErr UnloadPlugin(AccessMessage* message);       // 7: destroys the suite loader
+  virtual HostErr ReloadPlugin(AccessMessage* message);  // 8: builds a loader when none is left
+  virtual HostErr AcquireProperty(void* message);        // 9
+  virtual HostErr ReleaseProperty(void* message);        // 10
   // 11: copies the plug-in name into buffer (size bytes, cut to fit, zero-terminated).
   virtual void GetPluginName(char* buffer, std::size_t size) const;
-  virtual HostErr PurgeCache(void* message);                // 12: not purgeable, 0
+  virtual HostErr PurgeCache(void* message);  // 12: not purgeable, 0
   // 13: routes the pair to the slots below; pairs it does not know answer kUnhandledMsgErr.
   virtual HostErr Message(const char* caller, const char* selector, void* message);
   virtual HostErr StartupHook();                            // 14: before the loader is built
@@ -78,19 +78,19 @@ class Plugin {
   virtual HostErr LiveEffectEditParameters(void* message);  // 42
   virtual HostErr LiveEffectGoLive(void* message);          // 43
   virtual HostErr LiveEffectInterpolateParameters(void* message);  // 44
-  virtual HostErr LiveEffectInputType(void* message);       // 45
-  virtual HostErr LiveEffectConvertColorSpace(void* message);  // 46
-  virtual HostErr LiveEffectScaleParameters(void* message);  // 47
-  virtual HostErr LiveEffectAdjustColors(void* message);    // 48
-  virtual HostErr LiveEffectHandleMerge(void* message);     // 49
-  virtual HostErr GoTimer(TimerMessage* message);           // 50
-  virtual HostErr ClipboardGo(void* message);               // 51
-  virtual HostErr ClipboardCanCopy(void* message);          // 52
-  virtual HostErr ClipboardClone(void* message);            // 53
-  virtual HostErr ClipboardDispose(void* message);          // 54
-  virtual HostErr WriteWorkspace(void* message);            // 55
-  virtual HostErr RestoreWorkspace(void* message);          // 56
-  virtual HostErr DefaultWorkspace(void* message);          // 57
+  virtual HostErr LiveEffectInputType(void* message);              // 45
+  virtual HostErr LiveEffectConvertColorSpace(void* message);      // 46
+  virtual HostErr LiveEffectScaleParameters(void* message);        // 47
+  virtual HostErr LiveEffectAdjustColors(void* message);           // 48
+  virtual HostErr LiveEffectHandleMerge(void* message);            // 49
+  virtual HostErr GoTimer(TimerMessage* message);                  // 50
+  virtual HostErr ClipboardGo(void* message);                      // 51
+  virtual HostErr ClipboardCanCopy(void* message);                 // 52
+  virtual HostErr ClipboardClone(void* message);                   // 53
+  virtual HostErr ClipboardDispose(void* message);                 // 54
+  virtual HostErr WriteWorkspace(void* message);                   // 55
+  virtual HostErr RestoreWorkspace(void* message);                 // 56
+  virtual HostErr DefaultWorkspace(void* message);                 // 57
 
   // Replaces the plug-in name (cut to kPluginNameSize - 1 bytes).
   void SetPluginName(const char* newName);

@@ -22,7 +22,10 @@ class SuiteSlot {
 
   template <class T>
   constexpr SuiteSlot(const T** pointer)
-      : address_(pointer), store_(&StoreAs<T>), load_(&LoadAs<T>), typeName_(TypeName<T>()),
+      : address_(pointer),
+        store_(&StoreAs<T>),
+        load_(&LoadAs<T>),
+        typeName_(TypeName<T>()),
         typeVersion_(TypeVersion<T>()) {}
 
   explicit operator bool() const { return address_ != nullptr; }
