@@ -15,7 +15,7 @@
 //   host.SetView(306, 396, 1.0);
 //   ArtHandle a = host.AddStraightPath({{0, 0}, {100, 0}}, false, hostsim::BlackStroke(1.0), true);
 //   sPath = host.Suite<PathSuite>();          // set one suite pointer directly, or
-//   loader.Acquire(host.Basic());             // hand the basic suite to the plug-in's loader
+//   sBasic = host.Basic();                    // let the plug-in's suite loader acquire them
 // and drives the plug-in's entry with AttachPlugin and the message senders below.
 
 #include <cstdint>

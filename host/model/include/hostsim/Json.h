@@ -4,8 +4,10 @@
 // numbers become null. Strings are UTF-8 and escaped as JSON requires.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace hostsim {
@@ -38,10 +40,6 @@ class JsonBuilder {
 };
 
 }  // namespace hostsim
-
-#include <map>
-#include <memory>
-#include <optional>
 
 namespace hostsim {
 

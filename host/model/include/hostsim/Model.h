@@ -166,7 +166,8 @@ struct Document {
 
 // View conversion. View pixels run right and down from the view's top-left corner; the view
 // centre sits at (width / 2, height / 2). Artwork to view rounds each coordinate to the nearest
-// integer, halves away from zero (std::lround); view to artwork is exact arithmetic.
+// integer, halves away from zero (std::lround), and clamps it to +-2e9 pixels (NaN gives
+// -2e9); view to artwork is exact arithmetic.
 ViewPoint ArtworkToView(const ViewState& view, const ArtworkPoint& p);
 ArtworkPoint ViewToArtwork(const ViewState& view, const ViewPoint& p);
 // The artwork rectangle the view shows (y up: top > bottom).
