@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -182,6 +183,59 @@ class Sorvane : public framework::Plugin {
   // The native panel's messages; true when handled.
   bool HandleToolPanelMessage(std::intptr_t* result, platform::WindowHandle window,
                               uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+
+  // ---- State, settings file, style records, asset list, fonts and dialog placement (bodies in
+  // StateInit.cpp, SettingsFile.cpp, StyleSettings.cpp, AssetList.cpp, LabelFonts.cpp and
+  // DialogPlacement.cpp).
+
+  // Brings the object into its working state at start-up: builds the catalogue, resets the
+  // input tables, reads the settings file (and writes it back), sets the 3D and parameter-control
+  // defaults, looks the formula fonts up and derives the path styles. Needs the Annotator,
+  // userFolder and settingsFile.
+  void InitStateAndReadSettings();
+  // Presets the check boxes and options of "ExportSelectionAsPNG".
+  void SetExportOptionDefaults();
+  // Reads settingsFile into settingsMap, fills in the defaults, sets the typed settings, the tool,
+  // command and piecewise inputs and the panel flags, migrates older keys, resets the remembered
+  // reference axis, sets settingsLoaded and writes the file back.
+  void ReadSettings();
+  // Moves the legacy width and dash keys into the style settings (erasing them from settingsMap)
+  // and, for files older than kLabelMigrationVersion, re-derives the axis-label positions.
+  void MigrateLegacySettings();
+  // Writes the whole settings file to the path (atomically); false when it cannot be written.
+  bool WriteSettingsFile(const char* path) const;
+  // The command, tool and piecewise lines with their panel flags, appended to out.
+  void WriteCommandSettings(std::string& out) const;
+  void WriteToolSettings(std::string& out) const;
+  void WritePiecewiseSettings(std::string& out) const;
+  // Derives pathStyles, blackFillStyle, dotStyle, tintStyles, tintFills and noPaintStyle from
+  // styleSettings.
+  void DerivePathStyles();
+  // blackFill and whiteFill.
+  void SetFillRecords();
+  // Reads the asset list (assetListFile) into assetFiles, assetGroupIds, assetSuffixes and
+  // assetGroups, appends the Assets entries to the catalogue and writes the problem report into
+  // assetListErrors.
+  void ReadAssetList();
+  // Sets the formula font names, their style names and formulaFontKeys from the installed fonts.
+  void FindFormulaFonts();
+  // Sets the Annotator's label font keys to the installed fonts whose PostScript names contain
+  // xFont, yFont and oFont (the last such font wins). Returns the number of installed fonts.
+  int32_t FindAxisLabelFonts();
+  // Checks new label font names (PostScript names; a case-insensitive part of one is replaced by
+  // the installed name) and standard flags, sets up the label character styles of the current
+  // document at fontSize, and stores accepted names and flags. Returns 1 when every label was
+  // accepted; otherwise lists "xFont", "yFont" or "oFont" in *rejected, shows the font-name alert
+  // and returns 0.
+  int32_t ValidateAxisLabelFonts(std::string& xName, std::string& yName, std::string& oName,
+                                 uint8_t xStandard, uint8_t yStandard, uint8_t oStandard,
+                                 double fontSize, std::vector<std::string>* rejected,
+                                 uint8_t force);
+  // field = name; buffer = name + suffix widened byte by byte, zero-terminated (cut to fit).
+  static void SetFontNameBuffers(std::string& field, char16_t (&buffer)[kStyleNameSize],
+                                 std::string_view name, std::string_view suffix);
+  // Moves the dialog to its remembered position (*x, *y) or centres it, and stores the position.
+  void PlaceDialog(platform::WindowHandle dialog, int32_t* x, int32_t* y);
 
   // The reload fix-up: makes every member with a constructor new and empty, keeps the plain
   // fields, forgets the base's notifiers and marks the settings as not read since.

@@ -7,8 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "sdk/ArtSuites.h"
+
 inline constexpr int kSolidLineStyleCount = 5;
 inline constexpr int kDashedLineStyleCount = 5;
+inline constexpr int kLineStyleCount = kSolidLineStyleCount + kDashedLineStyleCount;
 
 // One dashed line style: stroke width, dash length and gap length.
 struct DashedLineStyle {
@@ -57,3 +60,23 @@ struct StyleSettings {
   int32_t showSelectedLineInfo = 0;
   int32_t versionNumber = 0;  // version stamp of the settings file
 };
+
+// ---- The host path-style records derived from the settings ----------------------------------
+// Colours are four-colour (process) colours; fields not named are those of a default record.
+
+// A four-colour colour with the black component k and cyan, magenta, yellow 0.
+Color FourColorBlack(double k);
+
+// Solid line: stroke only, black 100.0, the width, no dashes, butt cap, bevel join.
+PathStyle SolidLinePathStyle(double width);
+// Dashed line: as the solid line with the record's width and the two dash values dash and gap
+// (in single precision), dash offset 0.
+PathStyle DashedLinePathStyle(const DashedLineStyle& line);
+
+// Sets the widths of styles[0..4] and the width, dash and gap of styles[5..9] from the settings,
+// leaving every other field of the records as it is (the settings panel's re-apply).
+void ApplyLineStyleSettings(const StyleSettings& settings, PathStyle (&styles)[kLineStyleCount]);
+
+// The width of the white dots' border: the solid width at dotBorder, or the width of the default
+// slot 2 when dotBorder is outside 0-4.
+double DotBorderWidth(const StyleSettings& settings);
