@@ -110,6 +110,35 @@ class Sorvane : public framework::Plugin {
   // Annotator.
   void ResetAnnotator(int how);
 
+  // ---- Registrations with the host at start-up (bodies in Registrations.cpp). Each returns the
+  // host's code.
+
+  // Creates the Annotator, hands it the addresses of the fields it reads, registers it as
+  // "Duzoveviv Annotator" and makes it active (mode 15). A failed creation or registration
+  // returns its code (creation: 'CANT'); the Annotator then exists but is not registered.
+  HostErr AddAnnotator(InterfaceMessage* message);
+  // Adds the catalogue's tools group by group (ToolRegistrationTable); the code of the last add.
+  HostErr AddTools(InterfaceMessage* message);
+  // Registers the thirteen notifiers in order; the first host error stops and is returned.
+  HostErr AddNotifiers(InterfaceMessage* message);
+  // The seven category items under "Edit" with their submenus "Group1".."Group7" of command
+  // items (at most kMenuItemsPerGroup each), the named item handles and the native panel; the
+  // first menu error, else the code of showing the native panel.
+  HostErr AddMenus(InterfaceMessage* message);
+  // Adds an item named itemName showing title (UTF-8) under the host's "Edit" menu group.
+  HostErr AddMenuGroup(const char* itemName, const std::string& title, MenuItemHandle* item);
+  // Adds an item named itemName showing title (UTF-8) to the menu group groupName.
+  HostErr AddMenuItem(const char* groupName, const char* itemName, const std::string& title,
+                      MenuItemHandle* item);
+  // Hides every existing HTML panel: tool, command, setting, 3D setting, piecewise, drawing
+  // setting, import assets, parameter control (body in Notifications.cpp).
+  void HidePanels();
+
+  // Runs the drawing-style dialog 128 modally (resources of moduleHandle, owner hostWindow) on
+  // the style slots that styleDialogSource and styleDialogForCommand choose; sets
+  // styleDialogConfirmed to 1 when the user changed a style.
+  void RunDrawingStyleDialog();
+
   // ---- Operations of the other subsystems that the shell calls (bodies in their folders).
 
   // Selection read-out: empties the FigureList's messageLines2 and, when showSelectedInfo is on

@@ -1,6 +1,9 @@
 // Tool selection, cursor tracking and annotation drawing.
 
+#include <algorithm>
+
 #include "annotator/Annotator.h"
+#include "panels/SorvanePanelController.h"
 #include "shell/Catalog.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
@@ -8,6 +11,42 @@
 namespace {
 
 constexpr int32_t kToolCursorId = 199;
+
+bool IsToolPlace(int32_t group, int32_t index) {
+  return group >= 0 && group < kStyleRowGroups && index >= 0 && index < kStyleRowTools;
+}
+
+// The transform tools, the align tool and the partial-path tool preview the selected text frames.
+bool TracksTextFrames(int32_t toolId) {
+  return (toolId >= 100 && toolId <= 105) || toolId == 141 || toolId == 142;
+}
+
+// Unlocks and forgets the arts kept locked between the clicks of the last tool, and cuts the
+// paths whose cuts were deferred.
+void ReleaseToolArts(Sorvane& plugin) {
+  for (ArtHandle art : plugin.collectedArts) {
+    if (sArt != nullptr && sArt->SetArtUserAttr != nullptr) sArt->SetArtUserAttr(art, kArtLocked, 0);
+  }
+  plugin.collectedArts.clear();
+  plugin.ApplyPathCuts();
+  if (plugin.annotator != nullptr) plugin.annotator->cutPoints.clear();
+  plugin.pathCuts.clear();
+}
+
+// Grows area to hold rect (an empty rect adds nothing); area is taken as empty unless
+// haveArea. Returns whether rect added anything.
+bool Unite(ViewRect& area, const ViewRect& rect, bool haveArea) {
+  if (rect.right <= rect.left || rect.bottom <= rect.top) return false;
+  if (!haveArea) {
+    area = rect;
+  } else {
+    area.left = std::min(area.left, rect.left);
+    area.top = std::min(area.top, rect.top);
+    area.right = std::max(area.right, rect.right);
+    area.bottom = std::max(area.bottom, rect.bottom);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -22,16 +61,42 @@ int32_t Sorvane::ToolIdFromHandle(ToolHandle tool) const {
 }
 
 HostErr Sorvane::SelectTool(ToolMessage* message) {
+  if (panelControllersCreated == 0) CreatePanelControllers();
   ResetAnnotator(kResetToToolPreview);
   toolId = ToolIdFromHandle(message != nullptr ? message->tool : nullptr);
+  // The native panel's layout sets the same place; it is set here first so that the steps
+  // below never depend on the panel.
+  toolGroup = ToolGroupFromId(toolId);
+  toolIndex = ToolIndexFromId(toolId);
+  LayoutToolPanel();
+
+  if (annotator != nullptr) {
+    annotator->ResetToolStyleRow(toolGroup, toolIndex);
+    annotator->currentWorkingRow = IsToolPlace(toolGroup, toolIndex)
+                                       ? annotator->workingStyles[toolGroup][toolIndex]
+                                       : nullptr;
+  }
+  if (toolPanel != nullptr) {
+    toolPanel->SendPanelMessage(BuildSelectToolMessage());
+    toolPanel->SetVisible(true);
+  }
+  lastToolGroup = toolGroup;
+  lastToolIndex = toolIndex;
+  ReleaseToolArts(*this);
+  if (TracksTextFrames(toolId)) TrackSelectedTextFrames();
   return kNoErr;
 }
 
 HostErr Sorvane::DeselectTool(ToolMessage*) {
   ResetAnnotator(kResetToIdle);
+  ReleaseToolArts(*this);
+  if (annotator != nullptr) annotator->outlineCache = OutlineCache{};
   toolId = -1;
+  toolGroup = -1;
+  toolIndex = -1;
   lastToolGroup = -1;
   lastToolIndex = -1;
+  LayoutToolPanel();
   return kNoErr;
 }
 
@@ -39,13 +104,15 @@ HostErr Sorvane::TrackToolCursor(ToolMessage* message) {
   if (annotator == nullptr || message == nullptr) return kNoErr;
   if (toolParamChanged != 0) {
     ArtworkRect bounds;
-    if (sDocumentView != nullptr &&
+    if (sDocumentView != nullptr && sDocumentView->GetDocumentViewBounds != nullptr &&
         sDocumentView->GetDocumentViewBounds(nullptr, &bounds) == kNoErr) {
       annotator->InvalidateArtworkRect(bounds);
     }
     toolParamChanged = 0;
   }
-  if (sUser != nullptr) sUser->SetCursor(kToolCursorId, cursorResourceManager);
+  if (sUser != nullptr && sUser->SetCursor != nullptr) {
+    sUser->SetCursor(kToolCursorId, cursorResourceManager);
+  }
   const uint32_t modifiers = message->event.modifiers;
   annotator->shiftKey = (modifiers & kModifierShift) != 0 ? 1 : 0;
   annotator->altKey = (modifiers & kModifierOption) != 0 ? 1 : 0;
@@ -73,6 +140,15 @@ HostErr Sorvane::DrawAnnotation(AnnotatorMessage* message) {
 }
 
 HostErr Sorvane::InvalidateAnnotation(AnnotatorMessage*) {
-  if (sAnnotator == nullptr) return kNoErr;
+  if (sAnnotator == nullptr || sAnnotator->InvalAnnotationRect == nullptr) return kNoErr;
+  // The annotations occupy the FigureList's dirty rectangles and the hint box; while there are
+  // any, their union is the rectangle handed over.
+  if (annotator != nullptr) {
+    ViewRect area;
+    bool any = false;
+    for (const ViewRect& rect : annotator->figureList.dirtyRects) any |= Unite(area, rect, any);
+    any |= Unite(area, annotator->hintBoxRect, any);
+    if (any) annotationRect = area;
+  }
   return sAnnotator->InvalAnnotationRect(nullptr, &annotationRect);
 }

@@ -1,0 +1,248 @@
+// Start-up, post-start-up and shut-down of the real plug-in in the stand-in host: the paths, the
+// older settings file, the missing plug-in file, the host window and module, COM, the version
+// message, the settings written at shut-down and a failed annotator registration.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "annotator/Annotator.h"
+#include "hostsim/HostApp.h"
+#include "platform/Control.h"
+#include "platform/Environment.h"
+#include "platform/Modules.h"
+#include "shell/HostSuites.h"
+#include "shell/PluginMain.h"
+#include "shell/Sorvane.h"
+#include "shell/StartupTestHost.h"
+
+namespace {
+
+using shelltest::StartupTestHost;
+namespace fs = std::filesystem;
+
+constexpr const char* kMissingFileAlert =
+    "플러그인 파일(Sorvane.aip)의 이름 또는 경로가 잘못되었습니다. 올바른 위치에 올바른 이름으로 "
+    "파일을 옮겨 주십시오.";
+
+using PathMember = char (Sorvane::*)[kPathBufferSize];
+
+// Every path is built by its format from APPDATA and the host's Plug-ins folder, also when the
+// plug-in file is missing; start-up then stops after the alert with success, registers nothing
+// and publishes no object.
+TEST(Startup, PathsFollowTheFormatsAndAMissingPluginFileStopsAfterTheAlert) {
+  StartupTestHost t(false);
+  platform::SetEnvironmentVariable("APPDATA", "A");
+  t.host.SetPluginsFolder("H\\Plug-ins\\");
+  ASSERT_EQ(t.Startup(), kNoErr);
+  ASSERT_NE(t.Plugin(), nullptr);
+  EXPECT_EQ(t.host.alerts, std::vector<std::string>{kMissingFileAlert});
+  EXPECT_TRUE(t.host.tools.empty());
+  EXPECT_TRUE(t.host.menuItems.empty());
+  EXPECT_TRUE(t.host.annotators.empty());
+  EXPECT_TRUE(t.host.panels.empty());
+  EXPECT_EQ(t.host.notifiers.size(), 2u);  // the framework's own two
+  EXPECT_EQ(gSorvane, nullptr);
+  EXPECT_EQ(t.Plugin()->startupCompleted, 0);
+
+  const struct {
+    PathMember member;
+    const char* path;
+  } cases[] = {
+      {&Sorvane::appDataFolder, "A"},
+      {&Sorvane::userFolder, "A\\Sorvane"},
+      {&Sorvane::assetsFolder, "A\\Sorvane\\assets"},
+      {&Sorvane::assetListFile, "A\\Sorvane\\assets\\map.txt"},
+      {&Sorvane::pluginFolder, "H\\Plug-ins\\Sorvane"},
+      {&Sorvane::pluginFile, "H\\Plug-ins\\Sorvane\\Sorvane.aip"},
+      {&Sorvane::legacySettingsFile, "H\\Plug-ins\\Sorvane\\SorvaneSetting.txt"},
+      {&Sorvane::settingsFile, "A\\Sorvane\\SorvaneSetting.txt"},
+      {&Sorvane::arrowheadsFile, "A\\Sorvane\\Arrowheads.ai"},
+      {&Sorvane::customStyleFile, "A\\Sorvane\\customDef.sty"},
+      {&Sorvane::latexDriverFile, "A\\Sorvane\\pdflatex_min\\bin\\win32\\Sorvane.tex"},
+      {&Sorvane::equationFile, "A\\Sorvane\\pdflatex_min\\bin\\win32\\equation.tex"},
+      {&Sorvane::typesetPdfFile, "A\\Sorvane\\pdflatex_min\\Sorvane.pdf"},
+      {&Sorvane::typesetDviFile, "A\\Sorvane\\pdflatex_min\\Sorvane.dvi"},
+      {&Sorvane::typesetPngFile, "A\\Sorvane\\pdflatex_min\\Sorvane.png"},
+      {&Sorvane::latexFolder, "A\\Sorvane\\pdflatex_min\\bin\\win32"},
+      {&Sorvane::pdflatexProgram, "A\\Sorvane\\pdflatex_min\\bin\\win32\\pdflatex.exe"},
+      {&Sorvane::latexProgram, "A\\Sorvane\\pdflatex_min\\bin\\win32\\latex.exe"},
+      {&Sorvane::dvipngProgram, "A\\Sorvane\\pdflatex_min\\bin\\win32\\dvipng.exe"},
+      {&Sorvane::cepPanelFolder, "A\\Adobe\\CEP\\extensions\\SorvanePanel"},
+      {&Sorvane::panelVersionFile, "A\\Adobe\\CEP\\extensions\\SorvanePanel\\js\\version.js"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(t.Plugin()->*c.member, c.path);
+}
+
+// A path that does not fit its buffer stays empty instead of being cut short.
+TEST(Startup, TooLongAppDataLeavesItsPathsEmpty) {
+  StartupTestHost t(false);
+  platform::SetEnvironmentVariable("APPDATA", "C:\\" + std::string(kPathBufferSize - 8, 'x'));
+  ASSERT_EQ(t.Startup(), kNoErr);
+  EXPECT_EQ(std::strlen(t.Plugin()->appDataFolder), kPathBufferSize - 5u);
+  EXPECT_STREQ(t.Plugin()->userFolder, "");
+  EXPECT_STREQ(t.Plugin()->settingsFile, "");
+  EXPECT_STREQ(t.Plugin()->panelVersionFile, "");
+}
+
+TEST(Startup, MissingPluginFileWritesNoSettingsAtShutdown) {
+  StartupTestHost t(false);
+  ASSERT_EQ(t.Startup(), kNoErr);
+  EXPECT_TRUE(fs::is_directory(t.UserFolder()));  // made before the check
+  t.Shutdown();
+  EXPECT_FALSE(fs::exists(t.UserFolder() / "SorvaneSetting.txt"));
+}
+
+// A settings file left in the plug-in folder moves to the user folder only when that has none.
+TEST(Startup, OlderSettingsFileMovesOnlyWhenTheUserFolderHasNone) {
+  for (bool userFileExists : {false, true}) {
+    SCOPED_TRACE(userFileExists);
+    StartupTestHost t;
+    const fs::path legacy = t.Plugins() / "Sorvane" / "SorvaneSetting.txt";
+    std::ofstream(legacy) << "dotSize=9.0\n";
+    if (userFileExists) t.WriteUserFile("SorvaneSetting.txt", "dotSize=4.0\n");
+    ASSERT_EQ(t.Startup(), kNoErr);
+    const std::string settings = StartupTestHost::Read(t.UserFolder() / "SorvaneSetting.txt");
+    EXPECT_EQ(fs::exists(legacy), userFileExists);
+    EXPECT_NE(settings.find(userFileExists ? "dotSize=4.00\n" : "dotSize=9.00\n"),
+              std::string::npos);
+  }
+}
+
+// A full start-up publishes the object, finds the host window and the module, starts COM and
+// registers; shut-down releases COM, writes the settings, deletes the typesetting outputs and
+// destroys the native panel.
+TEST(Startup, FullStartupAndShutdown) {
+  StartupTestHost t;
+  const platform::WindowHandle window = platform::control::AddTopLevelWindow(
+      "illustrator", "Adobe Illustrator 2023", platform::Rect{0, 0, 1280, 1024});
+  t.WriteUserFile("pdflatex_min/Sorvane.pdf", "pdf");
+  t.WriteUserFile("pdflatex_min/Sorvane.png", "png");
+  ASSERT_EQ(t.Startup(), kNoErr);
+  Sorvane* plugin = t.Plugin();
+  ASSERT_NE(plugin, nullptr);
+  EXPECT_EQ(gSorvane, plugin);
+  EXPECT_EQ(plugin->startupCompleted, 1);
+  EXPECT_EQ(plugin->hostWindow, window);
+  EXPECT_NE(plugin->moduleHandle, nullptr);
+  EXPECT_EQ(plugin->moduleHandle, platform::FindLoadedModule(shelltest::kPluginFile));
+  EXPECT_EQ(platform::control::ComInitCount(), 1);
+  EXPECT_EQ(t.host.tools.size(), 40u);
+  ASSERT_EQ(t.host.annotators.size(), 1u);
+  EXPECT_TRUE(t.host.annotators[0].active);
+  EXPECT_EQ(plugin->annotator->mode, kModeIdle);
+  // Post-start-up: the cursor manager and the panels' extension suite.
+  EXPECT_NE(plugin->cursorResourceManager, nullptr);
+  EXPECT_NE(sCsxsExtension, nullptr);
+  EXPECT_TRUE(t.host.alerts.empty());
+
+  plugin->styleSettings.dotSize = 7.5;
+  t.Shutdown();
+  EXPECT_EQ(gSorvane, nullptr);
+  EXPECT_EQ(platform::control::ComInitCount(), 0);
+  EXPECT_NE(StartupTestHost::Read(t.UserFolder() / "SorvaneSetting.txt").find("dotSize=7.50\n"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(t.UserFolder() / "pdflatex_min" / "Sorvane.pdf"));
+  EXPECT_FALSE(fs::exists(t.UserFolder() / "pdflatex_min" / "Sorvane.png"));
+  ASSERT_EQ(t.host.panels.size(), 1u);
+  EXPECT_TRUE(t.host.panels[0].destroyed);
+}
+
+TEST(Startup, HostWindowOfAnotherTitleIsNotTaken) {
+  StartupTestHost t;
+  platform::control::AddTopLevelWindow("illustrator", "Adobe Illustrator 2022",
+                                       platform::Rect{0, 0, 10, 10});
+  platform::control::AddTopLevelWindow("Other", "Adobe Illustrator 2023", platform::Rect{0, 0, 10, 10});
+  ASSERT_EQ(t.Startup(), kNoErr);
+  EXPECT_EQ(t.Plugin()->hostWindow, nullptr);
+}
+
+// The version message is set after the registrations when the panel's number differs.
+TEST(Startup, PanelVersionMismatchSetsTheStartupMessage) {
+  const struct {
+    const char* versionFile;  // null: none
+    std::string message;
+  } cases[] = {
+      {"const version = 10503000;\n", ""},
+      {"const version = 10504000;\n",
+       "실행 파일 버전과 패널 UI의 버전이 일치하지 않습니다.\n실행 파일 버전: 1.5.3\n패널 버전: "
+       "1.5.4\n일부 기능이 제대로 작동하지 않을 수 있습니다."},
+      {nullptr,
+       "실행 파일 버전과 패널 UI의 버전이 일치하지 않습니다.\n실행 파일 버전: 1.5.3\n패널 버전: "
+       "1.5.2 이하\n일부 기능이 제대로 작동하지 않을 수 있습니다."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.versionFile != nullptr ? c.versionFile : "no file");
+    StartupTestHost t;
+    if (c.versionFile != nullptr) {
+      const fs::path file = t.AppData() / "Adobe" / "CEP" / "extensions" / "SorvanePanel" / "js";
+      fs::create_directories(file);
+      std::ofstream(file / "version.js") << c.versionFile;
+    }
+    ASSERT_EQ(t.Startup(), kNoErr);
+    EXPECT_EQ(t.Plugin()->startupMessage, c.message);
+  }
+}
+
+// A reload empties the texts the settings are written from: shut-down leaves the file alone.
+TEST(Startup, ReloadedObjectWritesNoSettingsAtShutdown) {
+  StartupTestHost t;
+  ASSERT_EQ(t.Startup(), kNoErr);
+  const fs::path file = t.UserFolder() / "SorvaneSetting.txt";
+  const std::string before = StartupTestHost::Read(file);
+  ASSERT_FALSE(before.empty());
+  ASSERT_EQ(t.host.Reload(), kNoErr);
+  t.Plugin()->styleSettings.dotSize = 7.5;
+  t.Shutdown();
+  EXPECT_EQ(StartupTestHost::Read(file), before);
+}
+
+// ---- A failed annotator registration
+
+const BasicSuite* gHostBasic = nullptr;
+HostErr gAnnotatorFailure = kNoErr;
+AnnotatorSuite gFailingAnnotator;
+
+HostErr AcquireWithFailingAnnotator(const char* name, int32_t version, const void** suite) {
+  const HostErr error = gHostBasic->AcquireSuite(name, version, suite);
+  if (error == kNoErr && std::strcmp(name, AnnotatorSuite::kName) == 0) *suite = &gFailingAnnotator;
+  return error;
+}
+
+HostErr FailingAddAnnotator(PluginRef, const char*, AnnotatorHandle*) { return gAnnotatorFailure; }
+
+// Without a registered Annotator start-up fails with the host's code; the object is deleted and
+// COM released, and the Annotator had its field addresses from its creation on.
+TEST(Startup, FailedAnnotatorRegistrationFailsTheStartup) {
+  StartupTestHost t;
+  gHostBasic = t.host.Basic();
+  gFailingAnnotator = *hostsim::HostApp::Suite<AnnotatorSuite>();
+  gFailingAnnotator.AddAnnotator = FailingAddAnnotator;
+  gAnnotatorFailure = kNotFoundErr;
+  const BasicSuite basic{AcquireWithFailingAnnotator, gHostBasic->ReleaseSuite};
+
+  InterfaceMessage message;
+  message.d.self = t.host.PluginReference();
+  message.d.basic = &basic;
+  EXPECT_EQ(PluginMain(kCallerInterface, kSelectorStartup, &message), kNotFoundErr);
+  EXPECT_EQ(message.d.globals, nullptr);
+  EXPECT_EQ(gSorvane, nullptr);
+  EXPECT_EQ(platform::control::ComInitCount(), 0);
+  EXPECT_TRUE(t.host.tools.empty());
+  EXPECT_EQ(t.host.HeldSuiteCount(), 0);
+
+  // The operation itself, on an object of its own.
+  Sorvane plugin(t.host.PluginReference());
+  sAnnotator = &gFailingAnnotator;
+  EXPECT_EQ(plugin.AddAnnotator(nullptr), kNotFoundErr);
+  ASSERT_NE(plugin.annotator, nullptr);
+  EXPECT_EQ(plugin.annotator->toolIdRef, &plugin.toolId);
+  EXPECT_EQ(plugin.annotator->hitToleranceRef, &plugin.styleSettings.hitTolerance);
+  EXPECT_EQ(plugin.toolId, -1);
+  sAnnotator = nullptr;
+}
+
+}  // namespace
