@@ -128,7 +128,7 @@ class Annotator {
   ViewRect snapMarkerRect;
   AnnotatorMode mode = kModeIdle;
   std::vector<double> hyperbolaTable;
-  FigureList figureList;
+  FigureList figureList{this};  // consults this Annotator's mode, keys, zoom and settings
   double zoom = 1.0;
   ArtworkRect previewBounds;
   ToolPreviewFlags previewFlags;

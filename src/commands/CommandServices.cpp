@@ -18,6 +18,3 @@ bool Sorvane::ValidatePiecewiseInputs(int32_t, int32_t, std::vector<std::string>
 void Sorvane::TrackSelectedTextFrames() {}
 
 void Sorvane::CopySelectionTransformed(const TransformMatrix&, int32_t) {}
-
-void Sorvane::AddTextLabel(const std::string&, double, double, int32_t, FontKey, std::string,
-                           const char16_t*) {}

@@ -36,6 +36,7 @@
 #include "shell/StyleSettings.h"
 
 class Annotator;
+class FigureList;
 class SorvanePanelController;
 struct ExprNode;
 
@@ -194,6 +195,91 @@ class Sorvane : public framework::Plugin {
 
   // Builds the piecewise graph into the FigureList; with commit set commits it.
   void DrawPiecewiseGraph(int32_t commit, int32_t unused1, int32_t unused2);
+
+  // ---- Figure output (bodies in src/geometry: CommitFigures.cpp, PathArt.cpp,
+  // SelectionReaders.cpp, Arrowheads.cpp, AxisLabels.cpp).
+
+  // Turns the FigureList's entries of this commit kind and origin (and the labels of this kind)
+  // into document art: groups and compound paths as the container words ask, styles,
+  // arrowheads, paint order. The list is left as it was. Returns the container left open after
+  // the labels (the first art made when there was none); null when the list holds no entry
+  // but placeholders. Entries with a non-finite coordinate are left out.
+  ArtHandle CommitFigureList(int32_t commitKind, int32_t origin, bool outerGroup);
+  // The art of path entry i of the list, styled and with its arrowheads (commit steps for one
+  // entry); placing it is the caller's.
+  ArtHandle CommitEntryArt(const FigureList& list, std::size_t i);
+  // A new open path art above all art of the current layer from points first .. first + count
+  // - 1 of the three arrays, shifted by (dx, dy); its handle goes to *art. Returns the host's
+  // code of the segment insertion; count outside 0-32767 creates nothing (kBadParameterErr).
+  HostErr CreatePathArt(ArtHandle* art, const double* anchors, const double* inHandles,
+                        const double* outHandles, int32_t first, int32_t count, double dx,
+                        double dy);
+  // The path style of a style slot: 0-9 pathStyles, 10 blackFillStyle, 11 dotStyle, 12-17
+  // tintStyles; null for any other slot.
+  const PathStyle* PathStyleForSlot(int32_t slot) const;
+  // The fill record of a fill slot: 10 blackFill, 11 whiteFill, 12-17 tintFills; else null.
+  const FillStyle* FillStyleForSlot(int32_t slot) const;
+  // A closed four-arc dot of radius r at (cx, cy) in line style styleSlot (-1: dotBorder; a
+  // slot outside 0-9 leaves the host's style); its handle goes to *art.
+  void MakeDotArt(double cx, double cy, double r, ArtHandle* art, bool centerPointVisible,
+                  int32_t styleSlot);
+
+  // The selected arts of any type / the selected path arts, in document order; *count is their
+  // number. Returns the host's code of the query.
+  HostErr GetSelectedArts(std::vector<ArtHandle>* arts, int32_t* count);
+  HostErr GetSelectedPathArts(std::vector<ArtHandle>* arts, int32_t* count);
+  // The centre of the bounds of the selected arts that have a parent; (0, 0) when none.
+  void SelectionBoundsCenter(double* x, double* y);
+  // The view centre (centerType 0) or the first artboard's centre (1); other values leave
+  // *x and *y as they were.
+  void GetPlacementCenter(double* x, double* y);
+  // The selected dot marker: *found, its art and centre; with create a new marker dot at the
+  // placement centre when none is selected. *x, *y are written when found or create.
+  void FindSelectedDotMarker(ArtHandle* art, double* x, double* y, bool* found, bool create);
+  // The reference segment of the selection (origin = lower-left of its bounds, unit = width),
+  // else the remembered axis, else with create a new one at the placement centre; recolour
+  // paints it process magenta. scale / 15 scales the default unit stdLength. exclude is never
+  // taken. Returns whether *art is set.
+  bool FindReferenceSegment(ArtHandle* art, double* originX, double* originY, double* unit,
+                            bool* found, bool create, bool recolour, double scale,
+                            ArtHandle exclude);
+  // The first selected straight two-anchor path whatever its colour, else the remembered axis;
+  // with create, else a new segment at the placement centre painted in *color. false (origin
+  // and unit unwritten) when nothing serves.
+  bool FindReferenceSegmentForCalculus(ArtHandle* art, double* originX, double* originY,
+                                       double* unit, bool* found, bool create,
+                                       const Color* color);
+  // Appends the comma-separated pieces of text to *pieces (white space before a piece dropped;
+  // no piece after a final comma; the empty text gives one empty piece).
+  static void SplitCommaList(std::vector<std::string>* pieces, const std::string& text);
+  // Both handles of the segment record lie on its anchor (each coordinate within 1e-7).
+  static bool IsStraightSegmentRecord(const PathSegment& segment);
+  static bool HaveEqualX(const ArtworkPoint& a, const ArtworkPoint& b);
+  static bool HaveEqualY(const ArtworkPoint& a, const ArtworkPoint& b);
+
+  // Gives the art's stroke the arrowhead symbols "화살표 <n + 1>" of the arrowhead library (or
+  // of the current document) at the scales (1.0 = 100 %). Nothing when both numbers are -1.
+  void ApplyArrowheads(ArtHandle art, int32_t startArrow, double startScale, int32_t endArrow,
+                       double endScale, int32_t tipAlignment);
+  // Drops the arrowhead library and symbols cached for a document (when it closes).
+  void ForgetArrowheadCaches(DocumentHandle document);
+  // Drops the arrowhead caches of every document that is no longer open, so that a new
+  // document given the handle of a closed one never sees the closed one's symbols.
+  void ForgetClosedDocumentCaches();
+
+  // Appends the two axes from (xStart, originY) to (xEnd, originY) and (originX, yStart) to
+  // (originX, yEnd) with end arrowheads, their preview arrowheads and the labels x, y and O.
+  void AddAxes2D(double originX, double originY, double xStart, double yStart, double xEnd,
+                 double yEnd, int32_t commitKind);
+  // The built-in outlines of the letters x, y, z and O with their lower-left corner at (x, y),
+  // scaled by scale.
+  void AddLabelOutlineX(double x, double y, double scale, int32_t commitKind);
+  void AddLabelOutlineY(double x, double y, double scale, int32_t commitKind);
+  void AddLabelOutlineZ(double x, double y, double scale, int32_t commitKind);
+  void AddLabelOutlineO(double x, double y, double scale, int32_t commitKind);
+  // Finds, or creates when missing, the label, "BlackText" and formula character styles of the
+  // current document.
+  void SetUpAxisLabelStyles();
 
   // Creates a point-text art at (x, y) above all art with the text remapped for fontName and
   // the character style styleName applied; its handle goes to *art.
@@ -445,6 +531,9 @@ class Sorvane : public framework::Plugin {
   CharFeaturesRef xLabelCharFeatures = nullptr;
   CharFeaturesRef yLabelCharFeatures = nullptr;
   CharFeaturesRef oLabelCharFeatures = nullptr;
+  CharStyleRef blackTextCharStyle = nullptr;
+  CharStyleRef formulaRegularCharStyle = nullptr;
+  CharStyleRef formulaItalicCharStyle = nullptr;
   std::string formulaRegularFont;
   std::string formulaItalicFont;
   char16_t formulaRegularStyleName[kStyleNameSize] = {};
