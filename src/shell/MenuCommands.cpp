@@ -27,7 +27,8 @@ constexpr int32_t kLatexCommandCategory = 0;
 constexpr int32_t kLatexCommandIndex = 2;
 
 // The host's message for "undo the current context" carries this item handle.
-const MenuItemHandle kUndoMenuItem = reinterpret_cast<MenuItemHandle>(static_cast<std::intptr_t>(-1));
+const MenuItemHandle kUndoMenuItem =
+    reinterpret_cast<MenuItemHandle>(static_cast<std::intptr_t>(-1));
 
 bool Is(MenuItemHandle item, MenuItemHandle named) { return named != nullptr && item == named; }
 

@@ -60,8 +60,9 @@ void RerunPiecewisePreview(Sorvane& plugin) {
 
 // The panel controllers (null when not created) in the order they are hidden and sent the theme.
 std::array<SorvanePanelController*, 8> PanelsInOrder(const Sorvane& p) {
-  return {p.toolPanel,          p.commandPanel,        p.settingPanel,      p.setting3DPanel,
-          p.drawPiecewisePanel, p.drawingSettingPanel, p.importAssetsPanel, p.parameterControlPanel};
+  return {p.toolPanel,          p.commandPanel,        p.settingPanel,
+          p.setting3DPanel,     p.drawPiecewisePanel,  p.drawingSettingPanel,
+          p.importAssetsPanel,  p.parameterControlPanel};
 }
 
 bool PanelShown(const SorvanePanelController* panel) {

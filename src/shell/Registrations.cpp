@@ -209,7 +209,8 @@ void ReportAssetGroupsLeftOut(Sorvane& plugin) {
   std::string report;
   for (const auto& [title, assets] : plugin.assetFiles) {
     const auto& offered = plugin.assetGroups;
-    if (assets.empty() || std::find(offered.begin(), offered.end(), title) != offered.end()) continue;
+    const bool inMenu = std::find(offered.begin(), offered.end(), title) != offered.end();
+    if (assets.empty() || inMenu) continue;
     report += "그룹 '" + title + "'\n";
   }
   if (!report.empty()) plugin.assetListErrors += std::string(kAssetGroupsLeftOutHeader) + report;
@@ -268,7 +269,8 @@ HostErr Sorvane::AddTools(InterfaceMessage*) {
         sTool->GetToolNumberFromName(firstTitle.c_str(), &first);
         data.sameGroupAs = data.sameToolsetAs = first;
       }
-      result = sTool->AddTool(pluginRef, title.text.c_str(), &data, kToolOptions, &toolHandles[g][t]);
+      result =
+          sTool->AddTool(pluginRef, title.text.c_str(), &data, kToolOptions, &toolHandles[g][t]);
     }
   }
   return result;
@@ -289,7 +291,8 @@ HostErr Sorvane::AddNotifiers(InterfaceMessage*) {
   return result;
 }
 
-HostErr Sorvane::AddMenuGroup(const char* itemName, const std::string& title, MenuItemHandle* item) {
+HostErr Sorvane::AddMenuGroup(const char* itemName, const std::string& title,
+                              MenuItemHandle* item) {
   if (!HasMenuSuite()) return kCantHappenErr;
   MenuData data;
   data.groupName = kHostMenuGroup;
@@ -327,10 +330,11 @@ HostErr Sorvane::AddMenus(InterfaceMessage*) {
     const std::size_t count = std::min<std::size_t>(commands.size(), kMenuItemsPerGroup);
     for (std::size_t k = 0; k < count; ++k) {
       MenuItemHandle& item = menuItems[i][k];
-      if (HostErr error = AddMenuItem(groupName, commands[k].id.c_str(), commands[k].title, &item)) {
+      const CatalogCommand& command = commands[k];
+      if (HostErr error = AddMenuItem(groupName, command.id.c_str(), command.title, &item)) {
         return error;
       }
-      if (commands[k].id == kNoAssetsId) sMenu->DisableItem(item);
+      if (command.id == kNoAssetsId) sMenu->DisableItem(item);
     }
   }
   ReportAssetGroupsLeftOut(*this);
@@ -338,10 +342,11 @@ HostErr Sorvane::AddMenus(InterfaceMessage*) {
 
   // The native tool-parameter panel with its flyout menu, shown from start-up on.
   sPanelFlyoutMenu->Create(&nativePanelFlyout);
-  sPanelFlyoutMenu->AppendItem(nativePanelFlyout, kToolStyleFlyoutItem, HostText(kToolStyleFlyoutText));
+  sPanelFlyoutMenu->AppendItem(nativePanelFlyout, kToolStyleFlyoutItem,
+                               HostText(kToolStyleFlyoutText));
+  const PanelSize minSize{kNativePanelMinSize, kNativePanelMinSize};
   sPanel->Create(pluginRef, HostText(kNativePanelId), HostText(kNativePanelId), kNativePanelStates,
-                 PanelSize{kNativePanelMinSize, kNativePanelMinSize}, false, nativePanelFlyout, this,
-                 &nativePanel);
+                 minSize, false, nativePanelFlyout, this, &nativePanel);
   const HostErr result = sPanel->Show(nativePanel, true);
   nativePanelOldWndProc = CreateToolPanelControls();
   sPanel->SetFlyoutMenuHandler(nativePanel, OnPanelFlyoutMenu);

@@ -24,8 +24,8 @@ bool TracksTextFrames(int32_t toolId) {
 // Unlocks and forgets the arts kept locked between the clicks of the last tool, and cuts the
 // paths whose cuts were deferred.
 void ReleaseToolArts(Sorvane& plugin) {
-  for (ArtHandle art : plugin.collectedArts) {
-    if (sArt != nullptr && sArt->SetArtUserAttr != nullptr) sArt->SetArtUserAttr(art, kArtLocked, 0);
+  if (sArt != nullptr && sArt->SetArtUserAttr != nullptr) {
+    for (ArtHandle art : plugin.collectedArts) sArt->SetArtUserAttr(art, kArtLocked, 0);
   }
   plugin.collectedArts.clear();
   plugin.ApplyPathCuts();

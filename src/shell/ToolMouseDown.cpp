@@ -246,24 +246,23 @@ void ApplyStepRule(Sorvane& plugin, Annotator& a, ClickMarks& marks) {
 // The line-style tools: the curve under the cursor takes the stroke of the tool's line style,
 // and loses its fill when the group's "RemoveFill" check is set.
 void RestyleCurve(Sorvane& plugin, Annotator& a) {
-  if (a.figureList.PathCount() == 0 || plugin.toolIndex < 0 || plugin.toolIndex >= kPathStyleCount) {
-    return;
-  }
+  const int32_t style = plugin.toolIndex;
+  if (a.figureList.PathCount() == 0 || style < 0 || style >= kPathStyleCount) return;
   ArtHandle art = a.figureList.referenceArts[0];
   if (art == nullptr || sPathStyle == nullptr || sPathStyle->GetPathStyle == nullptr ||
       sPathStyle->SetPathStyle == nullptr) {
     return;
   }
-  PathStyle style;
+  PathStyle pathStyle;
   bool advancedFill = false;
-  if (sPathStyle->GetPathStyle(art, &style, &advancedFill) != kNoErr) return;
-  style.strokePaint = true;
-  style.stroke = plugin.pathStyles[plugin.toolIndex].stroke;
+  if (sPathStyle->GetPathStyle(art, &pathStyle, &advancedFill) != kNoErr) return;
+  pathStyle.strokePaint = true;
+  pathStyle.stroke = plugin.pathStyles[style].stroke;
   if (plugin.toolGroup >= 0 && plugin.toolGroup < kToolInputGroups &&
       plugin.toolInput.checkValue[plugin.toolGroup][0][0] != 0) {
-    style.fillPaint = false;
+    pathStyle.fillPaint = false;
   }
-  sPathStyle->SetPathStyle(art, &style);
+  sPathStyle->SetPathStyle(art, &pathStyle);
 }
 
 void SetLocked(const std::vector<ArtHandle>& arts, bool locked) {
