@@ -19,7 +19,7 @@ constexpr int32_t kToolOrigin = 0;
 
 constexpr const char* kHostSelectionTool = "Adobe Select Tool";
 
-// The polynomial tool.
+// Tools with rules of their own; the polynomial tool's steps wrap at 8.
 constexpr int32_t kPolynomialTool = 120;
 constexpr int32_t kPolynomialStepCycle = 8;
 constexpr int32_t kFillTool = 140;
@@ -239,7 +239,8 @@ void ApplyStepRule(Sorvane& plugin, Annotator& a, ClickMarks& marks) {
       }
       break;
     default:
-      break;  // the dot, line-style, tangent and point-symmetry tools keep their step
+      break;  // the dot, line-style, angle-division, tangent, reflection and point-symmetry
+              // tools keep their step
   }
 }
 
