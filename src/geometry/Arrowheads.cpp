@@ -25,7 +25,9 @@ void ReleaseDictionary(DictionaryHandle* dictionary) {
 // The name of arrowhead number n (0-based): "화살표 <n + 1>".
 std::u16string ArrowheadSymbolName(int32_t n) {
   std::u16string name = u"화살표 ";
-  for (char c : std::to_string(static_cast<int64_t>(n) + 1)) name.push_back(static_cast<char16_t>(c));
+  for (char c : std::to_string(static_cast<int64_t>(n) + 1)) {
+    name.push_back(static_cast<char16_t>(c));
+  }
   return name;
 }
 

@@ -100,8 +100,9 @@ constexpr GlyphContour kGlyphOInner{4, kGlyphOInnerAnchors, kGlyphOInnerIn, kGly
 
 // Appends one contour scaled by s about its lower-left corner, which goes to (x, y): a filled
 // outline without stroke (fill slot 10, closed, origin 1, layer 0).
-void AppendGlyphContour(FigureList& list, const GlyphContour& contour, double x, double y, double s,
-                        int32_t commitKind, ContainerWord containerWord, const RgbColor& fill) {
+void AppendGlyphContour(FigureList& list, const GlyphContour& contour, double x, double y,
+                        double s, int32_t commitKind, ContainerWord containerWord,
+                        const RgbColor& fill) {
   const std::size_t n = static_cast<std::size_t>(contour.pointCount);
   auto place = [&](const double* table) {
     PointArray array = FigureList::NewPointArray(n);
@@ -142,14 +143,16 @@ CharStyleRef FindCharStyle(TextResourcesRef resources, const char16_t* name) {
 
 // Creates a character style of that name whose features set the font of fontKey (when it names
 // an installed font) and the size. Unnamed styles are never made.
-CharStyleRef CreateFontCharStyle(TextResourcesRef resources, const char16_t* name, FontKey fontKey,
-                                 double size) {
+CharStyleRef CreateFontCharStyle(TextResourcesRef resources, const char16_t* name,
+                                 FontKey fontKey, double size) {
   if (name == nullptr || name[0] == u'\0' || sDocumentTextResources->CreateCharStyle == nullptr) {
     return nullptr;
   }
   CharStyleRef style = nullptr;
   sDocumentTextResources->CreateCharStyle(resources, HostText(name), &style);
-  if (style == nullptr || sCharFeatures == nullptr || sCharFeatures->Create == nullptr) return style;
+  if (style == nullptr || sCharFeatures == nullptr || sCharFeatures->Create == nullptr) {
+    return style;
+  }
   CharFeaturesRef features = nullptr;
   sCharFeatures->Create(&features);
   if (features == nullptr) return style;
@@ -173,7 +176,9 @@ CharStyleRef CreateBlackTextStyle(TextResourcesRef resources, const char16_t* na
   }
   CharStyleRef style = nullptr;
   sDocumentTextResources->CreateCharStyle(resources, HostText(name), &style);
-  if (style == nullptr || sCharFeatures == nullptr || sCharFeatures->Create == nullptr) return style;
+  if (style == nullptr || sCharFeatures == nullptr || sCharFeatures->Create == nullptr) {
+    return style;
+  }
   Color black;
   black.kind = kFourColor;
   black.black = 100.0;
@@ -290,17 +295,19 @@ void Sorvane::SetUpAxisLabelStyles() {
 
   // A style the document has already is used as it is.
   const double size = styleSettings.fontSize;
+  const FontKey noFont = nullptr;
+  const FontKey* labelFonts = annotator != nullptr ? annotator->axisLabelFontKeys : nullptr;
   if (xLabelCharStyle == nullptr && styleSettings.xFontIsStandard == 0) {
-    xLabelCharStyle =
-        CreateFontCharStyle(resources, xLabelStyleName, annotator != nullptr ? annotator->axisLabelFontKeys[0] : nullptr, size);
+    xLabelCharStyle = CreateFontCharStyle(resources, xLabelStyleName,
+                                          labelFonts != nullptr ? labelFonts[0] : noFont, size);
   }
   if (yLabelCharStyle == nullptr && styleSettings.yFontIsStandard == 0) {
-    yLabelCharStyle =
-        CreateFontCharStyle(resources, yLabelStyleName, annotator != nullptr ? annotator->axisLabelFontKeys[1] : nullptr, size);
+    yLabelCharStyle = CreateFontCharStyle(resources, yLabelStyleName,
+                                          labelFonts != nullptr ? labelFonts[1] : noFont, size);
   }
   if (oLabelCharStyle == nullptr && styleSettings.oFontIsStandard == 0) {
-    oLabelCharStyle =
-        CreateFontCharStyle(resources, oLabelStyleName, annotator != nullptr ? annotator->axisLabelFontKeys[2] : nullptr, size);
+    oLabelCharStyle = CreateFontCharStyle(resources, oLabelStyleName,
+                                          labelFonts != nullptr ? labelFonts[2] : noFont, size);
   }
   if (blackTextCharStyle == nullptr) {
     blackTextCharStyle = CreateBlackTextStyle(resources, blackTextStyleName);

@@ -101,7 +101,8 @@ ArtHandle Sorvane::CommitFigureList(int32_t commitKind, int32_t origin, bool out
       if (EntryIsFinite(list, i)) {
         const ArtHandle reference = list.referenceArts[i];
         art = CommitEntryArt(list, i);
-        Reorder(art, ContainerPaintOrder(cw), reference != nullptr ? reference : currentContainer());
+        Reorder(art, ContainerPaintOrder(cw),
+                reference != nullptr ? reference : currentContainer());
       }
 
       for (std::size_t k = 0; k < stack.size(); ++k) {

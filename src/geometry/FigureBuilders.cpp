@@ -148,7 +148,8 @@ ViewRect GrownViewBounds(ArtHandle art) {
 }
 
 bool IsValidArt(ArtHandle art) {
-  return art != nullptr && sArt != nullptr && sArt->ValidArt != nullptr && sArt->ValidArt(art, true);
+  return art != nullptr && sArt != nullptr && sArt->ValidArt != nullptr &&
+         sArt->ValidArt(art, true);
 }
 
 }  // namespace

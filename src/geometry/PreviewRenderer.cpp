@@ -130,7 +130,9 @@ void SetLineState(const Drawer& drawer, const RenderSettings& settings, int32_t 
     drawer.Width(style.stroke.width * f);
     if (count != 0) {
       float dashes[kMaxDashCount] = {};
-      for (int k = 0; k < count; ++k) dashes[k] = static_cast<float>(style.stroke.dash.array[k] * f);
+      for (int k = 0; k < count; ++k) {
+        dashes[k] = static_cast<float>(style.stroke.dash.array[k] * f);
+      }
       drawer.Dashes(dashes, count);
     }
   }

@@ -92,7 +92,8 @@ void Select(ArtHandle art) {
 }
 
 bool IsValidArt(ArtHandle art) {
-  return art != nullptr && sArt != nullptr && sArt->ValidArt != nullptr && sArt->ValidArt(art, true);
+  return art != nullptr && sArt != nullptr && sArt->ValidArt != nullptr &&
+         sArt->ValidArt(art, true);
 }
 
 // A straight path of exactly two anchors.
