@@ -2,10 +2,12 @@
 // it into a stand-in document, then writes what a person can look at:
 //   <build dir>/out/figures-demo.svg          the committed document
 //   <build dir>/out/figures-demo-preview.svg  the preview as the annotator drawer drew it
+// (or in the folder SORVANE_DEMO_OUT names)
 // The arrowhead library shipped in src/resources is the user's Arrowheads.ai here.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -113,7 +115,10 @@ TEST(FiguresDemo, CommitsTheDemoFiguresAndWritesThemOut) {
   EXPECT_NE(arrows->endSymbol, 0u);
   EXPECT_EQ(top[7]->segments.size(), 3u);
 
-  const std::filesystem::path out = std::filesystem::path(SORVANE_BINARY_DIR) / "out";
+  // SORVANE_DEMO_OUT names another folder for the pictures (the demo script uses out/).
+  const char* demoOut = std::getenv("SORVANE_DEMO_OUT");
+  const std::filesystem::path out =
+      demoOut != nullptr ? std::filesystem::path(demoOut) : std::filesystem::path(SORVANE_BINARY_DIR) / "out";
   WriteFile(out / "figures-demo.svg", svg);
   WriteFile(out / "figures-demo-preview.svg", preview);
   EXPECT_TRUE(std::filesystem::exists(out / "figures-demo.svg"));
