@@ -89,24 +89,6 @@ const std::array<NotifierRegistration, kNotifierRegistrationCount> NotifierRegis
     {"SorvanePlugin", "Sorvane Get Drawing Setting Value Notifier"},
 }};
 
-namespace {
-
-// The plug-in object's handle of each notifier registration, in registration order.
-NotifierHandle* NotifierSlot(Sorvane& plugin, int index) {
-  switch (index) {
-    case 0: return &plugin.plugPlugSetupNotifier;
-    case 1: return &plugin.documentOpenedNotifier;
-    case 2: return &plugin.shutdownNotifier;
-    case 3: return &plugin.viewChangedNotifier;
-    case 4: return &plugin.selectionChangedNotifier;
-    case 5: return &plugin.brightnessNotifier;
-    case 6: return &plugin.plugPlugSetupNotifier2;
-    default: return &plugin.panelValueNotifiers[index - 7];
-  }
-}
-
-// Hands the Annotator the addresses of the plug-in fields it reads while it draws and tracks the
-// cursor; it keeps them, so later changes of the fields are seen at once.
 void HandFieldAddresses(Sorvane& plugin, Annotator& annotator) {
   StyleSettings& s = plugin.styleSettings;
   annotator.toolIdRef = &plugin.toolId;
@@ -145,6 +127,22 @@ void HandFieldAddresses(Sorvane& plugin, Annotator& annotator) {
                                         &s.showSelectedLength,   &s.showSelectedArea,
                                         &s.showSelectedLineInfo};
   for (int i = 0; i < kShowFlagCount; ++i) annotator.showFlagRefs[i] = showFlags[i];
+}
+
+namespace {
+
+// The plug-in object's handle of each notifier registration, in registration order.
+NotifierHandle* NotifierSlot(Sorvane& plugin, int index) {
+  switch (index) {
+    case 0: return &plugin.plugPlugSetupNotifier;
+    case 1: return &plugin.documentOpenedNotifier;
+    case 2: return &plugin.shutdownNotifier;
+    case 3: return &plugin.viewChangedNotifier;
+    case 4: return &plugin.selectionChangedNotifier;
+    case 5: return &plugin.brightnessNotifier;
+    case 6: return &plugin.plugPlugSetupNotifier2;
+    default: return &plugin.panelValueNotifiers[index - 7];
+  }
 }
 
 // The localised title of a tool key, passed through the system code page as the host's tool

@@ -57,3 +57,11 @@ inline constexpr std::string_view kToolStyleFlyoutText = "도구 양식 설정";
 // holds the first kMenuItemsPerGroup groups; each group left out adds a line "그룹 '<title>'\n".
 inline constexpr std::string_view kAssetGroupsLeftOutHeader =
     "에셋 그룹은 16개까지 메뉴에 등록됩니다. 다음 그룹은 등록되지 않았습니다.\n";
+
+class Annotator;
+class Sorvane;
+
+// Hands the Annotator the addresses of the plug-in fields it reads while it draws and tracks the
+// cursor (tool, current command, remembered axis, style settings); it keeps the addresses, so
+// later changes of the fields are seen at once.
+void HandFieldAddresses(Sorvane& plugin, Annotator& annotator);

@@ -10,6 +10,7 @@
 #include "annotator/Annotator.h"
 #include "hostsim/HostApp.h"
 #include "shell/HostSuites.h"
+#include "shell/Registrations.h"
 #include "shell/Sorvane.h"
 
 namespace figtest {
@@ -89,8 +90,6 @@ struct FigureHost {
     for (int k = 0; k < 5; ++k) {
       s.normalLineWidth[k] = widths[k];
       s.dashedLine[k] = DashedLineStyle{1.0 + k, 6.0, 3.0};
-      plugin.pathStyles[k] = SolidStroke(widths[k]);
-      plugin.pathStyles[5 + k] = SolidStroke(1.0 + k, 2, 6.0f, 3.0f);
     }
     s.dotSize = 6.0;
     s.dotBorder = 2;
@@ -101,33 +100,10 @@ struct FigureHost {
     s.stdLength = 75.0;
     s.xFontIsStandard = s.yFontIsStandard = s.oFontIsStandard = 1;
     s.formulaRegularStyleReady = s.formulaItalicStyleReady = 1;
-    plugin.blackFillStyle.fillPaint = true;
-    plugin.blackFillStyle.fill = FourColorFill(1.0);
-    plugin.dotStyle = SolidStroke(1.0);
-    plugin.dotStyle.fillPaint = true;
-    plugin.dotStyle.fill = FourColorFill(0.0);
-    for (int k = 0; k < kTintCount; ++k) {
-      plugin.tintStyles[k].fillPaint = true;
-      plugin.tintStyles[k].fill = FourColorFill(0.1 * (k + 1));
-      plugin.tintFills[k] = plugin.tintStyles[k].fill;
-    }
-    plugin.noPaintStyle.fill.color.kind = kFourColor;
-    plugin.noPaintStyle.stroke.color.kind = kFourColor;
-    plugin.noPaintStyle.stroke.join = 2;
-    plugin.blackFill = FourColorFill(100.0);
-    plugin.whiteFill = FourColorFill(0.0);
+    plugin.DerivePathStyles();
+    plugin.SetFillRecords();
     CopyName(plugin.blackTextStyleName, u"BlackText");
-
-    Annotator& a = *annotator;
-    a.normalLineWidths = s.normalLineWidth;
-    for (int k = 0; k < 5; ++k) a.dashedLineStyles[k] = &s.dashedLine[k];
-    a.dotSizeRef = &s.dotSize;
-    a.dotBorderRef = &s.dotBorder;
-    a.axisWidthRef = &s.axisWidth;
-    a.stdLengthRef = &s.stdLength;
-    a.arrowRatioRef = &s.arrowRatio;
-    a.arrowTypeRef = &s.arrowType;
-    a.fontSizeRef = &s.fontSize;
+    HandFieldAddresses(plugin, *annotator);
   }
   ~FigureHost() { SetAllSuites(false); }
 
