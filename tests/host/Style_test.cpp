@@ -143,6 +143,7 @@ TEST(SymbolLibrary, MalformedLibrariesAreReportedNeverTrapped) {
       {"nameless", "<svg><symbol><path d=\"M0 0\"/></symbol></svg>", false, "without data-name or id"},
       {"bad path", "<svg><symbol id=\"a\"><path d=\"M0 0 L1\"/></symbol></svg>", false, "L needs two numbers"},
       {"line before move", "<svg><symbol id=\"a\"><path d=\"L1 1\"/></symbol></svg>", false, "before a move"},
+      {"close before move", "<svg><symbol id=\"a\"><path d=\"Z\"/></symbol></svg>", false, "before a move"},
       {"bad command", "<svg><symbol id=\"a\"><path d=\"M0 0 A1 1 0 0 0 2 2\"/></symbol></svg>", false,
        "unsupported path command"},
       {"bad colour", "<svg><symbol id=\"a\"><path d=\"M0 0\" fill=\"teal\"/></symbol></svg>", false, "fill colour"},

@@ -84,7 +84,8 @@ bool ParsePathData(std::string_view d, std::vector<SymbolShape>* shapes, std::st
     }
     const bool rel = std::islower(static_cast<unsigned char>(cmd)) != 0;
     const char up = static_cast<char>(std::toupper(static_cast<unsigned char>(cmd)));
-    if (up != 'M' && up != 'Z' && cur == nullptr) return fail("drawing before a move");
+    // Every command but a move needs a subpath to draw on or close.
+    if (up != 'M' && cur == nullptr) return fail("drawing before a move");
     switch (up) {
       case 'M': {
         double x, y;
