@@ -67,6 +67,31 @@ SymbolHandle FindArrowheadSymbol(DocumentHandle library, const std::u16string& n
   return found;
 }
 
+// Whether the symbol is still one of the library's or of the current document's symbols.
+bool SymbolStillThere(DocumentHandle library, SymbolHandle wanted) {
+  if (sSymbol == nullptr) return false;
+  int32_t count = 0;
+  if (sSymbol->CountSymbolPatternsFromDocument != nullptr &&
+      sSymbol->GetNthSymbolPatternFromDocument != nullptr &&
+      sSymbol->CountSymbolPatternsFromDocument(&count, library) == kNoErr) {
+    for (int32_t i = 0; i < count; ++i) {
+      SymbolHandle symbol = nullptr;
+      sSymbol->GetNthSymbolPatternFromDocument(i, &symbol, library);
+      if (symbol == wanted) return true;
+    }
+  }
+  count = 0;
+  if (sSymbol->CountSymbolPatterns != nullptr && sSymbol->GetNthSymbolPattern != nullptr &&
+      sSymbol->CountSymbolPatterns(&count, true) == kNoErr) {
+    for (int32_t i = 0; i < count; ++i) {
+      SymbolHandle symbol = nullptr;
+      sSymbol->GetNthSymbolPattern(i, &symbol, true);
+      if (symbol == wanted) return true;
+    }
+  }
+  return false;
+}
+
 // The arrowhead library opened as a source document; null when it cannot be read.
 DocumentHandle ImportArrowheadLibrary(const char* path) {
   if (sPathStyle == nullptr || sPathStyle->ImportStyles == nullptr || path[0] == '\0') {
@@ -150,6 +175,19 @@ void Sorvane::ApplyArrowheads(ArtHandle art, int32_t startArrow, double startSca
     return;
   }
   ForgetClosedDocumentCaches();
+  // The host may give a new document the handle of one that was closed while no arrow was
+  // made: a cached symbol that is neither the library's nor this document's belongs to the
+  // closed document, and the whole entry is looked up afresh.
+  const auto cached = arrowheadSymbolCache.find(document);
+  if (cached != arrowheadSymbolCache.end()) {
+    const DocumentHandle library = arrowheadLibraryDocs[document];
+    for (const auto& [number, symbol] : cached->second) {
+      if (symbol != nullptr && !SymbolStillThere(library, symbol)) {
+        ForgetArrowheadCaches(document);
+        break;
+      }
+    }
+  }
 
   // The library is imported once per document; a failed import is not tried again for it.
   DocumentHandle library = nullptr;

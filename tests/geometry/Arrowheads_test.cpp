@@ -160,6 +160,34 @@ TEST_F(ArrowheadTest, CachesOfClosedDocumentsAreDropped) {
   EXPECT_EQ(p.arrowheadSymbolCache.size(), 1u);
 }
 
+TEST_F(ArrowheadTest, ACachedSymbolOfAClosedDocumentIsNotUsedUnderItsReusedHandle) {
+  // The first document has its own arrowhead number 4 ("화살표 5"), which the library lacks.
+  f.host.AddSymbol(u"화살표 5", {hostsim::SymbolShape{}}, false);
+  const hostsim::ObjectId ownSymbol = f.doc().symbols[0].id;
+  p.ApplyArrowheads(Line(), 4, 1.0, -1, 1.0, 0);
+  DocumentHandle closed = nullptr;
+  sDocument->GetDocument(&closed);
+  ASSERT_EQ(p.arrowheadSymbolCache.count(closed), 1u);
+  // That document closes without notice and a new one gets its handle: the caches made for
+  // the closed one now sit under the new document's handle.
+  f.host.NewDocument(100, 100);
+  DocumentHandle reused = nullptr;
+  sDocument->GetDocument(&reused);
+  p.arrowheadSymbolCache[reused] = p.arrowheadSymbolCache[closed];
+  p.arrowheadLibraryDocs[reused] = p.arrowheadLibraryDocs[closed];
+  p.ForgetArrowheadCaches(closed);
+  const ArtHandle art = Line();
+  p.ApplyArrowheads(art, 4, 1.0, -1, 1.0, 0);
+  const auto arrows = hostsim::FindArrowheads(f.ArtOf(art)->effects);
+  ASSERT_TRUE(arrows);
+  EXPECT_NE(arrows->startSymbol, ownSymbol);
+  EXPECT_EQ(arrows->startSymbol, 0u);  // the new document has no "화살표 5"
+  EXPECT_EQ(Imports(), 2);
+  // Valid entries are kept: a second arrow reads nothing again.
+  p.ApplyArrowheads(Line(), 0, 1.0, 4, 1.0, 0);
+  EXPECT_EQ(Imports(), 2);
+}
+
 TEST_F(ArrowheadTest, PaintFieldOfAnUnstrokedStyleIsEmpty) {
   PathStyle fillOnly;
   fillOnly.fillPaint = true;
