@@ -118,6 +118,12 @@ TEST_F(AssetListTest, GroupsAreEntriesInTitleOrder) {
   EXPECT_EQ(plugin().assetGroupIds, ids);
 }
 
+// Titles are ordered by their bytes taken as unsigned: Hangul (lead bytes 0xEA-0xED) after ASCII.
+TEST_F(AssetListTest, HangulTitlesFollowAsciiTitles) {
+  Read("%assetsTitle=도형\nh a.svg\n%assetsTitle=Zeta\nz b.ai\n%assetsTitle=(기본)\nd c.jpg\n");
+  EXPECT_EQ(AssetsEntries(), (std::vector<std::string>{"(기본)|Assets 1", "Zeta|Assets 2", "도형|Assets 3"}));
+}
+
 TEST_F(AssetListTest, SuffixListsOfTheCurrentGroup) {
   Read("%assetsSuffixInfo=[x]\n%assetsTitle=G\n%assetsSuffixInfo=[a,b]\n%assetsSuffixInfo=[a, b]\n"
        "%assetsSuffixInfo=[c,d\n%assetsSuffixInfo=none\n%assetsSuffixInfo=[e]f,g]\n");

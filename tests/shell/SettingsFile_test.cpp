@@ -225,6 +225,9 @@ TEST_F(SettingsFileTest, WithoutAFileEveryDefaultIsTakenAndTheWholeFileWritten) 
   EXPECT_EQ(text.find('\r'), std::string::npos);
   ASSERT_EQ(text.back(), '\n');
   EXPECT_EQ(SplitLines(text), DefaultFileLines());
+  // 50 plain keys and the version, 24 command lines and 7 flags, 116 tool lines and 1 flag, 3
+  // piecewise lines and 3 flags.
+  EXPECT_EQ(SplitLines(text).size(), 205u);
 }
 
 TEST_F(SettingsFileTest, ReadingTheWrittenFileBackChangesNothing) {
@@ -471,6 +474,24 @@ TEST_F(SettingsFileTest, CommandAndPiecewiseStyleSlots) {
   Restart();
   EXPECT_EQ(plugin().styleSlot[1][0][0], 9);
   EXPECT_EQ(plugin().styleSlot[1][0][2], 8);
+}
+
+// Commands 2.7 and 2.8 once shared the id "DifferentialCurve2D", so 2.7's style was lost at every
+// start. Each keeps its own now, and 2.7 still reads the lines of older files.
+TEST_F(SettingsFileTest, DerivativeAndArithmeticGraphsKeepTheirOwnStyles) {
+  WriteSettings("Menu_DifferentialCurve2D_Graph=3\n");
+  Restart();
+  EXPECT_EQ(plugin().styleSlot[2][7][0], 3);
+  EXPECT_EQ(plugin().styleSlot[2][8][0], 0);
+
+  plugin().styleSlot[2][7][0] = 6;
+  plugin().styleSlot[2][8][0] = 1;
+  ASSERT_TRUE(plugin().WriteSettingsFile(settings_test::kSettingsFile));
+  const std::string text = SettingsText();
+  EXPECT_NE(text.find("\nMenu_DifferentialCurve2D_Graph=6\nMenu_CurveArithmetic2D_Graph=1\n"), std::string::npos);
+  Restart();
+  EXPECT_EQ(plugin().styleSlot[2][7][0], 6);
+  EXPECT_EQ(plugin().styleSlot[2][8][0], 1);
 }
 
 TEST_F(SettingsFileTest, IndexSettingsOutsideTheirTablesTakeTheirDefaults) {
