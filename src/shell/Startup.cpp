@@ -43,6 +43,13 @@ std::string HostPluginsFolder() {
   return platform::Utf16ToUtf8(path.units);
 }
 
+// Destroys the native panel through the host's panel suite and forgets it.
+void DestroyNativePanel(Sorvane& plugin) {
+  if (plugin.nativePanel == nullptr) return;
+  if (sPanel != nullptr && sPanel->Destroy != nullptr) sPanel->Destroy(plugin.nativePanel);
+  plugin.nativePanel = nullptr;
+}
+
 }  // namespace
 
 HostErr Sorvane::StartupPlugin(InterfaceMessage* message) {
@@ -108,8 +115,12 @@ HostErr Sorvane::StartupPlugin(InterfaceMessage* message) {
   startupCompleted = 1;
 
   startupMessage = VersionMismatchMessage(sorvaneVersion, panelVersion, panelVersionText);
-  // A failed start-up deletes the object without a shut-down: COM is released here.
-  if (result != kNoErr) platform::UninitializeCom();
+  // A failed start-up deletes the object without a shut-down: the native panel, which holds
+  // the object as its user data, goes now, and COM is released.
+  if (result != kNoErr) {
+    DestroyNativePanel(*this);
+    platform::UninitializeCom();
+  }
   return result;
 }
 
@@ -130,10 +141,7 @@ HostErr Sorvane::ShutdownPlugin(InterfaceMessage*) {
   if (startupCompleted != 0) platform::UninitializeCom();
   if (ShouldWriteSettingsAtShutdown()) WriteSettingsFile(settingsFile);
   DeleteFormulaTempFiles();
-  if (nativePanel != nullptr) {
-    if (sPanel != nullptr && sPanel->Destroy != nullptr) sPanel->Destroy(nativePanel);
-    nativePanel = nullptr;
-  }
+  DestroyNativePanel(*this);
   HidePanels();
   return kNoErr;
 }

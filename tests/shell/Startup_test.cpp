@@ -200,35 +200,50 @@ TEST(Startup, ReloadedObjectWritesNoSettingsAtShutdown) {
   EXPECT_EQ(StartupTestHost::Read(file), before);
 }
 
-// ---- A failed annotator registration
+// ---- Start-ups that fail at a registration: the host's suites with one function replaced
 
 const BasicSuite* gHostBasic = nullptr;
 HostErr gAnnotatorFailure = kNoErr;
 AnnotatorSuite gFailingAnnotator;
+PanelSuite gFailingPanel;
 
-HostErr AcquireWithFailingAnnotator(const char* name, int32_t version, const void** suite) {
+HostErr AcquireWithFailures(const char* name, int32_t version, const void** suite) {
   const HostErr error = gHostBasic->AcquireSuite(name, version, suite);
   if (error == kNoErr && std::strcmp(name, AnnotatorSuite::kName) == 0) *suite = &gFailingAnnotator;
+  if (error == kNoErr && std::strcmp(name, PanelSuite::kName) == 0) *suite = &gFailingPanel;
   return error;
 }
 
 HostErr FailingAddAnnotator(PluginRef, const char*, AnnotatorHandle*) { return gAnnotatorFailure; }
+HostErr FailingPanelShow(PanelHandle, bool) { return kBadParameterErr; }
+
+// Start-up through the plug-in's entry with the host's suites as replaced.
+class FailingStartup {
+ public:
+  explicit FailingStartup(StartupTestHost& t) : basic_{AcquireWithFailures, t.host.Basic()->ReleaseSuite} {
+    gHostBasic = t.host.Basic();
+    gFailingAnnotator = *hostsim::HostApp::Suite<AnnotatorSuite>();
+    gFailingPanel = *hostsim::HostApp::Suite<PanelSuite>();
+    message.d.self = t.host.PluginReference();
+    message.d.basic = &basic_;
+  }
+  HostErr Run() { return PluginMain(kCallerInterface, kSelectorStartup, &message); }
+
+  InterfaceMessage message;
+
+ private:
+  const BasicSuite basic_;
+};
 
 // Without a registered Annotator start-up fails with the host's code; the object is deleted and
 // COM released, and the Annotator had its field addresses from its creation on.
 TEST(Startup, FailedAnnotatorRegistrationFailsTheStartup) {
   StartupTestHost t;
-  gHostBasic = t.host.Basic();
-  gFailingAnnotator = *hostsim::HostApp::Suite<AnnotatorSuite>();
+  FailingStartup start(t);
   gFailingAnnotator.AddAnnotator = FailingAddAnnotator;
   gAnnotatorFailure = kNotFoundErr;
-  const BasicSuite basic{AcquireWithFailingAnnotator, gHostBasic->ReleaseSuite};
-
-  InterfaceMessage message;
-  message.d.self = t.host.PluginReference();
-  message.d.basic = &basic;
-  EXPECT_EQ(PluginMain(kCallerInterface, kSelectorStartup, &message), kNotFoundErr);
-  EXPECT_EQ(message.d.globals, nullptr);
+  EXPECT_EQ(start.Run(), kNotFoundErr);
+  EXPECT_EQ(start.message.d.globals, nullptr);
   EXPECT_EQ(gSorvane, nullptr);
   EXPECT_EQ(platform::control::ComInitCount(), 0);
   EXPECT_TRUE(t.host.tools.empty());
@@ -243,6 +258,21 @@ TEST(Startup, FailedAnnotatorRegistrationFailsTheStartup) {
   EXPECT_EQ(plugin.annotator->hitToleranceRef, &plugin.styleSettings.hitTolerance);
   EXPECT_EQ(plugin.toolId, -1);
   sAnnotator = nullptr;
+}
+
+// The native panel's show decides the start-up result; when it fails the object is deleted, so
+// the panel that holds it as user data is destroyed with it and COM is released.
+TEST(Startup, FailedNativePanelShowFailsTheStartupAndDestroysThePanel) {
+  StartupTestHost t;
+  FailingStartup start(t);
+  gFailingPanel.Show = FailingPanelShow;
+  EXPECT_EQ(start.Run(), kBadParameterErr);
+  EXPECT_EQ(start.message.d.globals, nullptr);
+  EXPECT_EQ(gSorvane, nullptr);
+  EXPECT_EQ(platform::control::ComInitCount(), 0);
+  ASSERT_EQ(t.host.panels.size(), 1u);
+  EXPECT_TRUE(t.host.panels[0].destroyed);
+  EXPECT_EQ(t.host.HeldSuiteCount(), 0);
 }
 
 }  // namespace
