@@ -220,7 +220,8 @@ HostErr FailingPanelShow(PanelHandle, bool) { return kBadParameterErr; }
 // Start-up through the plug-in's entry with the host's suites as replaced.
 class FailingStartup {
  public:
-  explicit FailingStartup(StartupTestHost& t) : basic_{AcquireWithFailures, t.host.Basic()->ReleaseSuite} {
+  explicit FailingStartup(StartupTestHost& t)
+      : basic_{AcquireWithFailures, t.host.Basic()->ReleaseSuite} {
     gHostBasic = t.host.Basic();
     gFailingAnnotator = *hostsim::HostApp::Suite<AnnotatorSuite>();
     gFailingPanel = *hostsim::HostApp::Suite<PanelSuite>();
