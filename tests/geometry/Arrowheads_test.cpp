@@ -94,6 +94,14 @@ TEST_F(ArrowheadTest, TheLibraryIsReadOncePerDocument) {
   EXPECT_EQ(again->endSymbol, LibrarySymbol(0));
   EXPECT_EQ(again->endScale, 200.0);
   EXPECT_EQ(f.host.LiveDictionaryCount(), 0u);
+  // Two commits of arrows into the same document read nothing again either.
+  for (int k = 0; k < 2; ++k) {
+    f.list().Clear();
+    f.list().AddSegment(0, 10, 50, 10, 0x0113ffc0u, 0, BlackColor, ArrowheadSpec(-1, 1, 1, 1, 0));
+    const ArtHandle committed = p.CommitFigureList(1, 1, false);
+    EXPECT_TRUE(hostsim::FindArrowheads(f.ArtOf(committed)->effects));
+  }
+  EXPECT_EQ(Imports(), 1);
   // A second document imports the library for itself.
   f.host.NewDocument(100, 100);
   p.ApplyArrowheads(Line(), 0, 1.0, -1, 1.0, 0);

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "FigureHost.h"
 #include "geometry/FigureList.h"
+#include "platform/Control.h"
 
 namespace {
 
@@ -28,6 +30,14 @@ class CommitTest : public ::testing::Test {
  protected:
   FigureHost f;
   FigureList& list = f.list();
+
+  // A readable arrowhead library, so that an art left without arrowheads was left so on purpose.
+  void SetUp() override {
+    platform::control::Reset();
+    platform::control::MountFolder("C:\\Lib", std::string(SORVANE_TEST_DATA_DIR) + "/geometry");
+    std::strcpy(f.plugin.arrowheadsFile, "C:\\Lib\\three_arrowheads.svg");
+  }
+  void TearDown() override { platform::control::Reset(); }
 
   // A horizontal segment at height y, so that each entry's art can be told by its y.
   void Segment(double y, StyleWord w, ContainerWord cw = 0, ArrowheadSpec arrows = NoArrowheads) {
@@ -146,6 +156,8 @@ TEST_F(CommitTest, StylesBySlot) {
   const auto top = f.TopArts();
   ASSERT_EQ(top.size(), 4u);
 
+  // Stroked entries take their arrowheads; an entry without a stroke none.
+  EXPECT_TRUE(hostsim::FindArrowheads(top[0]->effects));
   const PathStyle& line = top[0]->style;
   EXPECT_TRUE(line.strokePaint);
   EXPECT_EQ(line.stroke.width, 0.5);
@@ -173,6 +185,15 @@ TEST_F(CommitTest, StylesBySlot) {
   EXPECT_EQ(dashed.stroke.dash.length, 2);
   EXPECT_TRUE(dashed.fillPaint);
   EXPECT_EQ(dashed.fill.color.black, 0.0);
+
+  // Without a stroke the arrowheads are not even looked for.
+  f.plugin.arrowheadSymbolCache.clear();
+  f.plugin.arrowheadLibraryDocs.clear();
+  list.Clear();
+  list.AddRectangle(0, 20, 10, 30, Slots(63, 63, 10), 0, BlackColor, BlackColor);
+  list.arrowheads[0] = arrows;
+  f.plugin.CommitFigureList(1, 1, false);
+  EXPECT_TRUE(f.plugin.arrowheadSymbolCache.empty());
 }
 
 TEST_F(CommitTest, ReferenceStrokeIsCopiedWithSelectionAndPlace) {
@@ -182,8 +203,8 @@ TEST_F(CommitTest, ReferenceStrokeIsCopiedWithSelectionAndPlace) {
   const ArtHandle reference = f.host.AddStraightPath({{0, 0}, {10, 10}}, false, red, true);
   const ArtHandle above = f.host.AddStraightPath({{0, 200}, {10, 200}}, false, hostsim::BlackStroke(1), false);
   ASSERT_TRUE(list.AddSubPath(reference, 0, 0.5, Committed(0, 62), PreviewColorCommit));
-  // Slot 62 without a reference art: nothing copied.
-  Segment(7, Committed(0, 62));
+  // Slot 62 without a reference art: nothing copied, the arrowheads still applied.
+  Segment(7, Committed(0, 62), 0, ArrowheadSpec(-1, 1.0, 0, 1.0, 0));
   f.plugin.CommitFigureList(1, 1, false);
   const auto top = f.TopArts();
   ASSERT_EQ(top.size(), 5u);
@@ -197,6 +218,10 @@ TEST_F(CommitTest, ReferenceStrokeIsCopiedWithSelectionAndPlace) {
   EXPECT_EQ(top[3]->id, f.host.IdOfArt(above));
   EXPECT_EQ(Height(top[4]), 7);
   EXPECT_FALSE(top[4]->userAttrs & kArtSelected);
+  EXPECT_EQ(top[4]->style.stroke.width, hostsim::DefaultPathStyle().stroke.width);
+  const auto arrows = hostsim::FindArrowheads(top[4]->effects);
+  ASSERT_TRUE(arrows);
+  EXPECT_NE(arrows->endSymbol, 0u);
 }
 
 TEST_F(CommitTest, NonFiniteEntriesAreLeftOutAndTheirContainersStillHoldTheRest) {
