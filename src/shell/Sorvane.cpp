@@ -170,9 +170,13 @@ void Sorvane::ResetForReload() {
   arrowheadSymbolCache = {};
   ClearAll(parameterControlTexts);
 
-  xLabelCharStyle = nullptr;
-  yLabelCharStyle = nullptr;
-  oLabelCharStyle = nullptr;
+  // Character styles are wrappers of the text engine: made new, they hold no style. The
+  // character features are plain pointers and are kept.
+  for (CharStyleRef* style : {&xLabelCharStyle, &yLabelCharStyle, &oLabelCharStyle,
+                              &blackTextCharStyle, &formulaRegularCharStyle,
+                              &formulaItalicCharStyle}) {
+    *style = nullptr;
+  }
   formulaRegularFont.clear();
   formulaItalicFont.clear();
   fontNames = {};

@@ -106,16 +106,20 @@ TEST_F(PluginMainTest, FailedAllocationAnswersOutOfMemoryAndLeavesNoObject) {
   EXPECT_EQ(Send<ToolMessage>(kCallerTool, kSelectorMouseDown), kNoErr);
 }
 
+const framework::SuiteTableEntry* ImportEntry(const char* name) {
+  for (const auto& entry : ImportSuiteTable) {
+    if (entry.name != nullptr && std::strcmp(entry.name, name) == 0) return &entry;
+  }
+  return nullptr;
+}
+
 // A host that offers "AI Art Suite" only in version 19: tries 21, 20, 19; the entry holds 19 and
 // the release hands back 19.
 TEST_F(PluginMainTest, SuiteOfferedOnlyTwoVersionsBelowIsFound) {
   fakehost::OfferOnly(kArtSuite, {19});
   ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
   EXPECT_EQ(fakehost::Tries(kArtSuite), (std::vector<int32_t>{21, 20, 19}));
-  const framework::SuiteTableEntry* art = nullptr;
-  for (const auto& entry : ImportSuiteTable) {
-    if (entry.name != nullptr && std::strcmp(entry.name, kArtSuite) == 0) art = &entry;
-  }
+  const framework::SuiteTableEntry* art = ImportEntry(kArtSuite);
   ASSERT_NE(art, nullptr);
   EXPECT_EQ(art->version, 19);
 
@@ -129,6 +133,8 @@ TEST_F(PluginMainTest, SuiteOfferedOnlyThreeVersionsAboveFailsTheStartup) {
   fakehost::OfferOnly(kArtSuite, {24});
   EXPECT_EQ(Send(kCallerInterface, kSelectorStartup), kSuiteNotFoundErr);
   EXPECT_EQ(fakehost::Tries(kArtSuite), (std::vector<int32_t>{21, 20, 19, 18, 22, 23}));
+  ASSERT_NE(ImportEntry(kArtSuite), nullptr);
+  EXPECT_EQ(ImportEntry(kArtSuite)->version, 23);  // the last version tried
   EXPECT_EQ(globals_, nullptr);
   EXPECT_EQ(gSorvane, nullptr);
   EXPECT_EQ(fakehost::HeldCount(), 0);

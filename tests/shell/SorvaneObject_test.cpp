@@ -99,7 +99,10 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields) {
   p.arrowheadLibraryDocs[Handle<DocumentHandle>(0x40)] = Handle<DocumentHandle>(0x41);
   p.arrowheadSymbolCache[Handle<DocumentHandle>(0x40)][1] = Handle<SymbolHandle>(0x42);
   p.parameterControlTexts[8] = "x";
-  p.xLabelCharStyle = Handle<CharStyleRef>(0x50);
+  // The character styles are the text engine's wrappers: all six start empty again.
+  p.xLabelCharStyle = p.yLabelCharStyle = p.oLabelCharStyle = Handle<CharStyleRef>(0x50);
+  p.blackTextCharStyle = p.formulaRegularCharStyle = p.formulaItalicCharStyle =
+      Handle<CharStyleRef>(0x52);
   p.formulaRegularFont = p.formulaItalicFont = "x";
   p.fontNames[Handle<FontKey>(0x51)] = "x";
   p.fontRemap["HyhwpEQ"] = FontCharRanges{"HyhwpEQ", {97}, {123}, {57573}};
@@ -164,7 +167,11 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields) {
   EXPECT_TRUE(p.setting3D.texts[17].empty());
   EXPECT_TRUE(p.arrowheadLibraryDocs.empty() && p.arrowheadSymbolCache.empty());
   EXPECT_TRUE(p.parameterControlTexts[8].empty());
-  EXPECT_EQ(p.xLabelCharStyle, nullptr);
+  for (CharStyleRef style : {p.xLabelCharStyle, p.yLabelCharStyle, p.oLabelCharStyle,
+                             p.blackTextCharStyle, p.formulaRegularCharStyle,
+                             p.formulaItalicCharStyle}) {
+    EXPECT_EQ(style, nullptr);
+  }
   EXPECT_TRUE(p.formulaRegularFont.empty() && p.formulaItalicFont.empty());
   EXPECT_TRUE(p.fontNames.empty() && p.fontRemap.empty());
   EXPECT_TRUE(p.assetFiles.empty() && p.assetGroups.empty());
