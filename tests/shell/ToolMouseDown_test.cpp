@@ -85,17 +85,27 @@ TEST_F(ToolMouseDownTest, StepRulesByToolOptionsAndAlt) {
       {"length, method 1 without parameter: last", 0, {0, 0, 1}, 0, -1, false, 2, 0, true},
       {"length, method 1 with parameter 2: by 2", 0, {0, 2, 1}, 0, -1, false, 1, 0, true},
       {"length, other pair: stays", 0, {0, 1, 0}, 0, -1, false, 1, 1, false},
+      {"length, method 1 with parameter 1: by 2", 0, {0, 1, 1}, 0, -1, false, 0, 1, false},
       {"length with Alt: stays", 0, {0, 0, 0}, 0, -1, true, 1, 1, false},
       {"angle, no parameter", 1, {0, 0, 0}, 0, -1, false, 1, 0, true},
       {"angle with parameter: stays", 1, {1, 0, 0}, 0, -1, false, 1, 1, false},
+      {"angle with Alt: stays", 1, {0, 0, 0}, 0, -1, true, 1, 1, false},
       {"equal length, select type 1", 2, {1, 0, 0}, 0, -1, false, 0, 1, false},
       {"equal length, select type 0: stays", 2, {0, 0, 0}, 0, -1, false, 0, 0, true},
       {"parallel mark with Alt: stays", 4, {1, 0, 0}, 0, -1, true, 0, 0, false},
+      {"equal length with Alt: stays", 2, {1, 0, 0}, 0, -1, true, 1, 1, false},
+      {"parallel mark, select type 1", 4, {1, 0, 0}, 0, -1, false, 1, 0, true},
       {"dot keeps its step", 3, {0, 0, 0}, 0, -1, false, 0, 0, true},
       {"dot with Alt: not finished", 3, {0, 0, 0}, 0, -1, true, 0, 0, false},
+      {"solid line 1 keeps its step", 10, {0, 0, 0}, 0, -1, false, 0, 0, true},
+      {"dashed line 5 keeps its step", 19, {0, 0, 0}, 0, -1, false, 0, 0, true},
       {"perpendicular", 20, {0, 0, 0}, 0, -1, false, 0, 1, false},
       {"perpendicular with Alt: stays", 20, {0, 0, 0}, 0, -1, true, 1, 1, false},
       {"line through two points", 26, {0, 0, 0}, 0, -1, false, 1, 0, true},
+      {"parallel line", 21, {0, 0, 0}, 0, -1, false, 1, 0, true},
+      {"angle division keeps its step", 22, {0, 0, 0}, 0, -1, false, 1, 1, false},
+      {"parallel tangent", 24, {0, 0, 0}, 0, -1, false, 0, 1, false},
+      {"tangent from a point with Alt: stays", 25, {0, 0, 0}, 0, -1, true, 1, 1, false},
       {"tangent keeps its step", 23, {0, 0, 0}, 0, -1, false, 0, 0, true},
       {"circle, method 0: first click", 50, {0, 0, 0}, 0, -1, false, 0, 1, false},
       {"circle, method 0: second click", 50, {0, 0, 0}, 0, -1, false, 1, 0, true},
@@ -103,34 +113,49 @@ TEST_F(ToolMouseDownTest, StepRulesByToolOptionsAndAlt) {
       {"circle, method 0: Alt on the first", 50, {0, 0, 0}, 0, -1, true, 0, 1, false},
       {"circle, method 2: by 3", 50, {2, 0, 0}, 0, -1, false, 1, 2, false},
       {"circle, method 2: Alt on the third", 50, {2, 0, 0}, 0, -1, true, 2, 2, false},
+      {"circle, method 1: by 2", 50, {1, 0, 0}, 0, -1, false, 1, 0, true},
+      {"circle, method 3: stays", 50, {3, 0, 0}, 0, -1, false, 1, 1, false},
       {"parabola", 51, {0, 0, 0}, 0, -1, false, 1, 0, true},
+      {"parabola: Alt on the first", 51, {0, 0, 0}, 0, -1, true, 0, 1, false},
+      {"parabola: Alt on the second", 51, {0, 0, 0}, 0, -1, true, 1, 1, false},
       {"ellipse: third click", 52, {0, 0, 0}, 0, -1, false, 2, 0, true},
       {"ellipse: Alt on the third", 52, {0, 0, 0}, 0, -1, true, 2, 2, false},
       {"hyperbola: Alt on the second", 53, {0, 0, 0}, 0, -1, true, 1, 2, false},
+      {"hyperbola: third click", 53, {0, 0, 0}, 0, -1, false, 2, 0, true},
       {"translation", 100, {0, 0, 0}, 0, -1, false, 1, 0, true},
       {"translation with Alt: stays", 100, {0, 0, 0}, 0, -1, true, 1, 1, false},
       {"scale", 101, {0, 0, 0}, 0, -1, false, 2, 0, true},
+      {"scale: Alt on the second", 101, {0, 0, 0}, 0, -1, true, 1, 2, false},
       {"rotation: Alt on the third", 102, {0, 0, 0}, 0, -1, true, 2, 2, false},
       {"reflection keeps its step", 103, {0, 0, 0}, 0, -1, false, 1, 1, false},
+      {"point symmetry keeps its step", 104, {0, 0, 0}, 0, -1, false, 0, 0, true},
       {"one-direction scale", 105, {0, 0, 0}, 0, -1, false, 1, 2, false},
+      {"one-direction scale: Alt on the third", 105, {0, 0, 0}, 0, -1, true, 2, 2, false},
       {"polynomial: first point", 120, {0, 0, 0}, 0, -1, false, 0, 1, false},
       {"polynomial: second point", 120, {0, 0, 0}, 0, -1, false, 1, 2, false},
       {"polynomial: finished", 120, {0, 0, 0}, 0, -1, false, 2, 0, true},
       {"polynomial: Alt adds a point", 120, {0, 0, 0}, 0, -1, true, 2, 3, false},
       {"polynomial: Alt wraps at 8", 120, {0, 0, 0}, 0, -1, true, 7, 0, false},
       {"polynomial: a point with two conditions", 120, {0, 0, 0}, 0, 2, false, 0, 2, false},
+      {"polynomial: two conditions with Alt wrap", 120, {0, 0, 0}, 0, 2, true, 6, 0, false},
       {"rectangles, axis method 1: by 3", 121, {0, 0, 1}, 0, -1, false, 2, 0, true},
       {"rectangles, axis method 3: by 4", 121, {0, 0, 3}, 0, -1, false, 2, 3, false},
+      {"rectangles, axis method 3: last", 121, {0, 0, 3}, 0, -1, false, 3, 0, true},
+      {"rectangles read option 2 only", 121, {0, 3, 0}, 0, -1, false, 2, 0, true},
       {"integral area, axis method 3", 122, {0, 3, 0}, 0, -1, false, 3, 0, true},
+      {"integral area read option 1 only", 122, {0, 0, 3}, 0, -1, false, 2, 0, true},
       {"align, direction 0: one click", 141, {0, 0, 0}, 0, -1, false, 0, 0, true},
       {"align, direction 2: first", 141, {2, 0, 0}, 0, -1, false, 0, 1, false},
       {"align, direction 2: second", 141, {2, 0, 0}, 0, -1, false, 1, 0, true},
       {"align, direction 2 with Alt", 141, {2, 0, 0}, 0, -1, true, 1, 1, false},
       {"partial path", 142, {0, 0, 0}, 0, -1, false, 0, 1, false},
+      {"partial path, second click", 142, {0, 0, 0}, 0, -1, false, 1, 0, true},
       {"origin and unit, by 2", 160, {0, 0, 0}, 0, -1, false, 1, 0, true},
       {"unit only, by 1", 160, {0, 1, 0}, 0, -1, false, 0, 0, true},
+      {"set type 2: stays", 160, {0, 2, 0}, 0, -1, false, 1, 1, false},
       {"axis, order 0: by 6", 161, {0, 0, 0}, 1, -1, false, 4, 5, false},
       {"axis, order 2: by 3", 161, {2, 0, 0}, 0, -1, false, 2, 0, true},
+      {"axis, order 1: last of 6", 161, {1, 0, 0}, 0, -1, false, 5, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -323,6 +348,85 @@ TEST_F(ToolMouseDownTest, FillToolKeepsOnlyTheBoundaryGuides) {
   EXPECT_EQ(a_->toolScratch.pickStateB, -1);
   EXPECT_EQ(a_->toolScratch.pickedArts[6], nullptr);
   EXPECT_EQ(a_->picks[6], -1.0);
+}
+
+// The fill tool's click confirms the preview's picks. After a pick on the boundary (pick state
+// B 2) it looks for the boundary's point nearest to the confirmed cursor point within a tenth of
+// the boundary's larger side, or twice the hit tolerance in view pixels when that is smaller, and
+// keeps its curve parameter. The search square of half-width 10 around a point 8 away from the
+// boundary meets it; that of half-width 6 does not.
+TEST_F(ToolMouseDownTest, FillToolConfirmsItsPicksAndFindsTheBoundaryParameter) {
+  const struct {
+    const char* name;
+    double width, height;  // of the boundary (0, 0) - (width, 0) - (width, height)
+    double px, py;         // the preview's cursor point
+    double hitTolerance, zoom;
+    uint8_t firstFlag;
+    int32_t pickStateB;
+    double parameter;   // pick value 8 after the click
+    double firstValue;  // pick value 6 after the click
+  } cases[] = {
+      {"wide boundary: its width counts", 100, 40, 50, 8, 20, 1, 1, 2, 0.5, 7},
+      {"tall boundary: its height counts", 40, 100, 20, 8, 20, 1, 1, 2, 0.5, 7},
+      {"small tolerance: radius 6", 100, 40, 50, 8, 3, 1, 1, 2, -1, 7},
+      {"small tolerance zoomed out: radius 10", 100, 40, 50, 8, 3, 0.25, 1, 2, 0.5, 7},
+      {"first flag clear", 100, 40, 50, 8, 20, 1, 0, 2, 0.5, -1},
+      {"pick state 1: no search", 100, 40, 50, 8, 20, 1, 0, 1, 7, 7},
+      {"pick state 0: no boundary", 100, 40, 50, 8, 20, 1, 0, 0, 7, 7},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ArtHandle boundary = t_.host.AddStraightPath(
+        {{0, 0}, {c.width, 0}, {c.width, c.height}}, false, hostsim::BlackStroke(1), false);
+    const ArtHandle other =
+        t_.host.AddStraightPath({{0, 50}, {0, 100}}, false, hostsim::BlackStroke(1), false);
+    Select(140);
+    p_->styleSettings.hitTolerance = c.hitTolerance;
+    a_->zoom = c.zoom;
+    ToolScratch& scratch = a_->toolScratch;
+    scratch.pickedArts[0] = boundary;
+    scratch.pickedArts[1] = other;
+    scratch.pickFlags[0] = c.firstFlag;
+    scratch.pickFlags[1] = 1;
+    scratch.pickStateB = c.pickStateB;
+    a_->picks[2] = c.px;
+    a_->picks[3] = c.py;
+    a_->picks[6] = 7;
+    a_->picks[7] = 9;
+    a_->previewFlags.stepPreview = 1;
+    EXPECT_FALSE(Click(false));
+    EXPECT_EQ(a_->step, 1);
+    EXPECT_EQ(scratch.pickedArts[2], boundary);
+    EXPECT_EQ(scratch.pickedArts[3], other);
+    EXPECT_EQ(scratch.pickedArts[6], c.pickStateB >= 1 ? boundary : nullptr);
+    EXPECT_EQ(scratch.pickFlags[2], c.firstFlag);
+    EXPECT_EQ(scratch.pickFlags[3], 1);
+    EXPECT_EQ(a_->picks[4], c.px);
+    EXPECT_EQ(a_->picks[5], c.py);
+    EXPECT_EQ(a_->picks[9], 9);
+    EXPECT_DOUBLE_EQ(a_->picks[8], c.parameter);
+    EXPECT_EQ(a_->picks[6], c.firstValue);
+  }
+}
+
+// The rectangle and integral-area tools forget their picked points when their figure is done.
+TEST_F(ToolMouseDownTest, CalculusToolsClearTheirPicksWhenTheirStepWraps) {
+  const struct {
+    int32_t tool;
+    int32_t step;
+    bool cleared;
+  } cases[] = {{121, 1, false}, {121, 2, true}, {122, 2, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool * 10 + c.step);
+    Select(c.tool);
+    a_->step = c.step;
+    a_->picks[10] = 5;
+    a_->toolScratch.polyInverse[0][0] = 5;
+    a_->previewFlags.stepPreview = 1;
+    Click(true);
+    EXPECT_EQ(a_->picks[10], c.cleared ? 0 : 5);
+    EXPECT_EQ(a_->toolScratch.polyInverse[0][0], c.cleared ? 0 : 5);
+  }
 }
 
 // Cuts wait while Alt is held and are applied, and forgotten, at the first click without it.
