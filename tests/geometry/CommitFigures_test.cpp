@@ -260,7 +260,8 @@ TEST_F(CommitTest, LabelsOfTheCommitKindWithAStyleName) {
   list.AddLabel("x", 5, 6, 12, 1, 1, nullptr, f.plugin.xLabelStyleName, "");
   list.AddLabel("hint", 5, 6, 12, 0, 0, nullptr, f.plugin.xLabelStyleName, "");  // kind 0
   list.AddLabel("nameless", 5, 6, 12, 1, 1, nullptr, nullptr, "");
-  list.AddLabel("ab", 7, 8, 12, 1, 1, nullptr, f.plugin.blackTextStyleName, "Remapped");
+  // Letters of the remapped font move to its code points; other characters stay whole.
+  list.AddLabel("a가b", 7, 8, 12, 1, 1, nullptr, f.plugin.blackTextStyleName, "Remapped");
   const ArtHandle group = f.plugin.CommitFigureList(1, 1, false);
   const auto top = f.TopArts();
   ASSERT_EQ(top.size(), 1u);
@@ -275,7 +276,7 @@ TEST_F(CommitTest, LabelsOfTheCommitKindWithAStyleName) {
   EXPECT_EQ(x->charStyle, u"LabelX");
   EXPECT_EQ(x->anchor.x, 5);
   const Art* ab = f.doc().FindArt(top[0]->children[2]);
-  EXPECT_EQ(ab->text, u"\uE0E5\uE0E6");
+  EXPECT_EQ(ab->text, u"\uE0E5가\uE0E6");
   EXPECT_EQ(ab->charStyle, u"BlackText");
 }
 
