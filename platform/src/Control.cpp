@@ -8,6 +8,7 @@ void Reset() {
     // Windows first: nothing else refers to them, and their procedures are not called.
     detail::ResetWindows();
     detail::ResetModules();
+    detail::ResetLibraries();
     detail::ResetMessageBoxes();
     detail::ResetShell();
     detail::ResetCom();

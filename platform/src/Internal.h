@@ -15,6 +15,7 @@ void ResetClock();
 void ResetCom();
 void ResetWindows();
 void ResetModules();
+void ResetLibraries();
 void ResetMessageBoxes();
 void ResetShell();
 

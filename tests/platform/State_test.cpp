@@ -4,6 +4,7 @@
 #include "platform/Com.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
+#include "platform/Libraries.h"
 #include "platform/MessageBox.h"
 #include "platform/Modules.h"
 #include "platform/Shell.h"
@@ -135,6 +136,39 @@ TEST_F(StateTest, ShellRequestsAreRecordedNotRun) {
     EXPECT_TRUE(control::ShellRequests().empty());
 }
 
+int LibraryAnswer() { return 42; }
+
+TEST_F(StateTest, LibrariesLoadByNameAndCountTheirLoads) {
+    EXPECT_EQ(platform::LoadLibrary("PlugPlugOwl.dll"), nullptr);  // not installed
+    control::RegisterLibrary(
+        "PlugPlugOwl.dll",
+        {{"Answer", reinterpret_cast<platform::LibraryFunction>(&LibraryAnswer)}});
+
+    platform::ModuleHandle first = platform::LoadLibrary("plugplugowl.DLL");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(platform::LoadLibrary("PlugPlugOwl.dll"), first);  // one handle per library
+    EXPECT_EQ(control::LibraryLoadCount("PlugPlugOwl.dll"), 2);
+    platform::LibraryFunction answer = platform::GetLibraryFunction(first, "Answer");
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(reinterpret_cast<int (*)()>(answer)(), 42);
+    EXPECT_EQ(platform::GetLibraryFunction(first, "answer"), nullptr);  // function names exact
+    EXPECT_EQ(platform::GetLibraryFunction(first, "Missing"), nullptr);
+
+    EXPECT_TRUE(platform::FreeLibrary(first));
+    EXPECT_NE(platform::GetLibraryFunction(first, "Answer"), nullptr);  // one load left
+    EXPECT_TRUE(platform::FreeLibrary(first));
+    EXPECT_EQ(control::LibraryLoadCount("PlugPlugOwl.dll"), 0);
+    // Freed as often as loaded: the handle is no longer valid.
+    EXPECT_EQ(platform::GetLibraryFunction(first, "Answer"), nullptr);
+    EXPECT_FALSE(platform::FreeLibrary(first));
+    int dummy = 0;
+    for (platform::ModuleHandle bad : {static_cast<platform::ModuleHandle>(nullptr),
+                                       reinterpret_cast<platform::ModuleHandle>(&dummy)}) {
+        EXPECT_EQ(platform::GetLibraryFunction(bad, "Answer"), nullptr);
+        EXPECT_FALSE(platform::FreeLibrary(bad));
+    }
+}
+
 TEST_F(StateTest, ResetPutsEverythingBack) {
     std::filesystem::path folder = Folder("mounted");
     WriteLocal(folder / "f.txt", "f");
@@ -147,6 +181,8 @@ TEST_F(StateTest, ResetPutsEverythingBack) {
     platform::WindowHandle window = control::AddTopLevelWindow("illustrator", "Adobe Illustrator 2023", {0, 0, 1, 1});
     control::SetScreenSize({800, 600});
     platform::ModuleHandle module = control::RegisterModule("C:\\x\\Sorvane.aip");
+    control::RegisterLibrary("PlugPlugOwl.dll", {});
+    platform::ModuleHandle library = platform::LoadLibrary("PlugPlugOwl.dll");
     platform::ShowMessageBox(nullptr, "t", "c", 0);
     control::QueueMessageBoxAnswer(platform::kAnswerNo);
     control::SetShellFailure(true);
@@ -165,6 +201,8 @@ TEST_F(StateTest, ResetPutsEverythingBack) {
     EXPECT_EQ(platform::GetScreenSize(), (platform::Size{1920, 1080}));
     EXPECT_EQ(platform::FindLoadedModule("C:\\x\\Sorvane.aip"), nullptr);
     EXPECT_EQ(platform::GetModulePath(module), "");
+    EXPECT_EQ(platform::LoadLibrary("PlugPlugOwl.dll"), nullptr);
+    EXPECT_FALSE(platform::FreeLibrary(library));
     EXPECT_TRUE(control::MessageBoxes().empty());
     EXPECT_TRUE(control::ShellRequests().empty());
     EXPECT_EQ(platform::ShowMessageBox(nullptr, "t", "c", platform::kMessageBoxYesNo), platform::kAnswerYes);

@@ -19,7 +19,8 @@ namespace platform::control {
 
 // Puts every part back to its initial state: empty environment, no mounts, no write fault,
 // simulated clocks at their start values, COM counts 0, no windows, screen 1920 x 1080,
-// no modules, no recorded message boxes or shell requests and no scripted answers.
+// no modules or libraries, no recorded message boxes or shell requests and no scripted
+// answers.
 void Reset();
 
 // ---- Environment
@@ -71,6 +72,14 @@ std::vector<WindowHandle> Windows();
 // when the path is registered already).
 ModuleHandle RegisterModule(std::string_view windowsPath);
 bool UnregisterModule(ModuleHandle module);
+
+// ---- Libraries
+// Makes a library loadable by name with its exported functions (name -> function, compared
+// exactly). Registering a name again replaces the library: its functions, a new handle and no
+// loads.
+void RegisterLibrary(std::string_view name, std::map<std::string, void (*)()> functions);
+// How many loads of the library are not freed yet (0 for an unknown name).
+int LibraryLoadCount(std::string_view name);
 
 // ---- Message boxes
 struct MessageBoxRecord {
