@@ -7,10 +7,11 @@
 #include "geometry/Tolerance.h"
 
 // Every real operand below is turned into a complex number with an explicit +0 imaginary part
-// before it meets a complex one. Mixed real/complex operators may produce an imaginary part
-// of -0 instead (for instance x - z computed as -z + x), and the principal square root of a
-// negative real with imaginary part -0 is -i rather than +i, which would change the order of
-// the roots that callers rely on.
+// before it meets a complex one, and the complex operators then work on both parts. The mixed
+// real/complex operators of the library scale or shift one part only and leave an imaginary
+// part of -0 where the complex product or difference has +0 (-4 * S^2 with a real S, x - z
+// computed as -z + x), and the principal square root of a negative real with imaginary part
+// -0 is -i rather than +i, which would change the order of the roots that callers rely on.
 
 namespace {
 
@@ -38,8 +39,8 @@ void AppendQuadraticRoots(double a, double b, double c, RootList& roots)
     }
     const Complex minusB = Real(-b);
     const double denominator = 2.0 * a;
-    roots.push_back((minusB + sq) / denominator);
-    roots.push_back((minusB - sq) / denominator);
+    roots.push_back((minusB + sq) / Real(denominator));
+    roots.push_back((minusB - sq) / Real(denominator));
 }
 
 void AppendCubicRoots(double c3, double c2, double c1, double c0, RootList& roots)
@@ -71,8 +72,8 @@ void AppendCubicRoots(double c3, double c2, double c1, double c0, RootList& root
     } else {
         // Three real roots: the sum of the principal cube roots of two conjugates.
         const double root = std::sqrt(-d);
-        const Complex w1 = Complex(-q, root) / 2.0;
-        const Complex w2 = Complex(-q, -root) / 2.0;
+        const Complex w1 = Complex(-q, root) / Real(2.0);
+        const Complex w2 = Complex(-q, -root) / Real(2.0);
         roots.push_back(PrincipalCubeRoot(w1) + PrincipalCubeRoot(w2));
     }
 
@@ -92,7 +93,7 @@ Complex QuarticCubeRoot(double delta1, double disc, double sign)
     if (disc >= 0) return Real(RealCubeRoot((delta1 + sign * std::sqrt(disc)) / 2.0));
     const Complex sq = std::sqrt(Real(disc));
     const Complex sum = sign > 0 ? Real(delta1) + sq : Real(delta1) - sq;
-    return PrincipalCubeRoot(sum / 2.0);
+    return PrincipalCubeRoot(sum / Real(2.0));
 }
 
 void AppendQuarticRoots(double c4, double c3, double c2, double c1, double c0, RootList& roots)
@@ -111,8 +112,8 @@ void AppendQuarticRoots(double c4, double c3, double c2, double c1, double c0, R
         // Biquadratic: y^2 = (-p +- sqrt(p^2 - 4r)) / 2.
         const double r = -3.0 * h * h * h * h / 256.0 + d - 0.25 * h * c + 0.0625 * h * h * b;
         const Complex z = std::sqrt(Real(p * p - 4.0 * r));
-        const Complex z1 = std::sqrt((Real(-p) + z) * 0.5);
-        const Complex z2 = std::sqrt((Real(-p) - z) * 0.5);
+        const Complex z1 = std::sqrt((Real(-p) + z) * Real(0.5));
+        const Complex z2 = std::sqrt((Real(-p) - z) * Real(0.5));
         roots.push_back(shift + z1);
         roots.push_back(shift - z1);
         roots.push_back(shift + z2);
@@ -125,20 +126,22 @@ void AppendQuarticRoots(double c4, double c3, double c2, double c1, double c0, R
                           27.0 * c4 * c1 * c1 - 72.0 * c4 * c2 * c0;
     const double disc = delta1 * delta1 - 4.0 * delta0 * delta0 * delta0;
     const Complex twoPThirds = Real(2.0 * p / 3.0);
+    const Complex threeC4 = Real(3.0 * c4);
+    const Complex half = Real(0.5);
 
     const Complex bigQ = QuarticCubeRoot(delta1, disc, 1.0);
     Complex s;
     if (IsApproxEqual(bigQ.real(), 0.0) && IsApproxEqual(bigQ.imag(), 0.0)) {
         const Complex otherQ = QuarticCubeRoot(delta1, disc, -1.0);
-        s = 0.5 * std::sqrt(otherQ / (3.0 * c4) - twoPThirds);
+        s = half * std::sqrt(otherQ / threeC4 - twoPThirds);
     } else {
-        s = 0.5 * std::sqrt((bigQ + Real(delta0) / bigQ) / (3.0 * c4) - twoPThirds);
+        s = half * std::sqrt((bigQ + Real(delta0) / bigQ) / threeC4 - twoPThirds);
     }
 
-    const Complex base = -4.0 * (s * s) - Real(2.0 * p);
+    const Complex base = Real(-4.0) * (s * s) - Real(2.0 * p);
     const Complex qOverS = Real(q) / s;
-    const Complex w1 = 0.5 * std::sqrt(base + qOverS);
-    const Complex w2 = 0.5 * std::sqrt(base - qOverS);
+    const Complex w1 = half * std::sqrt(base + qOverS);
+    const Complex w2 = half * std::sqrt(base - qOverS);
     roots.push_back((shift - s) + w1);
     roots.push_back((shift - s) - w1);
     roots.push_back((shift + s) + w2);

@@ -42,8 +42,12 @@ const std::vector<RootCase> kRootCases = {
     {"quartic general times 2", 2, -22, 82, -122, 60, {C(2, 0), C(1, 0), C(5, 0), C(3, 0)}},
     // Delta0 = 0 and Delta1 < 0: the first cube root vanishes and the other sign is taken.
     {"quartic general, first cube root zero", 1, 0, -3, 1, -0.75,
-     {C(1.6336763664137308, 0), C(-1.9287506235552356, 0), C(0.1475371285707524, -0.4650332497022581),
-      C(0.1475371285707524, 0.4650332497022581)}},
+     {C(1.6336763664137308, 0), C(-1.9287506235552356, 0), C(0.1475371285707524, 0.4650332497022581),
+      C(0.1475371285707524, -0.4650332497022581)}},
+    // A real S: -4 S^2 - 2p - q/S is a negative real whose imaginary part must be +0, so the
+    // conjugate pair comes +i first, as in the biquadratic t^4 - 1.
+    {"quartic general (t^2+1)(t+2)(t+3)", 1, 5, 7, 5, 6, {C(-2, 0), C(-3, 0), C(0, 1), C(0, -1)}},
+    {"quartic general (t^2+1)(t+2)(t+3) times 2", 2, 10, 14, 10, 12, {C(-2, 0), C(-3, 0), C(0, 1), C(0, -1)}},
     {"leading 5e-8 is zero: cubic t^3 - 1", 5e-8, 1, 0, 0, -1, {C(1, 0), C(-0.5, kSqrt3 / 2), C(-0.5, -kSqrt3 / 2)}},
     {"constant alone", 0, 0, 0, 0, 5, {}},
     {"zero polynomial", 0, 0, 0, 0, 0, {}},
