@@ -190,6 +190,29 @@ TEST_F(NotificationsTest, PlugPlugSetupShowsTheMessagesEachTimeAndHidesThePanels
   EXPECT_EQ(t_.host.extensionVisibility.size(), 1u);
 }
 
+// Every existing panel is hidden in one order, by the first PlugPlug set-up, the application's
+// shut-down notification and the plug-in's shut-down alike.
+TEST_F(NotificationsTest, PanelsAreHiddenInTheirOrder) {
+  SorvanePanelController* Sorvane::*const panels[] = {
+      &Sorvane::toolPanel,          &Sorvane::commandPanel,       &Sorvane::settingPanel,
+      &Sorvane::setting3DPanel,     &Sorvane::drawPiecewisePanel, &Sorvane::drawingSettingPanel,
+      &Sorvane::importAssetsPanel,  &Sorvane::parameterControlPanel};
+  std::vector<std::pair<std::string, bool>> hidden;
+  for (std::size_t i = 0; i < std::size(panels); ++i) {
+    const std::string id = "panel " + std::to_string(i);
+    p_->*panels[i] = new SorvanePanelController(id);
+    hidden.emplace_back(id, false);
+  }
+  t_.host.Notify(kPlugPlugSetup);
+  EXPECT_EQ(t_.host.extensionVisibility, hidden);
+  t_.host.extensionVisibility.clear();
+  // The host's shut-down: the application-shutdown notification, then "Shutdown".
+  ASSERT_EQ(t_.Shutdown(), kNoErr);
+  auto twice = hidden;
+  twice.insert(twice.end(), hidden.begin(), hidden.end());
+  EXPECT_EQ(t_.host.extensionVisibility, twice);
+}
+
 int gSubclassDestroys = 0;
 std::intptr_t SubclassProc(platform::WindowHandle window, uint32_t message, std::uintptr_t w,
                            std::intptr_t l) {
