@@ -151,6 +151,30 @@ TEST(Startup, FullStartupAndShutdown) {
   EXPECT_TRUE(t.host.panels[0].destroyed);
 }
 
+// The host sees the registrations in one order: the framework's notifiers, the Annotator, the
+// tools, the plug-in's notifiers, the Edit-menu items and last the native panel, which is shown.
+TEST(Startup, RegistrationsComeInTheirOrder) {
+  StartupTestHost t;
+  ASSERT_EQ(t.Startup(), kNoErr);
+  std::vector<std::string> calls;
+  for (const std::string& line : t.host.LogLines()) {
+    const std::size_t start = line.find("\"call\":\"");
+    if (start == std::string::npos) continue;
+    const std::size_t name = start + 8;
+    std::string call = line.substr(name, line.find('"', name) - name);
+    if (call == "AcquireSuite" || call == "ReleaseSuite" || call == "Message") continue;
+    if (calls.empty() || calls.back() != call) calls.push_back(call);
+  }
+  const std::vector<std::string> expected = {"AddNotifier", "AddAnnotator", "AddTool",
+                                             "AddNotifier", "AddMenuItem",  "AddMenuGroupAsSubMenu",
+                                             "AddMenuItem"};
+  ASSERT_GE(calls.size(), expected.size());
+  const auto firstCalls = calls.begin() + static_cast<std::ptrdiff_t>(expected.size());
+  EXPECT_EQ(std::vector<std::string>(calls.begin(), firstCalls), expected);
+  const std::vector<std::string> last = {"AddMenuItem", "PanelCreate", "PanelShow"};
+  EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()), last);
+}
+
 TEST(Startup, HostWindowOfAnotherTitleIsNotTaken) {
   StartupTestHost t;
   platform::control::AddTopLevelWindow("illustrator", "Adobe Illustrator 2022",
