@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,28 @@ TEST_F(MenuCommandsTest, PrintHelpMessageTogglesTheHints) {
   EXPECT_EQ(p_->annotator->showHints, before != 0 ? 0 : 1);
   Choose("PrintHelpMessage");
   EXPECT_EQ(p_->annotator->showHints, before);
+}
+
+// The items of the Extra and Setting groups that open an HTML panel open their own one; the
+// parameter-control panel gets its own pending theme message.
+TEST_F(MenuCommandsTest, PanelItemsOpenTheirOwnPanel) {
+  const struct {
+    const char* item;
+    SorvanePanelController* Sorvane::*panel;
+  } cases[] = {{"3DSetting", &Sorvane::setting3DPanel},
+               {"drawPiecewiseGraph", &Sorvane::drawPiecewisePanel},
+               {"WidthSetting", &Sorvane::settingPanel},
+               {"ParameterControl", &Sorvane::parameterControlPanel}};
+  for (const auto& c : cases) p_->*c.panel = new SorvanePanelController(c.item);
+  p_->parameterControlPanel->pendingThemeMessage = "theme";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    t_.host.extensionsShown.clear();
+    ASSERT_EQ(Choose(c.item), kNoErr);
+    EXPECT_EQ(t_.host.extensionsShown, (std::map<std::string, bool>{{c.item, true}}));
+  }
+  EXPECT_EQ(p_->parameterControlPanel->payload, "theme");
+  EXPECT_EQ(p_->currentCommandCategory, -1);
 }
 
 // The menu message that carries the handle -1 undoes the current context's changes.
