@@ -1,6 +1,5 @@
 #include "geometry/CubicSegment.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "geometry/Polynomial.h"
@@ -34,25 +33,6 @@ double Derivative(double p0, double p1, double p2, double p3, double t)
 // Neither clearly below 0 nor clearly above 1.
 bool InUnitRange(double t) { return !IsClearlyLess(t, 0.0) && !IsClearlyGreater(t, 1.0); }
 
-// Whether the segment can cross a side of the square of half-width radius around (px, py).
-// The curve lies within the bounding box of its control points, so a box that misses the
-// square (by more than a margin covering the rounding of the root finder and the 1e-7
-// extrapolation allowed at both ends) crosses no side; the root finding is then skipped,
-// which spares the four cubics for almost every segment of a long path. Non-finite input is
-// never rejected here.
-bool MayMeetSquare(const CubicSegment& s, double px, double py, double radius)
-{
-    const double minX = std::min(std::min(s.x0, s.x1), std::min(s.x2, s.x3));
-    const double maxX = std::max(std::max(s.x0, s.x1), std::max(s.x2, s.x3));
-    const double minY = std::min(std::min(s.y0, s.y1), std::min(s.y2, s.y3));
-    const double maxY = std::max(std::max(s.y0, s.y1), std::max(s.y2, s.y3));
-    const double magnitude = std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY),
-                                       std::fabs(px), std::fabs(py), std::fabs(radius)});
-    const double margin = 1e-5 * magnitude + 1e-5;
-    const double reach = radius + margin;
-    return !(maxX < px - reach || minX > px + reach || maxY < py - reach || minY > py + reach);
-}
-
 }  // namespace
 
 double CubicSegment::PointX(double t) const { return DeCasteljau(x0, x1, x2, x3, t); }
@@ -62,10 +42,6 @@ double CubicSegment::DerivY(double t) const { return Derivative(y0, y1, y2, y3, 
 
 bool CubicSegment::FindNearestParam(double px, double py, double radius, double& t) const
 {
-    if (!MayMeetSquare(*this, px, py, radius)) {
-        t = -1;
-        return false;
-    }
     const Cubic x = PowerBasis(x0, x1, x2, x3);
     const Cubic y = PowerBasis(y0, y1, y2, y3);
 

@@ -1,5 +1,9 @@
 #include "geometry/NearestPoint.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "geometry/CubicSegment.h"
 
 namespace {
@@ -15,6 +19,31 @@ double SquaredDistance(double ax, double ay, double bx, double by)
     return (ax - bx) * (ax - bx) + (ay - by) * (ay - by);
 }
 
+// Whether no point the segment search can return is nearer to (px, py) than the half-diagonal
+// sqrt(2) radius of the search square, so that skipping the segment cannot change the result.
+// FindNearestParam returns a t in [-1e-7, 1 + 1e-7]; the point evaluated there lies within the
+// control box widened by 3e-7 of its width (the extrapolation) plus the rounding of the
+// evaluation, well under 1e-6 of the largest magnitude involved, and the margin is ten times
+// that. A box farther than sqrt(2) radius + margin along one axis thus gives |dx| (or |dy|)
+// >= sqrt(2) radius at every such point, a squared distance not below 2 radius^2 (rounding is
+// monotonic), which the search's strict test rejects. The bound does not rely on the root
+// finder: for nearly degenerate cubics it can report a crossing of a side the curve never
+// reaches, and the refinement then still ends on a point within the half-diagonal, so a box
+// test against the square itself would lose it. A non-finite radius or cursor is never skipped;
+// a segment with a NaN coordinate finds nothing either way.
+bool CannotComeNear(const CubicSegment& s, double px, double py, double radius)
+{
+    const double minX = std::min(std::min(s.x0, s.x1), std::min(s.x2, s.x3));
+    const double maxX = std::max(std::max(s.x0, s.x1), std::max(s.x2, s.x3));
+    const double minY = std::min(std::min(s.y0, s.y1), std::min(s.y2, s.y3));
+    const double maxY = std::max(std::max(s.y0, s.y1), std::max(s.y2, s.y3));
+    const double magnitude = std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY),
+                                       std::fabs(px), std::fabs(py), std::fabs(radius)});
+    const double margin = 1e-5 * magnitude + 1e-5;
+    const double reach = std::numbers::sqrt2 * std::fabs(radius) + margin;
+    return maxX < px - reach || minX > px + reach || maxY < py - reach || minY > py + reach;
+}
+
 }  // namespace
 
 bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, double radius, double* u, bool* atEnd)
@@ -23,6 +52,7 @@ bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, doub
     double bestD2 = 2 * radius * radius;
     for (int i = 0; i < path.segmentCount; ++i) {
         const CubicSegment segment = SegmentOf(path, i);
+        if (CannotComeNear(segment, px, py, radius)) continue;
         double t = -1;
         if (!segment.FindNearestParam(px, py, radius, t) || t == -1) continue;
         const double d2 = SquaredDistance(segment.PointX(t), segment.PointY(t), px, py);

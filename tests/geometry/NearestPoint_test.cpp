@@ -108,6 +108,82 @@ TEST(NearestPointTest, CurvedPathMatchesDenseSampling)
     }
 }
 
+// A nearly parabolic segment that stays right of x = 10.4 on [0, 1]:
+// x(t) = 1e-6 t^3 + 100 (t - 1.001)(t - 5) + 10, y linear from -995 to 5. Against the square
+// of radius 10 around the origin its control box lies 0.4 beyond the right side, yet the root
+// finder reports a crossing of that side (at t = 0.9951; the true roots are 1.001 and 5), and
+// the refinement ends on the true nearest point at t = 0.9992782, squared distance 132.554,
+// within the threshold 200 and nearer than the end anchor (133.160).
+CubicSegment NearParabola()
+{
+    const double x0 = 510.5, x1 = x0 - 600.1 / 3, x2 = 100.0 / 3 - x0 + 2 * x1, x3 = 1e-6 + x0 - 3 * x1 + 3 * x2;
+    return CubicSegment(x0, -995, x1, -995 + 1000.0 / 3, x2, -995 + 2000.0 / 3, x3, 5);
+}
+
+TEST(NearestPointTest, BoxTestKeepsAPointFoundThroughASpuriousCrossing)
+{
+    const CubicSegment s = NearParabola();
+    double t = -5;
+    ASSERT_TRUE(s.FindNearestParam(0, 0, 10, t));
+    EXPECT_NEAR(t, 0.9992782, 1e-6);
+
+    const PathGeometry g = OpenPath({{s.x0, s.y0, s.x0, s.y0, s.x1, s.y1}, {s.x3, s.y3, s.x2, s.y2, s.x3, s.y3}});
+    double u = -5;
+    bool atEnd = true;
+    ASSERT_TRUE(FindNearestPointOnPath(g, 0, 0, 10, &u, &atEnd));
+    EXPECT_NEAR(u, 0.9992782, 1e-6);   // not the end anchor
+    EXPECT_FALSE(atEnd);
+}
+
+// The search as the plain loop over every segment, without skipping any.
+bool ReferenceNearest(const PathGeometry& g, double px, double py, double radius, double& u)
+{
+    double best = -1, bestD2 = 2 * radius * radius;
+    const auto consider = [&](double x, double y, double at) {
+        const double d2 = (x - px) * (x - px) + (y - py) * (y - py);
+        if (d2 < bestD2) bestD2 = d2, best = at;
+    };
+    for (int i = 0; i < g.segmentCount; ++i) {
+        const CubicSegment s(g.x0[i], g.y0[i], g.x1[i], g.y1[i], g.x2[i], g.y2[i], g.x3[i], g.y3[i]);
+        double t = -1;
+        if (s.FindNearestParam(px, py, radius, t) && t != -1) consider(s.PointX(t), s.PointY(t), i + t);
+    }
+    if (!g.closed && g.segmentCount > 0) {
+        consider(g.x0[0], g.y0[0], 0);
+        consider(g.x3[g.segmentCount - 1], g.y3[g.segmentCount - 1], g.segmentCount);
+    }
+    u = best;
+    return best != -1;
+}
+
+TEST(NearestPointTest, BoxTestNeverChangesTheResult)
+{
+    const CubicSegment n = NearParabola();
+    const std::vector<PathGeometry> paths = [&] {
+        std::vector<PathGeometry> p;
+        p.push_back(OpenPath(fixtures::Wiggle()));
+        p.push_back(fixtures::ClosedPath(fixtures::Hump()));
+        p.push_back(OpenPath({{n.x0, n.y0, n.x0, n.y0, n.x1, n.y1}, {n.x3, n.y3, n.x2, n.y2, n.x3, n.y3}}));
+        p.push_back(ThirdsLine());
+        return p;
+    }();
+    int found = 0;
+    for (const PathGeometry& g : paths) {
+        for (const double radius : {0.5, 3.0, 10.0, 40.0}) {
+            for (double px = -60; px <= 560; px += 7.75) {
+                for (double py = -1000; py <= 220; py += 6.1) {
+                    double u = -5, expected = -5;
+                    const bool hit = FindNearestPointOnPath(g, px, py, radius, &u, nullptr);
+                    ASSERT_EQ(hit, ReferenceNearest(g, px, py, radius, expected)) << px << "," << py << " r " << radius;
+                    ASSERT_EQ(u, expected) << px << "," << py << " r " << radius;
+                    found += hit ? 1 : 0;
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, 1000);   // the grid does reach the paths
+}
+
 TEST(NearestPointTest, TiesKeepTheEarlierCandidate)
 {
     // A thin closed rectangle; the cursor at its centre is as near to the bottom (segment 0)
