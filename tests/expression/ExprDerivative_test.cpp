@@ -61,6 +61,98 @@ TEST_F(ExprDerivativeTest, BuildsTheRuleTrees)
         EXPECT_EQ(DerivativeText(c.text), c.tree) << c.text;
 }
 
+TEST_F(ExprDerivativeTest, BuildsEveryRuleTreeInFull)
+{
+    // Without a variable nothing is simplified and f and g differentiate to f1 and g1, so each
+    // rule's whole tree shows: f is child 0 of a one-operand function; of two operands g is
+    // child 0 and f child 1.
+    const DerivativeTreeCase cases[] = {
+        {"g+f", "(g1 + f1)"},
+        {"g-f", "(g1 - f1)"},
+        {"g*f", "((g1 * f) + (g * f1))"},
+        {"g/f", "(((g1 * f) - (g * f1)) / (f * f))"},
+        {"g^f", "((((g ^ f) * f1) * ln[g]) + (((g ^ (f - 1)) * g1) * f))"},
+        {"\\abs{f}", "(f1 * absDiff[f])"},
+        {"\\sqrt{f}", "(f1 / (2 * sqrt[f]))"},
+        {"\\sqrt[g]{f}", "(((f ^ ((1 / g) - 1)) * (f1 / g)) - ((g1 * (ln[f] / (g ^ 2))) * (f ^ (1 / g))))"},
+        {"\\frac{g}{f}", "(((g1 * f) - (g * f1)) / (f * f))"},
+        {"\\sin f", "(cos[f] * f1)"},
+        {"\\cos f", "((sin[f] * f1) * -1)"},
+        {"\\tan f", "((sec[f] * sec[f]) * f1)"},
+        {"\\sec f", "((tan[f] * sec[f]) * f1)"},
+        {"\\csc f", "(((cot[f] * csc[f]) * f1) * -1)"},
+        {"\\cot f", "(((csc[f] * csc[f]) * f1) * -1)"},
+        {"\\sin^{g}{f}", "(((sin^[g, f] * g1) * ln[sin[f]]) + (((sin[f] ^ (g - 1)) * (f1 * cos[f])) * g))"},
+        {"\\cos^{g}{f}",
+         "(((cos^[g, f] * g1) * ln[cos[f]])"
+         " + (((cos[f] ^ (g - 1)) * (f1 * (sin[f] * -1))) * g))"},
+        {"\\tan^{g}{f}",
+         "(((tan^[g, f] * g1) * ln[tan[f]])"
+         " + (((tan[f] ^ (g - 1)) * (f1 * (sec[f] ^ 2))) * g))"},
+        {"\\sec^{g}{f}",
+         "(((sec^[g, f] * g1) * ln[sec[f]])"
+         " + (((sec[f] ^ (g - 1)) * (f1 * (tan[f] * sec[f]))) * g))"},
+        {"\\csc^{g}{f}",
+         "(((csc^[g, f] * g1) * ln[csc[f]])"
+         " + (((csc[f] ^ (g - 1)) * (f1 * ((csc[f] * cot[f]) * -1))) * g))"},
+        {"\\cot^{g}{f}",
+         "(((cot^[g, f] * g1) * ln[cot[f]])"
+         " + (((cot[f] ^ (g - 1)) * (f1 * ((csc[f] ^ 2) * -1))) * g))"},
+        {"\\arcsin f", "(f1 / sqrt[(1 - (f ^ 2))])"},
+        {"\\arccos f", "(-1 * (f1 / sqrt[(1 - (f ^ 2))]))"},
+        {"\\arctan f", "(f1 / (1 + (f ^ 2)))"},
+        {"\\arcsec f", "(f1 / (abs[f] * sqrt[((f ^ 2) - 1)]))"},
+        {"\\arccsc f", "(-1 * (f1 / (abs[f] * sqrt[((f ^ 2) - 1)])))"},
+        {"\\arccot f", "(-1 * (f1 / (1 + (f ^ 2))))"},
+        {"\\sinh f", "(cosh[f] * f1)"},
+        {"\\cosh f", "(sinh[f] * f1)"},
+        {"\\tanh f", "((sech[f] * sech[f]) * f1)"},
+        {"\\sech f", "(((tanh[f] * sech[f]) * f1) * -1)"},
+        {"\\csch f", "(((coth[f] * csch[f]) * f1) * -1)"},
+        {"\\coth f", "(((csch[f] * csch[f]) * f1) * -1)"},
+        {"\\sinh^{g}{f}",
+         "(((sinh^[g, f] * g1) * ln[sinh[f]])"
+         " + (((sinh[f] ^ (g - 1)) * (f1 * cosh[f])) * g))"},
+        {"\\cosh^{g}{f}",
+         "(((cosh^[g, f] * g1) * ln[cosh[f]])"
+         " + (((cosh[f] ^ (g - 1)) * (f1 * sinh[f])) * g))"},
+        {"\\tanh^{g}{f}",
+         "(((tanh^[g, f] * g1) * ln[tanh[f]])"
+         " + (((tanh[f] ^ (g - 1)) * (f1 * (sech[f] ^ 2))) * g))"},
+        {"\\sech^{g}{f}",
+         "(((sech^[g, f] * g1) * ln[sech[f]])"
+         " + (((sech[f] ^ (g - 1)) * (f1 * ((sech[f] * tanh[f]) * -1))) * g))"},
+        {"\\csch^{g}{f}",
+         "(((csch^[g, f] * g1) * ln[csch[f]])"
+         " + (((csch[f] ^ (g - 1)) * (f1 * ((csch[f] * coth[f]) * -1))) * g))"},
+        {"\\coth^{g}{f}",
+         "(((coth^[g, f] * g1) * ln[coth[f]])"
+         " + (((coth[f] ^ (g - 1)) * (f1 * ((csch[f] ^ 2) * -1))) * g))"},
+        {"\\arcsinh f", "(f1 / sqrt[(1 + (f ^ 2))])"},
+        {"\\arccosh f", "(f1 / sqrt[((f ^ 2) - 1)])"},
+        {"\\arctanh f", "(f1 / (1 - (f ^ 2)))"},
+        {"\\arcsech f", "(-1 * (f1 / (f * sqrt[(1 - (f ^ 2))])))"},
+        {"\\arccsch f", "(-1 * (f1 / (abs[f] * sqrt[((f ^ 2) + 1)])))"},
+        {"\\arccoth f", "(f1 / (1 - (f ^ 2)))"},
+        {"\\ln f", "(f1 / f)"},
+        {"\\log f", "(f1 / (f * ln10))"},
+        {"\\log_{g}{f}", "((((f1 * ln[g]) / f) - ((g1 * ln[f]) / g)) / (ln[g] * ln[g]))"},
+        {"\\pow{g}{f}", "(((pow[g, f] * f1) * ln[g]) + (((g ^ (f - 1)) * g1) * f))"},
+        // The aliases give the same trees as the names they stand for.
+        {"\\cosec f", "(((cot[f] * csc[f]) * f1) * -1)"},
+        {"\\cosec^{g}{f}",
+         "(((csc^[g, f] * g1) * ln[csc[f]])"
+         " + (((csc[f] ^ (g - 1)) * (f1 * ((csc[f] * cot[f]) * -1))) * g))"},
+        {"\\dfrac{g}{f}", "(((g1 * f) - (g * f1)) / (f * f))"},
+    };
+    for (const DerivativeTreeCase& c : cases) {
+        ExprTree root = Parse(c.text, 0x73);
+        ASSERT_EQ(root->valid, 1) << c.text << "\n" << Errors();
+        ExprTree derivative(DifferentiateExpr(root.get(), nullptr));
+        EXPECT_EQ(FormatExprTree(derivative.get()), c.tree) << c.text;
+    }
+}
+
 TEST_F(ExprDerivativeTest, AliasesAndEquivalentFormsGiveIdenticalTrees)
 {
     const char* pairs[][2] = {

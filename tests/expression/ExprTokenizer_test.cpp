@@ -69,6 +69,15 @@ TEST_F(ExprTokenizerTest, CutsFormulasIntoTokens)
         {"\\frac\\pi23", "5:\\frac 5:\\pi 0:2 0:3"},
         {"\\sqrt[3]82", "5:nsqrt 3:[ 0:3 4:] 0:8 0:2"},
         {"\\sqrt[3]{8}27", "5:nsqrt 3:[ 0:3 4:] 3:{ 0:8 4:} 0:27"},
+        {"\\frac123", "5:\\frac 0:1 0:2 0:3"},
+        {"\\frac{12}345", "5:\\frac 3:{ 0:12 4:} 0:3 0:45"},
+        {"\\pow23", "5:\\pow 0:2 0:3"},
+        {"\\frac.5", "5:\\frac 0:. 0:5"},
+        // Each bracket level counts its own arguments.
+        {"\\frac{\\frac12}{3}45", "5:\\frac 3:{ 5:\\frac 0:1 0:2 4:} 3:{ 0:3 4:} 0:45"},
+        // The previous token is the one appended last, also across white space.
+        {"\\log _2 8", "5:\\log_ 0:2 0:8"},
+        {"\\sqrt [3]{x}", "5:nsqrt 3:[ 0:3 4:] 3:{ 1:x 4:}"},
     };
     for (const TokenCase& c : cases)
         EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;

@@ -35,6 +35,23 @@ TEST_F(ExprTreeUtilsTest, SimplifiesFoldsAndNeutralOperands)
         {"0/x", 3, x, "(0 / x)", false},
         {"x/0", 3, x, "(x / 0)", false},
         {"1*x", 3, x, "x", false},
+        {"0+x", 3, x, "x", false},
+        {"x*0", 3, x, "0", true},
+        {"x^0", 3, x, "1", true},
+        {"x+0*x", 3, x, "x", false},
+        // Within a millionth of 0 or 1 counts as 0 or 1.
+        {"0.0000005*x", 3, x, "0", true},
+        {"x*0.9999995", 3, x, "x", false},
+        {"x^{0.0000005}", 3, x, "1", true},
+        {"1.0000005^x", 3, x, "1", true},
+        // Every other constant operand stays.
+        {"1/x", 3, x, "(1 / x)", false},
+        {"2-x", 3, x, "(2 - x)", false},
+        {"x+2", 3, x, "(x + 2)", false},
+        {"2^x", 3, x, "(2 ^ x)", false},
+        {"x^2", 3, x, "(x ^ 2)", false},
+        {"x/2", 3, x, "(x / 2)", false},
+        {"\\sin x*2", 3, x, "(sin[x] * 2)", false},
         {"2\\frac{\\pi}{\\pi}", 1, x, "2", true},
         {"2a+x", 3, x, "(6 + x)", false},
         {"\\frac{a}{2}x", 3, x, "(1.5 * x)", false},
@@ -50,6 +67,14 @@ TEST_F(ExprTreeUtilsTest, SimplifiesFoldsAndNeutralOperands)
         ASSERT_EQ(root->valid, 1) << c.text << "\n" << Errors();
         EXPECT_EQ(SimplifyExpr(root.get(), c.variable), c.constant) << c.text;
         EXPECT_EQ(FormatExprTree(root.get()), c.tree) << c.text;
+        // Neutral and absorbing cases leave the shared constants, not numbers of their own.
+        const std::string tree = c.tree;
+        if (tree == "0") {
+            EXPECT_EQ(root->GetChild(0)->valueSlot, &exprSharedConstants.zero) << c.text;
+        }
+        if (tree == "1") {
+            EXPECT_EQ(root->GetChild(0)->valueSlot, &exprSharedConstants.one) << c.text;
+        }
     }
 }
 
