@@ -9,6 +9,7 @@
 #include "geometry/NearestPoint.h"
 #include "geometry/PathGeometry.h"
 #include "geometry/Polynomial.h"
+#include "shell/HostSuites.h"
 
 namespace {
 
@@ -42,30 +43,44 @@ BENCHMARK(BM_SolveCubicThreeReal);
 BENCHMARK(BM_SolveQuarticBiquadratic);
 BENCHMARK(BM_SolveQuarticGeneral);
 
-// An open wave of 1,000 cubic segments, 10 points wide each, with smooth handles.
-PathGeometry Wave(int segments)
+// The anchors of an open wave of 1,000 cubic segments, 10 points wide each, with smooth handles.
+std::vector<PathSegment> WaveAnchors(int segments)
 {
-    std::vector<double> anchors, in, out;
+    std::vector<PathSegment> anchors;
     for (int k = 0; k <= segments; ++k) {
         const double x = 10.0 * k;
         const double y = 40.0 * std::sin(k * 0.37);
         const double slope = 40.0 * 0.37 * std::cos(k * 0.37) / 10.0;
-        anchors.insert(anchors.end(), {x, y});
-        in.insert(in.end(), {x - 10.0 / 3, y - slope * 10.0 / 3});
-        out.insert(out.end(), {x + 10.0 / 3, y + slope * 10.0 / 3});
+        anchors.push_back({{x, y}, {x - 10.0 / 3, y - slope * 10.0 / 3}, {x + 10.0 / 3, y + slope * 10.0 / 3}, false});
     }
-    return PathGeometry(anchors.data(), in.data(), out.data(), segments);
+    return anchors;
 }
 
-void BM_NearestPointOnPath1000(benchmark::State& state)
+PathGeometry Wave(const std::vector<PathSegment>& anchors)
 {
-    const PathGeometry wave = Wave(1000);
-    // Cursor positions along the wave, near it and away from it.
+    std::vector<double> points, in, out;
+    for (const PathSegment& a : anchors) {
+        points.insert(points.end(), {a.p.x, a.p.y});
+        in.insert(in.end(), {a.in.x, a.in.y});
+        out.insert(out.end(), {a.out.x, a.out.y});
+    }
+    return PathGeometry(points.data(), in.data(), out.data(), static_cast<int>(anchors.size()) - 1);
+}
+
+// Cursor positions along the wave, near it and away from it.
+std::vector<std::pair<double, double>> Cursors(const PathGeometry& wave)
+{
     std::vector<std::pair<double, double>> cursors;
     for (int k = 0; k < 64; ++k) {
-        const double u = k * 1000.0 / 64 + 0.3;
+        const double u = k * wave.segmentCount / 64.0 + 0.3;
         cursors.emplace_back(wave.PointXAt(u) + (k % 3) - 1.0, wave.PointYAt(u) + (k % 5) - 2.0);
     }
+    return cursors;
+}
+
+template <typename Search>
+void RunNearest(benchmark::State& state, const std::vector<std::pair<double, double>>& cursors, Search search)
+{
     std::size_t next = 0;
     int found = 0;
     for (auto _ : state) {
@@ -73,11 +88,61 @@ void BM_NearestPointOnPath1000(benchmark::State& state)
         next = (next + 1) % cursors.size();
         double u = -1;
         bool atEnd = false;
-        found += FindNearestPointOnPath(wave, x, y, 4.0, &u, &atEnd) ? 1 : 0;
+        found += search(x, y, &u, &atEnd) ? 1 : 0;
         benchmark::DoNotOptimize(u);
     }
     state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_NearestPointOnPath1000)->Unit(benchmark::kMicrosecond);
+
+void BM_NearestPointOnPath1000(benchmark::State& state)
+{
+    const PathGeometry wave = Wave(WaveAnchors(1000));
+    RunNearest(state, Cursors(wave), [&](double x, double y, double* u, bool* atEnd) {
+        return FindNearestPointOnPath(wave, x, y, 4.0, u, atEnd);
+    });
+}
+BENCHMARK(BM_NearestPointOnPath1000);
+
+// The same wave served as a path art by a minimal path suite: the search as the tools call it,
+// reading the art into a PathGeometry on every call.
+const std::vector<PathSegment>* gServedWave = nullptr;
+
+HostErr ServedCount(ArtHandle, int16_t* count)
+{
+    *count = static_cast<int16_t>(gServedWave->size());
+    return kNoErr;
+}
+
+HostErr ServedClosed(ArtHandle, bool* closed)
+{
+    *closed = false;
+    return kNoErr;
+}
+
+HostErr ServedSegments(ArtHandle, int16_t first, int16_t count, PathSegment* segments)
+{
+    for (int k = 0; k < count; ++k) segments[k] = (*gServedWave)[static_cast<std::size_t>(first + k)];
+    return kNoErr;
+}
+
+void BM_NearestPointOnPathArt1000(benchmark::State& state)
+{
+    const std::vector<PathSegment> anchors = WaveAnchors(1000);
+    PathSuite suite{};
+    suite.GetPathSegmentCount = ServedCount;
+    suite.GetPathClosed = ServedClosed;
+    suite.GetPathSegments = ServedSegments;
+    const PathSuite* const saved = sPath;
+    gServedWave = &anchors;
+    sPath = &suite;
+    int artObject = 0;
+    const ArtHandle art = reinterpret_cast<ArtHandle>(&artObject);
+    RunNearest(state, Cursors(Wave(anchors)), [&](double x, double y, double* u, bool* atEnd) {
+        return FindNearestPointOnPathArt(art, x, y, 4.0, u, atEnd);
+    });
+    sPath = saved;
+    gServedWave = nullptr;
+}
+BENCHMARK(BM_NearestPointOnPathArt1000);
 
 }  // namespace
