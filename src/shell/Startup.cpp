@@ -50,6 +50,24 @@ void DestroyNativePanel(Sorvane& plugin) {
   plugin.nativePanel = nullptr;
 }
 
+// Hands back what post-start-up obtained from the host: the cursor manager, when the plug-in's
+// own application-shutdown notification did not dispose of it (it is not registered when the
+// plug-in file was missing), and the label styles' character features.
+void ReleasePostStartupObjects(Sorvane& plugin) {
+  if (plugin.cursorResourceManager != nullptr && sUser != nullptr &&
+      sUser->DisposeCursorResourceManager != nullptr) {
+    sUser->DisposeCursorResourceManager(plugin.cursorResourceManager);
+  }
+  plugin.cursorResourceManager = nullptr;
+  for (CharFeaturesRef* features : {&plugin.xLabelCharFeatures, &plugin.yLabelCharFeatures,
+                                    &plugin.oLabelCharFeatures}) {
+    if (*features != nullptr && sCharFeatures != nullptr && sCharFeatures->Release != nullptr) {
+      sCharFeatures->Release(*features);
+    }
+    *features = nullptr;
+  }
+}
+
 }  // namespace
 
 HostErr Sorvane::StartupPlugin(InterfaceMessage* message) {
@@ -143,5 +161,6 @@ HostErr Sorvane::ShutdownPlugin(InterfaceMessage*) {
   DeleteFormulaTempFiles();
   DestroyNativePanel(*this);
   HidePanels();
+  ReleasePostStartupObjects(*this);
   return kNoErr;
 }

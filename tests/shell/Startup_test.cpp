@@ -88,12 +88,18 @@ TEST(Startup, TooLongAppDataLeavesItsPathsEmpty) {
   EXPECT_STREQ(t.Plugin()->panelVersionFile, "");
 }
 
+// Without its own notifiers the plug-in still gets post-start-up; shut-down writes no settings
+// but hands back the cursor manager and the label character features made there.
 TEST(Startup, MissingPluginFileWritesNoSettingsAtShutdown) {
   StartupTestHost t(false);
   ASSERT_EQ(t.Startup(), kNoErr);
   EXPECT_TRUE(fs::is_directory(t.UserFolder()));  // made before the check
+  EXPECT_EQ(t.host.cursorManagers.size(), 1u);
+  EXPECT_EQ(t.host.charFeatures.size(), 3u);
   t.Shutdown();
   EXPECT_FALSE(fs::exists(t.UserFolder() / "SorvaneSetting.txt"));
+  EXPECT_TRUE(t.host.cursorManagers.empty());
+  EXPECT_TRUE(t.host.charFeatures.empty());
 }
 
 // A settings file left in the plug-in folder moves to the user folder only when that has none.
@@ -149,6 +155,8 @@ TEST(Startup, FullStartupAndShutdown) {
   EXPECT_FALSE(fs::exists(t.UserFolder() / "pdflatex_min" / "Sorvane.png"));
   ASSERT_EQ(t.host.panels.size(), 1u);
   EXPECT_TRUE(t.host.panels[0].destroyed);
+  EXPECT_TRUE(t.host.cursorManagers.empty());
+  EXPECT_TRUE(t.host.charFeatures.empty());
 }
 
 // The host sees the registrations in one order: the framework's notifiers, the Annotator, the
