@@ -7,7 +7,8 @@
 
 // The point of the path nearest to (px, py) within the search square of half-width radius.
 // Every segment is searched with CubicSegment::FindNearestParam and must come closer than
-// the squared half-diagonal 2 radius^2; an open path also tests its first, then its last
+// the squared half-diagonal 2 radius^2 (a segment whose control box lies beyond that reach is
+// skipped, which cannot change the result); an open path also tests its first, then its last
 // anchor. Ties: an earlier segment beats a later one, a segment point beats an end anchor,
 // the first anchor beats the last. Returns true with *u = the global parameter of the point
 // (0 for the first anchor, segmentCount for the last) and *atEnd = (*u >= segmentCount);
