@@ -261,7 +261,8 @@ class Sorvane : public framework::Plugin {
   // of the current document) at the scales (1.0 = 100 %). Nothing when both numbers are -1.
   void ApplyArrowheads(ArtHandle art, int32_t startArrow, double startScale, int32_t endArrow,
                        double endScale, int32_t tipAlignment);
-  // Drops the arrowhead library and symbols cached for a document (when it closes).
+  // Drops the arrowhead library and symbols cached for a document; ApplyArrowheads calls it
+  // when a cached symbol is no longer the library's or the document's.
   void ForgetArrowheadCaches(DocumentHandle document);
   // Drops the arrowhead caches of every document that is no longer open, so that a new
   // document given the handle of a closed one never sees the closed one's symbols.
