@@ -217,30 +217,32 @@ void Sorvane::AddAxes2D(double originX, double originY, double xStart, double yS
   list.AddArrowheadShape(originX, yEnd, std::numbers::pi / 2, lineWidth, s.arrowRatio,
                          s.arrowType, 0);
 
+  // Each label is the outline of its letter (a standard label) or point text in its font.
+  struct AxisLabel {
+    uint8_t isStandard;
+    void (Sorvane::*outline)(double, double, double, int32_t);
+    const char* text;
+    double x, y;
+    FontKey fontKey;
+    const std::string& font;
+    const char16_t* styleName;
+  };
+  const AxisLabel labels[3] = {
+      {s.xFontIsStandard, &Sorvane::AddLabelOutlineX, "x", xEnd + s.xAxis_xPosition,
+       originY + s.xAxis_yPosition, annotator->axisLabelFontKeys[0], s.xFont, xLabelStyleName},
+      {s.yFontIsStandard, &Sorvane::AddLabelOutlineY, "y", originX + s.yAxis_xPosition,
+       yEnd + s.yAxis_yPosition, annotator->axisLabelFontKeys[1], s.yFont, yLabelStyleName},
+      {s.oFontIsStandard, &Sorvane::AddLabelOutlineO, "O", originX + s.origin_xPosition,
+       originY + s.origin_yPosition, annotator->axisLabelFontKeys[2], s.oFont, oLabelStyleName},
+  };
   const double scale = s.fontSize / defaultFontSize;
-  const double xLabelX = xEnd + s.xAxis_xPosition;
-  const double xLabelY = originY + s.xAxis_yPosition;
-  if (s.xFontIsStandard != 0) {
-    AddLabelOutlineX(xLabelX, xLabelY, scale, commitKind);
-  } else {
-    AddTextLabel("x", xLabelX, xLabelY, commitKind, annotator->axisLabelFontKeys[0], s.xFont,
-                 xLabelStyleName);
-  }
-  const double yLabelX = originX + s.yAxis_xPosition;
-  const double yLabelY = yEnd + s.yAxis_yPosition;
-  if (s.yFontIsStandard != 0) {
-    AddLabelOutlineY(yLabelX, yLabelY, scale, commitKind);
-  } else {
-    AddTextLabel("y", yLabelX, yLabelY, commitKind, annotator->axisLabelFontKeys[1], s.yFont,
-                 yLabelStyleName);
-  }
-  const double oLabelX = originX + s.origin_xPosition;
-  const double oLabelY = originY + s.origin_yPosition;
-  if (s.oFontIsStandard != 0) {
-    AddLabelOutlineO(oLabelX, oLabelY, scale, commitKind);
-  } else {
-    AddTextLabel("O", oLabelX, oLabelY, commitKind, annotator->axisLabelFontKeys[2], s.oFont,
-                 oLabelStyleName);
+  for (const AxisLabel& label : labels) {
+    if (label.isStandard != 0) {
+      (this->*label.outline)(label.x, label.y, scale, commitKind);
+    } else {
+      AddTextLabel(label.text, label.x, label.y, commitKind, label.fontKey, label.font,
+                   label.styleName);
+    }
   }
 }
 
