@@ -14,6 +14,7 @@
 // iterative, so even a very deep tree is released without deep recursion.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -104,6 +105,15 @@ struct ExprNode {
 
 // Releases a heap tree: Destroy, then frees the node itself. Null does nothing.
 void DeleteExpr(ExprNode* node);
+
+// Releases every tree of the array and leaves the entries null.
+template <std::size_t N>
+void DeleteExprs(ExprNode* (&trees)[N]) {
+  for (ExprNode*& tree : trees) {
+    DeleteExpr(tree);
+    tree = nullptr;
+  }
+}
 
 // Deleter for holding a heap tree in a std::unique_ptr.
 struct ExprTreeDeleter {

@@ -39,57 +39,62 @@ std::u16string SymbolName(SymbolHandle symbol) {
   return name.units;
 }
 
-// The last symbol of that name among the library's symbols, else among the current document's
-// (unlisted ones included); null when neither has one.
-SymbolHandle FindArrowheadSymbol(DocumentHandle library, const std::u16string& name) {
-  if (sSymbol == nullptr) return nullptr;
-  SymbolHandle found = nullptr;
+// The symbols of the library document, in the symbol suite's order.
+std::vector<SymbolHandle> LibrarySymbols(DocumentHandle library) {
+  std::vector<SymbolHandle> symbols;
   int32_t count = 0;
-  if (sSymbol->CountSymbolPatternsFromDocument != nullptr &&
-      sSymbol->GetNthSymbolPatternFromDocument != nullptr &&
-      sSymbol->CountSymbolPatternsFromDocument(&count, library) == kNoErr) {
-    for (int32_t i = 0; i < count; ++i) {
-      SymbolHandle symbol = nullptr;
-      sSymbol->GetNthSymbolPatternFromDocument(i, &symbol, library);
-      if (symbol != nullptr && SymbolName(symbol) == name) found = symbol;
-    }
+  if (sSymbol == nullptr || sSymbol->CountSymbolPatternsFromDocument == nullptr ||
+      sSymbol->GetNthSymbolPatternFromDocument == nullptr ||
+      sSymbol->CountSymbolPatternsFromDocument(&count, library) != kNoErr) {
+    return symbols;
   }
-  if (found != nullptr) return found;
-  count = 0;
-  if (sSymbol->CountSymbolPatterns != nullptr && sSymbol->GetNthSymbolPattern != nullptr &&
-      sSymbol->CountSymbolPatterns(&count, true) == kNoErr) {
-    for (int32_t i = 0; i < count; ++i) {
-      SymbolHandle symbol = nullptr;
-      sSymbol->GetNthSymbolPattern(i, &symbol, true);
-      if (symbol != nullptr && SymbolName(symbol) == name) found = symbol;
-    }
+  for (int32_t i = 0; i < count; ++i) {
+    SymbolHandle symbol = nullptr;
+    sSymbol->GetNthSymbolPatternFromDocument(i, &symbol, library);
+    if (symbol != nullptr) symbols.push_back(symbol);
+  }
+  return symbols;
+}
+
+// The symbols of the current document, unlisted ones included, in the symbol suite's order.
+std::vector<SymbolHandle> CurrentDocumentSymbols() {
+  std::vector<SymbolHandle> symbols;
+  int32_t count = 0;
+  if (sSymbol == nullptr || sSymbol->CountSymbolPatterns == nullptr ||
+      sSymbol->GetNthSymbolPattern == nullptr ||
+      sSymbol->CountSymbolPatterns(&count, true) != kNoErr) {
+    return symbols;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    SymbolHandle symbol = nullptr;
+    sSymbol->GetNthSymbolPattern(i, &symbol, true);
+    if (symbol != nullptr) symbols.push_back(symbol);
+  }
+  return symbols;
+}
+
+// The last symbol of that name in the list; null when none has it.
+SymbolHandle LastSymbolNamed(const std::vector<SymbolHandle>& symbols, const std::u16string& name) {
+  SymbolHandle found = nullptr;
+  for (SymbolHandle symbol : symbols) {
+    if (SymbolName(symbol) == name) found = symbol;
   }
   return found;
 }
 
+// The last symbol of that name among the library's symbols, else among the current document's
+// (unlisted ones included); null when neither has one.
+SymbolHandle FindArrowheadSymbol(DocumentHandle library, const std::u16string& name) {
+  if (SymbolHandle found = LastSymbolNamed(LibrarySymbols(library), name)) return found;
+  return LastSymbolNamed(CurrentDocumentSymbols(), name);
+}
+
 // Whether the symbol is still one of the library's or of the current document's symbols.
 bool SymbolStillThere(DocumentHandle library, SymbolHandle wanted) {
-  if (sSymbol == nullptr) return false;
-  int32_t count = 0;
-  if (sSymbol->CountSymbolPatternsFromDocument != nullptr &&
-      sSymbol->GetNthSymbolPatternFromDocument != nullptr &&
-      sSymbol->CountSymbolPatternsFromDocument(&count, library) == kNoErr) {
-    for (int32_t i = 0; i < count; ++i) {
-      SymbolHandle symbol = nullptr;
-      sSymbol->GetNthSymbolPatternFromDocument(i, &symbol, library);
-      if (symbol == wanted) return true;
-    }
-  }
-  count = 0;
-  if (sSymbol->CountSymbolPatterns != nullptr && sSymbol->GetNthSymbolPattern != nullptr &&
-      sSymbol->CountSymbolPatterns(&count, true) == kNoErr) {
-    for (int32_t i = 0; i < count; ++i) {
-      SymbolHandle symbol = nullptr;
-      sSymbol->GetNthSymbolPattern(i, &symbol, true);
-      if (symbol == wanted) return true;
-    }
-  }
-  return false;
+  const std::vector<SymbolHandle> inLibrary = LibrarySymbols(library);
+  if (std::find(inLibrary.begin(), inLibrary.end(), wanted) != inLibrary.end()) return true;
+  const std::vector<SymbolHandle> inDocument = CurrentDocumentSymbols();
+  return std::find(inDocument.begin(), inDocument.end(), wanted) != inDocument.end();
 }
 
 // The arrowhead library opened as a source document; null when it cannot be read.

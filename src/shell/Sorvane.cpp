@@ -37,14 +37,6 @@ void ClearAll(T (&texts)[N]) {
 
 bool Same(const char* a, const char* b) { return a != nullptr && std::strcmp(a, b) == 0; }
 
-template <std::size_t N>
-void DeleteTrees(ExprNode* (&trees)[N]) {
-  for (ExprNode*& tree : trees) {
-    DeleteExpr(tree);
-    tree = nullptr;
-  }
-}
-
 }  // namespace
 
 Sorvane::Sorvane(PluginRef ref) : framework::Plugin(ref, SorvaneSuiteTables()) {
@@ -63,11 +55,11 @@ Sorvane::~Sorvane() {
     *panel = nullptr;
   }
   // The compiled formulas belong to the object.
-  DeleteTrees(paramExpr);
-  DeleteTrees(piecewiseInput.pieceExpr);
-  DeleteTrees(piecewiseInput.boundaryExpr);
-  DeleteTrees(piecewiseInput.boundaryValueExpr);
-  DeleteTrees(parameterControlExprs);
+  DeleteExprs(paramExpr);
+  DeleteExprs(piecewiseInput.pieceExpr);
+  DeleteExprs(piecewiseInput.boundaryExpr);
+  DeleteExprs(piecewiseInput.boundaryValueExpr);
+  DeleteExprs(parameterControlExprs);
 }
 
 HostErr Sorvane::Message(const char* caller, const char* selector, void* message) {

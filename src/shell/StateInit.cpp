@@ -16,18 +16,6 @@
 #include "shell/SettingsFile.h"
 #include "shell/Sorvane.h"
 
-namespace {
-
-template <std::size_t N>
-void DeleteTrees(ExprNode* (&trees)[N]) {
-  for (ExprNode*& tree : trees) {
-    DeleteExpr(tree);
-    tree = nullptr;
-  }
-}
-
-}  // namespace
-
 void Sorvane::InitStateAndReadSettings() {
   // 1. The catalogue.
   BuildCatalog();
@@ -44,16 +32,16 @@ void Sorvane::InitStateAndReadSettings() {
   currentCommandCategory = -1;
   currentCommandIndex = -1;
   legacyTypeset = LegacyTypesetState{};
-  DeleteTrees(paramExpr);
+  DeleteExprs(paramExpr);
 
   // 3. The piecewise function.
   PiecewiseInput& pw = piecewiseInput;
-  DeleteTrees(pw.boundaryExpr);
+  DeleteExprs(pw.boundaryExpr);
   for (int32_t& state : pw.boundaryState) state = 0;
-  DeleteTrees(pw.pieceExpr);
+  DeleteExprs(pw.pieceExpr);
   for (int32_t& state : pw.pieceState) state = 0;
   for (int32_t& precision : pw.piecePrecision) precision = kPiecewiseStartPrecision;
-  DeleteTrees(pw.boundaryValueExpr);
+  DeleteExprs(pw.boundaryValueExpr);
   for (int32_t& state : pw.boundaryValueState) state = 0;
   for (int32_t& kind : pw.boundaryKind) kind = 0;
   pw.lastPiece = kPiecewiseStartLastPiece;
