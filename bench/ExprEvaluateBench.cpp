@@ -35,8 +35,7 @@ void EvaluateBeside(benchmark::State& state, const char* text, bool withProbe, N
         return;
     }
     double probe = 0.5;
-    if (withProbe)
-        root.SetSignProbe(&probe);
+    if (withProbe) root.SetSignProbe(&probe);
     const std::vector<double> points = SamplePoints();
     using Clock = std::chrono::steady_clock;
     Clock::duration exprTime{};
@@ -45,12 +44,10 @@ void EvaluateBeside(benchmark::State& state, const char* text, bool withProbe, N
     for (auto _ : state) {
         const auto start = Clock::now();
         double exprSum = 0.0;
-        for (double x : points)
-            exprSum += EvaluateExprAt(&root, x);
+        for (double x : points) exprSum += EvaluateExprAt(&root, x);
         const auto middle = Clock::now();
         double nativeSum = 0.0;
-        for (double x : points)
-            nativeSum += native(x, probe);
+        for (double x : points) nativeSum += native(x, probe);
         const auto end = Clock::now();
         benchmark::DoNotOptimize(exprSum);
         benchmark::DoNotOptimize(nativeSum);
@@ -59,7 +56,8 @@ void EvaluateBeside(benchmark::State& state, const char* text, bool withProbe, N
         evaluations += kSamples;
     }
     const double exprNs = std::chrono::duration<double, std::nano>(exprTime).count() / evaluations;
-    const double nativeNs = std::chrono::duration<double, std::nano>(nativeTime).count() / evaluations;
+    const double nativeNs =
+        std::chrono::duration<double, std::nano>(nativeTime).count() / evaluations;
     state.counters["expr_ns"] = exprNs;
     state.counters["native_ns"] = nativeNs;
     state.counters["ratio"] = nativeNs > 0.0 ? exprNs / nativeNs : 0.0;
@@ -95,11 +93,12 @@ void BM_NestedAbsWithProbe(benchmark::State& state)
 void BM_DeepProduct(benchmark::State& state)
 {
     EvaluateBeside(state, "x(x+1)(x+2)(x+3)(x+4)(x+5)(x+6)(x+7)", false, [](double x, double) {
-        return x * (x + 1.0) * (x + 2.0) * (x + 3.0) * (x + 4.0) * (x + 5.0) * (x + 6.0) * (x + 7.0);
+        return x * (x + 1.0) * (x + 2.0) * (x + 3.0) * (x + 4.0) * (x + 5.0) * (x + 6.0) *
+               (x + 7.0);
     });
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(BM_Square);
 BENCHMARK(BM_SineCosine);

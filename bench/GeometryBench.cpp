@@ -51,7 +51,10 @@ std::vector<PathSegment> WaveAnchors(int segments)
         const double x = 10.0 * k;
         const double y = 40.0 * std::sin(k * 0.37);
         const double slope = 40.0 * 0.37 * std::cos(k * 0.37) / 10.0;
-        anchors.push_back({{x, y}, {x - 10.0 / 3, y - slope * 10.0 / 3}, {x + 10.0 / 3, y + slope * 10.0 / 3}, false});
+        anchors.push_back({{x, y},
+                           {x - 10.0 / 3, y - slope * 10.0 / 3},
+                           {x + 10.0 / 3, y + slope * 10.0 / 3},
+                           false});
     }
     return anchors;
 }
@@ -79,7 +82,8 @@ std::vector<std::pair<double, double>> Cursors(const PathGeometry& wave)
 }
 
 template <typename Search>
-void RunNearest(benchmark::State& state, const std::vector<std::pair<double, double>>& cursors, Search search)
+void RunNearest(benchmark::State& state, const std::vector<std::pair<double, double>>& cursors,
+                Search search)
 {
     std::size_t next = 0;
     int found = 0;
@@ -121,7 +125,8 @@ HostErr ServedClosed(ArtHandle, bool* closed)
 
 HostErr ServedSegments(ArtHandle, int16_t first, int16_t count, PathSegment* segments)
 {
-    for (int k = 0; k < count; ++k) segments[k] = (*gServedWave)[static_cast<std::size_t>(first + k)];
+    for (int k = 0; k < count; ++k)
+        segments[k] = (*gServedWave)[static_cast<std::size_t>(first + k)];
     return kNoErr;
 }
 

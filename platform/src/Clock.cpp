@@ -21,14 +21,16 @@ struct ClockState {
     std::uint64_t steadyMilliseconds = kStartSteadyMilliseconds;
 };
 
-ClockState& State() {
+ClockState& State()
+{
     static ClockState state;
     return state;
 }
 
 }  // namespace
 
-std::int64_t GetSystemTimeTicks() {
+std::int64_t GetSystemTimeTicks()
+{
     ClockState& state = State();
     std::lock_guard lock(state.mutex);
     if (!state.real) return state.systemTicks;
@@ -37,7 +39,8 @@ std::int64_t GetSystemTimeTicks() {
            std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count() / 100;
 }
 
-std::uint64_t GetSteadyMilliseconds() {
+std::uint64_t GetSteadyMilliseconds()
+{
     ClockState& state = State();
     std::lock_guard lock(state.mutex);
     if (!state.real) return state.steadyMilliseconds;
@@ -48,26 +51,30 @@ std::uint64_t GetSteadyMilliseconds() {
 
 namespace control {
 
-void AdvanceClock(std::uint64_t milliseconds) {
+void AdvanceClock(std::uint64_t milliseconds)
+{
     ClockState& state = State();
     std::lock_guard lock(state.mutex);
     state.steadyMilliseconds += milliseconds;
     state.systemTicks += static_cast<std::int64_t>(milliseconds) * (kSystemTicksPerSecond / 1000);
 }
 
-void SetSystemTimeTicks(std::int64_t ticks) {
+void SetSystemTimeTicks(std::int64_t ticks)
+{
     ClockState& state = State();
     std::lock_guard lock(state.mutex);
     state.systemTicks = ticks;
 }
 
-void SetSteadyMilliseconds(std::uint64_t milliseconds) {
+void SetSteadyMilliseconds(std::uint64_t milliseconds)
+{
     ClockState& state = State();
     std::lock_guard lock(state.mutex);
     state.steadyMilliseconds = milliseconds;
 }
 
-void UseRealClock(bool real) {
+void UseRealClock(bool real)
+{
     ClockState& state = State();
     std::lock_guard lock(state.mutex);
     state.real = real;
@@ -77,7 +84,8 @@ void UseRealClock(bool real) {
 
 namespace detail {
 
-void ResetClock() {
+void ResetClock()
+{
     ClockState& state = State();
     std::lock_guard lock(state.mutex);
     state.real = false;

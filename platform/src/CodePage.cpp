@@ -1,9 +1,9 @@
 #include "platform/CodePage.h"
 
+#include <iconv.h>
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <iconv.h>
 
 namespace platform {
 namespace {
@@ -13,7 +13,8 @@ constexpr const char* kAnsiCharset = "CP949";
 constexpr const char* kUtf16Charset =
     std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
 
-void AppendUtf16(std::u16string& out, char32_t cp) {
+void AppendUtf16(std::u16string& out, char32_t cp)
+{
     if (cp < 0x10000) {
         out.push_back(static_cast<char16_t>(cp));
     } else {
@@ -23,7 +24,8 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
     }
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
+void AppendUtf8(std::string& out, char32_t cp)
+{
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -41,7 +43,8 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-bool IsAscii(std::string_view text) {
+bool IsAscii(std::string_view text)
+{
     for (char c : text) {
         if (static_cast<unsigned char>(c) >= 0x80) return false;
     }
@@ -52,7 +55,8 @@ bool IsAscii(std::string_view text) {
 class Converter {
 public:
     Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {}
-    ~Converter() {
+    ~Converter()
+    {
         if (handle_ != reinterpret_cast<iconv_t>(-1)) iconv_close(handle_);
     }
     Converter(const Converter&) = delete;
@@ -63,7 +67,8 @@ public:
     // Converts the input, handing each failure at the current input position to onError,
     // which appends its replacement to out and returns how many input bytes to skip (>= 1).
     template <typename OnError>
-    void Run(std::string_view input, std::string& out, OnError onError) {
+    void Run(std::string_view input, std::string& out, OnError onError)
+    {
         iconv(handle_, nullptr, nullptr, nullptr, nullptr);
         char* in = const_cast<char*>(input.data());
         std::size_t inLeft = input.size();
@@ -87,24 +92,28 @@ private:
     iconv_t handle_;
 };
 
-Converter& AnsiDecoder() {
+Converter& AnsiDecoder()
+{
     thread_local Converter converter(kUtf16Charset, kAnsiCharset);
     return converter;
 }
 
-Converter& AnsiEncoder() {
+Converter& AnsiEncoder()
+{
     thread_local Converter converter(kAnsiCharset, kUtf16Charset);
     return converter;
 }
 
-std::u16string BytesToUtf16(const std::string& bytes) {
+std::u16string BytesToUtf16(const std::string& bytes)
+{
     std::u16string out(bytes.size() / 2, u'\0');
     if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * 2);
     return out;
 }
 
 // Unpaired surrogates replaced, so that iconv only meets well-formed UTF-16.
-std::u16string WellFormed(std::u16string_view text) {
+std::u16string WellFormed(std::u16string_view text)
+{
     std::u16string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -124,7 +133,8 @@ std::u16string WellFormed(std::u16string_view text) {
 
 }  // namespace
 
-std::u16string Utf8ToUtf16(std::string_view utf8) {
+std::u16string Utf8ToUtf16(std::string_view utf8)
+{
     std::u16string out;
     out.reserve(utf8.size());
     const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
@@ -142,13 +152,32 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
         std::size_t length = 0;
         unsigned char low = 0x80, high = 0xBF;
         char32_t cp = 0;
-        if (b >= 0xC2 && b <= 0xDF) { length = 2; cp = b & 0x1F; }
-        else if (b == 0xE0) { length = 3; low = 0xA0; cp = 0; }
-        else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) { length = 3; cp = b & 0x0F; }
-        else if (b == 0xED) { length = 3; high = 0x9F; cp = 0x0D; }
-        else if (b == 0xF0) { length = 4; low = 0x90; cp = 0; }
-        else if (b >= 0xF1 && b <= 0xF3) { length = 4; cp = b & 0x07; }
-        else if (b == 0xF4) { length = 4; high = 0x8F; cp = 4; }
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+            cp = b & 0x1F;
+        } else if (b == 0xE0) {
+            length = 3;
+            low = 0xA0;
+            cp = 0;
+        } else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) {
+            length = 3;
+            cp = b & 0x0F;
+        } else if (b == 0xED) {
+            length = 3;
+            high = 0x9F;
+            cp = 0x0D;
+        } else if (b == 0xF0) {
+            length = 4;
+            low = 0x90;
+            cp = 0;
+        } else if (b >= 0xF1 && b <= 0xF3) {
+            length = 4;
+            cp = b & 0x07;
+        } else if (b == 0xF4) {
+            length = 4;
+            high = 0x8F;
+            cp = 4;
+        }
         if (length == 0) {
             AppendUtf16(out, kReplacement);
             ++i;
@@ -174,7 +203,8 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view utf16) {
+std::string Utf16ToUtf8(std::u16string_view utf16)
+{
     std::string out;
     out.reserve(utf16.size());
     for (std::size_t i = 0; i < utf16.size(); ++i) {
@@ -191,7 +221,8 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
     return out;
 }
 
-std::u16string AnsiCodePageToUtf16(std::string_view ansi) {
+std::u16string AnsiCodePageToUtf16(std::string_view ansi)
+{
     if (IsAscii(ansi)) return std::u16string(ansi.begin(), ansi.end());
     Converter& decoder = AnsiDecoder();
     if (!decoder.Valid()) return Utf8ToUtf16(std::string(ansi.size(), '?'));
@@ -205,7 +236,8 @@ std::u16string AnsiCodePageToUtf16(std::string_view ansi) {
     return BytesToUtf16(bytes);
 }
 
-std::string Utf16ToAnsiCodePage(std::u16string_view utf16) {
+std::string Utf16ToAnsiCodePage(std::u16string_view utf16)
+{
     bool ascii = true;
     for (char16_t u : utf16) {
         if (u >= 0x80) {
@@ -233,12 +265,14 @@ std::string Utf16ToAnsiCodePage(std::u16string_view utf16) {
     return out;
 }
 
-std::string AnsiCodePageToUtf8(std::string_view ansi) {
+std::string AnsiCodePageToUtf8(std::string_view ansi)
+{
     if (IsAscii(ansi)) return std::string(ansi);
     return Utf16ToUtf8(AnsiCodePageToUtf16(ansi));
 }
 
-std::string Utf8ToAnsiCodePage(std::string_view utf8) {
+std::string Utf8ToAnsiCodePage(std::string_view utf8)
+{
     if (IsAscii(utf8)) return std::string(utf8);
     return Utf16ToAnsiCodePage(Utf8ToUtf16(utf8));
 }

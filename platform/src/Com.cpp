@@ -14,14 +14,16 @@ struct ComState {
     std::map<std::thread::id, std::int32_t> counts;
 };
 
-ComState& State() {
+ComState& State()
+{
     static ComState state;
     return state;
 }
 
 }  // namespace
 
-std::int32_t InitializeCom() {
+std::int32_t InitializeCom()
+{
     ComState& state = State();
     std::lock_guard lock(state.mutex);
     std::int32_t& count = state.counts[std::this_thread::get_id()];
@@ -29,7 +31,8 @@ std::int32_t InitializeCom() {
     return count == 1 ? kComOk : kComAlreadyDone;
 }
 
-void UninitializeCom() {
+void UninitializeCom()
+{
     ComState& state = State();
     std::lock_guard lock(state.mutex);
     auto it = state.counts.find(std::this_thread::get_id());
@@ -39,7 +42,8 @@ void UninitializeCom() {
 
 namespace control {
 
-std::int32_t ComInitCount(std::thread::id thread) {
+std::int32_t ComInitCount(std::thread::id thread)
+{
     ComState& state = State();
     std::lock_guard lock(state.mutex);
     auto it = state.counts.find(thread);
@@ -50,7 +54,8 @@ std::int32_t ComInitCount(std::thread::id thread) {
 
 namespace detail {
 
-void ResetCom() {
+void ResetCom()
+{
     ComState& state = State();
     std::lock_guard lock(state.mutex);
     state.counts.clear();

@@ -4,7 +4,8 @@
 
 namespace platform::control {
 
-void Reset() {
+void Reset()
+{
     // Windows first: nothing else refers to them, and their procedures are not called.
     detail::ResetWindows();
     detail::ResetModules();

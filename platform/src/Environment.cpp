@@ -20,19 +20,22 @@ struct EnvironmentState {
     std::map<std::string, Variable> variables;  // keyed by the case-folded name
 };
 
-EnvironmentState& State() {
+EnvironmentState& State()
+{
     static EnvironmentState state;
     return state;
 }
 
-bool IsValidVariableName(std::string_view name) {
+bool IsValidVariableName(std::string_view name)
+{
     return !name.empty() && name.find('=') == std::string_view::npos &&
            name.find('\0') == std::string_view::npos;
 }
 
 }  // namespace
 
-std::optional<std::string> GetEnvironmentVariable(std::string_view name) {
+std::optional<std::string> GetEnvironmentVariable(std::string_view name)
+{
     EnvironmentState& state = State();
     std::lock_guard lock(state.mutex);
     auto it = state.variables.find(detail::FoldAsciiCase(name));
@@ -40,7 +43,8 @@ std::optional<std::string> GetEnvironmentVariable(std::string_view name) {
     return it->second.value;
 }
 
-bool SetEnvironmentVariable(std::string_view name, std::string_view value) {
+bool SetEnvironmentVariable(std::string_view name, std::string_view value)
+{
     if (!IsValidVariableName(name)) return false;
     EnvironmentState& state = State();
     std::lock_guard lock(state.mutex);
@@ -48,7 +52,8 @@ bool SetEnvironmentVariable(std::string_view name, std::string_view value) {
     return true;
 }
 
-bool RemoveEnvironmentVariable(std::string_view name) {
+bool RemoveEnvironmentVariable(std::string_view name)
+{
     EnvironmentState& state = State();
     std::lock_guard lock(state.mutex);
     return state.variables.erase(detail::FoldAsciiCase(name)) > 0;
@@ -56,7 +61,8 @@ bool RemoveEnvironmentVariable(std::string_view name) {
 
 namespace control {
 
-std::map<std::string, std::string> EnvironmentVariables() {
+std::map<std::string, std::string> EnvironmentVariables()
+{
     EnvironmentState& state = State();
     std::lock_guard lock(state.mutex);
     std::map<std::string, std::string> result;
@@ -68,7 +74,8 @@ std::map<std::string, std::string> EnvironmentVariables() {
 
 namespace detail {
 
-void ResetEnvironment() {
+void ResetEnvironment()
+{
     EnvironmentState& state = State();
     std::lock_guard lock(state.mutex);
     state.variables.clear();

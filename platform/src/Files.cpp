@@ -3,13 +3,13 @@
 
 #include "Internal.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -27,12 +27,14 @@ struct FilesState {
     std::optional<std::uint64_t> writeFault;
 };
 
-FilesState& State() {
+FilesState& State()
+{
     static FilesState state;
     return state;
 }
 
-bool HasPrefix(const detail::WindowsPath& path, const detail::WindowsPath& prefix) {
+bool HasPrefix(const detail::WindowsPath& path, const detail::WindowsPath& prefix)
+{
     if (path.rootKey != prefix.rootKey || path.names.size() < prefix.names.size()) return false;
     for (std::size_t i = 0; i < prefix.names.size(); ++i) {
         if (!detail::EqualsIgnoringAsciiCase(path.names[i], prefix.names[i])) return false;
@@ -42,7 +44,8 @@ bool HasPrefix(const detail::WindowsPath& path, const detail::WindowsPath& prefi
 
 // The entry of the folder whose name equals the name case-insensitively; the first in byte
 // order when several do; nullopt when none does.
-std::optional<std::string> FindNameIgnoringCase(const fs::path& folder, const std::string& name) {
+std::optional<std::string> FindNameIgnoringCase(const fs::path& folder, const std::string& name)
+{
     std::error_code error;
     fs::directory_iterator it(folder, error);
     if (error) return std::nullopt;
@@ -57,12 +60,14 @@ std::optional<std::string> FindNameIgnoringCase(const fs::path& folder, const st
     return best;
 }
 
-bool EntryExists(const fs::path& path) {
+bool EntryExists(const fs::path& path)
+{
     struct stat info;
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::optional<fs::path> Resolve(std::string_view windowsPath) {
+std::optional<fs::path> Resolve(std::string_view windowsPath)
+{
     std::optional<detail::WindowsPath> parsed = detail::ParseWindowsPath(windowsPath);
     if (!parsed) return std::nullopt;
 
@@ -99,7 +104,8 @@ std::optional<fs::path> Resolve(std::string_view windowsPath) {
     return local;
 }
 
-PathKind KindOf(const fs::path& local) {
+PathKind KindOf(const fs::path& local)
+{
     struct stat info;
     if (::stat(local.c_str(), &info) != 0) return PathKind::Missing;
     if (S_ISDIR(info.st_mode)) return PathKind::Folder;
@@ -107,7 +113,8 @@ PathKind KindOf(const fs::path& local) {
     return PathKind::Missing;
 }
 
-bool WriteAll(int fd, std::string_view bytes, std::optional<std::uint64_t> fault) {
+bool WriteAll(int fd, std::string_view bytes, std::optional<std::uint64_t> fault)
+{
     std::size_t limit = bytes.size();
     if (fault && *fault < limit) limit = static_cast<std::size_t>(*fault);
     std::size_t written = 0;
@@ -123,8 +130,10 @@ bool WriteAll(int fd, std::string_view bytes, std::optional<std::uint64_t> fault
 }
 
 // Renames without replacing an existing target.
-bool RenameNoReplace(const fs::path& from, const fs::path& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+bool RenameNoReplace(const fs::path& from, const fs::path& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
     if (errno == EINVAL || errno == ENOSYS) {
         // A file system without the flag: check, then rename.
         if (EntryExists(to)) return false;
@@ -146,7 +155,8 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-PathKind GetPathKind(std::string_view path) {
+PathKind GetPathKind(std::string_view path)
+{
     std::optional<fs::path> local = Resolve(path);
     return local ? KindOf(*local) : PathKind::Missing;
 }
@@ -155,19 +165,22 @@ bool PathExists(std::string_view path) { return GetPathKind(path) != PathKind::M
 bool FileExists(std::string_view path) { return GetPathKind(path) == PathKind::File; }
 bool FolderExists(std::string_view path) { return GetPathKind(path) == PathKind::Folder; }
 
-bool CreateFolder(std::string_view path) {
+bool CreateFolder(std::string_view path)
+{
     std::optional<fs::path> local = Resolve(path);
     if (!local) return false;
     return ::mkdir(local->c_str(), 0755) == 0;
 }
 
-bool RemoveFolder(std::string_view path) {
+bool RemoveFolder(std::string_view path)
+{
     std::optional<fs::path> local = Resolve(path);
     if (!local || KindOf(*local) != PathKind::Folder) return false;
     return ::rmdir(local->c_str()) == 0;
 }
 
-bool MovePath(std::string_view from, std::string_view to) {
+bool MovePath(std::string_view from, std::string_view to)
+{
     std::optional<fs::path> source = Resolve(from);
     std::optional<fs::path> target = Resolve(to);
     if (!source || !target || KindOf(*source) == PathKind::Missing) return false;
@@ -182,13 +195,15 @@ bool MovePath(std::string_view from, std::string_view to) {
     return RenameNoReplace(*source, *target);
 }
 
-bool DeleteFile(std::string_view path) {
+bool DeleteFile(std::string_view path)
+{
     std::optional<fs::path> local = Resolve(path);
     if (!local || KindOf(*local) != PathKind::File) return false;
     return ::unlink(local->c_str()) == 0;
 }
 
-std::optional<std::string> ReadWholeFile(std::string_view path) {
+std::optional<std::string> ReadWholeFile(std::string_view path)
+{
     std::optional<fs::path> local = Resolve(path);
     if (!local || KindOf(*local) != PathKind::File) return std::nullopt;
     int fd = ::open(local->c_str(), O_RDONLY | O_CLOEXEC);
@@ -209,7 +224,8 @@ std::optional<std::string> ReadWholeFile(std::string_view path) {
     return bytes;
 }
 
-bool WriteWholeFile(std::string_view path, std::string_view bytes) {
+bool WriteWholeFile(std::string_view path, std::string_view bytes)
+{
     std::optional<fs::path> local = Resolve(path);
     if (!local) return false;
     fs::path folder = local->parent_path();
@@ -233,7 +249,8 @@ bool WriteWholeFile(std::string_view path, std::string_view bytes) {
     return ok;
 }
 
-std::optional<std::vector<FolderEntry>> ListFolder(std::string_view path) {
+std::optional<std::vector<FolderEntry>> ListFolder(std::string_view path)
+{
     std::optional<fs::path> local = Resolve(path);
     if (!local || KindOf(*local) != PathKind::Folder) return std::nullopt;
     std::error_code error;
@@ -256,7 +273,8 @@ std::optional<std::vector<FolderEntry>> ListFolder(std::string_view path) {
     return entries;
 }
 
-std::optional<std::uint64_t> GetFileSize(std::string_view path) {
+std::optional<std::uint64_t> GetFileSize(std::string_view path)
+{
     std::optional<fs::path> local = Resolve(path);
     if (!local || KindOf(*local) != PathKind::File) return std::nullopt;
     struct stat info;
@@ -266,7 +284,8 @@ std::optional<std::uint64_t> GetFileSize(std::string_view path) {
 
 namespace control {
 
-bool MountFolder(std::string_view windowsPrefix, const fs::path& localFolder) {
+bool MountFolder(std::string_view windowsPrefix, const fs::path& localFolder)
+{
     std::optional<detail::WindowsPath> prefix = detail::ParseWindowsPath(windowsPrefix);
     if (!prefix) return false;
     FilesState& state = State();
@@ -282,7 +301,8 @@ bool MountFolder(std::string_view windowsPrefix, const fs::path& localFolder) {
     return true;
 }
 
-bool UnmountFolder(std::string_view windowsPrefix) {
+bool UnmountFolder(std::string_view windowsPrefix)
+{
     std::optional<detail::WindowsPath> prefix = detail::ParseWindowsPath(windowsPrefix);
     if (!prefix) return false;
     FilesState& state = State();
@@ -297,7 +317,8 @@ bool UnmountFolder(std::string_view windowsPrefix) {
 
 std::optional<fs::path> LocalPathFor(std::string_view windowsPath) { return Resolve(windowsPath); }
 
-void SetWriteFault(std::optional<std::uint64_t> failAfterBytes) {
+void SetWriteFault(std::optional<std::uint64_t> failAfterBytes)
+{
     FilesState& state = State();
     std::lock_guard lock(state.mutex);
     state.writeFault = failAfterBytes;
@@ -307,7 +328,8 @@ void SetWriteFault(std::optional<std::uint64_t> failAfterBytes) {
 
 namespace detail {
 
-void ResetFiles() {
+void ResetFiles()
+{
     FilesState& state = State();
     std::lock_guard lock(state.mutex);
     state.mounts.clear();

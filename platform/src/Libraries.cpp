@@ -20,16 +20,18 @@ struct Library {
 struct LibrariesState {
     std::mutex mutex;
     std::map<std::string, Library> libraries;  // keyed by the case-folded name
-    std::uintptr_t nextHandle = 0x6ff100000;    // never reset: handles are not reused
+    std::uintptr_t nextHandle = 0x6ff100000;   // never reset: handles are not reused
 };
 
-LibrariesState& State() {
+LibrariesState& State()
+{
     static LibrariesState state;
     return state;
 }
 
 // The loaded library of a handle; null for any other handle.
-Library* LoadedLibrary(LibrariesState& state, ModuleHandle handle) {
+Library* LoadedLibrary(LibrariesState& state, ModuleHandle handle)
+{
     const auto value = reinterpret_cast<std::uintptr_t>(handle);
     if (value == 0) return nullptr;
     for (auto& [key, library] : state.libraries) {
@@ -40,7 +42,8 @@ Library* LoadedLibrary(LibrariesState& state, ModuleHandle handle) {
 
 }  // namespace
 
-ModuleHandle LoadLibrary(std::string_view name) {
+ModuleHandle LoadLibrary(std::string_view name)
+{
     LibrariesState& state = State();
     std::lock_guard lock(state.mutex);
     auto it = state.libraries.find(detail::FoldAsciiCase(name));
@@ -49,7 +52,8 @@ ModuleHandle LoadLibrary(std::string_view name) {
     return reinterpret_cast<ModuleHandle>(it->second.handle);
 }
 
-LibraryFunction GetLibraryFunction(ModuleHandle library, std::string_view functionName) {
+LibraryFunction GetLibraryFunction(ModuleHandle library, std::string_view functionName)
+{
     LibrariesState& state = State();
     std::lock_guard lock(state.mutex);
     const Library* loaded = LoadedLibrary(state, library);
@@ -58,7 +62,8 @@ LibraryFunction GetLibraryFunction(ModuleHandle library, std::string_view functi
     return it != loaded->functions.end() ? it->second : nullptr;
 }
 
-bool FreeLibrary(ModuleHandle library) {
+bool FreeLibrary(ModuleHandle library)
+{
     LibrariesState& state = State();
     std::lock_guard lock(state.mutex);
     Library* loaded = LoadedLibrary(state, library);
@@ -69,7 +74,8 @@ bool FreeLibrary(ModuleHandle library) {
 
 namespace control {
 
-void RegisterLibrary(std::string_view name, std::map<std::string, LibraryFunction> functions) {
+void RegisterLibrary(std::string_view name, std::map<std::string, LibraryFunction> functions)
+{
     LibrariesState& state = State();
     std::lock_guard lock(state.mutex);
     Library& library = state.libraries[detail::FoldAsciiCase(name)];
@@ -80,7 +86,8 @@ void RegisterLibrary(std::string_view name, std::map<std::string, LibraryFunctio
     state.nextHandle += 0x10000;
 }
 
-int LibraryLoadCount(std::string_view name) {
+int LibraryLoadCount(std::string_view name)
+{
     LibrariesState& state = State();
     std::lock_guard lock(state.mutex);
     auto it = state.libraries.find(detail::FoldAsciiCase(name));
@@ -91,7 +98,8 @@ int LibraryLoadCount(std::string_view name) {
 
 namespace detail {
 
-void ResetLibraries() {
+void ResetLibraries()
+{
     LibrariesState& state = State();
     std::lock_guard lock(state.mutex);
     state.libraries.clear();

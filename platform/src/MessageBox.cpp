@@ -15,26 +15,33 @@ struct MessageBoxState {
     std::deque<std::int32_t> answers;
 };
 
-MessageBoxState& State() {
+MessageBoxState& State()
+{
     static MessageBoxState state;
     return state;
 }
 
 // The first button of the box's button set, the one a user confirming at once would press.
-std::int32_t FirstButton(std::uint32_t flags) {
+std::int32_t FirstButton(std::uint32_t flags)
+{
     switch (flags & kMessageBoxButtonMask) {
-        case kMessageBoxAbortRetryIgnore: return kAnswerAbort;
+        case kMessageBoxAbortRetryIgnore:
+            return kAnswerAbort;
         case kMessageBoxYesNoCancel:
-        case kMessageBoxYesNo: return kAnswerYes;
-        case kMessageBoxRetryCancel: return kAnswerRetry;
-        default: return kAnswerOk;
+        case kMessageBoxYesNo:
+            return kAnswerYes;
+        case kMessageBoxRetryCancel:
+            return kAnswerRetry;
+        default:
+            return kAnswerOk;
     }
 }
 
 }  // namespace
 
 std::int32_t ShowMessageBox(WindowHandle owner, std::string_view text, std::string_view caption,
-                            std::uint32_t flags) {
+                            std::uint32_t flags)
+{
     MessageBoxState& state = State();
     std::lock_guard lock(state.mutex);
     std::int32_t answer = FirstButton(flags);
@@ -49,19 +56,22 @@ std::int32_t ShowMessageBox(WindowHandle owner, std::string_view text, std::stri
 
 namespace control {
 
-std::vector<MessageBoxRecord> MessageBoxes() {
+std::vector<MessageBoxRecord> MessageBoxes()
+{
     MessageBoxState& state = State();
     std::lock_guard lock(state.mutex);
     return state.records;
 }
 
-void ClearMessageBoxes() {
+void ClearMessageBoxes()
+{
     MessageBoxState& state = State();
     std::lock_guard lock(state.mutex);
     state.records.clear();
 }
 
-void QueueMessageBoxAnswer(std::int32_t answer) {
+void QueueMessageBoxAnswer(std::int32_t answer)
+{
     MessageBoxState& state = State();
     std::lock_guard lock(state.mutex);
     state.answers.push_back(answer);
@@ -71,7 +81,8 @@ void QueueMessageBoxAnswer(std::int32_t answer) {
 
 namespace detail {
 
-void ResetMessageBoxes() {
+void ResetMessageBoxes()
+{
     MessageBoxState& state = State();
     std::lock_guard lock(state.mutex);
     state.records.clear();

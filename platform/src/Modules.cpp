@@ -20,14 +20,16 @@ struct ModulesState {
     std::uintptr_t nextHandle = 0x7ff100000;  // never reset: handles are not reused
 };
 
-ModulesState& State() {
+ModulesState& State()
+{
     static ModulesState state;
     return state;
 }
 
 ModuleHandle MakeHandle(std::uintptr_t value) { return reinterpret_cast<ModuleHandle>(value); }
 
-std::optional<std::string> KeyOf(std::string_view path) {
+std::optional<std::string> KeyOf(std::string_view path)
+{
     std::optional<detail::WindowsPath> parsed = detail::ParseWindowsPath(path);
     if (!parsed) return std::nullopt;
     return parsed->Key();
@@ -35,7 +37,8 @@ std::optional<std::string> KeyOf(std::string_view path) {
 
 }  // namespace
 
-ModuleHandle FindLoadedModule(std::string_view path) {
+ModuleHandle FindLoadedModule(std::string_view path)
+{
     std::optional<std::string> key = KeyOf(path);
     if (!key) return nullptr;
     ModulesState& state = State();
@@ -46,7 +49,8 @@ ModuleHandle FindLoadedModule(std::string_view path) {
     return nullptr;
 }
 
-std::string GetModulePath(ModuleHandle module) {
+std::string GetModulePath(ModuleHandle module)
+{
     ModulesState& state = State();
     std::lock_guard lock(state.mutex);
     auto it = state.modules.find(reinterpret_cast<std::uintptr_t>(module));
@@ -55,7 +59,8 @@ std::string GetModulePath(ModuleHandle module) {
 
 namespace control {
 
-ModuleHandle RegisterModule(std::string_view windowsPath) {
+ModuleHandle RegisterModule(std::string_view windowsPath)
+{
     if (ModuleHandle existing = FindLoadedModule(windowsPath)) return existing;
     std::optional<std::string> key = KeyOf(windowsPath);
     if (!key) return nullptr;
@@ -67,7 +72,8 @@ ModuleHandle RegisterModule(std::string_view windowsPath) {
     return MakeHandle(value);
 }
 
-bool UnregisterModule(ModuleHandle module) {
+bool UnregisterModule(ModuleHandle module)
+{
     ModulesState& state = State();
     std::lock_guard lock(state.mutex);
     return state.modules.erase(reinterpret_cast<std::uintptr_t>(module)) > 0;
@@ -77,7 +83,8 @@ bool UnregisterModule(ModuleHandle module) {
 
 namespace detail {
 
-void ResetModules() {
+void ResetModules()
+{
     ModulesState& state = State();
     std::lock_guard lock(state.mutex);
     state.modules.clear();

@@ -14,14 +14,16 @@ struct ShellState {
     bool fail = false;
 };
 
-ShellState& State() {
+ShellState& State()
+{
     static ShellState state;
     return state;
 }
 
 }  // namespace
 
-ShellExecuteResult ShellExecute(const ShellExecuteRequest& request) {
+ShellExecuteResult ShellExecute(const ShellExecuteRequest& request)
+{
     ShellState& state = State();
     std::lock_guard lock(state.mutex);
     ShellExecuteResult result;
@@ -32,19 +34,22 @@ ShellExecuteResult ShellExecute(const ShellExecuteRequest& request) {
 
 namespace control {
 
-std::vector<ShellRecord> ShellRequests() {
+std::vector<ShellRecord> ShellRequests()
+{
     ShellState& state = State();
     std::lock_guard lock(state.mutex);
     return state.records;
 }
 
-void ClearShellRequests() {
+void ClearShellRequests()
+{
     ShellState& state = State();
     std::lock_guard lock(state.mutex);
     state.records.clear();
 }
 
-void SetShellFailure(bool fail) {
+void SetShellFailure(bool fail)
+{
     ShellState& state = State();
     std::lock_guard lock(state.mutex);
     state.fail = fail;
@@ -54,7 +59,8 @@ void SetShellFailure(bool fail) {
 
 namespace detail {
 
-void ResetShell() {
+void ResetShell()
+{
     ShellState& state = State();
     std::lock_guard lock(state.mutex);
     state.records.clear();

@@ -28,11 +28,12 @@ struct Window {
 struct WindowsState {
     std::mutex mutex;
     std::map<std::uintptr_t, Window> windows;  // by handle value, so oldest first
-    std::uintptr_t nextHandle = 0x10010;        // never reset: handles are not reused
+    std::uintptr_t nextHandle = 0x10010;       // never reset: handles are not reused
     Size screen{1920, 1080};
 };
 
-WindowsState& State() {
+WindowsState& State()
+{
     static WindowsState state;
     return state;
 }
@@ -42,7 +43,8 @@ std::uintptr_t HandleValue(WindowHandle window) { return reinterpret_cast<std::u
 WindowHandle MakeHandle(std::uintptr_t value) { return reinterpret_cast<WindowHandle>(value); }
 
 // The window of the handle, or null; the caller holds the mutex.
-Window* Find(WindowsState& state, WindowHandle window) {
+Window* Find(WindowsState& state, WindowHandle window)
+{
     auto it = state.windows.find(HandleValue(window));
     return it == state.windows.end() ? nullptr : &it->second;
 }
@@ -50,7 +52,8 @@ Window* Find(WindowsState& state, WindowHandle window) {
 }  // namespace
 
 WindowHandle FindTopLevelWindow(std::optional<std::string_view> className,
-                                std::optional<std::string_view> title) {
+                                std::optional<std::string_view> title)
+{
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
     for (auto it = state.windows.rbegin(); it != state.windows.rend(); ++it) {
@@ -63,27 +66,31 @@ WindowHandle FindTopLevelWindow(std::optional<std::string_view> className,
     return nullptr;
 }
 
-bool IsWindow(WindowHandle window) {
+bool IsWindow(WindowHandle window)
+{
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
     return Find(state, window) != nullptr;
 }
 
-std::string GetWindowClassName(WindowHandle window) {
+std::string GetWindowClassName(WindowHandle window)
+{
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
     const Window* record = Find(state, window);
     return record ? record->className : std::string();
 }
 
-std::string GetWindowTitle(WindowHandle window) {
+std::string GetWindowTitle(WindowHandle window)
+{
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
     const Window* record = Find(state, window);
     return record ? record->title : std::string();
 }
 
-bool SetWindowTitle(WindowHandle window, std::string_view title) {
+bool SetWindowTitle(WindowHandle window, std::string_view title)
+{
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
     Window* record = Find(state, window);
@@ -92,7 +99,8 @@ bool SetWindowTitle(WindowHandle window, std::string_view title) {
     return true;
 }
 
-std::optional<Rect> GetWindowRect(WindowHandle window) {
+std::optional<Rect> GetWindowRect(WindowHandle window)
+{
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
     const Window* record = Find(state, window);
@@ -100,7 +108,8 @@ std::optional<Rect> GetWindowRect(WindowHandle window) {
     return record->rect;
 }
 
-std::optional<Rect> GetClientRect(WindowHandle window) {
+std::optional<Rect> GetClientRect(WindowHandle window)
+{
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
     const Window* record = Find(state, window);
@@ -110,7 +119,8 @@ std::optional<Rect> GetClientRect(WindowHandle window) {
     return Rect{0, 0, width > 0 ? width : 0, height > 0 ? height : 0};
 }
 
-bool MoveWindow(WindowHandle window, const Rect& windowRect) {
+bool MoveWindow(WindowHandle window, const Rect& windowRect)
+{
     if (windowRect.Width() < 0 || windowRect.Height() < 0) return false;
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
@@ -120,7 +130,8 @@ bool MoveWindow(WindowHandle window, const Rect& windowRect) {
     return true;
 }
 
-bool SetWindowOrigin(WindowHandle window, const Point& topLeft) {
+bool SetWindowOrigin(WindowHandle window, const Point& topLeft)
+{
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
     Window* record = Find(state, window);
@@ -131,13 +142,15 @@ bool SetWindowOrigin(WindowHandle window, const Point& topLeft) {
     return true;
 }
 
-Size GetScreenSize() {
+Size GetScreenSize()
+{
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
     return state.screen;
 }
 
-bool SetWindowProperty(WindowHandle window, std::string_view name, void* value) {
+bool SetWindowProperty(WindowHandle window, std::string_view name, void* value)
+{
     if (name.empty() || !value) return false;
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
@@ -147,7 +160,8 @@ bool SetWindowProperty(WindowHandle window, std::string_view name, void* value) 
     return true;
 }
 
-void* GetWindowProperty(WindowHandle window, std::string_view name) {
+void* GetWindowProperty(WindowHandle window, std::string_view name)
+{
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
     const Window* record = Find(state, window);
@@ -156,7 +170,8 @@ void* GetWindowProperty(WindowHandle window, std::string_view name) {
     return it == record->properties.end() ? nullptr : it->second.value;
 }
 
-void* RemoveWindowProperty(WindowHandle window, std::string_view name) {
+void* RemoveWindowProperty(WindowHandle window, std::string_view name)
+{
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
     Window* record = Find(state, window);
@@ -168,14 +183,16 @@ void* RemoveWindowProperty(WindowHandle window, std::string_view name) {
     return value;
 }
 
-WindowProc GetWindowProcedure(WindowHandle window) {
+WindowProc GetWindowProcedure(WindowHandle window)
+{
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
     const Window* record = Find(state, window);
     return record ? record->procedure : nullptr;
 }
 
-WindowProc SetWindowProcedure(WindowHandle window, WindowProc procedure) {
+WindowProc SetWindowProcedure(WindowHandle window, WindowProc procedure)
+{
     if (!procedure) return nullptr;
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
@@ -187,13 +204,15 @@ WindowProc SetWindowProcedure(WindowHandle window, WindowProc procedure) {
 }
 
 std::intptr_t CallWindowProcedure(WindowProc procedure, WindowHandle window, std::uint32_t message,
-                                  std::uintptr_t wParam, std::intptr_t lParam) {
+                                  std::uintptr_t wParam, std::intptr_t lParam)
+{
     if (!procedure) procedure = DefaultWindowProcedure;
     return procedure(window, message, wParam, lParam);
 }
 
 std::intptr_t SendWindowMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
-                                std::intptr_t lParam) {
+                                std::intptr_t lParam)
+{
     // The procedure runs without the lock: it may call back into the stand-in.
     WindowProc procedure = GetWindowProcedure(window);
     if (!procedure) return 0;
@@ -201,12 +220,14 @@ std::intptr_t SendWindowMessage(WindowHandle window, std::uint32_t message, std:
 }
 
 std::intptr_t DefaultWindowProcedure(WindowHandle window, std::uint32_t message, std::uintptr_t,
-                                     std::intptr_t) {
+                                     std::intptr_t)
+{
     if (message == kMessageClose) DestroyWindow(window);
     return 0;
 }
 
-bool DestroyWindow(WindowHandle window) {
+bool DestroyWindow(WindowHandle window)
+{
     WindowsState& state = State();
     {
         std::lock_guard lock(state.mutex);
@@ -224,7 +245,8 @@ bool DestroyWindow(WindowHandle window) {
 namespace control {
 
 WindowHandle AddTopLevelWindow(std::string_view className, std::string_view title,
-                               const Rect& windowRect) {
+                               const Rect& windowRect)
+{
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
     std::uintptr_t value = state.nextHandle;
@@ -236,7 +258,8 @@ WindowHandle AddTopLevelWindow(std::string_view className, std::string_view titl
     return MakeHandle(value);
 }
 
-bool SetWindowFrame(WindowHandle window, const Rect& frame) {
+bool SetWindowFrame(WindowHandle window, const Rect& frame)
+{
     if (frame.left < 0 || frame.top < 0 || frame.right < 0 || frame.bottom < 0) return false;
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
@@ -246,13 +269,15 @@ bool SetWindowFrame(WindowHandle window, const Rect& frame) {
     return true;
 }
 
-void SetScreenSize(const Size& size) {
+void SetScreenSize(const Size& size)
+{
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
     state.screen = size;
 }
 
-std::vector<WindowHandle> Windows() {
+std::vector<WindowHandle> Windows()
+{
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
     std::vector<WindowHandle> handles;
@@ -264,7 +289,8 @@ std::vector<WindowHandle> Windows() {
 
 namespace detail {
 
-void ResetWindows() {
+void ResetWindows()
+{
     WindowsState& state = State();
     std::lock_guard lock(state.mutex);
     state.windows.clear();

@@ -7,16 +7,18 @@ Annotator::Annotator() = default;
 
 Annotator::~Annotator() { FreeCachedGeometry(); }
 
-HostErr Annotator::TrackCursor(ToolMessage* message) {
-  if (message != nullptr) cursor = message->cursor;
-  return kNoErr;
+HostErr Annotator::TrackCursor(ToolMessage* message)
+{
+    if (message != nullptr) cursor = message->cursor;
+    return kNoErr;
 }
 
 HostErr Annotator::PreDraw(AnnotatorMessage*) { return kNoErr; }
 
-HostErr Annotator::Draw(AnnotatorMessage*) {
-  previewFlags = ToolPreviewFlags{};
-  return kNoErr;
+HostErr Annotator::Draw(AnnotatorMessage*)
+{
+    previewFlags = ToolPreviewFlags{};
+    return kNoErr;
 }
 
 HostErr Annotator::DrawCommandPreview(AnnotatorMessage*) { return kNoErr; }
@@ -27,34 +29,38 @@ HostErr Annotator::DrawMessageLists(AnnotatorMessage*) { return kNoErr; }
 
 HostErr Annotator::InvalidateArtworkRect(const ArtworkRect&) { return kNoErr; }
 
-HostErr Annotator::InvalidateViewRect(const ViewRect& rect) {
-  if (sAnnotator == nullptr || sAnnotator->InvalAnnotationRect == nullptr) return kNoErr;
-  return sAnnotator->InvalAnnotationRect(nullptr, &rect);
+HostErr Annotator::InvalidateViewRect(const ViewRect& rect)
+{
+    if (sAnnotator == nullptr || sAnnotator->InvalAnnotationRect == nullptr) return kNoErr;
+    return sAnnotator->InvalAnnotationRect(nullptr, &rect);
 }
 
 HostErr Annotator::InvalidateHintBox() { return InvalidateViewRect(hintBoxRect); }
 
-void Annotator::ResetToolStyleRow(int32_t group, int32_t index) {
-  if (group < 0 || group >= kStyleRowGroups || index < 0 || index >= kStyleRowTools) return;
-  for (int slot = 0; slot < kStyleRowSlots; ++slot) {
-    workingStyles[group][index][slot] =
-        (masterStyles[group][index][slot] & 0x3f) | kWorkingStyleNoSlots;
-  }
+void Annotator::ResetToolStyleRow(int32_t group, int32_t index)
+{
+    if (group < 0 || group >= kStyleRowGroups || index < 0 || index >= kStyleRowTools) return;
+    for (int slot = 0; slot < kStyleRowSlots; ++slot) {
+        workingStyles[group][index][slot] =
+            (masterStyles[group][index][slot] & 0x3f) | kWorkingStyleNoSlots;
+    }
 }
 
-void Annotator::ResetPickedPoints() {
-  for (double& pick : picks) pick = 0.0;
-  for (auto& row : toolScratch.polyInverse) {
-    for (double& value : row) value = 0.0;
-  }
-  for (auto& row : toolScratch.polyInverseNext) {
-    for (double& value : row) value = 0.0;
-  }
-  for (ArtHandle& art : toolScratch.pickedArts) art = nullptr;
-  FreeCachedGeometry();
+void Annotator::ResetPickedPoints()
+{
+    for (double& pick : picks) pick = 0.0;
+    for (auto& row : toolScratch.polyInverse) {
+        for (double& value : row) value = 0.0;
+    }
+    for (auto& row : toolScratch.polyInverseNext) {
+        for (double& value : row) value = 0.0;
+    }
+    for (ArtHandle& art : toolScratch.pickedArts) art = nullptr;
+    FreeCachedGeometry();
 }
 
-void Annotator::FreeCachedGeometry() {
-  delete toolScratch.cachedGeometry;
-  toolScratch.cachedGeometry = nullptr;
+void Annotator::FreeCachedGeometry()
+{
+    delete toolScratch.cachedGeometry;
+    toolScratch.cachedGeometry = nullptr;
 }

@@ -5,8 +5,9 @@
 
 bool Sorvane::ValidateCommandParameters(std::vector<std::string>*, int32_t, bool) { return false; }
 
-bool Sorvane::CompileCommandParameter(int32_t, int32_t, int32_t, std::vector<std::string>*) {
-  return false;
+bool Sorvane::CompileCommandParameter(int32_t, int32_t, int32_t, std::vector<std::string>*)
+{
+    return false;
 }
 
 void Sorvane::RunCommand(int32_t, int32_t) {}

@@ -14,20 +14,20 @@ inline constexpr int kInteriorBoundaryCount = 7;  // between piece i and piece i
 inline constexpr int kPiecewiseStyleSlotCount = 3;
 
 struct PiecewiseInput {
-  uint8_t piecewiseApplying = 0;  // a committing draw runs only while set
-  std::string pieceText[kPieceCount];
-  ExprNode* pieceExpr[kPieceCount] = {};
-  int32_t pieceState[kPieceCount] = {};
-  std::string boundaryText[kBoundaryCount];
-  ExprNode* boundaryExpr[kBoundaryCount] = {};
-  int32_t boundaryState[kBoundaryCount] = {};
-  std::string boundaryValueText[kInteriorBoundaryCount];
-  ExprNode* boundaryValueExpr[kInteriorBoundaryCount] = {};
-  int32_t boundaryValueState[kInteriorBoundaryCount] = {};
-  int32_t piecePrecision[kPieceCount] = {};
-  int32_t lastPiece = 0;                              // number of pieces minus one
-  int32_t boundaryKind[kInteriorBoundaryCount] = {};  // 2: the value is given explicitly
-  uint8_t piecewiseDrawAxis = 0;
-  std::string piecewiseRatioText;
-  int32_t piecewiseStyleSlot[kPiecewiseStyleSlotCount] = {};
+    uint8_t piecewiseApplying = 0;  // a committing draw runs only while set
+    std::string pieceText[kPieceCount];
+    ExprNode* pieceExpr[kPieceCount] = {};
+    int32_t pieceState[kPieceCount] = {};
+    std::string boundaryText[kBoundaryCount];
+    ExprNode* boundaryExpr[kBoundaryCount] = {};
+    int32_t boundaryState[kBoundaryCount] = {};
+    std::string boundaryValueText[kInteriorBoundaryCount];
+    ExprNode* boundaryValueExpr[kInteriorBoundaryCount] = {};
+    int32_t boundaryValueState[kInteriorBoundaryCount] = {};
+    int32_t piecePrecision[kPieceCount] = {};
+    int32_t lastPiece = 0;                              // number of pieces minus one
+    int32_t boundaryKind[kInteriorBoundaryCount] = {};  // 2: the value is given explicitly
+    uint8_t piecewiseDrawAxis = 0;
+    std::string piecewiseRatioText;
+    int32_t piecewiseStyleSlot[kPiecewiseStyleSlotCount] = {};
 };

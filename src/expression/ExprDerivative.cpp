@@ -13,11 +13,18 @@ constexpr int32_t kDepthStep = 20;
 int32_t RankOf(ExprOpCode code)
 {
     switch (code) {
-    case kExprOpAdd: case kExprOpSubtract: return 6;
-    case kExprOpMultiply: case kExprOpDivide: return 7;
-    case kExprOpPower: return 8;
-    case kExprOpLeaf: return 12;
-    default: return 11;
+        case kExprOpAdd:
+        case kExprOpSubtract:
+            return 6;
+        case kExprOpMultiply:
+        case kExprOpDivide:
+            return 7;
+        case kExprOpPower:
+            return 8;
+        case kExprOpLeaf:
+            return 12;
+        default:
+            return 11;
     }
 }
 
@@ -27,8 +34,7 @@ class RuleBuilder {
 public:
     RuleBuilder(const ExprNode& input, const double* variable)
         : input_(input), variable_(variable), depth_(input.priority / kDepthStep)
-    {
-    }
+    {}
 
     ExprNodeOwner Op(ExprOpCode code, ExprNodeOwner left, ExprNodeOwner right) const
     {
@@ -45,11 +51,26 @@ public:
         return node;
     }
 
-    ExprNodeOwner Add(ExprNodeOwner a, ExprNodeOwner b) const { return Op(kExprOpAdd, std::move(a), std::move(b)); }
-    ExprNodeOwner Sub(ExprNodeOwner a, ExprNodeOwner b) const { return Op(kExprOpSubtract, std::move(a), std::move(b)); }
-    ExprNodeOwner Mul(ExprNodeOwner a, ExprNodeOwner b) const { return Op(kExprOpMultiply, std::move(a), std::move(b)); }
-    ExprNodeOwner Div(ExprNodeOwner a, ExprNodeOwner b) const { return Op(kExprOpDivide, std::move(a), std::move(b)); }
-    ExprNodeOwner Pow(ExprNodeOwner a, ExprNodeOwner b) const { return Op(kExprOpPower, std::move(a), std::move(b)); }
+    ExprNodeOwner Add(ExprNodeOwner a, ExprNodeOwner b) const
+    {
+        return Op(kExprOpAdd, std::move(a), std::move(b));
+    }
+    ExprNodeOwner Sub(ExprNodeOwner a, ExprNodeOwner b) const
+    {
+        return Op(kExprOpSubtract, std::move(a), std::move(b));
+    }
+    ExprNodeOwner Mul(ExprNodeOwner a, ExprNodeOwner b) const
+    {
+        return Op(kExprOpMultiply, std::move(a), std::move(b));
+    }
+    ExprNodeOwner Div(ExprNodeOwner a, ExprNodeOwner b) const
+    {
+        return Op(kExprOpDivide, std::move(a), std::move(b));
+    }
+    ExprNodeOwner Pow(ExprNodeOwner a, ExprNodeOwner b) const
+    {
+        return Op(kExprOpPower, std::move(a), std::move(b));
+    }
 
     ExprNodeOwner One() const { return Make(&exprSharedConstants.one, kExprOpLeaf, 0); }
     ExprNodeOwner MinusOne() const { return Make(&exprSharedConstants.minusOne, kExprOpLeaf, 0); }
@@ -61,8 +82,14 @@ public:
     ExprNodeOwner C1() const { return ExprNodeOwner(CloneExpr(input_.children[1].get())); }
     ExprNodeOwner N() const { return ExprNodeOwner(CloneExpr(&input_)); }
     // Derivatives of child 0 and child 1.
-    ExprNodeOwner D0() const { return ExprNodeOwner(DifferentiateExpr(input_.children[0].get(), variable_)); }
-    ExprNodeOwner D1() const { return ExprNodeOwner(DifferentiateExpr(input_.children[1].get(), variable_)); }
+    ExprNodeOwner D0() const
+    {
+        return ExprNodeOwner(DifferentiateExpr(input_.children[0].get(), variable_));
+    }
+    ExprNodeOwner D1() const
+    {
+        return ExprNodeOwner(DifferentiateExpr(input_.children[1].get(), variable_));
+    }
 
 private:
     ExprNodeOwner Make(double* slot, ExprOpCode code, int32_t operands) const
@@ -80,12 +107,12 @@ private:
 // other slot 0.
 double* LeafDerivativeSlot(const ExprNode& leaf, const double* variable)
 {
-    if (variable != nullptr && leaf.valueSlot == variable)
-        return &exprSharedConstants.one;
+    if (variable != nullptr && leaf.valueSlot == variable) return &exprSharedConstants.one;
     int bank = 0;
     int index = 0;
     if (FindExprCurveSlot(leaf.valueSlot, bank, index) && index + 1 < kExprBankSlotCount)
-        return leaf.useProbeBank != 0 ? ExprProbeSlot(bank, index + 1) : ExprCurveSlot(bank, index + 1);
+        return leaf.useProbeBank != 0 ? ExprProbeSlot(bank, index + 1)
+                                      : ExprCurveSlot(bank, index + 1);
     return &exprSharedConstants.zero;
 }
 
@@ -95,25 +122,38 @@ ExprNodeOwner PoweredRule(const RuleBuilder& r, ExprOpCode plain, ExprNodeOwner 
 {
     ExprNodeOwner logTerm = r.Mul(r.Mul(r.N(), r.D0()), r.Fn(kExprOpLn, r.Fn(plain, r.C1())));
     ExprNodeOwner power = r.Pow(r.Fn(plain, r.C1()), r.Sub(r.C0(), r.One()));
-    return r.Add(std::move(logTerm), r.Mul(r.Mul(std::move(power), r.Mul(r.D1(), std::move(g))), r.C0()));
+    return r.Add(std::move(logTerm),
+                 r.Mul(r.Mul(std::move(power), r.Mul(r.D1(), std::move(g))), r.C0()));
 }
 
 // G of the powered rule: the derivative of the plain function at c1.
 ExprNodeOwner PoweredInnerDerivative(const RuleBuilder& r, ExprOpCode powered)
 {
     switch (powered) {
-    case 30: return r.Fn(kExprOpCos, r.C1());
-    case 31: return r.Mul(r.Fn(kExprOpSin, r.C1()), r.MinusOne());
-    case 32: return r.Pow(r.Fn(kExprOpSec, r.C1()), r.Two());
-    case 33: return r.Mul(r.Fn(kExprOpTan, r.C1()), r.Fn(kExprOpSec, r.C1()));
-    case 34: return r.Mul(r.Mul(r.Fn(kExprOpCsc, r.C1()), r.Fn(kExprOpCot, r.C1())), r.MinusOne());
-    case 35: return r.Mul(r.Pow(r.Fn(kExprOpCsc, r.C1()), r.Two()), r.MinusOne());
-    case 60: return r.Fn(kExprOpCosh, r.C1());
-    case 61: return r.Fn(kExprOpSinh, r.C1());
-    case 62: return r.Pow(r.Fn(kExprOpSech, r.C1()), r.Two());
-    case 63: return r.Mul(r.Mul(r.Fn(kExprOpSech, r.C1()), r.Fn(kExprOpTanh, r.C1())), r.MinusOne());
-    case 64: return r.Mul(r.Mul(r.Fn(kExprOpCsch, r.C1()), r.Fn(kExprOpCoth, r.C1())), r.MinusOne());
-    default: return r.Mul(r.Pow(r.Fn(kExprOpCsch, r.C1()), r.Two()), r.MinusOne());  // 65
+        case 30:
+            return r.Fn(kExprOpCos, r.C1());
+        case 31:
+            return r.Mul(r.Fn(kExprOpSin, r.C1()), r.MinusOne());
+        case 32:
+            return r.Pow(r.Fn(kExprOpSec, r.C1()), r.Two());
+        case 33:
+            return r.Mul(r.Fn(kExprOpTan, r.C1()), r.Fn(kExprOpSec, r.C1()));
+        case 34:
+            return r.Mul(r.Mul(r.Fn(kExprOpCsc, r.C1()), r.Fn(kExprOpCot, r.C1())), r.MinusOne());
+        case 35:
+            return r.Mul(r.Pow(r.Fn(kExprOpCsc, r.C1()), r.Two()), r.MinusOne());
+        case 60:
+            return r.Fn(kExprOpCosh, r.C1());
+        case 61:
+            return r.Fn(kExprOpSinh, r.C1());
+        case 62:
+            return r.Pow(r.Fn(kExprOpSech, r.C1()), r.Two());
+        case 63:
+            return r.Mul(r.Mul(r.Fn(kExprOpSech, r.C1()), r.Fn(kExprOpTanh, r.C1())), r.MinusOne());
+        case 64:
+            return r.Mul(r.Mul(r.Fn(kExprOpCsch, r.C1()), r.Fn(kExprOpCoth, r.C1())), r.MinusOne());
+        default:
+            return r.Mul(r.Pow(r.Fn(kExprOpCsch, r.C1()), r.Two()), r.MinusOne());  // 65
     }
 }
 
@@ -121,23 +161,35 @@ ExprNodeOwner PoweredInnerDerivative(const RuleBuilder& r, ExprOpCode powered)
 ExprNodeOwner PlainFunctionRule(const RuleBuilder& r, ExprOpCode code)
 {
     switch (code) {
-    case kExprOpSin: return r.Mul(r.Fn(kExprOpCos, r.C0()), r.D0());
-    case kExprOpCos: return r.Mul(r.Mul(r.Fn(kExprOpSin, r.C0()), r.D0()), r.MinusOne());
-    case kExprOpTan: return r.Mul(r.Mul(r.Fn(kExprOpSec, r.C0()), r.Fn(kExprOpSec, r.C0())), r.D0());
-    case kExprOpSec: return r.Mul(r.Mul(r.Fn(kExprOpTan, r.C0()), r.Fn(kExprOpSec, r.C0())), r.D0());
-    case kExprOpCsc:
-        return r.Mul(r.Mul(r.Mul(r.Fn(kExprOpCot, r.C0()), r.Fn(kExprOpCsc, r.C0())), r.D0()), r.MinusOne());
-    case kExprOpCot:
-        return r.Mul(r.Mul(r.Mul(r.Fn(kExprOpCsc, r.C0()), r.Fn(kExprOpCsc, r.C0())), r.D0()), r.MinusOne());
-    case kExprOpSinh: return r.Mul(r.Fn(kExprOpCosh, r.C0()), r.D0());
-    case kExprOpCosh: return r.Mul(r.Fn(kExprOpSinh, r.C0()), r.D0());
-    case kExprOpTanh: return r.Mul(r.Mul(r.Fn(kExprOpSech, r.C0()), r.Fn(kExprOpSech, r.C0())), r.D0());
-    case kExprOpSech:
-        return r.Mul(r.Mul(r.Mul(r.Fn(kExprOpTanh, r.C0()), r.Fn(kExprOpSech, r.C0())), r.D0()), r.MinusOne());
-    case kExprOpCsch:
-        return r.Mul(r.Mul(r.Mul(r.Fn(kExprOpCoth, r.C0()), r.Fn(kExprOpCsch, r.C0())), r.D0()), r.MinusOne());
-    default:  // kExprOpCoth
-        return r.Mul(r.Mul(r.Mul(r.Fn(kExprOpCsch, r.C0()), r.Fn(kExprOpCsch, r.C0())), r.D0()), r.MinusOne());
+        case kExprOpSin:
+            return r.Mul(r.Fn(kExprOpCos, r.C0()), r.D0());
+        case kExprOpCos:
+            return r.Mul(r.Mul(r.Fn(kExprOpSin, r.C0()), r.D0()), r.MinusOne());
+        case kExprOpTan:
+            return r.Mul(r.Mul(r.Fn(kExprOpSec, r.C0()), r.Fn(kExprOpSec, r.C0())), r.D0());
+        case kExprOpSec:
+            return r.Mul(r.Mul(r.Fn(kExprOpTan, r.C0()), r.Fn(kExprOpSec, r.C0())), r.D0());
+        case kExprOpCsc:
+            return r.Mul(r.Mul(r.Mul(r.Fn(kExprOpCot, r.C0()), r.Fn(kExprOpCsc, r.C0())), r.D0()),
+                         r.MinusOne());
+        case kExprOpCot:
+            return r.Mul(r.Mul(r.Mul(r.Fn(kExprOpCsc, r.C0()), r.Fn(kExprOpCsc, r.C0())), r.D0()),
+                         r.MinusOne());
+        case kExprOpSinh:
+            return r.Mul(r.Fn(kExprOpCosh, r.C0()), r.D0());
+        case kExprOpCosh:
+            return r.Mul(r.Fn(kExprOpSinh, r.C0()), r.D0());
+        case kExprOpTanh:
+            return r.Mul(r.Mul(r.Fn(kExprOpSech, r.C0()), r.Fn(kExprOpSech, r.C0())), r.D0());
+        case kExprOpSech:
+            return r.Mul(r.Mul(r.Mul(r.Fn(kExprOpTanh, r.C0()), r.Fn(kExprOpSech, r.C0())), r.D0()),
+                         r.MinusOne());
+        case kExprOpCsch:
+            return r.Mul(r.Mul(r.Mul(r.Fn(kExprOpCoth, r.C0()), r.Fn(kExprOpCsch, r.C0())), r.D0()),
+                         r.MinusOne());
+        default:  // kExprOpCoth
+            return r.Mul(r.Mul(r.Mul(r.Fn(kExprOpCsch, r.C0()), r.Fn(kExprOpCsch, r.C0())), r.D0()),
+                         r.MinusOne());
     }
 }
 
@@ -148,25 +200,36 @@ ExprNodeOwner Square(const RuleBuilder& r) { return r.Pow(r.C0(), r.Two()); }
 ExprNodeOwner InverseFunctionRule(const RuleBuilder& r, ExprOpCode code)
 {
     switch (code) {
-    case kExprOpArcsin: return r.Div(r.D0(), r.Fn(kExprOpSqrt, r.Sub(r.One(), Square(r))));
-    case kExprOpArccos:
-        return r.Mul(r.MinusOne(), r.Div(r.D0(), r.Fn(kExprOpSqrt, r.Sub(r.One(), Square(r)))));
-    case kExprOpArctan: return r.Div(r.D0(), r.Add(r.One(), Square(r)));
-    case kExprOpArcsec:
-        return r.Div(r.D0(), r.Mul(r.Fn(kExprOpAbs, r.C0()), r.Fn(kExprOpSqrt, r.Sub(Square(r), r.One()))));
-    case kExprOpArccsc:
-        return r.Mul(r.MinusOne(),
-                     r.Div(r.D0(), r.Mul(r.Fn(kExprOpAbs, r.C0()), r.Fn(kExprOpSqrt, r.Sub(Square(r), r.One())))));
-    case kExprOpArccot: return r.Mul(r.MinusOne(), r.Div(r.D0(), r.Add(r.One(), Square(r))));
-    case kExprOpArcsinh: return r.Div(r.D0(), r.Fn(kExprOpSqrt, r.Add(r.One(), Square(r))));
-    case kExprOpArccosh: return r.Div(r.D0(), r.Fn(kExprOpSqrt, r.Sub(Square(r), r.One())));
-    case kExprOpArctanh:
-    case kExprOpArccoth: return r.Div(r.D0(), r.Sub(r.One(), Square(r)));
-    case kExprOpArcsech:
-        return r.Mul(r.MinusOne(), r.Div(r.D0(), r.Mul(r.C0(), r.Fn(kExprOpSqrt, r.Sub(r.One(), Square(r))))));
-    default:  // kExprOpArccsch
-        return r.Mul(r.MinusOne(),
-                     r.Div(r.D0(), r.Mul(r.Fn(kExprOpAbs, r.C0()), r.Fn(kExprOpSqrt, r.Add(Square(r), r.One())))));
+        case kExprOpArcsin:
+            return r.Div(r.D0(), r.Fn(kExprOpSqrt, r.Sub(r.One(), Square(r))));
+        case kExprOpArccos:
+            return r.Mul(r.MinusOne(), r.Div(r.D0(), r.Fn(kExprOpSqrt, r.Sub(r.One(), Square(r)))));
+        case kExprOpArctan:
+            return r.Div(r.D0(), r.Add(r.One(), Square(r)));
+        case kExprOpArcsec:
+            return r.Div(r.D0(), r.Mul(r.Fn(kExprOpAbs, r.C0()),
+                                       r.Fn(kExprOpSqrt, r.Sub(Square(r), r.One()))));
+        case kExprOpArccsc:
+            return r.Mul(r.MinusOne(),
+                         r.Div(r.D0(), r.Mul(r.Fn(kExprOpAbs, r.C0()),
+                                             r.Fn(kExprOpSqrt, r.Sub(Square(r), r.One())))));
+        case kExprOpArccot:
+            return r.Mul(r.MinusOne(), r.Div(r.D0(), r.Add(r.One(), Square(r))));
+        case kExprOpArcsinh:
+            return r.Div(r.D0(), r.Fn(kExprOpSqrt, r.Add(r.One(), Square(r))));
+        case kExprOpArccosh:
+            return r.Div(r.D0(), r.Fn(kExprOpSqrt, r.Sub(Square(r), r.One())));
+        case kExprOpArctanh:
+        case kExprOpArccoth:
+            return r.Div(r.D0(), r.Sub(r.One(), Square(r)));
+        case kExprOpArcsech:
+            return r.Mul(
+                r.MinusOne(),
+                r.Div(r.D0(), r.Mul(r.C0(), r.Fn(kExprOpSqrt, r.Sub(r.One(), Square(r))))));
+        default:  // kExprOpArccsch
+            return r.Mul(r.MinusOne(),
+                         r.Div(r.D0(), r.Mul(r.Fn(kExprOpAbs, r.C0()),
+                                             r.Fn(kExprOpSqrt, r.Add(Square(r), r.One())))));
     }
 }
 
@@ -186,9 +249,11 @@ ExprNodeOwner PowerRule(const RuleBuilder& r)
 
 ExprNodeOwner NthRootRule(const RuleBuilder& r)
 {
-    ExprNodeOwner first = r.Mul(r.Pow(r.C1(), r.Sub(r.Div(r.One(), r.C0()), r.One())), r.Div(r.D1(), r.C0()));
+    ExprNodeOwner first =
+        r.Mul(r.Pow(r.C1(), r.Sub(r.Div(r.One(), r.C0()), r.One())), r.Div(r.D1(), r.C0()));
     ExprNodeOwner logPart = r.Div(r.Fn(kExprOpLn, r.C1()), r.Pow(r.C0(), r.Two()));
-    ExprNodeOwner second = r.Mul(r.Mul(r.D0(), std::move(logPart)), r.Pow(r.C1(), r.Div(r.One(), r.C0())));
+    ExprNodeOwner second =
+        r.Mul(r.Mul(r.D0(), std::move(logPart)), r.Pow(r.C1(), r.Div(r.One(), r.C0())));
     return r.Sub(std::move(first), std::move(second));
 }
 
@@ -205,32 +270,45 @@ ExprNodeOwner LogBaseRule(const RuleBuilder& r)
 ExprNodeOwner ApplyRule(const RuleBuilder& r, ExprOpCode code)
 {
     switch (code) {
-    case kExprOpAdd: return r.Add(r.D0(), r.D1());
-    case kExprOpSubtract: return r.Sub(r.D0(), r.D1());
-    case kExprOpMultiply: return r.Add(r.Mul(r.D0(), r.C1()), r.Mul(r.C0(), r.D1()));
-    case kExprOpDivide:
-    case kExprOpFrac: return QuotientRule(r);
-    case kExprOpPower:
-    case kExprOpPow: return PowerRule(r);
-    case kExprOpAbs: return r.Mul(r.D0(), r.Fn(kExprOpAbsDiff, r.C0()));
-    case kExprOpSqrt: return r.Div(r.D0(), r.Mul(r.Two(), r.Fn(kExprOpSqrt, r.C0())));
-    case kExprOpNthRoot: return NthRootRule(r);
-    case kExprOpLn: return r.Div(r.D0(), r.C0());
-    case kExprOpLog: return r.Div(r.D0(), r.Mul(r.C0(), r.Ln10()));
-    case kExprOpLogBase: return LogBaseRule(r);
-    default: break;
+        case kExprOpAdd:
+            return r.Add(r.D0(), r.D1());
+        case kExprOpSubtract:
+            return r.Sub(r.D0(), r.D1());
+        case kExprOpMultiply:
+            return r.Add(r.Mul(r.D0(), r.C1()), r.Mul(r.C0(), r.D1()));
+        case kExprOpDivide:
+        case kExprOpFrac:
+            return QuotientRule(r);
+        case kExprOpPower:
+        case kExprOpPow:
+            return PowerRule(r);
+        case kExprOpAbs:
+            return r.Mul(r.D0(), r.Fn(kExprOpAbsDiff, r.C0()));
+        case kExprOpSqrt:
+            return r.Div(r.D0(), r.Mul(r.Two(), r.Fn(kExprOpSqrt, r.C0())));
+        case kExprOpNthRoot:
+            return NthRootRule(r);
+        case kExprOpLn:
+            return r.Div(r.D0(), r.C0());
+        case kExprOpLog:
+            return r.Div(r.D0(), r.Mul(r.C0(), r.Ln10()));
+        case kExprOpLogBase:
+            return LogBaseRule(r);
+        default:
+            break;
     }
     if ((code >= kExprOpSin && code <= kExprOpCot) || (code >= kExprOpSinh && code <= kExprOpCoth))
         return PlainFunctionRule(r, code);
     if ((code >= kExprOpSinPower && code <= kExprOpCotPower) ||
         (code >= kExprOpSinhPower && code <= kExprOpCothPower))
         return PoweredRule(r, code - 10, PoweredInnerDerivative(r, code));
-    if ((code >= kExprOpArcsin && code <= kExprOpArccot) || (code >= kExprOpArcsinh && code <= kExprOpArccoth))
+    if ((code >= kExprOpArcsin && code <= kExprOpArccot) ||
+        (code >= kExprOpArcsinh && code <= kExprOpArccoth))
         return InverseFunctionRule(r, code);
     return nullptr;  // \pi as a node, sign, absDiff, signDiff, unknown names
 }
 
-} // namespace
+}  // namespace
 
 ExprNode* DifferentiateExpr(const ExprNode* node, const double* variableSlot)
 {
@@ -250,8 +328,7 @@ ExprNode* DifferentiateExpr(const ExprNode* node, const double* variableSlot)
                                                                   kExprOpLeaf, 0, node->flags));
     } else if (static_cast<int32_t>(node->children.size()) == node->operandCount) {
         const RuleBuilder rules(*node, variableSlot);
-        if (ExprNodeOwner top = ApplyRule(rules, node->opCode))
-            *result = std::move(*top);
+        if (ExprNodeOwner top = ApplyRule(rules, node->opCode)) *result = std::move(*top);
     }
     SimplifyExpr(result.get(), variableSlot);
     return result.release();

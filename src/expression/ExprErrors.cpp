@@ -14,8 +14,7 @@ void ClearExprErrors()
 
 void SetExprErrorTitle(const char* title)
 {
-    if (title == nullptr)
-        title = "error message";
+    if (title == nullptr) title = "error message";
     const size_t length = strnlen(title, kExprErrorTitleMax);
     std::memcpy(exprErrorTitle.text, title, length);
     exprErrorTitle.text[length] = '\0';
@@ -23,8 +22,7 @@ void SetExprErrorTitle(const char* title)
 
 void AppendExprMessage(std::string_view messageTemplate, std::string_view text, int32_t number)
 {
-    if (exprErrorBuffer.full)
-        return;
+    if (exprErrorBuffer.full) return;
     std::string line = exprErrorTitle.text;
     line += ": ";
     for (size_t i = 0; i < messageTemplate.size(); ++i) {

@@ -5,10 +5,7 @@
 #include "expression/ExprParser.h"
 #include "expression/ExprTreeUtils.h"
 
-ExprNode::ExprNode()
-{
-    InitExprTables();
-}
+ExprNode::ExprNode() { InitExprTables(); }
 
 ExprNode::ExprNode(std::string_view text)
 {
@@ -18,25 +15,22 @@ ExprNode::ExprNode(std::string_view text)
 
 ExprNode::ExprNode(double* slot, int32_t nodePriority, ExprOpCode code, int32_t operands,
                    ExprVarFlags nodeFlags)
-    : flags(nodeFlags), valueSlot(slot), opCode(code), priority(nodePriority), operandCount(operands)
+    : flags(nodeFlags),
+      valueSlot(slot),
+      opCode(code),
+      priority(nodePriority),
+      operandCount(operands)
 {
     InitExprTables();
 }
 
-ExprNode::~ExprNode()
-{
-    Destroy();
-}
+ExprNode::~ExprNode() { Destroy(); }
 
-ExprNode::ExprNode(ExprNode&& other) noexcept
-{
-    *this = std::move(other);
-}
+ExprNode::ExprNode(ExprNode&& other) noexcept { *this = std::move(other); }
 
 ExprNode& ExprNode::operator=(ExprNode&& other) noexcept
 {
-    if (this == &other)
-        return *this;
+    if (this == &other) return *this;
     Destroy();
     flags = other.flags;
     valueSlot = other.valueSlot;
@@ -68,10 +62,7 @@ void ExprNode::InitNode(double* slot, int32_t nodePriority, ExprOpCode code, int
     signProbeX = nullptr;
 }
 
-void ExprNode::InitEmptyRoot()
-{
-    InitNode(nullptr, -1, kExprOpRoot, 1, 0);
-}
+void ExprNode::InitEmptyRoot() { InitNode(nullptr, -1, kExprOpRoot, 1, 0); }
 
 void ExprNode::InitParsedRoot(std::string_view text)
 {
@@ -81,8 +72,7 @@ void ExprNode::InitParsedRoot(std::string_view text)
 
 void ExprNode::Destroy()
 {
-    if (valueSlot != nullptr && !IsSharedExprSlot(valueSlot))
-        delete valueSlot;
+    if (valueSlot != nullptr && !IsSharedExprSlot(valueSlot)) delete valueSlot;
     valueSlot = nullptr;
     // Released with a work stack: each node's children are taken out before the node itself
     // goes, so no release recurses.
@@ -91,31 +81,24 @@ void ExprNode::Destroy()
     while (!pending.empty()) {
         ExprNodeOwner node = std::move(pending.back());
         pending.pop_back();
-        if (node == nullptr)
-            continue;
-        for (ExprNodeOwner& child : node->children)
-            pending.push_back(std::move(child));
+        if (node == nullptr) continue;
+        for (ExprNodeOwner& child : node->children) pending.push_back(std::move(child));
         node->children.clear();
     }
 }
 
-void DeleteExpr(ExprNode* node)
-{
-    delete node;
-}
+void DeleteExpr(ExprNode* node) { delete node; }
 
 ExprNode* ExprNode::GetChild(int32_t index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= children.size())
-        return nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= children.size()) return nullptr;
     return children[static_cast<size_t>(index)].get();
 }
 
 ExprNode* ExprNode::InsertByPriority(double* slot, int32_t nodePriority, ExprOpCode code,
                                      int32_t operands, ExprVarFlags nodeFlags)
 {
-    if (nodePriority < 0)
-        return nullptr;
+    if (nodePriority < 0) return nullptr;
     auto created = std::make_unique<ExprNode>(slot, nodePriority, code, operands, nodeFlags);
     ExprNode* result = created.get();
     ExprNode* current = this;
@@ -140,8 +123,7 @@ ExprNode* ExprNode::InsertByPriority(double* slot, int32_t nodePriority, ExprOpC
 
 void ExprNode::CountOperators(std::array<int32_t, kExprOpCounterCount>& counters) const
 {
-    if (valid != 1)
-        return;
+    if (valid != 1) return;
     counters.fill(0);
     WalkExprTree(const_cast<ExprNode*>(this), [&counters](ExprNode* node) {
         if (node->opCode >= 0 && node->opCode < kExprOpCounterCount)

@@ -108,11 +108,12 @@ void DeleteExpr(ExprNode* node);
 
 // Releases every tree of the array and leaves the entries null.
 template <std::size_t N>
-void DeleteExprs(ExprNode* (&trees)[N]) {
-  for (ExprNode*& tree : trees) {
-    DeleteExpr(tree);
-    tree = nullptr;
-  }
+void DeleteExprs(ExprNode* (&trees)[N])
+{
+    for (ExprNode*& tree : trees) {
+        DeleteExpr(tree);
+        tree = nullptr;
+    }
 }
 
 // Deleter for holding a heap tree in a std::unique_ptr.

@@ -53,11 +53,26 @@ bool EndsOperand(int32_t previousKind)
 void OperatorCodeAndRank(char op, ExprOpCode& code, int32_t& rank)
 {
     switch (op) {
-    case '+': code = kExprOpAdd; rank = kRankAddSubtract; break;
-    case '-': code = kExprOpSubtract; rank = kRankAddSubtract; break;
-    case '*': code = kExprOpMultiply; rank = kRankMultiplyDivide; break;
-    case '/': code = kExprOpDivide; rank = kRankMultiplyDivide; break;
-    default: code = kExprOpPower; rank = kRankPower; break;
+        case '+':
+            code = kExprOpAdd;
+            rank = kRankAddSubtract;
+            break;
+        case '-':
+            code = kExprOpSubtract;
+            rank = kRankAddSubtract;
+            break;
+        case '*':
+            code = kExprOpMultiply;
+            rank = kRankMultiplyDivide;
+            break;
+        case '/':
+            code = kExprOpDivide;
+            rank = kRankMultiplyDivide;
+            break;
+        default:
+            code = kExprOpPower;
+            rank = kRankPower;
+            break;
     }
 }
 
@@ -75,8 +90,7 @@ int32_t SkipFunctionArguments(const std::vector<ExprToken>& tokens, const ExprFu
     int32_t pos = start + 1;
     for (int32_t k = 0; k < argCount && pos < size; ++k) {
         pos = FindArgumentEnd(tokens, braced || k != argCount - 1, pos, level + 1, limits);
-        if (pos == -1)
-            return -1;
+        if (pos == -1) return -1;
     }
     return pos;
 }
@@ -89,29 +103,24 @@ int32_t FindArgumentEnd(const std::vector<ExprToken>& tokens, bool single, int32
         return -1;
     }
     const auto size = static_cast<int32_t>(tokens.size());
-    if (start < 0 || start >= size)
-        return -1;
+    if (start < 0 || start >= size) return -1;
     const ExprToken& first = tokens[static_cast<size_t>(start)];
     if (first.kind == kExprTokenOpen) {
-        if (start + 1 >= size)
-            return -1;
+        if (start + 1 >= size) return -1;
         int32_t count = 1;
         for (int32_t i = start + 1; i < size; ++i) {
             const int32_t kind = tokens[static_cast<size_t>(i)].kind;
             count += kind == kExprTokenOpen ? 1 : kind == kExprTokenClose ? -1 : 0;
-            if (count == 0)
-                return i + 1;
+            if (count == 0) return i + 1;
         }
         return size;
     }
     if (first.kind == kExprTokenFunction) {
         const ExprFunctionEntry* entry = FindExprFunction(first.text);
-        if (entry == nullptr || ExprFunctionArgCount(*entry) == 0)
-            return start + 1;
+        if (entry == nullptr || ExprFunctionArgCount(*entry) == 0) return start + 1;
         return SkipFunctionArguments(tokens, *entry, start, level, limits);
     }
-    if (single)
-        return start + 1;
+    if (single) return start + 1;
     // A run of numbers, letters, argument-less functions and powers with their exponents.
     int32_t i = start;
     while (i < size) {
@@ -120,15 +129,12 @@ int32_t FindArgumentEnd(const std::vector<ExprToken>& tokens, bool single, int32
             ++i;
         } else if (token.kind == kExprTokenFunction) {
             const ExprFunctionEntry* entry = FindExprFunction(token.text);
-            if (entry != nullptr && ExprFunctionArgCount(*entry) != 0)
-                break;
+            if (entry != nullptr && ExprFunctionArgCount(*entry) != 0) break;
             ++i;
         } else if (token.kind == kExprTokenOperator && token.text == "^") {
-            if (i + 1 >= size)
-                return size;
+            if (i + 1 >= size) return size;
             const int32_t exponentEnd = FindArgumentEnd(tokens, true, i + 1, level + 1, limits);
-            if (exponentEnd == -1)
-                return size;
+            if (exponentEnd == -1) return size;
             i = exponentEnd;
         } else {
             break;
@@ -152,9 +158,9 @@ int32_t BuildFunctionArguments(ExprNode& root, ExprNode* node, const ExprFunctio
     int32_t pos = index + 1;
     lastKind = kExprTokenFunction;
     for (int32_t k = 0; k < argCount && pos < end; ++k) {
-        int32_t argEnd = FindArgumentEnd(tokens, braced || k != argCount - 1, pos, level + 1, limits);
-        if (argEnd == -1)
-            break;
+        int32_t argEnd =
+            FindArgumentEnd(tokens, braced || k != argCount - 1, pos, level + 1, limits);
+        if (argEnd == -1) break;
         argEnd = std::min(argEnd, end);
         if (node != nullptr) {
             ExprNode argumentRoot;
@@ -187,62 +193,63 @@ void Build(ExprNode& root, const std::vector<ExprToken>& tokens, int32_t first, 
     for (int32_t i = first; i < end; ++i) {
         const ExprToken& token = tokens[static_cast<size_t>(i)];
         switch (token.kind) {
-        case kExprTokenNumber:
-            if (EndsOperand(previousKind))
-                insertImplicitMultiply();
-            if (ExprNode* leaf = root.InsertByPriority(nullptr, depth + kRankOperand, kExprOpLeaf, 0, flags))
-                leaf->valueSlot = new double(ReadNumberValue(token.text));
-            break;
-        case kExprTokenIdentifier: {
-            if (EndsOperand(previousKind))
-                insertImplicitMultiply();
-            double* slot = LookupExprIdentifier(flags, token.text[0]);
-            // The token check rejects letters without a slot; a build without it reads 0.
-            root.InsertByPriority(slot != nullptr ? slot : &exprSharedConstants.zero,
-                                  depth + kRankOperand, kExprOpLeaf, 0, flags);
-            break;
-        }
-        case kExprTokenOperator: {
-            const char op = token.text[0];
-            if ((op == '+' || op == '-') && (i == first || previousKind == kExprTokenOpen))
-                root.InsertByPriority(&exprSharedConstants.zero, depth + kRankOperand, kExprOpLeaf, 0, flags);
-            ExprOpCode code = 0;
-            int32_t rank = 0;
-            OperatorCodeAndRank(op, code, rank);
-            root.InsertByPriority(nullptr, depth + rank, code, 2, flags);
-            break;
-        }
-        case kExprTokenOpen:
-            if (EndsOperand(previousKind))
-                insertImplicitMultiply();
-            depth += kDepthStep;
-            break;
-        case kExprTokenClose:
-            depth -= kDepthStep;
-            break;
-        case kExprTokenFunction: {
-            const ExprFunctionEntry* entry = FindExprFunction(token.text);
-            if (entry == nullptr) {
-                root.InsertByPriority(nullptr, depth + kRankOperand, kExprOpUnknownName, 0, flags);
+            case kExprTokenNumber:
+                if (EndsOperand(previousKind)) insertImplicitMultiply();
+                if (ExprNode* leaf =
+                        root.InsertByPriority(nullptr, depth + kRankOperand, kExprOpLeaf, 0, flags))
+                    leaf->valueSlot = new double(ReadNumberValue(token.text));
+                break;
+            case kExprTokenIdentifier: {
+                if (EndsOperand(previousKind)) insertImplicitMultiply();
+                double* slot = LookupExprIdentifier(flags, token.text[0]);
+                // The token check rejects letters without a slot; a build without it reads 0.
+                root.InsertByPriority(slot != nullptr ? slot : &exprSharedConstants.zero,
+                                      depth + kRankOperand, kExprOpLeaf, 0, flags);
                 break;
             }
-            if (EndsOperand(previousKind))
-                insertImplicitMultiply();
-            const int32_t argCount = ExprFunctionArgCount(*entry);
-            if (argCount == 0) {
-                root.InsertByPriority(&exprValueSlots.pi, depth + kRankOperand, kExprOpLeaf, 0, flags);
+            case kExprTokenOperator: {
+                const char op = token.text[0];
+                if ((op == '+' || op == '-') && (i == first || previousKind == kExprTokenOpen))
+                    root.InsertByPriority(&exprSharedConstants.zero, depth + kRankOperand,
+                                          kExprOpLeaf, 0, flags);
+                ExprOpCode code = 0;
+                int32_t rank = 0;
+                OperatorCodeAndRank(op, code, rank);
+                root.InsertByPriority(nullptr, depth + rank, code, 2, flags);
                 break;
             }
-            ExprNode* node = root.InsertByPriority(nullptr, depth + kRankFunction, entry->code, argCount, flags);
-            int32_t lastKind = kExprTokenFunction;
-            const int32_t next =
-                BuildFunctionArguments(root, node, *entry, tokens, i, end, level, limits, lastKind);
-            i = next - 1;
-            previousKind = lastKind;
-            continue;
-        }
-        default:
-            break;
+            case kExprTokenOpen:
+                if (EndsOperand(previousKind)) insertImplicitMultiply();
+                depth += kDepthStep;
+                break;
+            case kExprTokenClose:
+                depth -= kDepthStep;
+                break;
+            case kExprTokenFunction: {
+                const ExprFunctionEntry* entry = FindExprFunction(token.text);
+                if (entry == nullptr) {
+                    root.InsertByPriority(nullptr, depth + kRankOperand, kExprOpUnknownName, 0,
+                                          flags);
+                    break;
+                }
+                if (EndsOperand(previousKind)) insertImplicitMultiply();
+                const int32_t argCount = ExprFunctionArgCount(*entry);
+                if (argCount == 0) {
+                    root.InsertByPriority(&exprValueSlots.pi, depth + kRankOperand, kExprOpLeaf, 0,
+                                          flags);
+                    break;
+                }
+                ExprNode* node = root.InsertByPriority(nullptr, depth + kRankFunction, entry->code,
+                                                       argCount, flags);
+                int32_t lastKind = kExprTokenFunction;
+                const int32_t next = BuildFunctionArguments(root, node, *entry, tokens, i, end,
+                                                            level, limits, lastKind);
+                i = next - 1;
+                previousKind = lastKind;
+                continue;
+            }
+            default:
+                break;
         }
         previousKind = token.kind;
     }
@@ -266,7 +273,7 @@ bool IsLeadingSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-} // namespace
+}  // namespace
 
 void BuildExprTree(ExprNode& root, const std::vector<ExprToken>& tokens, int32_t first, int32_t end)
 {
@@ -320,8 +327,7 @@ bool ParseExpr(ExprNode& root, std::string_view text, const char* title)
     SetExprErrorTitle(title);
     root.Destroy();
     size_t skip = 0;
-    while (skip < text.size() && IsLeadingSpace(text[skip]))
-        ++skip;
+    while (skip < text.size() && IsLeadingSpace(text[skip])) ++skip;
     std::vector<ExprToken> tokens;
     const int32_t balance = TokenizeExpr(text.substr(skip), tokens);
     bool ok = true;
@@ -352,7 +358,4 @@ bool ParseExpr(ExprNode& root, std::string_view text, const char* title)
     return ok;
 }
 
-bool ParseExprNoTitle(ExprNode& root, std::string_view text)
-{
-    return ParseExpr(root, text, "");
-}
+bool ParseExprNoTitle(ExprNode& root, std::string_view text) { return ParseExpr(root, text, ""); }

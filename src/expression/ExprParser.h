@@ -33,7 +33,8 @@ bool ParseExpr(ExprNode& root, std::string_view text, const char* title);
 bool ParseExprNoTitle(ExprNode& root, std::string_view text);
 
 // Builds the tokens [first, end) under the root with a bracket depth starting at 0.
-void BuildExprTree(ExprNode& root, const std::vector<ExprToken>& tokens, int32_t first, int32_t end);
+void BuildExprTree(ExprNode& root, const std::vector<ExprToken>& tokens, int32_t first,
+                   int32_t end);
 
 // Where the function argument starting at `start` ends (the index after its last token), or
 // -1 when none can be taken. A single argument is one token, one bracket group or one function

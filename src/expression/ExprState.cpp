@@ -17,8 +17,7 @@ bool FindExprCurveSlot(const double* slot, int& bank, int& index)
     const auto first = reinterpret_cast<std::uintptr_t>(&exprValueSlots.curveBanks[0][0]);
     const auto address = reinterpret_cast<std::uintptr_t>(slot);
     constexpr std::uintptr_t kCount = kExprBankCount * kExprBankSlotCount;
-    if (address < first || address >= first + kCount * sizeof(double))
-        return false;
+    if (address < first || address >= first + kCount * sizeof(double)) return false;
     const auto offset = static_cast<int>((address - first) / sizeof(double));
     bank = offset / kExprBankSlotCount;
     index = offset % kExprBankSlotCount;

@@ -21,8 +21,8 @@ inline constexpr ExprVarFlags kExprFlagF = 0x10;        // the curve operand f a
 inline constexpr ExprVarFlags kExprFlagG = 0x20;        // the curve operand g allowed
 inline constexpr ExprVarFlags kExprFlagH = 0x40;        // the curve operand h allowed
 
-inline constexpr int kExprBankCount = 3;       // banks f, g, h (index 0, 1, 2)
-inline constexpr int kExprBankSlotCount = 5;   // a value and its first four derivatives
+inline constexpr int kExprBankCount = 3;      // banks f, g, h (index 0, 1, 2)
+inline constexpr int kExprBankSlotCount = 5;  // a value and its first four derivatives
 inline constexpr int kExprResultSlotCount = 16;
 
 // Doubles that formula leaves point to. Slot k + 1 of a curve bank holds the derivative of

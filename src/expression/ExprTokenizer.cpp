@@ -6,25 +6,35 @@
 
 ExprCharClass ClassifyExprChar(char byte)
 {
-    if ((byte >= '0' && byte <= '9') || byte == '.')
-        return ExprCharClass::Number;
-    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'))
-        return ExprCharClass::Letter;
+    if ((byte >= '0' && byte <= '9') || byte == '.') return ExprCharClass::Number;
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z')) return ExprCharClass::Letter;
     switch (byte) {
-    case '+': case '-': case '*': case '/': case '^':
-        return ExprCharClass::Operator;
-    case '(': case ')': case '[': case ']': case '{': case '}':
-        return ExprCharClass::Bracket;
-    case '\\':
-        return ExprCharClass::Backslash;
-    case '_':
-        return ExprCharClass::Underscore;
-    case '\t': case '\n': case '\r': case ' ':
-        return ExprCharClass::Space;
-    case '\0':
-        return ExprCharClass::End;
-    default:
-        return ExprCharClass::Other;
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '^':
+            return ExprCharClass::Operator;
+        case '(':
+        case ')':
+        case '[':
+        case ']':
+        case '{':
+        case '}':
+            return ExprCharClass::Bracket;
+        case '\\':
+            return ExprCharClass::Backslash;
+        case '_':
+            return ExprCharClass::Underscore;
+        case '\t':
+        case '\n':
+        case '\r':
+        case ' ':
+            return ExprCharClass::Space;
+        case '\0':
+            return ExprCharClass::End;
+        default:
+            return ExprCharClass::Other;
     }
 }
 
@@ -39,7 +49,8 @@ struct TokenLevel {
 
 class Tokenizer {
 public:
-    Tokenizer(std::string_view text, std::vector<ExprToken>& tokens) : text_(text), tokens_(tokens) {}
+    Tokenizer(std::string_view text, std::vector<ExprToken>& tokens) : text_(text), tokens_(tokens)
+    {}
 
     int32_t Run()
     {
@@ -47,39 +58,38 @@ public:
         for (;;) {
             const char byte = At(pos);
             switch (ClassifyExprChar(byte)) {
-            case ExprCharClass::Number:
-                pos = ReadNumber(pos);
-                break;
-            case ExprCharClass::Letter:
-                Emit(kExprTokenIdentifier, std::string(1, byte));
-                CountArgument();
-                ++pos;
-                break;
-            case ExprCharClass::Operator:
-                Emit(kExprTokenOperator, std::string(1, byte));
-                ++pos;
-                break;
-            case ExprCharClass::Bracket:
-                ReadBracket(byte);
-                ++pos;
-                break;
-            case ExprCharClass::Backslash:
-                if (!ReadBackslash(pos))
+                case ExprCharClass::Number:
+                    pos = ReadNumber(pos);
+                    break;
+                case ExprCharClass::Letter:
+                    Emit(kExprTokenIdentifier, std::string(1, byte));
+                    CountArgument();
+                    ++pos;
+                    break;
+                case ExprCharClass::Operator:
+                    Emit(kExprTokenOperator, std::string(1, byte));
+                    ++pos;
+                    break;
+                case ExprCharClass::Bracket:
+                    ReadBracket(byte);
+                    ++pos;
+                    break;
+                case ExprCharClass::Backslash:
+                    if (!ReadBackslash(pos)) return balance_;
+                    break;
+                case ExprCharClass::Underscore:
+                    Emit(kExprTokenIgnored, "_");
+                    ++pos;
+                    break;
+                case ExprCharClass::Space:
+                    ++pos;
+                    break;
+                case ExprCharClass::End:
                     return balance_;
-                break;
-            case ExprCharClass::Underscore:
-                Emit(kExprTokenIgnored, "_");
-                ++pos;
-                break;
-            case ExprCharClass::Space:
-                ++pos;
-                break;
-            case ExprCharClass::End:
-                return balance_;
-            case ExprCharClass::Other:
-                Emit(kExprTokenUnknown, std::string(1, byte));
-                ++pos;
-                break;
+                case ExprCharClass::Other:
+                    Emit(kExprTokenUnknown, std::string(1, byte));
+                    ++pos;
+                    break;
             }
         }
     }
@@ -92,8 +102,7 @@ private:
     // A whole argument has been read at the current level.
     void CountArgument()
     {
-        if (Level().countdown > 0)
-            --Level().countdown;
+        if (Level().countdown > 0) --Level().countdown;
     }
 
     // The function just named at this level sets how many arguments follow.
@@ -112,8 +121,7 @@ private:
             return pos + 1;
         }
         size_t end = pos;
-        while (ClassifyExprChar(At(end)) == ExprCharClass::Number)
-            ++end;
+        while (ClassifyExprChar(At(end)) == ExprCharClass::Number) ++end;
         Emit(kExprTokenNumber, std::string(text_.substr(pos, end - pos)));
         return end;
     }
@@ -142,8 +150,7 @@ private:
         const char next = At(pos + 1);
         if (ClassifyExprChar(next) == ExprCharClass::Letter) {
             size_t end = pos + 1;
-            while (ClassifyExprChar(At(end)) == ExprCharClass::Letter)
-                ++end;
+            while (ClassifyExprChar(At(end)) == ExprCharClass::Letter) ++end;
             Emit(kExprTokenFunction, std::string(text_.substr(pos, end - pos)));
             pos = end;
             return true;
@@ -159,8 +166,7 @@ private:
 
     const ExprFunctionEntry* PreviousFunction() const
     {
-        if (tokens_.empty() || tokens_.back().kind != kExprTokenFunction)
-            return nullptr;
+        if (tokens_.empty() || tokens_.back().kind != kExprTokenFunction) return nullptr;
         return FindExprFunction(tokens_.back().text);
     }
 
@@ -170,7 +176,8 @@ private:
         const ExprFunctionEntry* previous = PreviousFunction();
         const bool caretFold = kind == kExprTokenOperator && text == "^" && previous != nullptr &&
                                (previous->flags & kExprFuncFoldCaret) != 0;
-        const bool underscoreFold = kind == kExprTokenIgnored && text == "_" && previous != nullptr &&
+        const bool underscoreFold = kind == kExprTokenIgnored && text == "_" &&
+                                    previous != nullptr &&
                                     (previous->flags & kExprFuncFoldUnderscore) != 0;
         if (caretFold || underscoreFold) {
             tokens_.back().text += text;
@@ -201,7 +208,7 @@ private:
     int32_t balance_ = 0;
 };
 
-} // namespace
+}  // namespace
 
 int32_t TokenizeExpr(std::string_view text, std::vector<ExprToken>& tokens)
 {
@@ -213,16 +220,26 @@ double* LookupExprIdentifier(ExprVarFlags flags, char letter)
 {
     ExprValueSlots& s = exprValueSlots;
     switch (letter) {
-    case 'e': return &s.e;
-    case 'a': return &s.a;
-    case 'b': return &s.b;
-    case 'c': return &s.c;
-    case 'x': return (flags & kExprFlagX) != 0 ? &s.x : nullptr;
-    case 't': return (flags & kExprFlagT) != 0 ? &s.t : nullptr;
-    case 'f': return (flags & kExprFlagF) != 0 ? ExprCurveSlot(0, 0) : nullptr;
-    case 'g': return (flags & kExprFlagG) != 0 ? ExprCurveSlot(1, 0) : nullptr;
-    case 'h': return (flags & kExprFlagH) != 0 ? ExprCurveSlot(2, 0) : nullptr;
-    default: return nullptr;
+        case 'e':
+            return &s.e;
+        case 'a':
+            return &s.a;
+        case 'b':
+            return &s.b;
+        case 'c':
+            return &s.c;
+        case 'x':
+            return (flags & kExprFlagX) != 0 ? &s.x : nullptr;
+        case 't':
+            return (flags & kExprFlagT) != 0 ? &s.t : nullptr;
+        case 'f':
+            return (flags & kExprFlagF) != 0 ? ExprCurveSlot(0, 0) : nullptr;
+        case 'g':
+            return (flags & kExprFlagG) != 0 ? ExprCurveSlot(1, 0) : nullptr;
+        case 'h':
+            return (flags & kExprFlagH) != 0 ? ExprCurveSlot(2, 0) : nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -232,45 +249,43 @@ constexpr std::string_view kUnknownTokenMessage = "Unknown token: %s\n";
 constexpr std::string_view kUnknownIdentifierMessage = "Cannot use identirier: %s\n";
 constexpr std::string_view kUnknownFunctionMessage = "Unknown function: %s\n";
 
-} // namespace
+}  // namespace
 
 bool CheckExprTokens(const std::vector<ExprToken>& tokens, ExprNode& root)
 {
-    if (tokens.empty())
-        return false;
+    if (tokens.empty()) return false;
     bool ok = true;
     std::vector<const ExprToken*> waiting;
     for (const ExprToken& token : tokens) {
         switch (token.kind) {
-        case kExprTokenUnknown:
-            AppendExprMessage(kUnknownTokenMessage, token.text);
-            ok = false;
-            break;
-        case kExprTokenIdentifier:
-            if (root.flags == 0) {
-                if (token.text == "x")
-                    root.flags = kExprFlagFormula | kExprFlagX;
-                else if (token.text == "t")
-                    root.flags = kExprFlagFormula | kExprFlagT;
-                else
-                    waiting.push_back(&token);
-            } else if (LookupExprIdentifier(root.flags, token.text[0]) == nullptr) {
-                AppendExprMessage(kUnknownIdentifierMessage, token.text);
+            case kExprTokenUnknown:
+                AppendExprMessage(kUnknownTokenMessage, token.text);
                 ok = false;
-            }
-            break;
-        case kExprTokenFunction:
-            if (FindExprFunction(token.text) == nullptr) {
-                AppendExprMessage(kUnknownFunctionMessage, token.text);
-                ok = false;
-            }
-            break;
-        default:
-            break;
+                break;
+            case kExprTokenIdentifier:
+                if (root.flags == 0) {
+                    if (token.text == "x")
+                        root.flags = kExprFlagFormula | kExprFlagX;
+                    else if (token.text == "t")
+                        root.flags = kExprFlagFormula | kExprFlagT;
+                    else
+                        waiting.push_back(&token);
+                } else if (LookupExprIdentifier(root.flags, token.text[0]) == nullptr) {
+                    AppendExprMessage(kUnknownIdentifierMessage, token.text);
+                    ok = false;
+                }
+                break;
+            case kExprTokenFunction:
+                if (FindExprFunction(token.text) == nullptr) {
+                    AppendExprMessage(kUnknownFunctionMessage, token.text);
+                    ok = false;
+                }
+                break;
+            default:
+                break;
         }
     }
-    if (root.flags == 0)
-        root.flags = kExprFlagFormula;
+    if (root.flags == 0) root.flags = kExprFlagFormula;
     for (const ExprToken* token : waiting) {
         if (LookupExprIdentifier(root.flags, token->text[0]) == nullptr) {
             AppendExprMessage(kUnknownIdentifierMessage, token->text);

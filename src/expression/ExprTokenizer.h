@@ -28,7 +28,17 @@ struct ExprToken {
 };
 
 // Character classes of single bytes.
-enum class ExprCharClass { Number, Letter, Operator, Bracket, Backslash, Underscore, Space, End, Other };
+enum class ExprCharClass {
+    Number,
+    Letter,
+    Operator,
+    Bracket,
+    Backslash,
+    Underscore,
+    Space,
+    End,
+    Other
+};
 ExprCharClass ClassifyExprChar(char byte);
 
 // Cuts the text into tokens, up to its end or a NUL byte. Returns the bracket balance

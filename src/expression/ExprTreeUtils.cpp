@@ -12,8 +12,7 @@ constexpr int32_t kRankOperand = 12;
 
 void ReleaseOwnValue(ExprNode* node)
 {
-    if (node->valueSlot != nullptr && !IsSharedExprSlot(node->valueSlot))
-        delete node->valueSlot;
+    if (node->valueSlot != nullptr && !IsSharedExprSlot(node->valueSlot)) delete node->valueSlot;
     node->valueSlot = nullptr;
 }
 
@@ -58,29 +57,28 @@ void SimplifyConstantLeft(ExprNode* node, double k, bool& constant)
     const bool zero = AreExprValuesNearlyEqual(k, 0.0);
     const bool one = AreExprValuesNearlyEqual(k, 1.0);
     switch (node->opCode) {
-    case kExprOpAdd:
-        if (zero)
-            TakeOverChild(node, 1);
-        break;
-    case kExprOpMultiply:
-        if (zero) {
-            FoldIntoLeaf(node, &exprSharedConstants.zero);
-            constant = true;
-        } else if (one) {
-            TakeOverChild(node, 1);
-        }
-        break;
-    case kExprOpPower:
-        if (one) {
-            FoldIntoLeaf(node, &exprSharedConstants.one);
-            constant = true;
-        } else if (zero) {
-            FoldIntoLeaf(node, &exprSharedConstants.zero);
-            constant = true;
-        }
-        break;
-    default:
-        break;
+        case kExprOpAdd:
+            if (zero) TakeOverChild(node, 1);
+            break;
+        case kExprOpMultiply:
+            if (zero) {
+                FoldIntoLeaf(node, &exprSharedConstants.zero);
+                constant = true;
+            } else if (one) {
+                TakeOverChild(node, 1);
+            }
+            break;
+        case kExprOpPower:
+            if (one) {
+                FoldIntoLeaf(node, &exprSharedConstants.one);
+                constant = true;
+            } else if (zero) {
+                FoldIntoLeaf(node, &exprSharedConstants.zero);
+                constant = true;
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -91,52 +89,46 @@ void SimplifyConstantRight(ExprNode* node, double k, bool& constant)
     const bool zero = AreExprValuesNearlyEqual(k, 0.0);
     const bool one = AreExprValuesNearlyEqual(k, 1.0);
     switch (node->opCode) {
-    case kExprOpAdd:
-    case kExprOpSubtract:
-        if (zero)
-            TakeOverChild(node, 0);
-        break;
-    case kExprOpMultiply:
-        if (zero) {
-            FoldIntoLeaf(node, &exprSharedConstants.zero);
-            constant = true;
-        } else if (one) {
-            TakeOverChild(node, 0);
-        }
-        break;
-    case kExprOpDivide:
-        if (one)
-            TakeOverChild(node, 0);
-        break;
-    case kExprOpPower:
-        if (one) {
-            TakeOverChild(node, 0);
-        } else if (zero) {
-            FoldIntoLeaf(node, &exprSharedConstants.one);
-            constant = true;
-        }
-        break;
-    default:
-        break;
+        case kExprOpAdd:
+        case kExprOpSubtract:
+            if (zero) TakeOverChild(node, 0);
+            break;
+        case kExprOpMultiply:
+            if (zero) {
+                FoldIntoLeaf(node, &exprSharedConstants.zero);
+                constant = true;
+            } else if (one) {
+                TakeOverChild(node, 0);
+            }
+            break;
+        case kExprOpDivide:
+            if (one) TakeOverChild(node, 0);
+            break;
+        case kExprOpPower:
+            if (one) {
+                TakeOverChild(node, 0);
+            } else if (zero) {
+                FoldIntoLeaf(node, &exprSharedConstants.one);
+                constant = true;
+            }
+            break;
+        default:
+            break;
     }
 }
 
-} // namespace
+}  // namespace
 
 bool SimplifyExpr(ExprNode* node, const double* variableSlot)
 {
-    if (node->valueSlot == variableSlot || IsExprCurveSlot(node->valueSlot))
-        return false;
+    if (node->valueSlot == variableSlot || IsExprCurveSlot(node->valueSlot)) return false;
     if (node->children.size() == 1) {
-        if (node->opCode == kExprOpRoot)
-            return SimplifyExpr(node->children[0].get(), variableSlot);
-        if (!SimplifyExpr(node->children[0].get(), variableSlot))
-            return false;
+        if (node->opCode == kExprOpRoot) return SimplifyExpr(node->children[0].get(), variableSlot);
+        if (!SimplifyExpr(node->children[0].get(), variableSlot)) return false;
         FoldIntoValue(node);
         return true;
     }
-    if (node->children.size() != 2)
-        return true;
+    if (node->children.size() != 2) return true;
     const bool leftConstant = SimplifyExpr(node->children[0].get(), variableSlot);
     const bool rightConstant = SimplifyExpr(node->children[1].get(), variableSlot);
     if (leftConstant && rightConstant) {
@@ -154,8 +146,7 @@ bool SimplifyExpr(ExprNode* node, const double* variableSlot)
 ExprNode* CloneExpr(const ExprNode* node)
 {
     double* slot = node->valueSlot;
-    if (slot != nullptr && !IsSharedExprSlot(slot))
-        slot = new double(*slot);
+    if (slot != nullptr && !IsSharedExprSlot(slot)) slot = new double(*slot);
     auto copy = std::make_unique<ExprNode>(slot, node->priority, node->opCode, node->operandCount,
                                            node->flags);
     copy->useProbeBank = node->useProbeBank;
@@ -169,8 +160,7 @@ ExprNode* CloneExpr(const ExprNode* node)
 void CollectExprNodesByOp(ExprNode* tree, std::vector<ExprNode*>& nodes, ExprOpCode code)
 {
     WalkExprTree(tree, [&nodes, code](ExprNode* node) {
-        if (node->opCode == code)
-            nodes.push_back(node);
+        if (node->opCode == code) nodes.push_back(node);
         return true;
     });
 }

@@ -11,16 +11,13 @@
 template <typename Visitor>
 void WalkExprTree(ExprNode* start, Visitor visit)
 {
-    if (start == nullptr)
-        return;
+    if (start == nullptr) return;
     std::vector<ExprNode*> stack{start};
     while (!stack.empty()) {
         ExprNode* node = stack.back();
         stack.pop_back();
-        if (!visit(node))
-            return;
-        for (ExprNodeOwner& child : node->children)
-            stack.push_back(child.get());
+        if (!visit(node)) return;
+        for (ExprNodeOwner& child : node->children) stack.push_back(child.get());
     }
 }
 

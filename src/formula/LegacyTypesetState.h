@@ -25,21 +25,21 @@ using RenderTargetHandle = void*;
 using BitmapHandle = void*;
 
 struct PreviewArea {
-  float left = 0.0f;
-  float top = 0.0f;
-  float right = 0.0f;
-  float bottom = 0.0f;
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
 };
 
 struct LegacyTypesetState {
-  platform::ProcessHandle typesetProcess = nullptr;
-  ThreadHandle typesetThread = nullptr;
-  platform::WindowHandle typesetDialog = nullptr;
-  TypesetStatus typesetStatus = kTypesetIdle;
-  bool finalRun = false;
-  char previewFormula[kPreviewFormulaSize] = {};  // system code page, zero-terminated
-  ImagingFactoryHandle imagingFactory = nullptr;
-  RenderTargetHandle previewTarget = nullptr;
-  BitmapHandle previewBitmap = nullptr;
-  PreviewArea previewArea;
+    platform::ProcessHandle typesetProcess = nullptr;
+    ThreadHandle typesetThread = nullptr;
+    platform::WindowHandle typesetDialog = nullptr;
+    TypesetStatus typesetStatus = kTypesetIdle;
+    bool finalRun = false;
+    char previewFormula[kPreviewFormulaSize] = {};  // system code page, zero-terminated
+    ImagingFactoryHandle imagingFactory = nullptr;
+    RenderTargetHandle previewTarget = nullptr;
+    BitmapHandle previewBitmap = nullptr;
+    PreviewArea previewArea;
 };

@@ -7,16 +7,15 @@
 #include "sdk/HostTypes.h"
 
 struct ArtBoundsEntry {
-    double left = 0;    // bounds in artwork coordinates, y up
+    double left = 0;  // bounds in artwork coordinates, y up
     double top = 0;
     double right = 0;
     double bottom = 0;
-    double area = 0;    // |(right - left) (top - bottom)|
+    double area = 0;  // |(right - left) (top - bottom)|
     ArtHandle art = nullptr;
 
     ArtBoundsEntry() = default;
     ArtBoundsEntry(double l, double t, double r, double b, ArtHandle a)
         : left(l), top(t), right(r), bottom(b), area(std::fabs((r - l) * (t - b))), art(a)
-    {
-    }
+    {}
 };

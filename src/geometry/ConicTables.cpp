@@ -16,7 +16,8 @@ std::array<double, 12> MakeTable(bool sine)
     }
     const double quarterCos[4] = {1, 0, -1, 0};
     const double quarterSin[4] = {0, 1, 0, -1};
-    for (int q = 0; q < 4; ++q) table[static_cast<std::size_t>(3 * q)] = sine ? quarterSin[q] : quarterCos[q];
+    for (int q = 0; q < 4; ++q)
+        table[static_cast<std::size_t>(3 * q)] = sine ? quarterSin[q] : quarterCos[q];
     return table;
 }
 

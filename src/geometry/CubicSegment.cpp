@@ -51,7 +51,8 @@ bool CubicSegment::FindNearestParam(double px, double py, double radius, double&
         bool vertical;
         double level;
     };
-    const Side sides[4] = {{true, px + radius}, {true, px - radius}, {false, py + radius}, {false, py - radius}};
+    const Side sides[4] = {
+        {true, px + radius}, {true, px - radius}, {false, py + radius}, {false, py - radius}};
     double sum = 0;
     int candidates = 0;
     RootList roots;
@@ -68,7 +69,8 @@ bool CubicSegment::FindNearestParam(double px, double py, double radius, double&
         for (const auto& root : roots) {
             const double r = root.real();
             if (!IsApproxEqual(root.imag(), 0.0) || !InUnitRange(r)) continue;
-            const double distance = side.vertical ? std::fabs(PointY(r) - py) : std::fabs(PointX(r) - px);
+            const double distance =
+                side.vertical ? std::fabs(PointY(r) - py) : std::fabs(PointX(r) - px);
             if (IsClearlyLess(distance, best)) {
                 best = distance;
                 bestT = r;
@@ -120,8 +122,10 @@ bool CubicSegment::FindParamOfPoint(double px, double py, double& t) const
 
     // A coordinate that does not vary along the segment (a horizontal or vertical straight
     // segment) has no roots; it matches any parameter when it equals the point's.
-    const bool xConstant = IsApproxEqual(x.a, 0.0) && IsApproxEqual(x.b, 0.0) && IsApproxEqual(x.c, 0.0);
-    const bool yConstant = IsApproxEqual(y.a, 0.0) && IsApproxEqual(y.b, 0.0) && IsApproxEqual(y.c, 0.0);
+    const bool xConstant =
+        IsApproxEqual(x.a, 0.0) && IsApproxEqual(x.b, 0.0) && IsApproxEqual(x.c, 0.0);
+    const bool yConstant =
+        IsApproxEqual(y.a, 0.0) && IsApproxEqual(y.b, 0.0) && IsApproxEqual(y.c, 0.0);
     const bool xMatchesAll = xConstant && IsApproxEqual(x.d, px);
     const bool yMatchesAll = yConstant && IsApproxEqual(y.d, py);
 

@@ -11,10 +11,10 @@ struct CubicSegment {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;
 
     CubicSegment() = default;
-    CubicSegment(double ax0, double ay0, double ax1, double ay1, double ax2, double ay2, double ax3, double ay3)
+    CubicSegment(double ax0, double ay0, double ax1, double ay1, double ax2, double ay2, double ax3,
+                 double ay3)
         : x0(ax0), y0(ay0), x1(ax1), y1(ay1), x2(ax2), y2(ay2), x3(ax3), y3(ay3)
-    {
-    }
+    {}
 
     // The point at t by de Casteljau's scheme; t outside [0, 1] extrapolates.
     double PointX(double t) const;
@@ -40,23 +40,23 @@ struct CubicSegment {
 
 // A point found on a segment near the cursor, with the segment it lies on.
 struct HitCandidate : CubicSegment {
-    double hitX = 0;            // the point found
+    double hitX = 0;  // the point found
     double hitY = 0;
-    double hitX2 = 0;           // a copy of the point as found
+    double hitX2 = 0;  // a copy of the point as found
     double hitY2 = 0;
-    int32_t segmentIndex = 0;   // index of the segment in its path
-    double t = 0;               // parameter of the point on the segment
-    double t2 = 0;              // a copy of t as found
-    double score = 0;           // squared distance from the cursor minus the selection bias
-    double score2 = 0;          // a copy of score as found
-    ArtHandle art = nullptr;    // the path art
-    bool straight = false;      // both handles lie on their anchors (within 1e-7)
-    int32_t sortKey = -1;       // ordering key of the hit list
+    int32_t segmentIndex = 0;  // index of the segment in its path
+    double t = 0;              // parameter of the point on the segment
+    double t2 = 0;             // a copy of t as found
+    double score = 0;          // squared distance from the cursor minus the selection bias
+    double score2 = 0;         // a copy of score as found
+    ArtHandle art = nullptr;   // the path art
+    bool straight = false;     // both handles lie on their anchors (within 1e-7)
+    int32_t sortKey = -1;      // ordering key of the hit list
 
     HitCandidate() = default;
     // Sets the eight coordinates and sortKey -1; the hit test fills the rest.
-    HitCandidate(double ax0, double ay0, double ax1, double ay1, double ax2, double ay2, double ax3, double ay3)
+    HitCandidate(double ax0, double ay0, double ax1, double ay1, double ax2, double ay2, double ax3,
+                 double ay3)
         : CubicSegment(ax0, ay0, ax1, ay1, ax2, ay2, ax3, ay3)
-    {
-    }
+    {}
 };

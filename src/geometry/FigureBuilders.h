@@ -10,10 +10,10 @@
 // largest u: pointCount points in each of the three arrays (u and v interleaved). Rows whose
 // handles lie on their anchors share one array.
 struct ArrowheadShape {
-  int32_t pointCount;
-  const double* anchors;
-  const double* inHandles;
-  const double* outHandles;
+    int32_t pointCount;
+    const double* anchors;
+    const double* inHandles;
+    const double* outHandles;
 };
 
 // The rows are the values of the arrowType setting.

@@ -10,8 +10,8 @@ namespace {
 
 CubicSegment SegmentOf(const PathGeometry& path, int i)
 {
-    return CubicSegment(path.x0[i], path.y0[i], path.x1[i], path.y1[i], path.x2[i], path.y2[i], path.x3[i],
-                        path.y3[i]);
+    return CubicSegment(path.x0[i], path.y0[i], path.x1[i], path.y1[i], path.x2[i], path.y2[i],
+                        path.x3[i], path.y3[i]);
 }
 
 double SquaredDistance(double ax, double ay, double bx, double by)
@@ -37,8 +37,9 @@ bool CannotComeNear(const CubicSegment& s, double px, double py, double radius)
     const double maxX = std::max(std::max(s.x0, s.x1), std::max(s.x2, s.x3));
     const double minY = std::min(std::min(s.y0, s.y1), std::min(s.y2, s.y3));
     const double maxY = std::max(std::max(s.y0, s.y1), std::max(s.y2, s.y3));
-    const double magnitude = std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY),
-                                       std::fabs(px), std::fabs(py), std::fabs(radius)});
+    const double magnitude =
+        std::max({std::fabs(minX), std::fabs(maxX), std::fabs(minY), std::fabs(maxY), std::fabs(px),
+                  std::fabs(py), std::fabs(radius)});
     const double margin = 1e-5 * magnitude + 1e-5;
     const double reach = std::numbers::sqrt2 * std::fabs(radius) + margin;
     return maxX < px - reach || minX > px + reach || maxY < py - reach || minY > py + reach;
@@ -46,7 +47,8 @@ bool CannotComeNear(const CubicSegment& s, double px, double py, double radius)
 
 }  // namespace
 
-bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, double radius, double* u, bool* atEnd)
+bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, double radius,
+                            double* u, bool* atEnd)
 {
     double best = -1;
     double bestD2 = 2 * radius * radius;
@@ -79,7 +81,8 @@ bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, doub
     return best != -1;
 }
 
-bool FindNearestPointOnPathArt(ArtHandle art, double px, double py, double radius, double* u, bool* atEnd)
+bool FindNearestPointOnPathArt(ArtHandle art, double px, double py, double radius, double* u,
+                               bool* atEnd)
 {
     const PathGeometry path(art);
     return FindNearestPointOnPath(path, px, py, radius, u, atEnd);

@@ -13,10 +13,12 @@
 // the first anchor beats the last. Returns true with *u = the global parameter of the point
 // (0 for the first anchor, segmentCount for the last) and *atEnd = (*u >= segmentCount);
 // false with *u = -1 and *atEnd = false when nothing lies near. Either output may be null.
-bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, double radius, double* u, bool* atEnd);
+bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, double radius,
+                            double* u, bool* atEnd);
 
 // FindNearestPointOnPath on a path art read through the path suite.
-bool FindNearestPointOnPathArt(ArtHandle art, double px, double py, double radius, double* u, bool* atEnd);
+bool FindNearestPointOnPathArt(ArtHandle art, double px, double py, double radius, double* u,
+                               bool* atEnd);
 
 // The global parameter at which the path passes through (px, py), from the first segment in
 // index order that does (CubicSegment::FindParamOfPoint); false and u = -1 otherwise.

@@ -39,7 +39,8 @@ void ExchangeFlipped(PathGeometry& g, int k, int m)
 
 PathGeometry::PathGeometry(ArtHandle art) { LoadFromArt(art); }
 
-PathGeometry::PathGeometry(const double* anchors, const double* inHandles, const double* outHandles, int n)
+PathGeometry::PathGeometry(const double* anchors, const double* inHandles, const double* outHandles,
+                           int n)
 {
     LoadFromArrays(anchors, inHandles, outHandles, n);
 }
@@ -72,9 +73,10 @@ PathGeometry& PathGeometry::operator=(PathGeometry&& other) noexcept
 void PathGeometry::BindArrays()
 {
     double** const arrays[kArrayCount] = {
-        &xCoef3,  &xCoef2,  &xCoef1,  &xCoef0,  &yCoef3,  &yCoef2,  &yCoef1,  &yCoef0,  &dxCoef2,
-        &dxCoef1, &dxCoef0, &dyCoef2, &dyCoef1, &dyCoef0, &ddxCoef1, &ddxCoef0, &ddyCoef1, &ddyCoef0,
-        &x0,      &x1,      &x2,      &x3,      &y0,      &y1,      &y2,      &y3};
+        &xCoef3,   &xCoef2,   &xCoef1,   &xCoef0,   &yCoef3,  &yCoef2,  &yCoef1,
+        &yCoef0,   &dxCoef2,  &dxCoef1,  &dxCoef0,  &dyCoef2, &dyCoef1, &dyCoef0,
+        &ddxCoef1, &ddxCoef0, &ddyCoef1, &ddyCoef0, &x0,      &x1,      &x2,
+        &x3,       &y0,       &y1,       &y2,       &y3};
     if (storage_.empty()) {
         for (double** array : arrays) *array = nullptr;
         return;
@@ -104,7 +106,9 @@ bool PathGeometry::Allocate(int count, bool isClosed)
     closed = isClosed;
     reserved = 0;
     segmentCount = count + (isClosed ? 1 : 0) - 1;
-    storage_.assign(static_cast<std::size_t>(kArrayCount) * static_cast<std::size_t>(count + kSpareEntries), 0.0);
+    storage_.assign(
+        static_cast<std::size_t>(kArrayCount) * static_cast<std::size_t>(count + kSpareEntries),
+        0.0);
     BindArrays();
     return true;
 }
@@ -140,7 +144,8 @@ void PathGeometry::LoadFromArt(ArtHandle art)
     reserved = 0;
 }
 
-void PathGeometry::LoadFromArrays(const double* anchors, const double* inHandles, const double* outHandles, int n)
+void PathGeometry::LoadFromArrays(const double* anchors, const double* inHandles,
+                                  const double* outHandles, int n)
 {
     if (n < 0 || n >= kMaxAnchorCount) {
         Release();
@@ -225,8 +230,8 @@ double PathGeometry::SecondDerivYAcrossJoin(int i, double t, bool towardNext) co
     return SecondDerivY(i, t);
 }
 
-void PathGeometry::EvalAsGraph(int i, double t, double originX, double originY, double unit, double* value,
-                               double* slope, double* second) const
+void PathGeometry::EvalAsGraph(int i, double t, double originX, double originY, double unit,
+                               double* value, double* slope, double* second) const
 {
     const double dx = DerivX(i, t);
     const double dy = DerivY(i, t);
@@ -242,8 +247,8 @@ void PathGeometry::EvalAsGraph(int i, double t, double originX, double originY, 
 bool PathGeometry::IsStraightSegment(int i) const
 {
     if (i < 0 || i >= segmentCount) return false;
-    return IsApproxEqual(x0[i], x1[i]) && IsApproxEqual(x2[i], x3[i]) && IsApproxEqual(y0[i], y1[i]) &&
-           IsApproxEqual(y2[i], y3[i]);
+    return IsApproxEqual(x0[i], x1[i]) && IsApproxEqual(x2[i], x3[i]) &&
+           IsApproxEqual(y0[i], y1[i]) && IsApproxEqual(y2[i], y3[i]);
 }
 
 bool PathGeometry::IsStraightTwoPointPath() const
@@ -310,11 +315,12 @@ void PathGeometry::IntersectWithLine(double lx1, double ly1, double lx2, double 
     }
 }
 
-bool PathGeometry::EvaluateGraphAtX(int& i, double x, double originX, double originY, double unit, double* value,
-                                    double* slope, double* second) const
+bool PathGeometry::EvaluateGraphAtX(int& i, double x, double originX, double originY, double unit,
+                                    double* value, double* slope, double* second) const
 {
     int j = i < 0 ? 0 : i;
-    while (j < segmentCount && !(IsGreaterOrApproxEqual(x, x0[j]) && IsLessOrApproxEqual(x, x3[j]))) ++j;
+    while (j < segmentCount && !(IsGreaterOrApproxEqual(x, x0[j]) && IsLessOrApproxEqual(x, x3[j])))
+        ++j;
     if (j >= segmentCount) return false;
 
     std::vector<double> crossings;
@@ -386,7 +392,8 @@ public:
 
     void PutCopy(const PathGeometry& g, int j, bool flipped)
     {
-        const Point p0{g.x0[j], g.y0[j]}, p1{g.x1[j], g.y1[j]}, p2{g.x2[j], g.y2[j]}, p3{g.x3[j], g.y3[j]};
+        const Point p0{g.x0[j], g.y0[j]}, p1{g.x1[j], g.y1[j]}, p2{g.x2[j], g.y2[j]},
+            p3{g.x3[j], g.y3[j]};
         if (flipped) {
             Put(p3, p2, p1, p0);
         } else {
@@ -409,7 +416,8 @@ void ExtractInto(const PathGeometry& g, double u1, double u2, bool otherWay, Pat
     const int segmentCount = g.segmentCount;
     if (IsApproxEqual(u1, u2)) return;
     // Parameters must name a place on the path; this also keeps floor() within the int range.
-    if (anchorCount < 1 || !(u1 >= 0 && u1 <= anchorCount) || !(u2 >= 0 && u2 <= anchorCount)) return;
+    if (anchorCount < 1 || !(u1 >= 0 && u1 <= anchorCount) || !(u2 >= 0 && u2 <= anchorCount))
+        return;
 
     int s1 = static_cast<int>(std::floor(u1));
     double t1 = u1 - s1;
@@ -473,8 +481,8 @@ void ExtractInto(const PathGeometry& g, double u1, double u2, bool otherWay, Pat
         out.Put(last.p0, last.a, last.d, last.m);
     } else {
         out.Put(first.m, first.d, first.a, first.p0);
-        for (int j = (s1 - 1 + anchorCount) % anchorCount, steps = 0; j != s2 && steps < anchorCount;
-             j = (j - 1 + anchorCount) % anchorCount, ++steps)
+        for (int j = (s1 - 1 + anchorCount) % anchorCount, steps = 0;
+             j != s2 && steps < anchorCount; j = (j - 1 + anchorCount) % anchorCount, ++steps)
             out.PutCopy(g, j, true);
         out.Put(last.p3, last.c, last.e, last.m);
     }

@@ -47,7 +47,8 @@ public:
     double* ddxCoef0 = nullptr;
     double* ddyCoef1 = nullptr;
     double* ddyCoef0 = nullptr;
-    // Control points: start anchor, its out handle, the in handle of the end anchor, the end anchor.
+    // Control points: start anchor, its out handle, the in handle of the end anchor, the end
+    // anchor.
     double* x0 = nullptr;
     double* x1 = nullptr;
     double* x2 = nullptr;
@@ -93,7 +94,8 @@ public:
     // An open path of n + 1 anchors from three arrays of n + 1 points each, x and y
     // interleaved (point k at [2k], [2k + 1]): anchors, in handles, out handles.
     // n < 0 or n + 1 > 32767 leaves the object empty.
-    void LoadFromArrays(const double* anchors, const double* inHandles, const double* outHandles, int n);
+    void LoadFromArrays(const double* anchors, const double* inHandles, const double* outHandles,
+                        int n);
 
     // Recomputes the 18 coefficient entries of index i from its control points.
     void ComputeCoefficients(int i);
@@ -187,8 +189,8 @@ public:
     // vertical line at x; at its first crossing the outputs are filled as EvalAsGraph does,
     // i becomes that segment and true is returned. False (i and outputs untouched) when no
     // segment encloses x or the enclosing one has no crossing.
-    bool EvaluateGraphAtX(int& i, double x, double originX, double originY, double unit, double* value,
-                          double* slope, double* second) const;
+    bool EvaluateGraphAtX(int& i, double x, double originX, double originY, double unit,
+                          double* value, double* slope, double* second) const;
 
     // Cuts the part between global parameters u1 and u2 (in [0, segmentCount]) into result,
     // replacing whatever it held (it may be this path itself): an open path from the point at

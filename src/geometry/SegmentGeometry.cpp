@@ -11,13 +11,15 @@ namespace {
 // Whether v lies in [min(a, b) - 1, max(a, b) + 1] within the tolerance.
 bool WithinWidenedExtent(double v, double a, double b)
 {
-    return IsGreaterOrApproxEqual(v, std::min(a, b) - 1) && IsLessOrApproxEqual(v, std::max(a, b) + 1);
+    return IsGreaterOrApproxEqual(v, std::min(a, b) - 1) &&
+           IsLessOrApproxEqual(v, std::max(a, b) + 1);
 }
 
 // Whether the point lies within the segment's widened extent on the segment's dominant axis.
 bool WithinSegment(double x, double y, double ax, double ay, double bx, double by)
 {
-    if (IsGreaterOrApproxEqual(std::fabs(bx - ax), std::fabs(by - ay))) return WithinWidenedExtent(x, ax, bx);
+    if (IsGreaterOrApproxEqual(std::fabs(bx - ax), std::fabs(by - ay)))
+        return WithinWidenedExtent(x, ax, bx);
     return WithinWidenedExtent(y, ay, by);
 }
 
@@ -45,12 +47,15 @@ bool BoxesMeet(const double a[4], const double b[4], double slack)
            2 * (std::max(a[1], a[3]) + slack) > my && my > 2 * (std::min(a[1], a[3]) - slack);
 }
 
-int DirectionSign(double dx, double dy) { return ((dx < 0 && dy < 0) || (dx > 0 && dy > 0)) ? 1 : -1; }
+int DirectionSign(double dx, double dy)
+{
+    return ((dx < 0 && dy < 0) || (dx > 0 && dy > 0)) ? 1 : -1;
+}
 
 }  // namespace
 
-bool IntersectSegments(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
-                       double& tA, double& tB, double& x, double& y)
+bool IntersectSegments(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                       double y4, double& tA, double& tB, double& x, double& y)
 {
     const double dxA = x2 - x1;
     const double dyA = y2 - y1;
@@ -69,11 +74,18 @@ bool IntersectSegments(double x1, double y1, double x2, double y2, double x3, do
     return WithinSegment(x, y, x1, y1, x2, y2) && WithinSegment(x, y, x3, y3, x4, y4);
 }
 
-bool SegmentBoxesTouch(const double chordA[4], const double chordB[4]) { return BoxesMeet(chordA, chordB, 1e-6); }
+bool SegmentBoxesTouch(const double chordA[4], const double chordB[4])
+{
+    return BoxesMeet(chordA, chordB, 1e-6);
+}
 
-bool SegmentBoxesOverlap(const double chordA[4], const double chordB[4]) { return BoxesMeet(chordA, chordB, -1e-6); }
+bool SegmentBoxesOverlap(const double chordA[4], const double chordB[4])
+{
+    return BoxesMeet(chordA, chordB, -1e-6);
+}
 
-bool FootOfPerpendicular(double x1, double y1, double x2, double y2, double px, double py, double& fx, double& fy)
+bool FootOfPerpendicular(double x1, double y1, double x2, double y2, double px, double py,
+                         double& fx, double& fy)
 {
     const double dx = x2 - x1;
     const double dy = y2 - y1;

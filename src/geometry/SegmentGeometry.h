@@ -10,8 +10,8 @@
 // point, 1 at the second) and the crossing point (x, y) of the two lines, and returns true
 // when that point lies within each segment's extent, widened by 1 artwork unit at both
 // ends, on that segment's own dominant axis (x when it is at least as wide as tall, else y).
-bool IntersectSegments(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
-                       double& tA, double& tB, double& x, double& y);
+bool IntersectSegments(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                       double y4, double& tA, double& tB, double& x, double& y);
 
 // Chords are four doubles (x1, y1, x2, y2), spanning the axis-aligned box with those corners.
 // True when the boxes overlap or touch within 1e-6.
@@ -21,7 +21,8 @@ bool SegmentBoxesOverlap(const double chordA[4], const double chordB[4]);
 
 // The foot (fx, fy) of the perpendicular from (px, py) to the line through (x1, y1) and
 // (x2, y2); always true. Two equal line points give a non-finite foot.
-bool FootOfPerpendicular(double x1, double y1, double x2, double y2, double px, double py, double& fx, double& fy);
+bool FootOfPerpendicular(double x1, double y1, double x2, double y2, double px, double py,
+                         double& fx, double& fy);
 
 // Squared distance, and distance, from (px, py) to the segment from (x1, y1) to (x2, y2);
 // a zero-length segment gives NaN.

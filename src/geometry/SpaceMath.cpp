@@ -19,11 +19,10 @@ void Vec3::Normalize()
 
 Matrix4::Matrix4() { SetIdentity(); }
 
-Matrix4::Matrix4(double m00, double m01, double m02, double m03, double m10, double m11, double m12, double m13,
-                 double m20, double m21, double m22, double m23)
+Matrix4::Matrix4(double m00, double m01, double m02, double m03, double m10, double m11, double m12,
+                 double m13, double m20, double m21, double m22, double m23)
     : m{{m00, m01, m02, m03}, {m10, m11, m12, m13}, {m20, m21, m22, m23}, {0, 0, 0, 1}}
-{
-}
+{}
 
 void Matrix4::SetIdentity()
 {
@@ -60,6 +59,7 @@ Vec3 Matrix4::TransformPoint(const Vec3& v) const
 
 Vec3 Matrix4::TransformDirection(const Vec3& v) const
 {
-    return Vec3(m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+    return Vec3(m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
+                m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
                 m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z);
 }

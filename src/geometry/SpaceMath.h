@@ -28,8 +28,8 @@ struct Matrix4 {
     // The identity.
     Matrix4();
     // Rows 0 to 2 as given, row 3 = (0, 0, 0, 1).
-    Matrix4(double m00, double m01, double m02, double m03, double m10, double m11, double m12, double m13,
-            double m20, double m21, double m22, double m23);
+    Matrix4(double m00, double m01, double m02, double m03, double m10, double m11, double m12,
+            double m13, double m20, double m21, double m22, double m23);
 
     void SetIdentity();
     Matrix4& Assign(const Matrix4& other);

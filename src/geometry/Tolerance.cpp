@@ -23,7 +23,8 @@ bool IsLeftOfLine(double x0, double y0, double x1, double y1, double qx, double 
     return (x1 - x0) * (qy - y0) - (y1 - y0) * (qx - x0) > 0;
 }
 
-bool IsStrictlyInsideRect(double px, double py, double left, double top, double right, double bottom)
+bool IsStrictlyInsideRect(double px, double py, double left, double top, double right,
+                          double bottom)
 {
     return IsClearlyGreater(px, left) && IsClearlyLess(px, right) && IsClearlyLess(py, top) &&
            IsClearlyGreater(py, bottom);
@@ -109,7 +110,8 @@ double FirstRootBetweenInclusive(double a, double b, std::span<const std::comple
         if (!IsApproxEqual(root.imag(), 0.0) || !IsGreaterOrApproxEqual(re, lo) ||
             !IsLessOrApproxEqual(re, hi))
             continue;
-        if (upward ? IsGreaterOrApproxEqual(result, re) : IsLessOrApproxEqual(result, re)) result = re;
+        if (upward ? IsGreaterOrApproxEqual(result, re) : IsLessOrApproxEqual(result, re))
+            result = re;
     }
     return result;
 }
@@ -133,7 +135,8 @@ double FirstValueBetweenInclusive(double a, double b, bool smallest, std::span<c
     double result = smallest ? 2.0 : -1.0;
     for (const double v : values) {
         if (!IsGreaterOrApproxEqual(v, lo) || !IsLessOrApproxEqual(v, hi)) continue;
-        if (smallest ? IsGreaterOrApproxEqual(result, v) : IsLessOrApproxEqual(result, v)) result = v;
+        if (smallest ? IsGreaterOrApproxEqual(result, v) : IsLessOrApproxEqual(result, v))
+            result = v;
     }
     return result;
 }

@@ -52,7 +52,8 @@ bool IsLeftOfLine(double x0, double y0, double x1, double y1, double qx, double 
 
 // The point lies inside the rectangle by more than the tolerance on every side
 // (y grows upward: top > bottom).
-bool IsStrictlyInsideRect(double px, double py, double left, double top, double right, double bottom);
+bool IsStrictlyInsideRect(double px, double py, double left, double top, double right,
+                          double bottom);
 
 // The point lies inside the rectangle or within the tolerance outside it.
 bool IsInsideRectApprox(double px, double py, double left, double top, double right, double bottom);
@@ -99,4 +100,5 @@ double FirstRootBetweenInclusive(double a, double b, std::span<const std::comple
 double FirstValueBetween(double a, double b, bool smallest, std::span<const double> values);
 
 // As FirstValueBetween with the ends included within the tolerance.
-double FirstValueBetweenInclusive(double a, double b, bool smallest, std::span<const double> values);
+double FirstValueBetweenInclusive(double a, double b, bool smallest,
+                                  std::span<const double> values);

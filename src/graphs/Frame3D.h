@@ -4,12 +4,12 @@
 // (originX + x xAxisDx + y yAxisDx + z zAxisDx, originY + x xAxisDy + y yAxisDy + z zAxisDy).
 
 struct Frame3D {
-  double originX = 0.0;
-  double originY = 0.0;
-  double xAxisDx = 0.0;
-  double yAxisDx = 0.0;
-  double zAxisDx = 0.0;
-  double xAxisDy = 0.0;
-  double yAxisDy = 0.0;
-  double zAxisDy = 0.0;
+    double originX = 0.0;
+    double originY = 0.0;
+    double xAxisDx = 0.0;
+    double yAxisDx = 0.0;
+    double zAxisDx = 0.0;
+    double xAxisDy = 0.0;
+    double yAxisDy = 0.0;
+    double zAxisDy = 0.0;
 };

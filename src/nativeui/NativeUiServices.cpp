@@ -12,15 +12,17 @@ platform::WindowProc Sorvane::CreateToolPanelControls() { return nullptr; }
 void Sorvane::LayoutToolPanel() {}
 
 bool Sorvane::HandleToolPanelMessage(std::intptr_t*, platform::WindowHandle, uint32_t,
-                                     std::uintptr_t, std::intptr_t) {
-  return false;
+                                     std::uintptr_t, std::intptr_t)
+{
+    return false;
 }
 
 void ShowCommandDialog() {}
 
-void GetWindowOrigin(Sorvane*, platform::WindowHandle window, int32_t* x, int32_t* y) {
-  const auto rect = platform::GetWindowRect(window);
-  if (!rect) return;
-  if (x != nullptr) *x = rect->left;
-  if (y != nullptr) *y = rect->top;
+void GetWindowOrigin(Sorvane*, platform::WindowHandle window, int32_t* x, int32_t* y)
+{
+    const auto rect = platform::GetWindowRect(window);
+    if (!rect) return;
+    if (x != nullptr) *x = rect->left;
+    if (y != nullptr) *y = rect->top;
 }

@@ -16,7 +16,7 @@ inline constexpr std::array<std::string_view, kSetting3DEntryCount> kSetting3DKe
     "mat14", "mat21", "mat22", "mat23",  "mat24",  "mat31",  "mat32", "mat33", "mat34"};
 
 struct Setting3D {
-  std::string texts[kSetting3DEntryCount];
-  double values[kSetting3DEntryCount] = {};
-  uint8_t dialogFlag = 0;  // flag of dialog 110
+    std::string texts[kSetting3DEntryCount];
+    double values[kSetting3DEntryCount] = {};
+    uint8_t dialogFlag = 0;  // flag of dialog 110
 };

@@ -8,19 +8,22 @@ SorvanePanelController::SorvanePanelController(std::string id) : extensionId(std
 
 SorvanePanelController::~SorvanePanelController() = default;
 
-void SorvanePanelController::SendPanelMessage(const std::string& message) {
-  payload = message;
-  dispatchType = sendEventType;
+void SorvanePanelController::SendPanelMessage(const std::string& message)
+{
+    payload = message;
+    dispatchType = sendEventType;
 }
 
-void SorvanePanelController::SetVisible(bool visible) {
-  if (sCsxsExtension == nullptr || sCsxsExtension->SetExtensionVisible == nullptr) return;
-  sCsxsExtension->SetExtensionVisible(extensionId.c_str(), visible);
+void SorvanePanelController::SetVisible(bool visible)
+{
+    if (sCsxsExtension == nullptr || sCsxsExtension->SetExtensionVisible == nullptr) return;
+    sCsxsExtension->SetExtensionVisible(extensionId.c_str(), visible);
 }
 
-bool SorvanePanelController::IsVisible() const {
-  if (sCsxsExtension == nullptr || sCsxsExtension->IsExtensionVisible == nullptr) return false;
-  bool visible = false;
-  if (sCsxsExtension->IsExtensionVisible(extensionId.c_str(), &visible) != kNoErr) return false;
-  return visible;
+bool SorvanePanelController::IsVisible() const
+{
+    if (sCsxsExtension == nullptr || sCsxsExtension->IsExtensionVisible == nullptr) return false;
+    bool visible = false;
+    if (sCsxsExtension->IsExtensionVisible(extensionId.c_str(), &visible) != kNoErr) return false;
+    return visible;
 }

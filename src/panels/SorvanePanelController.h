@@ -9,26 +9,26 @@
 using PanelEventListener = void (*)(const char* eventData);
 
 class SorvanePanelController {
- public:
-  explicit SorvanePanelController(std::string extensionId);
-  virtual ~SorvanePanelController();
-  SorvanePanelController(const SorvanePanelController&) = delete;
-  SorvanePanelController& operator=(const SorvanePanelController&) = delete;
+public:
+    explicit SorvanePanelController(std::string extensionId);
+    virtual ~SorvanePanelController();
+    SorvanePanelController(const SorvanePanelController&) = delete;
+    SorvanePanelController& operator=(const SorvanePanelController&) = delete;
 
-  // Sends the JSON message to the panel, merging a pending theme message first.
-  void SendPanelMessage(const std::string& message);
-  // Shows (true) or hides the panel's extension; nothing without the CSXS extension suite.
-  void SetVisible(bool visible);
-  // Whether the panel's extension is shown; false without the CSXS extension suite.
-  bool IsVisible() const;
+    // Sends the JSON message to the panel, merging a pending theme message first.
+    void SendPanelMessage(const std::string& message);
+    // Shows (true) or hides the panel's extension; nothing without the CSXS extension suite.
+    void SetVisible(bool visible);
+    // Whether the panel's extension is shown; false without the CSXS extension suite.
+    bool IsVisible() const;
 
-  std::string extensionId;
-  std::string sendEventType;
-  std::string listenEventType;
-  std::string notifierName;
-  PanelEventListener listenCallback = nullptr;
-  std::map<std::string, PanelEventListener> callbackByEvent;
-  std::string payload;
-  std::string dispatchType;
-  std::string pendingThemeMessage;
+    std::string extensionId;
+    std::string sendEventType;
+    std::string listenEventType;
+    std::string notifierName;
+    PanelEventListener listenCallback = nullptr;
+    std::map<std::string, PanelEventListener> callbackByEvent;
+    std::string payload;
+    std::string dispatchType;
+    std::string pendingThemeMessage;
 };

@@ -11,7 +11,7 @@ inline constexpr int kToolInputTools = 10;
 inline constexpr int kToolInputParams = 4;
 
 struct ToolInput {
-  std::string paramText[kToolInputGroups][kToolInputTools][kToolInputParams];
-  int32_t checkValue[kToolInputGroups][kToolInputTools][kToolInputParams] = {};
-  int32_t radioValue[kToolInputGroups][kToolInputTools][kToolInputParams] = {};  // 0-based
+    std::string paramText[kToolInputGroups][kToolInputTools][kToolInputParams];
+    int32_t checkValue[kToolInputGroups][kToolInputTools][kToolInputParams] = {};
+    int32_t radioValue[kToolInputGroups][kToolInputTools][kToolInputParams] = {};  // 0-based
 };

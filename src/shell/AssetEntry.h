@@ -7,8 +7,8 @@
 #include <vector>
 
 struct AssetEntry {
-  std::string relativePath;  // ANSI code page, "\" separators
-  double fontSize = 0.0;
+    std::string relativePath;  // ANSI code page, "\" separators
+    double fontSize = 0.0;
 };
 
 // Group title -> asset code (ANSI code page) -> entry.

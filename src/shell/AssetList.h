@@ -15,8 +15,10 @@
 #include <string_view>
 
 inline constexpr std::string_view kDefaultAssetGroup = "(기본)";
-inline constexpr std::string_view kAssetListErrorHeader = "다음의 에셋 코드 또는 파일 경로에 문제가 있습니다.\n";
-inline constexpr std::array<std::string_view, 6> kAssetExtensions = {".pdf", ".svg", ".ai", ".png", ".jpg", ".jpeg"};
+inline constexpr std::string_view kAssetListErrorHeader =
+    "다음의 에셋 코드 또는 파일 경로에 문제가 있습니다.\n";
+inline constexpr std::array<std::string_view, 6> kAssetExtensions = {".pdf", ".svg", ".ai",
+                                                                     ".png", ".jpg", ".jpeg"};
 
 inline constexpr std::string_view kFontSizeDirective = "fontSize";
 inline constexpr std::string_view kAssetsTitleDirective = "assetsTitle";

@@ -14,8 +14,8 @@
 
 // ---- Capacities of the input tables that the catalogue describes ----------------------
 
-inline constexpr int kCommandCategoryCount = 7;   // categories 0-6
-inline constexpr int kFigureCategoryCount = 4;    // categories 0-3 hold the figure commands
+inline constexpr int kCommandCategoryCount = 7;  // categories 0-6
+inline constexpr int kFigureCategoryCount = 4;   // categories 0-3 hold the figure commands
 inline constexpr int kMaxCommandsPerCategory = 16;
 inline constexpr int kMaxTextFields = 8;
 inline constexpr int kMaxCheckBoxes = 4;
@@ -55,81 +55,81 @@ inline constexpr int kStyleValueCount = 10;
 // Bit set of a numeric tool parameter. Bits 2, 4 and 8 guard only the native panel's
 // step-down button.
 enum NumberKind : int {
-  WholeNumber = 1,   // whole number; its step is never written to the settings file
-  NotBelowZero = 2,  // a step down ending below 0 by more than 1e-7 is refused
-  AboveZero = 4,     // a step down ending at or below 0 + 1e-7 is refused
-  AboveOne = 8,      // a step down ending at or below 1 + 1e-7 is refused
+    WholeNumber = 1,   // whole number; its step is never written to the settings file
+    NotBelowZero = 2,  // a step down ending below 0 by more than 1e-7 is refused
+    AboveZero = 4,     // a step down ending at or below 0 + 1e-7 is refused
+    AboveOne = 8,      // a step down ending at or below 1 + 1e-7 is refused
 };
 
 // One kind of line that a command or tool draws, with the style used when the settings file
 // has no line for it. styleId is the style part of the settings keys.
 struct CatalogStyleSlot {
-  std::string styleId;
-  std::string label;
-  int defaultStyle = 0;  // style value 0-9
+    std::string styleId;
+    std::string label;
+    int defaultStyle = 0;  // style value 0-9
 };
 
 struct CatalogTextField {
-  std::string label;
-  std::string defaultText;  // may be empty
+    std::string label;
+    std::string defaultText;  // may be empty
 };
 
 struct CatalogCommand {
-  std::string title;
-  std::string id;  // menu item name and first part of the "Menu_%s_%s" settings keys
-  std::vector<CatalogTextField> textFields;
-  std::vector<std::string> checkLabels;
-  std::vector<std::vector<std::string>> optionLists;  // each 2 to 4 option texts
-  std::vector<CatalogStyleSlot> styleSlots;
+    std::string title;
+    std::string id;  // menu item name and first part of the "Menu_%s_%s" settings keys
+    std::vector<CatalogTextField> textFields;
+    std::vector<std::string> checkLabels;
+    std::vector<std::vector<std::string>> optionLists;  // each 2 to 4 option texts
+    std::vector<CatalogStyleSlot> styleSlots;
 };
 
 struct CommandCatalogTables {
-  std::vector<std::string> categoryTitles;          // [category]
-  std::vector<std::vector<CatalogCommand>> commands;  // [category][command]
+    std::vector<std::string> categoryTitles;            // [category]
+    std::vector<std::vector<CatalogCommand>> commands;  // [category][command]
 };
 
 struct CatalogToolNumber {
-  std::string id;
-  std::string label;
-  std::string defaultText;
-  double step = 0.0;  // amount of one step of the native panel's up and down buttons
-  int kind = 0;       // NumberKind bits
+    std::string id;
+    std::string label;
+    std::string defaultText;
+    double step = 0.0;  // amount of one step of the native panel's up and down buttons
+    int kind = 0;       // NumberKind bits
 };
 
 struct CatalogToolCheck {
-  std::string id;
-  std::string label;
-  int defaultValue = 0;  // 0 or 1
+    std::string id;
+    std::string label;
+    int defaultValue = 0;  // 0 or 1
 };
 
 struct CatalogToolOptionList {
-  std::string id;
-  std::vector<std::string> options;  // 2 to 4 texts
-  int defaultOption = 0;             // 0-based position
+    std::string id;
+    std::vector<std::string> options;  // 2 to 4 texts
+    int defaultOption = 0;             // 0-based position
 };
 
 struct CatalogTool {
-  std::string id;  // first part of the "Tool_%s_%s" settings keys
-  std::string title;
-  std::vector<CatalogToolNumber> numbers;
-  std::vector<CatalogToolCheck> checks;
-  std::vector<CatalogToolOptionList> optionLists;
-  std::vector<CatalogStyleSlot> styleSlots;
+    std::string id;  // first part of the "Tool_%s_%s" settings keys
+    std::string title;
+    std::vector<CatalogToolNumber> numbers;
+    std::vector<CatalogToolCheck> checks;
+    std::vector<CatalogToolOptionList> optionLists;
+    std::vector<CatalogStyleSlot> styleSlots;
 };
 
 struct ToolCatalogTables {
-  std::vector<std::string> groupTitles;         // [group]
-  std::vector<std::vector<CatalogTool>> tools;  // [group][tool]
+    std::vector<std::string> groupTitles;         // [group]
+    std::vector<std::vector<CatalogTool>> tools;  // [group][tool]
 };
 
 // The build cursor of the builder operations; -1 means "none yet".
 struct CatalogBuildCursor {
-  int category = -1;
-  int command = -1;
-  int commandOptionLists = 0;
-  int group = -1;
-  int tool = -1;
-  int toolOptionLists = 0;
+    int category = -1;
+    int command = -1;
+    int commandOptionLists = 0;
+    int group = -1;
+    int tool = -1;
+    int toolOptionLists = 0;
 };
 
 // ---- The process-wide tables ----------------------------------------------------------------
@@ -168,8 +168,8 @@ void CatalogAddCommandStyle(std::string_view styleId, std::string_view label, in
 void CatalogAddPiecewiseStyle(std::string_view styleId, std::string_view label, int defaultStyle);
 
 struct CatalogIdLabel {
-  std::string_view id;
-  std::string_view label;
+    std::string_view id;
+    std::string_view label;
 };
 
 void CatalogBeginToolGroup(std::string_view title);
@@ -212,7 +212,8 @@ const CatalogTool* FindCatalogTool(int group, int tool);
 
 // ToolId: the id of the active tool, -1 for none. Group g has the base kToolGroupBases[g] and
 // the tool at index t the id base + t.
-inline constexpr std::array<int, kToolGroupCount> kToolGroupBases = {0, 10, 20, 50, 100, 120, 140, 160};
+inline constexpr std::array<int, kToolGroupCount> kToolGroupBases = {0,   10,  20,  50,
+                                                                     100, 120, 140, 160};
 
 // The ToolId of tool `index` (0-9) of group `group` (0-7); -1 when either is out of range.
 int MakeToolId(int group, int index);

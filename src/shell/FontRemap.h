@@ -8,10 +8,10 @@
 #include <vector>
 
 struct FontCharRanges {
-  std::string name;
-  std::vector<int32_t> from;
-  std::vector<int32_t> to;
-  std::vector<int32_t> base;
+    std::string name;
+    std::vector<int32_t> from;
+    std::vector<int32_t> to;
+    std::vector<int32_t> base;
 };
 
 using FontRemapTable = std::map<std::string, FontCharRanges>;

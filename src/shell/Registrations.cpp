@@ -89,272 +89,295 @@ const std::array<NotifierRegistration, kNotifierRegistrationCount> NotifierRegis
     {"SorvanePlugin", "Sorvane Get Drawing Setting Value Notifier"},
 }};
 
-void HandFieldAddresses(Sorvane& plugin, Annotator& annotator) {
-  StyleSettings& s = plugin.styleSettings;
-  annotator.toolIdRef = &plugin.toolId;
-  annotator.toolGroupRef = &plugin.toolGroup;
-  annotator.toolIndexRef = &plugin.toolIndex;
-  annotator.currentCommandCategoryRef = &plugin.currentCommandCategory;
-  annotator.currentCommandIndexRef = &plugin.currentCommandIndex;
-  annotator.lastAxisOriginXRef = &plugin.lastAxisOriginX;
-  annotator.lastAxisOriginYRef = &plugin.lastAxisOriginY;
-  annotator.lastAxisUnitRef = &plugin.lastAxisUnit;
-  annotator.normalLineWidths = s.normalLineWidth;
-  for (int i = 0; i < kDashedLineStyleCount; ++i) annotator.dashedLineStyles[i] = &s.dashedLine[i];
-  annotator.dotSizeRef = &s.dotSize;
-  annotator.dotBorderRef = &s.dotBorder;
-  annotator.hitToleranceRef = &s.hitTolerance;
-  annotator.arrowTypeRef = &s.arrowType;
-  annotator.arrowRatioRef = &s.arrowRatio;
-  annotator.fontSizeRef = &s.fontSize;
-  annotator.stdLengthRef = &s.stdLength;
-  annotator.axisWidthRef = &s.axisWidth;
-  annotator.originLabelPositionRefs[0] = &s.origin_xPosition;
-  annotator.originLabelPositionRefs[1] = &s.origin_yPosition;
-  annotator.xAxisLabelPositionRefs[0] = &s.xAxis_xPosition;
-  annotator.xAxisLabelPositionRefs[1] = &s.xAxis_yPosition;
-  annotator.yAxisLabelPositionRefs[0] = &s.yAxis_xPosition;
-  annotator.yAxisLabelPositionRefs[1] = &s.yAxis_yPosition;
-  annotator.axisLabelFontRefs[0] = &s.xFont;
-  annotator.axisLabelFontRefs[1] = &s.yFont;
-  annotator.axisLabelFontRefs[2] = &s.oFont;
-  for (int i = 0; i < 3; ++i) annotator.axisLabelFontNameRefs[i] = plugin.axisLabelFontNames[i];
-  annotator.labelStyleNameRefs[0] = plugin.xLabelStyleName;
-  annotator.labelStyleNameRefs[1] = plugin.yLabelStyleName;
-  annotator.labelStyleNameRefs[2] = plugin.oLabelStyleName;
-  int32_t* showFlags[kShowFlagCount] = {&s.showDotCoordinates,   &s.showAbsoluteCoordinates,
-                                        &s.showRelationalCoordinates, &s.showSelectedInfo,
-                                        &s.showSelectedLength,   &s.showSelectedArea,
-                                        &s.showSelectedLineInfo};
-  for (int i = 0; i < kShowFlagCount; ++i) annotator.showFlagRefs[i] = showFlags[i];
+void HandFieldAddresses(Sorvane& plugin, Annotator& annotator)
+{
+    StyleSettings& s = plugin.styleSettings;
+    annotator.toolIdRef = &plugin.toolId;
+    annotator.toolGroupRef = &plugin.toolGroup;
+    annotator.toolIndexRef = &plugin.toolIndex;
+    annotator.currentCommandCategoryRef = &plugin.currentCommandCategory;
+    annotator.currentCommandIndexRef = &plugin.currentCommandIndex;
+    annotator.lastAxisOriginXRef = &plugin.lastAxisOriginX;
+    annotator.lastAxisOriginYRef = &plugin.lastAxisOriginY;
+    annotator.lastAxisUnitRef = &plugin.lastAxisUnit;
+    annotator.normalLineWidths = s.normalLineWidth;
+    for (int i = 0; i < kDashedLineStyleCount; ++i)
+        annotator.dashedLineStyles[i] = &s.dashedLine[i];
+    annotator.dotSizeRef = &s.dotSize;
+    annotator.dotBorderRef = &s.dotBorder;
+    annotator.hitToleranceRef = &s.hitTolerance;
+    annotator.arrowTypeRef = &s.arrowType;
+    annotator.arrowRatioRef = &s.arrowRatio;
+    annotator.fontSizeRef = &s.fontSize;
+    annotator.stdLengthRef = &s.stdLength;
+    annotator.axisWidthRef = &s.axisWidth;
+    annotator.originLabelPositionRefs[0] = &s.origin_xPosition;
+    annotator.originLabelPositionRefs[1] = &s.origin_yPosition;
+    annotator.xAxisLabelPositionRefs[0] = &s.xAxis_xPosition;
+    annotator.xAxisLabelPositionRefs[1] = &s.xAxis_yPosition;
+    annotator.yAxisLabelPositionRefs[0] = &s.yAxis_xPosition;
+    annotator.yAxisLabelPositionRefs[1] = &s.yAxis_yPosition;
+    annotator.axisLabelFontRefs[0] = &s.xFont;
+    annotator.axisLabelFontRefs[1] = &s.yFont;
+    annotator.axisLabelFontRefs[2] = &s.oFont;
+    for (int i = 0; i < 3; ++i) annotator.axisLabelFontNameRefs[i] = plugin.axisLabelFontNames[i];
+    annotator.labelStyleNameRefs[0] = plugin.xLabelStyleName;
+    annotator.labelStyleNameRefs[1] = plugin.yLabelStyleName;
+    annotator.labelStyleNameRefs[2] = plugin.oLabelStyleName;
+    int32_t* showFlags[kShowFlagCount] = {&s.showDotCoordinates,        &s.showAbsoluteCoordinates,
+                                          &s.showRelationalCoordinates, &s.showSelectedInfo,
+                                          &s.showSelectedLength,        &s.showSelectedArea,
+                                          &s.showSelectedLineInfo};
+    for (int i = 0; i < kShowFlagCount; ++i) annotator.showFlagRefs[i] = showFlags[i];
 }
 
 namespace {
 
 // The plug-in object's handle of each notifier registration, in registration order.
-NotifierHandle* NotifierSlot(Sorvane& plugin, int index) {
-  switch (index) {
-    case 0: return &plugin.plugPlugSetupNotifier;
-    case 1: return &plugin.documentOpenedNotifier;
-    case 2: return &plugin.shutdownNotifier;
-    case 3: return &plugin.viewChangedNotifier;
-    case 4: return &plugin.selectionChangedNotifier;
-    case 5: return &plugin.brightnessNotifier;
-    case 6: return &plugin.plugPlugSetupNotifier2;
-    default: return &plugin.panelValueNotifiers[index - 7];
-  }
+NotifierHandle* NotifierSlot(Sorvane& plugin, int index)
+{
+    switch (index) {
+        case 0:
+            return &plugin.plugPlugSetupNotifier;
+        case 1:
+            return &plugin.documentOpenedNotifier;
+        case 2:
+            return &plugin.shutdownNotifier;
+        case 3:
+            return &plugin.viewChangedNotifier;
+        case 4:
+            return &plugin.selectionChangedNotifier;
+        case 5:
+            return &plugin.brightnessNotifier;
+        case 6:
+            return &plugin.plugPlugSetupNotifier2;
+        default:
+            return &plugin.panelValueNotifiers[index - 7];
+    }
 }
 
 // The localised title of a tool key, passed through the system code page as the host's tool
 // names are: the text (system code page) and the Unicode string made back from it.
 struct ToolTitle {
-  std::string text;
-  UnicodeString unicode;
+    std::string text;
+    UnicodeString unicode;
 };
 
-ToolTitle LocalizedToolTitle(const char* titleKey) {
-  ToolTitle title;
-  UnicodeString localized;
-  if (sUnicodeString->Localize(titleKey, &localized) != kNoErr) localized = HostText("");
-  sUnicodeString->GetAs(localized, kPlatformEncoding, &title.text);
-  sUnicodeString->Initialize(&title.unicode, title.text, kPlatformEncoding);
-  return title;
+ToolTitle LocalizedToolTitle(const char* titleKey)
+{
+    ToolTitle title;
+    UnicodeString localized;
+    if (sUnicodeString->Localize(titleKey, &localized) != kNoErr) localized = HostText("");
+    sUnicodeString->GetAs(localized, kPlatformEncoding, &title.text);
+    sUnicodeString->Initialize(&title.unicode, title.text, kPlatformEncoding);
+    return title;
 }
 
-bool HasToolSuites() {
-  return sTool != nullptr && sTool->AddTool != nullptr && sTool->GetToolNumberFromName != nullptr &&
-         sUnicodeString != nullptr && sUnicodeString->Localize != nullptr &&
-         sUnicodeString->GetAs != nullptr && sUnicodeString->Initialize != nullptr;
+bool HasToolSuites()
+{
+    return sTool != nullptr && sTool->AddTool != nullptr &&
+           sTool->GetToolNumberFromName != nullptr && sUnicodeString != nullptr &&
+           sUnicodeString->Localize != nullptr && sUnicodeString->GetAs != nullptr &&
+           sUnicodeString->Initialize != nullptr;
 }
 
-bool HasMenuSuite() {
-  return sMenu != nullptr && sMenu->AddMenuItem != nullptr &&
-         sMenu->AddMenuGroupAsSubMenu != nullptr && sMenu->DisableItem != nullptr;
+bool HasMenuSuite()
+{
+    return sMenu != nullptr && sMenu->AddMenuItem != nullptr &&
+           sMenu->AddMenuGroupAsSubMenu != nullptr && sMenu->DisableItem != nullptr;
 }
 
-bool HasPanelSuites() {
-  return sPanel != nullptr && sPanel->Create != nullptr && sPanel->Show != nullptr &&
-         sPanel->SetFlyoutMenuHandler != nullptr && sPanelFlyoutMenu != nullptr &&
-         sPanelFlyoutMenu->Create != nullptr && sPanelFlyoutMenu->AppendItem != nullptr;
+bool HasPanelSuites()
+{
+    return sPanel != nullptr && sPanel->Create != nullptr && sPanel->Show != nullptr &&
+           sPanel->SetFlyoutMenuHandler != nullptr && sPanelFlyoutMenu != nullptr &&
+           sPanelFlyoutMenu->Create != nullptr && sPanelFlyoutMenu->AppendItem != nullptr;
 }
 
 // The named Extra and Setting items the message handlers recognise.
-void RememberNamedItems(Sorvane& plugin) {
-  const struct {
-    const char* id;
-    MenuItemHandle* slot;
-  } named[] = {{"drawPiecewiseGraph", &plugin.piecewiseMenuItem},
-               {"WidthSetting", &plugin.settingMenuItem},
-               {"ParameterControl", &plugin.parameterControlMenuItem},
-               {"DoImmediately", &plugin.doImmediatelyMenuItem},
-               {"3DSetting", &plugin.setting3DMenuItem},
-               {"PrintHelpMessage", &plugin.printHelpMessageMenuItem},
-               {"OpenSettingPath", &plugin.openSettingPathMenuItem}};
-  for (int category : {kExtraCategory, kSettingCategory}) {
-    const CatalogCommand* command = nullptr;
-    for (int k = 0; (command = FindCatalogCommand(category, k)) != nullptr; ++k) {
-      if (k >= kMenuItemsPerGroup) break;
-      for (const auto& n : named) {
-        if (command->id == n.id) *n.slot = plugin.menuItems[category][k];
-      }
+void RememberNamedItems(Sorvane& plugin)
+{
+    const struct {
+        const char* id;
+        MenuItemHandle* slot;
+    } named[] = {{"drawPiecewiseGraph", &plugin.piecewiseMenuItem},
+                 {"WidthSetting", &plugin.settingMenuItem},
+                 {"ParameterControl", &plugin.parameterControlMenuItem},
+                 {"DoImmediately", &plugin.doImmediatelyMenuItem},
+                 {"3DSetting", &plugin.setting3DMenuItem},
+                 {"PrintHelpMessage", &plugin.printHelpMessageMenuItem},
+                 {"OpenSettingPath", &plugin.openSettingPathMenuItem}};
+    for (int category : {kExtraCategory, kSettingCategory}) {
+        const CatalogCommand* command = nullptr;
+        for (int k = 0; (command = FindCatalogCommand(category, k)) != nullptr; ++k) {
+            if (k >= kMenuItemsPerGroup) break;
+            for (const auto& n : named) {
+                if (command->id == n.id) *n.slot = plugin.menuItems[category][k];
+            }
+        }
     }
-  }
 }
 
 // Asset groups past the Assets menu's sixteen places (groups with assets that did not become
 // an Assets entry) are reported with the asset-list problems.
-void ReportAssetGroupsLeftOut(Sorvane& plugin) {
-  std::string report;
-  for (const auto& [title, assets] : plugin.assetFiles) {
-    const auto& offered = plugin.assetGroups;
-    const bool inMenu = std::find(offered.begin(), offered.end(), title) != offered.end();
-    if (assets.empty() || inMenu) continue;
-    report += "그룹 '" + title + "'\n";
-  }
-  if (!report.empty()) plugin.assetListErrors += std::string(kAssetGroupsLeftOutHeader) + report;
+void ReportAssetGroupsLeftOut(Sorvane& plugin)
+{
+    std::string report;
+    for (const auto& [title, assets] : plugin.assetFiles) {
+        const auto& offered = plugin.assetGroups;
+        const bool inMenu = std::find(offered.begin(), offered.end(), title) != offered.end();
+        if (assets.empty() || inMenu) continue;
+        report += "그룹 '" + title + "'\n";
+    }
+    if (!report.empty()) plugin.assetListErrors += std::string(kAssetGroupsLeftOutHeader) + report;
 }
 
 }  // namespace
 
-HostErr Sorvane::AddAnnotator(InterfaceMessage*) {
-  try {
-    if (annotator == nullptr) annotator = new Annotator();
-  } catch (...) {
-    return kCantHappenErr;
-  }
-  // The Annotator reads these fields from its first message on; it gets them before anything
-  // else can fail, so that no later message finds it without them.
-  toolId = toolGroup = toolIndex = lastToolGroup = lastToolIndex = -1;
-  HandFieldAddresses(*this, *annotator);
-
-  if (sAnnotator == nullptr || sAnnotator->AddAnnotator == nullptr ||
-      sAnnotator->SetAnnotatorActive == nullptr) {
-    return kCantHappenErr;
-  }
-  if (HostErr error = sAnnotator->AddAnnotator(pluginRef, kAnnotatorName, &annotatorHandle)) {
-    return error;
-  }
-  if (HostErr error = sAnnotator->SetAnnotatorActive(annotatorHandle, true)) return error;
-  annotator->mode = kModeIdle;
-  return kNoErr;
-}
-
-HostErr Sorvane::AddTools(InterfaceMessage*) {
-  toolParamChanged = 0;
-  if (!HasToolSuites()) return kCantHappenErr;
-  HostErr result = kNoErr;
-  const std::size_t groups = std::min<std::size_t>(ToolCatalog.tools.size(), kToolGroupCount);
-  for (std::size_t g = 0; g < groups; ++g) {
-    const auto& tools = ToolCatalog.tools[g];
-    const std::size_t count = std::min<std::size_t>(tools.size(), kMaxToolsPerGroup);
-    std::string firstTitle;
-    for (std::size_t t = 0; t < count; ++t) {
-      const ToolRegistrationCell& cell = ToolRegistrationTable[g][t];
-      if (cell.titleKey == nullptr) continue;
-      const ToolTitle title = LocalizedToolTitle(cell.titleKey);
-      AddToolData data;
-      data.title = title.unicode;
-      data.tooltip = HostText(tools[t].title);
-      data.normalIconId = cell.iconId;
-      data.darkIconId = cell.darkIconId;
-      data.iconType = kToolIconKindPng;
-      if (t == 0) {
-        firstTitle = title.text;
-      } else {
-        // Later tools join the group and toolset of the group's first tool, found by the same
-        // title text it was added under.
-        int16_t first = kNewToolGroupOrSet;
-        sTool->GetToolNumberFromName(firstTitle.c_str(), &first);
-        data.sameGroupAs = data.sameToolsetAs = first;
-      }
-      result =
-          sTool->AddTool(pluginRef, title.text.c_str(), &data, kToolOptions, &toolHandles[g][t]);
+HostErr Sorvane::AddAnnotator(InterfaceMessage*)
+{
+    try {
+        if (annotator == nullptr) annotator = new Annotator();
+    } catch (...) {
+        return kCantHappenErr;
     }
-  }
-  return result;
-}
+    // The Annotator reads these fields from its first message on; it gets them before anything
+    // else can fail, so that no later message finds it without them.
+    toolId = toolGroup = toolIndex = lastToolGroup = lastToolIndex = -1;
+    HandFieldAddresses(*this, *annotator);
 
-HostErr Sorvane::AddNotifiers(InterfaceMessage*) {
-  if (sNotifier == nullptr || sNotifier->AddNotifier == nullptr) return kCantHappenErr;
-  HostErr result = kNoErr;
-  try {
-    for (int i = 0; i < kNotifierRegistrationCount; ++i) {
-      const NotifierRegistration& r = NotifierRegistrations[static_cast<std::size_t>(i)];
-      result = sNotifier->AddNotifier(pluginRef, r.name, r.type, NotifierSlot(*this, i));
-      if (result != kNoErr) return result;
+    if (sAnnotator == nullptr || sAnnotator->AddAnnotator == nullptr ||
+        sAnnotator->SetAnnotatorActive == nullptr) {
+        return kCantHappenErr;
     }
-  } catch (...) {
-    return kCantHappenErr;
-  }
-  return result;
+    if (HostErr error = sAnnotator->AddAnnotator(pluginRef, kAnnotatorName, &annotatorHandle)) {
+        return error;
+    }
+    if (HostErr error = sAnnotator->SetAnnotatorActive(annotatorHandle, true)) return error;
+    annotator->mode = kModeIdle;
+    return kNoErr;
 }
 
-HostErr Sorvane::AddMenuGroup(const char* itemName, const std::string& title,
-                              MenuItemHandle* item) {
-  if (!HasMenuSuite()) return kCantHappenErr;
-  MenuData data;
-  data.groupName = kHostMenuGroup;
-  data.itemText = HostText(title);
-  return sMenu->AddMenuItem(pluginRef, itemName, &data, 0, item);
+HostErr Sorvane::AddTools(InterfaceMessage*)
+{
+    toolParamChanged = 0;
+    if (!HasToolSuites()) return kCantHappenErr;
+    HostErr result = kNoErr;
+    const std::size_t groups = std::min<std::size_t>(ToolCatalog.tools.size(), kToolGroupCount);
+    for (std::size_t g = 0; g < groups; ++g) {
+        const auto& tools = ToolCatalog.tools[g];
+        const std::size_t count = std::min<std::size_t>(tools.size(), kMaxToolsPerGroup);
+        std::string firstTitle;
+        for (std::size_t t = 0; t < count; ++t) {
+            const ToolRegistrationCell& cell = ToolRegistrationTable[g][t];
+            if (cell.titleKey == nullptr) continue;
+            const ToolTitle title = LocalizedToolTitle(cell.titleKey);
+            AddToolData data;
+            data.title = title.unicode;
+            data.tooltip = HostText(tools[t].title);
+            data.normalIconId = cell.iconId;
+            data.darkIconId = cell.darkIconId;
+            data.iconType = kToolIconKindPng;
+            if (t == 0) {
+                firstTitle = title.text;
+            } else {
+                // Later tools join the group and toolset of the group's first tool, found by the
+                // same title text it was added under.
+                int16_t first = kNewToolGroupOrSet;
+                sTool->GetToolNumberFromName(firstTitle.c_str(), &first);
+                data.sameGroupAs = data.sameToolsetAs = first;
+            }
+            result = sTool->AddTool(pluginRef, title.text.c_str(), &data, kToolOptions,
+                                    &toolHandles[g][t]);
+        }
+    }
+    return result;
+}
+
+HostErr Sorvane::AddNotifiers(InterfaceMessage*)
+{
+    if (sNotifier == nullptr || sNotifier->AddNotifier == nullptr) return kCantHappenErr;
+    HostErr result = kNoErr;
+    try {
+        for (int i = 0; i < kNotifierRegistrationCount; ++i) {
+            const NotifierRegistration& r = NotifierRegistrations[static_cast<std::size_t>(i)];
+            result = sNotifier->AddNotifier(pluginRef, r.name, r.type, NotifierSlot(*this, i));
+            if (result != kNoErr) return result;
+        }
+    } catch (...) {
+        return kCantHappenErr;
+    }
+    return result;
+}
+
+HostErr Sorvane::AddMenuGroup(const char* itemName, const std::string& title, MenuItemHandle* item)
+{
+    if (!HasMenuSuite()) return kCantHappenErr;
+    MenuData data;
+    data.groupName = kHostMenuGroup;
+    data.itemText = HostText(title);
+    return sMenu->AddMenuItem(pluginRef, itemName, &data, 0, item);
 }
 
 HostErr Sorvane::AddMenuItem(const char* groupName, const char* itemName, const std::string& title,
-                             MenuItemHandle* item) {
-  if (!HasMenuSuite()) return kCantHappenErr;
-  MenuData data;
-  data.groupName = groupName;
-  data.itemText = HostText(title);
-  return sMenu->AddMenuItem(pluginRef, itemName, &data, 0, item);
+                             MenuItemHandle* item)
+{
+    if (!HasMenuSuite()) return kCantHappenErr;
+    MenuData data;
+    data.groupName = groupName;
+    data.itemText = HostText(title);
+    return sMenu->AddMenuItem(pluginRef, itemName, &data, 0, item);
 }
 
-HostErr Sorvane::AddMenus(InterfaceMessage*) {
-  if (!HasMenuSuite() || !HasPanelSuites()) return kCantHappenErr;
-  const std::size_t categories =
-      std::min<std::size_t>(CommandCatalog.commands.size(), kMenuGroupCount);
-  for (std::size_t i = 0; i < categories; ++i) {
-    const std::string itemName(kCategoryItemNames[i]);
-    const std::string& title =
-        i < CommandCatalog.categoryTitles.size() ? CommandCatalog.categoryTitles[i] : itemName;
-    MenuItemHandle groupItem = nullptr;
-    if (HostErr error = AddMenuGroup(itemName.c_str(), title, &groupItem)) return error;
+HostErr Sorvane::AddMenus(InterfaceMessage*)
+{
+    if (!HasMenuSuite() || !HasPanelSuites()) return kCantHappenErr;
+    const std::size_t categories =
+        std::min<std::size_t>(CommandCatalog.commands.size(), kMenuGroupCount);
+    for (std::size_t i = 0; i < categories; ++i) {
+        const std::string itemName(kCategoryItemNames[i]);
+        const std::string& title =
+            i < CommandCatalog.categoryTitles.size() ? CommandCatalog.categoryTitles[i] : itemName;
+        MenuItemHandle groupItem = nullptr;
+        if (HostErr error = AddMenuGroup(itemName.c_str(), title, &groupItem)) return error;
 
-    char groupName[16];
-    std::snprintf(groupName, sizeof groupName, kSubmenuGroupFormat, static_cast<int>(i + 1));
-    MenuGroupHandle group = nullptr;
-    sMenu->AddMenuGroupAsSubMenu(groupName, 0, groupItem, &group);
+        char groupName[16];
+        std::snprintf(groupName, sizeof groupName, kSubmenuGroupFormat, static_cast<int>(i + 1));
+        MenuGroupHandle group = nullptr;
+        sMenu->AddMenuGroupAsSubMenu(groupName, 0, groupItem, &group);
 
-    // The handle table holds sixteen items per group; the catalogue holds no more.
-    const auto& commands = CommandCatalog.commands[i];
-    const std::size_t count = std::min<std::size_t>(commands.size(), kMenuItemsPerGroup);
-    for (std::size_t k = 0; k < count; ++k) {
-      MenuItemHandle& item = menuItems[i][k];
-      const CatalogCommand& command = commands[k];
-      if (HostErr error = AddMenuItem(groupName, command.id.c_str(), command.title, &item)) {
-        return error;
-      }
-      if (command.id == kNoAssetsId) sMenu->DisableItem(item);
+        // The handle table holds sixteen items per group; the catalogue holds no more.
+        const auto& commands = CommandCatalog.commands[i];
+        const std::size_t count = std::min<std::size_t>(commands.size(), kMenuItemsPerGroup);
+        for (std::size_t k = 0; k < count; ++k) {
+            MenuItemHandle& item = menuItems[i][k];
+            const CatalogCommand& command = commands[k];
+            if (HostErr error = AddMenuItem(groupName, command.id.c_str(), command.title, &item)) {
+                return error;
+            }
+            if (command.id == kNoAssetsId) sMenu->DisableItem(item);
+        }
     }
-  }
-  ReportAssetGroupsLeftOut(*this);
-  RememberNamedItems(*this);
+    ReportAssetGroupsLeftOut(*this);
+    RememberNamedItems(*this);
 
-  // The native tool-parameter panel with its flyout menu, shown from start-up on.
-  sPanelFlyoutMenu->Create(&nativePanelFlyout);
-  sPanelFlyoutMenu->AppendItem(nativePanelFlyout, kToolStyleFlyoutItem,
-                               HostText(kToolStyleFlyoutText));
-  const PanelSize minSize{kNativePanelMinSize, kNativePanelMinSize};
-  sPanel->Create(pluginRef, HostText(kNativePanelId), HostText(kNativePanelId), kNativePanelStates,
-                 minSize, false, nativePanelFlyout, this, &nativePanel);
-  const HostErr result = sPanel->Show(nativePanel, true);
-  nativePanelOldWndProc = CreateToolPanelControls();
-  sPanel->SetFlyoutMenuHandler(nativePanel, OnPanelFlyoutMenu);
+    // The native tool-parameter panel with its flyout menu, shown from start-up on.
+    sPanelFlyoutMenu->Create(&nativePanelFlyout);
+    sPanelFlyoutMenu->AppendItem(nativePanelFlyout, kToolStyleFlyoutItem,
+                                 HostText(kToolStyleFlyoutText));
+    const PanelSize minSize{kNativePanelMinSize, kNativePanelMinSize};
+    sPanel->Create(pluginRef, HostText(kNativePanelId), HostText(kNativePanelId),
+                   kNativePanelStates, minSize, false, nativePanelFlyout, this, &nativePanel);
+    const HostErr result = sPanel->Show(nativePanel, true);
+    nativePanelOldWndProc = CreateToolPanelControls();
+    sPanel->SetFlyoutMenuHandler(nativePanel, OnPanelFlyoutMenu);
 
-  // The dot tool's size starts as the dot size setting's text.
-  if (auto dotSize = settingsMap.find("dotSize"); dotSize != settingsMap.end()) {
-    toolInput.paramText[0][3][0] = dotSize->second;
-  }
-  for (auto& row : ranOnce) {
-    for (uint8_t& ran : row) ran = 0;
-  }
-  return result;
+    // The dot tool's size starts as the dot size setting's text.
+    if (auto dotSize = settingsMap.find("dotSize"); dotSize != settingsMap.end()) {
+        toolInput.paramText[0][3][0] = dotSize->second;
+    }
+    for (auto& row : ranOnce) {
+        for (uint8_t& ran : row) ran = 0;
+    }
+    return result;
 }

@@ -14,9 +14,9 @@
 // whose text after "=" is the English default title) and the ids of its normal and dark icons
 // (PNG resources of the plug-in file). A cell without a tool holds a null key and zero ids.
 struct ToolRegistrationCell {
-  const char* titleKey = nullptr;
-  int32_t iconId = 0;
-  int32_t darkIconId = 0;
+    const char* titleKey = nullptr;
+    int32_t iconId = 0;
+    int32_t darkIconId = 0;
 };
 
 // [group][tool] in the tool catalogue's places; the forty used cells match ToolCatalog.
@@ -31,8 +31,8 @@ inline constexpr const char* kAnnotatorName = "Duzoveviv Annotator";
 
 // One notifier registration: the name and the host's notification type.
 struct NotifierRegistration {
-  const char* name;
-  const char* type;
+    const char* name;
+    const char* type;
 };
 
 inline constexpr int kNotifierRegistrationCount = 13;

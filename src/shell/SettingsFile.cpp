@@ -61,373 +61,409 @@ constexpr int kCommandWriterFlags[] = {0, 1, 2, 3, 4, 9, 10};
 constexpr int kToolWriterFlags[] = {5};
 constexpr int kPiecewiseWriterFlags[] = {6, 7, 8};
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::size_t SkipBlanks(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsBlank(text[i])) ++i;
-  return i;
+std::size_t SkipBlanks(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    return i;
 }
 
-std::size_t SkipDigits(std::string_view text, std::size_t i) {
-  while (i < text.size() && IsDigit(text[i])) ++i;
-  return i;
+std::size_t SkipDigits(std::string_view text, std::size_t i)
+{
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return i;
 }
 
 // A value as written on one line: cut at its first line end, so that no text can start a line of
 // its own and what the reader gets back is what was written.
-std::string_view OneLine(std::string_view value) { return value.substr(0, value.find_first_of("\r\n")); }
-
-void AppendLine(std::string& out, std::string_view key, std::string_view value) {
-  out.append(key).append("=").append(OneLine(value)).append("\n");
+std::string_view OneLine(std::string_view value)
+{
+    return value.substr(0, value.find_first_of("\r\n"));
 }
 
-void AppendInteger(std::string& out, std::string_view key, int64_t value) {
-  AppendLine(out, key, std::to_string(value));
+void AppendLine(std::string& out, std::string_view key, std::string_view value)
+{
+    out.append(key).append("=").append(OneLine(value)).append("\n");
+}
+
+void AppendInteger(std::string& out, std::string_view key, int64_t value)
+{
+    AppendLine(out, key, std::to_string(value));
 }
 
 // The flags at these positions of kPanelFlagTable, "=1" for any value but 0.
 template <std::size_t N>
-void AppendFlags(std::string& out, const Sorvane& plugin, const int (&positions)[N]) {
-  for (int i : positions) {
-    const PanelFlagEntry& flag = kPanelFlagTable[i];
-    AppendInteger(out, flag.key, plugin.*flag.field != 0 ? 1 : 0);
-  }
+void AppendFlags(std::string& out, const Sorvane& plugin, const int (&positions)[N])
+{
+    for (int i : positions) {
+        const PanelFlagEntry& flag = kPanelFlagTable[i];
+        AppendInteger(out, flag.key, plugin.*flag.field != 0 ? 1 : 0);
+    }
 }
 
 std::string Key(std::string_view a, std::string_view b, std::string_view c, std::string_view d = {},
-                std::string_view e = {}) {
-  std::string key;
-  key.reserve(a.size() + b.size() + c.size() + d.size() + e.size());
-  key.append(a).append(b).append(c).append(d).append(e);
-  return key;
+                std::string_view e = {})
+{
+    std::string key;
+    key.reserve(a.size() + b.size() + c.size() + d.size() + e.size());
+    key.append(a).append(b).append(c).append(d).append(e);
+    return key;
 }
 
-bool HasToolStorage(std::size_t group, std::size_t tool) {
-  return group < static_cast<std::size_t>(kToolInputGroups) && tool < static_cast<std::size_t>(kToolInputTools);
+bool HasToolStorage(std::size_t group, std::size_t tool)
+{
+    return group < static_cast<std::size_t>(kToolInputGroups) &&
+           tool < static_cast<std::size_t>(kToolInputTools);
 }
 
-bool HasCommandStorage(std::size_t category, std::size_t command) {
-  return category < static_cast<std::size_t>(kCommandCategories) &&
-         command < static_cast<std::size_t>(kCommandsPerCategory);
+bool HasCommandStorage(std::size_t category, std::size_t command)
+{
+    return category < static_cast<std::size_t>(kCommandCategories) &&
+           command < static_cast<std::size_t>(kCommandsPerCategory);
 }
 
 // A style value read from the file; values outside 0-9 would index past the ten line styles and
 // take the slot's default instead.
-int32_t StyleValueOr(const std::string* text, int32_t defaultStyle) {
-  if (text == nullptr) return defaultStyle;
-  const int32_t value = ReadSettingInteger(*text);
-  return value >= 0 && value < kStyleValueCount ? value : defaultStyle;
+int32_t StyleValueOr(const std::string* text, int32_t defaultStyle)
+{
+    if (text == nullptr) return defaultStyle;
+    const int32_t value = ReadSettingInteger(*text);
+    return value >= 0 && value < kStyleValueCount ? value : defaultStyle;
 }
 
 }  // namespace
 
-double ReadSettingReal(std::string_view text) {
-  std::size_t i = SkipBlanks(text);
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  const std::size_t start = i;
-  std::size_t end = SkipDigits(text, i);
-  bool digits = end > start;
-  if (end < text.size() && text[end] == '.') {
-    const std::size_t fractionEnd = SkipDigits(text, end + 1);
-    digits = digits || fractionEnd > end + 1;
-    end = fractionEnd;
-  }
-  if (!digits) return 0.0;
-  if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-    std::size_t e = end + 1;
-    if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
-    const std::size_t exponentEnd = SkipDigits(text, e);
-    if (exponentEnd > e) end = exponentEnd;
-  }
-  double value = 0.0;
-  const auto [ptr, error] = std::from_chars(text.data() + start, text.data() + end, value);
-  if (error != std::errc() || ptr != text.data() + end) return 0.0;
-  return negative ? -value : value;
-}
-
-int32_t ReadSettingInteger(std::string_view text) {
-  std::size_t i = SkipBlanks(text);
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
-  int64_t value = 0;
-  for (; i < text.size() && IsDigit(text[i]); ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > kLimit) value = kLimit;
-  }
-  if (negative) value = -value;
-  if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(value);
-}
-
-void ParseSettingsLines(std::string_view content, std::map<std::string, std::string>& settings) {
-  while (!content.empty()) {
-    const std::size_t lineEnd = content.find('\n');
-    const std::string_view line = content.substr(0, lineEnd);
-    content = lineEnd == std::string_view::npos ? std::string_view() : content.substr(lineEnd + 1);
-    const std::size_t equals = line.find('=');
-    if (equals == std::string_view::npos) continue;
-    std::string_view value = line.substr(equals + 1);
-    value = value.substr(0, value.find('\r'));
-    settings[std::string(line.substr(0, equals))] = std::string(value);
-  }
-}
-
-std::string FormatFixed(double value, int decimals) {
-  char buffer[512];
-  const auto [ptr, error] =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-  if (error != std::errc()) return "0";
-  return std::string(buffer, ptr);
-}
-
-void Sorvane::ReadSettings() {
-  // Steps 1-2: the file's lines. A missing file leaves the map as it is.
-  if (const std::optional<std::string> content = platform::ReadWholeFile(settingsFile)) {
-    ParseSettingsLines(*content, settingsMap);
-  }
-  auto find = [this](const std::string& key) -> const std::string* {
-    const auto it = settingsMap.find(key);
-    return it != settingsMap.end() ? &it->second : nullptr;
-  };
-
-  // Steps 3-4: the plain keys, defaults first.
-  for (const SettingsKeyEntry& entry : settingsKeyTable) {
-    settingsMap.try_emplace(std::string(entry.key), entry.defaultText);
-  }
-  for (const SettingsKeyEntry& entry : settingsKeyTable) {
-    const std::string& text = settingsMap[std::string(entry.key)];
-    const SettingTarget target = entry.target(styleSettings);
-    if (double* const* real = std::get_if<double*>(&target)) {
-      **real = ReadSettingReal(text);
-    } else if (int32_t* const* integer = std::get_if<int32_t*>(&target)) {
-      **integer = ReadSettingInteger(text);
-    } else if (uint8_t* const* flag = std::get_if<uint8_t*>(&target)) {
-      **flag = ReadSettingInteger(text) != 0 ? 1 : 0;
-    } else if (std::string* const* string = std::get_if<std::string*>(&target)) {
-      **string = text;
+double ReadSettingReal(std::string_view text)
+{
+    std::size_t i = SkipBlanks(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
     }
-  }
-  // Indexes into the five solid widths and the ten line styles: a value outside them takes the
-  // default, so that nothing reads past those tables.
-  if (styleSettings.dotBorder < 0 || styleSettings.dotBorder >= kSolidLineStyleCount) {
-    styleSettings.dotBorder = kDefaultDotBorder;
-  }
-  if (styleSettings.axisWidth < 0 || styleSettings.axisWidth >= kStyleValueCount) {
-    styleSettings.axisWidth = kDefaultAxisWidth;
-  }
-  if (annotator != nullptr) {
-    int32_t thinnest = 0;
-    for (int32_t i = 0; i < kSolidLineStyleCount; ++i) {
-      if (styleSettings.normalLineWidth[thinnest] > styleSettings.normalLineWidth[i]) thinnest = i;
+    const std::size_t start = i;
+    std::size_t end = SkipDigits(text, i);
+    bool digits = end > start;
+    if (end < text.size() && text[end] == '.') {
+        const std::size_t fractionEnd = SkipDigits(text, end + 1);
+        digits = digits || fractionEnd > end + 1;
+        end = fractionEnd;
     }
-    annotator->thinnestLineIndex = thinnest;
-  }
+    if (!digits) return 0.0;
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        std::size_t e = end + 1;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+        const std::size_t exponentEnd = SkipDigits(text, e);
+        if (exponentEnd > e) end = exponentEnd;
+    }
+    double value = 0.0;
+    const auto [ptr, error] = std::from_chars(text.data() + start, text.data() + end, value);
+    if (error != std::errc() || ptr != text.data() + end) return 0.0;
+    return negative ? -value : value;
+}
 
-  // Steps 5-7, with the remembered reference axis reset after the migration.
-  const std::string* version = find(std::string(kVersionNumberKey));
-  styleSettings.versionNumber = version != nullptr ? ReadSettingInteger(*version) : 0;
-  MigrateLegacySettings();
-  lastAxisOriginX = 0.0;
-  lastAxisOriginY = 0.0;
-  lastAxisUnit = styleSettings.stdLength;
-  styleSettings.versionNumber = kSorvaneVersion;
+int32_t ReadSettingInteger(std::string_view text)
+{
+    std::size_t i = SkipBlanks(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+    int64_t value = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kLimit) value = kLimit;
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value);
+}
 
-  // Step 8: tool lines of every group but the line styles.
-  for (std::size_t g = 0; g < ToolCatalog.tools.size(); ++g) {
-    if (static_cast<int>(g) == kLineStyleToolGroup) continue;
-    const std::vector<CatalogTool>& tools = ToolCatalog.tools[g];
-    for (std::size_t t = 0; t < tools.size() && HasToolStorage(g, t); ++t) {
-      const CatalogTool& tool = tools[t];
-      const std::string prefix = Key(kToolPrefix, tool.id, "_");
-      for (std::size_t p = 0; p < tool.numbers.size() && p < kToolInputParams; ++p) {
-        const CatalogToolNumber& number = tool.numbers[p];
-        const std::string* text = find(prefix + number.id);
-        toolInput.paramText[g][t][p] = text != nullptr ? *text : number.defaultText;
-        if (const std::string* gap = find(Key(prefix, number.id, kGapSuffix))) {
-          CatalogSetToolNumberStep(static_cast<int>(g), static_cast<int>(t), static_cast<int>(p),
-                                   ReadSettingReal(*gap));
+void ParseSettingsLines(std::string_view content, std::map<std::string, std::string>& settings)
+{
+    while (!content.empty()) {
+        const std::size_t lineEnd = content.find('\n');
+        const std::string_view line = content.substr(0, lineEnd);
+        content =
+            lineEnd == std::string_view::npos ? std::string_view() : content.substr(lineEnd + 1);
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        std::string_view value = line.substr(equals + 1);
+        value = value.substr(0, value.find('\r'));
+        settings[std::string(line.substr(0, equals))] = std::string(value);
+    }
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    char buffer[512];
+    const auto [ptr, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    if (error != std::errc()) return "0";
+    return std::string(buffer, ptr);
+}
+
+void Sorvane::ReadSettings()
+{
+    // Steps 1-2: the file's lines. A missing file leaves the map as it is.
+    if (const std::optional<std::string> content = platform::ReadWholeFile(settingsFile)) {
+        ParseSettingsLines(*content, settingsMap);
+    }
+    auto find = [this](const std::string& key) -> const std::string* {
+        const auto it = settingsMap.find(key);
+        return it != settingsMap.end() ? &it->second : nullptr;
+    };
+
+    // Steps 3-4: the plain keys, defaults first.
+    for (const SettingsKeyEntry& entry : settingsKeyTable) {
+        settingsMap.try_emplace(std::string(entry.key), entry.defaultText);
+    }
+    for (const SettingsKeyEntry& entry : settingsKeyTable) {
+        const std::string& text = settingsMap[std::string(entry.key)];
+        const SettingTarget target = entry.target(styleSettings);
+        if (double* const* real = std::get_if<double*>(&target)) {
+            **real = ReadSettingReal(text);
+        } else if (int32_t* const* integer = std::get_if<int32_t*>(&target)) {
+            **integer = ReadSettingInteger(text);
+        } else if (uint8_t* const* flag = std::get_if<uint8_t*>(&target)) {
+            **flag = ReadSettingInteger(text) != 0 ? 1 : 0;
+        } else if (std::string* const* string = std::get_if<std::string*>(&target)) {
+            **string = text;
         }
-      }
-      for (std::size_t p = 0; p < tool.checks.size() && p < kToolInputParams; ++p) {
-        const std::string* text = find(prefix + tool.checks[p].id);
-        toolInput.checkValue[g][t][p] = text != nullptr ? ReadSettingInteger(*text) : tool.checks[p].defaultValue;
-      }
-      for (std::size_t p = 0; p < tool.optionLists.size() && p < kToolInputParams; ++p) {
-        const CatalogToolOptionList& list = tool.optionLists[p];
-        const std::string* text = find(prefix + list.id);
-        int32_t option = text != nullptr ? ReadSettingInteger(*text) : list.defaultOption;
-        // An option the list does not have would select past its option texts.
-        if (option < 0 || static_cast<std::size_t>(option) >= list.options.size()) option = list.defaultOption;
-        toolInput.radioValue[g][t][p] = option;
-      }
-      for (std::size_t s = 0; s < tool.styleSlots.size() && s < kStyleRowSlots; ++s) {
-        const CatalogStyleSlot& slot = tool.styleSlots[s];
-        const int32_t style = StyleValueOr(find(prefix + slot.styleId), slot.defaultStyle);
-        if (annotator != nullptr) {
-          annotator->masterStyles[g][t][s] = static_cast<uint32_t>(style);
-          annotator->workingStyles[g][t][s] = static_cast<uint32_t>(style);
+    }
+    // Indexes into the five solid widths and the ten line styles: a value outside them takes the
+    // default, so that nothing reads past those tables.
+    if (styleSettings.dotBorder < 0 || styleSettings.dotBorder >= kSolidLineStyleCount) {
+        styleSettings.dotBorder = kDefaultDotBorder;
+    }
+    if (styleSettings.axisWidth < 0 || styleSettings.axisWidth >= kStyleValueCount) {
+        styleSettings.axisWidth = kDefaultAxisWidth;
+    }
+    if (annotator != nullptr) {
+        int32_t thinnest = 0;
+        for (int32_t i = 0; i < kSolidLineStyleCount; ++i) {
+            if (styleSettings.normalLineWidth[thinnest] > styleSettings.normalLineWidth[i])
+                thinnest = i;
         }
-      }
+        annotator->thinnestLineIndex = thinnest;
     }
-  }
 
-  // Step 9: the remove-fill option of the line-style tools.
-  const std::string* removeFill = find(std::string(kRemoveFillKey));
-  toolInput.checkValue[kLineStyleToolGroup][0][0] = removeFill != nullptr ? ReadSettingInteger(*removeFill) : 0;
+    // Steps 5-7, with the remembered reference axis reset after the migration.
+    const std::string* version = find(std::string(kVersionNumberKey));
+    styleSettings.versionNumber = version != nullptr ? ReadSettingInteger(*version) : 0;
+    MigrateLegacySettings();
+    lastAxisOriginX = 0.0;
+    lastAxisOriginY = 0.0;
+    lastAxisUnit = styleSettings.stdLength;
+    styleSettings.versionNumber = kSorvaneVersion;
 
-  // Step 10: the commands' style slots.
-  for (std::size_t c = 0; c < CommandCatalog.commands.size(); ++c) {
-    const std::vector<CatalogCommand>& commands = CommandCatalog.commands[c];
-    for (std::size_t k = 0; k < commands.size(); ++k) {
-      if (!HasCommandStorage(c, k)) continue;
-      const CatalogCommand& command = commands[k];
-      for (std::size_t s = 0; s < command.styleSlots.size() && s < kCommandStyleSlots; ++s) {
-        const CatalogStyleSlot& slot = command.styleSlots[s];
-        styleSlot[c][k][s] = StyleValueOr(find(Key(kMenuPrefix, command.id, "_", slot.styleId)), slot.defaultStyle);
-      }
-    }
-  }
-
-  // Steps 11-13: the panel flags (stored as read) and the piecewise style slots.
-  for (const PanelFlagEntry& flag : kPanelFlagTable) {
-    const std::string* text = find(std::string(flag.key));
-    this->*flag.field = text != nullptr ? ReadSettingInteger(*text) : flag.defaultValue;
-  }
-  for (std::size_t k = 0; k < PiecewiseStyleSlots.size() && k < kPiecewiseStyleSlotCount; ++k) {
-    const CatalogStyleSlot& slot = PiecewiseStyleSlots[k];
-    piecewiseInput.piecewiseStyleSlot[k] = StyleValueOr(find(Key(kPiecewisePrefix, slot.styleId, "")), slot.defaultStyle);
-  }
-
-  settingsLoaded = 1;
-  // Step 14: every key in its current form.
-  WriteSettingsFile(settingsFile);
-}
-
-void Sorvane::MigrateLegacySettings() {
-  for (const LegacySettingEntry& legacy : kLegacySettingsTable) {
-    const auto it = settingsMap.find(std::string(legacy.key));
-    if (it == settingsMap.end()) continue;
-    *legacy.target(styleSettings) = ReadSettingReal(it->second);
-    if (legacy.setsArrowType) styleSettings.arrowType = 2;
-    settingsMap.erase(it);
-  }
-  if (styleSettings.versionNumber >= kLabelMigrationVersion) return;
-
-  StyleSettings& s = styleSettings;
-  const double scale = s.fontSize / defaultFontSize;
-  struct Label {
-    const std::string& font;
-    uint8_t& standard;
-    double& x;
-    double& y;
-  };
-  const Label labels[3] = {
-      {s.xFont, s.xFontIsStandard, s.xAxis_xPosition, s.xAxis_yPosition},
-      {s.yFont, s.yFontIsStandard, s.yAxis_xPosition, s.yAxis_yPosition},
-      {s.oFont, s.oFontIsStandard, s.origin_xPosition, s.origin_yPosition},
-  };
-  for (int i = 0; i < 3; ++i) {
-    const Label& label = labels[i];
-    if (label.font == kStandardLabelFonts[i]) {
-      label.standard = 1;
-      label.x += standardLabelOffsets[i].x * scale;
-      label.y += standardLabelOffsets[i].y * scale;
-    } else {
-      label.standard = 0;
-    }
-  }
-}
-
-bool Sorvane::WriteSettingsFile(const char* path) const {
-  if (path == nullptr || path[0] == '\0') return false;
-  std::string out;
-  // WriteSettingsFile is const, the table's accessors are not: read through a copy.
-  StyleSettings values = styleSettings;
-  for (const SettingsKeyEntry& entry : settingsKeyTable) {
-    const SettingTarget target = entry.target(values);
-    std::string text;
-    if (double* const* real = std::get_if<double*>(&target)) {
-      text = FormatFixed(**real, entry.format == SettingFormat::ElevenDecimals ? 11 : 2);
-    } else if (int32_t* const* integer = std::get_if<int32_t*>(&target)) {
-      text = std::to_string(**integer);
-    } else if (uint8_t* const* flag = std::get_if<uint8_t*>(&target)) {
-      text = std::to_string(**flag);
-    } else if (std::string* const* string = std::get_if<std::string*>(&target)) {
-      text = **string;
-    }
-    AppendLine(out, entry.key, text);
-  }
-  AppendInteger(out, kVersionNumberKey, styleSettings.versionNumber);
-  WriteCommandSettings(out);
-  WriteToolSettings(out);
-  WritePiecewiseSettings(out);
-  return platform::WriteWholeFile(path, out);
-}
-
-void Sorvane::WriteCommandSettings(std::string& out) const {
-  for (std::size_t c = 0; c < CommandCatalog.commands.size(); ++c) {
-    const std::vector<CatalogCommand>& commands = CommandCatalog.commands[c];
-    for (std::size_t k = 0; k < commands.size(); ++k) {
-      const CatalogCommand& command = commands[k];
-      for (std::size_t s = 0; s < command.styleSlots.size(); ++s) {
-        const CatalogStyleSlot& slot = command.styleSlots[s];
-        const bool stored = HasCommandStorage(c, k) && s < kCommandStyleSlots;
-        AppendInteger(out, Key(kMenuPrefix, command.id, "_", slot.styleId),
-                      stored ? styleSlot[c][k][s] : slot.defaultStyle);
-      }
-    }
-  }
-  AppendFlags(out, *this, kCommandWriterFlags);
-}
-
-void Sorvane::WriteToolSettings(std::string& out) const {
-  for (std::size_t g = 0; g < ToolCatalog.tools.size(); ++g) {
-    if (static_cast<int>(g) == kLineStyleToolGroup) {
-      AppendInteger(out, kRemoveFillKey, toolInput.checkValue[kLineStyleToolGroup][0][0]);
-      continue;
-    }
-    const std::vector<CatalogTool>& tools = ToolCatalog.tools[g];
-    for (std::size_t t = 0; t < tools.size() && HasToolStorage(g, t); ++t) {
-      const CatalogTool& tool = tools[t];
-      const std::string prefix = Key(kToolPrefix, tool.id, "_");
-      for (std::size_t p = 0; p < tool.numbers.size() && p < kToolInputParams; ++p) {
-        const CatalogToolNumber& number = tool.numbers[p];
-        AppendLine(out, prefix + number.id, toolInput.paramText[g][t][p]);
-        if ((number.kind & WholeNumber) == 0) {
-          AppendLine(out, Key(prefix, number.id, kGapSuffix), FormatFixed(number.step, 2));
+    // Step 8: tool lines of every group but the line styles.
+    for (std::size_t g = 0; g < ToolCatalog.tools.size(); ++g) {
+        if (static_cast<int>(g) == kLineStyleToolGroup) continue;
+        const std::vector<CatalogTool>& tools = ToolCatalog.tools[g];
+        for (std::size_t t = 0; t < tools.size() && HasToolStorage(g, t); ++t) {
+            const CatalogTool& tool = tools[t];
+            const std::string prefix = Key(kToolPrefix, tool.id, "_");
+            for (std::size_t p = 0; p < tool.numbers.size() && p < kToolInputParams; ++p) {
+                const CatalogToolNumber& number = tool.numbers[p];
+                const std::string* text = find(prefix + number.id);
+                toolInput.paramText[g][t][p] = text != nullptr ? *text : number.defaultText;
+                if (const std::string* gap = find(Key(prefix, number.id, kGapSuffix))) {
+                    CatalogSetToolNumberStep(static_cast<int>(g), static_cast<int>(t),
+                                             static_cast<int>(p), ReadSettingReal(*gap));
+                }
+            }
+            for (std::size_t p = 0; p < tool.checks.size() && p < kToolInputParams; ++p) {
+                const std::string* text = find(prefix + tool.checks[p].id);
+                toolInput.checkValue[g][t][p] =
+                    text != nullptr ? ReadSettingInteger(*text) : tool.checks[p].defaultValue;
+            }
+            for (std::size_t p = 0; p < tool.optionLists.size() && p < kToolInputParams; ++p) {
+                const CatalogToolOptionList& list = tool.optionLists[p];
+                const std::string* text = find(prefix + list.id);
+                int32_t option = text != nullptr ? ReadSettingInteger(*text) : list.defaultOption;
+                // An option the list does not have would select past its option texts.
+                if (option < 0 || static_cast<std::size_t>(option) >= list.options.size())
+                    option = list.defaultOption;
+                toolInput.radioValue[g][t][p] = option;
+            }
+            for (std::size_t s = 0; s < tool.styleSlots.size() && s < kStyleRowSlots; ++s) {
+                const CatalogStyleSlot& slot = tool.styleSlots[s];
+                const int32_t style = StyleValueOr(find(prefix + slot.styleId), slot.defaultStyle);
+                if (annotator != nullptr) {
+                    annotator->masterStyles[g][t][s] = static_cast<uint32_t>(style);
+                    annotator->workingStyles[g][t][s] = static_cast<uint32_t>(style);
+                }
+            }
         }
-      }
-      for (std::size_t p = 0; p < tool.checks.size() && p < kToolInputParams; ++p) {
-        AppendInteger(out, prefix + tool.checks[p].id, toolInput.checkValue[g][t][p]);
-      }
-      for (std::size_t p = 0; p < tool.optionLists.size() && p < kToolInputParams; ++p) {
-        AppendInteger(out, prefix + tool.optionLists[p].id, toolInput.radioValue[g][t][p]);
-      }
-      for (std::size_t s = 0; s < tool.styleSlots.size() && s < kStyleRowSlots; ++s) {
-        const int64_t style = annotator != nullptr ? static_cast<int32_t>(annotator->masterStyles[g][t][s])
-                                                   : tool.styleSlots[s].defaultStyle;
-        AppendInteger(out, prefix + tool.styleSlots[s].styleId, style);
-      }
     }
-  }
-  AppendFlags(out, *this, kToolWriterFlags);
+
+    // Step 9: the remove-fill option of the line-style tools.
+    const std::string* removeFill = find(std::string(kRemoveFillKey));
+    toolInput.checkValue[kLineStyleToolGroup][0][0] =
+        removeFill != nullptr ? ReadSettingInteger(*removeFill) : 0;
+
+    // Step 10: the commands' style slots.
+    for (std::size_t c = 0; c < CommandCatalog.commands.size(); ++c) {
+        const std::vector<CatalogCommand>& commands = CommandCatalog.commands[c];
+        for (std::size_t k = 0; k < commands.size(); ++k) {
+            if (!HasCommandStorage(c, k)) continue;
+            const CatalogCommand& command = commands[k];
+            for (std::size_t s = 0; s < command.styleSlots.size() && s < kCommandStyleSlots; ++s) {
+                const CatalogStyleSlot& slot = command.styleSlots[s];
+                styleSlot[c][k][s] = StyleValueOr(
+                    find(Key(kMenuPrefix, command.id, "_", slot.styleId)), slot.defaultStyle);
+            }
+        }
+    }
+
+    // Steps 11-13: the panel flags (stored as read) and the piecewise style slots.
+    for (const PanelFlagEntry& flag : kPanelFlagTable) {
+        const std::string* text = find(std::string(flag.key));
+        this->*flag.field = text != nullptr ? ReadSettingInteger(*text) : flag.defaultValue;
+    }
+    for (std::size_t k = 0; k < PiecewiseStyleSlots.size() && k < kPiecewiseStyleSlotCount; ++k) {
+        const CatalogStyleSlot& slot = PiecewiseStyleSlots[k];
+        piecewiseInput.piecewiseStyleSlot[k] =
+            StyleValueOr(find(Key(kPiecewisePrefix, slot.styleId, "")), slot.defaultStyle);
+    }
+
+    settingsLoaded = 1;
+    // Step 14: every key in its current form.
+    WriteSettingsFile(settingsFile);
 }
 
-void Sorvane::WritePiecewiseSettings(std::string& out) const {
-  for (std::size_t k = 0; k < PiecewiseStyleSlots.size(); ++k) {
-    const CatalogStyleSlot& slot = PiecewiseStyleSlots[k];
-    AppendInteger(out, Key(kPiecewisePrefix, slot.styleId, ""),
-                  k < kPiecewiseStyleSlotCount ? piecewiseInput.piecewiseStyleSlot[k] : slot.defaultStyle);
-  }
-  AppendFlags(out, *this, kPiecewiseWriterFlags);
+void Sorvane::MigrateLegacySettings()
+{
+    for (const LegacySettingEntry& legacy : kLegacySettingsTable) {
+        const auto it = settingsMap.find(std::string(legacy.key));
+        if (it == settingsMap.end()) continue;
+        *legacy.target(styleSettings) = ReadSettingReal(it->second);
+        if (legacy.setsArrowType) styleSettings.arrowType = 2;
+        settingsMap.erase(it);
+    }
+    if (styleSettings.versionNumber >= kLabelMigrationVersion) return;
+
+    StyleSettings& s = styleSettings;
+    const double scale = s.fontSize / defaultFontSize;
+    struct Label {
+        const std::string& font;
+        uint8_t& standard;
+        double& x;
+        double& y;
+    };
+    const Label labels[3] = {
+        {s.xFont, s.xFontIsStandard, s.xAxis_xPosition, s.xAxis_yPosition},
+        {s.yFont, s.yFontIsStandard, s.yAxis_xPosition, s.yAxis_yPosition},
+        {s.oFont, s.oFontIsStandard, s.origin_xPosition, s.origin_yPosition},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const Label& label = labels[i];
+        if (label.font == kStandardLabelFonts[i]) {
+            label.standard = 1;
+            label.x += standardLabelOffsets[i].x * scale;
+            label.y += standardLabelOffsets[i].y * scale;
+        } else {
+            label.standard = 0;
+        }
+    }
+}
+
+bool Sorvane::WriteSettingsFile(const char* path) const
+{
+    if (path == nullptr || path[0] == '\0') return false;
+    std::string out;
+    // WriteSettingsFile is const, the table's accessors are not: read through a copy.
+    StyleSettings values = styleSettings;
+    for (const SettingsKeyEntry& entry : settingsKeyTable) {
+        const SettingTarget target = entry.target(values);
+        std::string text;
+        if (double* const* real = std::get_if<double*>(&target)) {
+            text = FormatFixed(**real, entry.format == SettingFormat::ElevenDecimals ? 11 : 2);
+        } else if (int32_t* const* integer = std::get_if<int32_t*>(&target)) {
+            text = std::to_string(**integer);
+        } else if (uint8_t* const* flag = std::get_if<uint8_t*>(&target)) {
+            text = std::to_string(**flag);
+        } else if (std::string* const* string = std::get_if<std::string*>(&target)) {
+            text = **string;
+        }
+        AppendLine(out, entry.key, text);
+    }
+    AppendInteger(out, kVersionNumberKey, styleSettings.versionNumber);
+    WriteCommandSettings(out);
+    WriteToolSettings(out);
+    WritePiecewiseSettings(out);
+    return platform::WriteWholeFile(path, out);
+}
+
+void Sorvane::WriteCommandSettings(std::string& out) const
+{
+    for (std::size_t c = 0; c < CommandCatalog.commands.size(); ++c) {
+        const std::vector<CatalogCommand>& commands = CommandCatalog.commands[c];
+        for (std::size_t k = 0; k < commands.size(); ++k) {
+            const CatalogCommand& command = commands[k];
+            for (std::size_t s = 0; s < command.styleSlots.size(); ++s) {
+                const CatalogStyleSlot& slot = command.styleSlots[s];
+                const bool stored = HasCommandStorage(c, k) && s < kCommandStyleSlots;
+                AppendInteger(out, Key(kMenuPrefix, command.id, "_", slot.styleId),
+                              stored ? styleSlot[c][k][s] : slot.defaultStyle);
+            }
+        }
+    }
+    AppendFlags(out, *this, kCommandWriterFlags);
+}
+
+void Sorvane::WriteToolSettings(std::string& out) const
+{
+    for (std::size_t g = 0; g < ToolCatalog.tools.size(); ++g) {
+        if (static_cast<int>(g) == kLineStyleToolGroup) {
+            AppendInteger(out, kRemoveFillKey, toolInput.checkValue[kLineStyleToolGroup][0][0]);
+            continue;
+        }
+        const std::vector<CatalogTool>& tools = ToolCatalog.tools[g];
+        for (std::size_t t = 0; t < tools.size() && HasToolStorage(g, t); ++t) {
+            const CatalogTool& tool = tools[t];
+            const std::string prefix = Key(kToolPrefix, tool.id, "_");
+            for (std::size_t p = 0; p < tool.numbers.size() && p < kToolInputParams; ++p) {
+                const CatalogToolNumber& number = tool.numbers[p];
+                AppendLine(out, prefix + number.id, toolInput.paramText[g][t][p]);
+                if ((number.kind & WholeNumber) == 0) {
+                    AppendLine(out, Key(prefix, number.id, kGapSuffix),
+                               FormatFixed(number.step, 2));
+                }
+            }
+            for (std::size_t p = 0; p < tool.checks.size() && p < kToolInputParams; ++p) {
+                AppendInteger(out, prefix + tool.checks[p].id, toolInput.checkValue[g][t][p]);
+            }
+            for (std::size_t p = 0; p < tool.optionLists.size() && p < kToolInputParams; ++p) {
+                AppendInteger(out, prefix + tool.optionLists[p].id, toolInput.radioValue[g][t][p]);
+            }
+            for (std::size_t s = 0; s < tool.styleSlots.size() && s < kStyleRowSlots; ++s) {
+                const int64_t style = annotator != nullptr
+                                          ? static_cast<int32_t>(annotator->masterStyles[g][t][s])
+                                          : tool.styleSlots[s].defaultStyle;
+                AppendInteger(out, prefix + tool.styleSlots[s].styleId, style);
+            }
+        }
+    }
+    AppendFlags(out, *this, kToolWriterFlags);
+}
+
+void Sorvane::WritePiecewiseSettings(std::string& out) const
+{
+    for (std::size_t k = 0; k < PiecewiseStyleSlots.size(); ++k) {
+        const CatalogStyleSlot& slot = PiecewiseStyleSlots[k];
+        AppendInteger(out, Key(kPiecewisePrefix, slot.styleId, ""),
+                      k < kPiecewiseStyleSlotCount ? piecewiseInput.piecewiseStyleSlot[k]
+                                                   : slot.defaultStyle);
+    }
+    AppendFlags(out, *this, kPiecewiseWriterFlags);
 }

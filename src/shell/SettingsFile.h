@@ -23,18 +23,18 @@ class Sorvane;
 
 // How a plain key's text is read.
 enum class SettingKind {
-  Real,     // the leading decimal number, 0 without one
-  Integer,  // the leading whole number, 0 without one
-  Flag,     // 1 when the integer is not 0, else 0
-  Text,     // the text as stored
+    Real,     // the leading decimal number, 0 without one
+    Integer,  // the leading whole number, 0 without one
+    Flag,     // 1 when the integer is not 0, else 0
+    Text,     // the text as stored
 };
 
 // How a plain key's value is written.
 enum class SettingFormat {
-  TwoDecimals,     // "%.2f"
-  ElevenDecimals,  // "%.11f"
-  Whole,           // "%d"
-  AsStored,        // "%s"
+    TwoDecimals,     // "%.2f"
+    ElevenDecimals,  // "%.11f"
+    Whole,           // "%d"
+    AsStored,        // "%s"
 };
 
 // The StyleSettings field a plain key sets: double for Real, int32_t for Integer, uint8_t for
@@ -42,11 +42,11 @@ enum class SettingFormat {
 using SettingTarget = std::variant<double*, int32_t*, uint8_t*, std::string*>;
 
 struct SettingsKeyEntry {
-  std::string_view key;
-  std::string_view defaultText;  // entered into the settings map for a missing key
-  SettingKind kind;
-  SettingFormat format;
-  SettingTarget (*target)(StyleSettings& settings);
+    std::string_view key;
+    std::string_view defaultText;  // entered into the settings map for a missing key
+    SettingKind kind;
+    SettingFormat format;
+    SettingTarget (*target)(StyleSettings& settings);
 };
 
 inline constexpr int kSettingsKeyCount = 50;
@@ -59,9 +59,9 @@ inline constexpr int32_t kLabelMigrationVersion = 140000;
 
 // A legacy key and the StyleSettings width, dash or gap it moves into.
 struct LegacySettingEntry {
-  std::string_view key;
-  double* (*target)(StyleSettings& settings);
-  bool setsArrowType;  // "thickWidth" also sets arrowType 2
+    std::string_view key;
+    double* (*target)(StyleSettings& settings);
+    bool setsArrowType;  // "thickWidth" also sets arrowType 2
 };
 inline constexpr int kLegacySettingCount = 9;
 extern const std::array<LegacySettingEntry, kLegacySettingCount> kLegacySettingsTable;
@@ -69,16 +69,16 @@ extern const std::array<LegacySettingEntry, kLegacySettingCount> kLegacySettings
 // The offsets of the x, y and origin labels of the standard (built-in outline) label fonts, in
 // units of the default font size: {x offset, y offset} of each.
 struct LabelOffset {
-  double x;
-  double y;
+    double x;
+    double y;
 };
 extern const std::array<LabelOffset, 3> standardLabelOffsets;
 
 // A panel-behaviour flag: its key, its field in the plug-in object and its default.
 struct PanelFlagEntry {
-  std::string_view key;
-  int32_t Sorvane::*field;
-  int32_t defaultValue;
+    std::string_view key;
+    int32_t Sorvane::*field;
+    int32_t defaultValue;
 };
 inline constexpr int kPanelFlagCount = 11;
 // In the order of the plug-in object's fields.

@@ -25,173 +25,183 @@ constexpr int kResetPickedArtCount = 8;
 constexpr int kResetStepEntryCount = 16;
 
 template <class T, std::size_t N>
-void ClearAll(T (&texts)[N]) {
-  for (T& text : texts) {
-    if constexpr (std::is_array_v<T>) {
-      ClearAll(text);
-    } else {
-      text = T{};
+void ClearAll(T (&texts)[N])
+{
+    for (T& text : texts) {
+        if constexpr (std::is_array_v<T>) {
+            ClearAll(text);
+        } else {
+            text = T{};
+        }
     }
-  }
 }
 
 bool Same(const char* a, const char* b) { return a != nullptr && std::strcmp(a, b) == 0; }
 
 }  // namespace
 
-Sorvane::Sorvane(PluginRef ref) : framework::Plugin(ref, SorvaneSuiteTables()) {
-  SetPluginName(kPluginName);
+Sorvane::Sorvane(PluginRef ref) : framework::Plugin(ref, SorvaneSuiteTables())
+{
+    SetPluginName(kPluginName);
 }
 
-Sorvane::~Sorvane() {
-  if (gSorvane == this) gSorvane = nullptr;
-  ReleaseOptionalSuites();
-  delete annotator;
-  annotator = nullptr;
-  for (SorvanePanelController** panel :
-       {&toolPanel, &commandPanel, &settingPanel, &setting3DPanel, &drawingSettingPanel,
-        &drawPiecewisePanel, &importAssetsPanel, &parameterControlPanel}) {
-    delete *panel;
-    *panel = nullptr;
-  }
-  // The compiled formulas belong to the object.
-  DeleteExprs(paramExpr);
-  DeleteExprs(piecewiseInput.pieceExpr);
-  DeleteExprs(piecewiseInput.boundaryExpr);
-  DeleteExprs(piecewiseInput.boundaryValueExpr);
-  DeleteExprs(parameterControlExprs);
+Sorvane::~Sorvane()
+{
+    if (gSorvane == this) gSorvane = nullptr;
+    ReleaseOptionalSuites();
+    delete annotator;
+    annotator = nullptr;
+    for (SorvanePanelController** panel :
+         {&toolPanel, &commandPanel, &settingPanel, &setting3DPanel, &drawingSettingPanel,
+          &drawPiecewisePanel, &importAssetsPanel, &parameterControlPanel}) {
+        delete *panel;
+        *panel = nullptr;
+    }
+    // The compiled formulas belong to the object.
+    DeleteExprs(paramExpr);
+    DeleteExprs(piecewiseInput.pieceExpr);
+    DeleteExprs(piecewiseInput.boundaryExpr);
+    DeleteExprs(piecewiseInput.boundaryValueExpr);
+    DeleteExprs(parameterControlExprs);
 }
 
-HostErr Sorvane::Message(const char* caller, const char* selector, void* message) {
-  HostErr error = framework::Plugin::Message(caller, selector, message);
-  if (error == kNoErr) return kNoErr;
-  if (error != kUnhandledMsgErr) {
-    ReportError(error);
+HostErr Sorvane::Message(const char* caller, const char* selector, void* message)
+{
+    HostErr error = framework::Plugin::Message(caller, selector, message);
+    if (error == kNoErr) return kNoErr;
+    if (error != kUnhandledMsgErr) {
+        ReportError(error);
+        return error;
+    }
+    if (!Same(caller, kCallerAnnotation)) return kNoErr;
+    auto* annotatorMessage = static_cast<AnnotatorMessage*>(message);
+    if (Same(selector, kSelectorDraw)) {
+        error = DrawAnnotation(annotatorMessage);
+    } else if (Same(selector, kSelectorInvalidate)) {
+        error = InvalidateAnnotation(annotatorMessage);
+    } else {
+        error = kNoErr;
+    }
     return error;
-  }
-  if (!Same(caller, kCallerAnnotation)) return kNoErr;
-  auto* annotatorMessage = static_cast<AnnotatorMessage*>(message);
-  if (Same(selector, kSelectorDraw)) {
-    error = DrawAnnotation(annotatorMessage);
-  } else if (Same(selector, kSelectorInvalidate)) {
-    error = InvalidateAnnotation(annotatorMessage);
-  } else {
-    error = kNoErr;
-  }
-  return error;
 }
 
-HostErr Sorvane::AcquireOptionalSuites() {
-  framework::SuiteTableEntry* terminator = framework::FindImportTerminator(suiteTables);
-  if (terminator == nullptr) return kNoErr;
-  for (framework::SuiteTableEntry* entry = terminator + 1; entry->name != nullptr; ++entry) {
-    if (!entry->slot) continue;
-    if (HostErr error = framework::SuiteLoader::AcquireSuite(*entry)) return error;
-  }
-  return kNoErr;
+HostErr Sorvane::AcquireOptionalSuites()
+{
+    framework::SuiteTableEntry* terminator = framework::FindImportTerminator(suiteTables);
+    if (terminator == nullptr) return kNoErr;
+    for (framework::SuiteTableEntry* entry = terminator + 1; entry->name != nullptr; ++entry) {
+        if (!entry->slot) continue;
+        if (HostErr error = framework::SuiteLoader::AcquireSuite(*entry)) return error;
+    }
+    return kNoErr;
 }
 
-void Sorvane::ReleaseOptionalSuites() {
-  framework::SuiteTableEntry* terminator = framework::FindImportTerminator(suiteTables);
-  if (terminator == nullptr) return;
-  for (framework::SuiteTableEntry* entry = terminator + 1; entry->name != nullptr; ++entry) {
-    framework::SuiteLoader::ReleaseSuite(*entry);
-  }
+void Sorvane::ReleaseOptionalSuites()
+{
+    framework::SuiteTableEntry* terminator = framework::FindImportTerminator(suiteTables);
+    if (terminator == nullptr) return;
+    for (framework::SuiteTableEntry* entry = terminator + 1; entry->name != nullptr; ++entry) {
+        framework::SuiteLoader::ReleaseSuite(*entry);
+    }
 }
 
-void Sorvane::ResetAnnotator(int how) {
-  if (annotator == nullptr) return;
-  Annotator& a = *annotator;
-  if (how == kResetToToolPreview) {
-    a.mode = kModeToolPreview;
-    a.InvalidateViewRect(a.snapMarkerRect);
-  } else if (how == kResetToIdle) {
-    a.InvalidateViewRect(a.snapMarkerRect);
-    a.mode = kModeIdle;
-  } else {
-    a.InvalidateViewRect(a.snapMarkerRect);
-  }
-  a.step = 0;
-  a.figureList.Clear();
-  a.disposeArts.clear();
-  a.FreeCachedGeometry();
-  for (uint8_t& flag : a.toolScratch.pickFlags) flag = 0;
-  a.toolScratch.pickStateA = -1;
-  a.toolScratch.pickStateB = -1;
-  for (int i = 0; i < kResetPickedArtCount; ++i) a.toolScratch.pickedArts[i] = nullptr;
-  for (int i = 0; i < kResetPickCount; ++i) a.picks[i] = kNoPick;
-  for (int i = 0; i < kResetStepEntryCount; ++i) a.stepEntryCounts[i] = -1;
+void Sorvane::ResetAnnotator(int how)
+{
+    if (annotator == nullptr) return;
+    Annotator& a = *annotator;
+    if (how == kResetToToolPreview) {
+        a.mode = kModeToolPreview;
+        a.InvalidateViewRect(a.snapMarkerRect);
+    } else if (how == kResetToIdle) {
+        a.InvalidateViewRect(a.snapMarkerRect);
+        a.mode = kModeIdle;
+    } else {
+        a.InvalidateViewRect(a.snapMarkerRect);
+    }
+    a.step = 0;
+    a.figureList.Clear();
+    a.disposeArts.clear();
+    a.FreeCachedGeometry();
+    for (uint8_t& flag : a.toolScratch.pickFlags) flag = 0;
+    a.toolScratch.pickStateA = -1;
+    a.toolScratch.pickStateB = -1;
+    for (int i = 0; i < kResetPickedArtCount; ++i) a.toolScratch.pickedArts[i] = nullptr;
+    for (int i = 0; i < kResetPickCount; ++i) a.picks[i] = kNoPick;
+    for (int i = 0; i < kResetStepEntryCount; ++i) a.stepEntryCounts[i] = -1;
 }
 
-void Sorvane::ResetForReload() {
-  ForgetBaseNotifiers();
+void Sorvane::ResetForReload()
+{
+    ForgetBaseNotifiers();
 
-  startupMessage.clear();
-  assetListErrors.clear();
-  themeMessage.clear();
-  panelVersionText.clear();
+    startupMessage.clear();
+    assetListErrors.clear();
+    themeMessage.clear();
+    panelVersionText.clear();
 
-  ClearAll(piecewiseInput.pieceText);
-  ClearAll(piecewiseInput.boundaryText);
-  ClearAll(piecewiseInput.boundaryValueText);
-  piecewiseInput.piecewiseRatioText.clear();
+    ClearAll(piecewiseInput.pieceText);
+    ClearAll(piecewiseInput.boundaryText);
+    ClearAll(piecewiseInput.boundaryValueText);
+    piecewiseInput.piecewiseRatioText.clear();
 
-  collectedArts = {};
-  pathCuts = {};
+    collectedArts = {};
+    pathCuts = {};
 
-  for (ThemeColor* color :
-       {&uiTheme.panelBackground, &uiTheme.panelText, &uiTheme.dialogBackground,
-        &uiTheme.dialogText, &uiTheme.dialogEditText, &uiTheme.dialogEditBackground,
-        &uiTheme.dialogBorder, &uiTheme.dialogFocusRing}) {
-    *color = ThemeColor{};
-  }
-  ClearAll(toolInput.paramText);
+    for (ThemeColor* color :
+         {&uiTheme.panelBackground, &uiTheme.panelText, &uiTheme.dialogBackground,
+          &uiTheme.dialogText, &uiTheme.dialogEditText, &uiTheme.dialogEditBackground,
+          &uiTheme.dialogBorder, &uiTheme.dialogFocusRing}) {
+        *color = ThemeColor{};
+    }
+    ClearAll(toolInput.paramText);
 
-  ClearAll(paramTitle);
-  commandInputErrors = {};
-  commandUpdateData = {};
-  ClearAll(paramText);
+    ClearAll(paramTitle);
+    commandInputErrors = {};
+    commandUpdateData = {};
+    ClearAll(paramText);
 
-  settingsMap = {};
-  styleSettings.xFont.clear();
-  styleSettings.yFont.clear();
-  styleSettings.oFont.clear();
-  ClearAll(setting3D.texts);
+    settingsMap = {};
+    styleSettings.xFont.clear();
+    styleSettings.yFont.clear();
+    styleSettings.oFont.clear();
+    ClearAll(setting3D.texts);
 
-  arrowheadLibraryDocs = {};
-  arrowheadSymbolCache = {};
-  ClearAll(parameterControlTexts);
+    arrowheadLibraryDocs = {};
+    arrowheadSymbolCache = {};
+    ClearAll(parameterControlTexts);
 
-  // Character styles are wrappers of the text engine: made new, they hold no style. The
-  // character features are plain pointers and are kept.
-  for (CharStyleRef* style : {&xLabelCharStyle, &yLabelCharStyle, &oLabelCharStyle,
-                              &blackTextCharStyle, &formulaRegularCharStyle,
-                              &formulaItalicCharStyle}) {
-    *style = nullptr;
-  }
-  formulaRegularFont.clear();
-  formulaItalicFont.clear();
-  fontNames = {};
-  fontRemap = {};
+    // Character styles are wrappers of the text engine: made new, they hold no style. The
+    // character features are plain pointers and are kept.
+    for (CharStyleRef* style :
+         {&xLabelCharStyle, &yLabelCharStyle, &oLabelCharStyle, &blackTextCharStyle,
+          &formulaRegularCharStyle, &formulaItalicCharStyle}) {
+        *style = nullptr;
+    }
+    formulaRegularFont.clear();
+    formulaItalicFont.clear();
+    fontNames = {};
+    fontRemap = {};
 
-  assetFiles = {};
-  assetGroups = {};
-  assetGroupIds = {};
-  assetSuffixes = {};
+    assetFiles = {};
+    assetGroups = {};
+    assetGroupIds = {};
+    assetSuffixes = {};
 
-  // The texts the settings file is written from are gone until the settings are read again.
-  settingsLoaded = 0;
+    // The texts the settings file is written from are gone until the settings are read again.
+    settingsLoaded = 0;
 }
 
-Sorvane* AllocatePlugin(PluginRef pluginRef) {
-  if (gFailPluginAllocation) return nullptr;
-  try {
-    return new Sorvane(pluginRef);
-  } catch (...) {
-    return nullptr;  // the memory of a failed construction is freed by new
-  }
+Sorvane* AllocatePlugin(PluginRef pluginRef)
+{
+    if (gFailPluginAllocation) return nullptr;
+    try {
+        return new Sorvane(pluginRef);
+    } catch (...) {
+        return nullptr;  // the memory of a failed construction is freed by new
+    }
 }
 
-void FixupReload(Sorvane* plugin) {
-  if (plugin != nullptr) plugin->ResetForReload();
+void FixupReload(Sorvane* plugin)
+{
+    if (plugin != nullptr) plugin->ResetForReload();
 }

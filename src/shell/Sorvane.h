@@ -62,504 +62,506 @@ inline constexpr double kDefaultFontSize = 36.665;
 
 // The remembered top-left corner of a native dialog.
 struct DialogPosition {
-  int32_t x = 0;
-  int32_t y = 0;
+    int32_t x = 0;
+    int32_t y = 0;
 };
 
 class Sorvane : public framework::Plugin {
- public:
-  explicit Sorvane(PluginRef pluginRef);
-  // Clears gSorvane when it points here; hands back the suites AcquireOptionalSuites obtained
-  // (the loader does not know them); deletes the Annotator, the panel controllers and the
-  // compiled formulas the object owns.
-  ~Sorvane() override;
+public:
+    explicit Sorvane(PluginRef pluginRef);
+    // Clears gSorvane when it points here; hands back the suites AcquireOptionalSuites obtained
+    // (the loader does not know them); deletes the Annotator, the panel controllers and the
+    // compiled formulas the object owns.
+    ~Sorvane() override;
 
-  // Routed operations (bodies in Startup.cpp, Notifications.cpp, MenuCommands.cpp,
-  // ToolMessages.cpp and ToolMouseDown.cpp).
-  HostErr StartupPlugin(InterfaceMessage* message) override;
-  HostErr PostStartupPlugin() override;
-  HostErr ShutdownPlugin(InterfaceMessage* message) override;
-  HostErr Message(const char* caller, const char* selector, void* message) override;
-  HostErr Notify(NotifierMessage* message) override;
-  HostErr GoMenuItem(MenuMessage* message) override;
-  HostErr UpdateMenuItem(MenuMessage* message) override;
-  HostErr TrackToolCursor(ToolMessage* message) override;
-  HostErr ToolMouseDown(ToolMessage* message) override;
-  HostErr ToolMouseUp(ToolMessage* message) override;
-  HostErr SelectTool(ToolMessage* message) override;
-  HostErr DeselectTool(ToolMessage* message) override;
-  // "AI Annotation" / "AI Draw" and "AI Invalidate", reached through Message's fallback.
-  HostErr DrawAnnotation(AnnotatorMessage* message);
-  HostErr InvalidateAnnotation(AnnotatorMessage* message);
+    // Routed operations (bodies in Startup.cpp, Notifications.cpp, MenuCommands.cpp,
+    // ToolMessages.cpp and ToolMouseDown.cpp).
+    HostErr StartupPlugin(InterfaceMessage* message) override;
+    HostErr PostStartupPlugin() override;
+    HostErr ShutdownPlugin(InterfaceMessage* message) override;
+    HostErr Message(const char* caller, const char* selector, void* message) override;
+    HostErr Notify(NotifierMessage* message) override;
+    HostErr GoMenuItem(MenuMessage* message) override;
+    HostErr UpdateMenuItem(MenuMessage* message) override;
+    HostErr TrackToolCursor(ToolMessage* message) override;
+    HostErr ToolMouseDown(ToolMessage* message) override;
+    HostErr ToolMouseUp(ToolMessage* message) override;
+    HostErr SelectTool(ToolMessage* message) override;
+    HostErr DeselectTool(ToolMessage* message) override;
+    // "AI Annotation" / "AI Draw" and "AI Invalidate", reached through Message's fallback.
+    HostErr DrawAnnotation(AnnotatorMessage* message);
+    HostErr InvalidateAnnotation(AnnotatorMessage* message);
 
-  PluginRef GetPluginRef() const { return pluginRef; }
+    PluginRef GetPluginRef() const { return pluginRef; }
 
-  // The ToolId of the plug-in's tool with this handle (toolHandles[group][tool]); -1 for a null
-  // handle or a handle that is not one of the plug-in's tools.
-  int32_t ToolIdFromHandle(ToolHandle tool) const;
+    // The ToolId of the plug-in's tool with this handle (toolHandles[group][tool]); -1 for a null
+    // handle or a handle that is not one of the plug-in's tools.
+    int32_t ToolIdFromHandle(ToolHandle tool) const;
 
-  // Acquires the suites behind the import table's terminator (the CSXS extension suite) with the
-  // six-version rule, also when one is held already. Returns the code of the first suite that
-  // every version failed, else 0.
-  HostErr AcquireOptionalSuites();
-  // Releases the suites behind the import table's terminator that are held.
-  void ReleaseOptionalSuites();
+    // Acquires the suites behind the import table's terminator (the CSXS extension suite) with the
+    // six-version rule, also when one is held already. Returns the code of the first suite that
+    // every version failed, else 0.
+    HostErr AcquireOptionalSuites();
+    // Releases the suites behind the import table's terminator that are held.
+    void ReleaseOptionalSuites();
 
-  // Resets the Annotator's tool state: how = 0 sets mode 0, 1 mode 15, 2 keeps the mode; in
-  // every case invalidates the last snap marker, sets step 0, clears the FigureList and
-  // disposeArts, frees the cached curve geometry and resets the picks. Nothing without an
-  // Annotator.
-  void ResetAnnotator(int how);
+    // Resets the Annotator's tool state: how = 0 sets mode 0, 1 mode 15, 2 keeps the mode; in
+    // every case invalidates the last snap marker, sets step 0, clears the FigureList and
+    // disposeArts, frees the cached curve geometry and resets the picks. Nothing without an
+    // Annotator.
+    void ResetAnnotator(int how);
 
-  // ---- Registrations with the host at start-up (bodies in Registrations.cpp). Each returns the
-  // host's code.
+    // ---- Registrations with the host at start-up (bodies in Registrations.cpp). Each returns the
+    // host's code.
 
-  // Creates the Annotator, hands it the addresses of the fields it reads, registers it as
-  // "Duzoveviv Annotator" and makes it active (mode 15). A failed creation or registration
-  // returns its code (creation: 'CANT'); the Annotator then exists but is not registered.
-  HostErr AddAnnotator(InterfaceMessage* message);
-  // Adds the catalogue's tools group by group (ToolRegistrationTable); the code of the last add.
-  HostErr AddTools(InterfaceMessage* message);
-  // Registers the thirteen notifiers in order; the first host error stops and is returned.
-  HostErr AddNotifiers(InterfaceMessage* message);
-  // The seven category items under "Edit" with their submenus "Group1".."Group7" of command
-  // items (at most kMenuItemsPerGroup each), the named item handles and the native panel; the
-  // first menu error, else the code of showing the native panel.
-  HostErr AddMenus(InterfaceMessage* message);
-  // Adds an item named itemName showing title (UTF-8) under the host's "Edit" menu group.
-  HostErr AddMenuGroup(const char* itemName, const std::string& title, MenuItemHandle* item);
-  // Adds an item named itemName showing title (UTF-8) to the menu group groupName.
-  HostErr AddMenuItem(const char* groupName, const char* itemName, const std::string& title,
-                      MenuItemHandle* item);
-  // Hides every existing HTML panel: tool, command, setting, 3D setting, piecewise, drawing
-  // setting, import assets, parameter control (body in Notifications.cpp).
-  void HidePanels();
+    // Creates the Annotator, hands it the addresses of the fields it reads, registers it as
+    // "Duzoveviv Annotator" and makes it active (mode 15). A failed creation or registration
+    // returns its code (creation: 'CANT'); the Annotator then exists but is not registered.
+    HostErr AddAnnotator(InterfaceMessage* message);
+    // Adds the catalogue's tools group by group (ToolRegistrationTable); the code of the last add.
+    HostErr AddTools(InterfaceMessage* message);
+    // Registers the thirteen notifiers in order; the first host error stops and is returned.
+    HostErr AddNotifiers(InterfaceMessage* message);
+    // The seven category items under "Edit" with their submenus "Group1".."Group7" of command
+    // items (at most kMenuItemsPerGroup each), the named item handles and the native panel; the
+    // first menu error, else the code of showing the native panel.
+    HostErr AddMenus(InterfaceMessage* message);
+    // Adds an item named itemName showing title (UTF-8) under the host's "Edit" menu group.
+    HostErr AddMenuGroup(const char* itemName, const std::string& title, MenuItemHandle* item);
+    // Adds an item named itemName showing title (UTF-8) to the menu group groupName.
+    HostErr AddMenuItem(const char* groupName, const char* itemName, const std::string& title,
+                        MenuItemHandle* item);
+    // Hides every existing HTML panel: tool, command, setting, 3D setting, piecewise, drawing
+    // setting, import assets, parameter control (body in Notifications.cpp).
+    void HidePanels();
 
-  // Runs the drawing-style dialog 128 modally (resources of moduleHandle, owner hostWindow) on
-  // the style slots that styleDialogSource and styleDialogForCommand choose; sets
-  // styleDialogConfirmed to 1 when the user changed a style.
-  void RunDrawingStyleDialog();
+    // Runs the drawing-style dialog 128 modally (resources of moduleHandle, owner hostWindow) on
+    // the style slots that styleDialogSource and styleDialogForCommand choose; sets
+    // styleDialogConfirmed to 1 when the user changed a style.
+    void RunDrawingStyleDialog();
 
-  // ---- Operations of the other subsystems that the shell calls (bodies in their folders).
+    // ---- Operations of the other subsystems that the shell calls (bodies in their folders).
 
-  // Selection read-out: empties the FigureList's messageLines2 and, when showSelectedInfo is on
-  // and exactly one path is selected, adds its length, area, slope or intercepts.
-  void UpdateSelectionInfo();
-  // Splits every path art listed in pathCuts at its listed curve parameters, the pieces
-  // replacing the path; the caller empties the lists.
-  void ApplyPathCuts();
+    // Selection read-out: empties the FigureList's messageLines2 and, when showSelectedInfo is on
+    // and exactly one path is selected, adds its length, area, slope or intercepts.
+    void UpdateSelectionInfo();
+    // Splits every path art listed in pathCuts at its listed curve parameters, the pieces
+    // replacing the path; the caller empties the lists.
+    void ApplyPathCuts();
 
-  // The current command's parameter check. Without a list, or with statesOnly, whether every
-  // stored state is valid (naming the invalid fields in the list when one is given); with a list
-  // and statesOnly false, compiles every field but skippedField (-1: none) and collects the
-  // error texts; true when none was collected.
-  bool ValidateCommandParameters(std::vector<std::string>* errorIds, int32_t skippedField,
-                                 bool statesOnly);
-  // Compiles text field `position` of command (category, command) by its field kind; false with
-  // the error text collected (and "parameterValue<position + 1>" added to errorIds) on a failure.
-  bool CompileCommandParameter(int32_t category, int32_t command, int32_t position,
-                               std::vector<std::string>* errorIds);
-  // Compiles the command's fields and runs it with commit, or reports the errors.
-  void RunCommand(int32_t category, int32_t command);
-  // Runs the current command's body as a preview (commit 0) or for good; nothing unless run is 1.
-  void ExecuteCommand(int32_t category, int32_t index, int32_t commit, int32_t run,
-                      int32_t rebuild);
-  // Whether every boundary, function and explicit value of the piecewise function is valid.
-  bool ValidatePiecewiseInputs(int32_t lastPieceIndex, int32_t skipped,
-                               std::vector<std::string>* errorIds);
-  // Records the selected text frames for the transform previews and the selection centre.
-  void TrackSelectedTextFrames();
-  // Applies the matrix to the selected paths, text frames and compound paths (to copies when
-  // flag is set).
-  void CopySelectionTransformed(const TransformMatrix& matrix, int32_t flag);
-  // Appends one text label of size fontSize to the FigureList.
-  void AddTextLabel(const std::string& text, double x, double y, int32_t commitKind,
-                    FontKey previewFont, std::string fontName, const char16_t* styleName);
+    // The current command's parameter check. Without a list, or with statesOnly, whether every
+    // stored state is valid (naming the invalid fields in the list when one is given); with a list
+    // and statesOnly false, compiles every field but skippedField (-1: none) and collects the
+    // error texts; true when none was collected.
+    bool ValidateCommandParameters(std::vector<std::string>* errorIds, int32_t skippedField,
+                                   bool statesOnly);
+    // Compiles text field `position` of command (category, command) by its field kind; false with
+    // the error text collected (and "parameterValue<position + 1>" added to errorIds) on a failure.
+    bool CompileCommandParameter(int32_t category, int32_t command, int32_t position,
+                                 std::vector<std::string>* errorIds);
+    // Compiles the command's fields and runs it with commit, or reports the errors.
+    void RunCommand(int32_t category, int32_t command);
+    // Runs the current command's body as a preview (commit 0) or for good; nothing unless run is 1.
+    void ExecuteCommand(int32_t category, int32_t index, int32_t commit, int32_t run,
+                        int32_t rebuild);
+    // Whether every boundary, function and explicit value of the piecewise function is valid.
+    bool ValidatePiecewiseInputs(int32_t lastPieceIndex, int32_t skipped,
+                                 std::vector<std::string>* errorIds);
+    // Records the selected text frames for the transform previews and the selection centre.
+    void TrackSelectedTextFrames();
+    // Applies the matrix to the selected paths, text frames and compound paths (to copies when
+    // flag is set).
+    void CopySelectionTransformed(const TransformMatrix& matrix, int32_t flag);
+    // Appends one text label of size fontSize to the FigureList.
+    void AddTextLabel(const std::string& text, double x, double y, int32_t commitKind,
+                      FontKey previewFont, std::string fontName, const char16_t* styleName);
 
-  // Creates the eight panel controllers (once) and sets panelControllersCreated.
-  void CreatePanelControllers();
-  // The JSON texts of the outgoing panel messages for the current state.
-  std::string Build3DSettingMessage();
-  std::string BuildDrawPiecewiseMessage();
-  std::string BuildDoSettingMessage();
-  std::string BuildImportAssetsMessage();
-  std::string BuildExecuteCommandMessage();
-  std::string BuildSelectToolMessage();
-  std::string BuildCheckInputErrorMessage(const std::vector<std::string>& errorIds);
-  // Handlers of the incoming panel events (the event's data text).
-  void OnCommandPanelEvent(const char* eventData);
-  void OnToolPanelEvent(const char* eventData);
-  void OnSettingPanelEvent(const char* eventData);
-  void OnImportAssetsPanelEvent(const char* eventData);
-  void OnParameterControlPanelEvent(const char* eventData);
+    // Creates the eight panel controllers (once) and sets panelControllersCreated.
+    void CreatePanelControllers();
+    // The JSON texts of the outgoing panel messages for the current state.
+    std::string Build3DSettingMessage();
+    std::string BuildDrawPiecewiseMessage();
+    std::string BuildDoSettingMessage();
+    std::string BuildImportAssetsMessage();
+    std::string BuildExecuteCommandMessage();
+    std::string BuildSelectToolMessage();
+    std::string BuildCheckInputErrorMessage(const std::vector<std::string>& errorIds);
+    // Handlers of the incoming panel events (the event's data text).
+    void OnCommandPanelEvent(const char* eventData);
+    void OnToolPanelEvent(const char* eventData);
+    void OnSettingPanelEvent(const char* eventData);
+    void OnImportAssetsPanelEvent(const char* eventData);
+    void OnParameterControlPanelEvent(const char* eventData);
 
-  // Builds the piecewise graph into the FigureList; with commit set commits it.
-  void DrawPiecewiseGraph(int32_t commit, int32_t unused1, int32_t unused2);
+    // Builds the piecewise graph into the FigureList; with commit set commits it.
+    void DrawPiecewiseGraph(int32_t commit, int32_t unused1, int32_t unused2);
 
-  // ---- Figure output (bodies in src/geometry: CommitFigures.cpp, PathArt.cpp,
-  // SelectionReaders.cpp, Arrowheads.cpp, AxisLabels.cpp).
+    // ---- Figure output (bodies in src/geometry: CommitFigures.cpp, PathArt.cpp,
+    // SelectionReaders.cpp, Arrowheads.cpp, AxisLabels.cpp).
 
-  // Turns the FigureList's entries of this commit kind and origin (and the labels of this kind)
-  // into document art: groups and compound paths as the container words ask, styles,
-  // arrowheads, paint order. The list is left as it was. Returns the container left open after
-  // the labels (the first art made when there was none); null when the list holds no entry
-  // but placeholders. Entries with a non-finite coordinate are left out.
-  ArtHandle CommitFigureList(int32_t commitKind, int32_t origin, bool outerGroup);
-  // The art of path entry i of the list, styled and with its arrowheads (commit steps for one
-  // entry); placing it is the caller's.
-  ArtHandle CommitEntryArt(const FigureList& list, std::size_t i);
-  // A new open path art above all art of the current layer from points first .. first + count
-  // - 1 of the three arrays, shifted by (dx, dy); its handle goes to *art. Returns the host's
-  // code of the segment insertion; count outside 0-32767 creates nothing (kBadParameterErr).
-  HostErr CreatePathArt(ArtHandle* art, const double* anchors, const double* inHandles,
-                        const double* outHandles, int32_t first, int32_t count, double dx,
-                        double dy);
-  // The path style of a style slot: 0-9 pathStyles, 10 blackFillStyle, 11 dotStyle, 12-17
-  // tintStyles; null for any other slot.
-  const PathStyle* PathStyleForSlot(int32_t slot) const;
-  // The fill record of a fill slot: 10 blackFill, 11 whiteFill, 12-17 tintFills; else null.
-  const FillStyle* FillStyleForSlot(int32_t slot) const;
-  // A closed four-arc dot of radius r at (cx, cy) in line style styleSlot (-1: dotBorder; a
-  // slot outside 0-9 leaves the host's style); its handle goes to *art.
-  void MakeDotArt(double cx, double cy, double r, ArtHandle* art, bool centerPointVisible,
-                  int32_t styleSlot);
+    // Turns the FigureList's entries of this commit kind and origin (and the labels of this kind)
+    // into document art: groups and compound paths as the container words ask, styles,
+    // arrowheads, paint order. The list is left as it was. Returns the container left open after
+    // the labels (the first art made when there was none); null when the list holds no entry
+    // but placeholders. Entries with a non-finite coordinate are left out.
+    ArtHandle CommitFigureList(int32_t commitKind, int32_t origin, bool outerGroup);
+    // The art of path entry i of the list, styled and with its arrowheads (commit steps for one
+    // entry); placing it is the caller's.
+    ArtHandle CommitEntryArt(const FigureList& list, std::size_t i);
+    // A new open path art above all art of the current layer from points first .. first + count
+    // - 1 of the three arrays, shifted by (dx, dy); its handle goes to *art. Returns the host's
+    // code of the segment insertion; count outside 0-32767 creates nothing (kBadParameterErr).
+    HostErr CreatePathArt(ArtHandle* art, const double* anchors, const double* inHandles,
+                          const double* outHandles, int32_t first, int32_t count, double dx,
+                          double dy);
+    // The path style of a style slot: 0-9 pathStyles, 10 blackFillStyle, 11 dotStyle, 12-17
+    // tintStyles; null for any other slot.
+    const PathStyle* PathStyleForSlot(int32_t slot) const;
+    // The fill record of a fill slot: 10 blackFill, 11 whiteFill, 12-17 tintFills; else null.
+    const FillStyle* FillStyleForSlot(int32_t slot) const;
+    // A closed four-arc dot of radius r at (cx, cy) in line style styleSlot (-1: dotBorder; a
+    // slot outside 0-9 leaves the host's style); its handle goes to *art.
+    void MakeDotArt(double cx, double cy, double r, ArtHandle* art, bool centerPointVisible,
+                    int32_t styleSlot);
 
-  // The selected arts of any type / the selected path arts, in document order; *count is their
-  // number. Returns the host's code of the query.
-  HostErr GetSelectedArts(std::vector<ArtHandle>* arts, int32_t* count);
-  HostErr GetSelectedPathArts(std::vector<ArtHandle>* arts, int32_t* count);
-  // The centre of the bounds of the selected arts that have a parent; (0, 0) when none.
-  void SelectionBoundsCenter(double* x, double* y);
-  // The view centre (centerType 0) or the first artboard's centre (1); other values leave
-  // *x and *y as they were.
-  void GetPlacementCenter(double* x, double* y);
-  // The selected dot marker: *found, its art and centre; with create a new marker dot at the
-  // placement centre when none is selected. *x, *y are written when found or create.
-  void FindSelectedDotMarker(ArtHandle* art, double* x, double* y, bool* found, bool create);
-  // The reference segment of the selection (origin = lower-left of its bounds, unit = width),
-  // else the remembered axis, else with create a new one at the placement centre; recolour
-  // paints it process magenta. scale / 15 scales the default unit stdLength. exclude is never
-  // taken. Returns whether *art is set.
-  bool FindReferenceSegment(ArtHandle* art, double* originX, double* originY, double* unit,
-                            bool* found, bool create, bool recolour, double scale,
-                            ArtHandle exclude);
-  // The first selected straight two-anchor path whatever its colour, else the remembered axis;
-  // with create, else a new segment at the placement centre painted in *color. false (origin
-  // and unit unwritten) when nothing serves.
-  bool FindReferenceSegmentForCalculus(ArtHandle* art, double* originX, double* originY,
-                                       double* unit, bool* found, bool create,
-                                       const Color* color);
-  // Appends the comma-separated pieces of text to *pieces (white space before a piece dropped;
-  // no piece after a final comma; the empty text gives one empty piece).
-  static void SplitCommaList(std::vector<std::string>* pieces, const std::string& text);
-  // Both handles of the segment record lie on its anchor (each coordinate within 1e-7).
-  static bool IsStraightSegmentRecord(const PathSegment& segment);
-  static bool HaveEqualX(const ArtworkPoint& a, const ArtworkPoint& b);
-  static bool HaveEqualY(const ArtworkPoint& a, const ArtworkPoint& b);
+    // The selected arts of any type / the selected path arts, in document order; *count is their
+    // number. Returns the host's code of the query.
+    HostErr GetSelectedArts(std::vector<ArtHandle>* arts, int32_t* count);
+    HostErr GetSelectedPathArts(std::vector<ArtHandle>* arts, int32_t* count);
+    // The centre of the bounds of the selected arts that have a parent; (0, 0) when none.
+    void SelectionBoundsCenter(double* x, double* y);
+    // The view centre (centerType 0) or the first artboard's centre (1); other values leave
+    // *x and *y as they were.
+    void GetPlacementCenter(double* x, double* y);
+    // The selected dot marker: *found, its art and centre; with create a new marker dot at the
+    // placement centre when none is selected. *x, *y are written when found or create.
+    void FindSelectedDotMarker(ArtHandle* art, double* x, double* y, bool* found, bool create);
+    // The reference segment of the selection (origin = lower-left of its bounds, unit = width),
+    // else the remembered axis, else with create a new one at the placement centre; recolour
+    // paints it process magenta. scale / 15 scales the default unit stdLength. exclude is never
+    // taken. Returns whether *art is set.
+    bool FindReferenceSegment(ArtHandle* art, double* originX, double* originY, double* unit,
+                              bool* found, bool create, bool recolour, double scale,
+                              ArtHandle exclude);
+    // The first selected straight two-anchor path whatever its colour, else the remembered axis;
+    // with create, else a new segment at the placement centre painted in *color. false (origin
+    // and unit unwritten) when nothing serves.
+    bool FindReferenceSegmentForCalculus(ArtHandle* art, double* originX, double* originY,
+                                         double* unit, bool* found, bool create,
+                                         const Color* color);
+    // Appends the comma-separated pieces of text to *pieces (white space before a piece dropped;
+    // no piece after a final comma; the empty text gives one empty piece).
+    static void SplitCommaList(std::vector<std::string>* pieces, const std::string& text);
+    // Both handles of the segment record lie on its anchor (each coordinate within 1e-7).
+    static bool IsStraightSegmentRecord(const PathSegment& segment);
+    static bool HaveEqualX(const ArtworkPoint& a, const ArtworkPoint& b);
+    static bool HaveEqualY(const ArtworkPoint& a, const ArtworkPoint& b);
 
-  // Gives the art's stroke the arrowhead symbols "화살표 <n + 1>" of the arrowhead library (or
-  // of the current document) at the scales (1.0 = 100 %). Nothing when both numbers are -1.
-  void ApplyArrowheads(ArtHandle art, int32_t startArrow, double startScale, int32_t endArrow,
-                       double endScale, int32_t tipAlignment);
-  // Drops the arrowhead library and symbols cached for a document; ApplyArrowheads calls it
-  // when a cached symbol is no longer the library's or the document's.
-  void ForgetArrowheadCaches(DocumentHandle document);
-  // Drops the arrowhead caches of every document that is no longer open, so that a new
-  // document given the handle of a closed one never sees the closed one's symbols.
-  void ForgetClosedDocumentCaches();
+    // Gives the art's stroke the arrowhead symbols "화살표 <n + 1>" of the arrowhead library (or
+    // of the current document) at the scales (1.0 = 100 %). Nothing when both numbers are -1.
+    void ApplyArrowheads(ArtHandle art, int32_t startArrow, double startScale, int32_t endArrow,
+                         double endScale, int32_t tipAlignment);
+    // Drops the arrowhead library and symbols cached for a document; ApplyArrowheads calls it
+    // when a cached symbol is no longer the library's or the document's.
+    void ForgetArrowheadCaches(DocumentHandle document);
+    // Drops the arrowhead caches of every document that is no longer open, so that a new
+    // document given the handle of a closed one never sees the closed one's symbols.
+    void ForgetClosedDocumentCaches();
 
-  // Appends the two axes from (xStart, originY) to (xEnd, originY) and (originX, yStart) to
-  // (originX, yEnd) with end arrowheads, their preview arrowheads and the labels x, y and O.
-  void AddAxes2D(double originX, double originY, double xStart, double yStart, double xEnd,
-                 double yEnd, int32_t commitKind);
-  // The built-in outlines of the letters x, y, z and O with their lower-left corner at (x, y),
-  // scaled by scale.
-  void AddLabelOutlineX(double x, double y, double scale, int32_t commitKind);
-  void AddLabelOutlineY(double x, double y, double scale, int32_t commitKind);
-  void AddLabelOutlineZ(double x, double y, double scale, int32_t commitKind);
-  void AddLabelOutlineO(double x, double y, double scale, int32_t commitKind);
-  // Finds, or creates when missing, the label, "BlackText" and formula character styles of the
-  // current document.
-  void SetUpAxisLabelStyles();
+    // Appends the two axes from (xStart, originY) to (xEnd, originY) and (originX, yStart) to
+    // (originX, yEnd) with end arrowheads, their preview arrowheads and the labels x, y and O.
+    void AddAxes2D(double originX, double originY, double xStart, double yStart, double xEnd,
+                   double yEnd, int32_t commitKind);
+    // The built-in outlines of the letters x, y, z and O with their lower-left corner at (x, y),
+    // scaled by scale.
+    void AddLabelOutlineX(double x, double y, double scale, int32_t commitKind);
+    void AddLabelOutlineY(double x, double y, double scale, int32_t commitKind);
+    void AddLabelOutlineZ(double x, double y, double scale, int32_t commitKind);
+    void AddLabelOutlineO(double x, double y, double scale, int32_t commitKind);
+    // Finds, or creates when missing, the label, "BlackText" and formula character styles of the
+    // current document.
+    void SetUpAxisLabelStyles();
 
-  // Creates a point-text art at (x, y) above all art with the text remapped for fontName and
-  // the character style styleName applied; its handle goes to *art.
-  void MakeRemappedPointText(const std::string& text, double x, double y, ArtHandle* art,
-                             std::string fontName, const char16_t* styleName);
-  // Deletes the legacy typesetting outputs (PDF, DVI, PNG); missing files are no error.
-  void DeleteFormulaTempFiles();
+    // Creates a point-text art at (x, y) above all art with the text remapped for fontName and
+    // the character style styleName applied; its handle goes to *art.
+    void MakeRemappedPointText(const std::string& text, double x, double y, ArtHandle* art,
+                               std::string fontName, const char16_t* styleName);
+    // Deletes the legacy typesetting outputs (PDF, DVI, PNG); missing files are no error.
+    void DeleteFormulaTempFiles();
 
-  // Reads the host UI colours into uiTheme and builds themeMessage (1: first creates the drawing
-  // resources and the UI font).
-  void ApplyUiTheme(int32_t createResources);
-  // Creates the native panel's controls; returns the panel window's previous procedure.
-  platform::WindowProc CreateToolPanelControls();
-  // Lays the native panel out for the current ToolId; sets toolGroup and toolIndex.
-  void LayoutToolPanel();
-  // The native panel's messages; true when handled.
-  bool HandleToolPanelMessage(std::intptr_t* result, platform::WindowHandle window,
-                              uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+    // Reads the host UI colours into uiTheme and builds themeMessage (1: first creates the drawing
+    // resources and the UI font).
+    void ApplyUiTheme(int32_t createResources);
+    // Creates the native panel's controls; returns the panel window's previous procedure.
+    platform::WindowProc CreateToolPanelControls();
+    // Lays the native panel out for the current ToolId; sets toolGroup and toolIndex.
+    void LayoutToolPanel();
+    // The native panel's messages; true when handled.
+    bool HandleToolPanelMessage(std::intptr_t* result, platform::WindowHandle window,
+                                uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
 
-  // ---- State, settings file, style records, asset list, fonts and dialog placement (bodies in
-  // StateInit.cpp, SettingsFile.cpp, StyleSettings.cpp, AssetList.cpp, LabelFonts.cpp and
-  // DialogPlacement.cpp).
+    // ---- State, settings file, style records, asset list, fonts and dialog placement (bodies in
+    // StateInit.cpp, SettingsFile.cpp, StyleSettings.cpp, AssetList.cpp, LabelFonts.cpp and
+    // DialogPlacement.cpp).
 
-  // Brings the object into its working state at start-up: builds the catalogue, resets the
-  // input tables, reads the settings file (and writes it back), sets the 3D and parameter-control
-  // defaults, looks the formula fonts up and derives the path styles. Needs the Annotator,
-  // userFolder and settingsFile.
-  void InitStateAndReadSettings();
-  // Presets the check boxes and options of "ExportSelectionAsPNG".
-  void SetExportOptionDefaults();
-  // Reads settingsFile into settingsMap, fills in the defaults, sets the typed settings, the tool,
-  // command and piecewise inputs and the panel flags, migrates older keys, resets the remembered
-  // reference axis, sets settingsLoaded and writes the file back.
-  void ReadSettings();
-  // Moves the legacy width and dash keys into the style settings (erasing them from settingsMap)
-  // and, for files older than kLabelMigrationVersion, re-derives the axis-label positions.
-  void MigrateLegacySettings();
-  // Writes the whole settings file to the path (atomically); false when it cannot be written.
-  bool WriteSettingsFile(const char* path) const;
-  // The command, tool and piecewise lines with their panel flags, appended to out.
-  void WriteCommandSettings(std::string& out) const;
-  void WriteToolSettings(std::string& out) const;
-  void WritePiecewiseSettings(std::string& out) const;
-  // Derives pathStyles, blackFillStyle, dotStyle, tintStyles, tintFills and noPaintStyle from
-  // styleSettings.
-  void DerivePathStyles();
-  // blackFill and whiteFill.
-  void SetFillRecords();
-  // Reads the asset list (assetListFile) into assetFiles, assetGroupIds, assetSuffixes and
-  // assetGroups, appends the Assets entries to the catalogue and writes the problem report into
-  // assetListErrors.
-  void ReadAssetList();
-  // Sets the formula font names, their style names and formulaFontKeys from the installed fonts.
-  void FindFormulaFonts();
-  // Sets the Annotator's label font keys to the installed fonts whose PostScript names contain
-  // xFont, yFont and oFont (the last such font wins). Returns the number of installed fonts.
-  int32_t FindAxisLabelFonts();
-  // Checks new label font names (PostScript names; a case-insensitive part of one is replaced by
-  // the installed name) and standard flags, sets up the label character styles of the current
-  // document at fontSize, and stores accepted names and flags. Returns 1 when every label was
-  // accepted; otherwise lists "xFont", "yFont" or "oFont" in *rejected, shows the font-name alert
-  // and returns 0.
-  int32_t ValidateAxisLabelFonts(std::string& xName, std::string& yName, std::string& oName,
-                                 uint8_t xStandard, uint8_t yStandard, uint8_t oStandard,
-                                 double fontSize, std::vector<std::string>* rejected,
-                                 uint8_t force);
-  // field = name; buffer = name + suffix widened byte by byte, zero-terminated (cut to fit).
-  static void SetFontNameBuffers(std::string& field, char16_t (&buffer)[kStyleNameSize],
-                                 std::string_view name, std::string_view suffix);
-  // Moves the dialog to its remembered position (*x, *y) or centres it, and stores the position.
-  void PlaceDialog(platform::WindowHandle dialog, int32_t* x, int32_t* y);
+    // Brings the object into its working state at start-up: builds the catalogue, resets the
+    // input tables, reads the settings file (and writes it back), sets the 3D and parameter-control
+    // defaults, looks the formula fonts up and derives the path styles. Needs the Annotator,
+    // userFolder and settingsFile.
+    void InitStateAndReadSettings();
+    // Presets the check boxes and options of "ExportSelectionAsPNG".
+    void SetExportOptionDefaults();
+    // Reads settingsFile into settingsMap, fills in the defaults, sets the typed settings, the
+    // tool, command and piecewise inputs and the panel flags, migrates older keys, resets the
+    // remembered reference axis, sets settingsLoaded and writes the file back.
+    void ReadSettings();
+    // Moves the legacy width and dash keys into the style settings (erasing them from settingsMap)
+    // and, for files older than kLabelMigrationVersion, re-derives the axis-label positions.
+    void MigrateLegacySettings();
+    // Writes the whole settings file to the path (atomically); false when it cannot be written.
+    bool WriteSettingsFile(const char* path) const;
+    // The command, tool and piecewise lines with their panel flags, appended to out.
+    void WriteCommandSettings(std::string& out) const;
+    void WriteToolSettings(std::string& out) const;
+    void WritePiecewiseSettings(std::string& out) const;
+    // Derives pathStyles, blackFillStyle, dotStyle, tintStyles, tintFills and noPaintStyle from
+    // styleSettings.
+    void DerivePathStyles();
+    // blackFill and whiteFill.
+    void SetFillRecords();
+    // Reads the asset list (assetListFile) into assetFiles, assetGroupIds, assetSuffixes and
+    // assetGroups, appends the Assets entries to the catalogue and writes the problem report into
+    // assetListErrors.
+    void ReadAssetList();
+    // Sets the formula font names, their style names and formulaFontKeys from the installed fonts.
+    void FindFormulaFonts();
+    // Sets the Annotator's label font keys to the installed fonts whose PostScript names contain
+    // xFont, yFont and oFont (the last such font wins). Returns the number of installed fonts.
+    int32_t FindAxisLabelFonts();
+    // Checks new label font names (PostScript names; a case-insensitive part of one is replaced by
+    // the installed name) and standard flags, sets up the label character styles of the current
+    // document at fontSize, and stores accepted names and flags. Returns 1 when every label was
+    // accepted; otherwise lists "xFont", "yFont" or "oFont" in *rejected, shows the font-name alert
+    // and returns 0.
+    int32_t ValidateAxisLabelFonts(std::string& xName, std::string& yName, std::string& oName,
+                                   uint8_t xStandard, uint8_t yStandard, uint8_t oStandard,
+                                   double fontSize, std::vector<std::string>* rejected,
+                                   uint8_t force);
+    // field = name; buffer = name + suffix widened byte by byte, zero-terminated (cut to fit).
+    static void SetFontNameBuffers(std::string& field, char16_t (&buffer)[kStyleNameSize],
+                                   std::string_view name, std::string_view suffix);
+    // Moves the dialog to its remembered position (*x, *y) or centres it, and stores the position.
+    void PlaceDialog(platform::WindowHandle dialog, int32_t* x, int32_t* y);
 
-  // The reload fix-up: makes every member with a constructor new and empty, keeps the plain
-  // fields, forgets the base's notifiers and marks the settings as not read since.
-  void ResetForReload();
+    // The reload fix-up: makes every member with a constructor new and empty, keeps the plain
+    // fields, forgets the base's notifiers and marks the settings as not read since.
+    void ResetForReload();
 
-  // Shut-down writes the settings file only when start-up ran its registrations and the
-  // settings now held were read from the file (not emptied by a reload since).
-  bool ShouldWriteSettingsAtShutdown() const {
-    return startupCompleted != 0 && settingsLoaded != 0;
-  }
+    // Shut-down writes the settings file only when start-up ran its registrations and the
+    // settings now held were read from the file (not emptied by a reload since).
+    bool ShouldWriteSettingsAtShutdown() const
+    {
+        return startupCompleted != 0 && settingsLoaded != 0;
+    }
 
-  std::string startupMessage;
-  std::string assetListErrors;
-  NotifierHandle shutdownNotifier = nullptr;
-  NotifierHandle selectionChangedNotifier = nullptr;
-  NotifierHandle viewChangedNotifier = nullptr;
-  NotifierHandle brightnessNotifier = nullptr;
-  Annotator* annotator = nullptr;
-  int32_t savedAnnotatorMode = 0;
-  uint8_t panelsHiddenOnce = 0;
-  int64_t lastPreviewTime = 0;  // system-clock ticks (100 ns)
-  NotifierHandle documentOpenedNotifier = nullptr;
-  NotifierHandle plugPlugSetupNotifier = nullptr;
-  NotifierHandle plugPlugSetupNotifier2 = nullptr;
+    std::string startupMessage;
+    std::string assetListErrors;
+    NotifierHandle shutdownNotifier = nullptr;
+    NotifierHandle selectionChangedNotifier = nullptr;
+    NotifierHandle viewChangedNotifier = nullptr;
+    NotifierHandle brightnessNotifier = nullptr;
+    Annotator* annotator = nullptr;
+    int32_t savedAnnotatorMode = 0;
+    uint8_t panelsHiddenOnce = 0;
+    int64_t lastPreviewTime = 0;  // system-clock ticks (100 ns)
+    NotifierHandle documentOpenedNotifier = nullptr;
+    NotifierHandle plugPlugSetupNotifier = nullptr;
+    NotifierHandle plugPlugSetupNotifier2 = nullptr;
 
-  // The panel controllers; null until created.
-  SorvanePanelController* toolPanel = nullptr;
-  SorvanePanelController* commandPanel = nullptr;
-  SorvanePanelController* settingPanel = nullptr;
-  SorvanePanelController* setting3DPanel = nullptr;
-  SorvanePanelController* drawingSettingPanel = nullptr;
-  SorvanePanelController* drawPiecewisePanel = nullptr;
-  SorvanePanelController* importAssetsPanel = nullptr;
-  SorvanePanelController* parameterControlPanel = nullptr;
+    // The panel controllers; null until created.
+    SorvanePanelController* toolPanel = nullptr;
+    SorvanePanelController* commandPanel = nullptr;
+    SorvanePanelController* settingPanel = nullptr;
+    SorvanePanelController* setting3DPanel = nullptr;
+    SorvanePanelController* drawingSettingPanel = nullptr;
+    SorvanePanelController* drawPiecewisePanel = nullptr;
+    SorvanePanelController* importAssetsPanel = nullptr;
+    SorvanePanelController* parameterControlPanel = nullptr;
 
-  std::string themeMessage;
+    std::string themeMessage;
 
-  // Panel-behaviour flags, kept in the settings file.
-  int32_t closeCommandPanelWhenExit = 0;
-  int32_t switchToSelectionToolWhenExitCommand = 0;
-  int32_t memorizeLastCommandAxis = 0;
-  int32_t previewCommandResults = 0;
-  int32_t memorizeLastCommandFocus = 0;
-  int32_t switchToSelectionToolWhenToolFinished = 0;
-  int32_t previewPiecewiseResults = 0;
-  int32_t closePiecewisePanelWhenExit = 0;
-  int32_t switchToSelectionToolWhenDrawPiecewise = 0;
-  int32_t closeImportAssetsPanelWhenExit = 0;
-  int32_t switchToSelectionToolWhenImportAssets = 0;
+    // Panel-behaviour flags, kept in the settings file.
+    int32_t closeCommandPanelWhenExit = 0;
+    int32_t switchToSelectionToolWhenExitCommand = 0;
+    int32_t memorizeLastCommandAxis = 0;
+    int32_t previewCommandResults = 0;
+    int32_t memorizeLastCommandFocus = 0;
+    int32_t switchToSelectionToolWhenToolFinished = 0;
+    int32_t previewPiecewiseResults = 0;
+    int32_t closePiecewisePanelWhenExit = 0;
+    int32_t switchToSelectionToolWhenDrawPiecewise = 0;
+    int32_t closeImportAssetsPanelWhenExit = 0;
+    int32_t switchToSelectionToolWhenImportAssets = 0;
 
-  int32_t startupCompleted = 0;  // 1 once start-up ran the registrations
-  // 1 while the settings held were read from the settings file; the state initialisation sets it
-  // after reading, a reload clears it (a reload empties the texts the file would be written from).
-  uint8_t settingsLoaded = 0;
-  platform::WindowHandle hostWindow = nullptr;
-  platform::ModuleHandle moduleHandle = nullptr;
+    int32_t startupCompleted = 0;  // 1 once start-up ran the registrations
+    // 1 while the settings held were read from the settings file; the state initialisation sets it
+    // after reading, a reload clears it (a reload empties the texts the file would be written
+    // from).
+    uint8_t settingsLoaded = 0;
+    platform::WindowHandle hostWindow = nullptr;
+    platform::ModuleHandle moduleHandle = nullptr;
 
-  // Paths built at start-up (zero-terminated, at most kPathBufferSize - 1 bytes).
-  char appDataFolder[kPathBufferSize] = {};
-  char userFolder[kPathBufferSize] = {};
-  char assetsFolder[kPathBufferSize] = {};
-  char assetListFile[kPathBufferSize] = {};
-  char pluginFolder[kPathBufferSize] = {};
-  char pluginFile[kPathBufferSize] = {};
-  char settingsFile[kPathBufferSize] = {};
-  char arrowheadsFile[kPathBufferSize] = {};
-  char legacySettingsFile[kPathBufferSize] = {};
-  char customStyleFile[kPathBufferSize] = {};
-  char latexDriverFile[kPathBufferSize] = {};
-  char equationFile[kPathBufferSize] = {};
-  char typesetPdfFile[kPathBufferSize] = {};
-  char typesetDviFile[kPathBufferSize] = {};
-  char typesetPngFile[kPathBufferSize] = {};
-  char latexFolder[kPathBufferSize] = {};
-  char pdflatexProgram[kPathBufferSize] = {};
-  char latexProgram[kPathBufferSize] = {};
-  char dvipngProgram[kPathBufferSize] = {};
-  char cepPanelFolder[kPathBufferSize] = {};
-  char panelVersionFile[kPathBufferSize] = {};
+    // Paths built at start-up (zero-terminated, at most kPathBufferSize - 1 bytes).
+    char appDataFolder[kPathBufferSize] = {};
+    char userFolder[kPathBufferSize] = {};
+    char assetsFolder[kPathBufferSize] = {};
+    char assetListFile[kPathBufferSize] = {};
+    char pluginFolder[kPathBufferSize] = {};
+    char pluginFile[kPathBufferSize] = {};
+    char settingsFile[kPathBufferSize] = {};
+    char arrowheadsFile[kPathBufferSize] = {};
+    char legacySettingsFile[kPathBufferSize] = {};
+    char customStyleFile[kPathBufferSize] = {};
+    char latexDriverFile[kPathBufferSize] = {};
+    char equationFile[kPathBufferSize] = {};
+    char typesetPdfFile[kPathBufferSize] = {};
+    char typesetDviFile[kPathBufferSize] = {};
+    char typesetPngFile[kPathBufferSize] = {};
+    char latexFolder[kPathBufferSize] = {};
+    char pdflatexProgram[kPathBufferSize] = {};
+    char latexProgram[kPathBufferSize] = {};
+    char dvipngProgram[kPathBufferSize] = {};
+    char cepPanelFolder[kPathBufferSize] = {};
+    char panelVersionFile[kPathBufferSize] = {};
 
-  int32_t panelVersion = 0;
-  std::string panelVersionText;
-  MenuItemHandle piecewiseMenuItem = nullptr;  // "drawPiecewiseGraph"
-  PiecewiseInput piecewiseInput;
-  MenuItemHandle menuItems[kMenuGroupCount][kMenuItemsPerGroup] = {};
-  MenuItemHandle doImmediatelyMenuItem = nullptr;
-  MenuItemHandle printHelpMessageMenuItem = nullptr;
-  MenuItemHandle openSettingPathMenuItem = nullptr;
-  DialogPosition dialogPositions[kDialogPositionCount] = {};
+    int32_t panelVersion = 0;
+    std::string panelVersionText;
+    MenuItemHandle piecewiseMenuItem = nullptr;  // "drawPiecewiseGraph"
+    PiecewiseInput piecewiseInput;
+    MenuItemHandle menuItems[kMenuGroupCount][kMenuItemsPerGroup] = {};
+    MenuItemHandle doImmediatelyMenuItem = nullptr;
+    MenuItemHandle printHelpMessageMenuItem = nullptr;
+    MenuItemHandle openSettingPathMenuItem = nullptr;
+    DialogPosition dialogPositions[kDialogPositionCount] = {};
 
-  // The active tool (ToolId) and its catalogue place; the last selected tool. -1 = none.
-  int32_t toolId = -1;
-  int32_t toolGroup = -1;
-  int32_t toolIndex = -1;
-  int32_t lastToolGroup = -1;
-  int32_t lastToolIndex = -1;
-  uint8_t toolParamChanged = 0;
-  int32_t styleDialogSource = 0;  // 1: dialog 128 opened from the native panel's flyout
-  ToolHandle toolHandles[kToolHandleGroups][kToolHandlesPerGroup] = {};
-  AnnotatorHandle annotatorHandle = nullptr;
-  CursorResourceManager cursorResourceManager = nullptr;
-  // Result arts kept locked between the clicks of a tool.
-  std::vector<ArtHandle> collectedArts;
-  // Cut positions (global curve parameters) per path art, applied by ApplyPathCuts.
-  std::map<ArtHandle, std::vector<double>> pathCuts;
-  ViewRect annotationRect;
-  LayerHandle currentLayer = nullptr;
-  int32_t currentLayerEditable = 0;
-  PanelHandle nativePanel = nullptr;
-  FlyoutMenuHandle nativePanelFlyout = nullptr;
-  platform::WindowProc nativePanelOldWndProc = nullptr;
-  UiTheme uiTheme;
-  ToolInput toolInput;
-  // labels[4], edits[4], check boxes[4], radio buttons[16] of the native tool panel.
-  platform::WindowHandle nativePanelControls[kNativePanelControlCount] = {};
-  uint8_t panelControllersCreated = 0;
-  uint8_t firstDocumentSeen = 0;
-  NotifierHandle panelValueNotifiers[kPanelValueNotifierCount] = {};
+    // The active tool (ToolId) and its catalogue place; the last selected tool. -1 = none.
+    int32_t toolId = -1;
+    int32_t toolGroup = -1;
+    int32_t toolIndex = -1;
+    int32_t lastToolGroup = -1;
+    int32_t lastToolIndex = -1;
+    uint8_t toolParamChanged = 0;
+    int32_t styleDialogSource = 0;  // 1: dialog 128 opened from the native panel's flyout
+    ToolHandle toolHandles[kToolHandleGroups][kToolHandlesPerGroup] = {};
+    AnnotatorHandle annotatorHandle = nullptr;
+    CursorResourceManager cursorResourceManager = nullptr;
+    // Result arts kept locked between the clicks of a tool.
+    std::vector<ArtHandle> collectedArts;
+    // Cut positions (global curve parameters) per path art, applied by ApplyPathCuts.
+    std::map<ArtHandle, std::vector<double>> pathCuts;
+    ViewRect annotationRect;
+    LayerHandle currentLayer = nullptr;
+    int32_t currentLayerEditable = 0;
+    PanelHandle nativePanel = nullptr;
+    FlyoutMenuHandle nativePanelFlyout = nullptr;
+    platform::WindowProc nativePanelOldWndProc = nullptr;
+    UiTheme uiTheme;
+    ToolInput toolInput;
+    // labels[4], edits[4], check boxes[4], radio buttons[16] of the native tool panel.
+    platform::WindowHandle nativePanelControls[kNativePanelControlCount] = {};
+    uint8_t panelControllersCreated = 0;
+    uint8_t firstDocumentSeen = 0;
+    NotifierHandle panelValueNotifiers[kPanelValueNotifierCount] = {};
 
-  // The current command's inputs.
-  ExprNode* paramExpr[kCommandTextFields] = {};
-  std::string paramTitle[kCommandTextFields];  // "parameterValue1" .. "parameterValue8"
-  std::vector<std::string> commandInputErrors;
-  int32_t currentCommandCategory = -1;
-  int32_t currentCommandIndex = -1;
-  uint8_t commandDialogOk = 0;
-  uint8_t commandFromMenu = 0;
-  uint8_t doImmediately = 0;
-  CommandUpdateData commandUpdateData;
-  uint8_t legacyFormulaPending = 0;
+    // The current command's inputs.
+    ExprNode* paramExpr[kCommandTextFields] = {};
+    std::string paramTitle[kCommandTextFields];  // "parameterValue1" .. "parameterValue8"
+    std::vector<std::string> commandInputErrors;
+    int32_t currentCommandCategory = -1;
+    int32_t currentCommandIndex = -1;
+    uint8_t commandDialogOk = 0;
+    uint8_t commandFromMenu = 0;
+    uint8_t doImmediately = 0;
+    CommandUpdateData commandUpdateData;
+    uint8_t legacyFormulaPending = 0;
 
-  // The remembered reference axis and 3D frame.
-  uint8_t lastAxisValid = 0;
-  double lastAxisOriginX = 0.0;
-  double lastAxisOriginY = 0.0;
-  double lastAxisUnit = 0.0;
-  uint8_t lastFrame3DValid = 0;
-  Frame3D lastFrame3D;
-  ArtHandle lastAxisArt = nullptr;
+    // The remembered reference axis and 3D frame.
+    uint8_t lastAxisValid = 0;
+    double lastAxisOriginX = 0.0;
+    double lastAxisOriginY = 0.0;
+    double lastAxisUnit = 0.0;
+    uint8_t lastFrame3DValid = 0;
+    Frame3D lastFrame3D;
+    ArtHandle lastAxisArt = nullptr;
 
-  LegacyTypesetState legacyTypeset;
+    LegacyTypesetState legacyTypeset;
 
-  // Every figure command's remembered inputs.
-  std::string paramText[kCommandTextCategories][kCommandsPerCategory][kCommandTextFields];
-  int32_t paramState[kCommandCategories][kCommandsPerCategory][kCommandTextFields] = {};
-  int32_t checkValue[kCommandCategories][kCommandsPerCategory][kCommandCheckBoxes] = {};
-  int32_t radioValue[kCommandCategories][kCommandsPerCategory][kCommandOptionLists] = {};
-  int32_t styleSlot[kCommandCategories][kCommandsPerCategory][kCommandStyleSlots] = {};
-  uint8_t ranOnce[kCommandCategories][kCommandsPerCategory] = {};
-  int32_t commandDialogFocus[kCommandCategories][kCommandsPerCategory] = {};
+    // Every figure command's remembered inputs.
+    std::string paramText[kCommandTextCategories][kCommandsPerCategory][kCommandTextFields];
+    int32_t paramState[kCommandCategories][kCommandsPerCategory][kCommandTextFields] = {};
+    int32_t checkValue[kCommandCategories][kCommandsPerCategory][kCommandCheckBoxes] = {};
+    int32_t radioValue[kCommandCategories][kCommandsPerCategory][kCommandOptionLists] = {};
+    int32_t styleSlot[kCommandCategories][kCommandsPerCategory][kCommandStyleSlots] = {};
+    uint8_t ranOnce[kCommandCategories][kCommandsPerCategory] = {};
+    int32_t commandDialogFocus[kCommandCategories][kCommandsPerCategory] = {};
 
-  double defaultFontSize = kDefaultFontSize;
-  std::map<std::string, std::string> settingsMap;
-  StyleSettings styleSettings;
-  MenuItemHandle settingMenuItem = nullptr;  // "WidthSetting"
-  uint8_t styleDialogForCommand = 0;         // dialog 128 edits the current command's slots
-  uint8_t styleDialogConfirmed = 0;          // dialog 128 changed the styles
-  MenuItemHandle parameterControlMenuItem = nullptr;
-  Setting3D setting3D;
-  MenuItemHandle setting3DMenuItem = nullptr;
+    double defaultFontSize = kDefaultFontSize;
+    std::map<std::string, std::string> settingsMap;
+    StyleSettings styleSettings;
+    MenuItemHandle settingMenuItem = nullptr;  // "WidthSetting"
+    uint8_t styleDialogForCommand = 0;         // dialog 128 edits the current command's slots
+    uint8_t styleDialogConfirmed = 0;          // dialog 128 changed the styles
+    MenuItemHandle parameterControlMenuItem = nullptr;
+    Setting3D setting3D;
+    MenuItemHandle setting3DMenuItem = nullptr;
 
-  // Arrowhead symbols per document: the imported arrowhead library and the symbol cache.
-  std::map<DocumentHandle, DocumentHandle> arrowheadLibraryDocs;
-  std::map<DocumentHandle, std::map<int32_t, SymbolHandle>> arrowheadSymbolCache;
+    // Arrowhead symbols per document: the imported arrowhead library and the symbol cache.
+    std::map<DocumentHandle, DocumentHandle> arrowheadLibraryDocs;
+    std::map<DocumentHandle, std::map<int32_t, SymbolHandle>> arrowheadSymbolCache;
 
-  std::string parameterControlTexts[kParameterControlCount];
-  ExprNode* parameterControlExprs[kParameterControlCount] = {};
-  uint8_t axisLabelFontsFound = 0;
+    std::string parameterControlTexts[kParameterControlCount];
+    ExprNode* parameterControlExprs[kParameterControlCount] = {};
+    uint8_t axisLabelFontsFound = 0;
 
-  // Label and formula text styles.
-  char16_t xLabelStyleName[kStyleNameSize] = {};
-  char16_t yLabelStyleName[kStyleNameSize] = {};
-  char16_t oLabelStyleName[kStyleNameSize] = {};
-  char axisLabelFontNames[3][kFontNameBufferSize] = {};
-  CharStyleRef xLabelCharStyle = nullptr;
-  CharStyleRef yLabelCharStyle = nullptr;
-  CharStyleRef oLabelCharStyle = nullptr;
-  CharFeaturesRef xLabelCharFeatures = nullptr;
-  CharFeaturesRef yLabelCharFeatures = nullptr;
-  CharFeaturesRef oLabelCharFeatures = nullptr;
-  CharStyleRef blackTextCharStyle = nullptr;
-  CharStyleRef formulaRegularCharStyle = nullptr;
-  CharStyleRef formulaItalicCharStyle = nullptr;
-  std::string formulaRegularFont;
-  std::string formulaItalicFont;
-  char16_t formulaRegularStyleName[kStyleNameSize] = {};
-  char16_t formulaItalicStyleName[kStyleNameSize] = {};
-  FontKey formulaFontKeys[2] = {};
-  char16_t blackTextStyleName[kStyleNameSize] = {};
-  std::map<FontKey, std::string> fontNames;
-  FontRemapTable fontRemap;
+    // Label and formula text styles.
+    char16_t xLabelStyleName[kStyleNameSize] = {};
+    char16_t yLabelStyleName[kStyleNameSize] = {};
+    char16_t oLabelStyleName[kStyleNameSize] = {};
+    char axisLabelFontNames[3][kFontNameBufferSize] = {};
+    CharStyleRef xLabelCharStyle = nullptr;
+    CharStyleRef yLabelCharStyle = nullptr;
+    CharStyleRef oLabelCharStyle = nullptr;
+    CharFeaturesRef xLabelCharFeatures = nullptr;
+    CharFeaturesRef yLabelCharFeatures = nullptr;
+    CharFeaturesRef oLabelCharFeatures = nullptr;
+    CharStyleRef blackTextCharStyle = nullptr;
+    CharStyleRef formulaRegularCharStyle = nullptr;
+    CharStyleRef formulaItalicCharStyle = nullptr;
+    std::string formulaRegularFont;
+    std::string formulaItalicFont;
+    char16_t formulaRegularStyleName[kStyleNameSize] = {};
+    char16_t formulaItalicStyleName[kStyleNameSize] = {};
+    FontKey formulaFontKeys[2] = {};
+    char16_t blackTextStyleName[kStyleNameSize] = {};
+    std::map<FontKey, std::string> fontNames;
+    FontRemapTable fontRemap;
 
-  // Host path styles: line styles 0-4 solid and 5-9 dashed, and the fixed special records.
-  PathStyle pathStyles[kPathStyleCount];
-  PathStyle blackFillStyle;
-  PathStyle dotStyle;
-  PathStyle tintStyles[kTintCount];
-  PathStyle noPaintStyle;
-  FillStyle blackFill;
-  FillStyle whiteFill;
-  FillStyle tintFills[kTintCount];
+    // Host path styles: line styles 0-4 solid and 5-9 dashed, and the fixed special records.
+    PathStyle pathStyles[kPathStyleCount];
+    PathStyle blackFillStyle;
+    PathStyle dotStyle;
+    PathStyle tintStyles[kTintCount];
+    PathStyle noPaintStyle;
+    FillStyle blackFill;
+    FillStyle whiteFill;
+    FillStyle tintFills[kTintCount];
 
-  // The asset list.
-  AssetFileMap assetFiles;
-  std::vector<std::string> assetGroups;
-  int32_t currentAssetGroup = -1;
-  std::map<std::string, std::string> assetGroupIds;
-  std::map<std::string, std::vector<std::string>> assetSuffixes;
+    // The asset list.
+    AssetFileMap assetFiles;
+    std::vector<std::string> assetGroups;
+    int32_t currentAssetGroup = -1;
+    std::map<std::string, std::string> assetGroupIds;
+    std::map<std::string, std::vector<std::string>> assetSuffixes;
 };
 
 // The one plug-in object, or null while none exists (before start-up, after a failed start-up

@@ -13,104 +13,115 @@ constexpr int kDashValueCount = 2;  // dash, gap
 constexpr int32_t kFallbackDotBorder = 2;
 
 // Neither fill nor stroke; both colours four-colour zero, width 0.
-PathStyle Unpainted() {
-  PathStyle style;
-  style.fill.color = FourColorBlack(0.0);
-  style.stroke.color = FourColorBlack(0.0);
-  style.stroke.width = 0.0;
-  return style;
+PathStyle Unpainted()
+{
+    PathStyle style;
+    style.fill.color = FourColorBlack(0.0);
+    style.stroke.color = FourColorBlack(0.0);
+    style.stroke.width = 0.0;
+    return style;
 }
 
 // Fill only, four-colour black k.
-PathStyle FillOnly(double k) {
-  PathStyle style;
-  style.fillPaint = true;
-  style.fill.color = FourColorBlack(k);
-  style.strokePaint = false;
-  style.stroke.width = 0.0;
-  return style;
+PathStyle FillOnly(double k)
+{
+    PathStyle style;
+    style.fillPaint = true;
+    style.fill.color = FourColorBlack(k);
+    style.strokePaint = false;
+    style.stroke.width = 0.0;
+    return style;
 }
 
-void SetDashes(PathStyle& style, const DashedLineStyle& line) {
-  style.stroke.width = line.width;
-  style.stroke.dash.length = kDashValueCount;
-  style.stroke.dash.offset = 0.0;
-  style.stroke.dash.array[0] = static_cast<float>(line.dash);
-  style.stroke.dash.array[1] = static_cast<float>(line.gap);
+void SetDashes(PathStyle& style, const DashedLineStyle& line)
+{
+    style.stroke.width = line.width;
+    style.stroke.dash.length = kDashValueCount;
+    style.stroke.dash.offset = 0.0;
+    style.stroke.dash.array[0] = static_cast<float>(line.dash);
+    style.stroke.dash.array[1] = static_cast<float>(line.gap);
 }
 
 }  // namespace
 
-Color FourColorBlack(double k) {
-  Color color;
-  color.kind = kFourColor;
-  color.black = k;
-  return color;
+Color FourColorBlack(double k)
+{
+    Color color;
+    color.kind = kFourColor;
+    color.black = k;
+    return color;
 }
 
-PathStyle SolidLinePathStyle(double width) {
-  PathStyle style;
-  style.fillPaint = false;
-  style.strokePaint = true;
-  style.stroke.color = FourColorBlack(kFullBlack);
-  style.stroke.width = width;
-  style.stroke.dash.length = 0;
-  style.stroke.cap = kButtCap;
-  style.stroke.join = kBevelJoin;
-  return style;
+PathStyle SolidLinePathStyle(double width)
+{
+    PathStyle style;
+    style.fillPaint = false;
+    style.strokePaint = true;
+    style.stroke.color = FourColorBlack(kFullBlack);
+    style.stroke.width = width;
+    style.stroke.dash.length = 0;
+    style.stroke.cap = kButtCap;
+    style.stroke.join = kBevelJoin;
+    return style;
 }
 
-PathStyle DashedLinePathStyle(const DashedLineStyle& line) {
-  PathStyle style = SolidLinePathStyle(line.width);
-  SetDashes(style, line);
-  return style;
+PathStyle DashedLinePathStyle(const DashedLineStyle& line)
+{
+    PathStyle style = SolidLinePathStyle(line.width);
+    SetDashes(style, line);
+    return style;
 }
 
-void ApplyLineStyleSettings(const StyleSettings& settings, PathStyle (&styles)[kLineStyleCount]) {
-  for (int k = 0; k < kSolidLineStyleCount; ++k) styles[k].stroke.width = settings.normalLineWidth[k];
-  for (int k = 0; k < kDashedLineStyleCount; ++k) {
-    PathStyle& style = styles[kSolidLineStyleCount + k];
-    style.stroke.width = settings.dashedLine[k].width;
-    style.stroke.dash.array[0] = static_cast<float>(settings.dashedLine[k].dash);
-    style.stroke.dash.array[1] = static_cast<float>(settings.dashedLine[k].gap);
-  }
+void ApplyLineStyleSettings(const StyleSettings& settings, PathStyle (&styles)[kLineStyleCount])
+{
+    for (int k = 0; k < kSolidLineStyleCount; ++k)
+        styles[k].stroke.width = settings.normalLineWidth[k];
+    for (int k = 0; k < kDashedLineStyleCount; ++k) {
+        PathStyle& style = styles[kSolidLineStyleCount + k];
+        style.stroke.width = settings.dashedLine[k].width;
+        style.stroke.dash.array[0] = static_cast<float>(settings.dashedLine[k].dash);
+        style.stroke.dash.array[1] = static_cast<float>(settings.dashedLine[k].gap);
+    }
 }
 
-double DotBorderWidth(const StyleSettings& settings) {
-  const int32_t border = settings.dotBorder >= 0 && settings.dotBorder < kSolidLineStyleCount
-                             ? settings.dotBorder
-                             : kFallbackDotBorder;
-  return settings.normalLineWidth[border];
+double DotBorderWidth(const StyleSettings& settings)
+{
+    const int32_t border = settings.dotBorder >= 0 && settings.dotBorder < kSolidLineStyleCount
+                               ? settings.dotBorder
+                               : kFallbackDotBorder;
+    return settings.normalLineWidth[border];
 }
 
-void Sorvane::DerivePathStyles() {
-  static_assert(kPathStyleCount == kLineStyleCount);
-  for (int k = 0; k < kSolidLineStyleCount; ++k) {
-    pathStyles[k] = SolidLinePathStyle(styleSettings.normalLineWidth[k]);
-  }
-  for (int k = 0; k < kDashedLineStyleCount; ++k) {
-    pathStyles[kSolidLineStyleCount + k] = DashedLinePathStyle(styleSettings.dashedLine[k]);
-  }
-  blackFillStyle = FillOnly(1.0);
+void Sorvane::DerivePathStyles()
+{
+    static_assert(kPathStyleCount == kLineStyleCount);
+    for (int k = 0; k < kSolidLineStyleCount; ++k) {
+        pathStyles[k] = SolidLinePathStyle(styleSettings.normalLineWidth[k]);
+    }
+    for (int k = 0; k < kDashedLineStyleCount; ++k) {
+        pathStyles[kSolidLineStyleCount + k] = DashedLinePathStyle(styleSettings.dashedLine[k]);
+    }
+    blackFillStyle = FillOnly(1.0);
 
-  dotStyle = SolidLinePathStyle(DotBorderWidth(styleSettings));
-  dotStyle.stroke.color = FourColorBlack(1.0);
-  dotStyle.fillPaint = true;
-  dotStyle.fill.color = FourColorBlack(0.0);
+    dotStyle = SolidLinePathStyle(DotBorderWidth(styleSettings));
+    dotStyle.stroke.color = FourColorBlack(1.0);
+    dotStyle.fillPaint = true;
+    dotStyle.fill.color = FourColorBlack(0.0);
 
-  for (int k = 0; k < kTintCount; ++k) {
-    tintStyles[k] = FillOnly(0.1 * (k + 1));
-    tintFills[k] = tintStyles[k].fill;
-  }
+    for (int k = 0; k < kTintCount; ++k) {
+        tintStyles[k] = FillOnly(0.1 * (k + 1));
+        tintFills[k] = tintStyles[k].fill;
+    }
 
-  noPaintStyle = Unpainted();
-  noPaintStyle.stroke.cap = kButtCap;
-  noPaintStyle.stroke.join = kBevelJoin;
+    noPaintStyle = Unpainted();
+    noPaintStyle.stroke.cap = kButtCap;
+    noPaintStyle.stroke.join = kBevelJoin;
 }
 
-void Sorvane::SetFillRecords() {
-  blackFill = FillStyle{};
-  blackFill.color = FourColorBlack(kFullBlack);
-  whiteFill = FillStyle{};
-  whiteFill.color = FourColorBlack(0.0);
+void Sorvane::SetFillRecords()
+{
+    blackFill = FillStyle{};
+    blackFill.color = FourColorBlack(kFullBlack);
+    whiteFill = FillStyle{};
+    whiteFill.color = FourColorBlack(0.0);
 }

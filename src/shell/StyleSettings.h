@@ -15,50 +15,50 @@ inline constexpr int kLineStyleCount = kSolidLineStyleCount + kDashedLineStyleCo
 
 // One dashed line style: stroke width, dash length and gap length.
 struct DashedLineStyle {
-  double width = 0.0;
-  double dash = 0.0;
-  double gap = 0.0;
+    double width = 0.0;
+    double dash = 0.0;
+    double gap = 0.0;
 };
 
 struct StyleSettings {
-  // normalLineWidth1..5: widths of the solid line styles 1-5 (style values 0-4).
-  double normalLineWidth[kSolidLineStyleCount] = {};
-  // dashedLineWidth/Dash/Gap 1..5: the dashed line styles 1-5 (style values 5-9).
-  DashedLineStyle dashedLine[kDashedLineStyleCount] = {};
-  double dotSize = 0.0;
-  int32_t dotBorder = 0;          // index 0-4 of the solid width used as the border of white dots
-  double hitTolerance = 0.0;      // view pixels
-  double origin_xPosition = 0.0;  // offset of the origin label "O" from the origin
-  double origin_yPosition = 0.0;
-  double xAxis_xPosition = 0.0;  // offset of the "x" label from the end of the x axis
-  double xAxis_yPosition = 0.0;
-  double yAxis_xPosition = 0.0;  // offset of the "y" label from the end of the y axis
-  double yAxis_yPosition = 0.0;
-  std::string xFont;  // PostScript names of the label fonts
-  std::string yFont;
-  std::string oFont;
-  uint8_t xFontIsStandard = 0;  // 1: the label is the built-in outline of its letter
-  uint8_t yFontIsStandard = 0;
-  uint8_t oFontIsStandard = 0;
-  // The character styles of the two formula fonts are set up; not settings, not written.
-  uint8_t formulaRegularStyleReady = 0;
-  uint8_t formulaItalicStyleReady = 0;
-  int32_t arrowType = 0;           // row of the built-in arrowhead shape table at axis ends
-  double arrowRatio = 0.0;         // scale of axis arrowheads, 1.0 = 100 %
-  double fontSize = 0.0;           // axis and coordinate labels; reference size of imports
-  double stdLength = 0.0;          // unit length without a reference segment
-  int32_t axisWidth = 0;           // line-style value 0-9 of axis segments
-  int32_t centerType = 0;          // 0 view centre, 1 artboard centre
-  int32_t windowPositionType = 0;  // 0 centred on the host window, 1 on the screen
-  uint8_t memorizeMenuWindowPos = 0;
-  int32_t showDotCoordinates = 0;
-  int32_t showAbsoluteCoordinates = 0;
-  int32_t showRelationalCoordinates = 0;
-  int32_t showSelectedInfo = 0;
-  int32_t showSelectedLength = 0;
-  int32_t showSelectedArea = 0;
-  int32_t showSelectedLineInfo = 0;
-  int32_t versionNumber = 0;  // version stamp of the settings file
+    // normalLineWidth1..5: widths of the solid line styles 1-5 (style values 0-4).
+    double normalLineWidth[kSolidLineStyleCount] = {};
+    // dashedLineWidth/Dash/Gap 1..5: the dashed line styles 1-5 (style values 5-9).
+    DashedLineStyle dashedLine[kDashedLineStyleCount] = {};
+    double dotSize = 0.0;
+    int32_t dotBorder = 0;          // index 0-4 of the solid width used as the border of white dots
+    double hitTolerance = 0.0;      // view pixels
+    double origin_xPosition = 0.0;  // offset of the origin label "O" from the origin
+    double origin_yPosition = 0.0;
+    double xAxis_xPosition = 0.0;  // offset of the "x" label from the end of the x axis
+    double xAxis_yPosition = 0.0;
+    double yAxis_xPosition = 0.0;  // offset of the "y" label from the end of the y axis
+    double yAxis_yPosition = 0.0;
+    std::string xFont;  // PostScript names of the label fonts
+    std::string yFont;
+    std::string oFont;
+    uint8_t xFontIsStandard = 0;  // 1: the label is the built-in outline of its letter
+    uint8_t yFontIsStandard = 0;
+    uint8_t oFontIsStandard = 0;
+    // The character styles of the two formula fonts are set up; not settings, not written.
+    uint8_t formulaRegularStyleReady = 0;
+    uint8_t formulaItalicStyleReady = 0;
+    int32_t arrowType = 0;           // row of the built-in arrowhead shape table at axis ends
+    double arrowRatio = 0.0;         // scale of axis arrowheads, 1.0 = 100 %
+    double fontSize = 0.0;           // axis and coordinate labels; reference size of imports
+    double stdLength = 0.0;          // unit length without a reference segment
+    int32_t axisWidth = 0;           // line-style value 0-9 of axis segments
+    int32_t centerType = 0;          // 0 view centre, 1 artboard centre
+    int32_t windowPositionType = 0;  // 0 centred on the host window, 1 on the screen
+    uint8_t memorizeMenuWindowPos = 0;
+    int32_t showDotCoordinates = 0;
+    int32_t showAbsoluteCoordinates = 0;
+    int32_t showRelationalCoordinates = 0;
+    int32_t showSelectedInfo = 0;
+    int32_t showSelectedLength = 0;
+    int32_t showSelectedArea = 0;
+    int32_t showSelectedLineInfo = 0;
+    int32_t versionNumber = 0;  // version stamp of the settings file
 };
 
 // ---- The host path-style records derived from the settings ----------------------------------

@@ -118,12 +118,9 @@ const void* sAteArrayComposerEngine = nullptr;
 
 // The framework table, walked by count.
 framework::SuiteTableEntry FrameworkSuiteTable[kFrameworkSuiteCount] = {
-    {"SP Access Suite", 3, &sAccess},
-    {"SP Plug-ins Suite", 6, &sSpPlugIns},
-    {"AI Notifier Suite", 4, &sNotifier},
-    {"AI Context Suite", 10, &sContext},
-    {"AI User Suite", 21, &sUser},
-    {"AI File Path Suite", 8, &sFilePath},
+    {"SP Access Suite", 3, &sAccess},     {"SP Plug-ins Suite", 6, &sSpPlugIns},
+    {"AI Notifier Suite", 4, &sNotifier}, {"AI Context Suite", 10, &sContext},
+    {"AI User Suite", 21, &sUser},        {"AI File Path Suite", 8, &sFilePath},
     {"AI Folders Suite", 5, &sFolders},
 };
 
@@ -278,6 +275,7 @@ framework::SuiteTableEntry ImportSuiteTable[kImportSuiteCount + 1 + kSuitesBehin
     {nullptr, 0, nullptr},
 };
 
-framework::SuiteTableSet SorvaneSuiteTables() {
-  return {FrameworkSuiteTable, kFrameworkSuiteCount, ImportSuiteTable};
+framework::SuiteTableSet SorvaneSuiteTables()
+{
+    return {FrameworkSuiteTable, kFrameworkSuiteCount, ImportSuiteTable};
 }

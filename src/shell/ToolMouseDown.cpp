@@ -32,304 +32,313 @@ constexpr double kFillSearchFraction = 0.1;
 constexpr double kNoValue = -1.0;
 
 // step + 1, and 0 when that reaches n.
-int32_t Advance(int32_t step, int32_t n) {
-  const int32_t next = step + 1;
-  return next >= n ? 0 : next;
+int32_t Advance(int32_t step, int32_t n)
+{
+    const int32_t next = step + 1;
+    return next >= n ? 0 : next;
 }
 
 // What a click left to do after the step rule.
 struct ClickMarks {
-  bool alignCentre = false;
+    bool alignCentre = false;
 };
 
 // Remembers an axis value set by a coordinate tool: the remembered axis becomes valid and the
 // selection information shows it.
-void RememberedAxisChanged(Sorvane& plugin) {
-  plugin.lastAxisValid = 1;
-  plugin.UpdateSelectionInfo();
+void RememberedAxisChanged(Sorvane& plugin)
+{
+    plugin.lastAxisValid = 1;
+    plugin.UpdateSelectionInfo();
 }
 
 // The fill tool's click (ToolId 140).
-void ApplyFillRule(Sorvane& plugin, Annotator& a) {
-  ToolScratch& t = a.toolScratch;
-  double* picks = a.picks;
-  t.pickedArts[2] = t.pickedArts[0];
-  t.pickedArts[3] = t.pickedArts[1];
-  picks[4] = picks[2];
-  picks[5] = picks[3];
-  picks[8] = picks[6];
-  picks[9] = picks[7];
-  t.pickFlags[2] = t.pickFlags[0];
-  t.pickFlags[3] = t.pickFlags[1];
+void ApplyFillRule(Sorvane& plugin, Annotator& a)
+{
+    ToolScratch& t = a.toolScratch;
+    double* picks = a.picks;
+    t.pickedArts[2] = t.pickedArts[0];
+    t.pickedArts[3] = t.pickedArts[1];
+    picks[4] = picks[2];
+    picks[5] = picks[3];
+    picks[8] = picks[6];
+    picks[9] = picks[7];
+    t.pickFlags[2] = t.pickFlags[0];
+    t.pickFlags[3] = t.pickFlags[1];
 
-  if (t.pickStateB >= 1) t.pickedArts[6] = t.pickedArts[0];
-  if (t.pickStateB == 2) {
-    picks[8] = kNoValue;
-    if (t.pickFlags[2] == 0) picks[6] = kNoValue;
-    ArtworkRect bounds;
-    if (t.pickedArts[6] != nullptr && sArt != nullptr && sArt->GetArtBounds != nullptr &&
-        sArt->GetArtBounds(t.pickedArts[6], &bounds) == kNoErr) {
-      const double width = bounds.right - bounds.left;
-      const double height = bounds.top - bounds.bottom;
-      double radius = kFillSearchFraction * (width > height ? width : height);
-      if (a.zoom > 0.0) {
-        radius = std::min(radius, 2.0 * plugin.styleSettings.hitTolerance / a.zoom);
-      }
-      double u = kNoValue;
-      bool atEnd = false;
-      if (FindNearestPointOnPathArt(t.pickedArts[6], picks[4], picks[5], radius, &u, &atEnd) &&
-          u != kNoValue) {
-        picks[8] = u;
-      }
+    if (t.pickStateB >= 1) t.pickedArts[6] = t.pickedArts[0];
+    if (t.pickStateB == 2) {
+        picks[8] = kNoValue;
+        if (t.pickFlags[2] == 0) picks[6] = kNoValue;
+        ArtworkRect bounds;
+        if (t.pickedArts[6] != nullptr && sArt != nullptr && sArt->GetArtBounds != nullptr &&
+            sArt->GetArtBounds(t.pickedArts[6], &bounds) == kNoErr) {
+            const double width = bounds.right - bounds.left;
+            const double height = bounds.top - bounds.bottom;
+            double radius = kFillSearchFraction * (width > height ? width : height);
+            if (a.zoom > 0.0) {
+                radius = std::min(radius, 2.0 * plugin.styleSettings.hitTolerance / a.zoom);
+            }
+            double u = kNoValue;
+            bool atEnd = false;
+            if (FindNearestPointOnPathArt(t.pickedArts[6], picks[4], picks[5], radius, &u,
+                                          &atEnd) &&
+                u != kNoValue) {
+                picks[8] = u;
+            }
+        }
     }
-  }
 
-  // The guides drawn along other curves than the boundary become placeholders: they keep their
-  // place in the list but are neither drawn nor committed.
-  FigureList& list = a.figureList;
-  const int32_t entries = list.PathCount();
-  for (int32_t k = 0; k < a.step; ++k) {
-    const int32_t e = 2 * k + 1;
-    if (e >= entries) break;
-    const auto i = static_cast<std::size_t>(e);
-    if (StyleCommitKind(list.styleWords[i]) == 0 && t.pickedArts[6] != nullptr &&
-        list.referenceArts[i] != t.pickedArts[6]) {
-      list.styleWords[i] = kPlaceholderStyle;
-      list.referenceArts[i] = nullptr;
+    // The guides drawn along other curves than the boundary become placeholders: they keep their
+    // place in the list but are neither drawn nor committed.
+    FigureList& list = a.figureList;
+    const int32_t entries = list.PathCount();
+    for (int32_t k = 0; k < a.step; ++k) {
+        const int32_t e = 2 * k + 1;
+        if (e >= entries) break;
+        const auto i = static_cast<std::size_t>(e);
+        if (StyleCommitKind(list.styleWords[i]) == 0 && t.pickedArts[6] != nullptr &&
+            list.referenceArts[i] != t.pickedArts[6]) {
+            list.styleWords[i] = kPlaceholderStyle;
+            list.referenceArts[i] = nullptr;
+        }
     }
-  }
 
-  if (a.step < 1) {
-    ++a.step;
-  } else if (t.pickStateA == 1) {
-    a.step = 0;
-    for (uint8_t& flag : t.pickFlags) flag = 0;
-    t.pickStateA = -1;
-    t.pickStateB = -1;
-    for (int i = 0; i < 8; ++i) t.pickedArts[i] = nullptr;
-    picks[10] = picks[8] = picks[6] = kNoValue;
-  } else {
-    ++a.step;
-  }
+    if (a.step < 1) {
+        ++a.step;
+    } else if (t.pickStateA == 1) {
+        a.step = 0;
+        for (uint8_t& flag : t.pickFlags) flag = 0;
+        t.pickStateA = -1;
+        t.pickStateB = -1;
+        for (int i = 0; i < 8; ++i) t.pickedArts[i] = nullptr;
+        picks[10] = picks[8] = picks[6] = kNoValue;
+    } else {
+        ++a.step;
+    }
 }
 
 // The polynomial tool's click (ToolId 120): two points at least, finished by a click without Alt.
-void ApplyPolynomialRule(Annotator& a, bool alt) {
-  ToolScratch& t = a.toolScratch;
-  t.pickFlags[2] = t.pickFlags[0];
-  t.pickFlags[3] = t.pickFlags[1];
-  if (a.step >= 2 && !alt) {
-    a.step = 0;
-    return;
-  }
-  a.step = Advance(a.step, kPolynomialStepCycle);
-  if (t.pickStateA == 2) a.step = Advance(a.step, kPolynomialStepCycle);
-  // The points confirmed so far: the first step - 1 rows and columns of the preview's system.
-  const int32_t n = std::min(a.step - 1, kPolySize);
-  for (int32_t r = 0; r < n; ++r) {
-    for (int32_t c = 0; c < n; ++c) t.polyInverse[r][c] = t.polyInverseNext[r][c];
-  }
+void ApplyPolynomialRule(Annotator& a, bool alt)
+{
+    ToolScratch& t = a.toolScratch;
+    t.pickFlags[2] = t.pickFlags[0];
+    t.pickFlags[3] = t.pickFlags[1];
+    if (a.step >= 2 && !alt) {
+        a.step = 0;
+        return;
+    }
+    a.step = Advance(a.step, kPolynomialStepCycle);
+    if (t.pickStateA == 2) a.step = Advance(a.step, kPolynomialStepCycle);
+    // The points confirmed so far: the first step - 1 rows and columns of the preview's system.
+    const int32_t n = std::min(a.step - 1, kPolySize);
+    for (int32_t r = 0; r < n; ++r) {
+        for (int32_t c = 0; c < n; ++c) t.polyInverse[r][c] = t.polyInverseNext[r][c];
+    }
 }
 
 // Advances the step of the active tool by its rule; Alt keeps most tools at their step.
-void ApplyStepRule(Sorvane& plugin, Annotator& a, ClickMarks& marks) {
-  const bool alt = a.altKey != 0;
-  const int32_t* option = a.toolParams.option;
-  int32_t& step = a.step;
-  switch (plugin.toolId) {
-    case 0:
-      if (alt) break;
-      if (option[2] == 0 && option[1] == 0) {
-        step = Advance(step, 2);
-      } else if (option[2] == 1 && option[1] == 0) {
-        step = Advance(step, 3);
-      } else if (option[2] == 1 && (option[1] == 1 || option[1] == 2)) {
-        step = Advance(step, 2);
-      }
-      break;
-    case 1:
-      if (!alt && option[0] == 0) step = Advance(step, 2);
-      break;
-    case 2:
-    case 4:
-      if (!alt && option[0] == 1) step = Advance(step, 2);
-      break;
-    case 20:
-    case 21:
-    case 24:
-    case 25:
-    case 26:
-    case 100:
-      if (!alt) step = Advance(step, 2);
-      break;
-    case 50:
-      if (option[0] == 0 || option[0] == 1) {
-        if (!(step == 1 && alt)) step = Advance(step, 2);
-      } else if (option[0] == 2) {
-        if (!(step == 2 && alt)) step = Advance(step, 3);
-      }
-      break;
-    case 51:
-      if (!(step == 1 && alt)) step = Advance(step, 2);
-      break;
-    case 52:
-    case 53:
-    case 101:
-    case 102:
-    case 105:
-      if (!(step == 2 && alt)) step = Advance(step, 3);
-      break;
-    case kPolynomialTool:
-      ApplyPolynomialRule(a, alt);
-      break;
-    case 121:
-    case 122: {
-      const int32_t axisSelection = plugin.toolId == 121 ? option[2] : option[1];
-      if (axisSelection >= 0 && axisSelection <= 2) {
-        step = Advance(step, 3);
-      } else if (axisSelection == 3) {
-        step = Advance(step, 4);
-      } else {
-        break;
-      }
-      if (step == 0) a.ResetPickedPoints();
-      break;
-    }
-    case kFillTool:
-      ApplyFillRule(plugin, a);
-      break;
-    case kAlignTool:
-      if (option[0] != 2) {
-        step = Advance(step, 1);
-      } else if (!alt) {
-        step = Advance(step, 2);
-      }
-      if (step == 0) marks.alignCentre = true;
-      break;
-    case 142:
-      step = Advance(step, 2);
-      // The partial path replaces its source: the source goes when the figure is finished.
-      if (step == 0 && a.toolScratch.pickedArts[0] != nullptr && a.picks[0] != kNoValue &&
-          a.picks[1] != kNoValue) {
-        a.disposeArts[a.toolScratch.pickedArts[0]] = 1;
-      }
-      break;
-    case 160:
-      if (option[1] == 0) {
-        step = Advance(step, 2);
-        if (step == 1) {
-          plugin.lastAxisOriginX = a.picks[0];
-          plugin.lastAxisOriginY = a.picks[1];
-        } else {
-          plugin.lastAxisUnit = a.picks[4];
+void ApplyStepRule(Sorvane& plugin, Annotator& a, ClickMarks& marks)
+{
+    const bool alt = a.altKey != 0;
+    const int32_t* option = a.toolParams.option;
+    int32_t& step = a.step;
+    switch (plugin.toolId) {
+        case 0:
+            if (alt) break;
+            if (option[2] == 0 && option[1] == 0) {
+                step = Advance(step, 2);
+            } else if (option[2] == 1 && option[1] == 0) {
+                step = Advance(step, 3);
+            } else if (option[2] == 1 && (option[1] == 1 || option[1] == 2)) {
+                step = Advance(step, 2);
+            }
+            break;
+        case 1:
+            if (!alt && option[0] == 0) step = Advance(step, 2);
+            break;
+        case 2:
+        case 4:
+            if (!alt && option[0] == 1) step = Advance(step, 2);
+            break;
+        case 20:
+        case 21:
+        case 24:
+        case 25:
+        case 26:
+        case 100:
+            if (!alt) step = Advance(step, 2);
+            break;
+        case 50:
+            if (option[0] == 0 || option[0] == 1) {
+                if (!(step == 1 && alt)) step = Advance(step, 2);
+            } else if (option[0] == 2) {
+                if (!(step == 2 && alt)) step = Advance(step, 3);
+            }
+            break;
+        case 51:
+            if (!(step == 1 && alt)) step = Advance(step, 2);
+            break;
+        case 52:
+        case 53:
+        case 101:
+        case 102:
+        case 105:
+            if (!(step == 2 && alt)) step = Advance(step, 3);
+            break;
+        case kPolynomialTool:
+            ApplyPolynomialRule(a, alt);
+            break;
+        case 121:
+        case 122: {
+            const int32_t axisSelection = plugin.toolId == 121 ? option[2] : option[1];
+            if (axisSelection >= 0 && axisSelection <= 2) {
+                step = Advance(step, 3);
+            } else if (axisSelection == 3) {
+                step = Advance(step, 4);
+            } else {
+                break;
+            }
+            if (step == 0) a.ResetPickedPoints();
+            break;
         }
-        RememberedAxisChanged(plugin);
-      } else if (option[1] == 1) {
-        step = Advance(step, 1);
-        plugin.lastAxisUnit = a.picks[4];
-        RememberedAxisChanged(plugin);
-      }
-      break;
-    case 161:
-      step = Advance(step, option[0] > 1 ? 3 : 6);
-      if (option[0] <= 1 && a.toolParams.check[0] == 1 && step == 0) {
-        plugin.lastAxisOriginX = a.picks[12];
-        plugin.lastAxisOriginY = a.picks[13];
-        RememberedAxisChanged(plugin);
-      }
-      break;
-    default:
-      break;  // the dot, line-style, angle-division, tangent, reflection and point-symmetry
-              // tools keep their step
-  }
+        case kFillTool:
+            ApplyFillRule(plugin, a);
+            break;
+        case kAlignTool:
+            if (option[0] != 2) {
+                step = Advance(step, 1);
+            } else if (!alt) {
+                step = Advance(step, 2);
+            }
+            if (step == 0) marks.alignCentre = true;
+            break;
+        case 142:
+            step = Advance(step, 2);
+            // The partial path replaces its source: the source goes when the figure is finished.
+            if (step == 0 && a.toolScratch.pickedArts[0] != nullptr && a.picks[0] != kNoValue &&
+                a.picks[1] != kNoValue) {
+                a.disposeArts[a.toolScratch.pickedArts[0]] = 1;
+            }
+            break;
+        case 160:
+            if (option[1] == 0) {
+                step = Advance(step, 2);
+                if (step == 1) {
+                    plugin.lastAxisOriginX = a.picks[0];
+                    plugin.lastAxisOriginY = a.picks[1];
+                } else {
+                    plugin.lastAxisUnit = a.picks[4];
+                }
+                RememberedAxisChanged(plugin);
+            } else if (option[1] == 1) {
+                step = Advance(step, 1);
+                plugin.lastAxisUnit = a.picks[4];
+                RememberedAxisChanged(plugin);
+            }
+            break;
+        case 161:
+            step = Advance(step, option[0] > 1 ? 3 : 6);
+            if (option[0] <= 1 && a.toolParams.check[0] == 1 && step == 0) {
+                plugin.lastAxisOriginX = a.picks[12];
+                plugin.lastAxisOriginY = a.picks[13];
+                RememberedAxisChanged(plugin);
+            }
+            break;
+        default:
+            break;  // the dot, line-style, angle-division, tangent, reflection and point-symmetry
+                    // tools keep their step
+    }
 }
 
 // The line-style tools: the curve under the cursor takes the stroke of the tool's line style,
 // and loses its fill when the group's "RemoveFill" check is set.
-void RestyleCurve(Sorvane& plugin, Annotator& a) {
-  const int32_t style = plugin.toolIndex;
-  if (a.figureList.PathCount() == 0 || style < 0 || style >= kPathStyleCount) return;
-  ArtHandle art = a.figureList.referenceArts[0];
-  if (art == nullptr || sPathStyle == nullptr || sPathStyle->GetPathStyle == nullptr ||
-      sPathStyle->SetPathStyle == nullptr) {
-    return;
-  }
-  PathStyle pathStyle;
-  bool advancedFill = false;
-  if (sPathStyle->GetPathStyle(art, &pathStyle, &advancedFill) != kNoErr) return;
-  pathStyle.strokePaint = true;
-  pathStyle.stroke = plugin.pathStyles[style].stroke;
-  if (plugin.toolGroup >= 0 && plugin.toolGroup < kToolInputGroups &&
-      plugin.toolInput.checkValue[plugin.toolGroup][0][0] != 0) {
-    pathStyle.fillPaint = false;
-  }
-  sPathStyle->SetPathStyle(art, &pathStyle);
+void RestyleCurve(Sorvane& plugin, Annotator& a)
+{
+    const int32_t style = plugin.toolIndex;
+    if (a.figureList.PathCount() == 0 || style < 0 || style >= kPathStyleCount) return;
+    ArtHandle art = a.figureList.referenceArts[0];
+    if (art == nullptr || sPathStyle == nullptr || sPathStyle->GetPathStyle == nullptr ||
+        sPathStyle->SetPathStyle == nullptr) {
+        return;
+    }
+    PathStyle pathStyle;
+    bool advancedFill = false;
+    if (sPathStyle->GetPathStyle(art, &pathStyle, &advancedFill) != kNoErr) return;
+    pathStyle.strokePaint = true;
+    pathStyle.stroke = plugin.pathStyles[style].stroke;
+    if (plugin.toolGroup >= 0 && plugin.toolGroup < kToolInputGroups &&
+        plugin.toolInput.checkValue[plugin.toolGroup][0][0] != 0) {
+        pathStyle.fillPaint = false;
+    }
+    sPathStyle->SetPathStyle(art, &pathStyle);
 }
 
-void SetLocked(const std::vector<ArtHandle>& arts, bool locked) {
-  if (sArt == nullptr || sArt->SetArtUserAttr == nullptr) return;
-  for (ArtHandle art : arts) sArt->SetArtUserAttr(art, kArtLocked, locked ? kArtLocked : 0);
+void SetLocked(const std::vector<ArtHandle>& arts, bool locked)
+{
+    if (sArt == nullptr || sArt->SetArtUserAttr == nullptr) return;
+    for (ArtHandle art : arts) sArt->SetArtUserAttr(art, kArtLocked, locked ? kArtLocked : 0);
 }
 
 }  // namespace
 
-HostErr Sorvane::ToolMouseDown(ToolMessage*) {
-  if (annotator == nullptr) return kNoErr;
-  Annotator& a = *annotator;
-  a.mode = kModeToolPreview;
-  ClickMarks marks;
-  bool finished = false;
+HostErr Sorvane::ToolMouseDown(ToolMessage*)
+{
+    if (annotator == nullptr) return kNoErr;
+    Annotator& a = *annotator;
+    a.mode = kModeToolPreview;
+    ClickMarks marks;
+    bool finished = false;
 
-  currentLayer = nullptr;
-  bool editable = false;
-  if (sLayer != nullptr && sLayer->GetCurrentLayer != nullptr &&
-      sLayer->GetLayerEditable != nullptr && sLayer->GetCurrentLayer(&currentLayer) == kNoErr) {
-    sLayer->GetLayerEditable(currentLayer, &editable);
-  }
-  currentLayerEditable = editable ? 1 : 0;
-  if (currentLayerEditable == 0) return kNoErr;
-
-  const ToolPreviewFlags flags = a.previewFlags;
-  if (flags.resultReady != 0 || flags.stepPreview != 0) {
-    ArtHandle committed = CommitFigureList(kToolCommitKind, kToolOrigin, false);
-    if (flags.stepPreview != 0) {
-      a.previousStep = a.step >= 1 ? a.step : -1;
-      ApplyStepRule(*this, a, marks);
+    currentLayer = nullptr;
+    bool editable = false;
+    if (sLayer != nullptr && sLayer->GetCurrentLayer != nullptr &&
+        sLayer->GetLayerEditable != nullptr && sLayer->GetCurrentLayer(&currentLayer) == kNoErr) {
+        sLayer->GetLayerEditable(currentLayer, &editable);
     }
-    if (flags.collectResult != 0 && committed != nullptr) collectedArts.push_back(committed);
-  } else if (flags.styleChangeReady != 0) {
-    RestyleCurve(*this, a);
-  }
+    currentLayerEditable = editable ? 1 : 0;
+    if (currentLayerEditable == 0) return kNoErr;
 
-  const bool alt = a.altKey != 0;
-  if (a.step == 0) finished = !alt || !a.disposeArts.empty();
-  if (flags.transformReady != 0) {
-    const TransformMatrix matrix = a.figureList.transformPreview;
-    CopySelectionTransformed(matrix, alt ? 1 : 0);
-  }
-  if (marks.alignCentre && toolId == kAlignTool) SelectionBoundsCenter(&a.picks[0], &a.picks[1]);
-  SetLocked(collectedArts, true);
-
-  // Cuts wait while Alt is held and are applied at the first click without it.
-  for (const auto& [art, parameters] : a.cutPoints) {
-    auto& cuts = pathCuts[art];
-    cuts.insert(cuts.end(), parameters.begin(), parameters.end());
-  }
-  if (!alt) {
-    ApplyPathCuts();
-    pathCuts.clear();
-  }
-
-  if (finished) {
-    if (toolId == kPolynomialTool) CommitFigureList(kPolynomialCommitKind, kToolOrigin, false);
-    for (const auto& [art, mark] : a.disposeArts) {
-      if (mark == 1 && sArt != nullptr && sArt->DisposeArt != nullptr) sArt->DisposeArt(art);
+    const ToolPreviewFlags flags = a.previewFlags;
+    if (flags.resultReady != 0 || flags.stepPreview != 0) {
+        ArtHandle committed = CommitFigureList(kToolCommitKind, kToolOrigin, false);
+        if (flags.stepPreview != 0) {
+            a.previousStep = a.step >= 1 ? a.step : -1;
+            ApplyStepRule(*this, a, marks);
+        }
+        if (flags.collectResult != 0 && committed != nullptr) collectedArts.push_back(committed);
+    } else if (flags.styleChangeReady != 0) {
+        RestyleCurve(*this, a);
     }
-    ResetAnnotator(kResetKeepMode);
-    if (switchToSelectionToolWhenToolFinished != 0 && sTool != nullptr &&
-        sTool->SetSelectedToolByName != nullptr) {
-      sTool->SetSelectedToolByName(kHostSelectionTool);
+
+    const bool alt = a.altKey != 0;
+    if (a.step == 0) finished = !alt || !a.disposeArts.empty();
+    if (flags.transformReady != 0) {
+        const TransformMatrix matrix = a.figureList.transformPreview;
+        CopySelectionTransformed(matrix, alt ? 1 : 0);
     }
-  }
-  return kNoErr;
+    if (marks.alignCentre && toolId == kAlignTool) SelectionBoundsCenter(&a.picks[0], &a.picks[1]);
+    SetLocked(collectedArts, true);
+
+    // Cuts wait while Alt is held and are applied at the first click without it.
+    for (const auto& [art, parameters] : a.cutPoints) {
+        auto& cuts = pathCuts[art];
+        cuts.insert(cuts.end(), parameters.begin(), parameters.end());
+    }
+    if (!alt) {
+        ApplyPathCuts();
+        pathCuts.clear();
+    }
+
+    if (finished) {
+        if (toolId == kPolynomialTool) CommitFigureList(kPolynomialCommitKind, kToolOrigin, false);
+        for (const auto& [art, mark] : a.disposeArts) {
+            if (mark == 1 && sArt != nullptr && sArt->DisposeArt != nullptr) sArt->DisposeArt(art);
+        }
+        ResetAnnotator(kResetKeepMode);
+        if (switchToSelectionToolWhenToolFinished != 0 && sTool != nullptr &&
+            sTool->SetSelectedToolByName != nullptr) {
+            sTool->SetSelectedToolByName(kHostSelectionTool);
+        }
+    }
+    return kNoErr;
 }

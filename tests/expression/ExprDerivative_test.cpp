@@ -10,7 +10,10 @@ namespace {
 
 class ExprDerivativeTest : public ExprTest {
 protected:
-    static ExprTree Derive(const ExprTree& root) { return ExprTree(DifferentiateByMainVariable(root.get())); }
+    static ExprTree Derive(const ExprTree& root)
+    {
+        return ExprTree(DifferentiateByMainVariable(root.get()));
+    }
 
     // The simplified derivative of the formula in x, printed.
     static std::string DerivativeText(const std::string& text, ExprVarFlags flags = 3)
@@ -57,8 +60,7 @@ TEST_F(ExprDerivativeTest, BuildsTheRuleTrees)
         {"\\sqrt[3]{x}", "((x ^ -0.6666666666666667) * 0.3333333333333333)"},
         {"\\log_{2}{x}", "((0.6931471805599453 / x) / 0.4804530139182014)"},
     };
-    for (const DerivativeTreeCase& c : cases)
-        EXPECT_EQ(DerivativeText(c.text), c.tree) << c.text;
+    for (const DerivativeTreeCase& c : cases) EXPECT_EQ(DerivativeText(c.text), c.tree) << c.text;
 }
 
 TEST_F(ExprDerivativeTest, BuildsEveryRuleTreeInFull)
@@ -74,7 +76,8 @@ TEST_F(ExprDerivativeTest, BuildsEveryRuleTreeInFull)
         {"g^f", "((((g ^ f) * f1) * ln[g]) + (((g ^ (f - 1)) * g1) * f))"},
         {"\\abs{f}", "(f1 * absDiff[f])"},
         {"\\sqrt{f}", "(f1 / (2 * sqrt[f]))"},
-        {"\\sqrt[g]{f}", "(((f ^ ((1 / g) - 1)) * (f1 / g)) - ((g1 * (ln[f] / (g ^ 2))) * (f ^ (1 / g))))"},
+        {"\\sqrt[g]{f}",
+         "(((f ^ ((1 / g) - 1)) * (f1 / g)) - ((g1 * (ln[f] / (g ^ 2))) * (f ^ (1 / g))))"},
         {"\\frac{g}{f}", "(((g1 * f) - (g * f1)) / (f * f))"},
         {"\\sin f", "(cos[f] * f1)"},
         {"\\cos f", "((sin[f] * f1) * -1)"},
@@ -82,7 +85,8 @@ TEST_F(ExprDerivativeTest, BuildsEveryRuleTreeInFull)
         {"\\sec f", "((tan[f] * sec[f]) * f1)"},
         {"\\csc f", "(((cot[f] * csc[f]) * f1) * -1)"},
         {"\\cot f", "(((csc[f] * csc[f]) * f1) * -1)"},
-        {"\\sin^{g}{f}", "(((sin^[g, f] * g1) * ln[sin[f]]) + (((sin[f] ^ (g - 1)) * (f1 * cos[f])) * g))"},
+        {"\\sin^{g}{f}",
+         "(((sin^[g, f] * g1) * ln[sin[f]]) + (((sin[f] ^ (g - 1)) * (f1 * cos[f])) * g))"},
         {"\\cos^{g}{f}",
          "(((cos^[g, f] * g1) * ln[cos[f]])"
          " + (((cos[f] ^ (g - 1)) * (f1 * (sin[f] * -1))) * g))"},
@@ -156,10 +160,8 @@ TEST_F(ExprDerivativeTest, BuildsEveryRuleTreeInFull)
 TEST_F(ExprDerivativeTest, AliasesAndEquivalentFormsGiveIdenticalTrees)
 {
     const char* pairs[][2] = {
-        {"\\arctanh x", "\\arccoth x"},
-        {"\\csc(2x)", "\\cosec(2x)"},
-        {"\\csc^3 x", "\\cosec^3 x"},
-        {"\\frac{x^2}{x+1}", "(x^2)/(x+1)"},
+        {"\\arctanh x", "\\arccoth x"}, {"\\csc(2x)", "\\cosec(2x)"},
+        {"\\csc^3 x", "\\cosec^3 x"},   {"\\frac{x^2}{x+1}", "(x^2)/(x+1)"},
         {"\\pow{x}{3}", "x^3"},
     };
     for (const auto& pair : pairs) {
@@ -230,7 +232,8 @@ TEST_F(ExprDerivativeTest, RootsCurvesAndTheNullVariable)
     EXPECT_EQ(FormatExprTree(unsimplified.get()), "(0 + f1)");
 
     // Codes without a rule and inputs that break the operand check give 0.
-    for (ExprOpCode code : {kExprOpPi, kExprOpSign, kExprOpAbsDiff, kExprOpSignDiff, kExprOpUnknownName}) {
+    for (ExprOpCode code :
+         {kExprOpPi, kExprOpSign, kExprOpAbsDiff, kExprOpSignDiff, kExprOpUnknownName}) {
         ExprNode node(nullptr, 11, code, 0, 3);
         ExprTree result(DifferentiateExpr(&node, &exprValueSlots.x));
         EXPECT_EQ(result->valueSlot, &exprSharedConstants.zero) << code;
@@ -270,8 +273,8 @@ TEST_F(ExprDerivativeTest, ResultSharesNothingWithItsInput)
         CollectStorage(first.get(), resultNodes, resultValues);
         CollectStorage(second.get(), resultNodes, resultValues);
         std::vector<const void*> common;
-        std::set_intersection(inputNodes.begin(), inputNodes.end(), resultNodes.begin(), resultNodes.end(),
-                              std::back_inserter(common));
+        std::set_intersection(inputNodes.begin(), inputNodes.end(), resultNodes.begin(),
+                              resultNodes.end(), std::back_inserter(common));
         std::set_intersection(inputValues.begin(), inputValues.end(), resultValues.begin(),
                               resultValues.end(), std::back_inserter(common));
         EXPECT_TRUE(common.empty()) << text;
@@ -389,11 +392,14 @@ TEST_F(ExprDerivativeTest, AgreesWithCentralDifferences)
             const double numeric =
                 (EvaluateExprAt(root.get(), at + h) - EvaluateExprAt(root.get(), at - h)) / (2 * h);
             const double symbolic = EvaluateExprAt(first.get(), at);
-            EXPECT_NEAR(symbolic, numeric, 1e-6 * std::max(1.0, std::fabs(numeric))) << c.text << " at " << at;
+            EXPECT_NEAR(symbolic, numeric, 1e-6 * std::max(1.0, std::fabs(numeric)))
+                << c.text << " at " << at;
             const double numericSecond =
-                (EvaluateExprAt(first.get(), at + h) - EvaluateExprAt(first.get(), at - h)) / (2 * h);
+                (EvaluateExprAt(first.get(), at + h) - EvaluateExprAt(first.get(), at - h)) /
+                (2 * h);
             const double symbolicSecond = EvaluateExprAt(second.get(), at);
-            EXPECT_NEAR(symbolicSecond, numericSecond, 1e-5 * std::max(1.0, std::fabs(numericSecond)))
+            EXPECT_NEAR(symbolicSecond, numericSecond,
+                        1e-5 * std::max(1.0, std::fabs(numericSecond)))
                 << c.text << " second derivative at " << at;
         }
     }
@@ -404,15 +410,12 @@ TEST_F(ExprDerivativeTest, FormulasAtTheDepthBoundDifferentiate)
     // The deepest formulas a parse accepts: their derivatives stay within a few times the
     // bound in depth, so evaluating and copying them recurses only that deep.
     std::string nested = "x";
-    for (int i = 0; i < 199; ++i)
-        nested = "\\sin " + nested;
+    for (int i = 0; i < 199; ++i) nested = "\\sin " + nested;
     const std::string product = std::string(200, 'x');
     std::string quotient = "x";
-    for (int i = 0; i < 30; ++i)
-        quotient = "\\frac{" + quotient + "}{x+1}";
+    for (int i = 0; i < 30; ++i) quotient = "\\frac{" + quotient + "}{x+1}";
     std::string powers = "x";
-    for (int i = 0; i < 20; ++i)
-        powers = "\\sin^{x}{" + powers + "}";
+    for (int i = 0; i < 20; ++i) powers = "\\sin^{x}{" + powers + "}";
     struct DeepCase {
         std::string text;
         bool second;  // the second derivative too (it grows fast with the nesting)
@@ -422,8 +425,7 @@ TEST_F(ExprDerivativeTest, FormulasAtTheDepthBoundDifferentiate)
         ExprTree root = Parse(c.text);
         ASSERT_EQ(root->valid, 1) << Errors();
         ExprTree derivative = Derive(root);
-        if (c.second)
-            derivative = Derive(derivative);
+        if (c.second) derivative = Derive(derivative);
         EXPECT_LE(MeasureExprDepth(*derivative), 3 * kMaxExprDepth);
         EXPECT_FALSE(std::isinf(EvaluateExprAt(derivative.get(), 0.3)));
         ExprTree copy(CloneExpr(derivative.get()));
@@ -431,4 +433,4 @@ TEST_F(ExprDerivativeTest, FormulasAtTheDepthBoundDifferentiate)
     }
 }
 
-} // namespace
+}  // namespace

@@ -13,9 +13,9 @@ constexpr double kExact = 0.0;
 
 struct ValueCase {
     const char* text;
-    double at;        // value of the main variable
-    double expected;  // NaN: NaN expected
-    double tolerance; // 0: exactly
+    double at;         // value of the main variable
+    double expected;   // NaN: NaN expected
+    double tolerance;  // 0: exactly
 };
 
 class ExprEvaluateTest : public ExprTest {};
@@ -215,8 +215,7 @@ TEST_F(ExprEvaluateTest, NestedProbesAndProbeBanks)
         all.push_back(node);
         return true;
     });
-    for (const ExprNode* node : all)
-        EXPECT_EQ(node->useProbeBank, 0);
+    for (const ExprNode* node : all) EXPECT_EQ(node->useProbeBank, 0);
 
     // With the probe, f reads its probe bank: f is 2 here but -1 at the probe point.
     ExprTree curve = Parse("\\abs{f}", 0x73);
@@ -259,4 +258,4 @@ TEST_F(ExprEvaluateTest, SignCodesWithAndWithoutProbe)
     }
 }
 
-} // namespace
+}  // namespace

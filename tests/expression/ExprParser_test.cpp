@@ -105,11 +105,13 @@ TEST_F(ExprParserTest, RejectsBadFormulasWithTheirMessages)
         {"(x+1", 0, "T: Parenthesis mismatch: Number of '(' and ')' is not same.\n"},
         {"x)+1", 0, "T: Parenthesis mismatch: Number of '(' and ')' is not same.\n"},
         {"\\sin", 0, "T: Number of Operand is Insufficient: operator '\\sin' need 1 operands.\n"},
-        {"\\sin -x", 0, "T: Number of Operand is Insufficient: operator '\\sin' need 1 operands.\n"},
+        {"\\sin -x", 0,
+         "T: Number of Operand is Insufficient: operator '\\sin' need 1 operands.\n"},
         {"\\frac{1}", 0,
          "T: Number of Operand is Insufficient: operator '\\frac(\\dfrac)' need 2 operands.\n"},
         {"\\sinh", 0, "T: Number of Operand is Insufficient: operator '\\sinh' need 1 operands.\n"},
-        {"\\sinh^2", 0, "T: Number of Operand is Insufficient: operator '\\sinh^' need 2 operands.\n"},
+        {"\\sinh^2", 0,
+         "T: Number of Operand is Insufficient: operator '\\sinh^' need 2 operands.\n"},
         {"1+", 0, "T: Number of Operand is Insufficient: operator '+' need 2 operands.\n"},
         {"(x+1", 3, "T: Parenthesis mismatch: Number of '(' and ')' is not same.\n"},
         // A bracket group after an operand and an ignored mark: the leaf holds a surplus child.
@@ -119,7 +121,8 @@ TEST_F(ExprParserTest, RejectsBadFormulasWithTheirMessages)
         {"t+1", 3, "T: Cannot use identirier: t\n"},
         {"\\cosech x", 0, "T: Unknown function: \\cosech\n"},
         {"(\\sinx", 0,
-         "T: Parenthesis mismatch: Number of '(' and ')' is not same.\nT: Unknown function: \\sinx\n"},
+         "T: Parenthesis mismatch: Number of '(' and ')' is not same.\nT: Unknown function: "
+         "\\sinx\n"},
     };
     for (const FailureCase& c : cases) {
         ClearExprErrors();
@@ -145,7 +148,8 @@ TEST_F(ExprParserTest, TitlesStandBeforeEveryMessage)
     const std::string longTitle(70, 'A');
     ExprTree root = Parse("y+z", 3, longTitle.c_str());
     const std::string prefix = std::string(63, 'A') + ": ";
-    EXPECT_EQ(Errors(), prefix + "Cannot use identirier: y\n" + prefix + "Cannot use identirier: z\n");
+    EXPECT_EQ(Errors(),
+              prefix + "Cannot use identirier: y\n" + prefix + "Cannot use identirier: z\n");
 
     ClearExprErrors();
     Parse("y", 3, nullptr);
@@ -232,8 +236,7 @@ TEST_F(ExprParserTest, ReparsingARootReleasesItsOldTree)
 std::string Repeat(const std::string& piece, int count)
 {
     std::string text;
-    for (int i = 0; i < count; ++i)
-        text += piece;
+    for (int i = 0; i < count; ++i) text += piece;
     return text;
 }
 
@@ -271,4 +274,4 @@ TEST_F(ExprParserTest, RefusesFormulasNestedTooDeeply)
     }
 }
 
-} // namespace
+}  // namespace

@@ -20,8 +20,7 @@ TEST_F(ExprTablesTest, FunctionTableMatchesTheReferenceList)
     std::string line;
     size_t rows = 0;
     while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
         std::string name;
         ExprOpCode code = 0;
@@ -44,8 +43,7 @@ TEST_F(ExprTablesTest, OperatorNamesMatchTheReferenceList)
     std::string line;
     size_t rows = 0;
     while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
+        if (line.empty() || line[0] == '#') continue;
         std::istringstream fields(line);
         ExprOpCode code = 0;
         std::string name;
@@ -102,4 +100,4 @@ TEST_F(ExprTablesTest, AliasesGiveTheSameTrees)
     EXPECT_EQ(Parse("\\dfrac12")->GetChild(0)->opCode, 12);
 }
 
-} // namespace
+}  // namespace

@@ -31,14 +31,12 @@ inline std::string FormatExprSlot(const double* slot)
     for (int bank = 0; bank < kExprBankCount; ++bank) {
         for (int index = 0; index < kExprBankSlotCount; ++index) {
             const std::string suffix = index == 0 ? "" : std::to_string(index);
-            if (slot == &s.curveBanks[bank][index])
-                return std::string(1, kBanks[bank]) + suffix;
+            if (slot == &s.curveBanks[bank][index]) return std::string(1, kBanks[bank]) + suffix;
             if (slot == &s.probeBanks[bank][index])
                 return "probe_" + std::string(1, kBanks[bank]) + suffix;
         }
     }
-    if (slot == nullptr)
-        return "<null>";
+    if (slot == nullptr) return "<null>";
     char text[32];
     const auto end = std::to_chars(text, text + sizeof(text), *slot).ptr;
     return std::string(text, end);
@@ -47,15 +45,16 @@ inline std::string FormatExprSlot(const double* slot)
 inline std::string FormatExprName(ExprOpCode code)
 {
     static const std::map<ExprOpCode, std::string> kNames = {
-        {6, "abs"}, {10, "sqrt"}, {11, "nsqrt"}, {12, "frac"}, {13, "pi"}, {14, "sign"},
-        {15, "absDiff"}, {16, "signDiff"}, {20, "sin"}, {21, "cos"}, {22, "tan"}, {23, "sec"},
-        {24, "csc"}, {25, "cot"}, {30, "sin^"}, {31, "cos^"}, {32, "tan^"}, {33, "sec^"},
-        {34, "csc^"}, {35, "cot^"}, {40, "arcsin"}, {41, "arccos"}, {42, "arctan"},
-        {43, "arcsec"}, {44, "arccsc"}, {45, "arccot"}, {50, "sinh"}, {51, "cosh"},
-        {52, "tanh"}, {53, "sech"}, {54, "csch"}, {55, "coth"}, {60, "sinh^"}, {61, "cosh^"},
-        {62, "tanh^"}, {63, "sech^"}, {64, "csch^"}, {65, "coth^"}, {70, "arcsinh"},
-        {71, "arccosh"}, {72, "arctanh"}, {73, "arcsech"}, {74, "arccsch"}, {75, "arccoth"},
-        {100, "ln"}, {101, "log"}, {102, "log_"}, {103, "pow"}, {200, "unknown"}};
+        {6, "abs"},      {10, "sqrt"},    {11, "nsqrt"},    {12, "frac"},    {13, "pi"},
+        {14, "sign"},    {15, "absDiff"}, {16, "signDiff"}, {20, "sin"},     {21, "cos"},
+        {22, "tan"},     {23, "sec"},     {24, "csc"},      {25, "cot"},     {30, "sin^"},
+        {31, "cos^"},    {32, "tan^"},    {33, "sec^"},     {34, "csc^"},    {35, "cot^"},
+        {40, "arcsin"},  {41, "arccos"},  {42, "arctan"},   {43, "arcsec"},  {44, "arccsc"},
+        {45, "arccot"},  {50, "sinh"},    {51, "cosh"},     {52, "tanh"},    {53, "sech"},
+        {54, "csch"},    {55, "coth"},    {60, "sinh^"},    {61, "cosh^"},   {62, "tanh^"},
+        {63, "sech^"},   {64, "csch^"},   {65, "coth^"},    {70, "arcsinh"}, {71, "arccosh"},
+        {72, "arctanh"}, {73, "arcsech"}, {74, "arccsch"},  {75, "arccoth"}, {100, "ln"},
+        {101, "log"},    {102, "log_"},   {103, "pow"},     {200, "unknown"}};
     const auto found = kNames.find(code);
     return found == kNames.end() ? "op" + std::to_string(code) : found->second;
 }
@@ -64,8 +63,7 @@ inline std::string FormatExprName(ExprOpCode code)
 // for leaves; a root prints as its child.
 inline std::string FormatExprTree(const ExprNode* node)
 {
-    if (node == nullptr)
-        return "<none>";
+    if (node == nullptr) return "<none>";
     if (node->opCode == kExprOpRoot)
         return node->children.empty() ? "<empty>" : FormatExprTree(node->children[0].get());
     if (node->opCode == kExprOpLeaf && node->children.empty())
@@ -75,11 +73,11 @@ inline std::string FormatExprTree(const ExprNode* node)
         return "(" + FormatExprTree(node->children[0].get()) + " " + kOps[node->opCode] + " " +
                FormatExprTree(node->children[1].get()) + ")";
     }
-    std::string text = node->opCode == kExprOpLeaf ? FormatExprSlot(node->valueSlot) : FormatExprName(node->opCode);
+    std::string text = node->opCode == kExprOpLeaf ? FormatExprSlot(node->valueSlot)
+                                                   : FormatExprName(node->opCode);
     text += "[";
     for (size_t i = 0; i < node->children.size(); ++i) {
-        if (i > 0)
-            text += ", ";
+        if (i > 0) text += ", ";
         text += FormatExprTree(node->children[i].get());
     }
     return text + "]";

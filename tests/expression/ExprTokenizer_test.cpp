@@ -10,12 +10,10 @@ std::string Tokens(const std::string& text, int32_t* balance = nullptr)
 {
     std::vector<ExprToken> tokens;
     const int32_t b = TokenizeExpr(text, tokens);
-    if (balance != nullptr)
-        *balance = b;
+    if (balance != nullptr) *balance = b;
     std::string joined;
     for (const ExprToken& token : tokens) {
-        if (!joined.empty())
-            joined += ' ';
+        if (!joined.empty()) joined += ' ';
         joined += std::to_string(token.kind) + ":" + token.text;
     }
     return joined;
@@ -79,8 +77,7 @@ TEST_F(ExprTokenizerTest, CutsFormulasIntoTokens)
         {"\\log _2 8", "5:\\log_ 0:2 0:8"},
         {"\\sqrt [3]{x}", "5:nsqrt 3:[ 0:3 4:] 3:{ 1:x 4:}"},
     };
-    for (const TokenCase& c : cases)
-        EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;
+    for (const TokenCase& c : cases) EXPECT_EQ(Tokens(c.text), c.tokens) << c.text;
 }
 
 TEST_F(ExprTokenizerTest, ReportsTheBracketBalance)
@@ -165,4 +162,4 @@ TEST_F(ExprTokenizerTest, UserTextInMessagesIsNeverAFormat)
               "%s%d: Unknown token: %\n%s%d: Cannot use identirier: d\n");
 }
 
-} // namespace
+}  // namespace

@@ -202,4 +202,4 @@ TEST_F(ExprTreeUtilsTest, MovedRootsKeepTheirTree)
     EXPECT_EQ(EvaluateExprAt(&third, 3.0), 9.0);
 }
 
-} // namespace
+}  // namespace

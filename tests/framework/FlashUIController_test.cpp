@@ -23,120 +23,134 @@ using framework::PlugPlugErrorCode;
 // What the stand-in bridge library was asked, one line per call.
 std::vector<std::string> gBridgeCalls;
 
-PlugPlugErrorCode BridgeLoad(const char* id) {
-  gBridgeCalls.push_back(std::string("load ") + id);
-  return 0;
+PlugPlugErrorCode BridgeLoad(const char* id)
+{
+    gBridgeCalls.push_back(std::string("load ") + id);
+    return 0;
 }
-PlugPlugErrorCode BridgeUnload(const char* id) {
-  gBridgeCalls.push_back(std::string("unload ") + id);
-  return 0;
+PlugPlugErrorCode BridgeUnload(const char* id)
+{
+    gBridgeCalls.push_back(std::string("unload ") + id);
+    return 0;
 }
-PlugPlugErrorCode BridgeAdd(const char* type, CsxsEventListener listener, void* context) {
-  gBridgeCalls.push_back(std::string("add ") + type);
-  CsxsEvent event;
-  event.type = type;
-  event.data = "<key>value</key>";
-  listener(&event, context);  // the listener is called back with the context given
-  return 0;
+PlugPlugErrorCode BridgeAdd(const char* type, CsxsEventListener listener, void* context)
+{
+    gBridgeCalls.push_back(std::string("add ") + type);
+    CsxsEvent event;
+    event.type = type;
+    event.data = "<key>value</key>";
+    listener(&event, context);  // the listener is called back with the context given
+    return 0;
 }
-PlugPlugErrorCode BridgeRemove(const char* type, CsxsEventListener, void*) {
-  gBridgeCalls.push_back(std::string("remove ") + type);
-  return 0;
+PlugPlugErrorCode BridgeRemove(const char* type, CsxsEventListener, void*)
+{
+    gBridgeCalls.push_back(std::string("remove ") + type);
+    return 0;
 }
-PlugPlugErrorCode BridgeDispatch(const CsxsEvent* event) {
-  gBridgeCalls.push_back(std::string("dispatch ") + event->type + " " + event->appId + " " +
-                         std::to_string(event->scope) + " " + event->data);
-  return 7;  // the bridge's own code comes back unchanged
+PlugPlugErrorCode BridgeDispatch(const CsxsEvent* event)
+{
+    gBridgeCalls.push_back(std::string("dispatch ") + event->type + " " + event->appId + " " +
+                           std::to_string(event->scope) + " " + event->data);
+    return 7;  // the bridge's own code comes back unchanged
 }
 
 template <class F>
-platform::LibraryFunction Export(F function) {
-  return reinterpret_cast<platform::LibraryFunction>(function);
+platform::LibraryFunction Export(F function)
+{
+    return reinterpret_cast<platform::LibraryFunction>(function);
 }
 
-std::map<std::string, platform::LibraryFunction> AllFunctions() {
-  return {{framework::kPlugPlugLoadExtensionName, Export(&BridgeLoad)},
-          {framework::kPlugPlugUnloadExtensionName, Export(&BridgeUnload)},
-          {framework::kPlugPlugAddEventListenerName, Export(&BridgeAdd)},
-          {framework::kPlugPlugRemoveEventListenerName, Export(&BridgeRemove)},
-          {framework::kPlugPlugDispatchEventName, Export(&BridgeDispatch)}};
+std::map<std::string, platform::LibraryFunction> AllFunctions()
+{
+    return {{framework::kPlugPlugLoadExtensionName, Export(&BridgeLoad)},
+            {framework::kPlugPlugUnloadExtensionName, Export(&BridgeUnload)},
+            {framework::kPlugPlugAddEventListenerName, Export(&BridgeAdd)},
+            {framework::kPlugPlugRemoveEventListenerName, Export(&BridgeRemove)},
+            {framework::kPlugPlugDispatchEventName, Export(&BridgeDispatch)}};
 }
 
 // A controller of its own that supplies the four operations through the base's helpers.
 class TestController : public FlashUIController {
- public:
-  using FlashUIController::FlashUIController;
+public:
+    using FlashUIController::FlashUIController;
 
-  PlugPlugErrorCode AddEventListener() override {
-    return CallAddEventListener("test.event", &Listen, this);
-  }
-  PlugPlugErrorCode RemoveEventListener() override {
-    return CallRemoveEventListener("test.event", &Listen, this);
-  }
-  PlugPlugErrorCode DispatchEvent() override {
-    CsxsEvent event;
-    event.type = "test.send";
-    event.appId = "ILST";
-    event.data = "{}";
-    return CallDispatchEvent(event);
-  }
-  void ParseOperation(const char*) override {}
+    PlugPlugErrorCode AddEventListener() override
+    {
+        return CallAddEventListener("test.event", &Listen, this);
+    }
+    PlugPlugErrorCode RemoveEventListener() override
+    {
+        return CallRemoveEventListener("test.event", &Listen, this);
+    }
+    PlugPlugErrorCode DispatchEvent() override
+    {
+        CsxsEvent event;
+        event.type = "test.send";
+        event.appId = "ILST";
+        event.data = "{}";
+        return CallDispatchEvent(event);
+    }
+    void ParseOperation(const char*) override {}
 
-  static void Listen(const CsxsEvent* event, void* context) {
-    static_cast<TestController*>(context)->received = event->data;
-  }
+    static void Listen(const CsxsEvent* event, void* context)
+    {
+        static_cast<TestController*>(context)->received = event->data;
+    }
 
-  std::string received;
+    std::string received;
 };
 
 class FlashUIControllerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::control::Reset();
-    gBridgeCalls.clear();
-  }
-  void TearDown() override { platform::control::Reset(); }
+protected:
+    void SetUp() override
+    {
+        platform::control::Reset();
+        gBridgeCalls.clear();
+    }
+    void TearDown() override { platform::control::Reset(); }
 };
 
-TEST_F(FlashUIControllerTest, CallsReachTheBridgeLibraryWhichLivesAsLongAsTheController) {
-  platform::control::RegisterLibrary(framework::kPlugPlugLibraryName, AllFunctions());
-  {
-    TestController controller("com.example.Panel");
-    EXPECT_EQ(platform::control::LibraryLoadCount(framework::kPlugPlugLibraryName), 1);
-    EXPECT_TRUE(controller.HasPlugPlug());
-    EXPECT_EQ(controller.LoadExtension(), framework::kPlugPlugOk);
-    EXPECT_EQ(controller.AddEventListener(), framework::kPlugPlugOk);
-    EXPECT_EQ(controller.received, "<key>value</key>");
-    EXPECT_EQ(controller.DispatchEvent(), 7);
-    EXPECT_EQ(controller.RemoveEventListener(), framework::kPlugPlugOk);
-    EXPECT_EQ(controller.UnloadExtension(), framework::kPlugPlugOk);
-    EXPECT_EQ(gBridgeCalls, (std::vector<std::string>{"load com.example.Panel", "add test.event",
-                                                      "dispatch test.send ILST 1 {}",
-                                                      "remove test.event",
-                                                      "unload com.example.Panel"}));
-  }
-  EXPECT_EQ(platform::control::LibraryLoadCount(framework::kPlugPlugLibraryName), 0);
+TEST_F(FlashUIControllerTest, CallsReachTheBridgeLibraryWhichLivesAsLongAsTheController)
+{
+    platform::control::RegisterLibrary(framework::kPlugPlugLibraryName, AllFunctions());
+    {
+        TestController controller("com.example.Panel");
+        EXPECT_EQ(platform::control::LibraryLoadCount(framework::kPlugPlugLibraryName), 1);
+        EXPECT_TRUE(controller.HasPlugPlug());
+        EXPECT_EQ(controller.LoadExtension(), framework::kPlugPlugOk);
+        EXPECT_EQ(controller.AddEventListener(), framework::kPlugPlugOk);
+        EXPECT_EQ(controller.received, "<key>value</key>");
+        EXPECT_EQ(controller.DispatchEvent(), 7);
+        EXPECT_EQ(controller.RemoveEventListener(), framework::kPlugPlugOk);
+        EXPECT_EQ(controller.UnloadExtension(), framework::kPlugPlugOk);
+        EXPECT_EQ(gBridgeCalls,
+                  (std::vector<std::string>{"load com.example.Panel", "add test.event",
+                                            "dispatch test.send ILST 1 {}", "remove test.event",
+                                            "unload com.example.Panel"}));
+    }
+    EXPECT_EQ(platform::control::LibraryLoadCount(framework::kPlugPlugLibraryName), 0);
 }
 
 // Without the library, or with a function missing from it, the call does nothing.
-TEST_F(FlashUIControllerTest, MissingLibraryOrFunctionMakesTheCallDoNothing) {
-  {
-    TestController controller(nullptr);
+TEST_F(FlashUIControllerTest, MissingLibraryOrFunctionMakesTheCallDoNothing)
+{
+    {
+        TestController controller(nullptr);
+        EXPECT_FALSE(controller.HasPlugPlug());
+        EXPECT_EQ(controller.LoadExtension(), framework::kPlugPlugUnavailable);
+        EXPECT_EQ(controller.UnloadExtension(), framework::kPlugPlugUnavailable);
+        EXPECT_EQ(controller.AddEventListener(), framework::kPlugPlugUnavailable);
+        EXPECT_EQ(controller.RemoveEventListener(), framework::kPlugPlugUnavailable);
+        EXPECT_EQ(controller.DispatchEvent(), framework::kPlugPlugUnavailable);
+    }
+    auto functions = AllFunctions();
+    functions.erase(framework::kPlugPlugDispatchEventName);
+    platform::control::RegisterLibrary(framework::kPlugPlugLibraryName, functions);
+    TestController controller("id");
     EXPECT_FALSE(controller.HasPlugPlug());
-    EXPECT_EQ(controller.LoadExtension(), framework::kPlugPlugUnavailable);
-    EXPECT_EQ(controller.UnloadExtension(), framework::kPlugPlugUnavailable);
-    EXPECT_EQ(controller.AddEventListener(), framework::kPlugPlugUnavailable);
-    EXPECT_EQ(controller.RemoveEventListener(), framework::kPlugPlugUnavailable);
     EXPECT_EQ(controller.DispatchEvent(), framework::kPlugPlugUnavailable);
-  }
-  auto functions = AllFunctions();
-  functions.erase(framework::kPlugPlugDispatchEventName);
-  platform::control::RegisterLibrary(framework::kPlugPlugLibraryName, functions);
-  TestController controller("id");
-  EXPECT_FALSE(controller.HasPlugPlug());
-  EXPECT_EQ(controller.DispatchEvent(), framework::kPlugPlugUnavailable);
-  EXPECT_EQ(controller.LoadExtension(), framework::kPlugPlugOk);
-  EXPECT_EQ(gBridgeCalls, std::vector<std::string>{"load id"});
+    EXPECT_EQ(controller.LoadExtension(), framework::kPlugPlugOk);
+    EXPECT_EQ(gBridgeCalls, std::vector<std::string>{"load id"});
 }
 
 }  // namespace

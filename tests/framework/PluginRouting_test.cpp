@@ -17,80 +17,84 @@ namespace {
 
 // Records which routed slot a message reached.
 class RecordingPlugin : public framework::Plugin {
- public:
-  using Plugin::Plugin;
-  int slot = -1;
-  int retries = 0;
+public:
+    using Plugin::Plugin;
+    int slot = -1;
+    int retries = 0;
 
 #define RECORD(type, name, number) \
-  HostErr name(type) override {    \
-    slot = number;                 \
-    return kNoErr;                 \
-  }
-  RECORD(AccessMessage*, UnloadPlugin, 7)
-  RECORD(AccessMessage*, ReloadPlugin, 8)
-  RECORD(void*, AcquireProperty, 9)
-  RECORD(void*, ReleaseProperty, 10)
-  RECORD(void*, PurgeCache, 12)
-  RECORD(NotifierMessage*, Notify, 19)
-  RECORD(void*, DoAction, 20)
-  RECORD(MenuMessage*, GoMenuItem, 21)
-  RECORD(MenuMessage*, UpdateMenuItem, 22)
-  RECORD(void*, FilterGetParameters, 23)
-  RECORD(void*, FilterGo, 24)
-  RECORD(void*, PluginGroupNotifyEdits, 25)
-  RECORD(void*, PluginGroupUpdate, 26)
-  RECORD(void*, FileFormatGetParameters, 27)
-  RECORD(void*, FileFormatGo, 28)
-  RECORD(void*, FileFormatCheck, 29)
-  RECORD(void*, FileFormatUpdate, 30)
-  RECORD(void*, FileFormatDoAction, 31)
-  RECORD(ToolMessage*, EditToolOptions, 32)
-  RECORD(ToolMessage*, TrackToolCursor, 33)
-  RECORD(ToolMessage*, ToolMouseDown, 34)
-  RECORD(ToolMessage*, ToolMouseDrag, 35)
-  RECORD(ToolMessage*, ToolMouseUp, 36)
-  RECORD(ToolMessage*, SelectTool, 37)
-  RECORD(ToolMessage*, DeselectTool, 38)
-  RECORD(ToolMessage*, ReselectTool, 39)
-  RECORD(ToolMessage*, DecreaseDiameter, 40)
-  RECORD(ToolMessage*, IncreaseDiameter, 41)
-  RECORD(void*, LiveEffectEditParameters, 42)
-  RECORD(void*, LiveEffectGoLive, 43)
-  RECORD(void*, LiveEffectInterpolateParameters, 44)
-  RECORD(void*, LiveEffectInputType, 45)
-  RECORD(void*, LiveEffectConvertColorSpace, 46)
-  RECORD(void*, LiveEffectScaleParameters, 47)
-  RECORD(void*, LiveEffectAdjustColors, 48)
-  RECORD(void*, LiveEffectHandleMerge, 49)
-  RECORD(TimerMessage*, GoTimer, 50)
-  RECORD(void*, ClipboardGo, 51)
-  RECORD(void*, ClipboardCanCopy, 52)
-  RECORD(void*, ClipboardClone, 53)
-  RECORD(void*, ClipboardDispose, 54)
-  RECORD(void*, WriteWorkspace, 55)
-  RECORD(void*, RestoreWorkspace, 56)
-  RECORD(void*, DefaultWorkspace, 57)
+    HostErr name(type) override    \
+    {                              \
+        slot = number;             \
+        return kNoErr;             \
+    }
+    RECORD(AccessMessage*, UnloadPlugin, 7)
+    RECORD(AccessMessage*, ReloadPlugin, 8)
+    RECORD(void*, AcquireProperty, 9)
+    RECORD(void*, ReleaseProperty, 10)
+    RECORD(void*, PurgeCache, 12)
+    RECORD(NotifierMessage*, Notify, 19)
+    RECORD(void*, DoAction, 20)
+    RECORD(MenuMessage*, GoMenuItem, 21)
+    RECORD(MenuMessage*, UpdateMenuItem, 22)
+    RECORD(void*, FilterGetParameters, 23)
+    RECORD(void*, FilterGo, 24)
+    RECORD(void*, PluginGroupNotifyEdits, 25)
+    RECORD(void*, PluginGroupUpdate, 26)
+    RECORD(void*, FileFormatGetParameters, 27)
+    RECORD(void*, FileFormatGo, 28)
+    RECORD(void*, FileFormatCheck, 29)
+    RECORD(void*, FileFormatUpdate, 30)
+    RECORD(void*, FileFormatDoAction, 31)
+    RECORD(ToolMessage*, EditToolOptions, 32)
+    RECORD(ToolMessage*, TrackToolCursor, 33)
+    RECORD(ToolMessage*, ToolMouseDown, 34)
+    RECORD(ToolMessage*, ToolMouseDrag, 35)
+    RECORD(ToolMessage*, ToolMouseUp, 36)
+    RECORD(ToolMessage*, SelectTool, 37)
+    RECORD(ToolMessage*, DeselectTool, 38)
+    RECORD(ToolMessage*, ReselectTool, 39)
+    RECORD(ToolMessage*, DecreaseDiameter, 40)
+    RECORD(ToolMessage*, IncreaseDiameter, 41)
+    RECORD(void*, LiveEffectEditParameters, 42)
+    RECORD(void*, LiveEffectGoLive, 43)
+    RECORD(void*, LiveEffectInterpolateParameters, 44)
+    RECORD(void*, LiveEffectInputType, 45)
+    RECORD(void*, LiveEffectConvertColorSpace, 46)
+    RECORD(void*, LiveEffectScaleParameters, 47)
+    RECORD(void*, LiveEffectAdjustColors, 48)
+    RECORD(void*, LiveEffectHandleMerge, 49)
+    RECORD(TimerMessage*, GoTimer, 50)
+    RECORD(void*, ClipboardGo, 51)
+    RECORD(void*, ClipboardCanCopy, 52)
+    RECORD(void*, ClipboardClone, 53)
+    RECORD(void*, ClipboardDispose, 54)
+    RECORD(void*, WriteWorkspace, 55)
+    RECORD(void*, RestoreWorkspace, 56)
+    RECORD(void*, DefaultWorkspace, 57)
 #undef RECORD
 
-  HostErr PostStartupPlugin() override {
-    slot = 4;
-    return kNoErr;
-  }
-  HostErr ApplicationShutdown() override {
-    slot = 5;
-    return kNoErr;
-  }
-  HostErr RetryOptionalSuites() override {
-    ++retries;
-    return kNoErr;
-  }
+    HostErr PostStartupPlugin() override
+    {
+        slot = 4;
+        return kNoErr;
+    }
+    HostErr ApplicationShutdown() override
+    {
+        slot = 5;
+        return kNoErr;
+    }
+    HostErr RetryOptionalSuites() override
+    {
+        ++retries;
+        return kNoErr;
+    }
 };
 
 struct RouteCase {
-  const char* caller;
-  const char* selector;
-  int slot;  // -1: no slot, the base router answers
+    const char* caller;
+    const char* selector;
+    int slot;  // -1: no slot, the base router answers
 };
 
 const RouteCase kRouteCases[] = {
@@ -147,187 +151,198 @@ const RouteCase kRouteCases[] = {
 };
 
 class PluginTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fakehost::Reset();
-    fakehost::ProvideRecordingSuites();
-    platform::control::Reset();
-    sBasic = fakehost::Basic();
-    sAccess = nullptr;
-    sPlugin = nullptr;
-    sNotifier = nullptr;
-    framework::suiteUseCount = 0;
-    entries_[0] = {AccessSuite::kName, AccessSuite::kVersion, &sAccess};
-    entries_[1] = {NotifierSuite::kName, NotifierSuite::kVersion, &sNotifier};
-    imports_[0] = {PluginSuite::kName, PluginSuite::kVersion, &sPlugin};
-    imports_[1] = {nullptr, 0, nullptr};
-    imports_[2] = {nullptr, 0, nullptr};
-  }
-  void TearDown() override {
-    sBasic = nullptr;
-    framework::suiteUseCount = 0;
-  }
+protected:
+    void SetUp() override
+    {
+        fakehost::Reset();
+        fakehost::ProvideRecordingSuites();
+        platform::control::Reset();
+        sBasic = fakehost::Basic();
+        sAccess = nullptr;
+        sPlugin = nullptr;
+        sNotifier = nullptr;
+        framework::suiteUseCount = 0;
+        entries_[0] = {AccessSuite::kName, AccessSuite::kVersion, &sAccess};
+        entries_[1] = {NotifierSuite::kName, NotifierSuite::kVersion, &sNotifier};
+        imports_[0] = {PluginSuite::kName, PluginSuite::kVersion, &sPlugin};
+        imports_[1] = {nullptr, 0, nullptr};
+        imports_[2] = {nullptr, 0, nullptr};
+    }
+    void TearDown() override
+    {
+        sBasic = nullptr;
+        framework::suiteUseCount = 0;
+    }
 
-  framework::SuiteTableSet Tables() { return {entries_, 2, imports_}; }
+    framework::SuiteTableSet Tables() { return {entries_, 2, imports_}; }
 
-  framework::SuiteTableEntry entries_[2];
-  framework::SuiteTableEntry imports_[3];
+    framework::SuiteTableEntry entries_[2];
+    framework::SuiteTableEntry imports_[3];
 };
 
-TEST_F(PluginTest, RouterSendsEachPairToItsSlot) {
-  RecordingPlugin plugin(nullptr, Tables());
-  for (const RouteCase& c : kRouteCases) {
-    SCOPED_TRACE(std::string(c.caller) + " / " + c.selector);
-    plugin.slot = -1;
-    NotifierMessage message;  // large enough for every handler, which only records
-    const HostErr result = plugin.Message(c.caller, c.selector, &message);
-    EXPECT_EQ(plugin.slot, c.slot);
-    // Unknown pairs are not handled; "SP Interface" is the entry point's and answered 0.
-    if (c.slot == -1) {
-      EXPECT_EQ(result, std::strcmp(c.caller, "SP Interface") == 0 ? kNoErr : kUnhandledMsgErr);
+TEST_F(PluginTest, RouterSendsEachPairToItsSlot)
+{
+    RecordingPlugin plugin(nullptr, Tables());
+    for (const RouteCase& c : kRouteCases) {
+        SCOPED_TRACE(std::string(c.caller) + " / " + c.selector);
+        plugin.slot = -1;
+        NotifierMessage message;  // large enough for every handler, which only records
+        const HostErr result = plugin.Message(c.caller, c.selector, &message);
+        EXPECT_EQ(plugin.slot, c.slot);
+        // Unknown pairs are not handled; "SP Interface" is the entry point's and answered 0.
+        if (c.slot == -1) {
+            EXPECT_EQ(result,
+                      std::strcmp(c.caller, "SP Interface") == 0 ? kNoErr : kUnhandledMsgErr);
+        }
     }
-  }
 }
 
-TEST_F(PluginTest, BaseNotifiersGoToTheirOwnSlots) {
-  RecordingPlugin plugin(nullptr, Tables());
-  plugin.appStartedNotifier = reinterpret_cast<NotifierHandle>(0x10);
-  plugin.appShutdownNotifier = reinterpret_cast<NotifierHandle>(0x20);
-  const struct {
-    std::uintptr_t notifier;
-    int slot;
-  } cases[] = {{0x10, 4}, {0x20, 5}, {0x30, 19}, {0, 19}};
-  for (const auto& c : cases) {
-    NotifierMessage message;
-    message.notifier = reinterpret_cast<NotifierHandle>(c.notifier);
-    plugin.slot = -1;
-    plugin.Message("AI Notifier", "AI Notify", &message);
-    EXPECT_EQ(plugin.slot, c.slot) << c.notifier;
-  }
+TEST_F(PluginTest, BaseNotifiersGoToTheirOwnSlots)
+{
+    RecordingPlugin plugin(nullptr, Tables());
+    plugin.appStartedNotifier = reinterpret_cast<NotifierHandle>(0x10);
+    plugin.appShutdownNotifier = reinterpret_cast<NotifierHandle>(0x20);
+    const struct {
+        std::uintptr_t notifier;
+        int slot;
+    } cases[] = {{0x10, 4}, {0x20, 5}, {0x30, 19}, {0, 19}};
+    for (const auto& c : cases) {
+        NotifierMessage message;
+        message.notifier = reinterpret_cast<NotifierHandle>(c.notifier);
+        plugin.slot = -1;
+        plugin.Message("AI Notifier", "AI Notify", &message);
+        EXPECT_EQ(plugin.slot, c.slot) << c.notifier;
+    }
 }
 
 // What the base answers where the plug-in keeps the framework's behaviour.
-TEST_F(PluginTest, BaseAnswersZeroOrNotHandled) {
-  framework::Plugin plugin(nullptr, Tables());
-  const struct {
-    const char* caller;
-    const char* selector;
-    HostErr answer;
-  } cases[] = {
-      {"SP Properties", "Acquire", kUnhandledMsgErr},
-      {"SP Cache", "Plug-in Purge", kNoErr},
-      {"Action Manager", "Do Action", kNoErr},
-      {"AI Filter", "AI Go", kUnhandledMsgErr},
-      {"AI Tool", "AI Mouse Drag", kUnhandledMsgErr},
-      {"AI Tool", "AI Reselect", kNoErr},
-      {"AI Tool", "AI Increase Diameter", kNoErr},
-      {"AI Timer", "AI Go", kUnhandledMsgErr},
-      {"Workspace Manager", "Default Workspace", kUnhandledMsgErr},
-      {"AI Live Effect", "AI Live Effect Go Live", kUnhandledMsgErr},
-  };
-  for (const auto& c : cases) {
+TEST_F(PluginTest, BaseAnswersZeroOrNotHandled)
+{
+    framework::Plugin plugin(nullptr, Tables());
+    const struct {
+        const char* caller;
+        const char* selector;
+        HostErr answer;
+    } cases[] = {
+        {"SP Properties", "Acquire", kUnhandledMsgErr},
+        {"SP Cache", "Plug-in Purge", kNoErr},
+        {"Action Manager", "Do Action", kNoErr},
+        {"AI Filter", "AI Go", kUnhandledMsgErr},
+        {"AI Tool", "AI Mouse Drag", kUnhandledMsgErr},
+        {"AI Tool", "AI Reselect", kNoErr},
+        {"AI Tool", "AI Increase Diameter", kNoErr},
+        {"AI Timer", "AI Go", kUnhandledMsgErr},
+        {"Workspace Manager", "Default Workspace", kUnhandledMsgErr},
+        {"AI Live Effect", "AI Live Effect Go Live", kUnhandledMsgErr},
+    };
+    for (const auto& c : cases) {
+        ToolMessage message;
+        EXPECT_EQ(plugin.Message(c.caller, c.selector, &message), c.answer)
+            << c.caller << " / " << c.selector;
+    }
+    char buffer[4];
+    plugin.GetPluginName(buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "Plu");
+}
+
+TEST_F(PluginTest, OptionalSuitesAreRetriedBeforeEveryRoutedMessageOnlyWithALoader)
+{
+    fakehost::OfferTables(Tables());
+    RecordingPlugin plugin(nullptr, Tables());
     ToolMessage message;
-    EXPECT_EQ(plugin.Message(c.caller, c.selector, &message), c.answer)
-        << c.caller << " / " << c.selector;
-  }
-  char buffer[4];
-  plugin.GetPluginName(buffer, sizeof buffer);
-  EXPECT_STREQ(buffer, "Plu");
+    plugin.Message("AI Tool", "AI Select", &message);
+    EXPECT_EQ(plugin.retries, 0);
+    EXPECT_EQ(plugin.StartupPlugin(nullptr), kNoErr);
+    plugin.Message("AI Tool", "AI Select", &message);
+    plugin.Message("Nobody", "Nothing", &message);
+    EXPECT_EQ(plugin.retries, 2);
 }
 
-TEST_F(PluginTest, OptionalSuitesAreRetriedBeforeEveryRoutedMessageOnlyWithALoader) {
-  fakehost::OfferTables(Tables());
-  RecordingPlugin plugin(nullptr, Tables());
-  ToolMessage message;
-  plugin.Message("AI Tool", "AI Select", &message);
-  EXPECT_EQ(plugin.retries, 0);
-  EXPECT_EQ(plugin.StartupPlugin(nullptr), kNoErr);
-  plugin.Message("AI Tool", "AI Select", &message);
-  plugin.Message("Nobody", "Nothing", &message);
-  EXPECT_EQ(plugin.retries, 2);
+TEST_F(PluginTest, BaseStartupNamesThePluginRegistersTwoNotifiersAndLocksIt)
+{
+    fakehost::OfferTables(Tables());
+    framework::Plugin plugin(nullptr, Tables());
+    plugin.SetPluginName("Sorvane");
+    ASSERT_EQ(plugin.StartupPlugin(nullptr), kNoErr);
+
+    EXPECT_TRUE(plugin.HasSuiteLoader());
+    EXPECT_EQ(framework::suiteUseCount, 1);
+    EXPECT_EQ(fakehost::Host().pluginNames, std::vector<std::string>{"Sorvane"});
+    ASSERT_EQ(fakehost::Host().notifiers.size(), 2u);
+    EXPECT_EQ(fakehost::Host().notifiers[0].name, "Sorvane App Started Notifier");
+    EXPECT_EQ(fakehost::Host().notifiers[0].type, "AI Application Started Notifier");
+    EXPECT_EQ(fakehost::Host().notifiers[1].name, "Sorvane Application Shutdown Notifier");
+    EXPECT_EQ(fakehost::Host().notifiers[1].type, "AI Application Shutdown Notifier");
+    EXPECT_NE(plugin.appStartedNotifier, nullptr);
+    EXPECT_NE(plugin.appShutdownNotifier, nullptr);
+    EXPECT_EQ(plugin.lockCount, 1);
+    EXPECT_EQ(fakehost::Host().accessAcquires, 1);
+
+    // Only the first lock and the last unlock reach the host.
+    plugin.LockPlugin(true);
+    plugin.LockPlugin(false);
+    EXPECT_EQ(fakehost::Host().accessAcquires, 1);
+    EXPECT_EQ(fakehost::Host().accessReleases, 0);
+    plugin.LockPlugin(false);
+    EXPECT_EQ(fakehost::Host().accessReleases, 1);
+    plugin.LockPlugin(false);
+    EXPECT_EQ(plugin.lockCount, 0);
 }
 
-TEST_F(PluginTest, BaseStartupNamesThePluginRegistersTwoNotifiersAndLocksIt) {
-  fakehost::OfferTables(Tables());
-  framework::Plugin plugin(nullptr, Tables());
-  plugin.SetPluginName("Sorvane");
-  ASSERT_EQ(plugin.StartupPlugin(nullptr), kNoErr);
-
-  EXPECT_TRUE(plugin.HasSuiteLoader());
-  EXPECT_EQ(framework::suiteUseCount, 1);
-  EXPECT_EQ(fakehost::Host().pluginNames, std::vector<std::string>{"Sorvane"});
-  ASSERT_EQ(fakehost::Host().notifiers.size(), 2u);
-  EXPECT_EQ(fakehost::Host().notifiers[0].name, "Sorvane App Started Notifier");
-  EXPECT_EQ(fakehost::Host().notifiers[0].type, "AI Application Started Notifier");
-  EXPECT_EQ(fakehost::Host().notifiers[1].name, "Sorvane Application Shutdown Notifier");
-  EXPECT_EQ(fakehost::Host().notifiers[1].type, "AI Application Shutdown Notifier");
-  EXPECT_NE(plugin.appStartedNotifier, nullptr);
-  EXPECT_NE(plugin.appShutdownNotifier, nullptr);
-  EXPECT_EQ(plugin.lockCount, 1);
-  EXPECT_EQ(fakehost::Host().accessAcquires, 1);
-
-  // Only the first lock and the last unlock reach the host.
-  plugin.LockPlugin(true);
-  plugin.LockPlugin(false);
-  EXPECT_EQ(fakehost::Host().accessAcquires, 1);
-  EXPECT_EQ(fakehost::Host().accessReleases, 0);
-  plugin.LockPlugin(false);
-  EXPECT_EQ(fakehost::Host().accessReleases, 1);
-  plugin.LockPlugin(false);
-  EXPECT_EQ(plugin.lockCount, 0);
+TEST_F(PluginTest, FailedBaseStartupLeavesNoLoaderAndNoSuites)
+{
+    fakehost::Offer(AccessSuite::kName, {AccessSuite::kVersion});
+    fakehost::Offer(NotifierSuite::kName, {NotifierSuite::kVersion});  // no plug-in suite
+    framework::Plugin plugin(nullptr, Tables());
+    EXPECT_EQ(plugin.StartupPlugin(nullptr), kSuiteNotFoundErr);
+    EXPECT_FALSE(plugin.HasSuiteLoader());
+    EXPECT_EQ(fakehost::HeldCount(), 0);
+    EXPECT_EQ(sAccess, nullptr);
+    EXPECT_TRUE(fakehost::Host().notifiers.empty());
 }
 
-TEST_F(PluginTest, FailedBaseStartupLeavesNoLoaderAndNoSuites) {
-  fakehost::Offer(AccessSuite::kName, {AccessSuite::kVersion});
-  fakehost::Offer(NotifierSuite::kName, {NotifierSuite::kVersion});  // no plug-in suite
-  framework::Plugin plugin(nullptr, Tables());
-  EXPECT_EQ(plugin.StartupPlugin(nullptr), kSuiteNotFoundErr);
-  EXPECT_FALSE(plugin.HasSuiteLoader());
-  EXPECT_EQ(fakehost::HeldCount(), 0);
-  EXPECT_EQ(sAccess, nullptr);
-  EXPECT_TRUE(fakehost::Host().notifiers.empty());
+TEST_F(PluginTest, UnloadDropsTheLoaderAndReloadBuildsANewOne)
+{
+    fakehost::OfferTables(Tables());
+    framework::Plugin plugin(nullptr, Tables());
+    ASSERT_EQ(plugin.StartupPlugin(nullptr), kNoErr);
+    AccessMessage message;
+    EXPECT_EQ(plugin.Message("SP Access", "Unload", &message), kNoErr);
+    EXPECT_FALSE(plugin.HasSuiteLoader());
+    EXPECT_EQ(fakehost::HeldCount(), 0);
+    EXPECT_EQ(sPlugin, nullptr);
+
+    EXPECT_EQ(plugin.ReloadPlugin(&message), kNoErr);
+    EXPECT_TRUE(plugin.HasSuiteLoader());
+    EXPECT_NE(sPlugin, nullptr);
+    const std::size_t calls = fakehost::Host().calls.size();
+    EXPECT_EQ(plugin.ReloadPlugin(&message), kNoErr);  // a loader exists: nothing to do
+    EXPECT_EQ(fakehost::Host().calls.size(), calls);
+
+    // A reload whose loader fails keeps none, so no message is routed with suites missing.
+    plugin.Message("SP Access", "Unload", &message);
+    fakehost::Host().offered.erase(PluginSuite::kName);
+    EXPECT_EQ(plugin.ReloadPlugin(&message), kSuiteNotFoundErr);
+    EXPECT_FALSE(plugin.HasSuiteLoader());
+    EXPECT_EQ(fakehost::HeldCount(), 0);
 }
 
-TEST_F(PluginTest, UnloadDropsTheLoaderAndReloadBuildsANewOne) {
-  fakehost::OfferTables(Tables());
-  framework::Plugin plugin(nullptr, Tables());
-  ASSERT_EQ(plugin.StartupPlugin(nullptr), kNoErr);
-  AccessMessage message;
-  EXPECT_EQ(plugin.Message("SP Access", "Unload", &message), kNoErr);
-  EXPECT_FALSE(plugin.HasSuiteLoader());
-  EXPECT_EQ(fakehost::HeldCount(), 0);
-  EXPECT_EQ(sPlugin, nullptr);
+TEST_F(PluginTest, ErrorReportRecordsAndSuppressesRepeatsWithinFiveSeconds)
+{
+    framework::Plugin plugin(nullptr, Tables());
+    plugin.ReportError(kCantHappenErr);
+    const int64_t first = plugin.lastErrorTime;
+    EXPECT_EQ(plugin.lastError, kCantHappenErr);
 
-  EXPECT_EQ(plugin.ReloadPlugin(&message), kNoErr);
-  EXPECT_TRUE(plugin.HasSuiteLoader());
-  EXPECT_NE(sPlugin, nullptr);
-  const std::size_t calls = fakehost::Host().calls.size();
-  EXPECT_EQ(plugin.ReloadPlugin(&message), kNoErr);  // a loader exists: nothing to do
-  EXPECT_EQ(fakehost::Host().calls.size(), calls);
+    platform::control::AdvanceClock(4000);
+    plugin.ReportError(kCantHappenErr);
+    EXPECT_EQ(plugin.lastErrorTime, first);  // a repeat within the window is not reported again
 
-  // A reload whose loader fails keeps none, so no message is routed with suites missing.
-  plugin.Message("SP Access", "Unload", &message);
-  fakehost::Host().offered.erase(PluginSuite::kName);
-  EXPECT_EQ(plugin.ReloadPlugin(&message), kSuiteNotFoundErr);
-  EXPECT_FALSE(plugin.HasSuiteLoader());
-  EXPECT_EQ(fakehost::HeldCount(), 0);
-}
-
-TEST_F(PluginTest, ErrorReportRecordsAndSuppressesRepeatsWithinFiveSeconds) {
-  framework::Plugin plugin(nullptr, Tables());
-  plugin.ReportError(kCantHappenErr);
-  const int64_t first = plugin.lastErrorTime;
-  EXPECT_EQ(plugin.lastError, kCantHappenErr);
-
-  platform::control::AdvanceClock(4000);
-  plugin.ReportError(kCantHappenErr);
-  EXPECT_EQ(plugin.lastErrorTime, first);  // a repeat within the window is not reported again
-
-  plugin.ReportError(kBadParameterErr);
-  EXPECT_EQ(plugin.lastError, kBadParameterErr);
-  platform::control::AdvanceClock(6000);
-  plugin.ReportError(kBadParameterErr);
-  EXPECT_EQ(plugin.lastErrorTime, first + 10);
+    plugin.ReportError(kBadParameterErr);
+    EXPECT_EQ(plugin.lastError, kBadParameterErr);
+    platform::control::AdvanceClock(6000);
+    plugin.ReportError(kBadParameterErr);
+    EXPECT_EQ(plugin.lastErrorTime, first + 10);
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 namespace {
 
 struct AlphaSuite {
-  static constexpr const char* kName = "Alpha Suite";
-  static constexpr int32_t kVersion = 21;
-  int marker;
+    static constexpr const char* kName = "Alpha Suite";
+    static constexpr int32_t kVersion = 21;
+    int marker;
 };
 
 const AlphaSuite* sAlpha = nullptr;
@@ -26,214 +26,225 @@ const void* sDelta = nullptr;
 const void* sOptional = nullptr;
 
 class SuiteLoaderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    fakehost::Reset();
-    sBasic = fakehost::Basic();
-    framework::suiteUseCount = 0;
-    sAlpha = nullptr;
-    sBeta = sGamma = sDelta = sOptional = nullptr;
-    // Framework table: Alpha 21, Beta 4. Import table: Gamma 2, an entry without slot,
-    // Delta 7, terminator, Optional 3, closing entry.
-    framework_[0] = {"Alpha Suite", 21, &sAlpha};
-    framework_[1] = {"Beta Suite", 4, &sBeta};
-    import_[0] = {"Gamma Suite", 2, &sGamma};
-    import_[1] = {"Skipped Suite", 1, nullptr};
-    import_[2] = {"Delta Suite", 7, &sDelta};
-    import_[3] = {nullptr, 0, nullptr};
-    import_[4] = {"Optional Suite", 3, &sOptional};
-    import_[5] = {nullptr, 0, nullptr};
-  }
+protected:
+    void SetUp() override
+    {
+        fakehost::Reset();
+        sBasic = fakehost::Basic();
+        framework::suiteUseCount = 0;
+        sAlpha = nullptr;
+        sBeta = sGamma = sDelta = sOptional = nullptr;
+        // Framework table: Alpha 21, Beta 4. Import table: Gamma 2, an entry without slot,
+        // Delta 7, terminator, Optional 3, closing entry.
+        framework_[0] = {"Alpha Suite", 21, &sAlpha};
+        framework_[1] = {"Beta Suite", 4, &sBeta};
+        import_[0] = {"Gamma Suite", 2, &sGamma};
+        import_[1] = {"Skipped Suite", 1, nullptr};
+        import_[2] = {"Delta Suite", 7, &sDelta};
+        import_[3] = {nullptr, 0, nullptr};
+        import_[4] = {"Optional Suite", 3, &sOptional};
+        import_[5] = {nullptr, 0, nullptr};
+    }
 
-  void TearDown() override {
-    sBasic = nullptr;
-    framework::suiteUseCount = 0;
-  }
+    void TearDown() override
+    {
+        sBasic = nullptr;
+        framework::suiteUseCount = 0;
+    }
 
-  framework::SuiteTableSet Tables() { return {framework_, 2, import_}; }
+    framework::SuiteTableSet Tables() { return {framework_, 2, import_}; }
 
-  void OfferAll() {
-    fakehost::Offer("Alpha Suite", {21});
-    fakehost::Offer("Beta Suite", {4});
-    fakehost::Offer("Gamma Suite", {2});
-    fakehost::Offer("Delta Suite", {7});
-    fakehost::Offer("Optional Suite", {3});
-  }
+    void OfferAll()
+    {
+        fakehost::Offer("Alpha Suite", {21});
+        fakehost::Offer("Beta Suite", {4});
+        fakehost::Offer("Gamma Suite", {2});
+        fakehost::Offer("Delta Suite", {7});
+        fakehost::Offer("Optional Suite", {3});
+    }
 
-  framework::SuiteTableEntry framework_[2];
-  framework::SuiteTableEntry import_[6];
+    framework::SuiteTableEntry framework_[2];
+    framework::SuiteTableEntry import_[6];
 };
 
 // The six-version rule: v, v-1, v-2, v-3, v+1, v+2 of the remembered v, the entry rewritten on
 // every try and holding the obtained version (or v+2 after six failures).
-TEST_F(SuiteLoaderTest, VersionFallbackTriesSixVersionsAroundTheRememberedOne) {
-  struct Case {
-    const char* name;
-    std::set<int32_t> offered;
-    std::vector<int32_t> tries;
-    int32_t heldVersion;
-    HostErr result;
-  };
-  const Case cases[] = {
-      {"asked version", {21, 19}, {21}, 21, kNoErr},
-      {"v-1", {20}, {21, 20}, 20, kNoErr},
-      {"v-2 only", {19}, {21, 20, 19}, 19, kNoErr},
-      {"v-3", {18, 22}, {21, 20, 19, 18}, 18, kNoErr},
-      {"v+1", {22, 23}, {21, 20, 19, 18, 22}, 22, kNoErr},
-      {"v+2", {23}, {21, 20, 19, 18, 22, 23}, 23, kNoErr},
-      {"v+3 only", {24}, {21, 20, 19, 18, 22, 23}, 23, kSuiteNotFoundErr},
-      {"not offered", {}, {21, 20, 19, 18, 22, 23}, 23, kSuiteNotFoundErr},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    fakehost::Reset();
-    sAlpha = nullptr;
-    if (!c.offered.empty()) fakehost::Offer("Alpha Suite", c.offered);
-    framework::SuiteTableEntry entry{"Alpha Suite", 21, &sAlpha};
+TEST_F(SuiteLoaderTest, VersionFallbackTriesSixVersionsAroundTheRememberedOne)
+{
+    struct Case {
+        const char* name;
+        std::set<int32_t> offered;
+        std::vector<int32_t> tries;
+        int32_t heldVersion;
+        HostErr result;
+    };
+    const Case cases[] = {
+        {"asked version", {21, 19}, {21}, 21, kNoErr},
+        {"v-1", {20}, {21, 20}, 20, kNoErr},
+        {"v-2 only", {19}, {21, 20, 19}, 19, kNoErr},
+        {"v-3", {18, 22}, {21, 20, 19, 18}, 18, kNoErr},
+        {"v+1", {22, 23}, {21, 20, 19, 18, 22}, 22, kNoErr},
+        {"v+2", {23}, {21, 20, 19, 18, 22, 23}, 23, kNoErr},
+        {"v+3 only", {24}, {21, 20, 19, 18, 22, 23}, 23, kSuiteNotFoundErr},
+        {"not offered", {}, {21, 20, 19, 18, 22, 23}, 23, kSuiteNotFoundErr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fakehost::Reset();
+        sAlpha = nullptr;
+        if (!c.offered.empty()) fakehost::Offer("Alpha Suite", c.offered);
+        framework::SuiteTableEntry entry{"Alpha Suite", 21, &sAlpha};
 
-    EXPECT_EQ(framework::SuiteLoader::AcquireSuite(entry), c.result);
-    EXPECT_EQ(fakehost::Tries("Alpha Suite"), c.tries);
-    EXPECT_EQ(entry.version, c.heldVersion);
-    EXPECT_EQ(sAlpha != nullptr, c.result == kNoErr);
+        EXPECT_EQ(framework::SuiteLoader::AcquireSuite(entry), c.result);
+        EXPECT_EQ(fakehost::Tries("Alpha Suite"), c.tries);
+        EXPECT_EQ(entry.version, c.heldVersion);
+        EXPECT_EQ(sAlpha != nullptr, c.result == kNoErr);
 
-    // The release hands back the version obtained; a suite not held is not released.
-    EXPECT_EQ(framework::SuiteLoader::ReleaseSuite(entry), kNoErr);
-    if (c.result == kNoErr) {
-      EXPECT_EQ(fakehost::Releases("Alpha Suite"), std::vector<int32_t>{c.heldVersion});
-    } else {
-      EXPECT_TRUE(fakehost::Releases("Alpha Suite").empty());
+        // The release hands back the version obtained; a suite not held is not released.
+        EXPECT_EQ(framework::SuiteLoader::ReleaseSuite(entry), kNoErr);
+        if (c.result == kNoErr) {
+            EXPECT_EQ(fakehost::Releases("Alpha Suite"), std::vector<int32_t>{c.heldVersion});
+        } else {
+            EXPECT_TRUE(fakehost::Releases("Alpha Suite").empty());
+        }
+        EXPECT_EQ(sAlpha, nullptr);
     }
-    EXPECT_EQ(sAlpha, nullptr);
-  }
 }
 
-TEST_F(SuiteLoaderTest, EntryWithoutSlotIsSkippedWithoutAskingTheHost) {
-  framework::SuiteTableEntry entry{"Anything", 5, nullptr};
-  EXPECT_EQ(framework::SuiteLoader::AcquireSuite(entry), kNoErr);
-  EXPECT_EQ(framework::SuiteLoader::ReleaseSuite(entry), kNoErr);
-  EXPECT_TRUE(fakehost::Host().calls.empty());
-  EXPECT_EQ(entry.version, 5);
+TEST_F(SuiteLoaderTest, EntryWithoutSlotIsSkippedWithoutAskingTheHost)
+{
+    framework::SuiteTableEntry entry{"Anything", 5, nullptr};
+    EXPECT_EQ(framework::SuiteLoader::AcquireSuite(entry), kNoErr);
+    EXPECT_EQ(framework::SuiteLoader::ReleaseSuite(entry), kNoErr);
+    EXPECT_TRUE(fakehost::Host().calls.empty());
+    EXPECT_EQ(entry.version, 5);
 }
 
-TEST_F(SuiteLoaderTest, AcquiresBothTablesInOrderAndCountsTheEntries) {
-  OfferAll();
-  framework::SuiteLoader loader(Tables());
-  EXPECT_EQ(loader.error, kNoErr);
-  EXPECT_EQ(loader.requiredCount, 3);
-  // The terminator's version is 0: nothing behind it counts as optional, nor is acquired.
-  EXPECT_EQ(loader.optionalCount, 0);
-  EXPECT_EQ(sOptional, nullptr);
-  EXPECT_EQ(framework::suiteUseCount, 1);
+TEST_F(SuiteLoaderTest, AcquiresBothTablesInOrderAndCountsTheEntries)
+{
+    OfferAll();
+    framework::SuiteLoader loader(Tables());
+    EXPECT_EQ(loader.error, kNoErr);
+    EXPECT_EQ(loader.requiredCount, 3);
+    // The terminator's version is 0: nothing behind it counts as optional, nor is acquired.
+    EXPECT_EQ(loader.optionalCount, 0);
+    EXPECT_EQ(sOptional, nullptr);
+    EXPECT_EQ(framework::suiteUseCount, 1);
 
-  std::vector<std::string> order;
-  for (const auto& call : fakehost::Host().calls) order.push_back(call.name);
-  EXPECT_EQ(order,
-            (std::vector<std::string>{"Alpha Suite", "Beta Suite", "Gamma Suite", "Delta Suite"}));
-  EXPECT_NE(sAlpha, nullptr);
-  EXPECT_NE(sDelta, nullptr);
+    std::vector<std::string> order;
+    for (const auto& call : fakehost::Host().calls) order.push_back(call.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"Alpha Suite", "Beta Suite", "Gamma Suite",
+                                               "Delta Suite"}));
+    EXPECT_NE(sAlpha, nullptr);
+    EXPECT_NE(sDelta, nullptr);
 }
 
 // Acquiring while held only counts; the first release leaves everything held, the last hands
 // every suite back.
-TEST_F(SuiteLoaderTest, UseCountDefersTheReleaseToTheLastUser) {
-  OfferAll();
-  {
-    framework::SuiteLoader loader(Tables());
-    const std::size_t callsAfterFirst = fakehost::Host().calls.size();
+TEST_F(SuiteLoaderTest, UseCountDefersTheReleaseToTheLastUser)
+{
+    OfferAll();
+    {
+        framework::SuiteLoader loader(Tables());
+        const std::size_t callsAfterFirst = fakehost::Host().calls.size();
 
-    EXPECT_EQ(loader.AcquireSuites(), kNoErr);
-    EXPECT_EQ(fakehost::Host().calls.size(), callsAfterFirst);
-    EXPECT_EQ(framework::suiteUseCount, 2);
+        EXPECT_EQ(loader.AcquireSuites(), kNoErr);
+        EXPECT_EQ(fakehost::Host().calls.size(), callsAfterFirst);
+        EXPECT_EQ(framework::suiteUseCount, 2);
 
-    EXPECT_EQ(loader.ReleaseSuites(), kNoErr);
-    EXPECT_EQ(fakehost::ReleaseCount(), 0);
-    EXPECT_EQ(fakehost::HeldCount(), 4);
-    EXPECT_NE(sAlpha, nullptr);
-  }
-  EXPECT_EQ(framework::suiteUseCount, 0);
-  EXPECT_EQ(fakehost::HeldCount(), 0);
-  EXPECT_EQ(fakehost::ReleaseCount(), 4);
-  EXPECT_EQ(sAlpha, nullptr);
-  EXPECT_EQ(sDelta, nullptr);
+        EXPECT_EQ(loader.ReleaseSuites(), kNoErr);
+        EXPECT_EQ(fakehost::ReleaseCount(), 0);
+        EXPECT_EQ(fakehost::HeldCount(), 4);
+        EXPECT_NE(sAlpha, nullptr);
+    }
+    EXPECT_EQ(framework::suiteUseCount, 0);
+    EXPECT_EQ(fakehost::HeldCount(), 0);
+    EXPECT_EQ(fakehost::ReleaseCount(), 4);
+    EXPECT_EQ(sAlpha, nullptr);
+    EXPECT_EQ(sDelta, nullptr);
 }
 
 // A suite missing in every version stops the walk with the host's code; what was obtained
 // stays held until the loader is destroyed, which hands it back without corrupting the count.
-TEST_F(SuiteLoaderTest, FailedAcquisitionStopsAndTheDestructionReleasesWhatWasObtained) {
-  fakehost::Offer("Alpha Suite", {21});
-  fakehost::Offer("Beta Suite", {4});
-  fakehost::Offer("Delta Suite", {7});  // Gamma is missing
-  {
-    framework::SuiteLoader loader(Tables());
-    EXPECT_EQ(loader.error, kSuiteNotFoundErr);
+TEST_F(SuiteLoaderTest, FailedAcquisitionStopsAndTheDestructionReleasesWhatWasObtained)
+{
+    fakehost::Offer("Alpha Suite", {21});
+    fakehost::Offer("Beta Suite", {4});
+    fakehost::Offer("Delta Suite", {7});  // Gamma is missing
+    {
+        framework::SuiteLoader loader(Tables());
+        EXPECT_EQ(loader.error, kSuiteNotFoundErr);
+        EXPECT_EQ(framework::suiteUseCount, 0);
+        EXPECT_TRUE(fakehost::Tries("Delta Suite").empty());
+        EXPECT_EQ(fakehost::HeldCount(), 2);
+        EXPECT_EQ(import_[0].version, 4);  // Gamma asked for 2, tried up to 4
+    }
     EXPECT_EQ(framework::suiteUseCount, 0);
-    EXPECT_TRUE(fakehost::Tries("Delta Suite").empty());
-    EXPECT_EQ(fakehost::HeldCount(), 2);
-    EXPECT_EQ(import_[0].version, 4);  // Gamma asked for 2, tried up to 4
-  }
-  EXPECT_EQ(framework::suiteUseCount, 0);
-  EXPECT_EQ(fakehost::HeldCount(), 0);
-  EXPECT_EQ(sAlpha, nullptr);
-  EXPECT_EQ(sBeta, nullptr);
+    EXPECT_EQ(fakehost::HeldCount(), 0);
+    EXPECT_EQ(sAlpha, nullptr);
+    EXPECT_EQ(sBeta, nullptr);
 
-  // Nothing is left over that would make the next loader skip the host.
-  fakehost::Offer("Gamma Suite", {4});
-  framework::SuiteLoader second(Tables());
-  EXPECT_EQ(second.error, kNoErr);
-  EXPECT_NE(sGamma, nullptr);
+    // Nothing is left over that would make the next loader skip the host.
+    fakehost::Offer("Gamma Suite", {4});
+    framework::SuiteLoader second(Tables());
+    EXPECT_EQ(second.error, kNoErr);
+    EXPECT_NE(sGamma, nullptr);
 }
 
-TEST_F(SuiteLoaderTest, MarkedOptionalSuitesAreAcquiredAndReleasedByTheLoader) {
-  OfferAll();
-  import_[3].version = framework::kOptionalSuitesMarker;
-  {
+TEST_F(SuiteLoaderTest, MarkedOptionalSuitesAreAcquiredAndReleasedByTheLoader)
+{
+    OfferAll();
+    import_[3].version = framework::kOptionalSuitesMarker;
+    {
+        framework::SuiteLoader loader(Tables());
+        EXPECT_EQ(loader.optionalCount, 1);
+        EXPECT_EQ(loader.optionalAcquired, 1);
+        EXPECT_NE(sOptional, nullptr);
+        // Nothing left to do: the retry asks the host nothing.
+        const std::size_t calls = fakehost::Host().calls.size();
+        loader.AcquireOptionalSuites();
+        EXPECT_EQ(fakehost::Host().calls.size(), calls);
+    }
+    EXPECT_EQ(sOptional, nullptr);
+    EXPECT_EQ(fakehost::Releases("Optional Suite"), std::vector<int32_t>{3});
+}
+
+TEST_F(SuiteLoaderTest, MissingOptionalSuiteIsRetriedLaterAndDoesNotFailTheLoader)
+{
+    fakehost::Offer("Alpha Suite", {21});
+    fakehost::Offer("Beta Suite", {4});
+    fakehost::Offer("Gamma Suite", {2});
+    fakehost::Offer("Delta Suite", {7});
+    import_[3].version = framework::kOptionalSuitesMarker;
     framework::SuiteLoader loader(Tables());
-    EXPECT_EQ(loader.optionalCount, 1);
+    EXPECT_EQ(loader.error, kNoErr);
+    EXPECT_EQ(loader.optionalAcquired, 0);
+    EXPECT_EQ(sOptional, nullptr);
+
+    fakehost::Offer("Optional Suite", {import_[4].version});
+    loader.AcquireOptionalSuites();
     EXPECT_EQ(loader.optionalAcquired, 1);
     EXPECT_NE(sOptional, nullptr);
-    // Nothing left to do: the retry asks the host nothing.
-    const std::size_t calls = fakehost::Host().calls.size();
-    loader.AcquireOptionalSuites();
-    EXPECT_EQ(fakehost::Host().calls.size(), calls);
-  }
-  EXPECT_EQ(sOptional, nullptr);
-  EXPECT_EQ(fakehost::Releases("Optional Suite"), std::vector<int32_t>{3});
 }
 
-TEST_F(SuiteLoaderTest, MissingOptionalSuiteIsRetriedLaterAndDoesNotFailTheLoader) {
-  fakehost::Offer("Alpha Suite", {21});
-  fakehost::Offer("Beta Suite", {4});
-  fakehost::Offer("Gamma Suite", {2});
-  fakehost::Offer("Delta Suite", {7});
-  import_[3].version = framework::kOptionalSuitesMarker;
-  framework::SuiteLoader loader(Tables());
-  EXPECT_EQ(loader.error, kNoErr);
-  EXPECT_EQ(loader.optionalAcquired, 0);
-  EXPECT_EQ(sOptional, nullptr);
+TEST_F(SuiteLoaderTest, TypedSlotKnowsItsSuiteAndUntypedSlotDoesNot)
+{
+    framework::SuiteSlot typed(&sAlpha);
+    framework::SuiteSlot untyped(&sBeta);
+    framework::SuiteSlot empty;
+    EXPECT_STREQ(typed.TypeName(), "Alpha Suite");
+    EXPECT_EQ(typed.TypeVersion(), 21);
+    EXPECT_EQ(untyped.TypeName(), nullptr);
+    EXPECT_FALSE(empty);
+    EXPECT_EQ(empty.Load(), nullptr);
+    empty.Store(&sAlpha);  // does nothing
 
-  fakehost::Offer("Optional Suite", {import_[4].version});
-  loader.AcquireOptionalSuites();
-  EXPECT_EQ(loader.optionalAcquired, 1);
-  EXPECT_NE(sOptional, nullptr);
-}
-
-TEST_F(SuiteLoaderTest, TypedSlotKnowsItsSuiteAndUntypedSlotDoesNot) {
-  framework::SuiteSlot typed(&sAlpha);
-  framework::SuiteSlot untyped(&sBeta);
-  framework::SuiteSlot empty;
-  EXPECT_STREQ(typed.TypeName(), "Alpha Suite");
-  EXPECT_EQ(typed.TypeVersion(), 21);
-  EXPECT_EQ(untyped.TypeName(), nullptr);
-  EXPECT_FALSE(empty);
-  EXPECT_EQ(empty.Load(), nullptr);
-  empty.Store(&sAlpha);  // does nothing
-
-  static const AlphaSuite suite{7};
-  typed.Store(&suite);
-  EXPECT_EQ(sAlpha, &suite);
-  EXPECT_EQ(typed.Load(), &suite);
-  typed.Store(nullptr);
-  EXPECT_EQ(sAlpha, nullptr);
+    static const AlphaSuite suite{7};
+    typed.Store(&suite);
+    EXPECT_EQ(sAlpha, &suite);
+    EXPECT_EQ(typed.Load(), &suite);
+    typed.Store(nullptr);
+    EXPECT_EQ(sAlpha, nullptr);
 }
 
 }  // namespace

@@ -16,59 +16,62 @@
 namespace figtest {
 
 // A solid black stroke of the width (black component 100, butt cap, bevel join).
-inline PathStyle SolidStroke(double width, int16_t dashCount = 0, float dash = 0,
-                             float gap = 0) {
-  PathStyle s;
-  s.strokePaint = true;
-  s.stroke.color.kind = kFourColor;
-  s.stroke.color.black = 100.0;
-  s.stroke.width = width;
-  s.stroke.join = 2;
-  s.stroke.dash.length = dashCount;
-  s.stroke.dash.array[0] = dash;
-  s.stroke.dash.array[1] = gap;
-  return s;
+inline PathStyle SolidStroke(double width, int16_t dashCount = 0, float dash = 0, float gap = 0)
+{
+    PathStyle s;
+    s.strokePaint = true;
+    s.stroke.color.kind = kFourColor;
+    s.stroke.color.black = 100.0;
+    s.stroke.width = width;
+    s.stroke.join = 2;
+    s.stroke.dash.length = dashCount;
+    s.stroke.dash.array[0] = dash;
+    s.stroke.dash.array[1] = gap;
+    return s;
 }
 
-inline FillStyle FourColorFill(double k) {
-  FillStyle f;
-  f.color.kind = kFourColor;
-  f.color.black = k;
-  return f;
+inline FillStyle FourColorFill(double k)
+{
+    FillStyle f;
+    f.color.kind = kFourColor;
+    f.color.black = k;
+    return f;
 }
 
-inline void SetAllSuites(bool on) {
-  using hostsim::HostApp;
-  sArt = on ? HostApp::Suite<ArtSuite>() : nullptr;
-  sPath = on ? HostApp::Suite<PathSuite>() : nullptr;
-  sPathStyle = on ? HostApp::Suite<PathStyleSuite>() : nullptr;
-  sMatchingArt = on ? HostApp::Suite<MatchingArtSuite>() : nullptr;
-  sDocument = on ? HostApp::Suite<DocumentSuite>() : nullptr;
-  sDocumentList = on ? HostApp::Suite<DocumentListSuite>() : nullptr;
-  sDocumentView = on ? HostApp::Suite<DocumentViewSuite>() : nullptr;
-  sArtboard = on ? HostApp::Suite<ArtboardSuite>() : nullptr;
-  sAnnotatorDrawer = on ? HostApp::Suite<AnnotatorDrawerSuite>() : nullptr;
-  sUnicodeString = on ? HostApp::Suite<UnicodeStringSuite>() : nullptr;
-  sArtStyle = on ? HostApp::Suite<ArtStyleSuite>() : nullptr;
-  sArtStyleParser = on ? HostApp::Suite<ArtStyleParserSuite>() : nullptr;
-  sDictionary = on ? HostApp::Suite<DictionarySuite>() : nullptr;
-  sEntry = on ? HostApp::Suite<EntrySuite>() : nullptr;
-  sLiveEffect = on ? HostApp::Suite<LiveEffectSuite>() : nullptr;
-  sBeautifulStrokes = on ? HostApp::Suite<BeautifulStrokesSuite>() : nullptr;
-  sSymbol = on ? HostApp::Suite<SymbolSuite>() : nullptr;
-  sPattern = on ? HostApp::Suite<PatternSuite>() : nullptr;
-  sTextFrame = on ? HostApp::Suite<TextFrameSuite>() : nullptr;
-  sTextRange = on ? HostApp::Suite<TextRangeSuite>() : nullptr;
-  sFont = on ? HostApp::Suite<FontSuite>() : nullptr;
-  sDocumentTextResources = on ? HostApp::Suite<DocumentTextResourcesSuite>() : nullptr;
-  sCharStyle = on ? HostApp::Suite<CharStyleSuite>() : nullptr;
-  sCharFeatures = on ? HostApp::Suite<CharFeaturesSuite>() : nullptr;
-  sAteTextPaint = on ? HostApp::Suite<AteTextPaintSuite>() : nullptr;
+inline void SetAllSuites(bool on)
+{
+    using hostsim::HostApp;
+    sArt = on ? HostApp::Suite<ArtSuite>() : nullptr;
+    sPath = on ? HostApp::Suite<PathSuite>() : nullptr;
+    sPathStyle = on ? HostApp::Suite<PathStyleSuite>() : nullptr;
+    sMatchingArt = on ? HostApp::Suite<MatchingArtSuite>() : nullptr;
+    sDocument = on ? HostApp::Suite<DocumentSuite>() : nullptr;
+    sDocumentList = on ? HostApp::Suite<DocumentListSuite>() : nullptr;
+    sDocumentView = on ? HostApp::Suite<DocumentViewSuite>() : nullptr;
+    sArtboard = on ? HostApp::Suite<ArtboardSuite>() : nullptr;
+    sAnnotatorDrawer = on ? HostApp::Suite<AnnotatorDrawerSuite>() : nullptr;
+    sUnicodeString = on ? HostApp::Suite<UnicodeStringSuite>() : nullptr;
+    sArtStyle = on ? HostApp::Suite<ArtStyleSuite>() : nullptr;
+    sArtStyleParser = on ? HostApp::Suite<ArtStyleParserSuite>() : nullptr;
+    sDictionary = on ? HostApp::Suite<DictionarySuite>() : nullptr;
+    sEntry = on ? HostApp::Suite<EntrySuite>() : nullptr;
+    sLiveEffect = on ? HostApp::Suite<LiveEffectSuite>() : nullptr;
+    sBeautifulStrokes = on ? HostApp::Suite<BeautifulStrokesSuite>() : nullptr;
+    sSymbol = on ? HostApp::Suite<SymbolSuite>() : nullptr;
+    sPattern = on ? HostApp::Suite<PatternSuite>() : nullptr;
+    sTextFrame = on ? HostApp::Suite<TextFrameSuite>() : nullptr;
+    sTextRange = on ? HostApp::Suite<TextRangeSuite>() : nullptr;
+    sFont = on ? HostApp::Suite<FontSuite>() : nullptr;
+    sDocumentTextResources = on ? HostApp::Suite<DocumentTextResourcesSuite>() : nullptr;
+    sCharStyle = on ? HostApp::Suite<CharStyleSuite>() : nullptr;
+    sCharFeatures = on ? HostApp::Suite<CharFeaturesSuite>() : nullptr;
+    sAteTextPaint = on ? HostApp::Suite<AteTextPaintSuite>() : nullptr;
 }
 
-inline void CopyName(char16_t (&buffer)[kStyleNameSize], const std::u16string& name) {
-  std::fill(std::begin(buffer), std::end(buffer), u'\0');
-  name.copy(buffer, name.size());
+inline void CopyName(char16_t (&buffer)[kStyleNameSize], const std::u16string& name)
+{
+    std::fill(std::begin(buffer), std::end(buffer), u'\0');
+    name.copy(buffer, name.size());
 }
 
 // The host with a 600 x 800 document viewed at (300, 400), zoom 1, and the plug-in object with
@@ -76,50 +79,52 @@ inline void CopyName(char16_t (&buffer)[kStyleNameSize], const std::u16string& n
 // k (1-based) width k, dash 6, gap 3; dot size 6 with border 2; axis style 0; arrow type 1 at
 // ratio 1; font size = default font size; unit 75; labels drawn as outlines.
 struct FigureHost {
-  hostsim::HostApp host;
-  Sorvane plugin{nullptr};
-  Annotator* annotator = nullptr;
+    hostsim::HostApp host;
+    Sorvane plugin{nullptr};
+    Annotator* annotator = nullptr;
 
-  FigureHost() {
-    host.NewDocument(600, 800);
-    host.SetView(300, 400, 1.0);
-    SetAllSuites(true);
-    plugin.annotator = annotator = new Annotator();
-    StyleSettings& s = plugin.styleSettings;
-    const double widths[5] = {3.0, 2.0, 1.0, 0.5, 0.3};
-    for (int k = 0; k < 5; ++k) {
-      s.normalLineWidth[k] = widths[k];
-      s.dashedLine[k] = DashedLineStyle{1.0 + k, 6.0, 3.0};
+    FigureHost()
+    {
+        host.NewDocument(600, 800);
+        host.SetView(300, 400, 1.0);
+        SetAllSuites(true);
+        plugin.annotator = annotator = new Annotator();
+        StyleSettings& s = plugin.styleSettings;
+        const double widths[5] = {3.0, 2.0, 1.0, 0.5, 0.3};
+        for (int k = 0; k < 5; ++k) {
+            s.normalLineWidth[k] = widths[k];
+            s.dashedLine[k] = DashedLineStyle{1.0 + k, 6.0, 3.0};
+        }
+        s.dotSize = 6.0;
+        s.dotBorder = 2;
+        s.axisWidth = 0;
+        s.arrowType = 1;
+        s.arrowRatio = 1.0;
+        s.fontSize = plugin.defaultFontSize;
+        s.stdLength = 75.0;
+        s.xFontIsStandard = s.yFontIsStandard = s.oFontIsStandard = 1;
+        s.formulaRegularStyleReady = s.formulaItalicStyleReady = 1;
+        plugin.DerivePathStyles();
+        plugin.SetFillRecords();
+        CopyName(plugin.blackTextStyleName, u"BlackText");
+        HandFieldAddresses(plugin, *annotator);
     }
-    s.dotSize = 6.0;
-    s.dotBorder = 2;
-    s.axisWidth = 0;
-    s.arrowType = 1;
-    s.arrowRatio = 1.0;
-    s.fontSize = plugin.defaultFontSize;
-    s.stdLength = 75.0;
-    s.xFontIsStandard = s.yFontIsStandard = s.oFontIsStandard = 1;
-    s.formulaRegularStyleReady = s.formulaItalicStyleReady = 1;
-    plugin.DerivePathStyles();
-    plugin.SetFillRecords();
-    CopyName(plugin.blackTextStyleName, u"BlackText");
-    HandFieldAddresses(plugin, *annotator);
-  }
-  ~FigureHost() { SetAllSuites(false); }
+    ~FigureHost() { SetAllSuites(false); }
 
-  FigureList& list() { return annotator->figureList; }
-  hostsim::Document& doc() { return *host.CurrentDocument(); }
+    FigureList& list() { return annotator->figureList; }
+    hostsim::Document& doc() { return *host.CurrentDocument(); }
 
-  // The top-level arts of the current layer, bottom first.
-  std::vector<const hostsim::Art*> TopArts() {
-    std::vector<const hostsim::Art*> arts;
-    hostsim::Document& d = doc();
-    const hostsim::Art* root = d.FindArt(d.layers[d.currentLayer].root);
-    for (hostsim::ObjectId id : root->children) arts.push_back(d.FindArt(id));
-    return arts;
-  }
-  const hostsim::Art* ArtOf(ArtHandle art) { return host.FindArt(art); }
-  std::size_t ArtCount() { return doc().arts.size() - doc().layers.size(); }
+    // The top-level arts of the current layer, bottom first.
+    std::vector<const hostsim::Art*> TopArts()
+    {
+        std::vector<const hostsim::Art*> arts;
+        hostsim::Document& d = doc();
+        const hostsim::Art* root = d.FindArt(d.layers[d.currentLayer].root);
+        for (hostsim::ObjectId id : root->children) arts.push_back(d.FindArt(id));
+        return arts;
+    }
+    const hostsim::Art* ArtOf(ArtHandle art) { return host.FindArt(art); }
+    std::size_t ArtCount() { return doc().arts.size() - doc().layers.size(); }
 };
 
 }  // namespace figtest

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "PathFixtures.h"
 #include "geometry/PathGeometry.h"
 #include "geometry/SegmentGeometry.h"
-#include "PathFixtures.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ TEST(LineCrossingTest, CubicAgainstALine)
     EXPECT_NEAR(crossings[0], 1.0 / 3, 1e-15);
 
     // As a global value with i = 2 (appended, the earlier entry kept).
-    PathGeometry three = OpenPath({Corner(-600, 5), Corner(-300, 5), {0, 0, 0, 0, 100, 0}, {300, 0, 200, 0, 300, 0}});
+    PathGeometry three = OpenPath(
+        {Corner(-600, 5), Corner(-300, 5), {0, 0, 0, 0, 100, 0}, {300, 0, 200, 0, 300, 0}});
     three.IntersectSegmentWithLine(100, -1, 100, 1, 2, crossings, true);
     ASSERT_EQ(crossings.size(), 2u);
     EXPECT_NEAR(crossings[1], 2.3333333333333333, 1e-15);
@@ -36,7 +37,8 @@ TEST(LineCrossingTest, HorizontalSegmentAndHorizontalLineNeverCross)
 {
     const PathGeometry g = ThirdsLine();
     std::vector<double> crossings;
-    g.IntersectSegmentWithLine(-50, 0, 50, 0, 0, crossings, false);   // the line contains the segment
+    g.IntersectSegmentWithLine(-50, 0, 50, 0, 0, crossings,
+                               false);  // the line contains the segment
     g.IntersectSegmentWithLine(-50, 3, 50, 3, 0, crossings, false);
     const PathGeometry corners = OpenPath({Corner(0, 0), Corner(300, 0)});
     corners.IntersectSegmentWithLine(-50, 0, 50, 0, 0, crossings, false);
@@ -63,11 +65,12 @@ TEST(LineCrossingTest, CurveCrossedSeveralTimesKeepsRootOrder)
 
 TEST(LineCrossingTest, IntersectWithLineVisitsSegmentsInOrder)
 {
-    const PathGeometry zigzag = OpenPath({Corner(0, 0), Corner(10, 10), Corner(20, 0), Corner(30, 10)});
+    const PathGeometry zigzag =
+        OpenPath({Corner(0, 0), Corner(10, 10), Corner(20, 0), Corner(30, 10)});
     std::vector<std::pair<int, double>> pairs = {{-7, 0.5}};
     zigzag.IntersectWithLine(0, 5, 1, 5, pairs);
     ASSERT_EQ(pairs.size(), 4u);
-    EXPECT_EQ(pairs[0].first, -7);   // appended, never cleared
+    EXPECT_EQ(pairs[0].first, -7);  // appended, never cleared
     for (int k = 1; k <= 3; ++k) {
         EXPECT_EQ(pairs[static_cast<std::size_t>(k)].first, k - 1);
         EXPECT_NEAR(pairs[static_cast<std::size_t>(k)].second, 0.5, 1e-9);
@@ -117,7 +120,7 @@ TEST(LineCrossingTest, EvaluateGraphAtX)
 
 struct SegmentsCase {
     std::string name;
-    double b[4];        // segment B; segment A is (0, 0)-(10, 0)
+    double b[4];  // segment B; segment A is (0, 0)-(10, 0)
     bool crosses;
     double tA, tB, x, y;
 };
@@ -139,9 +142,12 @@ TEST(IntersectSegmentsTest, CrossingsWithinTheWidenedExtents)
     };
     for (const SegmentsCase& c : cases) {
         double tA = nan, tB = nan, x = nan, y = nan;
-        EXPECT_EQ(IntersectSegments(0, 0, 10, 0, c.b[0], c.b[1], c.b[2], c.b[3], tA, tB, x, y), c.crosses) << c.name;
+        EXPECT_EQ(IntersectSegments(0, 0, 10, 0, c.b[0], c.b[1], c.b[2], c.b[3], tA, tB, x, y),
+                  c.crosses)
+            << c.name;
         if (std::isnan(c.tA)) {
-            EXPECT_TRUE(std::isnan(tA) && std::isnan(tB) && std::isnan(x) && std::isnan(y)) << c.name;
+            EXPECT_TRUE(std::isnan(tA) && std::isnan(tB) && std::isnan(x) && std::isnan(y))
+                << c.name;
             continue;
         }
         EXPECT_NEAR(tA, c.tA, 1e-12) << c.name;
@@ -154,7 +160,8 @@ TEST(IntersectSegmentsTest, CrossingsWithinTheWidenedExtents)
 TEST(IntersectSegmentsTest, VerticalSegments)
 {
     double tA = -9, tB = -9, x = -9, y = -9;
-    EXPECT_FALSE(IntersectSegments(0, 0, 0, 10, 5, 0, 5 + 5e-8, 10, tA, tB, x, y));   // both vertical
+    EXPECT_FALSE(
+        IntersectSegments(0, 0, 0, 10, 5, 0, 5 + 5e-8, 10, tA, tB, x, y));  // both vertical
     EXPECT_EQ(tA, -9);
     EXPECT_EQ(x, -9);
     // A vertical, B horizontal: A is tested on y, B on x.
@@ -163,23 +170,28 @@ TEST(IntersectSegmentsTest, VerticalSegments)
     EXPECT_NEAR(tB, 0.5, 1e-12);
     EXPECT_NEAR(x, 0, 1e-12);
     EXPECT_NEAR(y, 4, 1e-12);
-    EXPECT_FALSE(IntersectSegments(0, 0, 0, 10, 2, 4, 7, 4, tA, tB, x, y));   // A's line meets B 2 left of it
+    EXPECT_FALSE(
+        IntersectSegments(0, 0, 0, 10, 2, 4, 7, 4, tA, tB, x, y));  // A's line meets B 2 left of it
     EXPECT_NEAR(tB, -0.4, 1e-12);
-    EXPECT_TRUE(IntersectSegments(0, 0, 0, 10, -5, 11, 5, 11, tA, tB, x, y));   // one unit past A's end
+    EXPECT_TRUE(
+        IntersectSegments(0, 0, 0, 10, -5, 11, 5, 11, tA, tB, x, y));  // one unit past A's end
     EXPECT_FALSE(IntersectSegments(0, 0, 0, 10, -5, 11.5, 5, 11.5, tA, tB, x, y));
 }
 
 TEST(IntersectSegmentsTest, SymmetricInItsTwoSegments)
 {
     // Exchanging A and B must not change whether they cross.
-    const double segments[][4] = {{0, 0, 10, 0},   {5, 2, 5, 12},  {5, -5, 5, 5},  {11, -5, 11, 5}, {-3, -1, 13, 1},
-                                  {4, 3, 6, 13},   {0, 0, 3, 30},  {2, 28, 9, -1}, {-1, 7, 8, 6},   {0, 12, 10, -12}};
+    const double segments[][4] = {{0, 0, 10, 0},   {5, 2, 5, 12},   {5, -5, 5, 5}, {11, -5, 11, 5},
+                                  {-3, -1, 13, 1}, {4, 3, 6, 13},   {0, 0, 3, 30}, {2, 28, 9, -1},
+                                  {-1, 7, 8, 6},   {0, 12, 10, -12}};
     for (const auto& a : segments) {
         for (const auto& b : segments) {
             if (&a == &b) continue;
             double t1, t2, x, y;
-            const bool ab = IntersectSegments(a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3], t1, t2, x, y);
-            const bool ba = IntersectSegments(b[0], b[1], b[2], b[3], a[0], a[1], a[2], a[3], t1, t2, x, y);
+            const bool ab =
+                IntersectSegments(a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3], t1, t2, x, y);
+            const bool ba =
+                IntersectSegments(b[0], b[1], b[2], b[3], a[0], a[1], a[2], a[3], t1, t2, x, y);
             EXPECT_EQ(ab, ba) << a[0] << "," << a[1] << " " << b[0] << "," << b[1];
         }
     }
@@ -199,9 +211,9 @@ TEST(SegmentBoxesTest, TouchAndOverlap)
     const double apart[4] = {1 + 3e-6, 0, 2, 1};
     EXPECT_FALSE(SegmentBoxesTouch(a, apart));
     const double justApart[4] = {1 + 5e-7, 0, 2, 1};
-    EXPECT_TRUE(SegmentBoxesTouch(a, justApart));   // within the 1e-6 slack
+    EXPECT_TRUE(SegmentBoxesTouch(a, justApart));  // within the 1e-6 slack
 
-    const double reversed[4] = {1, 1, 0, 0};   // corners in either order
+    const double reversed[4] = {1, 1, 0, 0};  // corners in either order
     EXPECT_TRUE(SegmentBoxesOverlap(reversed, crossing));
     const double below[4] = {0, -3, 1, -1};
     EXPECT_FALSE(SegmentBoxesTouch(a, below));

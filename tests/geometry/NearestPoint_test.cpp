@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "geometry/CubicSegment.h"
 #include "PathFixtures.h"
+#include "geometry/CubicSegment.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST(NearestPointTest, StraightSegmentAndItsEnds)
     }
     double u = 99;
     ASSERT_TRUE(FindNearestPointOnPath(g, -0.5, 0, 1, &u, nullptr));
-    EXPECT_EQ(u, 0.0);   // the anchor itself, exactly
+    EXPECT_EQ(u, 0.0);  // the anchor itself, exactly
     EXPECT_TRUE(FindNearestPointOnPath(g, 300.5, 0, 1, nullptr, nullptr));
 }
 
@@ -56,15 +56,19 @@ TEST(NearestPointTest, SearchSquareCorner)
 {
     // A long 45-degree segment at 1.2 radius crosses the square near a corner and 1.44 r^2 is
     // below the threshold 2 r^2; at 1.5 radius it misses the sides.
-    const PathGeometry diagonal =
-        OpenPath({{-1000, -1000, -1000, -1000, -1000.0 / 3, -1000.0 / 3}, {1000, 1000, 1000.0 / 3, 1000.0 / 3, 1000, 1000}});
+    const PathGeometry diagonal = OpenPath({{-1000, -1000, -1000, -1000, -1000.0 / 3, -1000.0 / 3},
+                                            {1000, 1000, 1000.0 / 3, 1000.0 / 3, 1000, 1000}});
     for (const double radius : {1.0, 4.0}) {
         const double off = radius / std::sqrt(2.0);
         double u = 0;
-        EXPECT_TRUE(FindNearestPointOnPath(diagonal, -1.2 * off + 7, 1.2 * off + 7, radius, &u, nullptr)) << radius;
+        EXPECT_TRUE(
+            FindNearestPointOnPath(diagonal, -1.2 * off + 7, 1.2 * off + 7, radius, &u, nullptr))
+            << radius;
         EXPECT_NEAR(diagonal.PointXAt(u), 7, 1e-6);
         EXPECT_NEAR(diagonal.PointYAt(u), 7, 1e-6);
-        EXPECT_FALSE(FindNearestPointOnPath(diagonal, -1.5 * off + 7, 1.5 * off + 7, radius, &u, nullptr)) << radius;
+        EXPECT_FALSE(
+            FindNearestPointOnPath(diagonal, -1.5 * off + 7, 1.5 * off + 7, radius, &u, nullptr))
+            << radius;
         EXPECT_EQ(u, -1);
     }
 }
@@ -76,7 +80,8 @@ TEST(NearestPointTest, SegmentInsideTheSquareIsNotFound)
     EXPECT_FALSE(shortSegment.FindNearestParam(0.1, 0.1, 1, t));
     EXPECT_EQ(t, -1);
     // A closed path that small is not found at all; an open one is found through its anchors.
-    const PathGeometry tinyClosed = fixtures::ClosedPath({Corner(0, 0), Corner(0.3, 0), Corner(0.3, 0.3)});
+    const PathGeometry tinyClosed =
+        fixtures::ClosedPath({Corner(0, 0), Corner(0.3, 0), Corner(0.3, 0.3)});
     double u = 5;
     EXPECT_FALSE(FindNearestPointOnPath(tinyClosed, 0.1, 0.1, 1, &u, nullptr));
     EXPECT_EQ(u, -1);
@@ -88,7 +93,8 @@ TEST(NearestPointTest, SegmentInsideTheSquareIsNotFound)
 TEST(NearestPointTest, CurvedPathMatchesDenseSampling)
 {
     const PathGeometry hump = fixtures::ClosedPath(fixtures::Hump());
-    const double cursors[][2] = {{195, 100.5}, {160, 40}, {101, 199}, {30, 35}, {3, 100}, {150, 175}};
+    const double cursors[][2] = {{195, 100.5}, {160, 40}, {101, 199},
+                                 {30, 35},     {3, 100},  {150, 175}};
     for (const auto& p : cursors) {
         // Reference: the nearest of 40,000 samples.
         double bestD2 = 1e300, bestU = -1;
@@ -100,7 +106,8 @@ TEST(NearestPointTest, CurvedPathMatchesDenseSampling)
         const double radius = std::sqrt(bestD2) + 2;
         double u = -5;
         bool atEnd = true;
-        ASSERT_TRUE(FindNearestPointOnPath(hump, p[0], p[1], radius, &u, &atEnd)) << p[0] << "," << p[1];
+        ASSERT_TRUE(FindNearestPointOnPath(hump, p[0], p[1], radius, &u, &atEnd))
+            << p[0] << "," << p[1];
         EXPECT_FALSE(atEnd);
         EXPECT_NEAR(u, bestU, 1e-3) << p[0] << "," << p[1];
         const double dx = hump.PointXAt(u) - p[0], dy = hump.PointYAt(u) - p[1];
@@ -116,7 +123,8 @@ TEST(NearestPointTest, CurvedPathMatchesDenseSampling)
 // within the threshold 200 and nearer than the end anchor (133.160).
 CubicSegment NearParabola()
 {
-    const double x0 = 510.5, x1 = x0 - 600.1 / 3, x2 = 100.0 / 3 - x0 + 2 * x1, x3 = 1e-6 + x0 - 3 * x1 + 3 * x2;
+    const double x0 = 510.5, x1 = x0 - 600.1 / 3, x2 = 100.0 / 3 - x0 + 2 * x1,
+                 x3 = 1e-6 + x0 - 3 * x1 + 3 * x2;
     return CubicSegment(x0, -995, x1, -995 + 1000.0 / 3, x2, -995 + 2000.0 / 3, x3, 5);
 }
 
@@ -127,11 +135,12 @@ TEST(NearestPointTest, BoxTestKeepsAPointFoundThroughASpuriousCrossing)
     ASSERT_TRUE(s.FindNearestParam(0, 0, 10, t));
     EXPECT_NEAR(t, 0.9992782, 1e-6);
 
-    const PathGeometry g = OpenPath({{s.x0, s.y0, s.x0, s.y0, s.x1, s.y1}, {s.x3, s.y3, s.x2, s.y2, s.x3, s.y3}});
+    const PathGeometry g =
+        OpenPath({{s.x0, s.y0, s.x0, s.y0, s.x1, s.y1}, {s.x3, s.y3, s.x2, s.y2, s.x3, s.y3}});
     double u = -5;
     bool atEnd = true;
     ASSERT_TRUE(FindNearestPointOnPath(g, 0, 0, 10, &u, &atEnd));
-    EXPECT_NEAR(u, 0.9992782, 1e-6);   // not the end anchor
+    EXPECT_NEAR(u, 0.9992782, 1e-6);  // not the end anchor
     EXPECT_FALSE(atEnd);
 }
 
@@ -144,9 +153,11 @@ bool ReferenceNearest(const PathGeometry& g, double px, double py, double radius
         if (d2 < bestD2) bestD2 = d2, best = at;
     };
     for (int i = 0; i < g.segmentCount; ++i) {
-        const CubicSegment s(g.x0[i], g.y0[i], g.x1[i], g.y1[i], g.x2[i], g.y2[i], g.x3[i], g.y3[i]);
+        const CubicSegment s(g.x0[i], g.y0[i], g.x1[i], g.y1[i], g.x2[i], g.y2[i], g.x3[i],
+                             g.y3[i]);
         double t = -1;
-        if (s.FindNearestParam(px, py, radius, t) && t != -1) consider(s.PointX(t), s.PointY(t), i + t);
+        if (s.FindNearestParam(px, py, radius, t) && t != -1)
+            consider(s.PointX(t), s.PointY(t), i + t);
     }
     if (!g.closed && g.segmentCount > 0) {
         consider(g.x0[0], g.y0[0], 0);
@@ -163,7 +174,8 @@ TEST(NearestPointTest, BoxTestNeverChangesTheResult)
         std::vector<PathGeometry> p;
         p.push_back(OpenPath(fixtures::Wiggle()));
         p.push_back(fixtures::ClosedPath(fixtures::Hump()));
-        p.push_back(OpenPath({{n.x0, n.y0, n.x0, n.y0, n.x1, n.y1}, {n.x3, n.y3, n.x2, n.y2, n.x3, n.y3}}));
+        p.push_back(
+            OpenPath({{n.x0, n.y0, n.x0, n.y0, n.x1, n.y1}, {n.x3, n.y3, n.x2, n.y2, n.x3, n.y3}}));
         p.push_back(ThirdsLine());
         return p;
     }();
@@ -174,22 +186,23 @@ TEST(NearestPointTest, BoxTestNeverChangesTheResult)
                 for (double py = -1000; py <= 220; py += 6.1) {
                     double u = -5, expected = -5;
                     const bool hit = FindNearestPointOnPath(g, px, py, radius, &u, nullptr);
-                    ASSERT_EQ(hit, ReferenceNearest(g, px, py, radius, expected)) << px << "," << py << " r " << radius;
+                    ASSERT_EQ(hit, ReferenceNearest(g, px, py, radius, expected))
+                        << px << "," << py << " r " << radius;
                     ASSERT_EQ(u, expected) << px << "," << py << " r " << radius;
                     found += hit ? 1 : 0;
                 }
             }
         }
     }
-    EXPECT_GT(found, 1000);   // the grid does reach the paths
+    EXPECT_GT(found, 1000);  // the grid does reach the paths
 }
 
 TEST(NearestPointTest, TiesKeepTheEarlierCandidate)
 {
     // A thin closed rectangle; the cursor at its centre is as near to the bottom (segment 0)
     // as to the top (segment 2).
-    const PathGeometry slot =
-        fixtures::ClosedPath({Corner(-10, -0.5), Corner(10, -0.5), Corner(10, 0.5), Corner(-10, 0.5)});
+    const PathGeometry slot = fixtures::ClosedPath(
+        {Corner(-10, -0.5), Corner(10, -0.5), Corner(10, 0.5), Corner(-10, 0.5)});
     double u = -5;
     ASSERT_TRUE(FindNearestPointOnPath(slot, 0, 0, 1, &u, nullptr));
     EXPECT_NEAR(u, 0.5, 1e-12);
@@ -215,7 +228,7 @@ TEST(NearestPointTest, EmptyPathFindsNothing)
     EXPECT_EQ(u, -1);
     EXPECT_FALSE(atEnd);
     const double none[2] = {0, 0};
-    const PathGeometry single(none, none, none, 0);   // one anchor, no segment
+    const PathGeometry single(none, none, none, 0);  // one anchor, no segment
     atEnd = true;
     EXPECT_FALSE(FindNearestPointOnPath(single, 0, 0, 10, &u, &atEnd));
     EXPECT_FALSE(atEnd);
@@ -239,7 +252,7 @@ TEST(ParamOfPointTest, PointsOnAndOffSegments)
     EXPECT_FALSE(horizontal.FindParamOfPoint(100, 1, t));
     EXPECT_EQ(t, -1);
     EXPECT_FALSE(horizontal.FindParamOfPoint(301, 0, t));
-    const CubicSegment vertical(5, 0, 5, 0, 5, 10, 5, 10);   // handles on the anchors
+    const CubicSegment vertical(5, 0, 5, 0, 5, 10, 5, 10);  // handles on the anchors
     ASSERT_TRUE(vertical.FindParamOfPoint(5, 5, t));
     EXPECT_NEAR(t, 0.5, 1e-12);
     EXPECT_FALSE(vertical.FindParamOfPoint(5.5, 5, t));
@@ -252,7 +265,8 @@ TEST(ParamOfPointTest, FirstSegmentInIndexOrder)
 {
     const PathGeometry g = OpenPath(fixtures::Wiggle());
     double u = -5;
-    ASSERT_TRUE(FindParamOfPointOnPath(g, 100, 50, u));   // anchor 1 ends segment 0 and starts segment 1
+    ASSERT_TRUE(
+        FindParamOfPointOnPath(g, 100, 50, u));  // anchor 1 ends segment 0 and starts segment 1
     EXPECT_NEAR(u, 1.0, 1e-9);
     ASSERT_TRUE(FindParamOfPointOnPath(g, g.PointXAt(2.25), g.PointYAt(2.25), u));
     EXPECT_NEAR(u, 2.25, 1e-9);

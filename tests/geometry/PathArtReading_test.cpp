@@ -5,9 +5,9 @@
 #include <map>
 #include <vector>
 
+#include "PathFixtures.h"
 #include "geometry/NearestPoint.h"
 #include "geometry/PathGeometry.h"
-#include "PathFixtures.h"
 #include "shell/HostSuites.h"
 
 namespace {
@@ -40,9 +40,11 @@ HostErr GetClosed(ArtHandle art, bool* closed)
 HostErr GetSegments(ArtHandle art, int16_t first, int16_t count, PathSegment* segments)
 {
     const auto it = StoredPaths().find(art);
-    if (it == StoredPaths().end() || first < 0 || first + count > static_cast<int>(it->second.segments.size()))
+    if (it == StoredPaths().end() || first < 0 ||
+        first + count > static_cast<int>(it->second.segments.size()))
         return kBadParameterErr;
-    for (int k = 0; k < count; ++k) segments[k] = it->second.segments[static_cast<std::size_t>(first + k)];
+    for (int k = 0; k < count; ++k)
+        segments[k] = it->second.segments[static_cast<std::size_t>(first + k)];
     return kNoErr;
 }
 
@@ -65,7 +67,8 @@ protected:
     ArtHandle AddPath(const std::vector<fixtures::Anchor>& anchors, bool closed)
     {
         StoredPath path;
-        for (const auto& a : anchors) path.segments.push_back({{a.x, a.y}, {a.inX, a.inY}, {a.outX, a.outY}, false});
+        for (const auto& a : anchors)
+            path.segments.push_back({{a.x, a.y}, {a.inX, a.inY}, {a.outX, a.outY}, false});
         path.closed = closed;
         ArtHandle handle = reinterpret_cast<ArtHandle>(&handles_[StoredPaths().size()]);
         StoredPaths()[handle] = path;
@@ -85,7 +88,7 @@ TEST_F(PathArtTest, LoadsOpenAndClosedPaths)
     ASSERT_EQ(open.anchorCount, 4);
     EXPECT_EQ(open.segmentCount, 3);
     EXPECT_FALSE(open.closed);
-    for (int i = 0; i < 4; ++i) {   // the closing segment included
+    for (int i = 0; i < 4; ++i) {  // the closing segment included
         EXPECT_EQ(open.x1[i], fromArrays.x1[i]);
         EXPECT_EQ(open.y2[i], fromArrays.y2[i]);
         EXPECT_EQ(open.xCoef3[i], fromArrays.xCoef3[i]);
@@ -106,18 +109,19 @@ TEST_F(PathArtTest, LoadsOpenAndClosedPaths)
 TEST_F(PathArtTest, UnreadableArtGivesAnEmptyPath)
 {
     PathGeometry unknown;
-    unknown.LoadFromArt(reinterpret_cast<ArtHandle>(this));   // the suite answers with an error
+    unknown.LoadFromArt(reinterpret_cast<ArtHandle>(this));  // the suite answers with an error
     EXPECT_EQ(unknown.anchorCount, 0);
     EXPECT_EQ(unknown.segmentCount, -1);
     double u = 5;
     bool atEnd = false;
-    EXPECT_FALSE(FindNearestPointOnPathArt(reinterpret_cast<ArtHandle>(this), 0, 0, 10, &u, &atEnd));
+    EXPECT_FALSE(
+        FindNearestPointOnPathArt(reinterpret_cast<ArtHandle>(this), 0, 0, 10, &u, &atEnd));
     EXPECT_EQ(u, -1);
     EXPECT_FALSE(FindParamOfPointOnPathArt(reinterpret_cast<ArtHandle>(this), 0, 0, u));
     EXPECT_EQ(u, -1);
 
     const ArtHandle art = AddPath(fixtures::Wiggle(), false);
-    sPath = nullptr;   // no path suite held
+    sPath = nullptr;  // no path suite held
     const PathGeometry without(art);
     EXPECT_EQ(without.anchorCount, 0);
 }
@@ -139,7 +143,7 @@ TEST_F(PathArtTest, NearestPointOnAPathArt)
 
     const ArtHandle hump = AddPath(fixtures::Hump(), true);
     ASSERT_TRUE(FindNearestPointOnPathArt(hump, 100, -0.5, 1, &u, &atEnd));
-    EXPECT_NEAR(u, 0.0, 1e-9);   // segment 3 ends at the same anchor; the earlier segment wins
+    EXPECT_NEAR(u, 0.0, 1e-9);  // segment 3 ends at the same anchor; the earlier segment wins
 }
 
 TEST_F(PathArtTest, ParamOfPointOnAPathArt)

@@ -57,7 +57,8 @@ inline std::vector<Anchor> Thirds(const std::vector<std::pair<double, double>>& 
         const auto [x, y] = points[k];
         const auto [px, py] = points[k > 0 ? k - 1 : k];
         const auto [nx, ny] = points[k + 1 < n ? k + 1 : k];
-        anchors.push_back({x, y, x + (px - x) / 3, y + (py - y) / 3, x + (nx - x) / 3, y + (ny - y) / 3});
+        anchors.push_back(
+            {x, y, x + (px - x) / 3, y + (py - y) / 3, x + (nx - x) / 3, y + (ny - y) / 3});
     }
     return anchors;
 }
@@ -65,13 +66,19 @@ inline std::vector<Anchor> Thirds(const std::vector<std::pair<double, double>>& 
 // A smooth open path of three segments with distinct handles.
 inline std::vector<Anchor> Wiggle()
 {
-    return {{0, 0, -10, -5, 30, 40}, {100, 50, 70, 80, 130, 20}, {200, 0, 170, -30, 230, 10}, {300, 60, 280, 40, 320, 80}};
+    return {{0, 0, -10, -5, 30, 40},
+            {100, 50, 70, 80, 130, 20},
+            {200, 0, 170, -30, 230, 10},
+            {300, 60, 280, 40, 320, 80}};
 }
 
 // A closed, roughly round path of four anchors.
 inline std::vector<Anchor> Hump()
 {
-    return {{100, 0, 60, 0, 140, 0}, {200, 100, 200, 60, 200, 140}, {100, 200, 140, 200, 60, 200}, {0, 100, 0, 140, 0, 60}};
+    return {{100, 0, 60, 0, 140, 0},
+            {200, 100, 200, 60, 200, 140},
+            {100, 200, 140, 200, 60, 200},
+            {0, 100, 0, 140, 0, 60}};
 }
 
 }  // namespace fixtures

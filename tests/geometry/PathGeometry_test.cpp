@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/CubicSegment.h"
 #include "PathFixtures.h"
+#include "geometry/CubicSegment.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ TEST(PathGeometryTest, EmptyPath)
 
 TEST(PathGeometryTest, OpenPathHoldsItsClosingSegment)
 {
-    const PathGeometry g = OpenPath({{10, 20, 5, 15, 15, 25}, {50, 60, 45, 55, 55, 65}, {90, 30, 85, 35, 95, 25}});
+    const PathGeometry g =
+        OpenPath({{10, 20, 5, 15, 15, 25}, {50, 60, 45, 55, 55, 65}, {90, 30, 85, 35, 95, 25}});
     EXPECT_EQ(g.segmentCount, 2);
     EXPECT_EQ(g.anchorCount, 3);
     EXPECT_FALSE(g.closed);
@@ -93,7 +94,7 @@ TEST(PathGeometryTest, PolynomialFormAgreesWithDeCasteljau)
             EXPECT_NEAR(g.PointY(i, t), s.PointY(t), 1e-10);
             EXPECT_NEAR(g.DerivX(i, t), s.DerivX(t), 1e-10);
             EXPECT_NEAR(g.DerivY(i, t), s.DerivY(t), 1e-10);
-            if (t < 1) {   // i + 1 starts the next segment
+            if (t < 1) {  // i + 1 starts the next segment
                 EXPECT_EQ(g.PointXAt(i + t), g.PointX(i, t));
                 EXPECT_EQ(g.DerivYAt(i + t), g.DerivY(i, t));
                 EXPECT_EQ(g.SecondDerivXAt(i + t), g.SecondDerivX(i, t));
@@ -102,7 +103,8 @@ TEST(PathGeometryTest, PolynomialFormAgreesWithDeCasteljau)
         }
         // The second derivative is the slope of the first.
         const double h = 1e-6;
-        EXPECT_NEAR(g.SecondDerivX(i, 0.4), (g.DerivX(i, 0.4 + h) - g.DerivX(i, 0.4 - h)) / (2 * h), 1e-4);
+        EXPECT_NEAR(g.SecondDerivX(i, 0.4), (g.DerivX(i, 0.4 + h) - g.DerivX(i, 0.4 - h)) / (2 * h),
+                    1e-4);
     }
 }
 
@@ -156,7 +158,8 @@ TEST(PathGeometryTest, EvalAsGraph)
 
     // A parabola y = x^2 drawn in graph units: value, slope 2x and second derivative 2.
     // The cubic through (0,0) with handles (1/3, 0), (2/3, 1/3) and end (1, 1) is exactly x^2.
-    const PathGeometry parabola = OpenPath({{0, 0, 0, 0, 1.0 / 3, 0}, {1, 1, 2.0 / 3, 1.0 / 3, 1, 1}});
+    const PathGeometry parabola =
+        OpenPath({{0, 0, 0, 0, 1.0 / 3, 0}, {1, 1, 2.0 / 3, 1.0 / 3, 1, 1}});
     double only = 0;
     parabola.EvalAsGraph(0, 0.5, 0, 0, 1, nullptr, &only, nullptr);
     EXPECT_NEAR(only, 1.0, 1e-12);
@@ -190,7 +193,7 @@ TEST(PathGeometryTest, MapToGraphUnits)
 
 TEST(PathGeometryTest, ReverseOpenPath)
 {
-    const PathGeometry original = OpenPath(fixtures::Wiggle());   // four anchors, three segments
+    const PathGeometry original = OpenPath(fixtures::Wiggle());  // four anchors, three segments
     PathGeometry g = OpenPath(fixtures::Wiggle());
     g.Reverse();
     const auto flipped = [](const std::vector<double>& p) {
@@ -199,7 +202,7 @@ TEST(PathGeometryTest, ReverseOpenPath)
     EXPECT_EQ(ControlPoints(g, 0), flipped(ControlPoints(original, 2)));
     EXPECT_EQ(ControlPoints(g, 1), flipped(ControlPoints(original, 1)));
     EXPECT_EQ(ControlPoints(g, 2), flipped(ControlPoints(original, 0)));
-    EXPECT_EQ(ControlPoints(g, 3), flipped(ControlPoints(original, 3)));   // the closing segment
+    EXPECT_EQ(ControlPoints(g, 3), flipped(ControlPoints(original, 3)));  // the closing segment
     // The path now runs from the former last anchor to the former first one.
     EXPECT_EQ(g.PointXAt(0), 300.0);
     EXPECT_EQ(g.PointXAt(3), 0.0);
@@ -217,7 +220,8 @@ TEST(PathGeometryTest, ReverseClosedAndShortPaths)
 {
     for (int n = 1; n <= 5; ++n) {
         std::vector<fixtures::Anchor> anchors;
-        for (int k = 0; k < n; ++k) anchors.push_back({k * 10.0, k * k * 1.0, k - 3.0, k + 2.0, k + 5.0, k - 1.0});
+        for (int k = 0; k < n; ++k)
+            anchors.push_back({k * 10.0, k * k * 1.0, k - 3.0, k + 2.0, k + 5.0, k - 1.0});
         for (const bool closed : {false, true}) {
             PathGeometry g = closed ? ClosedPath(anchors) : OpenPath(anchors);
             const PathGeometry original = closed ? ClosedPath(anchors) : OpenPath(anchors);
@@ -225,13 +229,15 @@ TEST(PathGeometryTest, ReverseClosedAndShortPaths)
             // Reversed, every real segment runs backward along the original path.
             const auto xAt = [](const PathGeometry& p, double u) {
                 // The end of a path is the end of its last real segment.
-                return u >= p.segmentCount && p.segmentCount > 0 ? p.PointX(p.segmentCount - 1, 1.0) : p.PointXAt(u);
+                return u >= p.segmentCount && p.segmentCount > 0 ? p.PointX(p.segmentCount - 1, 1.0)
+                                                                 : p.PointXAt(u);
             };
             for (double u = 0; u <= g.segmentCount; u += 0.25)
                 EXPECT_NEAR(xAt(g, u), xAt(original, g.segmentCount - u), 1e-9)
                     << "n " << n << " closed " << closed << " u " << u;
             g.Reverse();
-            for (int i = 0; i < g.anchorCount; ++i) EXPECT_EQ(ControlPoints(g, i), ControlPoints(original, i));
+            for (int i = 0; i < g.anchorCount; ++i)
+                EXPECT_EQ(ControlPoints(g, i), ControlPoints(original, i));
         }
     }
 }
@@ -259,7 +265,7 @@ TEST(PathGeometryTest, MoveLeavesTheSourceEmpty)
     PathGeometry source = OpenPath(fixtures::Wiggle());
     const double x = source.PointX(1, 0.5);
     PathGeometry target(std::move(source));
-    EXPECT_EQ(source.anchorCount, 0);   // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(source.anchorCount, 0);  // NOLINT(bugprone-use-after-move)
     EXPECT_EQ(source.x0, nullptr);
     EXPECT_EQ(target.segmentCount, 3);
     EXPECT_EQ(target.PointX(1, 0.5), x);
@@ -267,7 +273,7 @@ TEST(PathGeometryTest, MoveLeavesTheSourceEmpty)
     PathGeometry assigned;
     assigned = std::move(target);
     EXPECT_EQ(assigned.PointX(1, 0.5), x);
-    EXPECT_EQ(target.segmentCount, 0);   // NOLINT(bugprone-use-after-move)
+    EXPECT_EQ(target.segmentCount, 0);  // NOLINT(bugprone-use-after-move)
 
     PathGeometry* heap = new PathGeometry(OpenPath(fixtures::Wiggle()));
     EXPECT_EQ(heap->anchorCount, 4);

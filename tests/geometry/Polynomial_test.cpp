@@ -14,7 +14,7 @@ using C = std::complex<double>;
 struct RootCase {
     std::string name;
     double c4, c3, c2, c1, c0;
-    std::vector<C> expected;   // in the order the solver must return them
+    std::vector<C> expected;  // in the order the solver must return them
 };
 
 const double kSqrt3 = 1.7320508075688772;
@@ -31,28 +31,61 @@ const std::vector<RootCase> kRootCases = {
     {"cubic t^3 - 8", 0, 1, 0, 0, -8, {C(2, 0), C(-1, kSqrt3), C(-1, -kSqrt3)}},
     {"cubic t^3 + t", 0, 1, 0, 1, 0, {C(0, 0), C(0, 1), C(0, -1)}},
     {"cubic t^3 + 8 (q > 0 branch)", 0, 1, 0, 0, 8, {C(-2, 0), C(1, kSqrt3), C(1, -kSqrt3)}},
-    {"cubic t^3 - 3t - 18 (p < 0, q < 0)", 0, 1, 0, -3, -18,
+    {"cubic t^3 - 3t - 18 (p < 0, q < 0)",
+     0,
+     1,
+     0,
+     -3,
+     -18,
      {C(3, 0), C(-1.5, 1.9364916731037085), C(-1.5, -1.9364916731037085)}},
     {"cubic (t-1)(t^2+1), shifted back", 0, 1, -1, 1, -1, {C(1, 0), C(0, 1), C(0, -1)}},
     {"cubic scaled by 4", 0, 4, -24, 44, -24, {C(3, 0), C(2, 0), C(1, 0)}},
     {"quartic biquadratic", 1, 0, -5, 0, 4, {C(2, 0), C(-2, 0), C(1, 0), C(-1, 0)}},
     {"quartic (t-1)(t-2)(t-3)(t-4)", 1, -10, 35, -50, 24, {C(4, 0), C(1, 0), C(3, 0), C(2, 0)}},
     {"quartic t^4 - 1", 1, 0, 0, 0, -1, {C(1, 0), C(-1, 0), C(0, 1), C(0, -1)}},
-    {"quartic t^4 + 1", 1, 0, 0, 0, 1,
+    {"quartic t^4 + 1",
+     1,
+     0,
+     0,
+     0,
+     1,
      {C(kHalfSqrt2, kHalfSqrt2), C(-kHalfSqrt2, -kHalfSqrt2), C(kHalfSqrt2, -kHalfSqrt2),
       C(-kHalfSqrt2, kHalfSqrt2)}},
     {"quartic (t-1)^4", 1, -4, 6, -4, 1, {C(1, 0), C(1, 0), C(1, 0), C(1, 0)}},
-    {"quartic general (t-1)(t-2)(t-3)(t-5)", 1, -11, 41, -61, 30, {C(2, 0), C(1, 0), C(5, 0), C(3, 0)}},
+    {"quartic general (t-1)(t-2)(t-3)(t-5)",
+     1,
+     -11,
+     41,
+     -61,
+     30,
+     {C(2, 0), C(1, 0), C(5, 0), C(3, 0)}},
     {"quartic general times 2", 2, -22, 82, -122, 60, {C(2, 0), C(1, 0), C(5, 0), C(3, 0)}},
     // Delta0 = 0 and Delta1 < 0: the first cube root vanishes and the other sign is taken.
-    {"quartic general, first cube root zero", 1, 0, -3, 1, -0.75,
-     {C(1.6336763664137308, 0), C(-1.9287506235552356, 0), C(0.1475371285707524, 0.4650332497022581),
-      C(0.1475371285707524, -0.4650332497022581)}},
+    {"quartic general, first cube root zero",
+     1,
+     0,
+     -3,
+     1,
+     -0.75,
+     {C(1.6336763664137308, 0), C(-1.9287506235552356, 0),
+      C(0.1475371285707524, 0.4650332497022581), C(0.1475371285707524, -0.4650332497022581)}},
     // A real S: -4 S^2 - 2p - q/S is a negative real whose imaginary part must be +0, so the
     // conjugate pair comes +i first, as in the biquadratic t^4 - 1.
     {"quartic general (t^2+1)(t+2)(t+3)", 1, 5, 7, 5, 6, {C(-2, 0), C(-3, 0), C(0, 1), C(0, -1)}},
-    {"quartic general (t^2+1)(t+2)(t+3) times 2", 2, 10, 14, 10, 12, {C(-2, 0), C(-3, 0), C(0, 1), C(0, -1)}},
-    {"leading 5e-8 is zero: cubic t^3 - 1", 5e-8, 1, 0, 0, -1, {C(1, 0), C(-0.5, kSqrt3 / 2), C(-0.5, -kSqrt3 / 2)}},
+    {"quartic general (t^2+1)(t+2)(t+3) times 2",
+     2,
+     10,
+     14,
+     10,
+     12,
+     {C(-2, 0), C(-3, 0), C(0, 1), C(0, -1)}},
+    {"leading 5e-8 is zero: cubic t^3 - 1",
+     5e-8,
+     1,
+     0,
+     0,
+     -1,
+     {C(1, 0), C(-0.5, kSqrt3 / 2), C(-0.5, -kSqrt3 / 2)}},
     {"constant alone", 0, 0, 0, 0, 5, {}},
     {"zero polynomial", 0, 0, 0, 0, 0, {}},
     {"coefficients below tolerance", 5e-8, -5e-8, 9e-8, 1e-7, 3, {}},
@@ -96,7 +129,8 @@ TEST(PolynomialTest, RootsSatisfyTheirPolynomial)
 {
     // Cubics of the kind the segment searches produce: a few fixed control polygons against
     // lines at several offsets; every real root in [0, 1] must make the cubic vanish.
-    const double polygons[][4] = {{0, 100, 200, 300}, {0, 300, -100, 150}, {10, 10, 90, 90}, {5, -40, 80, -2}};
+    const double polygons[][4] = {
+        {0, 100, 200, 300}, {0, 300, -100, 150}, {10, 10, 90, 90}, {5, -40, 80, -2}};
     for (const auto& p : polygons) {
         const double a = -p[0] + 3 * p[1] - 3 * p[2] + p[3];
         const double b = 3 * (p[0] - 2 * p[1] + p[2]);

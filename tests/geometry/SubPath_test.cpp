@@ -21,7 +21,8 @@ struct Pt {
 // The point at u, the end of the path included (a closed path holds no index anchorCount).
 Pt PointAt(const PathGeometry& g, double u)
 {
-    if (u >= g.segmentCount) return {g.PointX(g.segmentCount - 1, 1.0), g.PointY(g.segmentCount - 1, 1.0)};
+    if (u >= g.segmentCount)
+        return {g.PointX(g.segmentCount - 1, 1.0), g.PointY(g.segmentCount - 1, 1.0)};
     return {g.PointXAt(u), g.PointYAt(u)};
 }
 
@@ -32,12 +33,15 @@ void ExpectNear(const Pt& a, const Pt& b, const std::string& what)
 }
 
 // Result segment k must trace source segment s from ta to tb (ta > tb: backward).
-void ExpectPiece(const PathGeometry& result, int k, const PathGeometry& source, int s, double ta, double tb)
+void ExpectPiece(const PathGeometry& result, int k, const PathGeometry& source, int s, double ta,
+                 double tb)
 {
     for (double f = 0; f <= 1.0; f += 0.125) {
         const double t = ta + (tb - ta) * f;
-        ExpectNear({result.PointX(k, f), result.PointY(k, f)}, {source.PointX(s, t), source.PointY(s, t)},
-                   "piece " + std::to_string(k) + " of segment " + std::to_string(s) + " at " + std::to_string(f));
+        ExpectNear({result.PointX(k, f), result.PointY(k, f)},
+                   {source.PointX(s, t), source.PointY(s, t)},
+                   "piece " + std::to_string(k) + " of segment " + std::to_string(s) + " at " +
+                       std::to_string(f));
     }
 }
 
@@ -79,7 +83,7 @@ TEST(SubPathTest, OpenPathAcrossAnchors)
     g.ExtractSubPath(0.5, 2.0, false, a);
     ASSERT_EQ(a.segmentCount, 2);
     ExpectPiece(a, 0, g, 0, 0.5, 1.0);
-    EXPECT_EQ(a.x1[1], g.x1[1]);   // whole segments are copied unchanged
+    EXPECT_EQ(a.x1[1], g.x1[1]);  // whole segments are copied unchanged
     EXPECT_EQ(a.y2[1], g.y2[1]);
     ExpectPiece(a, 1, g, 1, 0.0, 1.0);
 
@@ -87,11 +91,11 @@ TEST(SubPathTest, OpenPathAcrossAnchors)
     g.ExtractSubPath(2.0, 0.5, false, b);
     ASSERT_EQ(b.segmentCount, 2);
     ExpectPiece(b, 0, g, 1, 1.0, 0.0);
-    EXPECT_EQ(b.x1[0], g.x2[1]);   // copied flipped
+    EXPECT_EQ(b.x1[0], g.x2[1]);  // copied flipped
     ExpectPiece(b, 1, g, 0, 1.0, 0.5);
 
     PathGeometry c;
-    g.ExtractSubPath(0.5, 3.0, false, c);   // to the very end of the path
+    g.ExtractSubPath(0.5, 3.0, false, c);  // to the very end of the path
     ASSERT_EQ(c.segmentCount, 3);
     ExpectPiece(c, 0, g, 0, 0.5, 1.0);
     ExpectPiece(c, 1, g, 1, 0.0, 1.0);
@@ -115,9 +119,9 @@ TEST(SubPathTest, ClosedPathTheOtherWay)
     PathGeometry a;
     g.ExtractSubPath(1.0, 2.5, true, a);
     ASSERT_EQ(a.segmentCount, 3);
-    ExpectPiece(a, 0, g, 0, 1.0, 0.0);   // anchor 1 to anchor 0: segment 0 flipped
-    ExpectPiece(a, 1, g, 3, 1.0, 0.0);   // anchor 0 to anchor 3: segment 3 flipped
-    ExpectPiece(a, 2, g, 2, 1.0, 0.5);   // anchor 3 to the point at 2.5
+    ExpectPiece(a, 0, g, 0, 1.0, 0.0);  // anchor 1 to anchor 0: segment 0 flipped
+    ExpectPiece(a, 1, g, 3, 1.0, 0.0);  // anchor 0 to anchor 3: segment 3 flipped
+    ExpectPiece(a, 2, g, 2, 1.0, 0.5);  // anchor 3 to the point at 2.5
 
     PathGeometry b;
     g.ExtractSubPath(2.5, 1.5, true, b);
@@ -128,7 +132,7 @@ TEST(SubPathTest, ClosedPathTheOtherWay)
     ExpectPiece(b, 3, g, 1, 0.0, 0.5);
 
     PathGeometry c;
-    g.ExtractSubPath(0.2, 0.6, true, c);   // the long arc through anchor 0
+    g.ExtractSubPath(0.2, 0.6, true, c);  // the long arc through anchor 0
     ASSERT_EQ(c.segmentCount, 5);
     ExpectPiece(c, 0, g, 0, 0.2, 0.0);
     ExpectPiece(c, 1, g, 3, 1.0, 0.0);
@@ -137,7 +141,7 @@ TEST(SubPathTest, ClosedPathTheOtherWay)
     ExpectPiece(c, 4, g, 0, 1.0, 0.6);
 
     PathGeometry direct;
-    g.ExtractSubPath(3.5, 0.5, false, direct);   // never through the start point
+    g.ExtractSubPath(3.5, 0.5, false, direct);  // never through the start point
     ASSERT_EQ(direct.segmentCount, 4);
     ExpectPiece(direct, 0, g, 3, 0.5, 0.0);
     ExpectPiece(direct, 3, g, 0, 1.0, 0.5);
@@ -147,7 +151,8 @@ TEST(SubPathTest, NothingExtracted)
 {
     const PathGeometry g = ClosedPath(fixtures::Hump());
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const double cases[][2] = {{1.5, 1.5}, {1.5, 1.5 + 5e-8}, {nan, 1}, {1, nan}, {-0.5, 1}, {1, 4.5}, {1e300, 1}};
+    const double cases[][2] = {{1.5, 1.5}, {1.5, 1.5 + 5e-8}, {nan, 1},  {1, nan},
+                               {-0.5, 1},  {1, 4.5},          {1e300, 1}};
     for (const auto& c : cases) {
         for (const bool otherWay : {false, true}) {
             PathGeometry result;
@@ -167,7 +172,7 @@ TEST(SubPathTest, ResultIsReplaced)
     ASSERT_EQ(held.segmentCount, 1);
     EXPECT_FALSE(held.closed);
     ExpectPiece(held, 0, g, 0, 0.25, 0.75);
-    g.ExtractSubPath(0.5, 0.5, false, held);   // nothing extracted: empty, not the old piece
+    g.ExtractSubPath(0.5, 0.5, false, held);  // nothing extracted: empty, not the old piece
     EXPECT_EQ(held.segmentCount, 0);
     EXPECT_EQ(held.xCoef3, nullptr);
 
@@ -190,8 +195,9 @@ TEST(SubPathTest, EveryPairOfParametersGivesTheRightArc)
             for (double u2 = 0; u2 <= g->segmentCount; u2 += 0.25) {
                 for (const bool otherWay : {false, true}) {
                     if (otherWay && !g->closed) continue;
-                    const std::string name = (g->closed ? "closed " : "open ") + std::to_string(u1) + " " +
-                                             std::to_string(u2) + (otherWay ? " other way" : "");
+                    const std::string name = (g->closed ? "closed " : "open ") +
+                                             std::to_string(u1) + " " + std::to_string(u2) +
+                                             (otherWay ? " other way" : "");
                     PathGeometry r;
                     g->ExtractSubPath(u1, u2, otherWay, r);
                     if (u1 == u2) {
@@ -202,7 +208,8 @@ TEST(SubPathTest, EveryPairOfParametersGivesTheRightArc)
                     ExpectNear(PointAt(r, 0), PointAt(*g, u1), name + " start");
                     ExpectNear(PointAt(r, r.segmentCount), PointAt(*g, u2), name + " end");
                     for (int k = 0; k + 1 < r.segmentCount; ++k)
-                        ExpectNear({r.PointX(k, 1), r.PointY(k, 1)}, {r.PointX(k + 1, 0), r.PointY(k + 1, 0)},
+                        ExpectNear({r.PointX(k, 1), r.PointY(k, 1)},
+                                   {r.PointX(k + 1, 0), r.PointY(k + 1, 0)},
                                    name + " joint " + std::to_string(k));
                     const double direct = ArcLength(*g, std::min(u1, u2), std::max(u1, u2));
                     const double expected = otherWay ? total - direct : direct;

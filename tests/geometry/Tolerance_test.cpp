@@ -37,7 +37,8 @@ TEST(ToleranceTest, ComparisonsAtTheToleranceBoundary)
 
 TEST(ToleranceTest, EveryComparisonIsFalseWithNaN)
 {
-    for (const auto& [a, b] : std::vector<std::pair<double, double>>{{kNaN, 0}, {0, kNaN}, {kNaN, kNaN}}) {
+    for (const auto& [a, b] :
+         std::vector<std::pair<double, double>>{{kNaN, 0}, {0, kNaN}, {kNaN, kNaN}}) {
         EXPECT_FALSE(IsApproxEqual(a, b));
         EXPECT_FALSE(IsApproxEqualWithin(a, b, 1e9));
         EXPECT_FALSE(IsClearlyGreater(a, b));
@@ -46,7 +47,7 @@ TEST(ToleranceTest, EveryComparisonIsFalseWithNaN)
         EXPECT_FALSE(IsLessOrApproxEqual(a, b));
     }
     EXPECT_FALSE(IsApproxInteger(kNaN));
-    EXPECT_FALSE(IsApproxEqual(kInf, kInf));   // inf - inf is NaN
+    EXPECT_FALSE(IsApproxEqual(kInf, kInf));  // inf - inf is NaN
 }
 
 TEST(ToleranceTest, IsApproxIntegerUsesTheBias)
@@ -57,7 +58,7 @@ TEST(ToleranceTest, IsApproxIntegerUsesTheBias)
     };
     const Case cases[] = {
         {2.99999995, true}, {-0.00000005, true}, {0.9999995, false}, {3.0000002, false},
-        {3.0, true},        {-4.0, true},        {0.5, false},        {3.00000005, true},
+        {3.0, true},        {-4.0, true},        {0.5, false},       {3.00000005, true},
     };
     for (const Case& c : cases) EXPECT_EQ(IsApproxInteger(c.x), c.expected) << c.x;
 }
@@ -76,10 +77,10 @@ TEST(ToleranceTest, IsNanOrInfinite)
 TEST(ToleranceTest, GeometricPredicates)
 {
     EXPECT_TRUE(IsLeftOfLine(0, 0, 1, 0, 0.5, 1));
-    EXPECT_FALSE(IsLeftOfLine(1, 0, 0, 0, 0.5, 1));   // swapped line points
+    EXPECT_FALSE(IsLeftOfLine(1, 0, 0, 0, 0.5, 1));  // swapped line points
     EXPECT_FALSE(IsLeftOfLine(0, 0, 1, 0, 0.5, -1));
     EXPECT_TRUE(IsLeftOfLine(1, 0, 0, 0, 0.5, -1));
-    EXPECT_FALSE(IsLeftOfLine(0, 0, 1, 1, 2, 2));     // on the line
+    EXPECT_FALSE(IsLeftOfLine(0, 0, 1, 1, 2, 2));  // on the line
 
     // Rectangle left 0, top 10, right 10, bottom 0 (y up).
     EXPECT_FALSE(IsStrictlyInsideRect(5e-8, 5, 0, 10, 10, 0));
@@ -89,8 +90,8 @@ TEST(ToleranceTest, GeometricPredicates)
     EXPECT_FALSE(IsInsideRectApprox(5, 11, 0, 10, 10, 0));
     EXPECT_TRUE(IsInsideRectApprox(10, 0, 0, 10, 10, 0));
 
-    EXPECT_DOUBLE_EQ(SlopeRatio(0, 0, 4, 2), 0.5);   // |dx| >= |dy|: dy / dx
-    EXPECT_DOUBLE_EQ(SlopeRatio(0, 0, 2, -4), -0.5); // |dx| < |dy|: dx / dy
+    EXPECT_DOUBLE_EQ(SlopeRatio(0, 0, 4, 2), 0.5);    // |dx| >= |dy|: dy / dx
+    EXPECT_DOUBLE_EQ(SlopeRatio(0, 0, 2, -4), -0.5);  // |dx| < |dy|: dx / dy
     EXPECT_DOUBLE_EQ(SlopeRatio(0, 0, 3, 3), 1.0);
     EXPECT_TRUE(std::isnan(SlopeRatio(1, 1, 1, 1)));
 }
@@ -101,8 +102,9 @@ TEST(ToleranceTest, RoundHalfUpTruncatesAfterAddingOneHalf)
         double x;
         int expected;
     };
-    const Case cases[] = {{0.49999, 0}, {0.5, 1}, {2.5, 3}, {-0.5, 0}, {-1.7, -1}, {-2.5, -2}, {-3.6, -3},
-                          {1e300, INT_MAX}, {-1e300, INT_MIN}, {kNaN, 0}, {kInf, INT_MAX}};
+    const Case cases[] = {{0.49999, 0},      {0.5, 1},   {2.5, 3},       {-0.5, 0},
+                          {-1.7, -1},        {-2.5, -2}, {-3.6, -3},     {1e300, INT_MAX},
+                          {-1e300, INT_MIN}, {kNaN, 0},  {kInf, INT_MAX}};
     for (const Case& c : cases) EXPECT_EQ(RoundHalfUp(c.x), c.expected) << c.x;
 }
 
@@ -112,7 +114,7 @@ TEST(ToleranceTest, Steppers)
     EXPECT_EQ(IncrementWrapped(counter, 3), 0);
     EXPECT_EQ(counter, 0);
     counter = 5;
-    EXPECT_EQ(IncrementWrapped(counter, 3), 6);   // only an exact hit wraps
+    EXPECT_EQ(IncrementWrapped(counter, 3), 6);  // only an exact hit wraps
     EXPECT_EQ(counter, 6);
 
     int value = 3;
@@ -121,18 +123,18 @@ TEST(ToleranceTest, Steppers)
     EXPECT_EQ(value, -2);
     EXPECT_EQ(StepIntValue(value, 4, true, 0), 2);
     value = 5;
-    EXPECT_EQ(StepIntValue(value, 5, false, 0), 0);   // reaching the minimum is allowed
+    EXPECT_EQ(StepIntValue(value, 5, false, 0), 0);  // reaching the minimum is allowed
     value = 3;
-    EXPECT_EQ(StepIntValue(value, 20000, false, -9999), 3);   // -9999 is still a minimum
+    EXPECT_EQ(StepIntValue(value, 20000, false, -9999), 3);  // -9999 is still a minimum
     EXPECT_EQ(StepIntValue(value, 20000, false, -10000), -19997);
 
     double real = 1.0;
-    EXPECT_EQ(StepRealValue(real, 0.5, false, 0.5), 0);   // 0.5 >= 0.5: steps down, truncated
+    EXPECT_EQ(StepRealValue(real, 0.5, false, 0.5), 0);  // 0.5 >= 0.5: steps down, truncated
     EXPECT_DOUBLE_EQ(real, 0.5);
-    EXPECT_EQ(StepRealValue(real, 0.5, false, 0.1), 0);   // 0.0 < 0.1: stays
+    EXPECT_EQ(StepRealValue(real, 0.5, false, 0.1), 0);  // 0.0 < 0.1: stays
     EXPECT_DOUBLE_EQ(real, 0.5);
     real = 0.5;
-    EXPECT_EQ(StepRealValue(real, 0.5 + 5e-8, false, 0.0), 0);   // within the tolerance
+    EXPECT_EQ(StepRealValue(real, 0.5 + 5e-8, false, 0.0), 0);  // within the tolerance
     EXPECT_NEAR(real, -5e-8, 1e-15);
     real = 1.0;
     EXPECT_EQ(StepRealValue(real, 3.0, false, -10000), -2);
@@ -149,7 +151,7 @@ TEST(ToleranceTest, FallingFactorial)
     EXPECT_EQ(FallingFactorial(4, 4), 24);
     EXPECT_EQ(FallingFactorial(9, 3), 504);
     EXPECT_EQ(FallingFactorial(-1, -3), 1);
-    EXPECT_EQ(FallingFactorial(20, 20), INT_MAX);   // saturates instead of overflowing
+    EXPECT_EQ(FallingFactorial(20, 20), INT_MAX);  // saturates instead of overflowing
     EXPECT_EQ(FallingFactorial(INT_MAX, 2), INT_MAX);
 }
 
@@ -174,7 +176,7 @@ TEST(ToleranceTest, RootPickersAndTheirTieRules)
     const std::vector<C> complexOnly = {C(0.5, 2e-7), C(0.5, -1)};
     EXPECT_EQ(FirstRootBetween(0, 1, complexOnly), 2);
     EXPECT_EQ(FirstRootBetweenInclusive(0, 1, complexOnly), 2);
-    EXPECT_EQ(FirstRootBetween(0.5, 0.5, downward), -1);   // a = b: nothing lies strictly between
+    EXPECT_EQ(FirstRootBetween(0.5, 0.5, downward), -1);  // a = b: nothing lies strictly between
     EXPECT_EQ(FirstRootBetween(0, 1, std::vector<C>{C(kNaN, 0), C(0.4, 5e-8)}), 0.4);
     EXPECT_EQ(FirstRootBetween(0, 1, std::vector<C>{}), 2);
 }
@@ -183,12 +185,13 @@ TEST(ToleranceTest, ValuePickersFollowTheFlag)
 {
     const std::vector<double> values = {0.6, 0.2, 0.2 + 5e-8, 0.9, 1.0, 0.0};
     EXPECT_EQ(FirstValueBetween(0, 1, true, values), 0.2);
-    EXPECT_EQ(FirstValueBetween(1, 0, true, values), 0.2);   // order of a and b does not matter
+    EXPECT_EQ(FirstValueBetween(1, 0, true, values), 0.2);  // order of a and b does not matter
     EXPECT_EQ(FirstValueBetween(0, 1, false, values), 0.9);
     EXPECT_EQ(FirstValueBetweenInclusive(0, 1, true, values), 0.0);
     EXPECT_EQ(FirstValueBetweenInclusive(0, 1, false, values), 1.0);
-    EXPECT_EQ(FirstValueBetweenInclusive(0.1, 0.5, true, values), 0.2 + 5e-8);   // later of a near pair
-    EXPECT_EQ(FirstValueBetween(0.1, 0.5, true, values), 0.2);                   // earlier of a near pair
+    EXPECT_EQ(FirstValueBetweenInclusive(0.1, 0.5, true, values),
+              0.2 + 5e-8);                                      // later of a near pair
+    EXPECT_EQ(FirstValueBetween(0.1, 0.5, true, values), 0.2);  // earlier of a near pair
     EXPECT_EQ(FirstValueBetween(2, 3, true, values), 2);
     EXPECT_EQ(FirstValueBetween(2, 3, false, values), -1);
 }

@@ -22,120 +22,128 @@ ArtworkPoint gCursor;
 const BasicSuite* gBasic = nullptr;
 
 template <class S>
-const S* Get() {
-  const void* s = nullptr;
-  gBasic->AcquireSuite(S::kName, S::kVersion, &s);
-  return static_cast<const S*>(s);
+const S* Get()
+{
+    const void* s = nullptr;
+    gBasic->AcquireSuite(S::kName, S::kVersion, &s);
+    return static_cast<const S*>(s);
 }
 
 UnicodeString U(const char16_t* s) { return UnicodeString{s}; }
 
-HostErr AddTool(PluginRef self, const char* name, int16_t sameAs) {
-  AddToolData d;
-  d.title.units = std::u16string(name, name + std::char_traits<char>::length(name));
-  d.sameGroupAs = d.sameToolsetAs = sameAs;
-  ToolHandle t = nullptr;
-  const ToolSuite* tools = Get<ToolSuite>();
-  if (tools == nullptr) return kSuiteNotFoundErr;   // start-up fails as a plug-in's would
-  return tools->AddTool(self, name, &d, 1, &t);
+HostErr AddTool(PluginRef self, const char* name, int16_t sameAs)
+{
+    AddToolData d;
+    d.title.units = std::u16string(name, name + std::char_traits<char>::length(name));
+    d.sameGroupAs = d.sameToolsetAs = sameAs;
+    ToolHandle t = nullptr;
+    const ToolSuite* tools = Get<ToolSuite>();
+    if (tools == nullptr) return kSuiteNotFoundErr;  // start-up fails as a plug-in's would
+    return tools->AddTool(self, name, &d, 1, &t);
 }
 
 void FlyoutHandler(PanelHandle, uint32_t id) { gSeen.push_back("flyout " + std::to_string(id)); }
 
-HostErr Startup(MessageData* d) {
-  int16_t first = 0;
-  if (HostErr e = AddTool(d->self, "First Tool", kNewToolGroupOrSet)) return e;
-  Get<ToolSuite>()->GetToolNumberFromName("First Tool", &first);
-  if (HostErr e = AddTool(d->self, "Second Tool", first)) return e;
-  if (HostErr e = AddTool(d->self, "Other Group Tool", kNewToolGroupOrSet)) return e;
-  const MenuSuite* menu = Get<MenuSuite>();
-  MenuData top;
-  top.groupName = "Edit";
-  top.itemText = U(u"1. 모음");
-  MenuItemHandle item = nullptr;
-  if (HostErr e = menu->AddMenuItem(d->self, "Basic", &top, 0, &item)) return e;
-  MenuGroupHandle group = nullptr;
-  if (HostErr e = menu->AddMenuGroupAsSubMenu("Group1", 0, item, &group)) return e;
-  for (const char* name : {"ItemA", "ItemB"}) {
-    MenuData data;
-    data.groupName = "Group1";
-    data.itemText = U(u"항목");
-    MenuItemHandle i = nullptr;
-    if (HostErr e = menu->AddMenuItem(d->self, name, &data, 0, &i)) return e;
-    if (std::string(name) == "ItemB") menu->DisableItem(i);
-  }
-  NotifierHandle n = nullptr;
-  Get<NotifierSuite>()->AddNotifier(d->self, "one", "AI Art Selection Changed Notifier", &n);
-  Get<NotifierSuite>()->AddNotifier(d->self, "two", "AI Art Selection Changed Notifier", &n);
-  Get<NotifierSuite>()->AddNotifier(d->self, "other", "AI Document View Changed Notifier", &n);
-  AnnotatorHandle a = nullptr;
-  Get<AnnotatorSuite>()->AddAnnotator(d->self, "Test Annotator", &a);
-  Get<AnnotatorSuite>()->SetAnnotatorActive(a, true);
-  FlyoutMenuHandle flyout = nullptr;
-  Get<PanelFlyoutMenuSuite>()->Create(&flyout);
-  Get<PanelFlyoutMenuSuite>()->AppendItem(flyout, 1, U(u"도구 양식 설정"));
-  PanelHandle panel = nullptr;
-  Get<PanelSuite>()->Create(d->self, U(u"Sorvane"), U(u"Sorvane"), 3, {190, 190}, false, flyout, nullptr, &panel);
-  Get<PanelSuite>()->SetFlyoutMenuHandler(panel, &FlyoutHandler);
-  return Get<PanelSuite>()->Show(panel, true);
+HostErr Startup(MessageData* d)
+{
+    int16_t first = 0;
+    if (HostErr e = AddTool(d->self, "First Tool", kNewToolGroupOrSet)) return e;
+    Get<ToolSuite>()->GetToolNumberFromName("First Tool", &first);
+    if (HostErr e = AddTool(d->self, "Second Tool", first)) return e;
+    if (HostErr e = AddTool(d->self, "Other Group Tool", kNewToolGroupOrSet)) return e;
+    const MenuSuite* menu = Get<MenuSuite>();
+    MenuData top;
+    top.groupName = "Edit";
+    top.itemText = U(u"1. 모음");
+    MenuItemHandle item = nullptr;
+    if (HostErr e = menu->AddMenuItem(d->self, "Basic", &top, 0, &item)) return e;
+    MenuGroupHandle group = nullptr;
+    if (HostErr e = menu->AddMenuGroupAsSubMenu("Group1", 0, item, &group)) return e;
+    for (const char* name : {"ItemA", "ItemB"}) {
+        MenuData data;
+        data.groupName = "Group1";
+        data.itemText = U(u"항목");
+        MenuItemHandle i = nullptr;
+        if (HostErr e = menu->AddMenuItem(d->self, name, &data, 0, &i)) return e;
+        if (std::string(name) == "ItemB") menu->DisableItem(i);
+    }
+    NotifierHandle n = nullptr;
+    Get<NotifierSuite>()->AddNotifier(d->self, "one", "AI Art Selection Changed Notifier", &n);
+    Get<NotifierSuite>()->AddNotifier(d->self, "two", "AI Art Selection Changed Notifier", &n);
+    Get<NotifierSuite>()->AddNotifier(d->self, "other", "AI Document View Changed Notifier", &n);
+    AnnotatorHandle a = nullptr;
+    Get<AnnotatorSuite>()->AddAnnotator(d->self, "Test Annotator", &a);
+    Get<AnnotatorSuite>()->SetAnnotatorActive(a, true);
+    FlyoutMenuHandle flyout = nullptr;
+    Get<PanelFlyoutMenuSuite>()->Create(&flyout);
+    Get<PanelFlyoutMenuSuite>()->AppendItem(flyout, 1, U(u"도구 양식 설정"));
+    PanelHandle panel = nullptr;
+    Get<PanelSuite>()->Create(d->self, U(u"Sorvane"), U(u"Sorvane"), 3, {190, 190}, false, flyout,
+                              nullptr, &panel);
+    Get<PanelSuite>()->SetFlyoutMenuHandler(panel, &FlyoutHandler);
+    return Get<PanelSuite>()->Show(panel, true);
 }
 
-HostErr TestPluginMain(const char* caller, const char* selector, void* message) {
-  auto* d = static_cast<MessageData*>(message);
-  gBasic = d->basic;
-  std::string seen = std::string(caller) + "/" + selector;
-  const std::string c = caller, s = selector;
-  if (c == kCallerInterface && s == kSelectorStartup) {
+HostErr TestPluginMain(const char* caller, const char* selector, void* message)
+{
+    auto* d = static_cast<MessageData*>(message);
+    gBasic = d->basic;
+    std::string seen = std::string(caller) + "/" + selector;
+    const std::string c = caller, s = selector;
+    if (c == kCallerInterface && s == kSelectorStartup) {
+        gSeen.push_back(seen);
+        return Startup(d);
+    }
+    if (c == kCallerNotifier) {
+        auto* m = static_cast<NotifierMessage*>(message);
+        seen += std::string(" ") + m->type;
+    }
+    if (c == kCallerTool) {
+        auto* m = static_cast<ToolMessage*>(message);
+        gCursor = m->cursor;
+        seen += " " + std::to_string(static_cast<int>(m->cursor.x)) + "," +
+                std::to_string(static_cast<int>(m->cursor.y)) + " mods " +
+                std::to_string(m->event.modifiers);
+    }
+    if (c == kCallerAnnotation) {
+        auto* m = static_cast<AnnotatorMessage*>(message);
+        const AnnotatorDrawerSuite* drawer = Get<AnnotatorDrawerSuite>();
+        ViewPoint v;
+        Get<DocumentViewSuite>()->ArtworkPointToViewPoint(m->view, &gCursor, &v);
+        const RgbColor blue{0, 0, 65535};
+        drawer->SetColor(m->drawer, &blue);
+        drawer->SetLineDashed(m->drawer, true);
+        const float dashes[2] = {6, 3};
+        drawer->SetLineDashedEx(m->drawer, dashes, 2);
+        const ViewPoint t[3] = {{v.x + 5, v.y}, {v.x + 5, v.y + 5}, {v.x, v.y + 5}};
+        drawer->DrawBezier(m->drawer, v, t, 1, true);
+        drawer->DrawText(m->drawer, U(u"힌트"), v, true);
+        const ViewRect r{v.x - 5, v.y - 5, v.x + 5, v.y + 5};
+        Get<AnnotatorSuite>()->InvalAnnotationRect(nullptr, &r);
+    }
+    if (c == kCallerMenu) Get<UserSuite>()->MessageAlert(U(u"메뉴"));
     gSeen.push_back(seen);
-    return Startup(d);
-  }
-  if (c == kCallerNotifier) {
-    auto* m = static_cast<NotifierMessage*>(message);
-    seen += std::string(" ") + m->type;
-  }
-  if (c == kCallerTool) {
-    auto* m = static_cast<ToolMessage*>(message);
-    gCursor = m->cursor;
-    seen += " " + std::to_string(static_cast<int>(m->cursor.x)) + "," + std::to_string(static_cast<int>(m->cursor.y)) +
-            " mods " + std::to_string(m->event.modifiers);
-  }
-  if (c == kCallerAnnotation) {
-    auto* m = static_cast<AnnotatorMessage*>(message);
-    const AnnotatorDrawerSuite* drawer = Get<AnnotatorDrawerSuite>();
-    ViewPoint v;
-    Get<DocumentViewSuite>()->ArtworkPointToViewPoint(m->view, &gCursor, &v);
-    const RgbColor blue{0, 0, 65535};
-    drawer->SetColor(m->drawer, &blue);
-    drawer->SetLineDashed(m->drawer, true);
-    const float dashes[2] = {6, 3};
-    drawer->SetLineDashedEx(m->drawer, dashes, 2);
-    const ViewPoint t[3] = {{v.x + 5, v.y}, {v.x + 5, v.y + 5}, {v.x, v.y + 5}};
-    drawer->DrawBezier(m->drawer, v, t, 1, true);
-    drawer->DrawText(m->drawer, U(u"힌트"), v, true);
-    const ViewRect r{v.x - 5, v.y - 5, v.x + 5, v.y + 5};
-    Get<AnnotatorSuite>()->InvalAnnotationRect(nullptr, &r);
-  }
-  if (c == kCallerMenu) Get<UserSuite>()->MessageAlert(U(u"메뉴"));
-  gSeen.push_back(seen);
-  return kNoErr;
+    return kNoErr;
 }
 
 hostsim::ScenarioResult RunScenario(HostApp& host, const std::string& text,
-                                    PluginMainFunction entry = &TestPluginMain) {
-  hostsim::ScenarioOptions options;
-  options.loadPlugin = [entry](std::string* error) -> PluginMainFunction {
-    if (entry == nullptr) *error = "no module here";
-    return entry;
-  };
-  hostsim::ScenarioRunner runner(host, options);
-  return runner.Run(text, "test.scn");
+                                    PluginMainFunction entry = &TestPluginMain)
+{
+    hostsim::ScenarioOptions options;
+    options.loadPlugin = [entry](std::string* error) -> PluginMainFunction {
+        if (entry == nullptr) *error = "no module here";
+        return entry;
+    };
+    hostsim::ScenarioRunner runner(host, options);
+    return runner.Run(text, "test.scn");
 }
 
-TEST(Scenario, MessagesRegistrationsAndDrawing) {
-  platform::control::Reset();
-  gSeen.clear();
-  HostApp host;
-  const auto r = RunScenario(host, R"(
+TEST(Scenario, MessagesRegistrationsAndDrawing)
+{
+    platform::control::Reset();
+    gSeen.clear();
+    HostApp host;
+    const auto r = RunScenario(host, R"(
 document new 600 400
 view 300 200 2
 startup
@@ -148,160 +156,172 @@ menu ItemA
 notify "AI Art Selection Changed Notifier"
 deselect-tool
 )");
-  ASSERT_TRUE(r.ok) << r.message;
-  const std::vector<std::string> expected = {
-      "SP Interface/Startup",
-      "AI Tool/AI Select 0,0 mods 0",
-      "AI Tool/AI Track Cursor 310,200 mods 2560",
-      "AI Annotation/AI Draw",
-      "AI Tool/AI Mouse Down 320,210 mods 256",
-      "AI Tool/AI Mouse Up 320,210 mods 256",
-      "AI Tool/AI Deselect 0,0 mods 0",
-      "AI Tool/AI Select 0,0 mods 0",
-      "AI Tool/AI Deselect 0,0 mods 0",
-      "AI Tool/AI Select 0,0 mods 0",
-      "AI Menu/AI Go",
-      "AI Notifier/AI Notify AI Art Selection Changed Notifier",
-      "AI Notifier/AI Notify AI Art Selection Changed Notifier",
-      "AI Tool/AI Deselect 0,0 mods 0",
-  };
-  EXPECT_EQ(gSeen, expected);
+    ASSERT_TRUE(r.ok) << r.message;
+    const std::vector<std::string> expected = {
+        "SP Interface/Startup",
+        "AI Tool/AI Select 0,0 mods 0",
+        "AI Tool/AI Track Cursor 310,200 mods 2560",
+        "AI Annotation/AI Draw",
+        "AI Tool/AI Mouse Down 320,210 mods 256",
+        "AI Tool/AI Mouse Up 320,210 mods 256",
+        "AI Tool/AI Deselect 0,0 mods 0",
+        "AI Tool/AI Select 0,0 mods 0",
+        "AI Tool/AI Deselect 0,0 mods 0",
+        "AI Tool/AI Select 0,0 mods 0",
+        "AI Menu/AI Go",
+        "AI Notifier/AI Notify AI Art Selection Changed Notifier",
+        "AI Notifier/AI Notify AI Art Selection Changed Notifier",
+        "AI Tool/AI Deselect 0,0 mods 0",
+    };
+    EXPECT_EQ(gSeen, expected);
 
-  // Tool groups by placement; plug-in tool numbers: 0 and 1 in group 0, 10 in group 1.
-  EXPECT_EQ(host.FindToolByPluginNumber(1)->name, "Second Tool");
-  EXPECT_EQ(host.FindToolByPluginNumber(10)->name, "Other Group Tool");
-  EXPECT_EQ(host.FindToolByPluginNumber(2), nullptr);
-  EXPECT_EQ(host.FindToolByPluginNumber(11), nullptr);
-  EXPECT_EQ(host.FindToolByPluginNumber(170), nullptr);
+    // Tool groups by placement; plug-in tool numbers: 0 and 1 in group 0, 10 in group 1.
+    EXPECT_EQ(host.FindToolByPluginNumber(1)->name, "Second Tool");
+    EXPECT_EQ(host.FindToolByPluginNumber(10)->name, "Other Group Tool");
+    EXPECT_EQ(host.FindToolByPluginNumber(2), nullptr);
+    EXPECT_EQ(host.FindToolByPluginNumber(11), nullptr);
+    EXPECT_EQ(host.FindToolByPluginNumber(170), nullptr);
 
-  // The last annotation pass, in view pixels (zoom 2, view 1024 x 768 centred on 300, 200).
-  ASSERT_EQ(host.drawing.size(), 2u);
-  const hostsim::DrawCall& bez = host.drawing[0];
-  EXPECT_EQ(bez.op, "bezier");
-  EXPECT_EQ(bez.start.x, 532);
-  EXPECT_EQ(bez.start.y, 384);
-  EXPECT_TRUE(bez.fill);
-  EXPECT_TRUE(bez.dashed);
-  EXPECT_EQ(bez.dashes, (std::vector<float>{6, 3}));
-  EXPECT_EQ(bez.color.blue, 65535);
-  EXPECT_EQ(host.drawing[1].text, "힌트");
-  ASSERT_EQ(host.invalidatedRects.size(), 1u);
-  EXPECT_EQ(host.invalidatedRects[0].left, 527);
-  const std::string preview = hostsim::WritePreviewSvg(host);
-  EXPECT_NE(preview.find("<path d=\"M532 384 C537 384 537 389 532 389\" fill=\"#0000ff\""), std::string::npos)
-      << preview;
+    // The last annotation pass, in view pixels (zoom 2, view 1024 x 768 centred on 300, 200).
+    ASSERT_EQ(host.drawing.size(), 2u);
+    const hostsim::DrawCall& bez = host.drawing[0];
+    EXPECT_EQ(bez.op, "bezier");
+    EXPECT_EQ(bez.start.x, 532);
+    EXPECT_EQ(bez.start.y, 384);
+    EXPECT_TRUE(bez.fill);
+    EXPECT_TRUE(bez.dashed);
+    EXPECT_EQ(bez.dashes, (std::vector<float>{6, 3}));
+    EXPECT_EQ(bez.color.blue, 65535);
+    EXPECT_EQ(host.drawing[1].text, "힌트");
+    ASSERT_EQ(host.invalidatedRects.size(), 1u);
+    EXPECT_EQ(host.invalidatedRects[0].left, 527);
+    const std::string preview = hostsim::WritePreviewSvg(host);
+    EXPECT_NE(preview.find("<path d=\"M532 384 C537 384 537 389 532 389\" fill=\"#0000ff\""),
+              std::string::npos)
+        << preview;
 
-  const auto json = hostsim::ParseJson(hostsim::WriteStateJson(host));
-  ASSERT_TRUE(json);
-  const auto& j = *json;
-  EXPECT_EQ(j["alerts"][0].string, "메뉴");
-  EXPECT_EQ(j["menus"][0]["submenu"].string, "Group1");
-  EXPECT_EQ(j["menus"][1]["group"].string, "Group1");
-  EXPECT_FALSE(j["menus"][2]["enabled"].boolean);
-  EXPECT_EQ(j["notifiers"].size(), 3u);
-  EXPECT_EQ(j["tools"][1]["group"].number, 0.0);
-  EXPECT_EQ(j["tools"][2]["group"].number, 1.0);
-  EXPECT_TRUE(j["panels"][0]["shown"].boolean);
-  EXPECT_EQ(j["panels"][0]["flyout"][0]["text"].string, "도구 양식 설정");
+    const auto json = hostsim::ParseJson(hostsim::WriteStateJson(host));
+    ASSERT_TRUE(json);
+    const auto& j = *json;
+    EXPECT_EQ(j["alerts"][0].string, "메뉴");
+    EXPECT_EQ(j["menus"][0]["submenu"].string, "Group1");
+    EXPECT_EQ(j["menus"][1]["group"].string, "Group1");
+    EXPECT_FALSE(j["menus"][2]["enabled"].boolean);
+    EXPECT_EQ(j["notifiers"].size(), 3u);
+    EXPECT_EQ(j["tools"][1]["group"].number, 0.0);
+    EXPECT_EQ(j["tools"][2]["group"].number, 1.0);
+    EXPECT_TRUE(j["panels"][0]["shown"].boolean);
+    EXPECT_EQ(j["panels"][0]["flyout"][0]["text"].string, "도구 양식 설정");
 
-  // The panel has a platform window; its flyout reaches the handler.
-  PlatformWindowHandle window = nullptr;
-  ASSERT_EQ(HostApp::Suite<PanelSuite>()->GetPlatformWindow(host.ToHandle<PanelHandle>(host.panels[0].id), &window),
-            kNoErr);
-  EXPECT_TRUE(platform::IsWindow(static_cast<platform::WindowHandle>(window)));
-  EXPECT_TRUE(host.ChooseFlyoutItem(host.panels[0].id, 1));
-  EXPECT_EQ(gSeen.back(), "flyout 1");
+    // The panel has a platform window; its flyout reaches the handler.
+    PlatformWindowHandle window = nullptr;
+    ASSERT_EQ(HostApp::Suite<PanelSuite>()->GetPlatformWindow(
+                  host.ToHandle<PanelHandle>(host.panels[0].id), &window),
+              kNoErr);
+    EXPECT_TRUE(platform::IsWindow(static_cast<platform::WindowHandle>(window)));
+    EXPECT_TRUE(host.ChooseFlyoutItem(host.panels[0].id, 1));
+    EXPECT_EQ(gSeen.back(), "flyout 1");
 
-  // Every registration and message is in the log.
-  const std::string log = hostsim::WriteLogLines(host);
-  EXPECT_NE(log.find(R"({"call":"AddTool","name":"Second Tool")"), std::string::npos);
-  EXPECT_NE(log.find(R"({"call":"MessageAlert","text":"메뉴","result":"0"})"), std::string::npos);
-  platform::control::Reset();
+    // Every registration and message is in the log.
+    const std::string log = hostsim::WriteLogLines(host);
+    EXPECT_NE(log.find(R"({"call":"AddTool","name":"Second Tool")"), std::string::npos);
+    EXPECT_NE(log.find(R"({"call":"MessageAlert","text":"메뉴","result":"0"})"), std::string::npos);
+    platform::control::Reset();
 }
 
-TEST(Scenario, StartupSendsTheApplicationStartedNotifierAndShutdownTheShutdownNotifier) {
-  gSeen.clear();
-  HostApp host;
-  PluginMainFunction entry = [](const char* caller, const char* selector, void* message) -> HostErr {
-    auto* d = static_cast<MessageData*>(message);
-    const std::string c = caller, s = selector;
-    if (c == kCallerInterface && s == kSelectorStartup) {
-      const void* suite = nullptr;
-      d->basic->AcquireSuite(NotifierSuite::kName, NotifierSuite::kVersion, &suite);
-      NotifierHandle n = nullptr;
-      for (const char* type : {"AI Application Started Notifier", "AI Application Shutdown Notifier"}) {
-        static_cast<const NotifierSuite*>(suite)->AddNotifier(d->self, "base", type, &n);
-      }
-      d->globals = reinterpret_cast<void*>(0x5151);   // the plug-in's object pointer
-    } else if (d->globals != reinterpret_cast<void*>(0x5151)) {
-      return kCantHappenErr;   // the host must hand the pointer back
+TEST(Scenario, StartupSendsTheApplicationStartedNotifierAndShutdownTheShutdownNotifier)
+{
+    gSeen.clear();
+    HostApp host;
+    PluginMainFunction entry = [](const char* caller, const char* selector,
+                                  void* message) -> HostErr {
+        auto* d = static_cast<MessageData*>(message);
+        const std::string c = caller, s = selector;
+        if (c == kCallerInterface && s == kSelectorStartup) {
+            const void* suite = nullptr;
+            d->basic->AcquireSuite(NotifierSuite::kName, NotifierSuite::kVersion, &suite);
+            NotifierHandle n = nullptr;
+            for (const char* type :
+                 {"AI Application Started Notifier", "AI Application Shutdown Notifier"}) {
+                static_cast<const NotifierSuite*>(suite)->AddNotifier(d->self, "base", type, &n);
+            }
+            d->globals = reinterpret_cast<void*>(0x5151);  // the plug-in's object pointer
+        } else if (d->globals != reinterpret_cast<void*>(0x5151)) {
+            return kCantHappenErr;  // the host must hand the pointer back
+        }
+        std::string seen = c + "/" + s;
+        if (c == kCallerNotifier)
+            seen += std::string(" ") + static_cast<NotifierMessage*>(message)->type;
+        gSeen.push_back(seen);
+        return kNoErr;
+    };
+    ASSERT_TRUE(
+        RunScenario(host, "document new 10 10\nstartup\nreload\nunload\nshutdown\n", entry).ok);
+    EXPECT_EQ(
+        gSeen,
+        (std::vector<std::string>{
+            "SP Interface/Startup", "AI Notifier/AI Notify AI Application Started Notifier",
+            "SP Access/Reload", "SP Access/Unload",
+            "AI Notifier/AI Notify AI Application Shutdown Notifier", "SP Interface/Shutdown"}));
+}
+
+TEST(Scenario, BadLinesStopWithTheirLineNumberAndAMessage)
+{
+    struct Case {
+        const char* text;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"bogus", 1, "unknown command 'bogus'"},
+        {"# comment\n\ndocument new 10 10\npath 1,2 3", 4,
+         "expected a point X,Y or an option, got '3'"},
+        {"document new 10 10\ncurve 1,2,3,4,5", 2, "expected a segment AX,AY,IX,IY,OX,OY"},
+        {"document new 10 10\npath 1,1 fill=1,2", 2, "fill=C,M,Y,K or fill=none expected"},
+        {"document new 10 10\npath", 2, "needs at least one point"},
+        {"view 1 2 3", 1, "needs a document"},
+        {"document new 10 10\nview 1 2 0", 2, "ZOOM above 0"},
+        {"document new -1 10", 1, "usage: document new W H"},
+        {"tool X", 1, "needs the plug-in: add a startup line before it"},
+        {"startup\noffer-suite \"AI Art Suite\" 19", 2, "offer-suite must come before startup"},
+        {"offer-suite \"AI Art Suite\" nineteen", 1, "is not a version number"},
+        {"document new 10 10\nselect 99", 2, "no art with id '99'"},
+        {"panel com.example.panel key=value", 1, "no HTML panel event bridge"},
+        {"fonts \"Unterminated", 1, "unterminated quote"},
+        {"startup\ntool \"No Such Tool\"", 2, "no registered tool 'No Such Tool'"},
+        {"startup\nmove 1 2", 2, "needs a selected tool"},
+        {"startup\ntool 0\nmove 1 2 ctrl", 3, "unknown modifier 'ctrl'"},
+        {"startup\nmenu ItemB", 2, "is disabled"},
+        {"startup\nmenu Nothing", 2, "no menu item named 'Nothing'"},
+        {"startup\nstartup", 2, "startup was sent already"},
+        {"save-svg out.svg", 1, "needs a document"},
+        {"refuse-suite \"AI Tool Suite\"\nstartup\ntool 0", 3, "start-up failed with S!FD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::control::Reset();
+        HostApp host;
+        const auto r = RunScenario(host, c.text);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.line, c.line);
+        EXPECT_EQ(r.message.rfind("test.scn:" + std::to_string(c.line) + ": ", 0), 0u) << r.message;
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
     }
-    std::string seen = c + "/" + s;
-    if (c == kCallerNotifier) seen += std::string(" ") + static_cast<NotifierMessage*>(message)->type;
-    gSeen.push_back(seen);
-    return kNoErr;
-  };
-  ASSERT_TRUE(RunScenario(host, "document new 10 10\nstartup\nreload\nunload\nshutdown\n", entry).ok);
-  EXPECT_EQ(gSeen, (std::vector<std::string>{"SP Interface/Startup",
-                                             "AI Notifier/AI Notify AI Application Started Notifier",
-                                             "SP Access/Reload", "SP Access/Unload",
-                                             "AI Notifier/AI Notify AI Application Shutdown Notifier",
-                                             "SP Interface/Shutdown"}));
-}
-
-TEST(Scenario, BadLinesStopWithTheirLineNumberAndAMessage) {
-  struct Case {
-    const char* text;
-    int line;
-    const char* message;
-  };
-  const Case cases[] = {
-      {"bogus", 1, "unknown command 'bogus'"},
-      {"# comment\n\ndocument new 10 10\npath 1,2 3", 4, "expected a point X,Y or an option, got '3'"},
-      {"document new 10 10\ncurve 1,2,3,4,5", 2, "expected a segment AX,AY,IX,IY,OX,OY"},
-      {"document new 10 10\npath 1,1 fill=1,2", 2, "fill=C,M,Y,K or fill=none expected"},
-      {"document new 10 10\npath", 2, "needs at least one point"},
-      {"view 1 2 3", 1, "needs a document"},
-      {"document new 10 10\nview 1 2 0", 2, "ZOOM above 0"},
-      {"document new -1 10", 1, "usage: document new W H"},
-      {"tool X", 1, "needs the plug-in: add a startup line before it"},
-      {"startup\noffer-suite \"AI Art Suite\" 19", 2, "offer-suite must come before startup"},
-      {"offer-suite \"AI Art Suite\" nineteen", 1, "is not a version number"},
-      {"document new 10 10\nselect 99", 2, "no art with id '99'"},
-      {"panel com.example.panel key=value", 1, "no HTML panel event bridge"},
-      {"fonts \"Unterminated", 1, "unterminated quote"},
-      {"startup\ntool \"No Such Tool\"", 2, "no registered tool 'No Such Tool'"},
-      {"startup\nmove 1 2", 2, "needs a selected tool"},
-      {"startup\ntool 0\nmove 1 2 ctrl", 3, "unknown modifier 'ctrl'"},
-      {"startup\nmenu ItemB", 2, "is disabled"},
-      {"startup\nmenu Nothing", 2, "no menu item named 'Nothing'"},
-      {"startup\nstartup", 2, "startup was sent already"},
-      {"save-svg out.svg", 1, "needs a document"},
-      {"refuse-suite \"AI Tool Suite\"\nstartup\ntool 0", 3, "start-up failed with S!FD"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
     platform::control::Reset();
     HostApp host;
-    const auto r = RunScenario(host, c.text);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.line, c.line);
-    EXPECT_EQ(r.message.rfind("test.scn:" + std::to_string(c.line) + ": ", 0), 0u) << r.message;
-    EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
-  }
-  platform::control::Reset();
-  HostApp host;
-  const auto r = RunScenario(host, "startup", nullptr);
-  EXPECT_EQ(r.message, "test.scn:1: startup: no module here");
+    const auto r = RunScenario(host, "startup", nullptr);
+    EXPECT_EQ(r.message, "test.scn:1: startup: no module here");
 }
 
-TEST(Scenario, TokensAndQuotes) {
-  std::vector<std::string> t;
-  std::string error;
-  ASSERT_TRUE(hostsim::TokenizeScenarioLine("  offer-suite \"AI Art Suite\" 19 # why", &t, &error));
-  EXPECT_EQ(t, (std::vector<std::string>{"offer-suite", "AI Art Suite", "19"}));
-  ASSERT_TRUE(hostsim::TokenizeScenarioLine(R"(fonts "a \"b\" \\c" d#e)", &t, &error));
-  EXPECT_EQ(t, (std::vector<std::string>{"fonts", "a \"b\" \\c", "d#e"}));
+TEST(Scenario, TokensAndQuotes)
+{
+    std::vector<std::string> t;
+    std::string error;
+    ASSERT_TRUE(
+        hostsim::TokenizeScenarioLine("  offer-suite \"AI Art Suite\" 19 # why", &t, &error));
+    EXPECT_EQ(t, (std::vector<std::string>{"offer-suite", "AI Art Suite", "19"}));
+    ASSERT_TRUE(hostsim::TokenizeScenarioLine(R"(fonts "a \"b\" \\c" d#e)", &t, &error));
+    EXPECT_EQ(t, (std::vector<std::string>{"fonts", "a \"b\" \\c", "d#e"}));
 }
 
 }  // namespace

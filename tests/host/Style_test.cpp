@@ -14,265 +14,291 @@ namespace {
 using hostsim::HostApp;
 
 struct StyleSuites {
-  const ArtStyleSuite* style = HostApp::Suite<ArtStyleSuite>();
-  const ArtStyleParserSuite* parser = HostApp::Suite<ArtStyleParserSuite>();
-  const DictionarySuite* dict = HostApp::Suite<DictionarySuite>();
-  const EntrySuite* entry = HostApp::Suite<EntrySuite>();
-  const LiveEffectSuite* effects = HostApp::Suite<LiveEffectSuite>();
-  const BeautifulStrokesSuite* strokes = HostApp::Suite<BeautifulStrokesSuite>();
-  const SymbolSuite* symbols = HostApp::Suite<SymbolSuite>();
-  const PatternSuite* patterns = HostApp::Suite<PatternSuite>();
+    const ArtStyleSuite* style = HostApp::Suite<ArtStyleSuite>();
+    const ArtStyleParserSuite* parser = HostApp::Suite<ArtStyleParserSuite>();
+    const DictionarySuite* dict = HostApp::Suite<DictionarySuite>();
+    const EntrySuite* entry = HostApp::Suite<EntrySuite>();
+    const LiveEffectSuite* effects = HostApp::Suite<LiveEffectSuite>();
+    const BeautifulStrokesSuite* strokes = HostApp::Suite<BeautifulStrokesSuite>();
+    const SymbolSuite* symbols = HostApp::Suite<SymbolSuite>();
+    const PatternSuite* patterns = HostApp::Suite<PatternSuite>();
 };
 
 // The library's symbol with the name, or null.
-SymbolHandle LibrarySymbol(const StyleSuites& s, DocumentHandle lib, const std::u16string& name) {
-  int32_t n = 0;
-  s.symbols->CountSymbolPatternsFromDocument(&n, lib);
-  for (int32_t i = 0; i < n; ++i) {
-    SymbolHandle sym = nullptr;
-    UnicodeString got;
-    s.symbols->GetNthSymbolPatternFromDocument(i, &sym, lib);
-    s.patterns->GetPatternName(sym, &got);
-    if (got.units == name) return sym;
-  }
-  return nullptr;
+SymbolHandle LibrarySymbol(const StyleSuites& s, DocumentHandle lib, const std::u16string& name)
+{
+    int32_t n = 0;
+    s.symbols->CountSymbolPatternsFromDocument(&n, lib);
+    for (int32_t i = 0; i < n; ++i) {
+        SymbolHandle sym = nullptr;
+        UnicodeString got;
+        s.symbols->GetNthSymbolPatternFromDocument(i, &sym, lib);
+        s.patterns->GetPatternName(sym, &got);
+        if (got.units == name) return sym;
+    }
+    return nullptr;
 }
 
 // The plug-in's arrowhead steps: open the stroke of the art's style, copy or create the effect
 // parameters, set the arrowhead options and write a new style back. Every dictionary handed out
 // is released once.
-void ApplyArrowheads(const StyleSuites& s, ArtHandle art, const SymbolHandle* start, const SymbolHandle* end,
-                     double startScale, double endScale, int32_t tip) {
-  ArtStyleHandle style = nullptr;
-  ASSERT_EQ(s.style->GetArtStyle(art, &style), kNoErr);
-  ArtStyleParserHandle parser = nullptr;
-  ASSERT_EQ(s.parser->NewParser(&parser), kNoErr);
-  ASSERT_EQ(s.parser->ParseStyle(parser, style), kNoErr);
-  PaintFieldHandle field = nullptr;
-  DictionaryHandle existing = nullptr;
-  ASSERT_EQ(s.parser->GetFocusStroke(parser, &field, &existing), kNoErr);
-  ASSERT_NE(field, nullptr);
-  DictionaryHandle effectParams = nullptr;
-  DictionaryHandle strokeParams = nullptr;
-  ASSERT_EQ(s.effects->CreateLiveEffectParameters(&effectParams), kNoErr);
-  if (existing != nullptr) {
-    DictionaryHandle held = nullptr;
-    ASSERT_EQ(s.strokes->GetParams(existing, &held), kNoErr);
-    ASSERT_EQ(s.dict->Copy(effectParams, existing), kNoErr);
-    if (held != nullptr) {
-      ASSERT_EQ(s.strokes->GetParams(effectParams, &strokeParams), kNoErr);
-      ASSERT_EQ(s.dict->Release(held), kNoErr);
+void ApplyArrowheads(const StyleSuites& s, ArtHandle art, const SymbolHandle* start,
+                     const SymbolHandle* end, double startScale, double endScale, int32_t tip)
+{
+    ArtStyleHandle style = nullptr;
+    ASSERT_EQ(s.style->GetArtStyle(art, &style), kNoErr);
+    ArtStyleParserHandle parser = nullptr;
+    ASSERT_EQ(s.parser->NewParser(&parser), kNoErr);
+    ASSERT_EQ(s.parser->ParseStyle(parser, style), kNoErr);
+    PaintFieldHandle field = nullptr;
+    DictionaryHandle existing = nullptr;
+    ASSERT_EQ(s.parser->GetFocusStroke(parser, &field, &existing), kNoErr);
+    ASSERT_NE(field, nullptr);
+    DictionaryHandle effectParams = nullptr;
+    DictionaryHandle strokeParams = nullptr;
+    ASSERT_EQ(s.effects->CreateLiveEffectParameters(&effectParams), kNoErr);
+    if (existing != nullptr) {
+        DictionaryHandle held = nullptr;
+        ASSERT_EQ(s.strokes->GetParams(existing, &held), kNoErr);
+        ASSERT_EQ(s.dict->Copy(effectParams, existing), kNoErr);
+        if (held != nullptr) {
+            ASSERT_EQ(s.strokes->GetParams(effectParams, &strokeParams), kNoErr);
+            ASSERT_EQ(s.dict->Release(held), kNoErr);
+        } else {
+            ASSERT_EQ(s.strokes->CreateParams(effectParams, &strokeParams), kNoErr);
+        }
+        ASSERT_EQ(s.dict->Release(existing), kNoErr);
     } else {
-      ASSERT_EQ(s.strokes->CreateParams(effectParams, &strokeParams), kNoErr);
+        StrokeStyle stroke;
+        const double noTint[8] = {1.7976931348623157e308, 1.7976931348623157e308,
+                                  1.7976931348623157e308, 1.7976931348623157e308,
+                                  1.7976931348623157e308, 1.7976931348623157e308,
+                                  1.7976931348623157e308, 1.7976931348623157e308};
+        ASSERT_EQ(s.parser->GetStroke(parser, &stroke, noTint), kNoErr);
+        ASSERT_EQ(s.dict->Set(effectParams, s.dict->Key("StrokeStyle"),
+                              s.entry->FromStrokeStyle(&stroke)),
+                  kNoErr);
+        ASSERT_EQ(s.strokes->CreateParams(effectParams, &strokeParams), kNoErr);
     }
-    ASSERT_EQ(s.dict->Release(existing), kNoErr);
-  } else {
-    StrokeStyle stroke;
-    const double noTint[8] = {1.7976931348623157e308, 1.7976931348623157e308, 1.7976931348623157e308,
-                              1.7976931348623157e308, 1.7976931348623157e308, 1.7976931348623157e308,
-                              1.7976931348623157e308, 1.7976931348623157e308};
-    ASSERT_EQ(s.parser->GetStroke(parser, &stroke, noTint), kNoErr);
-    ASSERT_EQ(s.dict->Set(effectParams, s.dict->Key("StrokeStyle"), s.entry->FromStrokeStyle(&stroke)), kNoErr);
-    ASSERT_EQ(s.strokes->CreateParams(effectParams, &strokeParams), kNoErr);
-  }
-  ASSERT_NE(strokeParams, nullptr);
-  ASSERT_EQ(s.strokes->SetArrowheadOptions(strokeParams, start, end, startScale, endScale, tip), kNoErr);
-  ASSERT_EQ(s.parser->SetPaintFieldEffectParams(parser, field, effectParams), kNoErr);
-  ArtStyleHandle made = nullptr;
-  ASSERT_EQ(s.parser->CreateNewStyle(parser, &made), kNoErr);
-  ASSERT_EQ(s.style->SetArtStyle(art, made), kNoErr);
-  ASSERT_EQ(s.parser->DisposeParser(parser), kNoErr);
-  ASSERT_EQ(s.dict->Release(strokeParams), kNoErr);
-  ASSERT_EQ(s.dict->Release(effectParams), kNoErr);
+    ASSERT_NE(strokeParams, nullptr);
+    ASSERT_EQ(s.strokes->SetArrowheadOptions(strokeParams, start, end, startScale, endScale, tip),
+              kNoErr);
+    ASSERT_EQ(s.parser->SetPaintFieldEffectParams(parser, field, effectParams), kNoErr);
+    ArtStyleHandle made = nullptr;
+    ASSERT_EQ(s.parser->CreateNewStyle(parser, &made), kNoErr);
+    ASSERT_EQ(s.style->SetArtStyle(art, made), kNoErr);
+    ASSERT_EQ(s.parser->DisposeParser(parser), kNoErr);
+    ASSERT_EQ(s.dict->Release(strokeParams), kNoErr);
+    ASSERT_EQ(s.dict->Release(effectParams), kNoErr);
 }
 
 struct LibraryFixture {
-  HostApp host;
-  StyleSuites s;
-  DocumentHandle lib = nullptr;
-  LibraryFixture() {
-    platform::control::Reset();
-    platform::control::MountFolder("C:\\Lib", std::string(SORVANE_TEST_DATA_DIR) + "/host");
-    host.NewDocument(600, 400);
-    EXPECT_EQ(HostApp::Suite<PathStyleSuite>()->ImportStyles(UnicodeString{u"C:\\Lib\\arrowheads.svg"}, &lib), kNoErr);
-  }
-  ~LibraryFixture() { platform::control::Reset(); }
+    HostApp host;
+    StyleSuites s;
+    DocumentHandle lib = nullptr;
+    LibraryFixture()
+    {
+        platform::control::Reset();
+        platform::control::MountFolder("C:\\Lib", std::string(SORVANE_TEST_DATA_DIR) + "/host");
+        host.NewDocument(600, 400);
+        EXPECT_EQ(HostApp::Suite<PathStyleSuite>()->ImportStyles(
+                      UnicodeString{u"C:\\Lib\\arrowheads.svg"}, &lib),
+                  kNoErr);
+    }
+    ~LibraryFixture() { platform::control::Reset(); }
 };
 
-TEST(SymbolLibrary, ImportGivesASourceDocumentWithItsSymbols) {
-  LibraryFixture f;
-  ASSERT_NE(f.lib, nullptr);
-  int32_t n = 0;
-  ASSERT_EQ(f.s.symbols->CountSymbolPatternsFromDocument(&n, f.lib), kNoErr);
-  EXPECT_EQ(n, 3);   // the unlisted symbol is not counted
-  SymbolHandle third = LibrarySymbol(f.s, f.lib, u"화살표 3");
-  ASSERT_NE(third, nullptr);
-  EXPECT_EQ(LibrarySymbol(f.s, f.lib, u"숨은 기호"), nullptr);
-  // The source document is not the current one, nor in the document list.
-  int32_t docs = 0;
-  HostApp::Suite<DocumentListSuite>()->Count(&docs);
-  EXPECT_EQ(docs, 1);
-  ASSERT_EQ(f.s.symbols->CountSymbolPatterns(&n, true), kNoErr);
-  EXPECT_EQ(n, 0);
-  // Shapes are in y-up units: the first arrowhead's tip at the origin, its barbs at y = -3, 3.
-  const hostsim::Symbol& first = f.host.SourceDocuments()[0].symbols[0];
-  ASSERT_EQ(first.shapes.size(), 1u);
-  EXPECT_TRUE(first.shapes[0].closed);
-  ASSERT_EQ(first.shapes[0].segments.size(), 4u);
-  EXPECT_EQ(first.shapes[0].segments[1].p.x, -8.0);
-  EXPECT_EQ(first.shapes[0].segments[1].p.y, 3.0);
-  // A missing file is an error and gives no document.
-  DocumentHandle none = reinterpret_cast<DocumentHandle>(1);
-  EXPECT_EQ(HostApp::Suite<PathStyleSuite>()->ImportStyles(UnicodeString{u"C:\\Lib\\missing.svg"}, &none),
-            kNotFoundErr);
-  EXPECT_EQ(none, nullptr);
+TEST(SymbolLibrary, ImportGivesASourceDocumentWithItsSymbols)
+{
+    LibraryFixture f;
+    ASSERT_NE(f.lib, nullptr);
+    int32_t n = 0;
+    ASSERT_EQ(f.s.symbols->CountSymbolPatternsFromDocument(&n, f.lib), kNoErr);
+    EXPECT_EQ(n, 3);  // the unlisted symbol is not counted
+    SymbolHandle third = LibrarySymbol(f.s, f.lib, u"화살표 3");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(LibrarySymbol(f.s, f.lib, u"숨은 기호"), nullptr);
+    // The source document is not the current one, nor in the document list.
+    int32_t docs = 0;
+    HostApp::Suite<DocumentListSuite>()->Count(&docs);
+    EXPECT_EQ(docs, 1);
+    ASSERT_EQ(f.s.symbols->CountSymbolPatterns(&n, true), kNoErr);
+    EXPECT_EQ(n, 0);
+    // Shapes are in y-up units: the first arrowhead's tip at the origin, its barbs at y = -3, 3.
+    const hostsim::Symbol& first = f.host.SourceDocuments()[0].symbols[0];
+    ASSERT_EQ(first.shapes.size(), 1u);
+    EXPECT_TRUE(first.shapes[0].closed);
+    ASSERT_EQ(first.shapes[0].segments.size(), 4u);
+    EXPECT_EQ(first.shapes[0].segments[1].p.x, -8.0);
+    EXPECT_EQ(first.shapes[0].segments[1].p.y, 3.0);
+    // A missing file is an error and gives no document.
+    DocumentHandle none = reinterpret_cast<DocumentHandle>(1);
+    EXPECT_EQ(HostApp::Suite<PathStyleSuite>()->ImportStyles(UnicodeString{u"C:\\Lib\\missing.svg"},
+                                                             &none),
+              kNotFoundErr);
+    EXPECT_EQ(none, nullptr);
 }
 
-TEST(SymbolLibrary, MalformedLibrariesAreReportedNeverTrapped) {
-  struct Case {
-    const char* name;
-    const char* text;
-    bool ok;
-    const char* error;
-  };
-  const Case cases[] = {
-      {"empty svg", "<svg/>", true, ""},
-      {"no svg", "<symbol id=\"a\"></symbol>", false, "not an SVG file"},
-      {"unclosed symbol", "<svg><symbol id=\"a\"><path d=\"M0 0 L1 1\"/>", false, "not closed"},
-      {"nested symbol", "<svg><symbol id=\"a\"><symbol id=\"b\"/></symbol></svg>", false, "inside <symbol>"},
-      {"nameless", "<svg><symbol><path d=\"M0 0\"/></symbol></svg>", false, "without data-name or id"},
-      {"bad path", "<svg><symbol id=\"a\"><path d=\"M0 0 L1\"/></symbol></svg>", false, "L needs two numbers"},
-      {"line before move", "<svg><symbol id=\"a\"><path d=\"L1 1\"/></symbol></svg>", false, "before a move"},
-      {"close before move", "<svg><symbol id=\"a\"><path d=\"Z\"/></symbol></svg>", false, "before a move"},
-      {"bad command", "<svg><symbol id=\"a\"><path d=\"M0 0 A1 1 0 0 0 2 2\"/></symbol></svg>", false,
-       "unsupported path command"},
-      {"bad colour", "<svg><symbol id=\"a\"><path d=\"M0 0\" fill=\"teal\"/></symbol></svg>", false, "fill colour"},
-      {"unterminated attribute", "<svg><symbol id=\"a></svg>", false, "unterminated attribute"},
-      {"unterminated comment", "<svg><!-- ", false, "unterminated comment"},
-      {"truncated tag", "<svg><symbol id=\"a\"", false, "unterminated element"},
-      {"huge number", "<svg><symbol id=\"a\"><path d=\"M1e999 0\"/></symbol></svg>", false, "M needs two numbers"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const hostsim::SymbolLibraryResult r = hostsim::ParseSymbolLibrary(c.text);
-    EXPECT_EQ(r.ok, c.ok) << r.error;
-    EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
-    if (!r.ok) {
-      EXPECT_TRUE(r.symbols.empty());
+TEST(SymbolLibrary, MalformedLibrariesAreReportedNeverTrapped)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        bool ok;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"empty svg", "<svg/>", true, ""},
+        {"no svg", "<symbol id=\"a\"></symbol>", false, "not an SVG file"},
+        {"unclosed symbol", "<svg><symbol id=\"a\"><path d=\"M0 0 L1 1\"/>", false, "not closed"},
+        {"nested symbol", "<svg><symbol id=\"a\"><symbol id=\"b\"/></symbol></svg>", false,
+         "inside <symbol>"},
+        {"nameless", "<svg><symbol><path d=\"M0 0\"/></symbol></svg>", false,
+         "without data-name or id"},
+        {"bad path", "<svg><symbol id=\"a\"><path d=\"M0 0 L1\"/></symbol></svg>", false,
+         "L needs two numbers"},
+        {"line before move", "<svg><symbol id=\"a\"><path d=\"L1 1\"/></symbol></svg>", false,
+         "before a move"},
+        {"close before move", "<svg><symbol id=\"a\"><path d=\"Z\"/></symbol></svg>", false,
+         "before a move"},
+        {"bad command", "<svg><symbol id=\"a\"><path d=\"M0 0 A1 1 0 0 0 2 2\"/></symbol></svg>",
+         false, "unsupported path command"},
+        {"bad colour", "<svg><symbol id=\"a\"><path d=\"M0 0\" fill=\"teal\"/></symbol></svg>",
+         false, "fill colour"},
+        {"unterminated attribute", "<svg><symbol id=\"a></svg>", false, "unterminated attribute"},
+        {"unterminated comment", "<svg><!-- ", false, "unterminated comment"},
+        {"truncated tag", "<svg><symbol id=\"a\"", false, "unterminated element"},
+        {"huge number", "<svg><symbol id=\"a\"><path d=\"M1e999 0\"/></symbol></svg>", false,
+         "M needs two numbers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const hostsim::SymbolLibraryResult r = hostsim::ParseSymbolLibrary(c.text);
+        EXPECT_EQ(r.ok, c.ok) << r.error;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        if (!r.ok) {
+            EXPECT_TRUE(r.symbols.empty());
+        }
     }
-  }
-  // Relative commands, entities in names and curves.
-  const auto r = hostsim::ParseSymbolLibrary(
-      "<svg><symbol id=\"s\" data-name=\"A &amp; &#xD654;\"><path d=\"m1 1 l2 0 c0 1 1 1 1 0 s1 -1 2 0 z\"/>"
-      "</symbol></svg>");
-  ASSERT_TRUE(r.ok) << r.error;
-  EXPECT_EQ(r.symbols[0].name, u"A & 화");
-  const auto& segs = r.symbols[0].shapes[0].segments;
-  ASSERT_EQ(segs.size(), 4u);
-  EXPECT_EQ(segs[1].p.x, 3.0);
-  EXPECT_EQ(segs[2].in.x, 4.0);
-  EXPECT_EQ(segs[2].in.y, -2.0);   // y flipped
-  EXPECT_EQ(segs[3].in.x, 5.0);    // the smooth curve mirrors the previous handle
+    // Relative commands, entities in names and curves.
+    const auto r = hostsim::ParseSymbolLibrary(
+        "<svg><symbol id=\"s\" data-name=\"A &amp; &#xD654;\"><path d=\"m1 1 l2 0 c0 1 1 1 1 0 s1 "
+        "-1 2 0 z\"/>"
+        "</symbol></svg>");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.symbols[0].name, u"A & 화");
+    const auto& segs = r.symbols[0].shapes[0].segments;
+    ASSERT_EQ(segs.size(), 4u);
+    EXPECT_EQ(segs[1].p.x, 3.0);
+    EXPECT_EQ(segs[2].in.x, 4.0);
+    EXPECT_EQ(segs[2].in.y, -2.0);  // y flipped
+    EXPECT_EQ(segs[3].in.x, 5.0);   // the smooth curve mirrors the previous handle
 }
 
-TEST(ArrowheadStyles, OptionsLandOnTheArtAndEveryDictionaryIsReleased) {
-  LibraryFixture f;
-  const ArtHandle a = f.host.AddStraightPath({{0, 0}, {100, 0}}, false, hostsim::BlackStroke(2.0), false);
-  const SymbolHandle end = LibrarySymbol(f.s, f.lib, u"화살표 3");
-  ApplyArrowheads(f.s, a, nullptr, &end, 100.0, 150.0, 2);
-  EXPECT_EQ(f.host.LiveDictionaryCount(), 0u);
-  const hostsim::Art* art = f.host.FindArt(a);
-  ASSERT_TRUE(art->hasEffects);
-  auto arrows = hostsim::FindArrowheads(art->effects);
-  ASSERT_TRUE(arrows);
-  EXPECT_EQ(arrows->startSymbol, 0u);
-  EXPECT_EQ(arrows->endScale, 150.0);
-  EXPECT_EQ(arrows->tipAlignment, 2);
-  // The stroke style the plug-in stored is kept beside the parameters.
-  EXPECT_EQ(art->effects[0].first, "StrokeStyle");
-  EXPECT_EQ(art->effects[0].second.stroke.width, 2.0);
+TEST(ArrowheadStyles, OptionsLandOnTheArtAndEveryDictionaryIsReleased)
+{
+    LibraryFixture f;
+    const ArtHandle a =
+        f.host.AddStraightPath({{0, 0}, {100, 0}}, false, hostsim::BlackStroke(2.0), false);
+    const SymbolHandle end = LibrarySymbol(f.s, f.lib, u"화살표 3");
+    ApplyArrowheads(f.s, a, nullptr, &end, 100.0, 150.0, 2);
+    EXPECT_EQ(f.host.LiveDictionaryCount(), 0u);
+    const hostsim::Art* art = f.host.FindArt(a);
+    ASSERT_TRUE(art->hasEffects);
+    auto arrows = hostsim::FindArrowheads(art->effects);
+    ASSERT_TRUE(arrows);
+    EXPECT_EQ(arrows->startSymbol, 0u);
+    EXPECT_EQ(arrows->endScale, 150.0);
+    EXPECT_EQ(arrows->tipAlignment, 2);
+    // The stroke style the plug-in stored is kept beside the parameters.
+    EXPECT_EQ(art->effects[0].first, "StrokeStyle");
+    EXPECT_EQ(art->effects[0].second.stroke.width, 2.0);
 
-  // Second pass over a style that has effect parameters already: the start is added, the end kept.
-  const SymbolHandle start = LibrarySymbol(f.s, f.lib, u"화살표 1");
-  ApplyArrowheads(f.s, a, &start, &end, 100.0, 150.0, 2);
-  EXPECT_EQ(f.host.LiveDictionaryCount(), 0u);
-  arrows = hostsim::FindArrowheads(f.host.FindArt(a)->effects);
-  ASSERT_TRUE(arrows);
-  EXPECT_NE(arrows->startSymbol, 0u);
-  EXPECT_NE(arrows->endSymbol, 0u);
+    // Second pass over a style that has effect parameters already: the start is added, the end
+    // kept.
+    const SymbolHandle start = LibrarySymbol(f.s, f.lib, u"화살표 1");
+    ApplyArrowheads(f.s, a, &start, &end, 100.0, 150.0, 2);
+    EXPECT_EQ(f.host.LiveDictionaryCount(), 0u);
+    arrows = hostsim::FindArrowheads(f.host.FindArt(a)->effects);
+    ASSERT_TRUE(arrows);
+    EXPECT_NE(arrows->startSymbol, 0u);
+    EXPECT_NE(arrows->endSymbol, 0u);
 
-  const auto json = hostsim::ParseJson(hostsim::WriteStateJson(f.host));
-  ASSERT_TRUE(json);
-  const auto& out = (*json)["documents"][0]["layers"][0]["art"][0]["arrowheads"];
-  EXPECT_EQ(out["start"].string, "화살표 1");
-  EXPECT_EQ(out["end"].string, "화살표 3");
-  EXPECT_EQ(out["endScale"].number, 150.0);
-  // The SVG draws both arrowheads from their symbols.
-  const std::string svg = hostsim::WriteDocumentSvg(f.host, *f.host.CurrentDocument());
-  std::size_t count = 0;
-  for (std::size_t p = svg.find("class=\"arrowhead\""); p != std::string::npos;
-       p = svg.find("class=\"arrowhead\"", p + 1)) {
-    ++count;
-  }
-  EXPECT_EQ(count, 2u);
+    const auto json = hostsim::ParseJson(hostsim::WriteStateJson(f.host));
+    ASSERT_TRUE(json);
+    const auto& out = (*json)["documents"][0]["layers"][0]["art"][0]["arrowheads"];
+    EXPECT_EQ(out["start"].string, "화살표 1");
+    EXPECT_EQ(out["end"].string, "화살표 3");
+    EXPECT_EQ(out["endScale"].number, 150.0);
+    // The SVG draws both arrowheads from their symbols.
+    const std::string svg = hostsim::WriteDocumentSvg(f.host, *f.host.CurrentDocument());
+    std::size_t count = 0;
+    for (std::size_t p = svg.find("class=\"arrowhead\""); p != std::string::npos;
+         p = svg.find("class=\"arrowhead\"", p + 1)) {
+        ++count;
+    }
+    EXPECT_EQ(count, 2u);
 }
 
-TEST(ArrowheadStyles, CountedDictionariesAnswerMisuseWithErrors) {
-  HostApp host;
-  StyleSuites s;
-  DictionaryHandle d = nullptr;
-  ASSERT_EQ(s.effects->CreateLiveEffectParameters(&d), kNoErr);
-  DictionaryHandle params = nullptr;
-  ASSERT_EQ(s.strokes->CreateParams(d, &params), kNoErr);
-  EXPECT_EQ(host.LiveDictionaryCount(), 2u);
-  ASSERT_EQ(s.dict->AddRef(d), kNoErr);
-  ASSERT_EQ(s.dict->Release(d), kNoErr);
-  ASSERT_EQ(s.dict->Release(d), kNoErr);   // the effect parameters go; their entry still
-  EXPECT_EQ(host.LiveDictionaryCount(), 1u);   // holds nothing, the caller's reference remains
-  EXPECT_EQ(s.dict->Release(d), kBadParameterErr);
-  EXPECT_EQ(s.dict->AddRef(d), kBadParameterErr);
-  ASSERT_EQ(s.dict->Release(params), kNoErr);
-  EXPECT_EQ(host.LiveDictionaryCount(), 0u);
-  int dummy = 0;
-  EXPECT_EQ(s.dict->Release(reinterpret_cast<DictionaryHandle>(&dummy)), kBadParameterErr);
-  // An entry read back keeps its stroke exactly.
-  ASSERT_EQ(s.effects->CreateLiveEffectParameters(&d), kNoErr);
-  StrokeStyle stroke;
-  stroke.width = 0.3;
-  stroke.color.kind = kFourColor;
-  stroke.color.black = 100.0;
-  ASSERT_EQ(s.dict->Set(d, s.dict->Key("StrokeStyle"), s.entry->FromStrokeStyle(&stroke)), kNoErr);
-  EntryHandle e = nullptr;
-  ASSERT_EQ(s.dict->Get(d, s.dict->Key("StrokeStyle"), &e), kNoErr);
-  StrokeStyle back;
-  ASSERT_EQ(s.entry->ToStrokeStyle(e, &back), kNoErr);
-  EXPECT_EQ(back.width, 0.3);
-  EXPECT_EQ(back.color.black, 100.0);
-  EXPECT_EQ(s.dict->Get(d, s.dict->Key("Other"), &e), kNotFoundErr);
-  ASSERT_EQ(s.dict->Release(d), kNoErr);
-  EXPECT_EQ(host.LiveDictionaryCount(), 0u);
+TEST(ArrowheadStyles, CountedDictionariesAnswerMisuseWithErrors)
+{
+    HostApp host;
+    StyleSuites s;
+    DictionaryHandle d = nullptr;
+    ASSERT_EQ(s.effects->CreateLiveEffectParameters(&d), kNoErr);
+    DictionaryHandle params = nullptr;
+    ASSERT_EQ(s.strokes->CreateParams(d, &params), kNoErr);
+    EXPECT_EQ(host.LiveDictionaryCount(), 2u);
+    ASSERT_EQ(s.dict->AddRef(d), kNoErr);
+    ASSERT_EQ(s.dict->Release(d), kNoErr);
+    ASSERT_EQ(s.dict->Release(d), kNoErr);      // the effect parameters go; their entry still
+    EXPECT_EQ(host.LiveDictionaryCount(), 1u);  // holds nothing, the caller's reference remains
+    EXPECT_EQ(s.dict->Release(d), kBadParameterErr);
+    EXPECT_EQ(s.dict->AddRef(d), kBadParameterErr);
+    ASSERT_EQ(s.dict->Release(params), kNoErr);
+    EXPECT_EQ(host.LiveDictionaryCount(), 0u);
+    int dummy = 0;
+    EXPECT_EQ(s.dict->Release(reinterpret_cast<DictionaryHandle>(&dummy)), kBadParameterErr);
+    // An entry read back keeps its stroke exactly.
+    ASSERT_EQ(s.effects->CreateLiveEffectParameters(&d), kNoErr);
+    StrokeStyle stroke;
+    stroke.width = 0.3;
+    stroke.color.kind = kFourColor;
+    stroke.color.black = 100.0;
+    ASSERT_EQ(s.dict->Set(d, s.dict->Key("StrokeStyle"), s.entry->FromStrokeStyle(&stroke)),
+              kNoErr);
+    EntryHandle e = nullptr;
+    ASSERT_EQ(s.dict->Get(d, s.dict->Key("StrokeStyle"), &e), kNoErr);
+    StrokeStyle back;
+    ASSERT_EQ(s.entry->ToStrokeStyle(e, &back), kNoErr);
+    EXPECT_EQ(back.width, 0.3);
+    EXPECT_EQ(back.color.black, 100.0);
+    EXPECT_EQ(s.dict->Get(d, s.dict->Key("Other"), &e), kNotFoundErr);
+    ASSERT_EQ(s.dict->Release(d), kNoErr);
+    EXPECT_EQ(host.LiveDictionaryCount(), 0u);
 }
 
-TEST(ArrowheadStyles, UnstrokedArtHasNoFocusStroke) {
-  HostApp host;
-  host.NewDocument(100, 100);
-  StyleSuites s;
-  PathStyle fillOnly;
-  fillOnly.fillPaint = true;
-  const ArtHandle a = host.AddStraightPath({{0, 0}, {1, 0}, {1, 1}}, true, fillOnly, false);
-  ArtStyleHandle style = nullptr;
-  ASSERT_EQ(s.style->GetArtStyle(a, &style), kNoErr);
-  ArtStyleParserHandle parser = nullptr;
-  s.parser->NewParser(&parser);
-  s.parser->ParseStyle(parser, style);
-  PaintFieldHandle field = reinterpret_cast<PaintFieldHandle>(1);
-  DictionaryHandle effects = reinterpret_cast<DictionaryHandle>(1);
-  ASSERT_EQ(s.parser->GetFocusStroke(parser, &field, &effects), kNoErr);
-  EXPECT_EQ(field, nullptr);
-  EXPECT_EQ(effects, nullptr);
-  EXPECT_EQ(s.parser->SetPaintFieldEffectParams(parser, field, nullptr), kBadParameterErr);
-  EXPECT_EQ(s.parser->DisposeParser(parser), kNoErr);
-  EXPECT_EQ(s.parser->DisposeParser(parser), kBadParameterErr);
+TEST(ArrowheadStyles, UnstrokedArtHasNoFocusStroke)
+{
+    HostApp host;
+    host.NewDocument(100, 100);
+    StyleSuites s;
+    PathStyle fillOnly;
+    fillOnly.fillPaint = true;
+    const ArtHandle a = host.AddStraightPath({{0, 0}, {1, 0}, {1, 1}}, true, fillOnly, false);
+    ArtStyleHandle style = nullptr;
+    ASSERT_EQ(s.style->GetArtStyle(a, &style), kNoErr);
+    ArtStyleParserHandle parser = nullptr;
+    s.parser->NewParser(&parser);
+    s.parser->ParseStyle(parser, style);
+    PaintFieldHandle field = reinterpret_cast<PaintFieldHandle>(1);
+    DictionaryHandle effects = reinterpret_cast<DictionaryHandle>(1);
+    ASSERT_EQ(s.parser->GetFocusStroke(parser, &field, &effects), kNoErr);
+    EXPECT_EQ(field, nullptr);
+    EXPECT_EQ(effects, nullptr);
+    EXPECT_EQ(s.parser->SetPaintFieldEffectParams(parser, field, nullptr), kBadParameterErr);
+    EXPECT_EQ(s.parser->DisposeParser(parser), kNoErr);
+    EXPECT_EQ(s.parser->DisposeParser(parser), kBadParameterErr);
 }
 
 }  // namespace

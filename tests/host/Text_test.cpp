@@ -13,146 +13,156 @@ using hostsim::HostApp;
 UnicodeString U(const char16_t* s) { return UnicodeString{s}; }
 
 struct TextFixture {
-  HostApp host;
-  const TextFrameSuite* frames = HostApp::Suite<TextFrameSuite>();
-  const FontSuite* fonts = HostApp::Suite<FontSuite>();
-  const DocumentTextResourcesSuite* resources = HostApp::Suite<DocumentTextResourcesSuite>();
-  const CharStyleSuite* styles = HostApp::Suite<CharStyleSuite>();
-  const CharFeaturesSuite* features = HostApp::Suite<CharFeaturesSuite>();
-  const TextRangeSuite* ranges = HostApp::Suite<TextRangeSuite>();
-  const AteTextPaintSuite* paints = HostApp::Suite<AteTextPaintSuite>();
-  TextResourcesRef res = nullptr;
+    HostApp host;
+    const TextFrameSuite* frames = HostApp::Suite<TextFrameSuite>();
+    const FontSuite* fonts = HostApp::Suite<FontSuite>();
+    const DocumentTextResourcesSuite* resources = HostApp::Suite<DocumentTextResourcesSuite>();
+    const CharStyleSuite* styles = HostApp::Suite<CharStyleSuite>();
+    const CharFeaturesSuite* features = HostApp::Suite<CharFeaturesSuite>();
+    const TextRangeSuite* ranges = HostApp::Suite<TextRangeSuite>();
+    const AteTextPaintSuite* paints = HostApp::Suite<AteTextPaintSuite>();
+    TextResourcesRef res = nullptr;
 
-  TextFixture() {
-    host.SetFonts({{"NanumGothic", "Nanum Gothic"}, {"TimesNewRomanPS-ItalicMT", "Times New Roman Italic"}});
-    host.NewDocument(600, 400);
-    EXPECT_EQ(HostApp::Suite<DocumentSuite>()->GetDocumentTextResources(&res), kNoErr);
-  }
+    TextFixture()
+    {
+        host.SetFonts({{"NanumGothic", "Nanum Gothic"},
+                       {"TimesNewRomanPS-ItalicMT", "Times New Roman Italic"}});
+        host.NewDocument(600, 400);
+        EXPECT_EQ(HostApp::Suite<DocumentSuite>()->GetDocumentTextResources(&res), kNoErr);
+    }
 
-  // Creates a style with the font, size and a CMYK fill whose black is k.
-  CharStyleRef MakeStyle(const char16_t* name, int fontIndex, double size, double k) {
-    CharStyleRef style = nullptr;
-    EXPECT_EQ(resources->CreateCharStyle(res, U(name), &style), kNoErr);
-    FontKey key = nullptr;
-    TextFontRef font = nullptr;
-    fonts->IndexFontList(fontIndex, &key);
-    fonts->FontFromFontKey(key, &font);
-    CharFeaturesRef f = nullptr;
-    features->Create(&f);
-    features->SetFont(f, font);
-    features->SetFontSize(f, size);
-    Color black;
-    black.kind = kFourColor;
-    black.black = k;
-    ApplicationPaintRef paint = nullptr;
-    paints->CreateApplicationPaint(&black, &paint);
-    features->SetFillColor(f, paint);
-    EXPECT_EQ(styles->ReplaceOrAddFeatures(style, f), kNoErr);
-    EXPECT_EQ(features->Release(f), kNoErr);
-    return style;
-  }
+    // Creates a style with the font, size and a CMYK fill whose black is k.
+    CharStyleRef MakeStyle(const char16_t* name, int fontIndex, double size, double k)
+    {
+        CharStyleRef style = nullptr;
+        EXPECT_EQ(resources->CreateCharStyle(res, U(name), &style), kNoErr);
+        FontKey key = nullptr;
+        TextFontRef font = nullptr;
+        fonts->IndexFontList(fontIndex, &key);
+        fonts->FontFromFontKey(key, &font);
+        CharFeaturesRef f = nullptr;
+        features->Create(&f);
+        features->SetFont(f, font);
+        features->SetFontSize(f, size);
+        Color black;
+        black.kind = kFourColor;
+        black.black = k;
+        ApplicationPaintRef paint = nullptr;
+        paints->CreateApplicationPaint(&black, &paint);
+        features->SetFillColor(f, paint);
+        EXPECT_EQ(styles->ReplaceOrAddFeatures(style, f), kNoErr);
+        EXPECT_EQ(features->Release(f), kNoErr);
+        return style;
+    }
 };
 
-TEST(Text, FontsAreTheConfiguredList) {
-  TextFixture t;
-  int32_t count = 0;
-  ASSERT_EQ(t.fonts->CountFonts(&count), kNoErr);
-  EXPECT_EQ(count, 2);
-  FontKey key = nullptr;
-  ASSERT_EQ(t.fonts->IndexFontList(1, &key), kNoErr);
-  char name[8];
-  ASSERT_EQ(t.fonts->GetPostScriptFontName(key, name, sizeof name), kNoErr);
-  EXPECT_STREQ(name, "TimesNe");   // cut to size - 1 bytes
-  char full[64];
-  ASSERT_EQ(t.fonts->GetFullFontName(key, full, sizeof full), kNoErr);
-  EXPECT_STREQ(full, "Times New Roman Italic");
-  EXPECT_EQ(t.fonts->IndexFontList(2, &key), kBadParameterErr);
-  EXPECT_EQ(t.fonts->GetFullFontName(nullptr, full, sizeof full), kBadParameterErr);
+TEST(Text, FontsAreTheConfiguredList)
+{
+    TextFixture t;
+    int32_t count = 0;
+    ASSERT_EQ(t.fonts->CountFonts(&count), kNoErr);
+    EXPECT_EQ(count, 2);
+    FontKey key = nullptr;
+    ASSERT_EQ(t.fonts->IndexFontList(1, &key), kNoErr);
+    char name[8];
+    ASSERT_EQ(t.fonts->GetPostScriptFontName(key, name, sizeof name), kNoErr);
+    EXPECT_STREQ(name, "TimesNe");  // cut to size - 1 bytes
+    char full[64];
+    ASSERT_EQ(t.fonts->GetFullFontName(key, full, sizeof full), kNoErr);
+    EXPECT_STREQ(full, "Times New Roman Italic");
+    EXPECT_EQ(t.fonts->IndexFontList(2, &key), kBadParameterErr);
+    EXPECT_EQ(t.fonts->GetFullFontName(nullptr, full, sizeof full), kBadParameterErr);
 }
 
-TEST(Text, CharacterStylesByNamePerDocument) {
-  TextFixture t;
-  CharStyleRef missing = reinterpret_cast<CharStyleRef>(1);
-  ASSERT_EQ(t.resources->GetCharStyle(t.res, U(u"BlackText"), &missing), kNoErr);
-  bool isNull = false;
-  t.styles->IsNull(missing, &isNull);
-  EXPECT_TRUE(isNull);
-  const CharStyleRef style = t.MakeStyle(u"BlackText", 0, 36.665, 100.0);
-  CharStyleRef found = nullptr;
-  ASSERT_EQ(t.resources->GetCharStyle(t.res, U(u"BlackText"), &found), kNoErr);
-  EXPECT_EQ(found, style);
-  t.styles->IsNull(found, &isNull);
-  EXPECT_FALSE(isNull);
-  // A taken name cannot be created again.
-  CharStyleRef twice = nullptr;
-  EXPECT_EQ(t.resources->CreateCharStyle(t.res, U(u"BlackText"), &twice), kBadParameterErr);
-  // Another document has its own styles.
-  t.host.NewDocument(100, 100);
-  TextResourcesRef other = nullptr;
-  HostApp::Suite<DocumentSuite>()->GetDocumentTextResources(&other);
-  ASSERT_EQ(t.resources->GetCharStyle(other, U(u"BlackText"), &found), kNoErr);
-  EXPECT_EQ(found, nullptr);
+TEST(Text, CharacterStylesByNamePerDocument)
+{
+    TextFixture t;
+    CharStyleRef missing = reinterpret_cast<CharStyleRef>(1);
+    ASSERT_EQ(t.resources->GetCharStyle(t.res, U(u"BlackText"), &missing), kNoErr);
+    bool isNull = false;
+    t.styles->IsNull(missing, &isNull);
+    EXPECT_TRUE(isNull);
+    const CharStyleRef style = t.MakeStyle(u"BlackText", 0, 36.665, 100.0);
+    CharStyleRef found = nullptr;
+    ASSERT_EQ(t.resources->GetCharStyle(t.res, U(u"BlackText"), &found), kNoErr);
+    EXPECT_EQ(found, style);
+    t.styles->IsNull(found, &isNull);
+    EXPECT_FALSE(isNull);
+    // A taken name cannot be created again.
+    CharStyleRef twice = nullptr;
+    EXPECT_EQ(t.resources->CreateCharStyle(t.res, U(u"BlackText"), &twice), kBadParameterErr);
+    // Another document has its own styles.
+    t.host.NewDocument(100, 100);
+    TextResourcesRef other = nullptr;
+    HostApp::Suite<DocumentSuite>()->GetDocumentTextResources(&other);
+    ASSERT_EQ(t.resources->GetCharStyle(other, U(u"BlackText"), &found), kNoErr);
+    EXPECT_EQ(found, nullptr);
 }
 
-TEST(Text, PointTextWithStyleKeepsComponentsExactly) {
-  TextFixture t;
-  t.MakeStyle(u"BlackText", 0, 20.0, 100.0);
-  t.MakeStyle(u"UnitBlack", 0, 20.0, 1.0);
-  ArtHandle text = nullptr;
-  ASSERT_EQ(t.frames->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, {100, 50}, &text), kNoErr);
-  TextRangeRef range = nullptr;
-  ASSERT_EQ(t.frames->GetTextRange(text, &range), kNoErr);
-  ASSERT_EQ(t.ranges->InsertAfter(range, U(u"x = ")), kNoErr);
-  ASSERT_EQ(t.ranges->InsertAfter(range, U(u"가1")), kNoErr);
-  ASSERT_EQ(t.ranges->SetNamedCharStyle(range, U(u"BlackText")), kNoErr);
-  EXPECT_EQ(t.ranges->SetNamedCharStyle(range, U(u"NoSuchStyle")), kNotFoundErr);
-  UnicodeString contents;
-  ASSERT_EQ(t.ranges->GetContents(range, &contents), kNoErr);
-  EXPECT_EQ(contents.units, u"x = 가1");
+TEST(Text, PointTextWithStyleKeepsComponentsExactly)
+{
+    TextFixture t;
+    t.MakeStyle(u"BlackText", 0, 20.0, 100.0);
+    t.MakeStyle(u"UnitBlack", 0, 20.0, 1.0);
+    ArtHandle text = nullptr;
+    ASSERT_EQ(t.frames->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, {100, 50},
+                                     &text),
+              kNoErr);
+    TextRangeRef range = nullptr;
+    ASSERT_EQ(t.frames->GetTextRange(text, &range), kNoErr);
+    ASSERT_EQ(t.ranges->InsertAfter(range, U(u"x = ")), kNoErr);
+    ASSERT_EQ(t.ranges->InsertAfter(range, U(u"가1")), kNoErr);
+    ASSERT_EQ(t.ranges->SetNamedCharStyle(range, U(u"BlackText")), kNoErr);
+    EXPECT_EQ(t.ranges->SetNamedCharStyle(range, U(u"NoSuchStyle")), kNotFoundErr);
+    UnicodeString contents;
+    ASSERT_EQ(t.ranges->GetContents(range, &contents), kNoErr);
+    EXPECT_EQ(contents.units, u"x = 가1");
 
-  const auto json = hostsim::ParseJson(hostsim::WriteStateJson(t.host));
-  ASSERT_TRUE(json);
-  const auto& doc = (*json)["documents"][0];
-  const auto& art = doc["layers"][0]["art"][0];
-  EXPECT_EQ(art["type"].string, "text");
-  EXPECT_EQ(art["text"].string, "x = 가1");
-  EXPECT_EQ(art["font"].string, "NanumGothic");
-  EXPECT_EQ(art["size"].number, 20.0);
-  EXPECT_EQ(art["fill"]["k"].number, 100.0);
-  EXPECT_EQ(doc["charStyles"][1]["fill"]["k"].number, 1.0);   // 1.0 stays 1.0, not 100
-  // The SVG shows the text in its font.
-  const std::string svg = hostsim::WriteDocumentSvg(t.host, *t.host.CurrentDocument());
-  EXPECT_NE(svg.find("font-family=\"Nanum Gothic\""), std::string::npos);
-  EXPECT_NE(svg.find(">x = 가1</text>"), std::string::npos);
+    const auto json = hostsim::ParseJson(hostsim::WriteStateJson(t.host));
+    ASSERT_TRUE(json);
+    const auto& doc = (*json)["documents"][0];
+    const auto& art = doc["layers"][0]["art"][0];
+    EXPECT_EQ(art["type"].string, "text");
+    EXPECT_EQ(art["text"].string, "x = 가1");
+    EXPECT_EQ(art["font"].string, "NanumGothic");
+    EXPECT_EQ(art["size"].number, 20.0);
+    EXPECT_EQ(art["fill"]["k"].number, 100.0);
+    EXPECT_EQ(doc["charStyles"][1]["fill"]["k"].number, 1.0);  // 1.0 stays 1.0, not 100
+    // The SVG shows the text in its font.
+    const std::string svg = hostsim::WriteDocumentSvg(t.host, *t.host.CurrentDocument());
+    EXPECT_NE(svg.find("font-family=\"Nanum Gothic\""), std::string::npos);
+    EXPECT_NE(svg.find(">x = 가1</text>"), std::string::npos);
 }
 
-TEST(Text, OutlinesAreAGroupOfLetterBoxesAboveTheText) {
-  TextFixture t;
-  t.MakeStyle(u"Big", 0, 10.0, 1.0);
-  ArtHandle text = nullptr;
-  t.frames->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, {0, 0}, &text);
-  TextRangeRef range = nullptr;
-  t.frames->GetTextRange(text, &range);
-  t.ranges->InsertAfter(range, U(u"a b"));
-  t.ranges->SetNamedCharStyle(range, U(u"Big"));
-  ArtHandle group = nullptr;
-  ASSERT_EQ(t.frames->CreateOutline(text, &group), kNoErr);
-  const ArtSuite* art = HostApp::Suite<ArtSuite>();
-  ArtHandle above = nullptr;
-  art->GetArtSibling(text, &above);
-  EXPECT_EQ(above, group);
-  int16_t type = 0;
-  art->GetArtType(group, &type);
-  EXPECT_EQ(type, kGroupArt);
-  const hostsim::Art* g = t.host.FindArt(group);
-  ASSERT_EQ(g->children.size(), 2u);   // the blank has no box
-  const hostsim::Art* second = t.host.FindArt(g->children[1]);
-  EXPECT_EQ(second->segments[0].p.x, 12.0);   // third character: 2 * 0.6 * 10
-  EXPECT_TRUE(second->style.fillPaint);
-  EXPECT_EQ(second->style.fill.color.black, 1.0);
-  // Outlines of a path are refused.
-  const ArtHandle p = t.host.AddStraightPath({{0, 0}, {1, 1}}, false, hostsim::DefaultPathStyle(), false);
-  EXPECT_EQ(t.frames->CreateOutline(p, &group), kBadParameterErr);
+TEST(Text, OutlinesAreAGroupOfLetterBoxesAboveTheText)
+{
+    TextFixture t;
+    t.MakeStyle(u"Big", 0, 10.0, 1.0);
+    ArtHandle text = nullptr;
+    t.frames->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, {0, 0}, &text);
+    TextRangeRef range = nullptr;
+    t.frames->GetTextRange(text, &range);
+    t.ranges->InsertAfter(range, U(u"a b"));
+    t.ranges->SetNamedCharStyle(range, U(u"Big"));
+    ArtHandle group = nullptr;
+    ASSERT_EQ(t.frames->CreateOutline(text, &group), kNoErr);
+    const ArtSuite* art = HostApp::Suite<ArtSuite>();
+    ArtHandle above = nullptr;
+    art->GetArtSibling(text, &above);
+    EXPECT_EQ(above, group);
+    int16_t type = 0;
+    art->GetArtType(group, &type);
+    EXPECT_EQ(type, kGroupArt);
+    const hostsim::Art* g = t.host.FindArt(group);
+    ASSERT_EQ(g->children.size(), 2u);  // the blank has no box
+    const hostsim::Art* second = t.host.FindArt(g->children[1]);
+    EXPECT_EQ(second->segments[0].p.x, 12.0);  // third character: 2 * 0.6 * 10
+    EXPECT_TRUE(second->style.fillPaint);
+    EXPECT_EQ(second->style.fill.color.black, 1.0);
+    // Outlines of a path are refused.
+    const ArtHandle p =
+        t.host.AddStraightPath({{0, 0}, {1, 1}}, false, hostsim::DefaultPathStyle(), false);
+    EXPECT_EQ(t.frames->CreateOutline(p, &group), kBadParameterErr);
 }
 
 }  // namespace

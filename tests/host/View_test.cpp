@@ -8,76 +8,78 @@ namespace {
 
 using hostsim::HostApp;
 
-TEST(DocumentView, ArtworkToViewAndBack) {
-  HostApp host;
-  host.NewDocument(600, 400);
-  ASSERT_EQ(host.SetViewSize(800, 600), kNoErr);
-  ASSERT_EQ(host.SetView(300, 200, 2.0), kNoErr);
-  const DocumentViewSuite* v = HostApp::Suite<DocumentViewSuite>();
-  struct Case {
-    ArtworkPoint artwork;
-    ViewPoint view;
-  };
-  // View pixels: x right, y down, the centre at (400, 300); each coordinate rounded to the
-  // nearest integer with halves away from zero.
-  const Case cases[] = {
-      {{300, 200}, {400, 300}},
-      {{310, 200}, {420, 300}},
-      {{300, 210}, {400, 280}},
-      {{100, 50}, {0, 600}},
-      {{300.25, 199.75}, {401, 301}},    // 400.5 and 300.5 round away from zero
-      {{299.75, 200.25}, {400, 300}},    // 399.5 and 299.5 round up too
-      {{-1000, 200}, {-2200, 300}},
-      {{99.75, 200}, {-1, 300}},         // -0.5 rounds to -1
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.artwork.x) + "," + std::to_string(c.artwork.y));
-    ViewPoint got;
-    ASSERT_EQ(v->ArtworkPointToViewPoint(nullptr, &c.artwork, &got), kNoErr);
-    EXPECT_EQ(got.x, c.view.x);
-    EXPECT_EQ(got.y, c.view.y);
-  }
-  // View to artwork is exact.
-  const ViewPoint corner{0, 0};
-  ArtworkPoint back;
-  ASSERT_EQ(v->ViewPointToArtworkPoint(nullptr, &corner, &back), kNoErr);
-  EXPECT_EQ(back.x, 100.0);
-  EXPECT_EQ(back.y, 350.0);
-  ArtworkRect bounds;
-  ASSERT_EQ(v->GetDocumentViewBounds(nullptr, &bounds), kNoErr);
-  EXPECT_EQ(bounds.left, 100.0);
-  EXPECT_EQ(bounds.top, 350.0);
-  EXPECT_EQ(bounds.right, 500.0);
-  EXPECT_EQ(bounds.bottom, 50.0);
-  ArtworkPoint center;
-  ASSERT_EQ(v->GetDocumentViewCenter(nullptr, &center), kNoErr);
-  EXPECT_EQ(center.x, 300.0);
-  double zoom = 0;
-  ASSERT_EQ(v->GetDocumentViewZoom(nullptr, &zoom), kNoErr);
-  EXPECT_EQ(zoom, 2.0);
+TEST(DocumentView, ArtworkToViewAndBack)
+{
+    HostApp host;
+    host.NewDocument(600, 400);
+    ASSERT_EQ(host.SetViewSize(800, 600), kNoErr);
+    ASSERT_EQ(host.SetView(300, 200, 2.0), kNoErr);
+    const DocumentViewSuite* v = HostApp::Suite<DocumentViewSuite>();
+    struct Case {
+        ArtworkPoint artwork;
+        ViewPoint view;
+    };
+    // View pixels: x right, y down, the centre at (400, 300); each coordinate rounded to the
+    // nearest integer with halves away from zero.
+    const Case cases[] =
+        {
+            {{300, 200}, {400, 300}},       {{310, 200}, {420, 300}},
+            {{300, 210}, {400, 280}},       {{100, 50}, {0, 600}},
+            {{300.25, 199.75}, {401, 301}},  // 400.5 and 300.5 round away from zero
+            {{299.75, 200.25}, {400, 300}},  // 399.5 and 299.5 round up too
+            {{-1000, 200}, {-2200, 300}},   {{99.75, 200}, {-1, 300}},  // -0.5 rounds to -1
+        };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.artwork.x) + "," + std::to_string(c.artwork.y));
+        ViewPoint got;
+        ASSERT_EQ(v->ArtworkPointToViewPoint(nullptr, &c.artwork, &got), kNoErr);
+        EXPECT_EQ(got.x, c.view.x);
+        EXPECT_EQ(got.y, c.view.y);
+    }
+    // View to artwork is exact.
+    const ViewPoint corner{0, 0};
+    ArtworkPoint back;
+    ASSERT_EQ(v->ViewPointToArtworkPoint(nullptr, &corner, &back), kNoErr);
+    EXPECT_EQ(back.x, 100.0);
+    EXPECT_EQ(back.y, 350.0);
+    ArtworkRect bounds;
+    ASSERT_EQ(v->GetDocumentViewBounds(nullptr, &bounds), kNoErr);
+    EXPECT_EQ(bounds.left, 100.0);
+    EXPECT_EQ(bounds.top, 350.0);
+    EXPECT_EQ(bounds.right, 500.0);
+    EXPECT_EQ(bounds.bottom, 50.0);
+    ArtworkPoint center;
+    ASSERT_EQ(v->GetDocumentViewCenter(nullptr, &center), kNoErr);
+    EXPECT_EQ(center.x, 300.0);
+    double zoom = 0;
+    ASSERT_EQ(v->GetDocumentViewZoom(nullptr, &zoom), kNoErr);
+    EXPECT_EQ(zoom, 2.0);
 }
 
-TEST(DocumentView, BadInputAndMissingDocument) {
-  HostApp host;
-  const DocumentViewSuite* v = HostApp::Suite<DocumentViewSuite>();
-  ArtworkPoint c;
-  EXPECT_EQ(v->GetDocumentViewCenter(nullptr, &c), kNoDocumentErr);
-  host.NewDocument(600, 400);
-  // A new document's view is centred on its artboard at zoom 1.
-  ASSERT_EQ(v->GetDocumentViewCenter(nullptr, &c), kNoErr);
-  EXPECT_EQ(c.x, 300.0);
-  EXPECT_EQ(c.y, 200.0);
-  EXPECT_EQ(v->SetDocumentViewZoom(nullptr, 0.0), kBadParameterErr);
-  EXPECT_EQ(v->SetDocumentViewZoom(nullptr, std::numeric_limits<double>::quiet_NaN()), kBadParameterErr);
-  EXPECT_EQ(host.SetView(0, 0, -1), kBadParameterErr);
-  int dummy = 0;
-  EXPECT_EQ(v->GetDocumentViewCenter(reinterpret_cast<DocumentViewHandle>(&dummy), &c), kBadParameterErr);
-  // Far-away points clamp instead of overflowing.
-  const ArtworkPoint far{1e300, -1e300};
-  ViewPoint got;
-  ASSERT_EQ(v->ArtworkPointToViewPoint(nullptr, &far, &got), kNoErr);
-  EXPECT_EQ(got.x, 2000000000);
-  EXPECT_EQ(got.y, 2000000000);
+TEST(DocumentView, BadInputAndMissingDocument)
+{
+    HostApp host;
+    const DocumentViewSuite* v = HostApp::Suite<DocumentViewSuite>();
+    ArtworkPoint c;
+    EXPECT_EQ(v->GetDocumentViewCenter(nullptr, &c), kNoDocumentErr);
+    host.NewDocument(600, 400);
+    // A new document's view is centred on its artboard at zoom 1.
+    ASSERT_EQ(v->GetDocumentViewCenter(nullptr, &c), kNoErr);
+    EXPECT_EQ(c.x, 300.0);
+    EXPECT_EQ(c.y, 200.0);
+    EXPECT_EQ(v->SetDocumentViewZoom(nullptr, 0.0), kBadParameterErr);
+    EXPECT_EQ(v->SetDocumentViewZoom(nullptr, std::numeric_limits<double>::quiet_NaN()),
+              kBadParameterErr);
+    EXPECT_EQ(host.SetView(0, 0, -1), kBadParameterErr);
+    int dummy = 0;
+    EXPECT_EQ(v->GetDocumentViewCenter(reinterpret_cast<DocumentViewHandle>(&dummy), &c),
+              kBadParameterErr);
+    // Far-away points clamp instead of overflowing.
+    const ArtworkPoint far{1e300, -1e300};
+    ViewPoint got;
+    ASSERT_EQ(v->ArtworkPointToViewPoint(nullptr, &far, &got), kNoErr);
+    EXPECT_EQ(got.x, 2000000000);
+    EXPECT_EQ(got.y, 2000000000);
 }
 
 }  // namespace

@@ -9,9 +9,13 @@ namespace {
 
 const std::string kReplacementUtf8 = "\xEF\xBF\xBD";
 
-std::string Utf8Of(char32_t cp) { return platform::Utf16ToUtf8(std::u16string(1, static_cast<char16_t>(cp))); }
+std::string Utf8Of(char32_t cp)
+{
+    return platform::Utf16ToUtf8(std::u16string(1, static_cast<char16_t>(cp)));
+}
 
-TEST(CodePageTest, KnownHangulTextsInCp949) {
+TEST(CodePageTest, KnownHangulTextsInCp949)
+{
     struct Case {
         const char* name;
         std::string utf8;
@@ -35,7 +39,8 @@ TEST(CodePageTest, KnownHangulTextsInCp949) {
     EXPECT_EQ(platform::GetAnsiCodePage(), 949);
 }
 
-TEST(CodePageTest, EveryHangulSyllableRoundTripsThroughCp949) {
+TEST(CodePageTest, EveryHangulSyllableRoundTripsThroughCp949)
+{
     // All 11,172 syllables, including those only the extended Korean code page holds,
     // converted as one text of about 33 KB.
     std::u16string syllables;
@@ -49,9 +54,11 @@ TEST(CodePageTest, EveryHangulSyllableRoundTripsThroughCp949) {
     EXPECT_EQ(platform::AnsiCodePageToUtf16(cp949), syllables);
 }
 
-TEST(CodePageTest, LongTextsConvertWhole) {
+TEST(CodePageTest, LongTextsConvertWhole)
+{
     const std::string line =
-        "\xEC\x8B\xA4\xED\x96\x89 \xED\x8C\x8C\xEC\x9D\xBC \xEB\xB2\x84\xEC\xA0\x84 1.5.3 / panel\n";
+        "\xEC\x8B\xA4\xED\x96\x89 \xED\x8C\x8C\xEC\x9D\xBC \xEB\xB2\x84\xEC\xA0\x84 1.5.3 / "
+        "panel\n";
     std::string text;
     for (int i = 0; i < 200; ++i) text += line;
     ASSERT_GT(text.size(), 4096u);
@@ -64,7 +71,8 @@ TEST(CodePageTest, LongTextsConvertWhole) {
     EXPECT_EQ(platform::Utf16ToAnsiCodePage(utf16), cp949);
 }
 
-TEST(CodePageTest, InvalidUtf8BecomesReplacementCharacters) {
+TEST(CodePageTest, InvalidUtf8BecomesReplacementCharacters)
+{
     struct Case {
         const char* name;
         std::string input;
@@ -77,7 +85,10 @@ TEST(CodePageTest, InvalidUtf8BecomesReplacementCharacters) {
         {"overlong three bytes", "\xE0\x80\x80", r + r + r},
         {"encoded surrogate", "\xED\xA0\x80", r + r + r},
         {"above U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
-        {"truncated in the middle", "a\xE2\x82" "b", "a" + r + "b"},
+        {"truncated in the middle",
+         "a\xE2\x82"
+         "b",
+         "a" + r + "b"},
         {"truncated at the end", "ab\xF0\x9F\x98", "ab" + r},
         {"largest code point", "\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF"},
         {"astral", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
@@ -89,7 +100,8 @@ TEST(CodePageTest, InvalidUtf8BecomesReplacementCharacters) {
     EXPECT_EQ(platform::Utf8ToUtf16("\xF0\x9F\x98\x80"), (std::u16string{0xD83D, 0xDE00}));
 }
 
-TEST(CodePageTest, UnpairedSurrogatesAndUnmappableCharacters) {
+TEST(CodePageTest, UnpairedSurrogatesAndUnmappableCharacters)
+{
     const std::u16string lone = {u'a', 0xD800, u'b', 0xDC00};
     EXPECT_EQ(platform::Utf16ToUtf8(lone), "a" + kReplacementUtf8 + "b" + kReplacementUtf8);
     EXPECT_EQ(platform::Utf16ToAnsiCodePage(lone), "a?b?");
@@ -100,7 +112,8 @@ TEST(CodePageTest, UnpairedSurrogatesAndUnmappableCharacters) {
     EXPECT_EQ(platform::Utf8ToAnsiCodePage("\x80"), "?");
 }
 
-TEST(CodePageTest, InvalidCp949BytesBecomeReplacementCharacters) {
+TEST(CodePageTest, InvalidCp949BytesBecomeReplacementCharacters)
+{
     const std::string r = kReplacementUtf8;
     struct Case {
         const char* name;
@@ -108,9 +121,15 @@ TEST(CodePageTest, InvalidCp949BytesBecomeReplacementCharacters) {
         std::string utf8;
     };
     const std::vector<Case> cases = {
-        {"undefined byte", "a\xFF" "b", "a" + r + "b"},
+        {"undefined byte",
+         "a\xFF"
+         "b",
+         "a" + r + "b"},
         {"lead byte at the end", "\xB0\xA1\xB0", "\xEA\xB0\x80" + r},
-        {"lead byte before ascii", "\xC9\x41" "z", r + "Az"},
+        {"lead byte before ascii",
+         "\xC9\x41"
+         "z",
+         r + "Az"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

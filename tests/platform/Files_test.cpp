@@ -15,7 +15,8 @@ namespace control = platform::control;
 
 class FilesTest : public PlatformTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         PlatformTest::SetUp();
         drive_ = Folder("drive-c");
         roaming_ = Folder("roaming");
@@ -34,7 +35,8 @@ protected:
     std::filesystem::path drive_, roaming_, share_;
 };
 
-TEST_F(FilesTest, PathsMapToTheLongestMountedPrefix) {
+TEST_F(FilesTest, PathsMapToTheLongestMountedPrefix)
+{
     struct Case {
         const char* path;
         std::filesystem::path expected;  // empty: not mapped
@@ -44,11 +46,14 @@ TEST_F(FilesTest, PathsMapToTheLongestMountedPrefix) {
          roaming_ / "Sorvane" / "SorvaneSetting.txt"},
         {"c:\\USERS\\U\\appdata\\roaming\\sorvane\\sorvanesetting.TXT",
          roaming_ / "Sorvane" / "SorvaneSetting.txt"},
-        {"C:/Users/u/AppData/Roaming\\Sorvane/assets\\tri.pdf", roaming_ / "Sorvane" / "assets" / "Tri.PDF"},
+        {"C:/Users/u/AppData/Roaming\\Sorvane/assets\\tri.pdf",
+         roaming_ / "Sorvane" / "assets" / "Tri.PDF"},
         {"C:\\Users\\u\\AppData\\local.txt", drive_ / "Users" / "u" / "AppData" / "local.txt"},
         {"C:\\Users\\u\\AppData\\Roaming\\.\\Sorvane\\\\x.txt", roaming_ / "Sorvane" / "x.txt"},
-        {"C:\\Users\\u\\AppData\\Roaming\\Sorvane\\..\\new\\file.txt", roaming_ / "new" / "file.txt"},
-        {"C:\\Users\\u\\AppData\\Roaming\\..\\local.txt", drive_ / "Users" / "u" / "AppData" / "local.txt"},
+        {"C:\\Users\\u\\AppData\\Roaming\\Sorvane\\..\\new\\file.txt",
+         roaming_ / "new" / "file.txt"},
+        {"C:\\Users\\u\\AppData\\Roaming\\..\\local.txt",
+         drive_ / "Users" / "u" / "AppData" / "local.txt"},
         {"C:", drive_},
         {"C:\\", drive_},
         {"\\\\SRV\\Pub\\DOC.txt", share_ / "doc.txt"},
@@ -73,14 +78,16 @@ TEST_F(FilesTest, PathsMapToTheLongestMountedPrefix) {
             EXPECT_FALSE(local.has_value());
         } else {
             ASSERT_TRUE(local.has_value());
-            EXPECT_EQ(std::filesystem::path(*local).lexically_normal(), c.expected.lexically_normal());
+            EXPECT_EQ(std::filesystem::path(*local).lexically_normal(),
+                      c.expected.lexically_normal());
         }
     }
     const std::string withZero("C:\\a\0b", 6);
     EXPECT_FALSE(control::LocalPathFor(withZero).has_value());
 }
 
-TEST_F(FilesTest, ParentComponentsNeverLeaveTheMountedFolder) {
+TEST_F(FilesTest, ParentComponentsNeverLeaveTheMountedFolder)
+{
     // Only the roaming folder is mounted: climbing out of it must not reach the real disk.
     control::Reset();
     ASSERT_TRUE(control::MountFolder("C:\\Users\\u\\AppData\\Roaming", roaming_));
@@ -99,7 +106,8 @@ TEST_F(FilesTest, ParentComponentsNeverLeaveTheMountedFolder) {
     EXPECT_EQ(ReadLocal(root_ / "outside.txt"), "secret");
 }
 
-TEST_F(FilesTest, ExistenceAndKinds) {
+TEST_F(FilesTest, ExistenceAndKinds)
+{
     const std::string user = "C:\\Users\\u\\AppData\\Roaming\\Sorvane";
     EXPECT_EQ(platform::GetPathKind(user), PathKind::Folder);
     EXPECT_EQ(platform::GetPathKind(user + "\\sorvanesetting.txt"), PathKind::File);
@@ -114,7 +122,8 @@ TEST_F(FilesTest, ExistenceAndKinds) {
     EXPECT_FALSE(platform::GetFileSize(user).has_value());
 }
 
-TEST_F(FilesTest, UnmountedPathsFailEveryOperation) {
+TEST_F(FilesTest, UnmountedPathsFailEveryOperation)
+{
     const std::string path = "E:\\data\\file.txt";
     EXPECT_FALSE(platform::ReadWholeFile(path).has_value());
     EXPECT_FALSE(platform::WriteWholeFile(path, "x"));
@@ -127,7 +136,8 @@ TEST_F(FilesTest, UnmountedPathsFailEveryOperation) {
     EXPECT_TRUE(std::filesystem::exists(drive_ / "Users" / "u" / "AppData" / "local.txt"));
 }
 
-TEST_F(FilesTest, MountsCanBeReplacedAndRemoved) {
+TEST_F(FilesTest, MountsCanBeReplacedAndRemoved)
+{
     std::filesystem::path other = Folder("other");
     WriteLocal(other / "doc.txt", "other");
     EXPECT_TRUE(control::MountFolder("\\\\SRV\\PUB", other));
@@ -138,16 +148,18 @@ TEST_F(FilesTest, MountsCanBeReplacedAndRemoved) {
     EXPECT_FALSE(control::MountFolder("relative\\prefix", other));
     // The roaming mount goes; its paths fall back to the drive mount.
     EXPECT_TRUE(control::UnmountFolder("C:\\Users\\U\\AppData\\Roaming"));
-    EXPECT_FALSE(platform::FileExists("C:\\Users\\u\\AppData\\Roaming\\Sorvane\\SorvaneSetting.txt"));
+    EXPECT_FALSE(
+        platform::FileExists("C:\\Users\\u\\AppData\\Roaming\\Sorvane\\SorvaneSetting.txt"));
     EXPECT_TRUE(platform::FileExists("C:\\Users\\u\\AppData\\local.txt"));
 }
 
-TEST_F(FilesTest, CreateFolderMakesOneLevel) {
+TEST_F(FilesTest, CreateFolderMakesOneLevel)
+{
     const std::string base = "C:\\Users\\u\\AppData\\Roaming\\New";
     EXPECT_FALSE(platform::CreateFolder(base + "\\Deeper"));  // parent missing
     EXPECT_TRUE(platform::CreateFolder(base));
     EXPECT_TRUE(std::filesystem::is_directory(roaming_ / "New"));
-    EXPECT_FALSE(platform::CreateFolder(base));               // exists
+    EXPECT_FALSE(platform::CreateFolder(base));  // exists
     EXPECT_FALSE(platform::CreateFolder("c:\\users\\u\\appdata\\roaming\\NEW"));
     EXPECT_TRUE(platform::CreateFolder("c:\\users\\u\\appdata\\roaming\\NEW\\Deeper"));
     EXPECT_TRUE(std::filesystem::is_directory(roaming_ / "New" / "Deeper"));
@@ -159,7 +171,8 @@ TEST_F(FilesTest, CreateFolderMakesOneLevel) {
     EXPECT_FALSE(std::filesystem::exists(roaming_ / "New"));
 }
 
-TEST_F(FilesTest, ReadAndWriteWholeFiles) {
+TEST_F(FilesTest, ReadAndWriteWholeFiles)
+{
     const std::string file = "C:\\Users\\u\\AppData\\Roaming\\Sorvane\\data.bin";
     std::string bytes("a\0b\r\n\xed\x95\x9c", 8);
     ASSERT_TRUE(platform::WriteWholeFile(file, bytes));
@@ -173,12 +186,14 @@ TEST_F(FilesTest, ReadAndWriteWholeFiles) {
     EXPECT_EQ(platform::ReadWholeFile(file), "");
 
     // An existing file keeps its stored name when written under another case.
-    ASSERT_TRUE(platform::WriteWholeFile("C:\\Users\\u\\AppData\\Roaming\\SORVANE\\SORVANESETTING.TXT", "new\n"));
+    ASSERT_TRUE(platform::WriteWholeFile(
+        "C:\\Users\\u\\AppData\\Roaming\\SORVANE\\SORVANESETTING.TXT", "new\n"));
     EXPECT_EQ(ReadLocal(roaming_ / "Sorvane" / "SorvaneSetting.txt"), "new\n");
     EXPECT_FALSE(std::filesystem::exists(roaming_ / "Sorvane" / "SORVANESETTING.TXT"));
 
     // A name of the longest length a folder entry may have is written whole too.
-    const std::string longName = "C:\\Users\\u\\AppData\\Roaming\\" + std::string(251, 'n') + ".txt";
+    const std::string longName =
+        "C:\\Users\\u\\AppData\\Roaming\\" + std::string(251, 'n') + ".txt";
     ASSERT_TRUE(platform::WriteWholeFile(longName, "long"));
     EXPECT_EQ(platform::ReadWholeFile(longName), "long");
 
@@ -188,7 +203,8 @@ TEST_F(FilesTest, ReadAndWriteWholeFiles) {
     EXPECT_FALSE(platform::ReadWholeFile("C:\\Users\\u\\AppData\\Roaming\\none.txt").has_value());
 }
 
-TEST_F(FilesTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
+TEST_F(FilesTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary)
+{
     const std::string file = "C:\\Users\\u\\AppData\\Roaming\\Sorvane\\SorvaneSetting.txt";
     const std::string fresh = "C:\\Users\\u\\AppData\\Roaming\\Sorvane\\fresh.txt";
     const std::string content(5000, 'n');
@@ -212,7 +228,8 @@ TEST_F(FilesTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary) {
     EXPECT_EQ(platform::ReadWholeFile(file), content);
 }
 
-TEST_F(FilesTest, MoveNeverReplacesAnExistingTarget) {
+TEST_F(FilesTest, MoveNeverReplacesAnExistingTarget)
+{
     const std::string folder = "C:\\Users\\u\\AppData\\Roaming\\Sorvane\\";
     ASSERT_TRUE(platform::WriteWholeFile(folder + "a.txt", "A"));
     ASSERT_TRUE(platform::WriteWholeFile(folder + "b.txt", "B"));
@@ -245,7 +262,8 @@ TEST_F(FilesTest, MoveNeverReplacesAnExistingTarget) {
     EXPECT_TRUE(platform::FileExists(folder + "assets2\\c.txt"));
 }
 
-TEST_F(FilesTest, DeleteRemovesFilesOnly) {
+TEST_F(FilesTest, DeleteRemovesFilesOnly)
+{
     const std::string folder = "C:\\Users\\u\\AppData\\Roaming\\Sorvane";
     EXPECT_FALSE(platform::DeleteFile(folder));
     EXPECT_FALSE(platform::DeleteFile(folder + "\\none.txt"));
@@ -254,7 +272,8 @@ TEST_F(FilesTest, DeleteRemovesFilesOnly) {
     EXPECT_TRUE(std::filesystem::is_directory(roaming_ / "Sorvane"));
 }
 
-TEST_F(FilesTest, ListFolderIsSortedWithKindsAndSizes) {
+TEST_F(FilesTest, ListFolderIsSortedWithKindsAndSizes)
+{
     std::optional<std::vector<platform::FolderEntry>> entries =
         platform::ListFolder("C:\\Users\\u\\AppData\\Roaming\\sorvane");
     ASSERT_TRUE(entries.has_value());
@@ -268,10 +287,13 @@ TEST_F(FilesTest, ListFolderIsSortedWithKindsAndSizes) {
     EXPECT_FALSE(platform::ListFolder("C:\\none").has_value());
 }
 
-TEST_F(FilesTest, HangulNamesAreKeptAsUtf8) {
-    const std::string file = "C:\\Users\\u\\AppData\\Roaming\\Sorvane\\assets\\\xec\x82\xbc\xea\xb0\x81\xed\x98\x95.svg";
+TEST_F(FilesTest, HangulNamesAreKeptAsUtf8)
+{
+    const std::string file =
+        "C:\\Users\\u\\AppData\\Roaming\\Sorvane\\assets\\\xec\x82\xbc\xea\xb0\x81\xed\x98\x95.svg";
     ASSERT_TRUE(platform::WriteWholeFile(file, "<svg/>"));
-    EXPECT_TRUE(std::filesystem::exists(roaming_ / "Sorvane" / "assets" / "\xec\x82\xbc\xea\xb0\x81\xed\x98\x95.svg"));
+    EXPECT_TRUE(std::filesystem::exists(roaming_ / "Sorvane" / "assets" /
+                                        "\xec\x82\xbc\xea\xb0\x81\xed\x98\x95.svg"));
     EXPECT_EQ(platform::ReadWholeFile(file), "<svg/>");
 }
 

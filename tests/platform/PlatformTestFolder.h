@@ -6,16 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace platformtest {
 
 class PlatformTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         platform::control::Reset();
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root_ = std::filesystem::temp_directory_path() /
@@ -25,25 +26,29 @@ protected:
         std::filesystem::create_directories(root_);
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         platform::control::Reset();
         std::error_code error;
         std::filesystem::remove_all(root_, error);
     }
 
     // A folder below the test's folder, created.
-    std::filesystem::path Folder(const std::string& relative) {
+    std::filesystem::path Folder(const std::string& relative)
+    {
         std::filesystem::path folder = root_ / relative;
         std::filesystem::create_directories(folder);
         return folder;
     }
 
-    static void WriteLocal(const std::filesystem::path& file, const std::string& bytes) {
+    static void WriteLocal(const std::filesystem::path& file, const std::string& bytes)
+    {
         std::ofstream out(file, std::ios::binary);
         out << bytes;
     }
 
-    static std::string ReadLocal(const std::filesystem::path& file) {
+    static std::string ReadLocal(const std::filesystem::path& file)
+    {
         std::ifstream in(file, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }

@@ -19,14 +19,16 @@ namespace control = platform::control;
 
 class StateTest : public PlatformTest {};
 
-TEST_F(StateTest, EnvironmentStartsEmptyAndIgnoresNameCase) {
+TEST_F(StateTest, EnvironmentStartsEmptyAndIgnoresNameCase)
+{
     EXPECT_FALSE(platform::GetEnvironmentVariable("APPDATA").has_value());
     EXPECT_FALSE(platform::GetEnvironmentVariable("PATH").has_value());  // not the machine's
     EXPECT_TRUE(platform::SetEnvironmentVariable("APPDATA", "C:\\Users\\u\\AppData\\Roaming"));
     EXPECT_EQ(platform::GetEnvironmentVariable("AppData"), "C:\\Users\\u\\AppData\\Roaming");
     EXPECT_TRUE(platform::SetEnvironmentVariable("appdata", ""));
     EXPECT_EQ(platform::GetEnvironmentVariable("APPDATA"), "");
-    EXPECT_EQ(control::EnvironmentVariables(), (std::map<std::string, std::string>{{"appdata", ""}}));
+    EXPECT_EQ(control::EnvironmentVariables(),
+              (std::map<std::string, std::string>{{"appdata", ""}}));
     EXPECT_FALSE(platform::SetEnvironmentVariable("", "x"));
     EXPECT_FALSE(platform::SetEnvironmentVariable("A=B", "x"));
     EXPECT_TRUE(platform::RemoveEnvironmentVariable("APPDATA"));
@@ -34,7 +36,8 @@ TEST_F(StateTest, EnvironmentStartsEmptyAndIgnoresNameCase) {
     EXPECT_FALSE(platform::GetEnvironmentVariable("APPDATA").has_value());
 }
 
-TEST_F(StateTest, ClocksAreSimulatedUntilAdvancedOrSwitched) {
+TEST_F(StateTest, ClocksAreSimulatedUntilAdvancedOrSwitched)
+{
     const std::int64_t start = platform::GetSystemTimeTicks();
     const std::uint64_t steady = platform::GetSteadyMilliseconds();
     EXPECT_EQ(start, 133485408000000000);
@@ -58,7 +61,8 @@ TEST_F(StateTest, ClocksAreSimulatedUntilAdvancedOrSwitched) {
     EXPECT_EQ(platform::GetSystemTimeTicks(), 42);
 }
 
-TEST_F(StateTest, ComIsCountedPerThread) {
+TEST_F(StateTest, ComIsCountedPerThread)
+{
     EXPECT_EQ(control::ComInitCount(), 0);
     EXPECT_EQ(platform::InitializeCom(), platform::kComOk);
     EXPECT_EQ(platform::InitializeCom(), platform::kComAlreadyDone);
@@ -82,16 +86,24 @@ TEST_F(StateTest, ComIsCountedPerThread) {
     EXPECT_EQ(platform::InitializeCom(), platform::kComOk);
 }
 
-TEST_F(StateTest, MessageBoxesAreRecordedAndAnsweredByScript) {
-    platform::WindowHandle host = control::AddTopLevelWindow("illustrator", "Adobe Illustrator 2023", {0, 0, 10, 10});
-    EXPECT_EQ(platform::ShowMessageBox(host, "\xED\x95\x9C", "Sorvane", platform::kMessageBoxOk), platform::kAnswerOk);
-    EXPECT_EQ(platform::ShowMessageBox(nullptr, "q", "c", platform::kMessageBoxYesNo | platform::kMessageBoxIconQuestion),
-              platform::kAnswerYes);
+TEST_F(StateTest, MessageBoxesAreRecordedAndAnsweredByScript)
+{
+    platform::WindowHandle host =
+        control::AddTopLevelWindow("illustrator", "Adobe Illustrator 2023", {0, 0, 10, 10});
+    EXPECT_EQ(platform::ShowMessageBox(host, "\xED\x95\x9C", "Sorvane", platform::kMessageBoxOk),
+              platform::kAnswerOk);
+    EXPECT_EQ(
+        platform::ShowMessageBox(nullptr, "q", "c",
+                                 platform::kMessageBoxYesNo | platform::kMessageBoxIconQuestion),
+        platform::kAnswerYes);
     control::QueueMessageBoxAnswer(platform::kAnswerNo);
     control::QueueMessageBoxAnswer(platform::kAnswerCancel);
-    EXPECT_EQ(platform::ShowMessageBox(nullptr, "a", "", platform::kMessageBoxYesNo), platform::kAnswerNo);
-    EXPECT_EQ(platform::ShowMessageBox(nullptr, "b", "", platform::kMessageBoxOkCancel), platform::kAnswerCancel);
-    EXPECT_EQ(platform::ShowMessageBox(nullptr, "c", "", platform::kMessageBoxOkCancel), platform::kAnswerOk);
+    EXPECT_EQ(platform::ShowMessageBox(nullptr, "a", "", platform::kMessageBoxYesNo),
+              platform::kAnswerNo);
+    EXPECT_EQ(platform::ShowMessageBox(nullptr, "b", "", platform::kMessageBoxOkCancel),
+              platform::kAnswerCancel);
+    EXPECT_EQ(platform::ShowMessageBox(nullptr, "c", "", platform::kMessageBoxOkCancel),
+              platform::kAnswerOk);
 
     std::vector<control::MessageBoxRecord> boxes = control::MessageBoxes();
     ASSERT_EQ(boxes.size(), 5u);
@@ -111,7 +123,8 @@ TEST_F(StateTest, MessageBoxesAreRecordedAndAnsweredByScript) {
     EXPECT_TRUE(control::MessageBoxes().empty());
 }
 
-TEST_F(StateTest, ShellRequestsAreRecordedNotRun) {
+TEST_F(StateTest, ShellRequestsAreRecordedNotRun)
+{
     platform::ShellExecuteRequest open;
     open.file = "explorer";
     open.verb = "open";
@@ -138,7 +151,8 @@ TEST_F(StateTest, ShellRequestsAreRecordedNotRun) {
 
 int LibraryAnswer() { return 42; }
 
-TEST_F(StateTest, LibrariesLoadByNameAndCountTheirLoads) {
+TEST_F(StateTest, LibrariesLoadByNameAndCountTheirLoads)
+{
     EXPECT_EQ(platform::LoadLibrary("PlugPlugOwl.dll"), nullptr);  // not installed
     control::RegisterLibrary(
         "PlugPlugOwl.dll",
@@ -169,7 +183,8 @@ TEST_F(StateTest, LibrariesLoadByNameAndCountTheirLoads) {
     }
 }
 
-TEST_F(StateTest, ResetPutsEverythingBack) {
+TEST_F(StateTest, ResetPutsEverythingBack)
+{
     std::filesystem::path folder = Folder("mounted");
     WriteLocal(folder / "f.txt", "f");
     platform::SetEnvironmentVariable("APPDATA", "C:\\x");
@@ -178,7 +193,8 @@ TEST_F(StateTest, ResetPutsEverythingBack) {
     control::AdvanceClock(1000);
     control::UseRealClock(true);
     platform::InitializeCom();
-    platform::WindowHandle window = control::AddTopLevelWindow("illustrator", "Adobe Illustrator 2023", {0, 0, 1, 1});
+    platform::WindowHandle window =
+        control::AddTopLevelWindow("illustrator", "Adobe Illustrator 2023", {0, 0, 1, 1});
     control::SetScreenSize({800, 600});
     platform::ModuleHandle module = control::RegisterModule("C:\\x\\Sorvane.aip");
     control::RegisterLibrary("PlugPlugOwl.dll", {});
@@ -205,7 +221,8 @@ TEST_F(StateTest, ResetPutsEverythingBack) {
     EXPECT_FALSE(platform::FreeLibrary(library));
     EXPECT_TRUE(control::MessageBoxes().empty());
     EXPECT_TRUE(control::ShellRequests().empty());
-    EXPECT_EQ(platform::ShowMessageBox(nullptr, "t", "c", platform::kMessageBoxYesNo), platform::kAnswerYes);
+    EXPECT_EQ(platform::ShowMessageBox(nullptr, "t", "c", platform::kMessageBoxYesNo),
+              platform::kAnswerYes);
     EXPECT_TRUE(platform::ShellExecute({}).started);
     // The write fault is gone as well.
     control::MountFolder("C:\\x", folder);

@@ -21,23 +21,31 @@ struct Seen {
 std::vector<Seen> g_seen;
 platform::WindowProc g_previous = nullptr;
 
-std::intptr_t Recording(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+std::intptr_t Recording(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                        std::intptr_t lParam)
+{
     g_seen.push_back({window, message});
     if (message == platform::kMessageUser) return static_cast<std::intptr_t>(wParam) + lParam;
     return platform::CallWindowProcedure(g_previous, window, message, wParam, lParam);
 }
 
-std::intptr_t Subclass(WindowHandle window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
+std::intptr_t Subclass(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                       std::intptr_t lParam)
+{
     if (message == platform::kMessageUser) {
         return 1000 + platform::CallWindowProcedure(g_previous, window, message, wParam, lParam);
     }
     return platform::CallWindowProcedure(g_previous, window, message, wParam, lParam);
 }
 
-TEST_F(WindowsTest, FindTopLevelWindowByClassAndTitle) {
-    WindowHandle other = control::AddTopLevelWindow("illustrator", "Adobe Illustrator 2022", {0, 0, 800, 600});
-    WindowHandle host = control::AddTopLevelWindow("illustrator", "Adobe Illustrator 2023", {10, 20, 1290, 1044});
-    WindowHandle tool = control::AddTopLevelWindow("ToolWindow", "Adobe Illustrator 2023", {0, 0, 10, 10});
+TEST_F(WindowsTest, FindTopLevelWindowByClassAndTitle)
+{
+    WindowHandle other =
+        control::AddTopLevelWindow("illustrator", "Adobe Illustrator 2022", {0, 0, 800, 600});
+    WindowHandle host =
+        control::AddTopLevelWindow("illustrator", "Adobe Illustrator 2023", {10, 20, 1290, 1044});
+    WindowHandle tool =
+        control::AddTopLevelWindow("ToolWindow", "Adobe Illustrator 2023", {0, 0, 10, 10});
     ASSERT_NE(host, nullptr);
     EXPECT_NE(host, other);
 
@@ -56,8 +64,10 @@ TEST_F(WindowsTest, FindTopLevelWindowByClassAndTitle) {
     EXPECT_EQ(control::Windows(), (std::vector<WindowHandle>{other, tool}));
 }
 
-TEST_F(WindowsTest, RectanglesClientAreaAndMoves) {
-    WindowHandle host = control::AddTopLevelWindow("illustrator", "Adobe Illustrator 2023", {10, 20, 1290, 1044});
+TEST_F(WindowsTest, RectanglesClientAreaAndMoves)
+{
+    WindowHandle host =
+        control::AddTopLevelWindow("illustrator", "Adobe Illustrator 2023", {10, 20, 1290, 1044});
     EXPECT_EQ(platform::GetWindowRect(host), (platform::Rect{10, 20, 1290, 1044}));
     EXPECT_EQ(platform::GetClientRect(host), (platform::Rect{0, 0, 1280, 1024}));
 
@@ -76,7 +86,8 @@ TEST_F(WindowsTest, RectanglesClientAreaAndMoves) {
     EXPECT_EQ(platform::GetScreenSize(), (platform::Size{2560, 1440}));
 }
 
-TEST_F(WindowsTest, InvalidHandlesFailCleanly) {
+TEST_F(WindowsTest, InvalidHandlesFailCleanly)
+{
     WindowHandle gone = control::AddTopLevelWindow("c", "t", {0, 0, 1, 1});
     ASSERT_TRUE(platform::DestroyWindow(gone));
     WindowHandle fresh = control::AddTopLevelWindow("c", "t", {0, 0, 1, 1});
@@ -100,7 +111,8 @@ TEST_F(WindowsTest, InvalidHandlesFailCleanly) {
     EXPECT_TRUE(platform::IsWindow(fresh));
 }
 
-TEST_F(WindowsTest, PropertiesByName) {
+TEST_F(WindowsTest, PropertiesByName)
+{
     WindowHandle panel = control::AddTopLevelWindow("panel", "", {0, 0, 200, 300});
     int plugin = 7, other = 8;
     EXPECT_TRUE(platform::SetWindowProperty(panel, "TPNL", &plugin));
@@ -116,7 +128,8 @@ TEST_F(WindowsTest, PropertiesByName) {
     EXPECT_EQ(platform::GetWindowProperty(panel, "TPNL"), nullptr);
 }
 
-TEST_F(WindowsTest, ProceduresAreReplacedChainedAndRestored) {
+TEST_F(WindowsTest, ProceduresAreReplacedChainedAndRestored)
+{
     g_seen.clear();
     WindowHandle panel = control::AddTopLevelWindow("panel", "", {0, 0, 200, 300});
     EXPECT_EQ(platform::GetWindowProcedure(panel), platform::DefaultWindowProcedure);
@@ -139,7 +152,8 @@ TEST_F(WindowsTest, ProceduresAreReplacedChainedAndRestored) {
     EXPECT_EQ(g_seen.size(), 3u);
 }
 
-TEST_F(WindowsTest, DestroySendsTheLastMessagesAndDropsProperties) {
+TEST_F(WindowsTest, DestroySendsTheLastMessagesAndDropsProperties)
+{
     g_seen.clear();
     g_previous = platform::DefaultWindowProcedure;
     WindowHandle panel = control::AddTopLevelWindow("panel", "", {0, 0, 200, 300});
@@ -147,7 +161,8 @@ TEST_F(WindowsTest, DestroySendsTheLastMessagesAndDropsProperties) {
     platform::SetWindowProperty(panel, "TPNL", &plugin);
     platform::SetWindowProcedure(panel, Recording);
 
-    EXPECT_EQ(platform::SendWindowMessage(panel, platform::kMessageClose, 0, 0), 0);  // default: destroy
+    EXPECT_EQ(platform::SendWindowMessage(panel, platform::kMessageClose, 0, 0),
+              0);  // default: destroy
     EXPECT_FALSE(platform::IsWindow(panel));
     ASSERT_EQ(g_seen.size(), 3u);
     EXPECT_EQ(g_seen[0].message, platform::kMessageClose);
@@ -157,13 +172,15 @@ TEST_F(WindowsTest, DestroySendsTheLastMessagesAndDropsProperties) {
     EXPECT_EQ(platform::GetWindowProperty(panel, "TPNL"), nullptr);
 }
 
-TEST_F(WindowsTest, ModulesByPath) {
+TEST_F(WindowsTest, ModulesByPath)
+{
     const char* file = "C:\\Program Files\\Adobe\\Plug-ins\\Sorvane\\Sorvane.aip";
     EXPECT_EQ(platform::FindLoadedModule(file), nullptr);
     platform::ModuleHandle module = control::RegisterModule(file);
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(control::RegisterModule(file), module);
-    EXPECT_EQ(platform::FindLoadedModule("c:/program files/adobe/plug-ins/sorvane/./SORVANE.AIP"), module);
+    EXPECT_EQ(platform::FindLoadedModule("c:/program files/adobe/plug-ins/sorvane/./SORVANE.AIP"),
+              module);
     EXPECT_EQ(platform::FindLoadedModule("C:\\Program Files\\Adobe\\Plug-ins\\Other.aip"), nullptr);
     EXPECT_EQ(platform::GetModulePath(module), file);
     EXPECT_EQ(control::RegisterModule("relative.aip"), nullptr);

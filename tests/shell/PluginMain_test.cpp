@@ -22,259 +22,279 @@ namespace {
 constexpr const char* kArtSuite = "AI Art Suite";
 
 class PluginMainTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::control::Reset();
-    fakehost::Reset();
-    fakehost::ProvideRecordingSuites();
-    SaveTableVersions();
-    fakehost::OfferTables(SorvaneSuiteTables());
-    framework::suiteUseCount = 0;
-    gSorvane = nullptr;
-    gFailPluginAllocation = false;
-    sCsxsExtension = nullptr;
-  }
+protected:
+    void SetUp() override
+    {
+        platform::control::Reset();
+        fakehost::Reset();
+        fakehost::ProvideRecordingSuites();
+        SaveTableVersions();
+        fakehost::OfferTables(SorvaneSuiteTables());
+        framework::suiteUseCount = 0;
+        gSorvane = nullptr;
+        gFailPluginAllocation = false;
+        sCsxsExtension = nullptr;
+    }
 
-  void TearDown() override {
-    if (globals_ != nullptr) Send(kCallerInterface, kSelectorShutdown);
-    gFailPluginAllocation = false;
-    RestoreTableVersions();
-    framework::suiteUseCount = 0;
-    sBasic = nullptr;
-  }
+    void TearDown() override
+    {
+        if (globals_ != nullptr) Send(kCallerInterface, kSelectorShutdown);
+        gFailPluginAllocation = false;
+        RestoreTableVersions();
+        framework::suiteUseCount = 0;
+        sBasic = nullptr;
+    }
 
-  // The entries' versions change as they are acquired; every test starts from the list's.
-  void SaveTableVersions() {
-    for (const auto& entry : FrameworkSuiteTable) versions_.push_back(entry.version);
-    for (const auto& entry : ImportSuiteTable) versions_.push_back(entry.version);
-  }
-  void RestoreTableVersions() {
-    std::size_t i = 0;
-    for (auto& entry : FrameworkSuiteTable) entry.version = versions_[i++];
-    for (auto& entry : ImportSuiteTable) entry.version = versions_[i++];
-  }
+    // The entries' versions change as they are acquired; every test starts from the list's.
+    void SaveTableVersions()
+    {
+        for (const auto& entry : FrameworkSuiteTable) versions_.push_back(entry.version);
+        for (const auto& entry : ImportSuiteTable) versions_.push_back(entry.version);
+    }
+    void RestoreTableVersions()
+    {
+        std::size_t i = 0;
+        for (auto& entry : FrameworkSuiteTable) entry.version = versions_[i++];
+        for (auto& entry : ImportSuiteTable) entry.version = versions_[i++];
+    }
 
-  template <class M = NotifierMessage>
-  HostErr Send(const char* caller, const char* selector, M message = M{}) {
-    message.d.self = reinterpret_cast<PluginRef>(0x5000);
-    message.d.globals = globals_;
-    message.d.basic = fakehost::Basic();
-    const HostErr result = PluginMain(caller, selector, &message);
-    globals_ = message.d.globals;
-    return result;
-  }
+    template <class M = NotifierMessage>
+    HostErr Send(const char* caller, const char* selector, M message = M{})
+    {
+        message.d.self = reinterpret_cast<PluginRef>(0x5000);
+        message.d.globals = globals_;
+        message.d.basic = fakehost::Basic();
+        const HostErr result = PluginMain(caller, selector, &message);
+        globals_ = message.d.globals;
+        return result;
+    }
 
-  Sorvane* Plugin() const { return static_cast<Sorvane*>(globals_); }
+    Sorvane* Plugin() const { return static_cast<Sorvane*>(globals_); }
 
-  void* globals_ = nullptr;
-  std::vector<int32_t> versions_;
+    void* globals_ = nullptr;
+    std::vector<int32_t> versions_;
 };
 
-TEST_F(PluginMainTest, StartupCreatesTheObjectOnceAndShutdownDeletesIt) {
-  ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
-  ASSERT_NE(Plugin(), nullptr);
-  EXPECT_STREQ(Plugin()->name, "Sorvane");
-  EXPECT_EQ(Plugin()->pluginRef, reinterpret_cast<PluginRef>(0x5000));
-  EXPECT_EQ(sBasic, fakehost::Basic());
+TEST_F(PluginMainTest, StartupCreatesTheObjectOnceAndShutdownDeletesIt)
+{
+    ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
+    ASSERT_NE(Plugin(), nullptr);
+    EXPECT_STREQ(Plugin()->name, "Sorvane");
+    EXPECT_EQ(Plugin()->pluginRef, reinterpret_cast<PluginRef>(0x5000));
+    EXPECT_EQ(sBasic, fakehost::Basic());
 
-  // The base start-up ran once, although the start-up message also passes the router.
-  EXPECT_EQ(fakehost::Host().pluginNames, std::vector<std::string>{"Sorvane"});
-  ASSERT_EQ(fakehost::Host().notifiers.size(), 2u);
-  EXPECT_EQ(fakehost::Host().notifiers[0].name, "Sorvane App Started Notifier");
-  EXPECT_EQ(fakehost::Host().notifiers[1].name, "Sorvane Application Shutdown Notifier");
-  EXPECT_EQ(fakehost::Host().accessAcquires, 1);
-  EXPECT_EQ(fakehost::HeldCount(), static_cast<int>(kFrameworkSuiteCount + kImportSuiteCount));
-  EXPECT_NE(sArt, nullptr);
+    // The base start-up ran once, although the start-up message also passes the router.
+    EXPECT_EQ(fakehost::Host().pluginNames, std::vector<std::string>{"Sorvane"});
+    ASSERT_EQ(fakehost::Host().notifiers.size(), 2u);
+    EXPECT_EQ(fakehost::Host().notifiers[0].name, "Sorvane App Started Notifier");
+    EXPECT_EQ(fakehost::Host().notifiers[1].name, "Sorvane Application Shutdown Notifier");
+    EXPECT_EQ(fakehost::Host().accessAcquires, 1);
+    EXPECT_EQ(fakehost::HeldCount(), static_cast<int>(kFrameworkSuiteCount + kImportSuiteCount));
+    EXPECT_NE(sArt, nullptr);
 
-  gSorvane = Plugin();
-  EXPECT_EQ(Send(kCallerInterface, kSelectorShutdown), kNoErr);
-  EXPECT_EQ(globals_, nullptr);
-  EXPECT_EQ(gSorvane, nullptr);
-  EXPECT_EQ(fakehost::HeldCount(), 0);
-  EXPECT_EQ(sArt, nullptr);
+    gSorvane = Plugin();
+    EXPECT_EQ(Send(kCallerInterface, kSelectorShutdown), kNoErr);
+    EXPECT_EQ(globals_, nullptr);
+    EXPECT_EQ(gSorvane, nullptr);
+    EXPECT_EQ(fakehost::HeldCount(), 0);
+    EXPECT_EQ(sArt, nullptr);
 
-  // Without an object every message is answered 0, shut-down included.
-  EXPECT_EQ(Send<ToolMessage>(kCallerTool, kSelectorSelect), kNoErr);
-  EXPECT_EQ(Send(kCallerInterface, kSelectorShutdown), kNoErr);
+    // Without an object every message is answered 0, shut-down included.
+    EXPECT_EQ(Send<ToolMessage>(kCallerTool, kSelectorSelect), kNoErr);
+    EXPECT_EQ(Send(kCallerInterface, kSelectorShutdown), kNoErr);
 }
 
-TEST_F(PluginMainTest, FailedAllocationAnswersOutOfMemoryAndLeavesNoObject) {
-  gFailPluginAllocation = true;
-  EXPECT_EQ(Send(kCallerInterface, kSelectorStartup), kOutOfMemoryErr);
-  EXPECT_EQ(globals_, nullptr);
-  EXPECT_TRUE(fakehost::Host().calls.empty());
-  EXPECT_EQ(Send<ToolMessage>(kCallerTool, kSelectorMouseDown), kNoErr);
+TEST_F(PluginMainTest, FailedAllocationAnswersOutOfMemoryAndLeavesNoObject)
+{
+    gFailPluginAllocation = true;
+    EXPECT_EQ(Send(kCallerInterface, kSelectorStartup), kOutOfMemoryErr);
+    EXPECT_EQ(globals_, nullptr);
+    EXPECT_TRUE(fakehost::Host().calls.empty());
+    EXPECT_EQ(Send<ToolMessage>(kCallerTool, kSelectorMouseDown), kNoErr);
 }
 
-const framework::SuiteTableEntry* ImportEntry(const char* name) {
-  for (const auto& entry : ImportSuiteTable) {
-    if (entry.name != nullptr && std::strcmp(entry.name, name) == 0) return &entry;
-  }
-  return nullptr;
+const framework::SuiteTableEntry* ImportEntry(const char* name)
+{
+    for (const auto& entry : ImportSuiteTable) {
+        if (entry.name != nullptr && std::strcmp(entry.name, name) == 0) return &entry;
+    }
+    return nullptr;
 }
 
 // A host that offers "AI Art Suite" only in version 19: tries 21, 20, 19; the entry holds 19 and
 // the release hands back 19.
-TEST_F(PluginMainTest, SuiteOfferedOnlyTwoVersionsBelowIsFound) {
-  fakehost::OfferOnly(kArtSuite, {19});
-  ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
-  EXPECT_EQ(fakehost::Tries(kArtSuite), (std::vector<int32_t>{21, 20, 19}));
-  const framework::SuiteTableEntry* art = ImportEntry(kArtSuite);
-  ASSERT_NE(art, nullptr);
-  EXPECT_EQ(art->version, 19);
+TEST_F(PluginMainTest, SuiteOfferedOnlyTwoVersionsBelowIsFound)
+{
+    fakehost::OfferOnly(kArtSuite, {19});
+    ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
+    EXPECT_EQ(fakehost::Tries(kArtSuite), (std::vector<int32_t>{21, 20, 19}));
+    const framework::SuiteTableEntry* art = ImportEntry(kArtSuite);
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(art->version, 19);
 
-  Send(kCallerInterface, kSelectorShutdown);
-  EXPECT_EQ(fakehost::Releases(kArtSuite), std::vector<int32_t>{19});
+    Send(kCallerInterface, kSelectorShutdown);
+    EXPECT_EQ(fakehost::Releases(kArtSuite), std::vector<int32_t>{19});
 }
 
 // Offered only at v+3: six tries, start-up fails with the last code, the object is deleted, what
 // was acquired is handed back, and later messages find no object.
-TEST_F(PluginMainTest, SuiteOfferedOnlyThreeVersionsAboveFailsTheStartup) {
-  fakehost::OfferOnly(kArtSuite, {24});
-  EXPECT_EQ(Send(kCallerInterface, kSelectorStartup), kSuiteNotFoundErr);
-  EXPECT_EQ(fakehost::Tries(kArtSuite), (std::vector<int32_t>{21, 20, 19, 18, 22, 23}));
-  ASSERT_NE(ImportEntry(kArtSuite), nullptr);
-  EXPECT_EQ(ImportEntry(kArtSuite)->version, 23);  // the last version tried
-  EXPECT_EQ(globals_, nullptr);
-  EXPECT_EQ(gSorvane, nullptr);
-  EXPECT_EQ(fakehost::HeldCount(), 0);
-  EXPECT_EQ(sAccess, nullptr);
-  EXPECT_EQ(framework::suiteUseCount, 0);
-  // Nothing after the missing suite was asked for.
-  EXPECT_TRUE(fakehost::Tries("AI Path Suite").empty());
+TEST_F(PluginMainTest, SuiteOfferedOnlyThreeVersionsAboveFailsTheStartup)
+{
+    fakehost::OfferOnly(kArtSuite, {24});
+    EXPECT_EQ(Send(kCallerInterface, kSelectorStartup), kSuiteNotFoundErr);
+    EXPECT_EQ(fakehost::Tries(kArtSuite), (std::vector<int32_t>{21, 20, 19, 18, 22, 23}));
+    ASSERT_NE(ImportEntry(kArtSuite), nullptr);
+    EXPECT_EQ(ImportEntry(kArtSuite)->version, 23);  // the last version tried
+    EXPECT_EQ(globals_, nullptr);
+    EXPECT_EQ(gSorvane, nullptr);
+    EXPECT_EQ(fakehost::HeldCount(), 0);
+    EXPECT_EQ(sAccess, nullptr);
+    EXPECT_EQ(framework::suiteUseCount, 0);
+    // Nothing after the missing suite was asked for.
+    EXPECT_TRUE(fakehost::Tries("AI Path Suite").empty());
 
-  EXPECT_EQ(Send<ToolMessage>(kCallerTool, kSelectorSelect), kNoErr);
-  EXPECT_EQ(Send(kCallerNotifier, kSelectorNotify), kNoErr);
+    EXPECT_EQ(Send<ToolMessage>(kCallerTool, kSelectorSelect), kNoErr);
+    EXPECT_EQ(Send(kCallerNotifier, kSelectorNotify), kNoErr);
 }
 
-TEST_F(PluginMainTest, MessagesNotHandledAreAnsweredZero) {
-  ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
-  const struct {
-    const char* caller;
-    const char* selector;
-  } cases[] = {{"AI Tool", "AI Mouse Drag"}, {"SP Properties", "Acquire"},
-               {"AI Filter", "AI Go"},       {"AI Annotation", "AI Something"},
-               {"Nobody", "Nothing"},        {"AI Tool", "AI Mouse Up"}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(Send<ToolMessage>(c.caller, c.selector), kNoErr) << c.caller << " / " << c.selector;
-  }
-  EXPECT_EQ(Plugin()->lastError, kNoErr);
+TEST_F(PluginMainTest, MessagesNotHandledAreAnsweredZero)
+{
+    ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
+    const struct {
+        const char* caller;
+        const char* selector;
+    } cases[] = {{"AI Tool", "AI Mouse Drag"}, {"SP Properties", "Acquire"},
+                 {"AI Filter", "AI Go"},       {"AI Annotation", "AI Something"},
+                 {"Nobody", "Nothing"},        {"AI Tool", "AI Mouse Up"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Send<ToolMessage>(c.caller, c.selector), kNoErr)
+            << c.caller << " / " << c.selector;
+    }
+    EXPECT_EQ(Plugin()->lastError, kNoErr);
 }
 
 // "AI Annotation" reaches the draw and invalidate handlers only through Message's fallback;
 // their codes come back and are reported.
-TEST_F(PluginMainTest, AnnotationMessagesReachTheirHandlers) {
-  ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
-  Plugin()->annotationRect = ViewRect{1, 2, 3, 4};
-  EXPECT_EQ(Send<AnnotatorMessage>(kCallerAnnotation, kSelectorInvalidate), kNoErr);
-  ASSERT_EQ(fakehost::Host().invalidatedRects.size(), 1u);
-  EXPECT_EQ(fakehost::Host().invalidatedRects[0].left, 1);
-  EXPECT_EQ(fakehost::Host().invalidatedRects[0].bottom, 4);
+TEST_F(PluginMainTest, AnnotationMessagesReachTheirHandlers)
+{
+    ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
+    Plugin()->annotationRect = ViewRect{1, 2, 3, 4};
+    EXPECT_EQ(Send<AnnotatorMessage>(kCallerAnnotation, kSelectorInvalidate), kNoErr);
+    ASSERT_EQ(fakehost::Host().invalidatedRects.size(), 1u);
+    EXPECT_EQ(fakehost::Host().invalidatedRects[0].left, 1);
+    EXPECT_EQ(fakehost::Host().invalidatedRects[0].bottom, 4);
 
-  fakehost::Host().invalidateResult = kBadParameterErr;
-  EXPECT_EQ(Send<AnnotatorMessage>(kCallerAnnotation, kSelectorInvalidate), kBadParameterErr);
-  EXPECT_EQ(Plugin()->lastError, kBadParameterErr);
+    fakehost::Host().invalidateResult = kBadParameterErr;
+    EXPECT_EQ(Send<AnnotatorMessage>(kCallerAnnotation, kSelectorInvalidate), kBadParameterErr);
+    EXPECT_EQ(Plugin()->lastError, kBadParameterErr);
 
-  // The draw runs the tool preview in mode 0 only (the preview clears the flags first).
-  Plugin()->annotator = new Annotator();
-  for (AnnotatorMode mode : {kModeToolPreview, kModeCommandPreview, kModeAfterCommit, kModeIdle}) {
-    Plugin()->annotator->mode = mode;
-    Plugin()->annotator->previewFlags.resultReady = 1;
-    EXPECT_EQ(Send<AnnotatorMessage>(kCallerAnnotation, kSelectorDraw), kNoErr);
-    EXPECT_EQ(Plugin()->annotator->previewFlags.resultReady, mode == kModeToolPreview ? 0 : 1)
-        << mode;
-  }
+    // The draw runs the tool preview in mode 0 only (the preview clears the flags first).
+    Plugin()->annotator = new Annotator();
+    for (AnnotatorMode mode :
+         {kModeToolPreview, kModeCommandPreview, kModeAfterCommit, kModeIdle}) {
+        Plugin()->annotator->mode = mode;
+        Plugin()->annotator->previewFlags.resultReady = 1;
+        EXPECT_EQ(Send<AnnotatorMessage>(kCallerAnnotation, kSelectorDraw), kNoErr);
+        EXPECT_EQ(Plugin()->annotator->previewFlags.resultReady, mode == kModeToolPreview ? 0 : 1)
+            << mode;
+    }
 }
 
-TEST_F(PluginMainTest, ApplicationStartedNotifierRunsThePostStartup) {
-  ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
-  // The loader counts no optional suites: the CSXS extension suite is not held yet.
-  EXPECT_EQ(sCsxsExtension, nullptr);
-  EXPECT_TRUE(fakehost::Tries("AI CSXS Extension Suite").empty());
+TEST_F(PluginMainTest, ApplicationStartedNotifierRunsThePostStartup)
+{
+    ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
+    // The loader counts no optional suites: the CSXS extension suite is not held yet.
+    EXPECT_EQ(sCsxsExtension, nullptr);
+    EXPECT_TRUE(fakehost::Tries("AI CSXS Extension Suite").empty());
 
-  NotifierMessage message;
-  message.notifier = Plugin()->appStartedNotifier;
-  EXPECT_EQ(Send(kCallerNotifier, kSelectorNotify, message), kNoErr);
-  EXPECT_NE(sCsxsExtension, nullptr);
-  EXPECT_EQ(fakehost::Tries("AI CSXS Extension Suite"), std::vector<int32_t>{4});
-  EXPECT_EQ(fakehost::Host().cursorManagers, 1);
-  EXPECT_NE(Plugin()->cursorResourceManager, nullptr);
-  EXPECT_EQ(fakehost::Host().charFeatures, 3);
-  EXPECT_NE(Plugin()->oLabelCharFeatures, nullptr);
+    NotifierMessage message;
+    message.notifier = Plugin()->appStartedNotifier;
+    EXPECT_EQ(Send(kCallerNotifier, kSelectorNotify, message), kNoErr);
+    EXPECT_NE(sCsxsExtension, nullptr);
+    EXPECT_EQ(fakehost::Tries("AI CSXS Extension Suite"), std::vector<int32_t>{4});
+    EXPECT_EQ(fakehost::Host().cursorManagers, 1);
+    EXPECT_NE(Plugin()->cursorResourceManager, nullptr);
+    EXPECT_EQ(fakehost::Host().charFeatures, 3);
+    EXPECT_NE(Plugin()->oLabelCharFeatures, nullptr);
 
-  // The suite the loader does not know is handed back with the object.
-  Send(kCallerInterface, kSelectorShutdown);
-  EXPECT_EQ(sCsxsExtension, nullptr);
-  EXPECT_EQ(fakehost::Releases("AI CSXS Extension Suite"), std::vector<int32_t>{4});
-  EXPECT_EQ(fakehost::HeldCount(), 0);
+    // The suite the loader does not know is handed back with the object.
+    Send(kCallerInterface, kSelectorShutdown);
+    EXPECT_EQ(sCsxsExtension, nullptr);
+    EXPECT_EQ(fakehost::Releases("AI CSXS Extension Suite"), std::vector<int32_t>{4});
+    EXPECT_EQ(fakehost::HeldCount(), 0);
 }
 
-TEST_F(PluginMainTest, MissingExtensionSuiteDoesNotFailThePostStartup) {
-  fakehost::Host().offered.erase("AI CSXS Extension Suite");
-  ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
-  NotifierMessage message;
-  message.notifier = Plugin()->appStartedNotifier;
-  EXPECT_EQ(Send(kCallerNotifier, kSelectorNotify, message), kNoErr);
-  EXPECT_EQ(sCsxsExtension, nullptr);
-  EXPECT_EQ(fakehost::Tries("AI CSXS Extension Suite").size(), 6u);
-  EXPECT_EQ(Plugin()->AcquireOptionalSuites(), kSuiteNotFoundErr);
+TEST_F(PluginMainTest, MissingExtensionSuiteDoesNotFailThePostStartup)
+{
+    fakehost::Host().offered.erase("AI CSXS Extension Suite");
+    ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
+    NotifierMessage message;
+    message.notifier = Plugin()->appStartedNotifier;
+    EXPECT_EQ(Send(kCallerNotifier, kSelectorNotify, message), kNoErr);
+    EXPECT_EQ(sCsxsExtension, nullptr);
+    EXPECT_EQ(fakehost::Tries("AI CSXS Extension Suite").size(), 6u);
+    EXPECT_EQ(Plugin()->AcquireOptionalSuites(), kSuiteNotFoundErr);
 }
 
-TEST_F(PluginMainTest, ReloadKeepsTheLoaderAndUnloadThenReloadRebuildsIt) {
-  ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
-  Plugin()->startupMessage = "message";
-  Plugin()->toolId = 23;
-  const std::size_t calls = fakehost::Host().calls.size();
+TEST_F(PluginMainTest, ReloadKeepsTheLoaderAndUnloadThenReloadRebuildsIt)
+{
+    ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
+    Plugin()->startupMessage = "message";
+    Plugin()->toolId = 23;
+    const std::size_t calls = fakehost::Host().calls.size();
 
-  EXPECT_EQ(Send<AccessMessage>(kCallerAccess, kSelectorReload), kNoErr);
-  EXPECT_TRUE(Plugin()->startupMessage.empty());
-  EXPECT_EQ(Plugin()->toolId, 23);
-  EXPECT_EQ(Plugin()->appStartedNotifier, nullptr);
-  EXPECT_EQ(fakehost::Host().calls.size(), calls);
+    EXPECT_EQ(Send<AccessMessage>(kCallerAccess, kSelectorReload), kNoErr);
+    EXPECT_TRUE(Plugin()->startupMessage.empty());
+    EXPECT_EQ(Plugin()->toolId, 23);
+    EXPECT_EQ(Plugin()->appStartedNotifier, nullptr);
+    EXPECT_EQ(fakehost::Host().calls.size(), calls);
 
-  EXPECT_EQ(Send<AccessMessage>(kCallerAccess, kSelectorUnload), kNoErr);
-  EXPECT_FALSE(Plugin()->HasSuiteLoader());
-  EXPECT_EQ(fakehost::HeldCount(), 0);
-  // Without a loader nothing is routed.
-  EXPECT_EQ(Send<MenuMessage>(kCallerMenu, kSelectorUpdateMenuItem), kNoErr);
-  EXPECT_EQ(fakehost::Host().updateFlagQueries, 0);
+    EXPECT_EQ(Send<AccessMessage>(kCallerAccess, kSelectorUnload), kNoErr);
+    EXPECT_FALSE(Plugin()->HasSuiteLoader());
+    EXPECT_EQ(fakehost::HeldCount(), 0);
+    // Without a loader nothing is routed.
+    EXPECT_EQ(Send<MenuMessage>(kCallerMenu, kSelectorUpdateMenuItem), kNoErr);
+    EXPECT_EQ(fakehost::Host().updateFlagQueries, 0);
 
-  EXPECT_EQ(Send<AccessMessage>(kCallerAccess, kSelectorReload), kNoErr);
-  EXPECT_TRUE(Plugin()->HasSuiteLoader());
-  EXPECT_NE(sArt, nullptr);
-  EXPECT_EQ(Send<MenuMessage>(kCallerMenu, kSelectorUpdateMenuItem), kNoErr);
-  EXPECT_EQ(fakehost::Host().updateFlagQueries, 1);
+    EXPECT_EQ(Send<AccessMessage>(kCallerAccess, kSelectorReload), kNoErr);
+    EXPECT_TRUE(Plugin()->HasSuiteLoader());
+    EXPECT_NE(sArt, nullptr);
+    EXPECT_EQ(Send<MenuMessage>(kCallerMenu, kSelectorUpdateMenuItem), kNoErr);
+    EXPECT_EQ(fakehost::Host().updateFlagQueries, 1);
 }
 
-TEST_F(PluginMainTest, MessageWithoutRecordIsRefused) {
-  EXPECT_EQ(PluginMain(kCallerInterface, kSelectorStartup, nullptr), kBadParameterErr);
+TEST_F(PluginMainTest, MessageWithoutRecordIsRefused)
+{
+    EXPECT_EQ(PluginMain(kCallerInterface, kSelectorStartup, nullptr), kBadParameterErr);
 }
 
-TEST_F(PluginMainTest, CallbacksDoNothingWithoutTheObject) {
-  ASSERT_EQ(gSorvane, nullptr);
-  OnPanelFlyoutMenu(nullptr, 1);  // must not reach a deleted or absent object
-  SUCCEED();
+TEST_F(PluginMainTest, CallbacksDoNothingWithoutTheObject)
+{
+    ASSERT_EQ(gSorvane, nullptr);
+    OnPanelFlyoutMenu(nullptr, 1);  // must not reach a deleted or absent object
+    SUCCEED();
 }
 
 // The module exports the entry point and the version and nothing of the plug-in's insides.
-TEST_F(PluginMainTest, ModuleExportsExactlyTheEntryAndTheVersion) {
+TEST_F(PluginMainTest, ModuleExportsExactlyTheEntryAndTheVersion)
+{
 #ifdef SORVANE_PLUGIN_PATH
-  const std::string command = std::string("nm -D --defined-only \"") + SORVANE_PLUGIN_PATH + "\"";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::vector<std::string> symbols;
-  char line[512];
-  while (std::fgets(line, sizeof line, pipe) != nullptr) {
-    std::string text(line);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    const std::size_t space = text.rfind(' ');
-    symbols.push_back(space == std::string::npos ? text : text.substr(space + 1));
-  }
-  ASSERT_EQ(pclose(pipe), 0);
-  std::sort(symbols.begin(), symbols.end());
-  EXPECT_EQ(symbols, (std::vector<std::string>{"PluginMain", "sorvaneVersion"}));
+    const std::string command = std::string("nm -D --defined-only \"") + SORVANE_PLUGIN_PATH + "\"";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<std::string> symbols;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        const std::size_t space = text.rfind(' ');
+        symbols.push_back(space == std::string::npos ? text : text.substr(space + 1));
+    }
+    ASSERT_EQ(pclose(pipe), 0);
+    std::sort(symbols.begin(), symbols.end());
+    EXPECT_EQ(symbols, (std::vector<std::string>{"PluginMain", "sorvaneVersion"}));
 #else
-  GTEST_SKIP() << "the harness and the plug-in module are not built";
+    GTEST_SKIP() << "the harness and the plug-in module are not built";
 #endif
 }
 

@@ -23,272 +23,283 @@ namespace {
 using shelltest::StartupTestHost;
 
 // The tab-separated lines of a test data file, comments left out.
-std::vector<std::vector<std::string>> ReadTable(const std::string& name) {
-  std::ifstream in(std::string(SORVANE_TEST_DATA_DIR) + "/shell/" + name, std::ios::binary);
-  std::vector<std::vector<std::string>> rows;
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> fields;
-    std::stringstream fieldStream(line);
-    for (std::string field; std::getline(fieldStream, field, '\t');) fields.push_back(field);
-    rows.push_back(fields);
-  }
-  return rows;
+std::vector<std::vector<std::string>> ReadTable(const std::string& name)
+{
+    std::ifstream in(std::string(SORVANE_TEST_DATA_DIR) + "/shell/" + name, std::ios::binary);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        std::stringstream fieldStream(line);
+        for (std::string field; std::getline(fieldStream, field, '\t');) fields.push_back(field);
+        rows.push_back(fields);
+    }
+    return rows;
 }
 
 std::string DefaultTitle(const std::string& key) { return key.substr(key.find('=') + 1); }
 
-TEST(Registrations, ToolTableMatchesItsListAndTheCatalogue) {
-  const auto rows = ReadTable("tool_registrations.tsv");
-  ASSERT_EQ(rows.size(), 40u);
-  BuildCatalog();
-  int used[kToolGroupCount] = {};
-  for (const auto& row : rows) {
-    const int g = std::stoi(row[0]);
-    const int t = std::stoi(row[1]);
-    SCOPED_TRACE(row[2]);
-    const ToolRegistrationCell& cell = ToolRegistrationTable[g][t];
-    ASSERT_NE(cell.titleKey, nullptr);
-    EXPECT_EQ(cell.titleKey, row[2]);
-    EXPECT_EQ(cell.iconId, std::stoi(row[3]));
-    EXPECT_EQ(cell.darkIconId, std::stoi(row[4]));
-    ++used[g];
-  }
-  for (int g = 0; g < kToolGroupCount; ++g) {
-    EXPECT_EQ(static_cast<std::size_t>(used[g]), ToolCatalog.tools[static_cast<std::size_t>(g)].size());
-    for (int t = used[g]; t < kMaxToolsPerGroup; ++t) {
-      EXPECT_EQ(ToolRegistrationTable[g][t].titleKey, nullptr);
-      EXPECT_EQ(ToolRegistrationTable[g][t].iconId, 0);
+TEST(Registrations, ToolTableMatchesItsListAndTheCatalogue)
+{
+    const auto rows = ReadTable("tool_registrations.tsv");
+    ASSERT_EQ(rows.size(), 40u);
+    BuildCatalog();
+    int used[kToolGroupCount] = {};
+    for (const auto& row : rows) {
+        const int g = std::stoi(row[0]);
+        const int t = std::stoi(row[1]);
+        SCOPED_TRACE(row[2]);
+        const ToolRegistrationCell& cell = ToolRegistrationTable[g][t];
+        ASSERT_NE(cell.titleKey, nullptr);
+        EXPECT_EQ(cell.titleKey, row[2]);
+        EXPECT_EQ(cell.iconId, std::stoi(row[3]));
+        EXPECT_EQ(cell.darkIconId, std::stoi(row[4]));
+        ++used[g];
     }
-  }
+    for (int g = 0; g < kToolGroupCount; ++g) {
+        EXPECT_EQ(static_cast<std::size_t>(used[g]),
+                  ToolCatalog.tools[static_cast<std::size_t>(g)].size());
+        for (int t = used[g]; t < kMaxToolsPerGroup; ++t) {
+            EXPECT_EQ(ToolRegistrationTable[g][t].titleKey, nullptr);
+            EXPECT_EQ(ToolRegistrationTable[g][t].iconId, 0);
+        }
+    }
 }
 
 // Forty tools in catalogue order: the key's default text as name and title, the Korean title as
 // tooltip, the icons of the table, one host group and toolset per catalogue group.
-TEST(Registrations, ToolsAreAddedGroupByGroup) {
-  StartupTestHost t;
-  ASSERT_EQ(t.Startup(), kNoErr);
-  const Sorvane& plugin = *t.Plugin();
-  ASSERT_EQ(t.host.tools.size(), 40u);
-  std::size_t n = 0;
-  for (int g = 0; g < kToolGroupCount; ++g) {
-    const auto& tools = ToolCatalog.tools[static_cast<std::size_t>(g)];
-    const hostsim::ToolRecord& first = t.host.tools[n];
-    for (std::size_t i = 0; i < tools.size(); ++i, ++n) {
-      const hostsim::ToolRecord& tool = t.host.tools[n];
-      const ToolRegistrationCell& cell = ToolRegistrationTable[g][i];
-      SCOPED_TRACE(tool.name);
-      EXPECT_EQ(tool.name, DefaultTitle(cell.titleKey));
-      EXPECT_EQ(tool.title, tool.name);
-      EXPECT_EQ(tool.tooltip, tools[i].title);
-      EXPECT_EQ(tool.icon, cell.iconId);
-      EXPECT_EQ(tool.darkIcon, cell.darkIconId);
-      EXPECT_EQ(tool.iconType, 2);
-      EXPECT_EQ(tool.options, 1);
-      EXPECT_EQ(tool.group, g);
-      EXPECT_EQ(tool.group, first.group);
-      EXPECT_EQ(tool.toolset, first.toolset);
-      EXPECT_EQ(plugin.toolHandles[g][i], t.host.ToHandle<ToolHandle>(tool.id));
+TEST(Registrations, ToolsAreAddedGroupByGroup)
+{
+    StartupTestHost t;
+    ASSERT_EQ(t.Startup(), kNoErr);
+    const Sorvane& plugin = *t.Plugin();
+    ASSERT_EQ(t.host.tools.size(), 40u);
+    std::size_t n = 0;
+    for (int g = 0; g < kToolGroupCount; ++g) {
+        const auto& tools = ToolCatalog.tools[static_cast<std::size_t>(g)];
+        const hostsim::ToolRecord& first = t.host.tools[n];
+        for (std::size_t i = 0; i < tools.size(); ++i, ++n) {
+            const hostsim::ToolRecord& tool = t.host.tools[n];
+            const ToolRegistrationCell& cell = ToolRegistrationTable[g][i];
+            SCOPED_TRACE(tool.name);
+            EXPECT_EQ(tool.name, DefaultTitle(cell.titleKey));
+            EXPECT_EQ(tool.title, tool.name);
+            EXPECT_EQ(tool.tooltip, tools[i].title);
+            EXPECT_EQ(tool.icon, cell.iconId);
+            EXPECT_EQ(tool.darkIcon, cell.darkIconId);
+            EXPECT_EQ(tool.iconType, 2);
+            EXPECT_EQ(tool.options, 1);
+            EXPECT_EQ(tool.group, g);
+            EXPECT_EQ(tool.group, first.group);
+            EXPECT_EQ(tool.toolset, first.toolset);
+            EXPECT_EQ(plugin.toolHandles[g][i], t.host.ToHandle<ToolHandle>(tool.id));
+        }
     }
-  }
-  EXPECT_EQ(t.host.tools[0].name, "Length Duzoveviv Tool");
-  EXPECT_EQ(t.host.tools[0].tooltip, "길이 표시 도구");
-  EXPECT_EQ(plugin.toolParamChanged, 0);
+    EXPECT_EQ(t.host.tools[0].name, "Length Duzoveviv Tool");
+    EXPECT_EQ(t.host.tools[0].tooltip, "길이 표시 도구");
+    EXPECT_EQ(plugin.toolParamChanged, 0);
 }
 
-TEST(Registrations, NotifiersAreRegisteredInOrder) {
-  StartupTestHost t;
-  ASSERT_EQ(t.Startup(), kNoErr);
-  const Sorvane& p = *t.Plugin();
-  const std::map<std::string, const NotifierHandle*> handles = {
-      {"plugPlugSetupNotifier", &p.plugPlugSetupNotifier},
-      {"documentOpenedNotifier", &p.documentOpenedNotifier},
-      {"shutdownNotifier", &p.shutdownNotifier},
-      {"viewChangedNotifier", &p.viewChangedNotifier},
-      {"selectionChangedNotifier", &p.selectionChangedNotifier},
-      {"brightnessNotifier", &p.brightnessNotifier},
-      {"plugPlugSetupNotifier2", &p.plugPlugSetupNotifier2},
-      {"panelValueNotifiers 1", &p.panelValueNotifiers[0]},
-      {"panelValueNotifiers 2", &p.panelValueNotifiers[1]},
-      {"panelValueNotifiers 3", &p.panelValueNotifiers[2]},
-      {"panelValueNotifiers 4", &p.panelValueNotifiers[3]},
-      {"panelValueNotifiers 5", &p.panelValueNotifiers[4]},
-      {"panelValueNotifiers 6", &p.panelValueNotifiers[5]}};
-  const auto rows = ReadTable("notifier_registrations.tsv");
-  ASSERT_EQ(rows.size(), 13u);
-  ASSERT_EQ(t.host.notifiers.size(), 2 + rows.size());  // after the framework's two
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const hostsim::NotifierRecord& n = t.host.notifiers[2 + i];
-    SCOPED_TRACE(rows[i][2]);
-    EXPECT_EQ(n.name, rows[i][0]);
-    EXPECT_EQ(n.type, rows[i][1]);
-    EXPECT_EQ(*handles.at(rows[i][2]), t.host.ToHandle<NotifierHandle>(n.id));
-  }
+TEST(Registrations, NotifiersAreRegisteredInOrder)
+{
+    StartupTestHost t;
+    ASSERT_EQ(t.Startup(), kNoErr);
+    const Sorvane& p = *t.Plugin();
+    const std::map<std::string, const NotifierHandle*> handles = {
+        {"plugPlugSetupNotifier", &p.plugPlugSetupNotifier},
+        {"documentOpenedNotifier", &p.documentOpenedNotifier},
+        {"shutdownNotifier", &p.shutdownNotifier},
+        {"viewChangedNotifier", &p.viewChangedNotifier},
+        {"selectionChangedNotifier", &p.selectionChangedNotifier},
+        {"brightnessNotifier", &p.brightnessNotifier},
+        {"plugPlugSetupNotifier2", &p.plugPlugSetupNotifier2},
+        {"panelValueNotifiers 1", &p.panelValueNotifiers[0]},
+        {"panelValueNotifiers 2", &p.panelValueNotifiers[1]},
+        {"panelValueNotifiers 3", &p.panelValueNotifiers[2]},
+        {"panelValueNotifiers 4", &p.panelValueNotifiers[3]},
+        {"panelValueNotifiers 5", &p.panelValueNotifiers[4]},
+        {"panelValueNotifiers 6", &p.panelValueNotifiers[5]}};
+    const auto rows = ReadTable("notifier_registrations.tsv");
+    ASSERT_EQ(rows.size(), 13u);
+    ASSERT_EQ(t.host.notifiers.size(), 2 + rows.size());  // after the framework's two
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const hostsim::NotifierRecord& n = t.host.notifiers[2 + i];
+        SCOPED_TRACE(rows[i][2]);
+        EXPECT_EQ(n.name, rows[i][0]);
+        EXPECT_EQ(n.type, rows[i][1]);
+        EXPECT_EQ(*handles.at(rows[i][2]), t.host.ToHandle<NotifierHandle>(n.id));
+    }
 }
 
 // Seven items under "Edit", each with its submenu of command items named by command id; the
 // placeholder of an empty asset list is disabled; the named items are remembered.
-TEST(Registrations, MenusAreTheCategoriesWithTheirCommands) {
-  StartupTestHost t;
-  ASSERT_EQ(t.Startup(), kNoErr);
-  const Sorvane& p = *t.Plugin();
-  const char* const names[] = {"Basic", "Plane", "2DGraph", "3DGraph", "Extra", "Setting", "Assets"};
-  std::map<std::string, MenuItemHandle> byName;
-  std::vector<const hostsim::MenuItemRecord*> groups;
-  for (const hostsim::MenuItemRecord& item : t.host.menuItems) {
-    byName[item.name] = t.host.ToHandle<MenuItemHandle>(item.id);
-    if (item.group == "Edit") groups.push_back(&item);
-  }
-  ASSERT_EQ(groups.size(), 7u);
-  for (std::size_t i = 0; i < groups.size(); ++i) {
-    SCOPED_TRACE(names[i]);
-    EXPECT_EQ(groups[i]->name, names[i]);
-    EXPECT_EQ(groups[i]->text, CommandCatalog.categoryTitles[i]);
-    const std::string submenu = "Group" + std::to_string(i + 1);
-    EXPECT_EQ(groups[i]->submenu, submenu);
-    std::vector<const hostsim::MenuItemRecord*> items;
+TEST(Registrations, MenusAreTheCategoriesWithTheirCommands)
+{
+    StartupTestHost t;
+    ASSERT_EQ(t.Startup(), kNoErr);
+    const Sorvane& p = *t.Plugin();
+    const char* const names[] = {"Basic", "Plane",   "2DGraph", "3DGraph",
+                                 "Extra", "Setting", "Assets"};
+    std::map<std::string, MenuItemHandle> byName;
+    std::vector<const hostsim::MenuItemRecord*> groups;
     for (const hostsim::MenuItemRecord& item : t.host.menuItems) {
-      if (item.group == submenu) items.push_back(&item);
+        byName[item.name] = t.host.ToHandle<MenuItemHandle>(item.id);
+        if (item.group == "Edit") groups.push_back(&item);
     }
-    const auto& commands = CommandCatalog.commands[i];
-    ASSERT_EQ(items.size(), commands.size());
-    for (std::size_t k = 0; k < items.size(); ++k) {
-      EXPECT_EQ(items[k]->name, commands[k].id);
-      EXPECT_EQ(items[k]->text, commands[k].title);
-      EXPECT_EQ(items[k]->enabled, commands[k].id != "==No Assets==");
-      EXPECT_EQ(p.menuItems[i][k], t.host.ToHandle<MenuItemHandle>(items[k]->id));
+    ASSERT_EQ(groups.size(), 7u);
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(groups[i]->name, names[i]);
+        EXPECT_EQ(groups[i]->text, CommandCatalog.categoryTitles[i]);
+        const std::string submenu = "Group" + std::to_string(i + 1);
+        EXPECT_EQ(groups[i]->submenu, submenu);
+        std::vector<const hostsim::MenuItemRecord*> items;
+        for (const hostsim::MenuItemRecord& item : t.host.menuItems) {
+            if (item.group == submenu) items.push_back(&item);
+        }
+        const auto& commands = CommandCatalog.commands[i];
+        ASSERT_EQ(items.size(), commands.size());
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            EXPECT_EQ(items[k]->name, commands[k].id);
+            EXPECT_EQ(items[k]->text, commands[k].title);
+            EXPECT_EQ(items[k]->enabled, commands[k].id != "==No Assets==");
+            EXPECT_EQ(p.menuItems[i][k], t.host.ToHandle<MenuItemHandle>(items[k]->id));
+        }
     }
-  }
-  EXPECT_EQ(t.host.FindMenuItemByName("Basic")->text, "1. 일러스트레이터 일반");
-  EXPECT_FALSE(t.host.FindMenuItemByName("==No Assets==")->enabled);
+    EXPECT_EQ(t.host.FindMenuItemByName("Basic")->text, "1. 일러스트레이터 일반");
+    EXPECT_FALSE(t.host.FindMenuItemByName("==No Assets==")->enabled);
 
-  const struct {
-    const char* name;
-    MenuItemHandle handle;
-  } named[] = {{"drawPiecewiseGraph", p.piecewiseMenuItem},
-               {"WidthSetting", p.settingMenuItem},
-               {"ParameterControl", p.parameterControlMenuItem},
-               {"DoImmediately", p.doImmediatelyMenuItem},
-               {"3DSetting", p.setting3DMenuItem},
-               {"PrintHelpMessage", p.printHelpMessageMenuItem},
-               {"OpenSettingPath", p.openSettingPathMenuItem}};
-  for (const auto& n : named) {
-    EXPECT_NE(n.handle, nullptr) << n.name;
-    EXPECT_EQ(n.handle, byName[n.name]) << n.name;
-  }
-  EXPECT_EQ(p.piecewiseMenuItem, p.menuItems[4][0]);
-  EXPECT_EQ(p.openSettingPathMenuItem, p.menuItems[5][5]);
+    const struct {
+        const char* name;
+        MenuItemHandle handle;
+    } named[] = {{"drawPiecewiseGraph", p.piecewiseMenuItem},
+                 {"WidthSetting", p.settingMenuItem},
+                 {"ParameterControl", p.parameterControlMenuItem},
+                 {"DoImmediately", p.doImmediatelyMenuItem},
+                 {"3DSetting", p.setting3DMenuItem},
+                 {"PrintHelpMessage", p.printHelpMessageMenuItem},
+                 {"OpenSettingPath", p.openSettingPathMenuItem}};
+    for (const auto& n : named) {
+        EXPECT_NE(n.handle, nullptr) << n.name;
+        EXPECT_EQ(n.handle, byName[n.name]) << n.name;
+    }
+    EXPECT_EQ(p.piecewiseMenuItem, p.menuItems[4][0]);
+    EXPECT_EQ(p.openSettingPathMenuItem, p.menuItems[5][5]);
 }
 
 // The native panel is made and shown at start-up, before any tool is selected.
-TEST(Registrations, NativePanelIsShownWithItsFlyoutItem) {
-  StartupTestHost t;
-  ASSERT_EQ(t.Startup(), kNoErr);
-  const Sorvane& p = *t.Plugin();
-  ASSERT_EQ(t.host.panels.size(), 1u);
-  const hostsim::PanelRecord& panel = t.host.panels[0];
-  EXPECT_EQ(panel.panelId, "Sorvane");
-  EXPECT_EQ(panel.title, "Sorvane");
-  EXPECT_EQ(panel.states, 3);
-  EXPECT_EQ(panel.minSize.width, 190);
-  EXPECT_EQ(panel.minSize.height, 190);
-  EXPECT_FALSE(panel.resizable);
-  EXPECT_TRUE(panel.shown);
-  EXPECT_EQ(panel.userData, &p);
-  EXPECT_EQ(panel.flyoutHandler, &OnPanelFlyoutMenu);
-  EXPECT_EQ(p.nativePanel, t.host.ToHandle<PanelHandle>(panel.id));
-  ASSERT_EQ(t.host.flyouts.size(), 1u);
-  EXPECT_EQ(panel.flyout, t.host.flyouts[0].id);
-  ASSERT_EQ(t.host.flyouts[0].items.size(), 1u);
-  EXPECT_EQ(t.host.flyouts[0].items[0].first, 1u);
-  EXPECT_EQ(t.host.flyouts[0].items[0].second, "도구 양식 설정");
-  EXPECT_EQ(p.toolId, -1);
+TEST(Registrations, NativePanelIsShownWithItsFlyoutItem)
+{
+    StartupTestHost t;
+    ASSERT_EQ(t.Startup(), kNoErr);
+    const Sorvane& p = *t.Plugin();
+    ASSERT_EQ(t.host.panels.size(), 1u);
+    const hostsim::PanelRecord& panel = t.host.panels[0];
+    EXPECT_EQ(panel.panelId, "Sorvane");
+    EXPECT_EQ(panel.title, "Sorvane");
+    EXPECT_EQ(panel.states, 3);
+    EXPECT_EQ(panel.minSize.width, 190);
+    EXPECT_EQ(panel.minSize.height, 190);
+    EXPECT_FALSE(panel.resizable);
+    EXPECT_TRUE(panel.shown);
+    EXPECT_EQ(panel.userData, &p);
+    EXPECT_EQ(panel.flyoutHandler, &OnPanelFlyoutMenu);
+    EXPECT_EQ(p.nativePanel, t.host.ToHandle<PanelHandle>(panel.id));
+    ASSERT_EQ(t.host.flyouts.size(), 1u);
+    EXPECT_EQ(panel.flyout, t.host.flyouts[0].id);
+    ASSERT_EQ(t.host.flyouts[0].items.size(), 1u);
+    EXPECT_EQ(t.host.flyouts[0].items[0].first, 1u);
+    EXPECT_EQ(t.host.flyouts[0].items[0].second, "도구 양식 설정");
+    EXPECT_EQ(p.toolId, -1);
 
-  // The dot tool's size starts as the settings' dot size text; no command has run.
-  EXPECT_EQ(p.toolInput.paramText[0][3][0], p.settingsMap.at("dotSize"));
-  for (const auto& row : p.ranOnce) {
-    for (uint8_t ran : row) EXPECT_EQ(ran, 0);
-  }
+    // The dot tool's size starts as the settings' dot size text; no command has run.
+    EXPECT_EQ(p.toolInput.paramText[0][3][0], p.settingsMap.at("dotSize"));
+    for (const auto& row : p.ranOnce) {
+        for (uint8_t ran : row) EXPECT_EQ(ran, 0);
+    }
 }
 
 // The Assets menu holds sixteen groups; the seventeenth is reported with the asset-list problems.
-TEST(Registrations, AssetGroupsPastSixteenAreReported) {
-  StartupTestHost t;
-  std::string list;
-  for (int g = 1; g <= 17; ++g) {
-    char title[8];
-    std::snprintf(title, sizeof title, "G%02d", g);
-    list += std::string("%assetsTitle=") + title + "\nA01 shape.pdf\n";
-  }
-  t.WriteUserFile("assets/map.txt", list);
-  t.WriteUserFile("assets/shape.pdf", "%PDF");
-  ASSERT_EQ(t.Startup(), kNoErr);
-  const Sorvane& p = *t.Plugin();
-  std::vector<std::string> items;
-  for (const hostsim::MenuItemRecord& item : t.host.menuItems) {
-    if (item.group == "Group7") items.push_back(item.name);
-  }
-  ASSERT_EQ(items.size(), 16u);
-  EXPECT_EQ(items.front(), "Assets 1");
-  EXPECT_EQ(items.back(), "Assets 16");
-  EXPECT_NE(p.menuItems[6][15], nullptr);
-  EXPECT_EQ(p.assetListErrors, std::string(kAssetGroupsLeftOutHeader) + "그룹 'G17'\n");
+TEST(Registrations, AssetGroupsPastSixteenAreReported)
+{
+    StartupTestHost t;
+    std::string list;
+    for (int g = 1; g <= 17; ++g) {
+        char title[8];
+        std::snprintf(title, sizeof title, "G%02d", g);
+        list += std::string("%assetsTitle=") + title + "\nA01 shape.pdf\n";
+    }
+    t.WriteUserFile("assets/map.txt", list);
+    t.WriteUserFile("assets/shape.pdf", "%PDF");
+    ASSERT_EQ(t.Startup(), kNoErr);
+    const Sorvane& p = *t.Plugin();
+    std::vector<std::string> items;
+    for (const hostsim::MenuItemRecord& item : t.host.menuItems) {
+        if (item.group == "Group7") items.push_back(item.name);
+    }
+    ASSERT_EQ(items.size(), 16u);
+    EXPECT_EQ(items.front(), "Assets 1");
+    EXPECT_EQ(items.back(), "Assets 16");
+    EXPECT_NE(p.menuItems[6][15], nullptr);
+    EXPECT_EQ(p.assetListErrors, std::string(kAssetGroupsLeftOutHeader) + "그룹 'G17'\n");
 }
 
 // The Annotator reads these plug-in fields through the addresses it got at its registration.
-TEST(Registrations, AnnotatorHoldsTheAddressesOfThePluginFields) {
-  StartupTestHost t;
-  ASSERT_EQ(t.Startup(), kNoErr);
-  Sorvane& p = *t.Plugin();
-  const Annotator& a = *p.annotator;
-  StyleSettings& s = p.styleSettings;
-  const struct {
-    const void* held;
-    const void* field;
-  } cases[] = {
-      {a.toolIdRef, &p.toolId},
-      {a.toolGroupRef, &p.toolGroup},
-      {a.toolIndexRef, &p.toolIndex},
-      {a.currentCommandCategoryRef, &p.currentCommandCategory},
-      {a.currentCommandIndexRef, &p.currentCommandIndex},
-      {a.lastAxisOriginXRef, &p.lastAxisOriginX},
-      {a.lastAxisOriginYRef, &p.lastAxisOriginY},
-      {a.lastAxisUnitRef, &p.lastAxisUnit},
-      {a.normalLineWidths, s.normalLineWidth},
-      {a.dashedLineStyles[0], &s.dashedLine[0]},
-      {a.dashedLineStyles[4], &s.dashedLine[4]},
-      {a.dotSizeRef, &s.dotSize},
-      {a.dotBorderRef, &s.dotBorder},
-      {a.hitToleranceRef, &s.hitTolerance},
-      {a.arrowTypeRef, &s.arrowType},
-      {a.arrowRatioRef, &s.arrowRatio},
-      {a.fontSizeRef, &s.fontSize},
-      {a.stdLengthRef, &s.stdLength},
-      {a.axisWidthRef, &s.axisWidth},
-      {a.originLabelPositionRefs[0], &s.origin_xPosition},
-      {a.originLabelPositionRefs[1], &s.origin_yPosition},
-      {a.xAxisLabelPositionRefs[0], &s.xAxis_xPosition},
-      {a.xAxisLabelPositionRefs[1], &s.xAxis_yPosition},
-      {a.yAxisLabelPositionRefs[0], &s.yAxis_xPosition},
-      {a.yAxisLabelPositionRefs[1], &s.yAxis_yPosition},
-      {a.axisLabelFontRefs[0], &s.xFont},
-      {a.axisLabelFontRefs[1], &s.yFont},
-      {a.axisLabelFontRefs[2], &s.oFont},
-      {a.labelStyleNameRefs[0], p.xLabelStyleName},
-      {a.labelStyleNameRefs[1], p.yLabelStyleName},
-      {a.labelStyleNameRefs[2], p.oLabelStyleName},
-      {a.showFlagRefs[0], &s.showDotCoordinates},
-      {a.showFlagRefs[1], &s.showAbsoluteCoordinates},
-      {a.showFlagRefs[2], &s.showRelationalCoordinates},
-      {a.showFlagRefs[3], &s.showSelectedInfo},
-      {a.showFlagRefs[4], &s.showSelectedLength},
-      {a.showFlagRefs[5], &s.showSelectedArea},
-      {a.showFlagRefs[6], &s.showSelectedLineInfo},
-  };
-  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].held, cases[i].field) << i;
-  // A settings change is seen through the address at once.
-  s.hitTolerance = 12.5;
-  EXPECT_EQ(*a.hitToleranceRef, 12.5);
+TEST(Registrations, AnnotatorHoldsTheAddressesOfThePluginFields)
+{
+    StartupTestHost t;
+    ASSERT_EQ(t.Startup(), kNoErr);
+    Sorvane& p = *t.Plugin();
+    const Annotator& a = *p.annotator;
+    StyleSettings& s = p.styleSettings;
+    const struct {
+        const void* held;
+        const void* field;
+    } cases[] = {
+        {a.toolIdRef, &p.toolId},
+        {a.toolGroupRef, &p.toolGroup},
+        {a.toolIndexRef, &p.toolIndex},
+        {a.currentCommandCategoryRef, &p.currentCommandCategory},
+        {a.currentCommandIndexRef, &p.currentCommandIndex},
+        {a.lastAxisOriginXRef, &p.lastAxisOriginX},
+        {a.lastAxisOriginYRef, &p.lastAxisOriginY},
+        {a.lastAxisUnitRef, &p.lastAxisUnit},
+        {a.normalLineWidths, s.normalLineWidth},
+        {a.dashedLineStyles[0], &s.dashedLine[0]},
+        {a.dashedLineStyles[4], &s.dashedLine[4]},
+        {a.dotSizeRef, &s.dotSize},
+        {a.dotBorderRef, &s.dotBorder},
+        {a.hitToleranceRef, &s.hitTolerance},
+        {a.arrowTypeRef, &s.arrowType},
+        {a.arrowRatioRef, &s.arrowRatio},
+        {a.fontSizeRef, &s.fontSize},
+        {a.stdLengthRef, &s.stdLength},
+        {a.axisWidthRef, &s.axisWidth},
+        {a.originLabelPositionRefs[0], &s.origin_xPosition},
+        {a.originLabelPositionRefs[1], &s.origin_yPosition},
+        {a.xAxisLabelPositionRefs[0], &s.xAxis_xPosition},
+        {a.xAxisLabelPositionRefs[1], &s.xAxis_yPosition},
+        {a.yAxisLabelPositionRefs[0], &s.yAxis_xPosition},
+        {a.yAxisLabelPositionRefs[1], &s.yAxis_yPosition},
+        {a.axisLabelFontRefs[0], &s.xFont},
+        {a.axisLabelFontRefs[1], &s.yFont},
+        {a.axisLabelFontRefs[2], &s.oFont},
+        {a.labelStyleNameRefs[0], p.xLabelStyleName},
+        {a.labelStyleNameRefs[1], p.yLabelStyleName},
+        {a.labelStyleNameRefs[2], p.oLabelStyleName},
+        {a.showFlagRefs[0], &s.showDotCoordinates},
+        {a.showFlagRefs[1], &s.showAbsoluteCoordinates},
+        {a.showFlagRefs[2], &s.showRelationalCoordinates},
+        {a.showFlagRefs[3], &s.showSelectedInfo},
+        {a.showFlagRefs[4], &s.showSelectedLength},
+        {a.showFlagRefs[5], &s.showSelectedArea},
+        {a.showFlagRefs[6], &s.showSelectedLineInfo},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].held, cases[i].field) << i;
+    // A settings change is seen through the address at once.
+    s.hitTolerance = 12.5;
+    EXPECT_EQ(*a.hitToleranceRef, 12.5);
 }
 
 }  // namespace

@@ -23,486 +23,533 @@ using settings_test::SettingsFixture;
 using settings_test::SplitLines;
 
 struct KeyRow {
-  std::string key;
-  std::string defaultText;
-  std::string kind;
-  std::string format;
+    std::string key;
+    std::string defaultText;
+    std::string kind;
+    std::string format;
 };
 
-std::vector<KeyRow> KeyFixture() {
-  std::vector<KeyRow> rows;
-  for (const std::string& line : SplitLines(settings_test::ReadDataFile("settings_keys.tsv"))) {
-    if (line.empty() || line[0] == '#') continue;
-    KeyRow row;
-    std::size_t a = line.find('\t'), b = line.find('\t', a + 1), c = line.find('\t', b + 1);
-    row.key = line.substr(0, a);
-    row.defaultText = line.substr(a + 1, b - a - 1);
-    row.kind = line.substr(b + 1, c - b - 1);
-    row.format = line.substr(c + 1);
-    rows.push_back(row);
-  }
-  return rows;
+std::vector<KeyRow> KeyFixture()
+{
+    std::vector<KeyRow> rows;
+    for (const std::string& line : SplitLines(settings_test::ReadDataFile("settings_keys.tsv"))) {
+        if (line.empty() || line[0] == '#') continue;
+        KeyRow row;
+        std::size_t a = line.find('\t'), b = line.find('\t', a + 1), c = line.find('\t', b + 1);
+        row.key = line.substr(0, a);
+        row.defaultText = line.substr(a + 1, b - a - 1);
+        row.kind = line.substr(b + 1, c - b - 1);
+        row.format = line.substr(c + 1);
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 // A default text formatted the way the file writes it, by printf.
-std::string Formatted(const KeyRow& row) {
-  char buffer[64];
-  if (row.format == "%.2f" || row.format == "%.11f") {
-    std::snprintf(buffer, sizeof buffer, row.format.c_str(), std::strtod(row.defaultText.c_str(), nullptr));
-    return buffer;
-  }
-  return row.defaultText;
+std::string Formatted(const KeyRow& row)
+{
+    char buffer[64];
+    if (row.format == "%.2f" || row.format == "%.11f") {
+        std::snprintf(buffer, sizeof buffer, row.format.c_str(),
+                      std::strtod(row.defaultText.c_str(), nullptr));
+        return buffer;
+    }
+    return row.defaultText;
 }
 
-std::string FormatGap(double step) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", step);
-  return buffer;
+std::string FormatGap(double step)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", step);
+    return buffer;
 }
 
 // The file the writer must produce for default settings, built from the key fixture and the
 // catalogue in the documented order.
-std::vector<std::string> DefaultFileLines() {
-  std::vector<std::string> lines;
-  for (const KeyRow& row : KeyFixture()) lines.push_back(row.key + "=" + Formatted(row));
-  lines.push_back("versionNumber=10503000");
-  for (const auto& category : CommandCatalog.commands) {
-    for (const CatalogCommand& command : category) {
-      for (const CatalogStyleSlot& slot : command.styleSlots) {
-        lines.push_back("Menu_" + command.id + "_" + slot.styleId + "=" + std::to_string(slot.defaultStyle));
-      }
+std::vector<std::string> DefaultFileLines()
+{
+    std::vector<std::string> lines;
+    for (const KeyRow& row : KeyFixture()) lines.push_back(row.key + "=" + Formatted(row));
+    lines.push_back("versionNumber=10503000");
+    for (const auto& category : CommandCatalog.commands) {
+        for (const CatalogCommand& command : category) {
+            for (const CatalogStyleSlot& slot : command.styleSlots) {
+                lines.push_back("Menu_" + command.id + "_" + slot.styleId + "=" +
+                                std::to_string(slot.defaultStyle));
+            }
+        }
     }
-  }
-  for (const char* flag : {"closeCommandPanelWhenExit=1", "switchToSelectionToolWhenExitCommand=1",
-                           "memorizeLastCommandAxis=0", "previewCommandResults=0", "memorizeLastCommandFocus=0",
-                           "closeImportAssetsPanelWhenExit=1", "switchToSelectionToolWhenImportAssets=1"}) {
-    lines.push_back(flag);
-  }
-  for (std::size_t g = 0; g < ToolCatalog.tools.size(); ++g) {
-    if (g == 1) {
-      lines.push_back("Tool_ChangeLineStyle_RemoveFill=0");
-      continue;
+    for (const char* flag :
+         {"closeCommandPanelWhenExit=1", "switchToSelectionToolWhenExitCommand=1",
+          "memorizeLastCommandAxis=0", "previewCommandResults=0", "memorizeLastCommandFocus=0",
+          "closeImportAssetsPanelWhenExit=1", "switchToSelectionToolWhenImportAssets=1"}) {
+        lines.push_back(flag);
     }
-    for (const CatalogTool& tool : ToolCatalog.tools[g]) {
-      const std::string prefix = "Tool_" + tool.id + "_";
-      for (const CatalogToolNumber& n : tool.numbers) {
-        lines.push_back(prefix + n.id + "=" + n.defaultText);
-        if ((n.kind & WholeNumber) == 0) lines.push_back(prefix + n.id + "Gap=" + FormatGap(n.step));
-      }
-      for (const CatalogToolCheck& c : tool.checks) lines.push_back(prefix + c.id + "=" + std::to_string(c.defaultValue));
-      for (const CatalogToolOptionList& o : tool.optionLists) {
-        lines.push_back(prefix + o.id + "=" + std::to_string(o.defaultOption));
-      }
-      for (const CatalogStyleSlot& s : tool.styleSlots) lines.push_back(prefix + s.styleId + "=" + std::to_string(s.defaultStyle));
+    for (std::size_t g = 0; g < ToolCatalog.tools.size(); ++g) {
+        if (g == 1) {
+            lines.push_back("Tool_ChangeLineStyle_RemoveFill=0");
+            continue;
+        }
+        for (const CatalogTool& tool : ToolCatalog.tools[g]) {
+            const std::string prefix = "Tool_" + tool.id + "_";
+            for (const CatalogToolNumber& n : tool.numbers) {
+                lines.push_back(prefix + n.id + "=" + n.defaultText);
+                if ((n.kind & WholeNumber) == 0)
+                    lines.push_back(prefix + n.id + "Gap=" + FormatGap(n.step));
+            }
+            for (const CatalogToolCheck& c : tool.checks)
+                lines.push_back(prefix + c.id + "=" + std::to_string(c.defaultValue));
+            for (const CatalogToolOptionList& o : tool.optionLists) {
+                lines.push_back(prefix + o.id + "=" + std::to_string(o.defaultOption));
+            }
+            for (const CatalogStyleSlot& s : tool.styleSlots)
+                lines.push_back(prefix + s.styleId + "=" + std::to_string(s.defaultStyle));
+        }
     }
-  }
-  lines.push_back("switchToSelectionToolWhenToolFinished=1");
-  for (const char* line : {"Special_Piecewise_GraphWidth=0", "Special_Piecewise_CoordinateWidth=5",
-                           "Special_Piecewise_DotBorder=2", "previewPiecewiseResults=0",
-                           "closePiecewisePanelWhenExit=1", "switchToSelectionToolWhenDrawPiecewise=1"}) {
-    lines.push_back(line);
-  }
-  return lines;
+    lines.push_back("switchToSelectionToolWhenToolFinished=1");
+    for (const char* line :
+         {"Special_Piecewise_GraphWidth=0", "Special_Piecewise_CoordinateWidth=5",
+          "Special_Piecewise_DotBorder=2", "previewPiecewiseResults=0",
+          "closePiecewisePanelWhenExit=1", "switchToSelectionToolWhenDrawPiecewise=1"}) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
-TEST(SettingsKeyTable, MatchesTheFixtureAndSetsFiftyDistinctFieldsOfTheirKind) {
-  const std::vector<KeyRow> rows = KeyFixture();
-  ASSERT_EQ(rows.size(), settingsKeyTable.size());
-  StyleSettings settings;
-  std::set<const void*> fields;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const SettingsKeyEntry& entry = settingsKeyTable[i];
-    SCOPED_TRACE(rows[i].key);
-    EXPECT_EQ(entry.key, rows[i].key);
-    EXPECT_EQ(entry.defaultText, rows[i].defaultText);
-    const SettingTarget target = entry.target(settings);
-    std::visit([&](auto* field) { fields.insert(field); }, target);
-    if (rows[i].kind == "real") {
-      EXPECT_TRUE(std::holds_alternative<double*>(target));
-      EXPECT_TRUE(rows[i].format == "%.2f" ? entry.format == SettingFormat::TwoDecimals
-                                           : entry.format == SettingFormat::ElevenDecimals);
-    } else if (rows[i].kind == "integer") {
-      EXPECT_TRUE(std::holds_alternative<int32_t*>(target));
-      EXPECT_EQ(entry.format, SettingFormat::Whole);
-    } else if (rows[i].kind == "flag") {
-      EXPECT_TRUE(std::holds_alternative<uint8_t*>(target));
-      EXPECT_EQ(entry.format, SettingFormat::Whole);
-    } else {
-      EXPECT_EQ(rows[i].kind, "text");
-      EXPECT_TRUE(std::holds_alternative<std::string*>(target));
-      EXPECT_EQ(entry.format, SettingFormat::AsStored);
+TEST(SettingsKeyTable, MatchesTheFixtureAndSetsFiftyDistinctFieldsOfTheirKind)
+{
+    const std::vector<KeyRow> rows = KeyFixture();
+    ASSERT_EQ(rows.size(), settingsKeyTable.size());
+    StyleSettings settings;
+    std::set<const void*> fields;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const SettingsKeyEntry& entry = settingsKeyTable[i];
+        SCOPED_TRACE(rows[i].key);
+        EXPECT_EQ(entry.key, rows[i].key);
+        EXPECT_EQ(entry.defaultText, rows[i].defaultText);
+        const SettingTarget target = entry.target(settings);
+        std::visit([&](auto* field) { fields.insert(field); }, target);
+        if (rows[i].kind == "real") {
+            EXPECT_TRUE(std::holds_alternative<double*>(target));
+            EXPECT_TRUE(rows[i].format == "%.2f" ? entry.format == SettingFormat::TwoDecimals
+                                                 : entry.format == SettingFormat::ElevenDecimals);
+        } else if (rows[i].kind == "integer") {
+            EXPECT_TRUE(std::holds_alternative<int32_t*>(target));
+            EXPECT_EQ(entry.format, SettingFormat::Whole);
+        } else if (rows[i].kind == "flag") {
+            EXPECT_TRUE(std::holds_alternative<uint8_t*>(target));
+            EXPECT_EQ(entry.format, SettingFormat::Whole);
+        } else {
+            EXPECT_EQ(rows[i].kind, "text");
+            EXPECT_TRUE(std::holds_alternative<std::string*>(target));
+            EXPECT_EQ(entry.format, SettingFormat::AsStored);
+        }
     }
-  }
-  EXPECT_EQ(fields.size(), rows.size());
-  // The numbered keys land in the numbered records.
-  EXPECT_EQ(std::get<double*>(settingsKeyTable[4].target(settings)), &settings.normalLineWidth[4]);
-  EXPECT_EQ(std::get<double*>(settingsKeyTable[13].target(settings)), &settings.dashedLine[2].gap);
-  EXPECT_EQ(std::get<double*>(settingsKeyTable[18].target(settings)), &settings.dashedLine[4].dash);
-  // The two index settings' fallbacks are their table defaults.
-  EXPECT_EQ(settingsKeyTable[21].key, "dotBorder");
-  EXPECT_EQ(ReadSettingInteger(settingsKeyTable[21].defaultText), kDefaultDotBorder);
-  EXPECT_EQ(settingsKeyTable[39].key, "axisWidth");
-  EXPECT_EQ(ReadSettingInteger(settingsKeyTable[39].defaultText), kDefaultAxisWidth);
+    EXPECT_EQ(fields.size(), rows.size());
+    // The numbered keys land in the numbered records.
+    EXPECT_EQ(std::get<double*>(settingsKeyTable[4].target(settings)),
+              &settings.normalLineWidth[4]);
+    EXPECT_EQ(std::get<double*>(settingsKeyTable[13].target(settings)),
+              &settings.dashedLine[2].gap);
+    EXPECT_EQ(std::get<double*>(settingsKeyTable[18].target(settings)),
+              &settings.dashedLine[4].dash);
+    // The two index settings' fallbacks are their table defaults.
+    EXPECT_EQ(settingsKeyTable[21].key, "dotBorder");
+    EXPECT_EQ(ReadSettingInteger(settingsKeyTable[21].defaultText), kDefaultDotBorder);
+    EXPECT_EQ(settingsKeyTable[39].key, "axisWidth");
+    EXPECT_EQ(ReadSettingInteger(settingsKeyTable[39].defaultText), kDefaultAxisWidth);
 }
 
-TEST(SettingsNumbers, LeadingNumberOrZero) {
-  struct Case {
-    const char* text;
-    double real;
-    int32_t integer;
-  };
-  const Case cases[] = {
-      {"5", 5.0, 5},
-      {" \t5", 5.0, 5},
-      {"5abc", 5.0, 5},
-      {"abc", 0.0, 0},
-      {"", 0.0, 0},
-      {"-1.5e2x", -150.0, -1},
-      {".5", 0.5, 0},
-      {"5.", 5.0, 5},
-      {"+3", 3.0, 3},
-      {"1e", 1.0, 1},
-      {"2.25e-1", 0.225, 2},
-      {"0x10", 0.0, 0},
-      {"inf", 0.0, 0},   // not a decimal number
-      {"nan", 0.0, 0},
-      {"1e999", 0.0, 1},  // no finite value
-      {"99999999999", 99999999999.0, std::numeric_limits<int32_t>::max()},
-      {"-99999999999", -99999999999.0, std::numeric_limits<int32_t>::min()},
-      {"-", 0.0, 0},
-      {"- 5", 0.0, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(ReadSettingReal(c.text), c.real);
-    EXPECT_EQ(ReadSettingInteger(c.text), c.integer);
-  }
+TEST(SettingsNumbers, LeadingNumberOrZero)
+{
+    struct Case {
+        const char* text;
+        double real;
+        int32_t integer;
+    };
+    const Case cases[] = {
+        {"5", 5.0, 5},
+        {" \t5", 5.0, 5},
+        {"5abc", 5.0, 5},
+        {"abc", 0.0, 0},
+        {"", 0.0, 0},
+        {"-1.5e2x", -150.0, -1},
+        {".5", 0.5, 0},
+        {"5.", 5.0, 5},
+        {"+3", 3.0, 3},
+        {"1e", 1.0, 1},
+        {"2.25e-1", 0.225, 2},
+        {"0x10", 0.0, 0},
+        {"inf", 0.0, 0},  // not a decimal number
+        {"nan", 0.0, 0},
+        {"1e999", 0.0, 1},  // no finite value
+        {"99999999999", 99999999999.0, std::numeric_limits<int32_t>::max()},
+        {"-99999999999", -99999999999.0, std::numeric_limits<int32_t>::min()},
+        {"-", 0.0, 0},
+        {"- 5", 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ReadSettingReal(c.text), c.real);
+        EXPECT_EQ(ReadSettingInteger(c.text), c.integer);
+    }
 }
 
-TEST(SettingsLines, KeyBeforeFirstEqualsValueCutAtCarriageReturnLaterWins) {
-  std::map<std::string, std::string> map;
-  ParseSettingsLines("a=1\nb=2=3\r\nno equals here\nkey =v\n=empty\nc=\rjunk\na=4\nd=last", map);
-  const std::map<std::string, std::string> expected = {
-      {"a", "4"}, {"b", "2=3"}, {"key ", "v"}, {"", "empty"}, {"c", ""}, {"d", "last"}};
-  EXPECT_EQ(map, expected);
+TEST(SettingsLines, KeyBeforeFirstEqualsValueCutAtCarriageReturnLaterWins)
+{
+    std::map<std::string, std::string> map;
+    ParseSettingsLines("a=1\nb=2=3\r\nno equals here\nkey =v\n=empty\nc=\rjunk\na=4\nd=last", map);
+    const std::map<std::string, std::string> expected = {
+        {"a", "4"}, {"b", "2=3"}, {"key ", "v"}, {"", "empty"}, {"c", ""}, {"d", "last"}};
+    EXPECT_EQ(map, expected);
 }
 
-TEST(SettingsLines, FormatFixedIsPrintfRounding) {
-  EXPECT_EQ(FormatFixed(36.665, 2), "36.66");
-  EXPECT_EQ(FormatFixed(-8.2814158987494, 11), "-8.28141589875");
-  EXPECT_EQ(FormatFixed(0.125, 2), "0.12");
-  EXPECT_EQ(FormatFixed(-0.001, 2), "-0.00");
-  EXPECT_EQ(FormatFixed(1e20, 2), "100000000000000000000.00");
+TEST(SettingsLines, FormatFixedIsPrintfRounding)
+{
+    EXPECT_EQ(FormatFixed(36.665, 2), "36.66");
+    EXPECT_EQ(FormatFixed(-8.2814158987494, 11), "-8.28141589875");
+    EXPECT_EQ(FormatFixed(0.125, 2), "0.12");
+    EXPECT_EQ(FormatFixed(-0.001, 2), "-0.00");
+    EXPECT_EQ(FormatFixed(1e20, 2), "100000000000000000000.00");
 }
 
 class SettingsFileTest : public SettingsFixture {};
 
-TEST_F(SettingsFileTest, WithoutAFileEveryDefaultIsTakenAndTheWholeFileWritten) {
-  Restart();
-  const StyleSettings& s = plugin().styleSettings;
-  EXPECT_EQ(s.normalLineWidth[0], 3.0);
-  EXPECT_EQ(s.dashedLine[1].width, 2.4);
-  EXPECT_EQ(s.fontSize, 36.665);
-  EXPECT_EQ(s.xAxis_xPosition, -8.2814158987494);
-  EXPECT_EQ(s.xFont, "LatinModernMathJax_Tauk-Italic");
-  EXPECT_EQ(s.oFont, "LatinModernMathJax_Tauk-Regular");
-  EXPECT_EQ(s.dotBorder, 2);
-  EXPECT_EQ(s.memorizeMenuWindowPos, 1);
-  EXPECT_EQ(s.showSelectedInfo, 0);
-  EXPECT_EQ(s.xFontIsStandard + s.yFontIsStandard + s.oFontIsStandard, 0);
-  EXPECT_EQ(s.versionNumber, kSorvaneVersion);
-  EXPECT_EQ(annotator().thinnestLineIndex, 4);
-  EXPECT_EQ(plugin().closeCommandPanelWhenExit, 1);
-  EXPECT_EQ(plugin().memorizeLastCommandAxis, 0);
-  EXPECT_EQ(plugin().settingsLoaded, 1);
-  // The settings map holds the defaults of the plain keys.
-  EXPECT_EQ(plugin().settingsMap.at("dotSize"), "6.0");
-  EXPECT_EQ(plugin().settingsMap.count("versionNumber"), 0u);
+TEST_F(SettingsFileTest, WithoutAFileEveryDefaultIsTakenAndTheWholeFileWritten)
+{
+    Restart();
+    const StyleSettings& s = plugin().styleSettings;
+    EXPECT_EQ(s.normalLineWidth[0], 3.0);
+    EXPECT_EQ(s.dashedLine[1].width, 2.4);
+    EXPECT_EQ(s.fontSize, 36.665);
+    EXPECT_EQ(s.xAxis_xPosition, -8.2814158987494);
+    EXPECT_EQ(s.xFont, "LatinModernMathJax_Tauk-Italic");
+    EXPECT_EQ(s.oFont, "LatinModernMathJax_Tauk-Regular");
+    EXPECT_EQ(s.dotBorder, 2);
+    EXPECT_EQ(s.memorizeMenuWindowPos, 1);
+    EXPECT_EQ(s.showSelectedInfo, 0);
+    EXPECT_EQ(s.xFontIsStandard + s.yFontIsStandard + s.oFontIsStandard, 0);
+    EXPECT_EQ(s.versionNumber, kSorvaneVersion);
+    EXPECT_EQ(annotator().thinnestLineIndex, 4);
+    EXPECT_EQ(plugin().closeCommandPanelWhenExit, 1);
+    EXPECT_EQ(plugin().memorizeLastCommandAxis, 0);
+    EXPECT_EQ(plugin().settingsLoaded, 1);
+    // The settings map holds the defaults of the plain keys.
+    EXPECT_EQ(plugin().settingsMap.at("dotSize"), "6.0");
+    EXPECT_EQ(plugin().settingsMap.count("versionNumber"), 0u);
 
-  const std::string text = SettingsText();
-  EXPECT_NE(text.find("\nfontSize=36.66\n"), std::string::npos);
-  EXPECT_NE(text.find("\nxAxis_xPosition=-8.28141589875\n"), std::string::npos);
-  EXPECT_EQ(text.find('\r'), std::string::npos);
-  ASSERT_EQ(text.back(), '\n');
-  EXPECT_EQ(SplitLines(text), DefaultFileLines());
-  // 50 plain keys and the version, 24 command lines and 7 flags, 116 tool lines and 1 flag, 3
-  // piecewise lines and 3 flags.
-  EXPECT_EQ(SplitLines(text).size(), 205u);
+    const std::string text = SettingsText();
+    EXPECT_NE(text.find("\nfontSize=36.66\n"), std::string::npos);
+    EXPECT_NE(text.find("\nxAxis_xPosition=-8.28141589875\n"), std::string::npos);
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    ASSERT_EQ(text.back(), '\n');
+    EXPECT_EQ(SplitLines(text), DefaultFileLines());
+    // 50 plain keys and the version, 24 command lines and 7 flags, 116 tool lines and 1 flag, 3
+    // piecewise lines and 3 flags.
+    EXPECT_EQ(SplitLines(text).size(), 205u);
 }
 
-TEST_F(SettingsFileTest, ReadingTheWrittenFileBackChangesNothing) {
-  Restart();
-  const std::string first = SettingsText();
-  EXPECT_EQ(plugin().styleSettings.fontSize, 36.665);
-  Restart();
-  EXPECT_EQ(SettingsText(), first);
-  // Two decimals are what the file keeps.
-  EXPECT_EQ(plugin().styleSettings.fontSize, 36.66);
-  EXPECT_EQ(plugin().styleSettings.xAxis_xPosition, -8.28141589875);
-  Restart();
-  EXPECT_EQ(SettingsText(), first);
+TEST_F(SettingsFileTest, ReadingTheWrittenFileBackChangesNothing)
+{
+    Restart();
+    const std::string first = SettingsText();
+    EXPECT_EQ(plugin().styleSettings.fontSize, 36.665);
+    Restart();
+    EXPECT_EQ(SettingsText(), first);
+    // Two decimals are what the file keeps.
+    EXPECT_EQ(plugin().styleSettings.fontSize, 36.66);
+    EXPECT_EQ(plugin().styleSettings.xAxis_xPosition, -8.28141589875);
+    Restart();
+    EXPECT_EQ(SettingsText(), first);
 }
 
-TEST_F(SettingsFileTest, KeyAndValueRulesAndFlagsWrittenAsOneOrZero) {
-  WriteSettings(
-      "dotSize =9\n"             // the key is "dotSize ": sets nothing
-      "hitTolerance= 5\n"        // blanks before the number are skipped
-      "stdLength=80.5cm\n"       // text after the number is ignored
-      "arrowRatio=wide\n"        // no number: 0
-      "closeCommandPanelWhenExit=5\n"
-      "memorizeLastCommandAxis=1\n"
-      "previewCommandResults=0\n"
-      "xFontIsStandard=7\n"
-      "unknownKey=1\n");
-  Restart();
-  const StyleSettings& s = plugin().styleSettings;
-  EXPECT_EQ(s.dotSize, 6.0);
-  EXPECT_EQ(s.hitTolerance, 5.0);
-  EXPECT_EQ(s.stdLength, 80.5);
-  EXPECT_EQ(s.arrowRatio, 0.0);
-  EXPECT_EQ(plugin().closeCommandPanelWhenExit, 5);  // stored as read
-  EXPECT_EQ(plugin().memorizeLastCommandAxis, 1);
-  EXPECT_EQ(plugin().previewCommandResults, 0);
-  EXPECT_EQ(plugin().lastAxisUnit, 80.5);
-  EXPECT_EQ(plugin().settingsMap.at("unknownKey"), "1");
+TEST_F(SettingsFileTest, KeyAndValueRulesAndFlagsWrittenAsOneOrZero)
+{
+    WriteSettings(
+        "dotSize =9\n"        // the key is "dotSize ": sets nothing
+        "hitTolerance= 5\n"   // blanks before the number are skipped
+        "stdLength=80.5cm\n"  // text after the number is ignored
+        "arrowRatio=wide\n"   // no number: 0
+        "closeCommandPanelWhenExit=5\n"
+        "memorizeLastCommandAxis=1\n"
+        "previewCommandResults=0\n"
+        "xFontIsStandard=7\n"
+        "unknownKey=1\n");
+    Restart();
+    const StyleSettings& s = plugin().styleSettings;
+    EXPECT_EQ(s.dotSize, 6.0);
+    EXPECT_EQ(s.hitTolerance, 5.0);
+    EXPECT_EQ(s.stdLength, 80.5);
+    EXPECT_EQ(s.arrowRatio, 0.0);
+    EXPECT_EQ(plugin().closeCommandPanelWhenExit, 5);  // stored as read
+    EXPECT_EQ(plugin().memorizeLastCommandAxis, 1);
+    EXPECT_EQ(plugin().previewCommandResults, 0);
+    EXPECT_EQ(plugin().lastAxisUnit, 80.5);
+    EXPECT_EQ(plugin().settingsMap.at("unknownKey"), "1");
 
-  const std::vector<std::string> lines = SplitLines(SettingsText());
-  auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
-  EXPECT_TRUE(has("dotSize=6.00"));
-  EXPECT_TRUE(has("hitTolerance=5.00"));
-  EXPECT_TRUE(has("closeCommandPanelWhenExit=1"));
-  EXPECT_TRUE(has("memorizeLastCommandAxis=1"));
-  EXPECT_TRUE(has("arrowRatio=0.00"));
-  EXPECT_FALSE(has("dotSize =9"));
-  EXPECT_FALSE(has("unknownKey=1"));
-  // Migration of a file without a version stamp resets the standard flags.
-  EXPECT_TRUE(has("xFontIsStandard=0"));
-  Restart();
-  EXPECT_EQ(plugin().memorizeLastCommandAxis, 1);
-  EXPECT_EQ(plugin().closeCommandPanelWhenExit, 1);
+    const std::vector<std::string> lines = SplitLines(SettingsText());
+    auto has = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    EXPECT_TRUE(has("dotSize=6.00"));
+    EXPECT_TRUE(has("hitTolerance=5.00"));
+    EXPECT_TRUE(has("closeCommandPanelWhenExit=1"));
+    EXPECT_TRUE(has("memorizeLastCommandAxis=1"));
+    EXPECT_TRUE(has("arrowRatio=0.00"));
+    EXPECT_FALSE(has("dotSize =9"));
+    EXPECT_FALSE(has("unknownKey=1"));
+    // Migration of a file without a version stamp resets the standard flags.
+    EXPECT_TRUE(has("xFontIsStandard=0"));
+    Restart();
+    EXPECT_EQ(plugin().memorizeLastCommandAxis, 1);
+    EXPECT_EQ(plugin().closeCommandPanelWhenExit, 1);
 }
 
-TEST_F(SettingsFileTest, CarriageReturnLineEndsReadLikeNewlines) {
-  WriteSettings("dotSize=7.5\r\nxFont=MyFont-Italic\r\nTool_LengthDuzoveviv_DistanceFromLine=30\r\n");
-  Restart();
-  EXPECT_EQ(plugin().styleSettings.dotSize, 7.5);
-  EXPECT_EQ(plugin().styleSettings.xFont, "MyFont-Italic");
-  EXPECT_EQ(plugin().toolInput.paramText[0][0][0], "30");
-  EXPECT_EQ(SettingsText().find('\r'), std::string::npos);
+TEST_F(SettingsFileTest, CarriageReturnLineEndsReadLikeNewlines)
+{
+    WriteSettings(
+        "dotSize=7.5\r\nxFont=MyFont-Italic\r\nTool_LengthDuzoveviv_DistanceFromLine=30\r\n");
+    Restart();
+    EXPECT_EQ(plugin().styleSettings.dotSize, 7.5);
+    EXPECT_EQ(plugin().styleSettings.xFont, "MyFont-Italic");
+    EXPECT_EQ(plugin().toolInput.paramText[0][0][0], "30");
+    EXPECT_EQ(SettingsText().find('\r'), std::string::npos);
 }
 
 // One line of 256 bytes or more used to stop the reading there and start-up then rewrote the
 // file, resetting every later setting.
-TEST_F(SettingsFileTest, LongLinesAreReadWholeAndWrittenBackWhole) {
-  const std::string longText(1500, '7');
-  WriteSettings("Tool_LengthDuzoveviv_DistanceFromLine=" + longText + "\nxFont=" + std::string(300, 'F') +
-                "\ndotSize=9\nmemorizeLastCommandAxis=1\n");
-  Restart();
-  EXPECT_EQ(plugin().toolInput.paramText[0][0][0], longText);
-  EXPECT_EQ(plugin().styleSettings.xFont, std::string(300, 'F'));
-  EXPECT_EQ(plugin().styleSettings.dotSize, 9.0);
-  EXPECT_EQ(plugin().memorizeLastCommandAxis, 1);
-  Restart();
-  EXPECT_EQ(plugin().toolInput.paramText[0][0][0], longText);
-  EXPECT_EQ(plugin().styleSettings.dotSize, 9.0);
+TEST_F(SettingsFileTest, LongLinesAreReadWholeAndWrittenBackWhole)
+{
+    const std::string longText(1500, '7');
+    WriteSettings("Tool_LengthDuzoveviv_DistanceFromLine=" + longText +
+                  "\nxFont=" + std::string(300, 'F') + "\ndotSize=9\nmemorizeLastCommandAxis=1\n");
+    Restart();
+    EXPECT_EQ(plugin().toolInput.paramText[0][0][0], longText);
+    EXPECT_EQ(plugin().styleSettings.xFont, std::string(300, 'F'));
+    EXPECT_EQ(plugin().styleSettings.dotSize, 9.0);
+    EXPECT_EQ(plugin().memorizeLastCommandAxis, 1);
+    Restart();
+    EXPECT_EQ(plugin().toolInput.paramText[0][0][0], longText);
+    EXPECT_EQ(plugin().styleSettings.dotSize, 9.0);
 }
 
 // A text that holds a line end (a tool text from a panel) must not start a line of its own.
-TEST_F(SettingsFileTest, ValuesAreWrittenUpToTheirFirstLineEnd) {
-  Restart();
-  plugin().toolInput.paramText[0][0][0] = "12\ndotSize=99";
-  plugin().styleSettings.yFont = "Font\r\nyAxis_xPosition=5";
-  ASSERT_TRUE(plugin().WriteSettingsFile(settings_test::kSettingsFile));
-  Restart();
-  EXPECT_EQ(plugin().toolInput.paramText[0][0][0], "12");
-  EXPECT_EQ(plugin().styleSettings.yFont, "Font");
-  EXPECT_EQ(plugin().styleSettings.dotSize, 6.0);
-  EXPECT_NEAR(plugin().styleSettings.yAxis_xPosition, -25.4474792480469, 1e-11);
+TEST_F(SettingsFileTest, ValuesAreWrittenUpToTheirFirstLineEnd)
+{
+    Restart();
+    plugin().toolInput.paramText[0][0][0] = "12\ndotSize=99";
+    plugin().styleSettings.yFont = "Font\r\nyAxis_xPosition=5";
+    ASSERT_TRUE(plugin().WriteSettingsFile(settings_test::kSettingsFile));
+    Restart();
+    EXPECT_EQ(plugin().toolInput.paramText[0][0][0], "12");
+    EXPECT_EQ(plugin().styleSettings.yFont, "Font");
+    EXPECT_EQ(plugin().styleSettings.dotSize, 6.0);
+    EXPECT_NEAR(plugin().styleSettings.yAxis_xPosition, -25.4474792480469, 1e-11);
 }
 
-TEST_F(SettingsFileTest, AFailedWriteLeavesTheOldFile) {
-  Restart();
-  const std::string before = SettingsText();
-  plugin().styleSettings.dotSize = 11.0;
-  platform::control::SetWriteFault(100);
-  EXPECT_FALSE(plugin().WriteSettingsFile(settings_test::kSettingsFile));
-  platform::control::SetWriteFault(std::nullopt);
-  EXPECT_EQ(SettingsText(), before);
-  EXPECT_TRUE(plugin().WriteSettingsFile(settings_test::kSettingsFile));
-  EXPECT_NE(SettingsText().find("\ndotSize=11.00\n"), std::string::npos);
-  EXPECT_FALSE(plugin().WriteSettingsFile(""));
+TEST_F(SettingsFileTest, AFailedWriteLeavesTheOldFile)
+{
+    Restart();
+    const std::string before = SettingsText();
+    plugin().styleSettings.dotSize = 11.0;
+    platform::control::SetWriteFault(100);
+    EXPECT_FALSE(plugin().WriteSettingsFile(settings_test::kSettingsFile));
+    platform::control::SetWriteFault(std::nullopt);
+    EXPECT_EQ(SettingsText(), before);
+    EXPECT_TRUE(plugin().WriteSettingsFile(settings_test::kSettingsFile));
+    EXPECT_NE(SettingsText().find("\ndotSize=11.00\n"), std::string::npos);
+    EXPECT_FALSE(plugin().WriteSettingsFile(""));
 }
 
-TEST_F(SettingsFileTest, LabelMigrationOfOldFilesRunsOnce) {
-  struct Case {
-    const char* key;     // the font key
-    const char* font;
-    int label;           // 0 x, 1 y, 2 origin
-  };
-  const Case cases[] = {{"xFont", "CMMI10", 0}, {"yFont", "CMMI10", 1}, {"oFont", "CMR10", 2}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
-    WriteSettings(std::string("versionNumber=139999\nfontSize=40\n") + c.key + "=" + c.font +
-                  "\nxAxis_xPosition=1\nxAxis_yPosition=2\nyAxis_xPosition=3\nyAxis_yPosition=4\n"
-                  "origin_xPosition=5\norigin_yPosition=6\n");
+TEST_F(SettingsFileTest, LabelMigrationOfOldFilesRunsOnce)
+{
+    struct Case {
+        const char* key;  // the font key
+        const char* font;
+        int label;  // 0 x, 1 y, 2 origin
+    };
+    const Case cases[] = {{"xFont", "CMMI10", 0}, {"yFont", "CMMI10", 1}, {"oFont", "CMR10", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        WriteSettings(
+            std::string("versionNumber=139999\nfontSize=40\n") + c.key + "=" + c.font +
+            "\nxAxis_xPosition=1\nxAxis_yPosition=2\nyAxis_xPosition=3\nyAxis_yPosition=4\n"
+            "origin_xPosition=5\norigin_yPosition=6\n");
+        Restart();
+        const StyleSettings& s = plugin().styleSettings;
+        const double scale = 40.0 / 36.665;
+        const double positions[3][2] = {{s.xAxis_xPosition, s.xAxis_yPosition},
+                                        {s.yAxis_xPosition, s.yAxis_yPosition},
+                                        {s.origin_xPosition, s.origin_yPosition}};
+        const uint8_t flags[3] = {s.xFontIsStandard, s.yFontIsStandard, s.oFontIsStandard};
+        for (int label = 0; label < 3; ++label) {
+            const double x = 1.0 + 2 * label, y = 2.0 + 2 * label;
+            if (label == c.label) {
+                EXPECT_EQ(flags[label], 1);
+                EXPECT_EQ(positions[label][0], x + standardLabelOffsets[label].x * scale);
+                EXPECT_EQ(positions[label][1], y + standardLabelOffsets[label].y * scale);
+            } else {
+                EXPECT_EQ(flags[label], 0);
+                EXPECT_EQ(positions[label][0], x);
+                EXPECT_EQ(positions[label][1], y);
+            }
+        }
+        const double movedX = positions[c.label][0];
+        Restart();  // the file now carries 10503000
+        const StyleSettings& again = plugin().styleSettings;
+        const double againX[3] = {again.xAxis_xPosition, again.yAxis_xPosition,
+                                  again.origin_xPosition};
+        EXPECT_NEAR(againX[c.label], movedX, 5e-12);  // eleven decimals kept, not moved again
+        EXPECT_EQ((c.label == 0   ? again.xFontIsStandard
+                   : c.label == 1 ? again.yFontIsStandard
+                                  : again.oFontIsStandard),
+                  1);
+    }
+    EXPECT_EQ(standardLabelOffsets[0].x, 1.06360228518224);
+    EXPECT_EQ(standardLabelOffsets[0].y, -0.40338120561955);
+    EXPECT_EQ(standardLabelOffsets[1].x, 1.06311218100382);
+    EXPECT_EQ(standardLabelOffsets[1].y, -7.51707232209992);
+    EXPECT_EQ(standardLabelOffsets[2].x, 2.0537109375);
+    EXPECT_EQ(standardLabelOffsets[2].y, -0.80615234375);
+}
+
+TEST_F(SettingsFileTest, NewFilesKeepTheirStandardFlagsAndPositions)
+{
+    WriteSettings(
+        "versionNumber=140000\nxFont=CMMI10\nxFontIsStandard=1\nyFontIsStandard=1\nxAxis_xPosition="
+        "1\n");
+    Restart();
+    EXPECT_EQ(plugin().styleSettings.xFontIsStandard, 1);
+    EXPECT_EQ(plugin().styleSettings.yFontIsStandard, 1);
+    EXPECT_EQ(plugin().styleSettings.xAxis_xPosition, 1.0);
+}
+
+TEST_F(SettingsFileTest, LegacyKeysWinOverTheirNewKeysAndAreNotWritten)
+{
+    WriteSettings(
+        "thickWidth=4\nnormalLineWidth1=2\narrowType=5\nlineWidth=1.5\nthinWidth=0.1\n"
+        "dashWidth=1.1\ndashLine=7\ndashInterval=3.5\nthickDashWidth=2.2\nthickDashLine="
+        "8\nthickDashInterval=4\n");
     Restart();
     const StyleSettings& s = plugin().styleSettings;
-    const double scale = 40.0 / 36.665;
-    const double positions[3][2] = {{s.xAxis_xPosition, s.xAxis_yPosition},
-                                    {s.yAxis_xPosition, s.yAxis_yPosition},
-                                    {s.origin_xPosition, s.origin_yPosition}};
-    const uint8_t flags[3] = {s.xFontIsStandard, s.yFontIsStandard, s.oFontIsStandard};
-    for (int label = 0; label < 3; ++label) {
-      const double x = 1.0 + 2 * label, y = 2.0 + 2 * label;
-      if (label == c.label) {
-        EXPECT_EQ(flags[label], 1);
-        EXPECT_EQ(positions[label][0], x + standardLabelOffsets[label].x * scale);
-        EXPECT_EQ(positions[label][1], y + standardLabelOffsets[label].y * scale);
-      } else {
-        EXPECT_EQ(flags[label], 0);
-        EXPECT_EQ(positions[label][0], x);
-        EXPECT_EQ(positions[label][1], y);
-      }
+    EXPECT_EQ(s.normalLineWidth[0], 4.0);
+    EXPECT_EQ(s.arrowType, 2);
+    EXPECT_EQ(s.normalLineWidth[1], 1.5);
+    EXPECT_EQ(s.normalLineWidth[2], 0.1);
+    EXPECT_EQ(s.dashedLine[0].width, 1.1);
+    EXPECT_EQ(s.dashedLine[0].dash, 7.0);
+    EXPECT_EQ(s.dashedLine[0].gap, 3.5);
+    EXPECT_EQ(s.dashedLine[1].width, 2.2);
+    EXPECT_EQ(s.dashedLine[1].dash, 8.0);
+    EXPECT_EQ(s.dashedLine[1].gap, 4.0);
+    for (const LegacySettingEntry& legacy : kLegacySettingsTable) {
+        EXPECT_EQ(plugin().settingsMap.count(std::string(legacy.key)), 0u) << legacy.key;
     }
-    const double movedX = positions[c.label][0];
-    Restart();  // the file now carries 10503000
-    const StyleSettings& again = plugin().styleSettings;
-    const double againX[3] = {again.xAxis_xPosition, again.yAxis_xPosition, again.origin_xPosition};
-    EXPECT_NEAR(againX[c.label], movedX, 5e-12);  // eleven decimals kept, not moved again
-    EXPECT_EQ((c.label == 0 ? again.xFontIsStandard : c.label == 1 ? again.yFontIsStandard : again.oFontIsStandard), 1);
-  }
-  EXPECT_EQ(standardLabelOffsets[0].x, 1.06360228518224);
-  EXPECT_EQ(standardLabelOffsets[0].y, -0.40338120561955);
-  EXPECT_EQ(standardLabelOffsets[1].x, 1.06311218100382);
-  EXPECT_EQ(standardLabelOffsets[1].y, -7.51707232209992);
-  EXPECT_EQ(standardLabelOffsets[2].x, 2.0537109375);
-  EXPECT_EQ(standardLabelOffsets[2].y, -0.80615234375);
+    const std::string text = SettingsText();
+    EXPECT_EQ(text.find("thickWidth"), std::string::npos);
+    EXPECT_EQ(text.find("dashInterval"), std::string::npos);
+    EXPECT_NE(text.find("normalLineWidth1=4.00\n"), std::string::npos);
+    EXPECT_NE(text.find("arrowType=2\n"), std::string::npos);
 }
 
-TEST_F(SettingsFileTest, NewFilesKeepTheirStandardFlagsAndPositions) {
-  WriteSettings("versionNumber=140000\nxFont=CMMI10\nxFontIsStandard=1\nyFontIsStandard=1\nxAxis_xPosition=1\n");
-  Restart();
-  EXPECT_EQ(plugin().styleSettings.xFontIsStandard, 1);
-  EXPECT_EQ(plugin().styleSettings.yFontIsStandard, 1);
-  EXPECT_EQ(plugin().styleSettings.xAxis_xPosition, 1.0);
+TEST_F(SettingsFileTest, ThinnestSolidWidthIsTheFirstOfTheSmallest)
+{
+    WriteSettings(
+        "normalLineWidth1=1\nnormalLineWidth2=1\nnormalLineWidth3=0.5\nnormalLineWidth4=0."
+        "5\nnormalLineWidth5=2\n");
+    Restart();
+    EXPECT_EQ(annotator().thinnestLineIndex, 2);
 }
 
-TEST_F(SettingsFileTest, LegacyKeysWinOverTheirNewKeysAndAreNotWritten) {
-  WriteSettings(
-      "thickWidth=4\nnormalLineWidth1=2\narrowType=5\nlineWidth=1.5\nthinWidth=0.1\n"
-      "dashWidth=1.1\ndashLine=7\ndashInterval=3.5\nthickDashWidth=2.2\nthickDashLine=8\nthickDashInterval=4\n");
-  Restart();
-  const StyleSettings& s = plugin().styleSettings;
-  EXPECT_EQ(s.normalLineWidth[0], 4.0);
-  EXPECT_EQ(s.arrowType, 2);
-  EXPECT_EQ(s.normalLineWidth[1], 1.5);
-  EXPECT_EQ(s.normalLineWidth[2], 0.1);
-  EXPECT_EQ(s.dashedLine[0].width, 1.1);
-  EXPECT_EQ(s.dashedLine[0].dash, 7.0);
-  EXPECT_EQ(s.dashedLine[0].gap, 3.5);
-  EXPECT_EQ(s.dashedLine[1].width, 2.2);
-  EXPECT_EQ(s.dashedLine[1].dash, 8.0);
-  EXPECT_EQ(s.dashedLine[1].gap, 4.0);
-  for (const LegacySettingEntry& legacy : kLegacySettingsTable) {
-    EXPECT_EQ(plugin().settingsMap.count(std::string(legacy.key)), 0u) << legacy.key;
-  }
-  const std::string text = SettingsText();
-  EXPECT_EQ(text.find("thickWidth"), std::string::npos);
-  EXPECT_EQ(text.find("dashInterval"), std::string::npos);
-  EXPECT_NE(text.find("normalLineWidth1=4.00\n"), std::string::npos);
-  EXPECT_NE(text.find("arrowType=2\n"), std::string::npos);
+TEST_F(SettingsFileTest, ToolLinesGiveTextsChecksOptionsStylesAndSteps)
+{
+    WriteSettings(
+        "Tool_LengthDuzoveviv_DistanceFromLine=abc\n"  // texts are not parsed
+        "Tool_LengthDuzoveviv_DistanceFromLineGap=2.5\n"
+        "Tool_LengthDuzoveviv_HoleSizeGap=0\n"  // not above 1e-6: the step stays
+        "Tool_LengthDuzoveviv_Shape=1\n"
+        "Tool_LengthDuzoveviv_UseParameter=5\n"  // the list has 2 options: default
+        "Tool_LengthDuzoveviv_DrawMethod=-1\n"
+        "Tool_LengthDuzoveviv_CurvedDuzoveviv=7\n"
+        "Tool_LengthDuzoveviv_ArrowedDuzovevivSide=42\n"  // not a style value: default
+        "Tool_AngleDuzoveviv_isRightAngle=1\n"
+        "Tool_AngleDuzoveviv_AngleSizeGap=abc\n"
+        "Tool_ChangeLineStyle_RemoveFill=1\n");
+    Restart();
+    const ToolInput& in = plugin().toolInput;
+    EXPECT_EQ(in.paramText[0][0][0], "abc");
+    EXPECT_EQ(in.paramText[0][0][1], "25");  // default text
+    EXPECT_EQ(ToolCatalog.tools[0][0].numbers[0].step, 2.5);
+    EXPECT_EQ(ToolCatalog.tools[0][0].numbers[1].step, 5.0);
+    EXPECT_EQ(ToolCatalog.tools[0][1].numbers[0].step, 5.0);
+    EXPECT_EQ(in.radioValue[0][0][0], 1);
+    EXPECT_EQ(in.radioValue[0][0][1], 0);
+    EXPECT_EQ(in.radioValue[0][0][2], 0);
+    EXPECT_EQ(in.checkValue[0][1][0], 1);
+    EXPECT_EQ(in.checkValue[1][0][0], 1);
+    EXPECT_EQ(annotator().masterStyles[0][0][0], 7u);
+    EXPECT_EQ(annotator().workingStyles[0][0][0], 7u);
+    EXPECT_EQ(annotator().masterStyles[0][0][1], 5u);
+    EXPECT_EQ(annotator().masterStyles[0][0][2], 2u);
+
+    const std::string text = SettingsText();
+    EXPECT_NE(text.find("\nTool_LengthDuzoveviv_DistanceFromLineGap=2.50\n"), std::string::npos);
+    EXPECT_NE(text.find("\nTool_LengthDuzoveviv_CurvedDuzoveviv=7\n"), std::string::npos);
+    EXPECT_NE(text.find("\nTool_ChangeLineStyle_RemoveFill=1\n"), std::string::npos);
+    // A whole-number parameter never gets a Gap line.
+    EXPECT_NE(text.find("\nTool_SameDuzoveviv_Number=2\n"), std::string::npos);
+    EXPECT_EQ(text.find("Tool_SameDuzoveviv_NumberGap"), std::string::npos);
 }
 
-TEST_F(SettingsFileTest, ThinnestSolidWidthIsTheFirstOfTheSmallest) {
-  WriteSettings("normalLineWidth1=1\nnormalLineWidth2=1\nnormalLineWidth3=0.5\nnormalLineWidth4=0.5\nnormalLineWidth5=2\n");
-  Restart();
-  EXPECT_EQ(annotator().thinnestLineIndex, 2);
-}
-
-TEST_F(SettingsFileTest, ToolLinesGiveTextsChecksOptionsStylesAndSteps) {
-  WriteSettings(
-      "Tool_LengthDuzoveviv_DistanceFromLine=abc\n"    // texts are not parsed
-      "Tool_LengthDuzoveviv_DistanceFromLineGap=2.5\n"
-      "Tool_LengthDuzoveviv_HoleSizeGap=0\n"           // not above 1e-6: the step stays
-      "Tool_LengthDuzoveviv_Shape=1\n"
-      "Tool_LengthDuzoveviv_UseParameter=5\n"          // the list has 2 options: default
-      "Tool_LengthDuzoveviv_DrawMethod=-1\n"
-      "Tool_LengthDuzoveviv_CurvedDuzoveviv=7\n"
-      "Tool_LengthDuzoveviv_ArrowedDuzovevivSide=42\n"  // not a style value: default
-      "Tool_AngleDuzoveviv_isRightAngle=1\n"
-      "Tool_AngleDuzoveviv_AngleSizeGap=abc\n"
-      "Tool_ChangeLineStyle_RemoveFill=1\n");
-  Restart();
-  const ToolInput& in = plugin().toolInput;
-  EXPECT_EQ(in.paramText[0][0][0], "abc");
-  EXPECT_EQ(in.paramText[0][0][1], "25");  // default text
-  EXPECT_EQ(ToolCatalog.tools[0][0].numbers[0].step, 2.5);
-  EXPECT_EQ(ToolCatalog.tools[0][0].numbers[1].step, 5.0);
-  EXPECT_EQ(ToolCatalog.tools[0][1].numbers[0].step, 5.0);
-  EXPECT_EQ(in.radioValue[0][0][0], 1);
-  EXPECT_EQ(in.radioValue[0][0][1], 0);
-  EXPECT_EQ(in.radioValue[0][0][2], 0);
-  EXPECT_EQ(in.checkValue[0][1][0], 1);
-  EXPECT_EQ(in.checkValue[1][0][0], 1);
-  EXPECT_EQ(annotator().masterStyles[0][0][0], 7u);
-  EXPECT_EQ(annotator().workingStyles[0][0][0], 7u);
-  EXPECT_EQ(annotator().masterStyles[0][0][1], 5u);
-  EXPECT_EQ(annotator().masterStyles[0][0][2], 2u);
-
-  const std::string text = SettingsText();
-  EXPECT_NE(text.find("\nTool_LengthDuzoveviv_DistanceFromLineGap=2.50\n"), std::string::npos);
-  EXPECT_NE(text.find("\nTool_LengthDuzoveviv_CurvedDuzoveviv=7\n"), std::string::npos);
-  EXPECT_NE(text.find("\nTool_ChangeLineStyle_RemoveFill=1\n"), std::string::npos);
-  // A whole-number parameter never gets a Gap line.
-  EXPECT_NE(text.find("\nTool_SameDuzoveviv_Number=2\n"), std::string::npos);
-  EXPECT_EQ(text.find("Tool_SameDuzoveviv_NumberGap"), std::string::npos);
-}
-
-TEST_F(SettingsFileTest, CommandAndPiecewiseStyleSlots) {
-  WriteSettings(
-      "Menu_Length_" + CommandCatalog.commands[1][0].styleSlots[0].styleId + "=9\n" +
-      "Menu_Length_" + CommandCatalog.commands[1][0].styleSlots[1].styleId + "=10\n" +
-      "Special_Piecewise_GraphWidth=3\nSpecial_Piecewise_DotBorder=-2\n");
-  Restart();
-  EXPECT_EQ(plugin().styleSlot[1][0][0], 9);
-  EXPECT_EQ(plugin().styleSlot[1][0][1], CommandCatalog.commands[1][0].styleSlots[1].defaultStyle);
-  EXPECT_EQ(plugin().piecewiseInput.piecewiseStyleSlot[0], 3);
-  EXPECT_EQ(plugin().piecewiseInput.piecewiseStyleSlot[1], 5);
-  EXPECT_EQ(plugin().piecewiseInput.piecewiseStyleSlot[2], 2);
-  plugin().styleSlot[1][0][2] = 8;
-  ASSERT_TRUE(plugin().WriteSettingsFile(settings_test::kSettingsFile));
-  Restart();
-  EXPECT_EQ(plugin().styleSlot[1][0][0], 9);
-  EXPECT_EQ(plugin().styleSlot[1][0][2], 8);
+TEST_F(SettingsFileTest, CommandAndPiecewiseStyleSlots)
+{
+    WriteSettings("Menu_Length_" + CommandCatalog.commands[1][0].styleSlots[0].styleId + "=9\n" +
+                  "Menu_Length_" + CommandCatalog.commands[1][0].styleSlots[1].styleId + "=10\n" +
+                  "Special_Piecewise_GraphWidth=3\nSpecial_Piecewise_DotBorder=-2\n");
+    Restart();
+    EXPECT_EQ(plugin().styleSlot[1][0][0], 9);
+    EXPECT_EQ(plugin().styleSlot[1][0][1],
+              CommandCatalog.commands[1][0].styleSlots[1].defaultStyle);
+    EXPECT_EQ(plugin().piecewiseInput.piecewiseStyleSlot[0], 3);
+    EXPECT_EQ(plugin().piecewiseInput.piecewiseStyleSlot[1], 5);
+    EXPECT_EQ(plugin().piecewiseInput.piecewiseStyleSlot[2], 2);
+    plugin().styleSlot[1][0][2] = 8;
+    ASSERT_TRUE(plugin().WriteSettingsFile(settings_test::kSettingsFile));
+    Restart();
+    EXPECT_EQ(plugin().styleSlot[1][0][0], 9);
+    EXPECT_EQ(plugin().styleSlot[1][0][2], 8);
 }
 
 // Commands 2.7 and 2.8 once shared the id "DifferentialCurve2D", so 2.7's style was lost at every
 // start. Each keeps its own now, and 2.7 still reads the lines of older files.
-TEST_F(SettingsFileTest, DerivativeAndArithmeticGraphsKeepTheirOwnStyles) {
-  WriteSettings("Menu_DifferentialCurve2D_Graph=3\n");
-  Restart();
-  EXPECT_EQ(plugin().styleSlot[2][7][0], 3);
-  EXPECT_EQ(plugin().styleSlot[2][8][0], 0);
+TEST_F(SettingsFileTest, DerivativeAndArithmeticGraphsKeepTheirOwnStyles)
+{
+    WriteSettings("Menu_DifferentialCurve2D_Graph=3\n");
+    Restart();
+    EXPECT_EQ(plugin().styleSlot[2][7][0], 3);
+    EXPECT_EQ(plugin().styleSlot[2][8][0], 0);
 
-  plugin().styleSlot[2][7][0] = 6;
-  plugin().styleSlot[2][8][0] = 1;
-  ASSERT_TRUE(plugin().WriteSettingsFile(settings_test::kSettingsFile));
-  const std::string text = SettingsText();
-  EXPECT_NE(text.find("\nMenu_DifferentialCurve2D_Graph=6\nMenu_CurveArithmetic2D_Graph=1\n"), std::string::npos);
-  Restart();
-  EXPECT_EQ(plugin().styleSlot[2][7][0], 6);
-  EXPECT_EQ(plugin().styleSlot[2][8][0], 1);
+    plugin().styleSlot[2][7][0] = 6;
+    plugin().styleSlot[2][8][0] = 1;
+    ASSERT_TRUE(plugin().WriteSettingsFile(settings_test::kSettingsFile));
+    const std::string text = SettingsText();
+    EXPECT_NE(text.find("\nMenu_DifferentialCurve2D_Graph=6\nMenu_CurveArithmetic2D_Graph=1\n"),
+              std::string::npos);
+    Restart();
+    EXPECT_EQ(plugin().styleSlot[2][7][0], 6);
+    EXPECT_EQ(plugin().styleSlot[2][8][0], 1);
 }
 
-TEST_F(SettingsFileTest, IndexSettingsOutsideTheirTablesTakeTheirDefaults) {
-  WriteSettings("dotBorder=9\naxisWidth=12\n");
-  Restart();
-  EXPECT_EQ(plugin().styleSettings.dotBorder, 2);
-  EXPECT_EQ(plugin().styleSettings.axisWidth, 1);
-  WriteSettings("dotBorder=4\naxisWidth=9\n");
-  Restart();
-  EXPECT_EQ(plugin().styleSettings.dotBorder, 4);
-  EXPECT_EQ(plugin().styleSettings.axisWidth, 9);
+TEST_F(SettingsFileTest, IndexSettingsOutsideTheirTablesTakeTheirDefaults)
+{
+    WriteSettings("dotBorder=9\naxisWidth=12\n");
+    Restart();
+    EXPECT_EQ(plugin().styleSettings.dotBorder, 2);
+    EXPECT_EQ(plugin().styleSettings.axisWidth, 1);
+    WriteSettings("dotBorder=4\naxisWidth=9\n");
+    Restart();
+    EXPECT_EQ(plugin().styleSettings.dotBorder, 4);
+    EXPECT_EQ(plugin().styleSettings.axisWidth, 9);
 }
 
 }  // namespace

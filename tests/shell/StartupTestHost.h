@@ -24,89 +24,97 @@ namespace shelltest {
 inline constexpr const char* kAppDataRoot = "C:\\Users\\sim\\AppData\\Roaming";
 inline constexpr const char* kPluginsRoot = "C:\\Program Files\\Host\\Plug-ins";
 inline constexpr const char* kUserFolder = "C:\\Users\\sim\\AppData\\Roaming\\Sorvane";
-inline constexpr const char* kPluginFile = "C:\\Program Files\\Host\\Plug-ins\\Sorvane\\Sorvane.aip";
+inline constexpr const char* kPluginFile =
+    "C:\\Program Files\\Host\\Plug-ins\\Sorvane\\Sorvane.aip";
 
 // The plug-in object as the host keeps it between messages (its object pointer after the last
 // message); null when none exists.
 inline Sorvane* gHostHeldObject = nullptr;
 
 // The plug-in's entry, noting the object pointer the host keeps.
-inline HostErr RecordingPluginMain(const char* caller, const char* selector, void* message) {
-  const HostErr result = PluginMain(caller, selector, message);
-  gHostHeldObject = static_cast<Sorvane*>(static_cast<MessageData*>(message)->globals);
-  return result;
+inline HostErr RecordingPluginMain(const char* caller, const char* selector, void* message)
+{
+    const HostErr result = PluginMain(caller, selector, message);
+    gHostHeldObject = static_cast<Sorvane*>(static_cast<MessageData*>(message)->globals);
+    return result;
 }
 
 class StartupTestHost {
- public:
-  explicit StartupTestHost(bool withPluginFile = true) {
-    platform::control::Reset();
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("sorvane-shell-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" +
-             test->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(AppData());
-    std::filesystem::create_directories(Plugins() / "Sorvane");
-    platform::control::MountFolder(kAppDataRoot, AppData());
-    platform::control::MountFolder(kPluginsRoot, Plugins());
-    platform::SetEnvironmentVariable("APPDATA", kAppDataRoot);
-    if (withPluginFile) {
-      std::ofstream(Plugins() / "Sorvane" / "Sorvane.aip") << "module";
-      platform::control::RegisterModule(kPluginFile);
+public:
+    explicit StartupTestHost(bool withPluginFile = true)
+    {
+        platform::control::Reset();
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        root_ = std::filesystem::temp_directory_path() /
+                ("sorvane-shell-" + std::to_string(::getpid()) + "-" + test->test_suite_name() +
+                 "-" + test->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(AppData());
+        std::filesystem::create_directories(Plugins() / "Sorvane");
+        platform::control::MountFolder(kAppDataRoot, AppData());
+        platform::control::MountFolder(kPluginsRoot, Plugins());
+        platform::SetEnvironmentVariable("APPDATA", kAppDataRoot);
+        if (withPluginFile) {
+            std::ofstream(Plugins() / "Sorvane" / "Sorvane.aip") << "module";
+            platform::control::RegisterModule(kPluginFile);
+        }
+        gHostHeldObject = nullptr;
+        host.AttachPlugin(RecordingPluginMain);
     }
-    gHostHeldObject = nullptr;
-    host.AttachPlugin(RecordingPluginMain);
-  }
 
-  ~StartupTestHost() {
-    if (started_) host.Shutdown();
-    gHostHeldObject = nullptr;
-    platform::control::Reset();
-    std::filesystem::remove_all(root_);
-  }
+    ~StartupTestHost()
+    {
+        if (started_) host.Shutdown();
+        gHostHeldObject = nullptr;
+        platform::control::Reset();
+        std::filesystem::remove_all(root_);
+    }
 
-  StartupTestHost(const StartupTestHost&) = delete;
-  StartupTestHost& operator=(const StartupTestHost&) = delete;
+    StartupTestHost(const StartupTestHost&) = delete;
+    StartupTestHost& operator=(const StartupTestHost&) = delete;
 
-  // "SP Interface" / "Startup" (and the application-started notifier when it succeeds).
-  HostErr Startup() {
-    const HostErr result = host.Startup();
-    started_ = result == kNoErr;
-    return result;
-  }
-  // The application-shutdown notifier and "SP Interface" / "Shutdown".
-  HostErr Shutdown() {
-    started_ = false;
-    return host.Shutdown();
-  }
+    // "SP Interface" / "Startup" (and the application-started notifier when it succeeds).
+    HostErr Startup()
+    {
+        const HostErr result = host.Startup();
+        started_ = result == kNoErr;
+        return result;
+    }
+    // The application-shutdown notifier and "SP Interface" / "Shutdown".
+    HostErr Shutdown()
+    {
+        started_ = false;
+        return host.Shutdown();
+    }
 
-  // The plug-in object while one exists.
-  Sorvane* Plugin() const { return gHostHeldObject; }
+    // The plug-in object while one exists.
+    Sorvane* Plugin() const { return gHostHeldObject; }
 
-  std::filesystem::path AppData() const { return root_ / "appdata"; }
-  std::filesystem::path Plugins() const { return root_ / "plugins"; }
-  // The per-user folder on this machine.
-  std::filesystem::path UserFolder() const { return AppData() / "Sorvane"; }
+    std::filesystem::path AppData() const { return root_ / "appdata"; }
+    std::filesystem::path Plugins() const { return root_ / "plugins"; }
+    // The per-user folder on this machine.
+    std::filesystem::path UserFolder() const { return AppData() / "Sorvane"; }
 
-  // Writes a file under the per-user folder (relative path with "/"), making its folders.
-  void WriteUserFile(const std::string& relative, const std::string& content) const {
-    const std::filesystem::path file = UserFolder() / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << content;
-  }
+    // Writes a file under the per-user folder (relative path with "/"), making its folders.
+    void WriteUserFile(const std::string& relative, const std::string& content) const
+    {
+        const std::filesystem::path file = UserFolder() / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << content;
+    }
 
-  // The content of a file of this machine; empty when it cannot be read.
-  static std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+    // The content of a file of this machine; empty when it cannot be read.
+    static std::string Read(const std::filesystem::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
 
-  hostsim::HostApp host;
+    hostsim::HostApp host;
 
- private:
-  std::filesystem::path root_;
-  bool started_ = false;
+private:
+    std::filesystem::path root_;
+    bool started_ = false;
 };
 
 }  // namespace shelltest

@@ -33,203 +33,214 @@ using PathMember = char (Sorvane::*)[kPathBufferSize];
 // Every path is built by its format from APPDATA and the host's Plug-ins folder, also when the
 // plug-in file is missing; start-up then stops after the alert with success, registers nothing
 // and publishes no object.
-TEST(Startup, PathsFollowTheFormatsAndAMissingPluginFileStopsAfterTheAlert) {
-  StartupTestHost t(false);
-  platform::SetEnvironmentVariable("APPDATA", "A");
-  t.host.SetPluginsFolder("H\\Plug-ins\\");
-  ASSERT_EQ(t.Startup(), kNoErr);
-  ASSERT_NE(t.Plugin(), nullptr);
-  EXPECT_EQ(t.host.alerts, std::vector<std::string>{kMissingFileAlert});
-  EXPECT_TRUE(t.host.tools.empty());
-  EXPECT_TRUE(t.host.menuItems.empty());
-  EXPECT_TRUE(t.host.annotators.empty());
-  EXPECT_TRUE(t.host.panels.empty());
-  EXPECT_EQ(t.host.notifiers.size(), 2u);  // the framework's own two
-  EXPECT_EQ(gSorvane, nullptr);
-  EXPECT_EQ(t.Plugin()->startupCompleted, 0);
+TEST(Startup, PathsFollowTheFormatsAndAMissingPluginFileStopsAfterTheAlert)
+{
+    StartupTestHost t(false);
+    platform::SetEnvironmentVariable("APPDATA", "A");
+    t.host.SetPluginsFolder("H\\Plug-ins\\");
+    ASSERT_EQ(t.Startup(), kNoErr);
+    ASSERT_NE(t.Plugin(), nullptr);
+    EXPECT_EQ(t.host.alerts, std::vector<std::string>{kMissingFileAlert});
+    EXPECT_TRUE(t.host.tools.empty());
+    EXPECT_TRUE(t.host.menuItems.empty());
+    EXPECT_TRUE(t.host.annotators.empty());
+    EXPECT_TRUE(t.host.panels.empty());
+    EXPECT_EQ(t.host.notifiers.size(), 2u);  // the framework's own two
+    EXPECT_EQ(gSorvane, nullptr);
+    EXPECT_EQ(t.Plugin()->startupCompleted, 0);
 
-  const struct {
-    PathMember member;
-    const char* path;
-  } cases[] = {
-      {&Sorvane::appDataFolder, "A"},
-      {&Sorvane::userFolder, "A\\Sorvane"},
-      {&Sorvane::assetsFolder, "A\\Sorvane\\assets"},
-      {&Sorvane::assetListFile, "A\\Sorvane\\assets\\map.txt"},
-      {&Sorvane::pluginFolder, "H\\Plug-ins\\Sorvane"},
-      {&Sorvane::pluginFile, "H\\Plug-ins\\Sorvane\\Sorvane.aip"},
-      {&Sorvane::legacySettingsFile, "H\\Plug-ins\\Sorvane\\SorvaneSetting.txt"},
-      {&Sorvane::settingsFile, "A\\Sorvane\\SorvaneSetting.txt"},
-      {&Sorvane::arrowheadsFile, "A\\Sorvane\\Arrowheads.ai"},
-      {&Sorvane::customStyleFile, "A\\Sorvane\\customDef.sty"},
-      {&Sorvane::latexDriverFile, "A\\Sorvane\\pdflatex_min\\bin\\win32\\Sorvane.tex"},
-      {&Sorvane::equationFile, "A\\Sorvane\\pdflatex_min\\bin\\win32\\equation.tex"},
-      {&Sorvane::typesetPdfFile, "A\\Sorvane\\pdflatex_min\\Sorvane.pdf"},
-      {&Sorvane::typesetDviFile, "A\\Sorvane\\pdflatex_min\\Sorvane.dvi"},
-      {&Sorvane::typesetPngFile, "A\\Sorvane\\pdflatex_min\\Sorvane.png"},
-      {&Sorvane::latexFolder, "A\\Sorvane\\pdflatex_min\\bin\\win32"},
-      {&Sorvane::pdflatexProgram, "A\\Sorvane\\pdflatex_min\\bin\\win32\\pdflatex.exe"},
-      {&Sorvane::latexProgram, "A\\Sorvane\\pdflatex_min\\bin\\win32\\latex.exe"},
-      {&Sorvane::dvipngProgram, "A\\Sorvane\\pdflatex_min\\bin\\win32\\dvipng.exe"},
-      {&Sorvane::cepPanelFolder, "A\\Adobe\\CEP\\extensions\\SorvanePanel"},
-      {&Sorvane::panelVersionFile, "A\\Adobe\\CEP\\extensions\\SorvanePanel\\js\\version.js"},
-  };
-  for (const auto& c : cases) EXPECT_STREQ(t.Plugin()->*c.member, c.path);
+    const struct {
+        PathMember member;
+        const char* path;
+    } cases[] = {
+        {&Sorvane::appDataFolder, "A"},
+        {&Sorvane::userFolder, "A\\Sorvane"},
+        {&Sorvane::assetsFolder, "A\\Sorvane\\assets"},
+        {&Sorvane::assetListFile, "A\\Sorvane\\assets\\map.txt"},
+        {&Sorvane::pluginFolder, "H\\Plug-ins\\Sorvane"},
+        {&Sorvane::pluginFile, "H\\Plug-ins\\Sorvane\\Sorvane.aip"},
+        {&Sorvane::legacySettingsFile, "H\\Plug-ins\\Sorvane\\SorvaneSetting.txt"},
+        {&Sorvane::settingsFile, "A\\Sorvane\\SorvaneSetting.txt"},
+        {&Sorvane::arrowheadsFile, "A\\Sorvane\\Arrowheads.ai"},
+        {&Sorvane::customStyleFile, "A\\Sorvane\\customDef.sty"},
+        {&Sorvane::latexDriverFile, "A\\Sorvane\\pdflatex_min\\bin\\win32\\Sorvane.tex"},
+        {&Sorvane::equationFile, "A\\Sorvane\\pdflatex_min\\bin\\win32\\equation.tex"},
+        {&Sorvane::typesetPdfFile, "A\\Sorvane\\pdflatex_min\\Sorvane.pdf"},
+        {&Sorvane::typesetDviFile, "A\\Sorvane\\pdflatex_min\\Sorvane.dvi"},
+        {&Sorvane::typesetPngFile, "A\\Sorvane\\pdflatex_min\\Sorvane.png"},
+        {&Sorvane::latexFolder, "A\\Sorvane\\pdflatex_min\\bin\\win32"},
+        {&Sorvane::pdflatexProgram, "A\\Sorvane\\pdflatex_min\\bin\\win32\\pdflatex.exe"},
+        {&Sorvane::latexProgram, "A\\Sorvane\\pdflatex_min\\bin\\win32\\latex.exe"},
+        {&Sorvane::dvipngProgram, "A\\Sorvane\\pdflatex_min\\bin\\win32\\dvipng.exe"},
+        {&Sorvane::cepPanelFolder, "A\\Adobe\\CEP\\extensions\\SorvanePanel"},
+        {&Sorvane::panelVersionFile, "A\\Adobe\\CEP\\extensions\\SorvanePanel\\js\\version.js"},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(t.Plugin()->*c.member, c.path);
 }
 
 // A path that does not fit its buffer stays empty instead of being cut short.
-TEST(Startup, TooLongAppDataLeavesItsPathsEmpty) {
-  StartupTestHost t(false);
-  platform::SetEnvironmentVariable("APPDATA", "C:\\" + std::string(kPathBufferSize - 8, 'x'));
-  ASSERT_EQ(t.Startup(), kNoErr);
-  EXPECT_EQ(std::strlen(t.Plugin()->appDataFolder), kPathBufferSize - 5u);
-  EXPECT_STREQ(t.Plugin()->userFolder, "");
-  EXPECT_STREQ(t.Plugin()->settingsFile, "");
-  EXPECT_STREQ(t.Plugin()->panelVersionFile, "");
+TEST(Startup, TooLongAppDataLeavesItsPathsEmpty)
+{
+    StartupTestHost t(false);
+    platform::SetEnvironmentVariable("APPDATA", "C:\\" + std::string(kPathBufferSize - 8, 'x'));
+    ASSERT_EQ(t.Startup(), kNoErr);
+    EXPECT_EQ(std::strlen(t.Plugin()->appDataFolder), kPathBufferSize - 5u);
+    EXPECT_STREQ(t.Plugin()->userFolder, "");
+    EXPECT_STREQ(t.Plugin()->settingsFile, "");
+    EXPECT_STREQ(t.Plugin()->panelVersionFile, "");
 }
 
 // Without its own notifiers the plug-in still gets post-start-up; shut-down writes no settings
 // but hands back the cursor manager and the label character features made there.
-TEST(Startup, MissingPluginFileWritesNoSettingsAtShutdown) {
-  StartupTestHost t(false);
-  ASSERT_EQ(t.Startup(), kNoErr);
-  EXPECT_TRUE(fs::is_directory(t.UserFolder()));  // made before the check
-  EXPECT_EQ(t.host.cursorManagers.size(), 1u);
-  EXPECT_EQ(t.host.charFeatures.size(), 3u);
-  t.Shutdown();
-  EXPECT_FALSE(fs::exists(t.UserFolder() / "SorvaneSetting.txt"));
-  EXPECT_TRUE(t.host.cursorManagers.empty());
-  EXPECT_TRUE(t.host.charFeatures.empty());
+TEST(Startup, MissingPluginFileWritesNoSettingsAtShutdown)
+{
+    StartupTestHost t(false);
+    ASSERT_EQ(t.Startup(), kNoErr);
+    EXPECT_TRUE(fs::is_directory(t.UserFolder()));  // made before the check
+    EXPECT_EQ(t.host.cursorManagers.size(), 1u);
+    EXPECT_EQ(t.host.charFeatures.size(), 3u);
+    t.Shutdown();
+    EXPECT_FALSE(fs::exists(t.UserFolder() / "SorvaneSetting.txt"));
+    EXPECT_TRUE(t.host.cursorManagers.empty());
+    EXPECT_TRUE(t.host.charFeatures.empty());
 }
 
 // A settings file left in the plug-in folder moves to the user folder only when that has none.
-TEST(Startup, OlderSettingsFileMovesOnlyWhenTheUserFolderHasNone) {
-  for (bool userFileExists : {false, true}) {
-    SCOPED_TRACE(userFileExists);
-    StartupTestHost t;
-    const fs::path legacy = t.Plugins() / "Sorvane" / "SorvaneSetting.txt";
-    std::ofstream(legacy) << "dotSize=9.0\n";
-    if (userFileExists) t.WriteUserFile("SorvaneSetting.txt", "dotSize=4.0\n");
-    ASSERT_EQ(t.Startup(), kNoErr);
-    const std::string settings = StartupTestHost::Read(t.UserFolder() / "SorvaneSetting.txt");
-    EXPECT_EQ(fs::exists(legacy), userFileExists);
-    EXPECT_NE(settings.find(userFileExists ? "dotSize=4.00\n" : "dotSize=9.00\n"),
-              std::string::npos);
-  }
+TEST(Startup, OlderSettingsFileMovesOnlyWhenTheUserFolderHasNone)
+{
+    for (bool userFileExists : {false, true}) {
+        SCOPED_TRACE(userFileExists);
+        StartupTestHost t;
+        const fs::path legacy = t.Plugins() / "Sorvane" / "SorvaneSetting.txt";
+        std::ofstream(legacy) << "dotSize=9.0\n";
+        if (userFileExists) t.WriteUserFile("SorvaneSetting.txt", "dotSize=4.0\n");
+        ASSERT_EQ(t.Startup(), kNoErr);
+        const std::string settings = StartupTestHost::Read(t.UserFolder() / "SorvaneSetting.txt");
+        EXPECT_EQ(fs::exists(legacy), userFileExists);
+        EXPECT_NE(settings.find(userFileExists ? "dotSize=4.00\n" : "dotSize=9.00\n"),
+                  std::string::npos);
+    }
 }
 
 // A full start-up publishes the object, finds the host window and the module, starts COM and
 // registers; shut-down releases COM, writes the settings, deletes the typesetting outputs and
 // destroys the native panel.
-TEST(Startup, FullStartupAndShutdown) {
-  StartupTestHost t;
-  const platform::WindowHandle window = platform::control::AddTopLevelWindow(
-      "illustrator", "Adobe Illustrator 2023", platform::Rect{0, 0, 1280, 1024});
-  t.WriteUserFile("pdflatex_min/Sorvane.pdf", "pdf");
-  t.WriteUserFile("pdflatex_min/Sorvane.png", "png");
-  ASSERT_EQ(t.Startup(), kNoErr);
-  Sorvane* plugin = t.Plugin();
-  ASSERT_NE(plugin, nullptr);
-  EXPECT_EQ(gSorvane, plugin);
-  EXPECT_EQ(plugin->startupCompleted, 1);
-  EXPECT_EQ(plugin->hostWindow, window);
-  EXPECT_NE(plugin->moduleHandle, nullptr);
-  EXPECT_EQ(plugin->moduleHandle, platform::FindLoadedModule(shelltest::kPluginFile));
-  EXPECT_EQ(platform::control::ComInitCount(), 1);
-  EXPECT_EQ(t.host.tools.size(), 40u);
-  ASSERT_EQ(t.host.annotators.size(), 1u);
-  EXPECT_TRUE(t.host.annotators[0].active);
-  EXPECT_EQ(plugin->annotator->mode, kModeIdle);
-  // Post-start-up: the cursor manager and the panels' extension suite.
-  EXPECT_NE(plugin->cursorResourceManager, nullptr);
-  EXPECT_NE(sCsxsExtension, nullptr);
-  EXPECT_TRUE(t.host.alerts.empty());
+TEST(Startup, FullStartupAndShutdown)
+{
+    StartupTestHost t;
+    const platform::WindowHandle window = platform::control::AddTopLevelWindow(
+        "illustrator", "Adobe Illustrator 2023", platform::Rect{0, 0, 1280, 1024});
+    t.WriteUserFile("pdflatex_min/Sorvane.pdf", "pdf");
+    t.WriteUserFile("pdflatex_min/Sorvane.png", "png");
+    ASSERT_EQ(t.Startup(), kNoErr);
+    Sorvane* plugin = t.Plugin();
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(gSorvane, plugin);
+    EXPECT_EQ(plugin->startupCompleted, 1);
+    EXPECT_EQ(plugin->hostWindow, window);
+    EXPECT_NE(plugin->moduleHandle, nullptr);
+    EXPECT_EQ(plugin->moduleHandle, platform::FindLoadedModule(shelltest::kPluginFile));
+    EXPECT_EQ(platform::control::ComInitCount(), 1);
+    EXPECT_EQ(t.host.tools.size(), 40u);
+    ASSERT_EQ(t.host.annotators.size(), 1u);
+    EXPECT_TRUE(t.host.annotators[0].active);
+    EXPECT_EQ(plugin->annotator->mode, kModeIdle);
+    // Post-start-up: the cursor manager and the panels' extension suite.
+    EXPECT_NE(plugin->cursorResourceManager, nullptr);
+    EXPECT_NE(sCsxsExtension, nullptr);
+    EXPECT_TRUE(t.host.alerts.empty());
 
-  plugin->styleSettings.dotSize = 7.5;
-  t.Shutdown();
-  EXPECT_EQ(gSorvane, nullptr);
-  EXPECT_EQ(platform::control::ComInitCount(), 0);
-  EXPECT_NE(StartupTestHost::Read(t.UserFolder() / "SorvaneSetting.txt").find("dotSize=7.50\n"),
-            std::string::npos);
-  EXPECT_FALSE(fs::exists(t.UserFolder() / "pdflatex_min" / "Sorvane.pdf"));
-  EXPECT_FALSE(fs::exists(t.UserFolder() / "pdflatex_min" / "Sorvane.png"));
-  ASSERT_EQ(t.host.panels.size(), 1u);
-  EXPECT_TRUE(t.host.panels[0].destroyed);
-  EXPECT_TRUE(t.host.cursorManagers.empty());
-  EXPECT_TRUE(t.host.charFeatures.empty());
+    plugin->styleSettings.dotSize = 7.5;
+    t.Shutdown();
+    EXPECT_EQ(gSorvane, nullptr);
+    EXPECT_EQ(platform::control::ComInitCount(), 0);
+    EXPECT_NE(StartupTestHost::Read(t.UserFolder() / "SorvaneSetting.txt").find("dotSize=7.50\n"),
+              std::string::npos);
+    EXPECT_FALSE(fs::exists(t.UserFolder() / "pdflatex_min" / "Sorvane.pdf"));
+    EXPECT_FALSE(fs::exists(t.UserFolder() / "pdflatex_min" / "Sorvane.png"));
+    ASSERT_EQ(t.host.panels.size(), 1u);
+    EXPECT_TRUE(t.host.panels[0].destroyed);
+    EXPECT_TRUE(t.host.cursorManagers.empty());
+    EXPECT_TRUE(t.host.charFeatures.empty());
 }
 
 // The host sees the registrations in one order: the framework's notifiers, the Annotator, the
 // tools, the plug-in's notifiers, the Edit-menu items and last the native panel, which is shown.
-TEST(Startup, RegistrationsComeInTheirOrder) {
-  StartupTestHost t;
-  ASSERT_EQ(t.Startup(), kNoErr);
-  std::vector<std::string> calls;
-  for (const std::string& line : t.host.LogLines()) {
-    const std::size_t start = line.find("\"call\":\"");
-    if (start == std::string::npos) continue;
-    const std::size_t name = start + 8;
-    std::string call = line.substr(name, line.find('"', name) - name);
-    if (call == "AcquireSuite" || call == "ReleaseSuite" || call == "Message") continue;
-    if (calls.empty() || calls.back() != call) calls.push_back(call);
-  }
-  const std::vector<std::string> expected = {"AddNotifier", "AddAnnotator", "AddTool",
-                                             "AddNotifier", "AddMenuItem",  "AddMenuGroupAsSubMenu",
-                                             "AddMenuItem"};
-  ASSERT_GE(calls.size(), expected.size());
-  const auto firstCalls = calls.begin() + static_cast<std::ptrdiff_t>(expected.size());
-  EXPECT_EQ(std::vector<std::string>(calls.begin(), firstCalls), expected);
-  const std::vector<std::string> last = {"AddMenuItem", "PanelCreate", "PanelShow"};
-  EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()), last);
+TEST(Startup, RegistrationsComeInTheirOrder)
+{
+    StartupTestHost t;
+    ASSERT_EQ(t.Startup(), kNoErr);
+    std::vector<std::string> calls;
+    for (const std::string& line : t.host.LogLines()) {
+        const std::size_t start = line.find("\"call\":\"");
+        if (start == std::string::npos) continue;
+        const std::size_t name = start + 8;
+        std::string call = line.substr(name, line.find('"', name) - name);
+        if (call == "AcquireSuite" || call == "ReleaseSuite" || call == "Message") continue;
+        if (calls.empty() || calls.back() != call) calls.push_back(call);
+    }
+    const std::vector<std::string> expected = {
+        "AddNotifier", "AddAnnotator",          "AddTool",    "AddNotifier",
+        "AddMenuItem", "AddMenuGroupAsSubMenu", "AddMenuItem"};
+    ASSERT_GE(calls.size(), expected.size());
+    const auto firstCalls = calls.begin() + static_cast<std::ptrdiff_t>(expected.size());
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), firstCalls), expected);
+    const std::vector<std::string> last = {"AddMenuItem", "PanelCreate", "PanelShow"};
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 3, calls.end()), last);
 }
 
-TEST(Startup, HostWindowOfAnotherTitleIsNotTaken) {
-  StartupTestHost t;
-  platform::control::AddTopLevelWindow("illustrator", "Adobe Illustrator 2022",
-                                       platform::Rect{0, 0, 10, 10});
-  platform::control::AddTopLevelWindow("Other", "Adobe Illustrator 2023", platform::Rect{0, 0, 10, 10});
-  ASSERT_EQ(t.Startup(), kNoErr);
-  EXPECT_EQ(t.Plugin()->hostWindow, nullptr);
+TEST(Startup, HostWindowOfAnotherTitleIsNotTaken)
+{
+    StartupTestHost t;
+    platform::control::AddTopLevelWindow("illustrator", "Adobe Illustrator 2022",
+                                         platform::Rect{0, 0, 10, 10});
+    platform::control::AddTopLevelWindow("Other", "Adobe Illustrator 2023",
+                                         platform::Rect{0, 0, 10, 10});
+    ASSERT_EQ(t.Startup(), kNoErr);
+    EXPECT_EQ(t.Plugin()->hostWindow, nullptr);
 }
 
 // The version message is set after the registrations when the panel's number differs.
-TEST(Startup, PanelVersionMismatchSetsTheStartupMessage) {
-  const struct {
-    const char* versionFile;  // null: none
-    std::string message;
-  } cases[] = {
-      {"const version = 10503000;\n", ""},
-      {"const version = 10504000;\n",
-       "실행 파일 버전과 패널 UI의 버전이 일치하지 않습니다.\n실행 파일 버전: 1.5.3\n패널 버전: "
-       "1.5.4\n일부 기능이 제대로 작동하지 않을 수 있습니다."},
-      {nullptr,
-       "실행 파일 버전과 패널 UI의 버전이 일치하지 않습니다.\n실행 파일 버전: 1.5.3\n패널 버전: "
-       "1.5.2 이하\n일부 기능이 제대로 작동하지 않을 수 있습니다."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.versionFile != nullptr ? c.versionFile : "no file");
-    StartupTestHost t;
-    if (c.versionFile != nullptr) {
-      const fs::path file = t.AppData() / "Adobe" / "CEP" / "extensions" / "SorvanePanel" / "js";
-      fs::create_directories(file);
-      std::ofstream(file / "version.js") << c.versionFile;
+TEST(Startup, PanelVersionMismatchSetsTheStartupMessage)
+{
+    const struct {
+        const char* versionFile;  // null: none
+        std::string message;
+    } cases[] = {
+        {"const version = 10503000;\n", ""},
+        {"const version = 10504000;\n",
+         "실행 파일 버전과 패널 UI의 버전이 일치하지 않습니다.\n실행 파일 버전: 1.5.3\n패널 버전: "
+         "1.5.4\n일부 기능이 제대로 작동하지 않을 수 있습니다."},
+        {nullptr,
+         "실행 파일 버전과 패널 UI의 버전이 일치하지 않습니다.\n실행 파일 버전: 1.5.3\n패널 버전: "
+         "1.5.2 이하\n일부 기능이 제대로 작동하지 않을 수 있습니다."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.versionFile != nullptr ? c.versionFile : "no file");
+        StartupTestHost t;
+        if (c.versionFile != nullptr) {
+            const fs::path file =
+                t.AppData() / "Adobe" / "CEP" / "extensions" / "SorvanePanel" / "js";
+            fs::create_directories(file);
+            std::ofstream(file / "version.js") << c.versionFile;
+        }
+        ASSERT_EQ(t.Startup(), kNoErr);
+        EXPECT_EQ(t.Plugin()->startupMessage, c.message);
     }
-    ASSERT_EQ(t.Startup(), kNoErr);
-    EXPECT_EQ(t.Plugin()->startupMessage, c.message);
-  }
 }
 
 // A reload empties the texts the settings are written from: shut-down leaves the file alone.
-TEST(Startup, ReloadedObjectWritesNoSettingsAtShutdown) {
-  StartupTestHost t;
-  ASSERT_EQ(t.Startup(), kNoErr);
-  const fs::path file = t.UserFolder() / "SorvaneSetting.txt";
-  const std::string before = StartupTestHost::Read(file);
-  ASSERT_FALSE(before.empty());
-  ASSERT_EQ(t.host.Reload(), kNoErr);
-  t.Plugin()->styleSettings.dotSize = 7.5;
-  t.Shutdown();
-  EXPECT_EQ(StartupTestHost::Read(file), before);
+TEST(Startup, ReloadedObjectWritesNoSettingsAtShutdown)
+{
+    StartupTestHost t;
+    ASSERT_EQ(t.Startup(), kNoErr);
+    const fs::path file = t.UserFolder() / "SorvaneSetting.txt";
+    const std::string before = StartupTestHost::Read(file);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(t.host.Reload(), kNoErr);
+    t.Plugin()->styleSettings.dotSize = 7.5;
+    t.Shutdown();
+    EXPECT_EQ(StartupTestHost::Read(file), before);
 }
 
 // ---- Start-ups that fail at a registration: the host's suites with one function replaced
@@ -239,11 +250,13 @@ HostErr gAnnotatorFailure = kNoErr;
 AnnotatorSuite gFailingAnnotator;
 PanelSuite gFailingPanel;
 
-HostErr AcquireWithFailures(const char* name, int32_t version, const void** suite) {
-  const HostErr error = gHostBasic->AcquireSuite(name, version, suite);
-  if (error == kNoErr && std::strcmp(name, AnnotatorSuite::kName) == 0) *suite = &gFailingAnnotator;
-  if (error == kNoErr && std::strcmp(name, PanelSuite::kName) == 0) *suite = &gFailingPanel;
-  return error;
+HostErr AcquireWithFailures(const char* name, int32_t version, const void** suite)
+{
+    const HostErr error = gHostBasic->AcquireSuite(name, version, suite);
+    if (error == kNoErr && std::strcmp(name, AnnotatorSuite::kName) == 0)
+        *suite = &gFailingAnnotator;
+    if (error == kNoErr && std::strcmp(name, PanelSuite::kName) == 0) *suite = &gFailingPanel;
+    return error;
 }
 
 HostErr FailingAddAnnotator(PluginRef, const char*, AnnotatorHandle*) { return gAnnotatorFailure; }
@@ -251,61 +264,64 @@ HostErr FailingPanelShow(PanelHandle, bool) { return kBadParameterErr; }
 
 // Start-up through the plug-in's entry with the host's suites as replaced.
 class FailingStartup {
- public:
-  explicit FailingStartup(StartupTestHost& t)
-      : basic_{AcquireWithFailures, t.host.Basic()->ReleaseSuite} {
-    gHostBasic = t.host.Basic();
-    gFailingAnnotator = *hostsim::HostApp::Suite<AnnotatorSuite>();
-    gFailingPanel = *hostsim::HostApp::Suite<PanelSuite>();
-    message.d.self = t.host.PluginReference();
-    message.d.basic = &basic_;
-  }
-  HostErr Run() { return PluginMain(kCallerInterface, kSelectorStartup, &message); }
+public:
+    explicit FailingStartup(StartupTestHost& t)
+        : basic_{AcquireWithFailures, t.host.Basic()->ReleaseSuite}
+    {
+        gHostBasic = t.host.Basic();
+        gFailingAnnotator = *hostsim::HostApp::Suite<AnnotatorSuite>();
+        gFailingPanel = *hostsim::HostApp::Suite<PanelSuite>();
+        message.d.self = t.host.PluginReference();
+        message.d.basic = &basic_;
+    }
+    HostErr Run() { return PluginMain(kCallerInterface, kSelectorStartup, &message); }
 
-  InterfaceMessage message;
+    InterfaceMessage message;
 
- private:
-  const BasicSuite basic_;
+private:
+    const BasicSuite basic_;
 };
 
 // Without a registered Annotator start-up fails with the host's code; the object is deleted and
 // COM released, and the Annotator had its field addresses from its creation on.
-TEST(Startup, FailedAnnotatorRegistrationFailsTheStartup) {
-  StartupTestHost t;
-  FailingStartup start(t);
-  gFailingAnnotator.AddAnnotator = FailingAddAnnotator;
-  gAnnotatorFailure = kNotFoundErr;
-  EXPECT_EQ(start.Run(), kNotFoundErr);
-  EXPECT_EQ(start.message.d.globals, nullptr);
-  EXPECT_EQ(gSorvane, nullptr);
-  EXPECT_EQ(platform::control::ComInitCount(), 0);
-  EXPECT_TRUE(t.host.tools.empty());
-  EXPECT_EQ(t.host.HeldSuiteCount(), 0);
+TEST(Startup, FailedAnnotatorRegistrationFailsTheStartup)
+{
+    StartupTestHost t;
+    FailingStartup start(t);
+    gFailingAnnotator.AddAnnotator = FailingAddAnnotator;
+    gAnnotatorFailure = kNotFoundErr;
+    EXPECT_EQ(start.Run(), kNotFoundErr);
+    EXPECT_EQ(start.message.d.globals, nullptr);
+    EXPECT_EQ(gSorvane, nullptr);
+    EXPECT_EQ(platform::control::ComInitCount(), 0);
+    EXPECT_TRUE(t.host.tools.empty());
+    EXPECT_EQ(t.host.HeldSuiteCount(), 0);
 
-  // The operation itself, on an object of its own.
-  Sorvane plugin(t.host.PluginReference());
-  sAnnotator = &gFailingAnnotator;
-  EXPECT_EQ(plugin.AddAnnotator(nullptr), kNotFoundErr);
-  ASSERT_NE(plugin.annotator, nullptr);
-  EXPECT_EQ(plugin.annotator->toolIdRef, &plugin.toolId);
-  EXPECT_EQ(plugin.annotator->hitToleranceRef, &plugin.styleSettings.hitTolerance);
-  EXPECT_EQ(plugin.toolId, -1);
-  sAnnotator = nullptr;
+    // The operation itself, on an object of its own.
+    Sorvane plugin(t.host.PluginReference());
+    sAnnotator = &gFailingAnnotator;
+    EXPECT_EQ(plugin.AddAnnotator(nullptr), kNotFoundErr);
+    ASSERT_NE(plugin.annotator, nullptr);
+    EXPECT_EQ(plugin.annotator->toolIdRef, &plugin.toolId);
+    EXPECT_EQ(plugin.annotator->hitToleranceRef, &plugin.styleSettings.hitTolerance);
+    EXPECT_EQ(plugin.toolId, -1);
+    sAnnotator = nullptr;
 }
 
 // The native panel's show decides the start-up result; when it fails the object is deleted, so
 // the panel that holds it as user data is destroyed with it and COM is released.
-TEST(Startup, FailedNativePanelShowFailsTheStartupAndDestroysThePanel) {
-  StartupTestHost t;
-  FailingStartup start(t);
-  gFailingPanel.Show = FailingPanelShow;
-  EXPECT_EQ(start.Run(), kBadParameterErr);
-  EXPECT_EQ(start.message.d.globals, nullptr);
-  EXPECT_EQ(gSorvane, nullptr);
-  EXPECT_EQ(platform::control::ComInitCount(), 0);
-  ASSERT_EQ(t.host.panels.size(), 1u);
-  EXPECT_TRUE(t.host.panels[0].destroyed);
-  EXPECT_EQ(t.host.HeldSuiteCount(), 0);
+TEST(Startup, FailedNativePanelShowFailsTheStartupAndDestroysThePanel)
+{
+    StartupTestHost t;
+    FailingStartup start(t);
+    gFailingPanel.Show = FailingPanelShow;
+    EXPECT_EQ(start.Run(), kBadParameterErr);
+    EXPECT_EQ(start.message.d.globals, nullptr);
+    EXPECT_EQ(gSorvane, nullptr);
+    EXPECT_EQ(platform::control::ComInitCount(), 0);
+    ASSERT_EQ(t.host.panels.size(), 1u);
+    EXPECT_TRUE(t.host.panels[0].destroyed);
+    EXPECT_EQ(t.host.HeldSuiteCount(), 0);
 }
 
 }  // namespace

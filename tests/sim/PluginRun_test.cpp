@@ -18,96 +18,108 @@ namespace fs = std::filesystem;
 namespace {
 
 class PluginRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("sorvane-pluginrun-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("sorvane-pluginrun-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
 
-  static std::string Read(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
+    static std::string Read(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
 
-  // Runs sorvane-sim with the real plug-in in the test's folder; the exit status.
-  int Run(const std::string& args) {
-    const std::string command = "cd '" + dir_.string() + "' && '" SORVANE_SIM_PATH
-                                "' --plugin '" SORVANE_PLUGIN_PATH "' " + args +
-                                " > out.txt 2> err.txt";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
+    // Runs sorvane-sim with the real plug-in in the test's folder; the exit status.
+    int Run(const std::string& args)
+    {
+        const std::string command = "cd '" + dir_.string() +
+                                    "' && '" SORVANE_SIM_PATH "' --plugin '" SORVANE_PLUGIN_PATH
+                                    "' " +
+                                    args + " > out.txt 2> err.txt";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
 
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir_ / name, std::ios::binary) << text;
+    }
 
-  hostsim::JsonValue Json(const std::string& name) {
-    auto value = hostsim::ParseJson(Read(dir_ / name));
-    EXPECT_TRUE(value) << name << " is not JSON";
-    return value ? *value : hostsim::JsonValue{};
-  }
+    hostsim::JsonValue Json(const std::string& name)
+    {
+        auto value = hostsim::ParseJson(Read(dir_ / name));
+        EXPECT_TRUE(value) << name << " is not JSON";
+        return value ? *value : hostsim::JsonValue{};
+    }
 
-  fs::path dir_;
+    fs::path dir_;
 };
 
 // The demo writes its four outputs into out/: the registrations, the panel version alert, the
 // option switched on from the menu, and a log ending with the shut-down.
-TEST_F(PluginRun, DemoScenarioWritesItsOutputs) {
-  fs::create_directories(dir_ / "out");
-  ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/demo.scn'"), 0) << Read(dir_ / "err.txt");
-  for (const char* name : {"demo.json", "demo.svg", "demo-preview.svg", "demo-log.jsonl"}) {
-    EXPECT_TRUE(fs::exists(dir_ / "out" / name)) << name;
-  }
-  const hostsim::JsonValue j = Json("out/demo.json");
-  EXPECT_EQ(j["tools"].size(), 40u);
-  EXPECT_EQ(j["tools"][0]["name"].string, "Length Duzoveviv Tool");
-  EXPECT_EQ(j["notifiers"].size(), 15u);
-  EXPECT_EQ(j["annotators"][0]["name"].string, "Duzoveviv Annotator");
-  ASSERT_EQ(j["alerts"].size(), 1u);
-  EXPECT_NE(j["alerts"][0].string.find("실행 파일 버전: 1.5.3"), std::string::npos);
-  bool checked = false;
-  for (std::size_t i = 0; i < j["menus"].size(); ++i) {
-    if (j["menus"][i]["name"].string == "DoImmediately") checked = j["menus"][i]["checked"].boolean;
-  }
-  EXPECT_TRUE(checked);
-  EXPECT_EQ(j["cursor"].number, 199.0);
-  const std::string log = Read(dir_ / "out" / "demo-log.jsonl");
-  EXPECT_NE(log.find(R"({"call":"Message","caller":"SP Interface","selector":"Shutdown","result":"0"})"),
-            std::string::npos);
+TEST_F(PluginRun, DemoScenarioWritesItsOutputs)
+{
+    fs::create_directories(dir_ / "out");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/demo.scn'"), 0) << Read(dir_ / "err.txt");
+    for (const char* name : {"demo.json", "demo.svg", "demo-preview.svg", "demo-log.jsonl"}) {
+        EXPECT_TRUE(fs::exists(dir_ / "out" / name)) << name;
+    }
+    const hostsim::JsonValue j = Json("out/demo.json");
+    EXPECT_EQ(j["tools"].size(), 40u);
+    EXPECT_EQ(j["tools"][0]["name"].string, "Length Duzoveviv Tool");
+    EXPECT_EQ(j["notifiers"].size(), 15u);
+    EXPECT_EQ(j["annotators"][0]["name"].string, "Duzoveviv Annotator");
+    ASSERT_EQ(j["alerts"].size(), 1u);
+    EXPECT_NE(j["alerts"][0].string.find("실행 파일 버전: 1.5.3"), std::string::npos);
+    bool checked = false;
+    for (std::size_t i = 0; i < j["menus"].size(); ++i) {
+        if (j["menus"][i]["name"].string == "DoImmediately")
+            checked = j["menus"][i]["checked"].boolean;
+    }
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(j["cursor"].number, 199.0);
+    const std::string log = Read(dir_ / "out" / "demo-log.jsonl");
+    EXPECT_NE(
+        log.find(
+            R"({"call":"Message","caller":"SP Interface","selector":"Shutdown","result":"0"})"),
+        std::string::npos);
 }
 
 // The per-user folder of a run holds the settings file written at start-up and shut-down.
-TEST_F(PluginRun, SettingsFileIsWrittenIntoThePerUserFolder) {
-  fs::create_directories(dir_ / "appdata");
-  Write("run.scn", "startup\nshutdown\n");
-  ASSERT_EQ(Run("--appdata appdata run.scn"), 0) << Read(dir_ / "err.txt");
-  const std::string settings = Read(dir_ / "appdata" / "Sorvane" / "SorvaneSetting.txt");
-  EXPECT_NE(settings.find("versionNumber=10503000\n"), std::string::npos);
-  EXPECT_NE(settings.find("dotSize=6.00\n"), std::string::npos);
+TEST_F(PluginRun, SettingsFileIsWrittenIntoThePerUserFolder)
+{
+    fs::create_directories(dir_ / "appdata");
+    Write("run.scn", "startup\nshutdown\n");
+    ASSERT_EQ(Run("--appdata appdata run.scn"), 0) << Read(dir_ / "err.txt");
+    const std::string settings = Read(dir_ / "appdata" / "Sorvane" / "SorvaneSetting.txt");
+    EXPECT_NE(settings.find("versionNumber=10503000\n"), std::string::npos);
+    EXPECT_NE(settings.find("dotSize=6.00\n"), std::string::npos);
 }
 
 // Without the plug-in file in the Plug-ins folder the run has the alert and no registrations.
-TEST_F(PluginRun, MissingPluginFileLeavesTheHostWithoutRegistrations) {
-  fs::create_directories(dir_ / "plugins");
-  fs::create_directories(dir_ / "appdata");
-  Write("run.scn", "startup\nsave-json out.json\nshutdown\n");
-  ASSERT_EQ(Run("--appdata appdata --plugins plugins run.scn"), 0) << Read(dir_ / "err.txt");
-  const hostsim::JsonValue j = Json("out.json");
-  ASSERT_EQ(j["alerts"].size(), 1u);
-  EXPECT_EQ(j["alerts"][0].string,
-            "플러그인 파일(Sorvane.aip)의 이름 또는 경로가 잘못되었습니다. 올바른 위치에 올바른 "
-            "이름으로 파일을 옮겨 주십시오.");
-  EXPECT_EQ(j["tools"].size(), 0u);
-  EXPECT_EQ(j["menus"].size(), 0u);
-  EXPECT_EQ(j["notifiers"].size(), 2u);
-  EXPECT_FALSE(fs::exists(dir_ / "appdata" / "Sorvane" / "SorvaneSetting.txt"));
+TEST_F(PluginRun, MissingPluginFileLeavesTheHostWithoutRegistrations)
+{
+    fs::create_directories(dir_ / "plugins");
+    fs::create_directories(dir_ / "appdata");
+    Write("run.scn", "startup\nsave-json out.json\nshutdown\n");
+    ASSERT_EQ(Run("--appdata appdata --plugins plugins run.scn"), 0) << Read(dir_ / "err.txt");
+    const hostsim::JsonValue j = Json("out.json");
+    ASSERT_EQ(j["alerts"].size(), 1u);
+    EXPECT_EQ(j["alerts"][0].string,
+              "플러그인 파일(Sorvane.aip)의 이름 또는 경로가 잘못되었습니다. 올바른 위치에 올바른 "
+              "이름으로 파일을 옮겨 주십시오.");
+    EXPECT_EQ(j["tools"].size(), 0u);
+    EXPECT_EQ(j["menus"].size(), 0u);
+    EXPECT_EQ(j["notifiers"].size(), 2u);
+    EXPECT_FALSE(fs::exists(dir_ / "appdata" / "Sorvane" / "SorvaneSetting.txt"));
 }
 
 }  // namespace

@@ -15,91 +15,101 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+std::string Read(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 struct SimRun {
-  int status = -1;
-  std::string err;
+    int status = -1;
+    std::string err;
 };
 
 class SimProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sorvane-sim-test-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+protected:
+    void SetUp() override
+    {
+        dir_ = fs::temp_directory_path() /
+               ("sorvane-sim-test-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs the program in the test's folder with the arguments (already quoted).
-  SimRun Run(const std::string& args) {
-    const std::string cmd = "cd '" + dir_.string() + "' && '" SORVANE_SIM_PATH "' " + args + " 2> stderr.txt";
-    const int raw = std::system(cmd.c_str());
-    SimRun r;
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = Read(dir_ / "stderr.txt");
-    return r;
-  }
+    // Runs the program in the test's folder with the arguments (already quoted).
+    SimRun Run(const std::string& args)
+    {
+        const std::string cmd =
+            "cd '" + dir_.string() + "' && '" SORVANE_SIM_PATH "' " + args + " 2> stderr.txt";
+        const int raw = std::system(cmd.c_str());
+        SimRun r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.err = Read(dir_ / "stderr.txt");
+        return r;
+    }
 
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream out(dir_ / name, std::ios::binary);
-    out << text;
-  }
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream out(dir_ / name, std::ios::binary);
+        out << text;
+    }
 
-  hostsim::JsonValue Json(const std::string& name) {
-    auto v = hostsim::ParseJson(Read(dir_ / name));
-    EXPECT_TRUE(v) << name << " is not JSON";
-    return v ? *v : hostsim::JsonValue{};
-  }
+    hostsim::JsonValue Json(const std::string& name)
+    {
+        auto v = hostsim::ParseJson(Read(dir_ / name));
+        EXPECT_TRUE(v) << name << " is not JSON";
+        return v ? *v : hostsim::JsonValue{};
+    }
 
-  static std::string TestPlugin() {
-    return (fs::path(SORVANE_SIM_PATH).parent_path() / "libsorvane_testplugin.so").string();
-  }
+    static std::string TestPlugin()
+    {
+        return (fs::path(SORVANE_SIM_PATH).parent_path() / "libsorvane_testplugin.so").string();
+    }
 
-  fs::path dir_;
+    fs::path dir_;
 };
 
-TEST_F(SimProgram, HostOnlyExampleShowsPathsSelectionAndView) {
-  const SimRun r = Run("'" SORVANE_SOURCE_DIR "/examples/host-only.scn'");
-  ASSERT_EQ(r.status, 0) << r.err;
-  const hostsim::JsonValue j = Json("host-only.json");
-  const auto& doc = j["documents"][0];
-  EXPECT_TRUE(doc["current"].boolean);
-  EXPECT_EQ(doc["view"]["centerX"].number, 300.0);
-  EXPECT_EQ(doc["view"]["zoom"].number, 1.5);
-  const auto& art = doc["layers"][0]["art"];
-  ASSERT_EQ(art.size(), 4u);
-  EXPECT_EQ(art[0]["type"].string, "path");
-  EXPECT_TRUE(art[0]["closed"].boolean);
-  EXPECT_EQ(art[0]["segments"][2][1].number, 186.6);
-  EXPECT_EQ(art[0]["stroke"]["width"].number, 2.0);
-  EXPECT_EQ(art[1]["stroke"]["color"]["m"].number, 1.0);
-  EXPECT_EQ(art[2]["fill"]["kind"].string, "cmyk");
-  EXPECT_TRUE(art[2]["stroke"].IsNull());
-  EXPECT_EQ(art[2]["segments"][0][2].number, 380.0);   // the in handle of a curve segment
-  // Selected: the triangle, the segment made selected and the blob; not the last line.
-  EXPECT_TRUE(art[0]["selected"].boolean);
-  EXPECT_TRUE(art[1]["selected"].boolean);
-  EXPECT_TRUE(art[2]["selected"].boolean);
-  EXPECT_FALSE(art[3]["selected"].boolean);
+TEST_F(SimProgram, HostOnlyExampleShowsPathsSelectionAndView)
+{
+    const SimRun r = Run("'" SORVANE_SOURCE_DIR "/examples/host-only.scn'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const hostsim::JsonValue j = Json("host-only.json");
+    const auto& doc = j["documents"][0];
+    EXPECT_TRUE(doc["current"].boolean);
+    EXPECT_EQ(doc["view"]["centerX"].number, 300.0);
+    EXPECT_EQ(doc["view"]["zoom"].number, 1.5);
+    const auto& art = doc["layers"][0]["art"];
+    ASSERT_EQ(art.size(), 4u);
+    EXPECT_EQ(art[0]["type"].string, "path");
+    EXPECT_TRUE(art[0]["closed"].boolean);
+    EXPECT_EQ(art[0]["segments"][2][1].number, 186.6);
+    EXPECT_EQ(art[0]["stroke"]["width"].number, 2.0);
+    EXPECT_EQ(art[1]["stroke"]["color"]["m"].number, 1.0);
+    EXPECT_EQ(art[2]["fill"]["kind"].string, "cmyk");
+    EXPECT_TRUE(art[2]["stroke"].IsNull());
+    EXPECT_EQ(art[2]["segments"][0][2].number, 380.0);  // the in handle of a curve segment
+    // Selected: the triangle, the segment made selected and the blob; not the last line.
+    EXPECT_TRUE(art[0]["selected"].boolean);
+    EXPECT_TRUE(art[1]["selected"].boolean);
+    EXPECT_TRUE(art[2]["selected"].boolean);
+    EXPECT_FALSE(art[3]["selected"].boolean);
 
-  const std::string svg = Read(dir_ / "host-only.svg");
-  EXPECT_NE(svg.find("<path id=\"art-1\" data-selected=\"true\""), std::string::npos);
-  EXPECT_NE(svg.find("<path id=\"art-4\" d=\"M50 -300"), std::string::npos);
-  EXPECT_NE(svg.find("stroke=\"#ff00ff\""), std::string::npos);   // process magenta shown as RGB
-  EXPECT_NE(svg.find("class=\"view\" x=\"-41.33333333333331"), std::string::npos);
-  EXPECT_NE(svg.find("class=\"selected-anchor\""), std::string::npos);
-  EXPECT_TRUE(fs::exists(dir_ / "host-only.log"));
+    const std::string svg = Read(dir_ / "host-only.svg");
+    EXPECT_NE(svg.find("<path id=\"art-1\" data-selected=\"true\""), std::string::npos);
+    EXPECT_NE(svg.find("<path id=\"art-4\" d=\"M50 -300"), std::string::npos);
+    EXPECT_NE(svg.find("stroke=\"#ff00ff\""), std::string::npos);  // process magenta shown as RGB
+    EXPECT_NE(svg.find("class=\"view\" x=\"-41.33333333333331"), std::string::npos);
+    EXPECT_NE(svg.find("class=\"selected-anchor\""), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir_ / "host-only.log"));
 }
 
-TEST_F(SimProgram, DrivesAPluginModule) {
-  Write("plugin.scn", R"(# the harness's test plug-in
+TEST_F(SimProgram, DrivesAPluginModule)
+{
+    Write("plugin.scn", R"(# the harness's test plug-in
 fonts NanumGothic
 document new 600 400
 view 300 200 1
@@ -115,61 +125,68 @@ save-preview preview.svg
 save-log out.log
 save-svg out.svg
 )");
-  const SimRun r = Run("--plugin '" + TestPlugin() + "' plugin.scn");
-  ASSERT_EQ(r.status, 0) << r.err;
-  const hostsim::JsonValue j = Json("out.json");
-  ASSERT_EQ(j["tools"].size(), 2u);
-  EXPECT_EQ(j["tools"][0]["tooltip"].string, "시험 도구");
-  EXPECT_EQ(j["tools"][1]["group"].number, 0.0);
-  EXPECT_TRUE(j["tools"][1]["selected"].boolean);   // "tool 1": the second tool of group 0
-  EXPECT_EQ(j["menus"][0]["name"].string, "TestItem");
-  EXPECT_EQ(j["alerts"][0].string, "notifications: 1");
-  EXPECT_EQ(j["annotators"][0]["name"].string, "Test Annotator");
-  // The click made a path from the view centre to the click.
-  const auto& path = j["documents"][0]["layers"][0]["art"][0];
-  EXPECT_EQ(path["segments"][0][0].number, 300.0);
-  EXPECT_EQ(path["segments"][1][0].number, 400.0);
-  EXPECT_EQ(path["segments"][1][1].number, 250.0);
-  // The drawing of the move: a red cross at the cursor's view point (522, 394).
-  const std::string preview = Read(dir_ / "preview.svg");
-  EXPECT_NE(preview.find("<line x1=\"517\" y1=\"394\" x2=\"527\" y2=\"394\" fill=\"none\" stroke=\"#ff0000\""),
-            std::string::npos)
-      << preview;
-  const std::string log = Read(dir_ / "out.log");
-  EXPECT_NE(log.find(R"({"call":"AcquireSuite","name":"AI Tool Suite","version":19,"result":"0"})"),
-            std::string::npos);
-  EXPECT_NE(log.find(R"({"call":"Message","caller":"AI Menu","selector":"AI Go","result":"0"})"),
-            std::string::npos);
+    const SimRun r = Run("--plugin '" + TestPlugin() + "' plugin.scn");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const hostsim::JsonValue j = Json("out.json");
+    ASSERT_EQ(j["tools"].size(), 2u);
+    EXPECT_EQ(j["tools"][0]["tooltip"].string, "시험 도구");
+    EXPECT_EQ(j["tools"][1]["group"].number, 0.0);
+    EXPECT_TRUE(j["tools"][1]["selected"].boolean);  // "tool 1": the second tool of group 0
+    EXPECT_EQ(j["menus"][0]["name"].string, "TestItem");
+    EXPECT_EQ(j["alerts"][0].string, "notifications: 1");
+    EXPECT_EQ(j["annotators"][0]["name"].string, "Test Annotator");
+    // The click made a path from the view centre to the click.
+    const auto& path = j["documents"][0]["layers"][0]["art"][0];
+    EXPECT_EQ(path["segments"][0][0].number, 300.0);
+    EXPECT_EQ(path["segments"][1][0].number, 400.0);
+    EXPECT_EQ(path["segments"][1][1].number, 250.0);
+    // The drawing of the move: a red cross at the cursor's view point (522, 394).
+    const std::string preview = Read(dir_ / "preview.svg");
+    EXPECT_NE(
+        preview.find(
+            "<line x1=\"517\" y1=\"394\" x2=\"527\" y2=\"394\" fill=\"none\" stroke=\"#ff0000\""),
+        std::string::npos)
+        << preview;
+    const std::string log = Read(dir_ / "out.log");
+    EXPECT_NE(
+        log.find(R"({"call":"AcquireSuite","name":"AI Tool Suite","version":19,"result":"0"})"),
+        std::string::npos);
+    EXPECT_NE(log.find(R"({"call":"Message","caller":"AI Menu","selector":"AI Go","result":"0"})"),
+              std::string::npos);
 }
 
-TEST_F(SimProgram, RefusedSuiteFailsTheStartUpAndTheLogShowsTheTry) {
-  Write("refuse.scn", "refuse-suite \"AI Menu Suite\"\nstartup\nsave-log out.log\n");
-  const SimRun r = Run("--plugin '" + TestPlugin() + "' refuse.scn");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("start-up failed with S!FD"), std::string::npos) << r.err;
-  const std::string log = Read(dir_ / "out.log");
-  EXPECT_NE(log.find(R"({"call":"AcquireSuite","name":"AI Menu Suite","version":11,"result":"S!FD"})"),
-            std::string::npos);
-  EXPECT_NE(log.find(R"("selector":"Startup","result":"S!FD")"), std::string::npos);
+TEST_F(SimProgram, RefusedSuiteFailsTheStartUpAndTheLogShowsTheTry)
+{
+    Write("refuse.scn", "refuse-suite \"AI Menu Suite\"\nstartup\nsave-log out.log\n");
+    const SimRun r = Run("--plugin '" + TestPlugin() + "' refuse.scn");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("start-up failed with S!FD"), std::string::npos) << r.err;
+    const std::string log = Read(dir_ / "out.log");
+    EXPECT_NE(
+        log.find(R"({"call":"AcquireSuite","name":"AI Menu Suite","version":11,"result":"S!FD"})"),
+        std::string::npos);
+    EXPECT_NE(log.find(R"("selector":"Startup","result":"S!FD")"), std::string::npos);
 }
 
-TEST_F(SimProgram, BadInputStopsWithStatusAndMessage) {
-  Write("bad.scn", "document new 100 100\n\npath 1,1 2,2 width=thick\nsave-json never.json\n");
-  SimRun r = Run("bad.scn");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("bad.scn:3: path: width=W expected, got 'width=thick'"), std::string::npos) << r.err;
-  EXPECT_FALSE(fs::exists(dir_ / "never.json"));
+TEST_F(SimProgram, BadInputStopsWithStatusAndMessage)
+{
+    Write("bad.scn", "document new 100 100\n\npath 1,1 2,2 width=thick\nsave-json never.json\n");
+    SimRun r = Run("bad.scn");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("bad.scn:3: path: width=W expected, got 'width=thick'"), std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "never.json"));
 
-  r = Run("--frobnicate bad.scn");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("unknown option --frobnicate"), std::string::npos);
-  r = Run("missing.scn");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("cannot read missing.scn"), std::string::npos);
-  Write("noplugin.scn", "startup\n");
-  r = Run("--plugin '" + (dir_ / "nothing.so").string() + "' noplugin.scn");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("noplugin.scn:1: startup: cannot install"), std::string::npos) << r.err;
+    r = Run("--frobnicate bad.scn");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("unknown option --frobnicate"), std::string::npos);
+    r = Run("missing.scn");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot read missing.scn"), std::string::npos);
+    Write("noplugin.scn", "startup\n");
+    r = Run("--plugin '" + (dir_ / "nothing.so").string() + "' noplugin.scn");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("noplugin.scn:1: startup: cannot install"), std::string::npos) << r.err;
 }
 
 }  // namespace

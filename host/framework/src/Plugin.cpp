@@ -18,9 +18,9 @@ constexpr const char* kAppShutdownNotifierType = "AI Application Shutdown Notifi
 // One routed caller / selector pair and the slot it reaches; a null selector takes every
 // selector of the caller.
 struct Route {
-  const char* caller;
-  const char* selector;
-  int slot;
+    const char* caller;
+    const char* selector;
+    int slot;
 };
 
 // "SP Interface" is the entry point's business (start-up and shut-down run there); when its
@@ -78,85 +78,136 @@ const Route kRoutes[] = {
 };
 
 template <class M>
-M* As(void* message) {
-  return static_cast<M*>(message);
+M* As(void* message)
+{
+    return static_cast<M*>(message);
 }
 
-HostErr RouteNotifier(Plugin& plugin, NotifierMessage* message) {
-  NotifierHandle handle = message != nullptr ? message->notifier : nullptr;
-  if (handle != nullptr && handle == plugin.appStartedNotifier) return plugin.PostStartupPlugin();
-  if (handle != nullptr && handle == plugin.appShutdownNotifier)
-    return plugin.ApplicationShutdown();
-  return plugin.Notify(message);
+HostErr RouteNotifier(Plugin& plugin, NotifierMessage* message)
+{
+    NotifierHandle handle = message != nullptr ? message->notifier : nullptr;
+    if (handle != nullptr && handle == plugin.appStartedNotifier) return plugin.PostStartupPlugin();
+    if (handle != nullptr && handle == plugin.appShutdownNotifier)
+        return plugin.ApplicationShutdown();
+    return plugin.Notify(message);
 }
 
-HostErr CallSlot(Plugin& p, int slot, void* m) {
-  switch (slot) {
-    case kNotifierSlots: return RouteNotifier(p, As<NotifierMessage>(m));
-    case 7: return p.UnloadPlugin(As<AccessMessage>(m));
-    case 8: return p.ReloadPlugin(As<AccessMessage>(m));
-    case 9: return p.AcquireProperty(m);
-    case 10: return p.ReleaseProperty(m);
-    case 12: return p.PurgeCache(m);
-    case 20: return p.DoAction(m);
-    case 21: return p.GoMenuItem(As<MenuMessage>(m));
-    case 22: return p.UpdateMenuItem(As<MenuMessage>(m));
-    case 23: return p.FilterGetParameters(m);
-    case 24: return p.FilterGo(m);
-    case 25: return p.PluginGroupNotifyEdits(m);
-    case 26: return p.PluginGroupUpdate(m);
-    case 27: return p.FileFormatGetParameters(m);
-    case 28: return p.FileFormatGo(m);
-    case 29: return p.FileFormatCheck(m);
-    case 30: return p.FileFormatUpdate(m);
-    case 31: return p.FileFormatDoAction(m);
-    case 32: return p.EditToolOptions(As<ToolMessage>(m));
-    case 33: return p.TrackToolCursor(As<ToolMessage>(m));
-    case 34: return p.ToolMouseDown(As<ToolMessage>(m));
-    case 35: return p.ToolMouseDrag(As<ToolMessage>(m));
-    case 36: return p.ToolMouseUp(As<ToolMessage>(m));
-    case 37: return p.SelectTool(As<ToolMessage>(m));
-    case 38: return p.DeselectTool(As<ToolMessage>(m));
-    case 39: return p.ReselectTool(As<ToolMessage>(m));
-    case 40: return p.DecreaseDiameter(As<ToolMessage>(m));
-    case 41: return p.IncreaseDiameter(As<ToolMessage>(m));
-    case 42: return p.LiveEffectEditParameters(m);
-    case 43: return p.LiveEffectGoLive(m);
-    case 44: return p.LiveEffectInterpolateParameters(m);
-    case 45: return p.LiveEffectInputType(m);
-    case 46: return p.LiveEffectConvertColorSpace(m);
-    case 47: return p.LiveEffectScaleParameters(m);
-    case 48: return p.LiveEffectAdjustColors(m);
-    case 49: return p.LiveEffectHandleMerge(m);
-    case 50: return p.GoTimer(As<TimerMessage>(m));
-    case 51: return p.ClipboardGo(m);
-    case 52: return p.ClipboardCanCopy(m);
-    case 53: return p.ClipboardClone(m);
-    case 54: return p.ClipboardDispose(m);
-    case 55: return p.WriteWorkspace(m);
-    case 56: return p.RestoreWorkspace(m);
-    case 57: return p.DefaultWorkspace(m);
-    default: return kNoErr;  // kAnsweredZero
-  }
-}
-
-bool Same(const char* a, const char* b) {
-  return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
-}
-
-const Route* FindRoute(const char* caller, const char* selector) {
-  for (const Route& route : kRoutes) {
-    if (Same(route.caller, caller) &&
-        (route.selector == nullptr || Same(route.selector, selector))) {
-      return &route;
+HostErr CallSlot(Plugin& p, int slot, void* m)
+{
+    switch (slot) {
+        case kNotifierSlots:
+            return RouteNotifier(p, As<NotifierMessage>(m));
+        case 7:
+            return p.UnloadPlugin(As<AccessMessage>(m));
+        case 8:
+            return p.ReloadPlugin(As<AccessMessage>(m));
+        case 9:
+            return p.AcquireProperty(m);
+        case 10:
+            return p.ReleaseProperty(m);
+        case 12:
+            return p.PurgeCache(m);
+        case 20:
+            return p.DoAction(m);
+        case 21:
+            return p.GoMenuItem(As<MenuMessage>(m));
+        case 22:
+            return p.UpdateMenuItem(As<MenuMessage>(m));
+        case 23:
+            return p.FilterGetParameters(m);
+        case 24:
+            return p.FilterGo(m);
+        case 25:
+            return p.PluginGroupNotifyEdits(m);
+        case 26:
+            return p.PluginGroupUpdate(m);
+        case 27:
+            return p.FileFormatGetParameters(m);
+        case 28:
+            return p.FileFormatGo(m);
+        case 29:
+            return p.FileFormatCheck(m);
+        case 30:
+            return p.FileFormatUpdate(m);
+        case 31:
+            return p.FileFormatDoAction(m);
+        case 32:
+            return p.EditToolOptions(As<ToolMessage>(m));
+        case 33:
+            return p.TrackToolCursor(As<ToolMessage>(m));
+        case 34:
+            return p.ToolMouseDown(As<ToolMessage>(m));
+        case 35:
+            return p.ToolMouseDrag(As<ToolMessage>(m));
+        case 36:
+            return p.ToolMouseUp(As<ToolMessage>(m));
+        case 37:
+            return p.SelectTool(As<ToolMessage>(m));
+        case 38:
+            return p.DeselectTool(As<ToolMessage>(m));
+        case 39:
+            return p.ReselectTool(As<ToolMessage>(m));
+        case 40:
+            return p.DecreaseDiameter(As<ToolMessage>(m));
+        case 41:
+            return p.IncreaseDiameter(As<ToolMessage>(m));
+        case 42:
+            return p.LiveEffectEditParameters(m);
+        case 43:
+            return p.LiveEffectGoLive(m);
+        case 44:
+            return p.LiveEffectInterpolateParameters(m);
+        case 45:
+            return p.LiveEffectInputType(m);
+        case 46:
+            return p.LiveEffectConvertColorSpace(m);
+        case 47:
+            return p.LiveEffectScaleParameters(m);
+        case 48:
+            return p.LiveEffectAdjustColors(m);
+        case 49:
+            return p.LiveEffectHandleMerge(m);
+        case 50:
+            return p.GoTimer(As<TimerMessage>(m));
+        case 51:
+            return p.ClipboardGo(m);
+        case 52:
+            return p.ClipboardCanCopy(m);
+        case 53:
+            return p.ClipboardClone(m);
+        case 54:
+            return p.ClipboardDispose(m);
+        case 55:
+            return p.WriteWorkspace(m);
+        case 56:
+            return p.RestoreWorkspace(m);
+        case 57:
+            return p.DefaultWorkspace(m);
+        default:
+            return kNoErr;  // kAnsweredZero
     }
-  }
-  return nullptr;
 }
 
-void CopyName(char* target, std::size_t size, const char* source) {
-  if (target == nullptr || size == 0) return;
-  std::snprintf(target, size, "%s", source != nullptr ? source : "");
+bool Same(const char* a, const char* b)
+{
+    return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+}
+
+const Route* FindRoute(const char* caller, const char* selector)
+{
+    for (const Route& route : kRoutes) {
+        if (Same(route.caller, caller) &&
+            (route.selector == nullptr || Same(route.selector, selector))) {
+            return &route;
+        }
+    }
+    return nullptr;
+}
+
+void CopyName(char* target, std::size_t size, const char* source)
+{
+    if (target == nullptr || size == 0) return;
+    std::snprintf(target, size, "%s", source != nullptr ? source : "");
 }
 
 }  // namespace
@@ -165,79 +216,85 @@ Plugin::Plugin(PluginRef ref, const SuiteTableSet& tables) : pluginRef(ref), sui
 
 Plugin::~Plugin() = default;
 
-void Plugin::ReportError(HostErr error) {
-  const int64_t now = platform::GetSystemTimeTicks() / platform::kSystemTicksPerSecond;
-  if (suppressRepeatedErrors != 0 && error == lastError &&
-      now - lastErrorTime < errorRepeatSeconds) {
-    return;
-  }
-  lastError = error;
-  lastErrorTime = now;
+void Plugin::ReportError(HostErr error)
+{
+    const int64_t now = platform::GetSystemTimeTicks() / platform::kSystemTicksPerSecond;
+    if (suppressRepeatedErrors != 0 && error == lastError &&
+        now - lastErrorTime < errorRepeatSeconds) {
+        return;
+    }
+    lastError = error;
+    lastErrorTime = now;
 }
 
-HostErr Plugin::LockPlugin(bool lock) {
-  if (lock) {
-    if (lockCount++ != 0) return kNoErr;
-    if (sAccess == nullptr) return kCantHappenErr;
-    return sAccess->AcquirePlugin(pluginRef, &accessRef);
-  }
-  if (lockCount == 0) return kNoErr;
-  if (--lockCount != 0 || sAccess == nullptr) return kNoErr;
-  const HostErr error = sAccess->ReleasePlugin(accessRef);
-  accessRef = nullptr;
-  return error;
-}
-
-HostErr Plugin::BuildSuiteLoader() {
-  try {
-    suiteLoader = std::make_unique<SuiteLoader>(suiteTables);
-  } catch (const std::bad_alloc&) {
-    return kOutOfMemoryErr;
-  }
-  const HostErr error = suiteLoader->error;
-  if (error != kNoErr) suiteLoader.reset();
-  return error;
-}
-
-HostErr Plugin::StartupPlugin(InterfaceMessage*) {
-  if (HostErr error = StartupHook()) return error;
-  if (HostErr error = BuildSuiteLoader()) return error;
-  suiteUseCount = 1;
-  if (HostErr error = SuitesAcquiredHook()) return error;
-
-  if (sPlugin == nullptr || sNotifier == nullptr) return kCantHappenErr;
-  if (HostErr error = sPlugin->SetPluginName(pluginRef, name)) return error;
-
-  char notifierName[kPluginNameSize + 64];
-  std::snprintf(notifierName, sizeof notifierName, "%s App Started Notifier", name);
-  if (HostErr error = sNotifier->AddNotifier(pluginRef, notifierName, kAppStartedNotifierType,
-                                             &appStartedNotifier)) {
+HostErr Plugin::LockPlugin(bool lock)
+{
+    if (lock) {
+        if (lockCount++ != 0) return kNoErr;
+        if (sAccess == nullptr) return kCantHappenErr;
+        return sAccess->AcquirePlugin(pluginRef, &accessRef);
+    }
+    if (lockCount == 0) return kNoErr;
+    if (--lockCount != 0 || sAccess == nullptr) return kNoErr;
+    const HostErr error = sAccess->ReleasePlugin(accessRef);
+    accessRef = nullptr;
     return error;
-  }
-  std::snprintf(notifierName, sizeof notifierName, "%s Application Shutdown Notifier", name);
-  if (HostErr error = sNotifier->AddNotifier(pluginRef, notifierName, kAppShutdownNotifierType,
-                                             &appShutdownNotifier)) {
+}
+
+HostErr Plugin::BuildSuiteLoader()
+{
+    try {
+        suiteLoader = std::make_unique<SuiteLoader>(suiteTables);
+    } catch (const std::bad_alloc&) {
+        return kOutOfMemoryErr;
+    }
+    const HostErr error = suiteLoader->error;
+    if (error != kNoErr) suiteLoader.reset();
     return error;
-  }
-  return LockPlugin(true);
+}
+
+HostErr Plugin::StartupPlugin(InterfaceMessage*)
+{
+    if (HostErr error = StartupHook()) return error;
+    if (HostErr error = BuildSuiteLoader()) return error;
+    suiteUseCount = 1;
+    if (HostErr error = SuitesAcquiredHook()) return error;
+
+    if (sPlugin == nullptr || sNotifier == nullptr) return kCantHappenErr;
+    if (HostErr error = sPlugin->SetPluginName(pluginRef, name)) return error;
+
+    char notifierName[kPluginNameSize + 64];
+    std::snprintf(notifierName, sizeof notifierName, "%s App Started Notifier", name);
+    if (HostErr error = sNotifier->AddNotifier(pluginRef, notifierName, kAppStartedNotifierType,
+                                               &appStartedNotifier)) {
+        return error;
+    }
+    std::snprintf(notifierName, sizeof notifierName, "%s Application Shutdown Notifier", name);
+    if (HostErr error = sNotifier->AddNotifier(pluginRef, notifierName, kAppShutdownNotifierType,
+                                               &appShutdownNotifier)) {
+        return error;
+    }
+    return LockPlugin(true);
 }
 
 HostErr Plugin::PostStartupPlugin() { return kNoErr; }
 HostErr Plugin::ApplicationShutdown() { return kNoErr; }
 HostErr Plugin::ShutdownPlugin(InterfaceMessage*) { return kNoErr; }
 
-HostErr Plugin::UnloadPlugin(AccessMessage*) {
-  UnloadHook();
-  suiteLoader.reset();
-  return kNoErr;
+HostErr Plugin::UnloadPlugin(AccessMessage*)
+{
+    UnloadHook();
+    suiteLoader.reset();
+    return kNoErr;
 }
 
-HostErr Plugin::ReloadPlugin(AccessMessage*) {
-  if (suiteLoader != nullptr) return kNoErr;
-  // A loader that failed is not kept: without one no message is routed, so no handler runs
-  // with suite pointers missing.
-  if (HostErr error = BuildSuiteLoader()) return error;
-  return ReloadHook();
+HostErr Plugin::ReloadPlugin(AccessMessage*)
+{
+    if (suiteLoader != nullptr) return kNoErr;
+    // A loader that failed is not kept: without one no message is routed, so no handler runs
+    // with suite pointers missing.
+    if (HostErr error = BuildSuiteLoader()) return error;
+    return ReloadHook();
 }
 
 HostErr Plugin::AcquireProperty(void*) { return kUnhandledMsgErr; }
@@ -247,11 +304,12 @@ void Plugin::GetPluginName(char* buffer, std::size_t size) const { CopyName(buff
 
 HostErr Plugin::PurgeCache(void*) { return kNoErr; }
 
-HostErr Plugin::Message(const char* caller, const char* selector, void* message) {
-  if (suiteLoader != nullptr) RetryOptionalSuites();
-  const Route* route = FindRoute(caller, selector);
-  if (route == nullptr) return kUnhandledMsgErr;
-  return CallSlot(*this, route->slot, message);
+HostErr Plugin::Message(const char* caller, const char* selector, void* message)
+{
+    if (suiteLoader != nullptr) RetryOptionalSuites();
+    const Route* route = FindRoute(caller, selector);
+    if (route == nullptr) return kUnhandledMsgErr;
+    return CallSlot(*this, route->slot, message);
 }
 
 HostErr Plugin::StartupHook() { return kNoErr; }
@@ -259,8 +317,9 @@ HostErr Plugin::SuitesAcquiredHook() { return kNoErr; }
 HostErr Plugin::UnloadHook() { return kNoErr; }
 HostErr Plugin::ReloadHook() { return kNoErr; }
 
-HostErr Plugin::RetryOptionalSuites() {
-  return suiteLoader != nullptr ? suiteLoader->AcquireOptionalSuites() : kNoErr;
+HostErr Plugin::RetryOptionalSuites()
+{
+    return suiteLoader != nullptr ? suiteLoader->AcquireOptionalSuites() : kNoErr;
 }
 
 HostErr Plugin::Notify(NotifierMessage*) { return kNoErr; }
@@ -305,9 +364,10 @@ HostErr Plugin::DefaultWorkspace(void*) { return kUnhandledMsgErr; }
 
 void Plugin::SetPluginName(const char* newName) { CopyName(name, sizeof name, newName); }
 
-void Plugin::ForgetBaseNotifiers() {
-  appStartedNotifier = nullptr;
-  appShutdownNotifier = nullptr;
+void Plugin::ForgetBaseNotifiers()
+{
+    appStartedNotifier = nullptr;
+    appShutdownNotifier = nullptr;
 }
 
 void ReportErrorWithoutPlugin(HostErr) {}

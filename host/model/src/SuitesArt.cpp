@@ -10,522 +10,553 @@
 
 namespace hostsim::impl {
 
-bool LookupArt(HostApp* host, ArtHandle handle, Document** doc, Art** art) {
-  if (host == nullptr) return false;
-  const ObjectId id = host->FromHandle(handle);
-  Document* d = host->DocumentOfArt(id);
-  if (d == nullptr) return false;
-  *doc = d;
-  *art = d->FindArt(id);
-  return true;
+bool LookupArt(HostApp* host, ArtHandle handle, Document** doc, Art** art)
+{
+    if (host == nullptr) return false;
+    const ObjectId id = host->FromHandle(handle);
+    Document* d = host->DocumentOfArt(id);
+    if (d == nullptr) return false;
+    *doc = d;
+    *art = d->FindArt(id);
+    return true;
 }
 
 namespace {
 
 // Runs f(host, document, art) for a live art; kBadArtErr for a disposed or foreign handle.
 template <class F>
-HostErr WithArt(ArtHandle handle, F f) {
-  HostApp* h = Host();
-  if (h == nullptr) return kCantHappenErr;
-  Document* doc = nullptr;
-  Art* art = nullptr;
-  if (!LookupArt(h, handle, &doc, &art)) return kBadArtErr;
-  return f(h, *doc, *art);
+HostErr WithArt(ArtHandle handle, F f)
+{
+    HostApp* h = Host();
+    if (h == nullptr) return kCantHappenErr;
+    Document* doc = nullptr;
+    Art* art = nullptr;
+    if (!LookupArt(h, handle, &doc, &art)) return kBadArtErr;
+    return f(h, *doc, *art);
 }
 
 template <class F>
-HostErr WithPath(ArtHandle handle, F f) {
-  return WithArt(handle, [&](HostApp* h, Document& d, Art& a) {
-    if (a.kind != ArtKind::Path) return kBadParameterErr;
-    return f(h, d, a);
-  });
+HostErr WithPath(ArtHandle handle, F f)
+{
+    return WithArt(handle, [&](HostApp* h, Document& d, Art& a) {
+        if (a.kind != ArtKind::Path) return kBadParameterErr;
+        return f(h, d, a);
+    });
 }
 
-bool LayerEditable(const Document& doc, ObjectId parent) {
-  const Art* p = doc.FindArt(parent);
-  const Layer* l = p != nullptr ? doc.FindLayer(p->layer) : nullptr;
-  return l == nullptr || l->editable;
+bool LayerEditable(const Document& doc, ObjectId parent)
+{
+    const Art* p = doc.FindArt(parent);
+    const Layer* l = p != nullptr ? doc.FindLayer(p->layer) : nullptr;
+    return l == nullptr || l->editable;
 }
 
 bool Finite(const ArtworkPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-bool FiniteSegments(const PathSegment* s, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (!Finite(s[i].p) || !Finite(s[i].in) || !Finite(s[i].out)) return false;
-  }
-  return true;
+bool FiniteSegments(const PathSegment* s, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!Finite(s[i].p) || !Finite(s[i].in) || !Finite(s[i].out)) return false;
+    }
+    return true;
 }
 
 // Copies the art and its descendants under new ids; returns the copy's id (detached).
-ObjectId CopyTree(HostApp* h, Document& doc, ObjectId id) {
-  Art copy = *doc.FindArt(id);
-  copy.id = h->NewArtId();
-  copy.parent = 0;
-  std::vector<ObjectId> kids;
-  for (ObjectId c : copy.children) kids.push_back(CopyTree(h, doc, c));
-  copy.children.clear();
-  const ObjectId newId = copy.id;
-  doc.AddArt(std::move(copy));
-  for (ObjectId k : kids) {
-    Art* n = doc.FindArt(newId);
-    doc.FindArt(k)->parent = newId;
-    n->children.push_back(k);
-  }
-  return newId;
+ObjectId CopyTree(HostApp* h, Document& doc, ObjectId id)
+{
+    Art copy = *doc.FindArt(id);
+    copy.id = h->NewArtId();
+    copy.parent = 0;
+    std::vector<ObjectId> kids;
+    for (ObjectId c : copy.children) kids.push_back(CopyTree(h, doc, c));
+    copy.children.clear();
+    const ObjectId newId = copy.id;
+    doc.AddArt(std::move(copy));
+    for (ObjectId k : kids) {
+        Art* n = doc.FindArt(newId);
+        doc.FindArt(k)->parent = newId;
+        n->children.push_back(k);
+    }
+    return newId;
 }
 
 // Applies f to the art, or to every path inside a group or compound path.
 template <class F>
-void ForEachPath(Document& doc, Art& art, F f) {
-  if (art.kind == ArtKind::Path) {
-    f(art);
-    return;
-  }
-  if (art.kind == ArtKind::Compound) f(art);
-  for (ObjectId c : std::vector<ObjectId>(art.children)) {
-    if (Art* child = doc.FindArt(c)) ForEachPath(doc, *child, f);
-  }
+void ForEachPath(Document& doc, Art& art, F f)
+{
+    if (art.kind == ArtKind::Path) {
+        f(art);
+        return;
+    }
+    if (art.kind == ArtKind::Compound) f(art);
+    for (ObjectId c : std::vector<ObjectId>(art.children)) {
+        if (Art* child = doc.FindArt(c)) ForEachPath(doc, *child, f);
+    }
 }
 
 const ArtSuite kArt = {
-    .NewArt = [](std::int16_t type, std::int16_t paintOrder, ArtHandle target, ArtHandle* art) -> HostErr {
-      HostApp* h = Host();
-      if (h == nullptr) return kCantHappenErr;
-      if (art == nullptr) return kBadParameterErr;
-      *art = nullptr;
-      if (type != kGroupArt && type != kPathArt && type != kCompoundPathArt) return kBadParameterErr;
-      Document* doc = h->CurrentDocument();
-      if (doc == nullptr) return kNoDocumentErr;
-      const ObjectId t = h->FromHandle(target);
-      if (target != nullptr && doc->FindArt(t) == nullptr) return kBadArtErr;
-      ObjectId parent = 0;
-      std::size_t index = 0;
-      const auto kind = static_cast<ArtKind>(type);
-      if (HostErr e = ResolvePlacement(*doc, 0, kind, paintOrder, t, &parent, &index)) return e;
-      if (!LayerEditable(*doc, parent)) return kLockedErr;
-      h->Edit(*doc);
-      Art a;
-      a.id = h->NewArtId();
-      a.kind = kind;
-      a.style = DefaultPathStyle();
-      const ObjectId id = a.id;
-      doc->AddArt(std::move(a));
-      AttachArt(*doc, id, parent, index);
-      *art = h->ToHandle<ArtHandle>(id);
-      return kNoErr;
+    .NewArt = [](std::int16_t type, std::int16_t paintOrder, ArtHandle target,
+                 ArtHandle* art) -> HostErr {
+        HostApp* h = Host();
+        if (h == nullptr) return kCantHappenErr;
+        if (art == nullptr) return kBadParameterErr;
+        *art = nullptr;
+        if (type != kGroupArt && type != kPathArt && type != kCompoundPathArt)
+            return kBadParameterErr;
+        Document* doc = h->CurrentDocument();
+        if (doc == nullptr) return kNoDocumentErr;
+        const ObjectId t = h->FromHandle(target);
+        if (target != nullptr && doc->FindArt(t) == nullptr) return kBadArtErr;
+        ObjectId parent = 0;
+        std::size_t index = 0;
+        const auto kind = static_cast<ArtKind>(type);
+        if (HostErr e = ResolvePlacement(*doc, 0, kind, paintOrder, t, &parent, &index)) return e;
+        if (!LayerEditable(*doc, parent)) return kLockedErr;
+        h->Edit(*doc);
+        Art a;
+        a.id = h->NewArtId();
+        a.kind = kind;
+        a.style = DefaultPathStyle();
+        const ObjectId id = a.id;
+        doc->AddArt(std::move(a));
+        AttachArt(*doc, id, parent, index);
+        *art = h->ToHandle<ArtHandle>(id);
+        return kNoErr;
     },
     .DisposeArt = [](ArtHandle art) -> HostErr {
-      return WithArt(art, [](HostApp* h, Document& d, Art& a) {
-        if (a.parent == 0) return kBadParameterErr;
-        h->Edit(d);
-        DisposeArtTree(d, a.id);
-        return kNoErr;
-      });
+        return WithArt(art, [](HostApp* h, Document& d, Art& a) {
+            if (a.parent == 0) return kBadParameterErr;
+            h->Edit(d);
+            DisposeArtTree(d, a.id);
+            return kNoErr;
+        });
     },
     .ReorderArt = [](ArtHandle art, std::int16_t paintOrder, ArtHandle target) -> HostErr {
-      return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
-        if (a.parent == 0) return kBadParameterErr;
-        const ObjectId t = h->FromHandle(target);
-        if (target != nullptr && d.FindArt(t) == nullptr) return kBadArtErr;
-        ObjectId parent = 0;
-        std::size_t index = 0;
-        if (HostErr e = ResolvePlacement(d, a.id, a.kind, paintOrder, t, &parent, &index)) return e;
-        if (!LayerEditable(d, parent)) return kLockedErr;
-        const ObjectId id = a.id;
-        h->Edit(d);
-        DetachArt(d, id);
-        AttachArt(d, id, parent, index);
-        return kNoErr;
-      });
+        return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
+            if (a.parent == 0) return kBadParameterErr;
+            const ObjectId t = h->FromHandle(target);
+            if (target != nullptr && d.FindArt(t) == nullptr) return kBadArtErr;
+            ObjectId parent = 0;
+            std::size_t index = 0;
+            if (HostErr e = ResolvePlacement(d, a.id, a.kind, paintOrder, t, &parent, &index))
+                return e;
+            if (!LayerEditable(d, parent)) return kLockedErr;
+            const ObjectId id = a.id;
+            h->Edit(d);
+            DetachArt(d, id);
+            AttachArt(d, id, parent, index);
+            return kNoErr;
+        });
     },
-    .DuplicateArt = [](ArtHandle art, std::int16_t paintOrder, ArtHandle target, ArtHandle* copy) -> HostErr {
-      return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
-        if (copy == nullptr || a.parent == 0) return kBadParameterErr;
-        const ObjectId t = h->FromHandle(target);
-        if (target != nullptr && d.FindArt(t) == nullptr) return kBadArtErr;
-        ObjectId parent = 0;
-        std::size_t index = 0;
-        if (HostErr e = ResolvePlacement(d, 0, a.kind, paintOrder, t, &parent, &index)) return e;
-        if (!LayerEditable(d, parent)) return kLockedErr;
-        const ObjectId source = a.id;
-        h->Edit(d);
-        const ObjectId id = CopyTree(h, d, source);
-        AttachArt(d, id, parent, index);
-        *copy = h->ToHandle<ArtHandle>(id);
-        return kNoErr;
-      });
+    .DuplicateArt = [](ArtHandle art, std::int16_t paintOrder, ArtHandle target,
+                       ArtHandle* copy) -> HostErr {
+        return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
+            if (copy == nullptr || a.parent == 0) return kBadParameterErr;
+            const ObjectId t = h->FromHandle(target);
+            if (target != nullptr && d.FindArt(t) == nullptr) return kBadArtErr;
+            ObjectId parent = 0;
+            std::size_t index = 0;
+            if (HostErr e = ResolvePlacement(d, 0, a.kind, paintOrder, t, &parent, &index))
+                return e;
+            if (!LayerEditable(d, parent)) return kLockedErr;
+            const ObjectId source = a.id;
+            h->Edit(d);
+            const ObjectId id = CopyTree(h, d, source);
+            AttachArt(d, id, parent, index);
+            *copy = h->ToHandle<ArtHandle>(id);
+            return kNoErr;
+        });
     },
     .GetArtType = [](ArtHandle art, std::int16_t* type) -> HostErr {
-      return WithArt(art, [&](HostApp*, Document&, Art& a) {
-        if (type == nullptr) return kBadParameterErr;
-        *type = static_cast<std::int16_t>(a.kind);
-        return kNoErr;
-      });
+        return WithArt(art, [&](HostApp*, Document&, Art& a) {
+            if (type == nullptr) return kBadParameterErr;
+            *type = static_cast<std::int16_t>(a.kind);
+            return kNoErr;
+        });
     },
     .GetArtParent = [](ArtHandle art, ArtHandle* parent) -> HostErr {
-      return WithArt(art, [&](HostApp* h, Document&, Art& a) {
-        if (parent == nullptr) return kBadParameterErr;
-        *parent = h->ToHandle<ArtHandle>(a.parent);
-        return kNoErr;
-      });
+        return WithArt(art, [&](HostApp* h, Document&, Art& a) {
+            if (parent == nullptr) return kBadParameterErr;
+            *parent = h->ToHandle<ArtHandle>(a.parent);
+            return kNoErr;
+        });
     },
     .GetArtFirstChild = [](ArtHandle art, ArtHandle* child) -> HostErr {
-      return WithArt(art, [&](HostApp* h, Document&, Art& a) {
-        if (child == nullptr) return kBadParameterErr;
-        *child = a.children.empty() ? nullptr : h->ToHandle<ArtHandle>(a.children.front());
-        return kNoErr;
-      });
+        return WithArt(art, [&](HostApp* h, Document&, Art& a) {
+            if (child == nullptr) return kBadParameterErr;
+            *child = a.children.empty() ? nullptr : h->ToHandle<ArtHandle>(a.children.front());
+            return kNoErr;
+        });
     },
     .GetArtSibling = [](ArtHandle art, ArtHandle* sibling) -> HostErr {
-      return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
-        if (sibling == nullptr) return kBadParameterErr;
-        *sibling = nullptr;
-        const Art* p = d.FindArt(a.parent);
-        if (p == nullptr) return kNoErr;
-        auto it = std::find(p->children.begin(), p->children.end(), a.id);
-        if (it != p->children.end() && it + 1 != p->children.end()) *sibling = h->ToHandle<ArtHandle>(*(it + 1));
-        return kNoErr;
-      });
+        return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
+            if (sibling == nullptr) return kBadParameterErr;
+            *sibling = nullptr;
+            const Art* p = d.FindArt(a.parent);
+            if (p == nullptr) return kNoErr;
+            auto it = std::find(p->children.begin(), p->children.end(), a.id);
+            if (it != p->children.end() && it + 1 != p->children.end())
+                *sibling = h->ToHandle<ArtHandle>(*(it + 1));
+            return kNoErr;
+        });
     },
     .GetArtPriorSibling = [](ArtHandle art, ArtHandle* sibling) -> HostErr {
-      return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
-        if (sibling == nullptr) return kBadParameterErr;
-        *sibling = nullptr;
-        const Art* p = d.FindArt(a.parent);
-        if (p == nullptr) return kNoErr;
-        auto it = std::find(p->children.begin(), p->children.end(), a.id);
-        if (it != p->children.end() && it != p->children.begin()) *sibling = h->ToHandle<ArtHandle>(*(it - 1));
-        return kNoErr;
-      });
+        return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
+            if (sibling == nullptr) return kBadParameterErr;
+            *sibling = nullptr;
+            const Art* p = d.FindArt(a.parent);
+            if (p == nullptr) return kNoErr;
+            auto it = std::find(p->children.begin(), p->children.end(), a.id);
+            if (it != p->children.end() && it != p->children.begin())
+                *sibling = h->ToHandle<ArtHandle>(*(it - 1));
+            return kNoErr;
+        });
     },
     .GetArtLayer = [](ArtHandle art, LayerHandle* layer) -> HostErr {
-      return WithArt(art, [&](HostApp* h, Document&, Art& a) {
-        if (layer == nullptr) return kBadParameterErr;
-        *layer = h->ToHandle<LayerHandle>(a.layer);
-        return kNoErr;
-      });
+        return WithArt(art, [&](HostApp* h, Document&, Art& a) {
+            if (layer == nullptr) return kBadParameterErr;
+            *layer = h->ToHandle<LayerHandle>(a.layer);
+            return kNoErr;
+        });
     },
     .GetArtBounds = [](ArtHandle art, ArtworkRect* bounds) -> HostErr {
-      return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
-        if (bounds == nullptr) return kBadParameterErr;
-        if (!h->ArtBounds(d, a, bounds)) *bounds = ArtworkRect{};
-        return kNoErr;
-      });
+        return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
+            if (bounds == nullptr) return kBadParameterErr;
+            if (!h->ArtBounds(d, a, bounds)) *bounds = ArtworkRect{};
+            return kNoErr;
+        });
     },
     .GetArtTransformBounds = [](ArtHandle art, const TransformMatrix* matrix, std::int32_t flags,
                                 ArtworkRect* bounds) -> HostErr {
-      return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
-        if (bounds == nullptr) return kBadParameterErr;
-        const TransformMatrix m = matrix != nullptr ? *matrix : TransformMatrix{};
-        if (a.kind == ArtKind::Path) {
-          bool empty = true;
-          ArtworkRect r;
-          for (const PathSegment& s : a.segments) {
-            for (const ArtworkPoint& p : {s.p, s.in, s.out}) {
-              const ArtworkPoint q = Transform(m, p);
-              IncludePoint(&r, &empty, q.x, q.y);
+        return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
+            if (bounds == nullptr) return kBadParameterErr;
+            const TransformMatrix m = matrix != nullptr ? *matrix : TransformMatrix{};
+            if (a.kind == ArtKind::Path) {
+                bool empty = true;
+                ArtworkRect r;
+                for (const PathSegment& s : a.segments) {
+                    for (const ArtworkPoint& p : {s.p, s.in, s.out}) {
+                        const ArtworkPoint q = Transform(m, p);
+                        IncludePoint(&r, &empty, q.x, q.y);
+                    }
+                }
+                *bounds = empty ? ArtworkRect{} : r;
+                return kNoErr;
             }
-          }
-          *bounds = empty ? ArtworkRect{} : r;
-          return kNoErr;
-        }
-        ArtworkRect b;
-        if (!h->ArtBounds(d, a, &b)) {
-          *bounds = ArtworkRect{};
-          return kNoErr;
-        }
-        bool empty = true;
-        ArtworkRect r;
-        for (const ArtworkPoint& p : {ArtworkPoint{b.left, b.top}, ArtworkPoint{b.right, b.top},
-                                      ArtworkPoint{b.left, b.bottom}, ArtworkPoint{b.right, b.bottom}}) {
-          const ArtworkPoint q = Transform(m, p);
-          IncludePoint(&r, &empty, q.x, q.y);
-        }
-        *bounds = r;
-        return kNoErr;
-      });
+            ArtworkRect b;
+            if (!h->ArtBounds(d, a, &b)) {
+                *bounds = ArtworkRect{};
+                return kNoErr;
+            }
+            bool empty = true;
+            ArtworkRect r;
+            for (const ArtworkPoint& p :
+                 {ArtworkPoint{b.left, b.top}, ArtworkPoint{b.right, b.top},
+                  ArtworkPoint{b.left, b.bottom}, ArtworkPoint{b.right, b.bottom}}) {
+                const ArtworkPoint q = Transform(m, p);
+                IncludePoint(&r, &empty, q.x, q.y);
+            }
+            *bounds = r;
+            return kNoErr;
+        });
     },
     .GetArtUserAttr = [](ArtHandle art, std::int32_t mask, std::int32_t* attributes) -> HostErr {
-      return WithArt(art, [&](HostApp*, Document&, Art& a) {
-        if (attributes == nullptr) return kBadParameterErr;
-        *attributes = UserAttributes(a) & mask;
-        return kNoErr;
-      });
+        return WithArt(art, [&](HostApp*, Document&, Art& a) {
+            if (attributes == nullptr) return kBadParameterErr;
+            *attributes = UserAttributes(a) & mask;
+            return kNoErr;
+        });
     },
     .SetArtUserAttr = [](ArtHandle art, std::int32_t mask, std::int32_t attributes) -> HostErr {
-      return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
-        if (a.parent == 0) return kBadParameterErr;
-        const ObjectId id = a.id;
-        h->Edit(d);
-        SetUserAttributes(d, id, mask, attributes);
-        return kNoErr;
-      });
+        return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
+            if (a.parent == 0) return kBadParameterErr;
+            const ObjectId id = a.id;
+            h->Edit(d);
+            SetUserAttributes(d, id, mask, attributes);
+            return kNoErr;
+        });
     },
     .GetArtCenterPointVisible = [](ArtHandle art, bool* visible) -> HostErr {
-      return WithArt(art, [&](HostApp*, Document&, Art& a) {
-        if (visible == nullptr) return kBadParameterErr;
-        *visible = a.centerPointVisible;
-        return kNoErr;
-      });
+        return WithArt(art, [&](HostApp*, Document&, Art& a) {
+            if (visible == nullptr) return kBadParameterErr;
+            *visible = a.centerPointVisible;
+            return kNoErr;
+        });
     },
     .SetArtCenterPointVisible = [](ArtHandle art, bool visible) -> HostErr {
-      return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
-        h->Edit(d);
-        a.centerPointVisible = visible;
-        return kNoErr;
-      });
+        return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
+            h->Edit(d);
+            a.centerPointVisible = visible;
+            return kNoErr;
+        });
     },
     .ValidArt = [](ArtHandle art, bool searchAllLayerLists) -> bool {
-      HostApp* h = Host();
-      if (h == nullptr) return false;
-      const Document* doc = h->CurrentDocument();
-      return doc != nullptr && doc->FindArt(h->FromHandle(art)) != nullptr;
+        HostApp* h = Host();
+        if (h == nullptr) return false;
+        const Document* doc = h->CurrentDocument();
+        return doc != nullptr && doc->FindArt(h->FromHandle(art)) != nullptr;
     },
 };
 
 const PathSuite kPath = {
     .GetPathSegmentCount = [](ArtHandle art, std::int16_t* count) -> HostErr {
-      return WithPath(art, [&](HostApp*, Document&, Art& a) {
-        if (count == nullptr) return kBadParameterErr;
-        *count = static_cast<std::int16_t>(a.segments.size());
-        return kNoErr;
-      });
+        return WithPath(art, [&](HostApp*, Document&, Art& a) {
+            if (count == nullptr) return kBadParameterErr;
+            *count = static_cast<std::int16_t>(a.segments.size());
+            return kNoErr;
+        });
     },
     .SetPathSegmentCount = [](ArtHandle art, std::int16_t count) -> HostErr {
-      return WithPath(art, [&](HostApp* h, Document& d, Art& a) {
-        if (count < 0) return kBadParameterErr;
-        h->Edit(d);
-        Art& p = *d.FindArt(a.id);
-        const PathSegment fillWith = p.segments.empty() ? PathSegment{} : p.segments.back();
-        p.segments.resize(static_cast<std::size_t>(count), fillWith);
-        return kNoErr;
-      });
+        return WithPath(art, [&](HostApp* h, Document& d, Art& a) {
+            if (count < 0) return kBadParameterErr;
+            h->Edit(d);
+            Art& p = *d.FindArt(a.id);
+            const PathSegment fillWith = p.segments.empty() ? PathSegment{} : p.segments.back();
+            p.segments.resize(static_cast<std::size_t>(count), fillWith);
+            return kNoErr;
+        });
     },
-    .GetPathSegments = [](ArtHandle art, std::int16_t first, std::int16_t count, PathSegment* segments) -> HostErr {
-      return WithPath(art, [&](HostApp*, Document&, Art& a) {
-        if (first < 0 || count < 0 || (count > 0 && segments == nullptr) ||
-            static_cast<std::size_t>(first) + static_cast<std::size_t>(count) > a.segments.size()) {
-          return kBadParameterErr;
-        }
-        std::copy_n(a.segments.begin() + first, count, segments);
-        return kNoErr;
-      });
+    .GetPathSegments = [](ArtHandle art, std::int16_t first, std::int16_t count,
+                          PathSegment* segments) -> HostErr {
+        return WithPath(art, [&](HostApp*, Document&, Art& a) {
+            if (first < 0 || count < 0 || (count > 0 && segments == nullptr) ||
+                static_cast<std::size_t>(first) + static_cast<std::size_t>(count) >
+                    a.segments.size()) {
+                return kBadParameterErr;
+            }
+            std::copy_n(a.segments.begin() + first, count, segments);
+            return kNoErr;
+        });
     },
     .SetPathSegments = [](ArtHandle art, std::int16_t first, std::int16_t count,
                           const PathSegment* segments) -> HostErr {
-      return WithPath(art, [&](HostApp* h, Document& d, Art& a) {
-        if (first < 0 || count < 0 || (count > 0 && segments == nullptr) ||
-            static_cast<std::size_t>(first) + static_cast<std::size_t>(count) > a.segments.size() ||
-            !FiniteSegments(segments, count)) {
-          return kBadParameterErr;
-        }
-        h->Edit(d);
-        std::copy_n(segments, count, d.FindArt(a.id)->segments.begin() + first);
-        return kNoErr;
-      });
+        return WithPath(art, [&](HostApp* h, Document& d, Art& a) {
+            if (first < 0 || count < 0 || (count > 0 && segments == nullptr) ||
+                static_cast<std::size_t>(first) + static_cast<std::size_t>(count) >
+                    a.segments.size() ||
+                !FiniteSegments(segments, count)) {
+                return kBadParameterErr;
+            }
+            h->Edit(d);
+            std::copy_n(segments, count, d.FindArt(a.id)->segments.begin() + first);
+            return kNoErr;
+        });
     },
     .InsertPathSegments = [](ArtHandle art, std::int16_t position, std::int16_t count,
                              const PathSegment* segments) -> HostErr {
-      return WithPath(art, [&](HostApp* h, Document& d, Art& a) {
-        if (position < -1 || count < 0 || (count > 0 && segments == nullptr) || !FiniteSegments(segments, count) ||
-            a.segments.size() + static_cast<std::size_t>(count) > 32767) {
-          return kBadParameterErr;
-        }
-        h->Edit(d);
-        auto& segs = d.FindArt(a.id)->segments;
-        const std::size_t at = std::min(static_cast<std::size_t>(position + 1), segs.size());
-        segs.insert(segs.begin() + static_cast<std::ptrdiff_t>(at), segments, segments + count);
-        return kNoErr;
-      });
+        return WithPath(art, [&](HostApp* h, Document& d, Art& a) {
+            if (position < -1 || count < 0 || (count > 0 && segments == nullptr) ||
+                !FiniteSegments(segments, count) ||
+                a.segments.size() + static_cast<std::size_t>(count) > 32767) {
+                return kBadParameterErr;
+            }
+            h->Edit(d);
+            auto& segs = d.FindArt(a.id)->segments;
+            const std::size_t at = std::min(static_cast<std::size_t>(position + 1), segs.size());
+            segs.insert(segs.begin() + static_cast<std::ptrdiff_t>(at), segments, segments + count);
+            return kNoErr;
+        });
     },
     .DeletePathSegments = [](ArtHandle art, std::int16_t first, std::int16_t count) -> HostErr {
-      return WithPath(art, [&](HostApp* h, Document& d, Art& a) {
-        if (first < 0 || count < 0 || static_cast<std::size_t>(first) + static_cast<std::size_t>(count) > a.segments.size()) {
-          return kBadParameterErr;
-        }
-        h->Edit(d);
-        auto& segs = d.FindArt(a.id)->segments;
-        segs.erase(segs.begin() + first, segs.begin() + first + count);
-        return kNoErr;
-      });
+        return WithPath(art, [&](HostApp* h, Document& d, Art& a) {
+            if (first < 0 || count < 0 ||
+                static_cast<std::size_t>(first) + static_cast<std::size_t>(count) >
+                    a.segments.size()) {
+                return kBadParameterErr;
+            }
+            h->Edit(d);
+            auto& segs = d.FindArt(a.id)->segments;
+            segs.erase(segs.begin() + first, segs.begin() + first + count);
+            return kNoErr;
+        });
     },
     .GetPathClosed = [](ArtHandle art, bool* closed) -> HostErr {
-      return WithPath(art, [&](HostApp*, Document&, Art& a) {
-        if (closed == nullptr) return kBadParameterErr;
-        *closed = a.closed;
-        return kNoErr;
-      });
+        return WithPath(art, [&](HostApp*, Document&, Art& a) {
+            if (closed == nullptr) return kBadParameterErr;
+            *closed = a.closed;
+            return kNoErr;
+        });
     },
     .SetPathClosed = [](ArtHandle art, bool closed) -> HostErr {
-      return WithPath(art, [&](HostApp* h, Document& d, Art& a) {
-        h->Edit(d);
-        d.FindArt(a.id)->closed = closed;
-        return kNoErr;
-      });
+        return WithPath(art, [&](HostApp* h, Document& d, Art& a) {
+            h->Edit(d);
+            d.FindArt(a.id)->closed = closed;
+            return kNoErr;
+        });
     },
     .GetPathIsClip = [](ArtHandle art, bool* isClip) -> HostErr {
-      return WithPath(art, [&](HostApp*, Document&, Art& a) {
-        if (isClip == nullptr) return kBadParameterErr;
-        *isClip = a.isClip;
-        return kNoErr;
-      });
+        return WithPath(art, [&](HostApp*, Document&, Art& a) {
+            if (isClip == nullptr) return kBadParameterErr;
+            *isClip = a.isClip;
+            return kNoErr;
+        });
     },
     .SetPathIsClip = [](ArtHandle art, bool isClip) -> HostErr {
-      return WithPath(art, [&](HostApp* h, Document& d, Art& a) {
-        h->Edit(d);
-        d.FindArt(a.id)->isClip = isClip;
-        return kNoErr;
-      });
+        return WithPath(art, [&](HostApp* h, Document& d, Art& a) {
+            h->Edit(d);
+            d.FindArt(a.id)->isClip = isClip;
+            return kNoErr;
+        });
     },
 };
 
 const PathStyleSuite kPathStyle = {
     .GetPathStyle = [](ArtHandle art, PathStyle* style, bool* hasAdvancedFill) -> HostErr {
-      return WithArt(art, [&](HostApp*, Document& d, Art& a) {
-        if (style == nullptr) return kBadParameterErr;
-        if (hasAdvancedFill != nullptr) *hasAdvancedFill = false;
-        if (a.kind == ArtKind::Path) {
-          *style = a.style;
-          return kNoErr;
-        }
-        if (a.kind != ArtKind::Compound) return kBadParameterErr;
-        for (ObjectId c : a.children) {
-          const Art* child = d.FindArt(c);
-          if (child != nullptr && child->kind == ArtKind::Path) {
-            *style = child->style;
+        return WithArt(art, [&](HostApp*, Document& d, Art& a) {
+            if (style == nullptr) return kBadParameterErr;
+            if (hasAdvancedFill != nullptr) *hasAdvancedFill = false;
+            if (a.kind == ArtKind::Path) {
+                *style = a.style;
+                return kNoErr;
+            }
+            if (a.kind != ArtKind::Compound) return kBadParameterErr;
+            for (ObjectId c : a.children) {
+                const Art* child = d.FindArt(c);
+                if (child != nullptr && child->kind == ArtKind::Path) {
+                    *style = child->style;
+                    return kNoErr;
+                }
+            }
+            *style = a.style;
             return kNoErr;
-          }
-        }
-        *style = a.style;
-        return kNoErr;
-      });
+        });
     },
     .SetPathStyle = [](ArtHandle art, const PathStyle* style) -> HostErr {
-      return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
-        if (style == nullptr || !std::isfinite(style->stroke.width) || style->stroke.dash.length < 0 ||
-            style->stroke.dash.length > kMaxDashCount) {
-          return kBadParameterErr;
-        }
-        if (a.kind != ArtKind::Path && a.kind != ArtKind::Compound && a.kind != ArtKind::Group) return kBadParameterErr;
-        h->Edit(d);
-        ForEachPath(d, *d.FindArt(a.id), [&](Art& p) { p.style = *style; });
-        return kNoErr;
-      });
+        return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
+            if (style == nullptr || !std::isfinite(style->stroke.width) ||
+                style->stroke.dash.length < 0 || style->stroke.dash.length > kMaxDashCount) {
+                return kBadParameterErr;
+            }
+            if (a.kind != ArtKind::Path && a.kind != ArtKind::Compound && a.kind != ArtKind::Group)
+                return kBadParameterErr;
+            h->Edit(d);
+            ForEachPath(d, *d.FindArt(a.id), [&](Art& p) { p.style = *style; });
+            return kNoErr;
+        });
     },
     .ApplyPaint = [](ArtHandle art, const FillStyle* paint, bool toStroke) -> HostErr {
-      return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
-        if (paint == nullptr) return kBadParameterErr;
-        if (a.kind != ArtKind::Path && a.kind != ArtKind::Compound && a.kind != ArtKind::Group) return kBadParameterErr;
-        h->Edit(d);
-        ForEachPath(d, *d.FindArt(a.id), [&](Art& p) {
-          const bool on = paint->color.kind != kNoColor;
-          if (toStroke) {
-            p.style.strokePaint = on;
-            p.style.stroke.color = paint->color;
-            p.style.stroke.overprint = paint->overprint;
-          } else {
-            p.style.fillPaint = on;
-            p.style.fill = *paint;
-          }
+        return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
+            if (paint == nullptr) return kBadParameterErr;
+            if (a.kind != ArtKind::Path && a.kind != ArtKind::Compound && a.kind != ArtKind::Group)
+                return kBadParameterErr;
+            h->Edit(d);
+            ForEachPath(d, *d.FindArt(a.id), [&](Art& p) {
+                const bool on = paint->color.kind != kNoColor;
+                if (toStroke) {
+                    p.style.strokePaint = on;
+                    p.style.stroke.color = paint->color;
+                    p.style.stroke.overprint = paint->overprint;
+                } else {
+                    p.style.fillPaint = on;
+                    p.style.fill = *paint;
+                }
+            });
+            return kNoErr;
         });
-        return kNoErr;
-      });
     },
     .ImportStyles = [](const UnicodeString& path, DocumentHandle* source) -> HostErr {
-      HostApp* h = Host();
-      if (h == nullptr) return kCantHappenErr;
-      if (source == nullptr) return kBadParameterErr;
-      *source = nullptr;
-      std::string error;
-      const ObjectId doc = h->ImportSymbolLibrary(ToUtf8(path), &error);
-      JsonBuilder j;
-      j.BeginObject().Key("call").String("ImportStyles").Key("path").String(ToUtf8(path));
-      if (!error.empty()) j.Key("error").String(error);
-      j.Key("result").String(ResultText(doc != 0 ? kNoErr : kNotFoundErr)).EndObject();
-      h->Log(j.Text());
-      if (doc == 0) return kNotFoundErr;
-      *source = h->ToHandle<DocumentHandle>(doc);
-      return kNoErr;
+        HostApp* h = Host();
+        if (h == nullptr) return kCantHappenErr;
+        if (source == nullptr) return kBadParameterErr;
+        *source = nullptr;
+        std::string error;
+        const ObjectId doc = h->ImportSymbolLibrary(ToUtf8(path), &error);
+        JsonBuilder j;
+        j.BeginObject().Key("call").String("ImportStyles").Key("path").String(ToUtf8(path));
+        if (!error.empty()) j.Key("error").String(error);
+        j.Key("result").String(ResultText(doc != 0 ? kNoErr : kNotFoundErr)).EndObject();
+        h->Log(j.Text());
+        if (doc == 0) return kNotFoundErr;
+        *source = h->ToHandle<DocumentHandle>(doc);
+        return kNoErr;
     },
 };
 
 const GroupSuite kGroup = {
     .GetGroupClipped = [](ArtHandle group, bool* clipped) -> HostErr {
-      return WithArt(group, [&](HostApp*, Document&, Art& a) {
-        if (clipped == nullptr || a.kind != ArtKind::Group) return kBadParameterErr;
-        *clipped = a.clipped;
-        return kNoErr;
-      });
+        return WithArt(group, [&](HostApp*, Document&, Art& a) {
+            if (clipped == nullptr || a.kind != ArtKind::Group) return kBadParameterErr;
+            *clipped = a.clipped;
+            return kNoErr;
+        });
     },
     .SetGroupClipped = [](ArtHandle group, bool clipped) -> HostErr {
-      return WithArt(group, [&](HostApp* h, Document& d, Art& a) {
-        if (a.kind != ArtKind::Group || a.parent == 0) return kBadParameterErr;
-        h->Edit(d);
-        d.FindArt(a.id)->clipped = clipped;
-        return kNoErr;
-      });
+        return WithArt(group, [&](HostApp* h, Document& d, Art& a) {
+            if (a.kind != ArtKind::Group || a.parent == 0) return kBadParameterErr;
+            h->Edit(d);
+            d.FindArt(a.id)->clipped = clipped;
+            return kNoErr;
+        });
     },
 };
 
-HostErr Matching(const MatchingArtSpec* specs, int count, std::vector<ArtHandle>* matches) {
-  HostApp* h = Host();
-  if (h == nullptr) return kCantHappenErr;
-  if (matches == nullptr || count < 0 || (count > 0 && specs == nullptr)) return kBadParameterErr;
-  matches->clear();
-  if (h->CurrentDocument() == nullptr) return kNoDocumentErr;
-  for (ObjectId id : h->MatchingArts(specs, count)) matches->push_back(h->ToHandle<ArtHandle>(id));
-  return kNoErr;
+HostErr Matching(const MatchingArtSpec* specs, int count, std::vector<ArtHandle>* matches)
+{
+    HostApp* h = Host();
+    if (h == nullptr) return kCantHappenErr;
+    if (matches == nullptr || count < 0 || (count > 0 && specs == nullptr)) return kBadParameterErr;
+    matches->clear();
+    if (h->CurrentDocument() == nullptr) return kNoDocumentErr;
+    for (ObjectId id : h->MatchingArts(specs, count))
+        matches->push_back(h->ToHandle<ArtHandle>(id));
+    return kNoErr;
 }
 
 const MatchingArtSuite kMatching = {
-    .GetMatchingArt = [](const MatchingArtSpec* specs, std::int16_t count, std::vector<ArtHandle>* matches) -> HostErr {
-      return Matching(specs, count, matches);
+    .GetMatchingArt = [](const MatchingArtSpec* specs, std::int16_t count,
+                         std::vector<ArtHandle>* matches) -> HostErr {
+        return Matching(specs, count, matches);
     },
     .GetSelectedArt = [](std::vector<ArtHandle>* matches) -> HostErr {
-      const MatchingArtSpec spec{kAnyArt, kArtSelected, kArtSelected};
-      return Matching(&spec, 1, matches);
+        const MatchingArtSpec spec{kAnyArt, kArtSelected, kArtSelected};
+        return Matching(&spec, 1, matches);
     },
 };
 
-void TransformTree(Document& d, Art& a, const TransformMatrix& m, double lineScale, std::int32_t flags) {
-  for (PathSegment& s : a.segments) {
-    s.p = Transform(m, s.p);
-    s.in = Transform(m, s.in);
-    s.out = Transform(m, s.out);
-  }
-  if ((flags & kTransformStrokes) && (a.kind == ArtKind::Path)) a.style.stroke.width *= lineScale;
-  if (a.kind == ArtKind::Text) a.anchor = Transform(m, a.anchor);
-  if (a.kind == ArtKind::Placed || a.kind == ArtKind::Symbol) {
-    const ArtworkRect b = a.placedBounds;
-    bool empty = true;
-    ArtworkRect r;
-    for (const ArtworkPoint& p : {ArtworkPoint{b.left, b.top}, ArtworkPoint{b.right, b.top},
-                                  ArtworkPoint{b.left, b.bottom}, ArtworkPoint{b.right, b.bottom}}) {
-      const ArtworkPoint q = Transform(m, p);
-      IncludePoint(&r, &empty, q.x, q.y);
+void TransformTree(Document& d, Art& a, const TransformMatrix& m, double lineScale,
+                   std::int32_t flags)
+{
+    for (PathSegment& s : a.segments) {
+        s.p = Transform(m, s.p);
+        s.in = Transform(m, s.in);
+        s.out = Transform(m, s.out);
     }
-    a.placedBounds = r;
-    const TransformMatrix o = a.matrix;
-    a.matrix = {m.a * o.a + m.c * o.b, m.b * o.a + m.d * o.b, m.a * o.c + m.c * o.d, m.b * o.c + m.d * o.d,
-                m.a * o.tx + m.c * o.ty + m.tx, m.b * o.tx + m.d * o.ty + m.ty};
-  }
-  for (ObjectId c : std::vector<ObjectId>(a.children)) {
-    if (Art* child = d.FindArt(c)) TransformTree(d, *child, m, lineScale, flags);
-  }
+    if ((flags & kTransformStrokes) && (a.kind == ArtKind::Path)) a.style.stroke.width *= lineScale;
+    if (a.kind == ArtKind::Text) a.anchor = Transform(m, a.anchor);
+    if (a.kind == ArtKind::Placed || a.kind == ArtKind::Symbol) {
+        const ArtworkRect b = a.placedBounds;
+        bool empty = true;
+        ArtworkRect r;
+        for (const ArtworkPoint& p :
+             {ArtworkPoint{b.left, b.top}, ArtworkPoint{b.right, b.top},
+              ArtworkPoint{b.left, b.bottom}, ArtworkPoint{b.right, b.bottom}}) {
+            const ArtworkPoint q = Transform(m, p);
+            IncludePoint(&r, &empty, q.x, q.y);
+        }
+        a.placedBounds = r;
+        const TransformMatrix o = a.matrix;
+        a.matrix = {m.a * o.a + m.c * o.b,          m.b * o.a + m.d * o.b,
+                    m.a * o.c + m.c * o.d,          m.b * o.c + m.d * o.d,
+                    m.a * o.tx + m.c * o.ty + m.tx, m.b * o.tx + m.d * o.ty + m.ty};
+    }
+    for (ObjectId c : std::vector<ObjectId>(a.children)) {
+        if (Art* child = d.FindArt(c)) TransformTree(d, *child, m, lineScale, flags);
+    }
 }
 
 const TransformArtSuite kTransform = {
-    .TransformArt = [](ArtHandle art, const TransformMatrix* matrix, double lineScale, std::int32_t flags) -> HostErr {
-      return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
-        if (matrix == nullptr || a.parent == 0) return kBadParameterErr;
-        const TransformMatrix& m = *matrix;
-        for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, lineScale}) {
-          if (!std::isfinite(v)) return kBadParameterErr;
-        }
-        h->Edit(d);
-        TransformTree(d, *d.FindArt(a.id), m, lineScale, flags);
-        return kNoErr;
-      });
+    .TransformArt = [](ArtHandle art, const TransformMatrix* matrix, double lineScale,
+                       std::int32_t flags) -> HostErr {
+        return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
+            if (matrix == nullptr || a.parent == 0) return kBadParameterErr;
+            const TransformMatrix& m = *matrix;
+            for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty, lineScale}) {
+                if (!std::isfinite(v)) return kBadParameterErr;
+            }
+            h->Edit(d);
+            TransformTree(d, *d.FindArt(a.id), m, lineScale, flags);
+            return kNoErr;
+        });
     },
 };
 

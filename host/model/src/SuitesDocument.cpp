@@ -10,190 +10,199 @@ namespace hostsim::impl {
 namespace {
 
 // The document of a view handle (null: the current view).
-Document* ViewDocument(HostApp* h, DocumentViewHandle view) {
-  if (view == nullptr) return h->CurrentDocument();
-  const ObjectId id = h->FromHandle(view);
-  Document* doc = h->FindDocument(id);
-  return doc;
+Document* ViewDocument(HostApp* h, DocumentViewHandle view)
+{
+    if (view == nullptr) return h->CurrentDocument();
+    const ObjectId id = h->FromHandle(view);
+    Document* doc = h->FindDocument(id);
+    return doc;
 }
 
 template <class F>
-HostErr WithView(DocumentViewHandle view, F f) {
-  HostApp* h = Host();
-  if (h == nullptr) return kCantHappenErr;
-  Document* doc = ViewDocument(h, view);
-  if (doc == nullptr) return view == nullptr ? kNoDocumentErr : kBadParameterErr;
-  return f(*doc);
+HostErr WithView(DocumentViewHandle view, F f)
+{
+    HostApp* h = Host();
+    if (h == nullptr) return kCantHappenErr;
+    Document* doc = ViewDocument(h, view);
+    if (doc == nullptr) return view == nullptr ? kNoDocumentErr : kBadParameterErr;
+    return f(*doc);
 }
 
-const Layer* LayerOf(HostApp* h, LayerHandle layer, Document** docOut) {
-  const ObjectId id = h->FromHandle(layer);
-  for (const Document& d : h->Documents()) {
-    if (const Layer* l = d.FindLayer(id)) {
-      if (docOut != nullptr) *docOut = h->FindDocument(d.id);
-      return l;
+const Layer* LayerOf(HostApp* h, LayerHandle layer, Document** docOut)
+{
+    const ObjectId id = h->FromHandle(layer);
+    for (const Document& d : h->Documents()) {
+        if (const Layer* l = d.FindLayer(id)) {
+            if (docOut != nullptr) *docOut = h->FindDocument(d.id);
+            return l;
+        }
     }
-  }
-  return nullptr;
+    return nullptr;
 }
 
 const DocumentSuite kDocument = {
     .GetDocument = [](DocumentHandle* document) -> HostErr {
-      HostApp* h = Host();
-      if (h == nullptr) return kCantHappenErr;
-      if (document == nullptr) return kBadParameterErr;
-      const Document* d = h->CurrentDocument();
-      *document = d != nullptr ? h->ToHandle<DocumentHandle>(d->id) : nullptr;
-      return d != nullptr ? kNoErr : kNoDocumentErr;
+        HostApp* h = Host();
+        if (h == nullptr) return kCantHappenErr;
+        if (document == nullptr) return kBadParameterErr;
+        const Document* d = h->CurrentDocument();
+        *document = d != nullptr ? h->ToHandle<DocumentHandle>(d->id) : nullptr;
+        return d != nullptr ? kNoErr : kNoDocumentErr;
     },
     .GetDocumentTextResources = [](TextResourcesRef* resources) -> HostErr {
-      HostApp* h = Host();
-      if (h == nullptr) return kCantHappenErr;
-      if (resources == nullptr) return kBadParameterErr;
-      const Document* d = h->CurrentDocument();
-      *resources = d != nullptr ? h->ToHandle<TextResourcesRef>(d->id) : nullptr;
-      return d != nullptr ? kNoErr : kNoDocumentErr;
+        HostApp* h = Host();
+        if (h == nullptr) return kCantHappenErr;
+        if (resources == nullptr) return kBadParameterErr;
+        const Document* d = h->CurrentDocument();
+        *resources = d != nullptr ? h->ToHandle<TextResourcesRef>(d->id) : nullptr;
+        return d != nullptr ? kNoErr : kNoDocumentErr;
     },
 };
 
 const DocumentListSuite kDocumentList = {
     .Count = [](std::int32_t* count) -> HostErr {
-      HostApp* h = Host();
-      if (h == nullptr) return kCantHappenErr;
-      if (count == nullptr) return kBadParameterErr;
-      *count = static_cast<std::int32_t>(h->Documents().size());
-      return kNoErr;
+        HostApp* h = Host();
+        if (h == nullptr) return kCantHappenErr;
+        if (count == nullptr) return kBadParameterErr;
+        *count = static_cast<std::int32_t>(h->Documents().size());
+        return kNoErr;
     },
     .GetNthDocument = [](std::int32_t index, DocumentHandle* document) -> HostErr {
-      HostApp* h = Host();
-      if (h == nullptr) return kCantHappenErr;
-      if (document == nullptr || index < 0 || static_cast<std::size_t>(index) >= h->Documents().size()) {
-        return kBadParameterErr;
-      }
-      *document = h->ToHandle<DocumentHandle>(h->Documents()[static_cast<std::size_t>(index)].id);
-      return kNoErr;
+        HostApp* h = Host();
+        if (h == nullptr) return kCantHappenErr;
+        if (document == nullptr || index < 0 ||
+            static_cast<std::size_t>(index) >= h->Documents().size()) {
+            return kBadParameterErr;
+        }
+        *document = h->ToHandle<DocumentHandle>(h->Documents()[static_cast<std::size_t>(index)].id);
+        return kNoErr;
     },
 };
 
 const DocumentViewSuite kView = {
     .GetDocumentViewBounds = [](DocumentViewHandle view, ArtworkRect* bounds) -> HostErr {
-      return WithView(view, [&](Document& d) {
-        if (bounds == nullptr) return kBadParameterErr;
-        *bounds = ViewBounds(d.view);
-        return kNoErr;
-      });
+        return WithView(view, [&](Document& d) {
+            if (bounds == nullptr) return kBadParameterErr;
+            *bounds = ViewBounds(d.view);
+            return kNoErr;
+        });
     },
     .GetDocumentViewCenter = [](DocumentViewHandle view, ArtworkPoint* center) -> HostErr {
-      return WithView(view, [&](Document& d) {
-        if (center == nullptr) return kBadParameterErr;
-        *center = {d.view.centerX, d.view.centerY};
-        return kNoErr;
-      });
+        return WithView(view, [&](Document& d) {
+            if (center == nullptr) return kBadParameterErr;
+            *center = {d.view.centerX, d.view.centerY};
+            return kNoErr;
+        });
     },
     .SetDocumentViewCenter = [](DocumentViewHandle view, const ArtworkPoint* center) -> HostErr {
-      return WithView(view, [&](Document& d) {
-        if (center == nullptr || !std::isfinite(center->x) || !std::isfinite(center->y)) return kBadParameterErr;
-        d.view.centerX = center->x;
-        d.view.centerY = center->y;
-        return kNoErr;
-      });
+        return WithView(view, [&](Document& d) {
+            if (center == nullptr || !std::isfinite(center->x) || !std::isfinite(center->y))
+                return kBadParameterErr;
+            d.view.centerX = center->x;
+            d.view.centerY = center->y;
+            return kNoErr;
+        });
     },
     .GetDocumentViewZoom = [](DocumentViewHandle view, double* zoom) -> HostErr {
-      return WithView(view, [&](Document& d) {
-        if (zoom == nullptr) return kBadParameterErr;
-        *zoom = d.view.zoom;
-        return kNoErr;
-      });
+        return WithView(view, [&](Document& d) {
+            if (zoom == nullptr) return kBadParameterErr;
+            *zoom = d.view.zoom;
+            return kNoErr;
+        });
     },
     .SetDocumentViewZoom = [](DocumentViewHandle view, double zoom) -> HostErr {
-      return WithView(view, [&](Document& d) {
-        if (!std::isfinite(zoom) || zoom <= 0.0) return kBadParameterErr;
-        d.view.zoom = zoom;
-        return kNoErr;
-      });
+        return WithView(view, [&](Document& d) {
+            if (!std::isfinite(zoom) || zoom <= 0.0) return kBadParameterErr;
+            d.view.zoom = zoom;
+            return kNoErr;
+        });
     },
-    .ArtworkPointToViewPoint = [](DocumentViewHandle view, const ArtworkPoint* artwork, ViewPoint* out) -> HostErr {
-      return WithView(view, [&](Document& d) {
-        if (artwork == nullptr || out == nullptr) return kBadParameterErr;
-        *out = ArtworkToView(d.view, *artwork);
-        return kNoErr;
-      });
+    .ArtworkPointToViewPoint = [](DocumentViewHandle view, const ArtworkPoint* artwork,
+                                  ViewPoint* out) -> HostErr {
+        return WithView(view, [&](Document& d) {
+            if (artwork == nullptr || out == nullptr) return kBadParameterErr;
+            *out = ArtworkToView(d.view, *artwork);
+            return kNoErr;
+        });
     },
-    .ViewPointToArtworkPoint = [](DocumentViewHandle view, const ViewPoint* in, ArtworkPoint* artwork) -> HostErr {
-      return WithView(view, [&](Document& d) {
-        if (artwork == nullptr || in == nullptr) return kBadParameterErr;
-        *artwork = ViewToArtwork(d.view, *in);
-        return kNoErr;
-      });
+    .ViewPointToArtworkPoint = [](DocumentViewHandle view, const ViewPoint* in,
+                                  ArtworkPoint* artwork) -> HostErr {
+        return WithView(view, [&](Document& d) {
+            if (artwork == nullptr || in == nullptr) return kBadParameterErr;
+            *artwork = ViewToArtwork(d.view, *in);
+            return kNoErr;
+        });
     },
 };
 
 const ArtboardSuite kArtboard = {
     .GetCount = [](std::int32_t* count) -> HostErr {
-      return WithView(nullptr, [&](Document& d) {
-        if (count == nullptr) return kBadParameterErr;
-        *count = static_cast<std::int32_t>(d.artboards.size());
-        return kNoErr;
-      });
+        return WithView(nullptr, [&](Document& d) {
+            if (count == nullptr) return kBadParameterErr;
+            *count = static_cast<std::int32_t>(d.artboards.size());
+            return kNoErr;
+        });
     },
     .GetArtboardRect = [](std::int32_t index, ArtworkRect* rect) -> HostErr {
-      return WithView(nullptr, [&](Document& d) {
-        if (rect == nullptr || index < 0 || static_cast<std::size_t>(index) >= d.artboards.size()) {
-          return kBadParameterErr;
-        }
-        *rect = d.artboards[static_cast<std::size_t>(index)];
-        return kNoErr;
-      });
+        return WithView(nullptr, [&](Document& d) {
+            if (rect == nullptr || index < 0 ||
+                static_cast<std::size_t>(index) >= d.artboards.size()) {
+                return kBadParameterErr;
+            }
+            *rect = d.artboards[static_cast<std::size_t>(index)];
+            return kNoErr;
+        });
     },
 };
 
 const LayerSuite kLayer = {
     .GetCurrentLayer = [](LayerHandle* layer) -> HostErr {
-      return WithView(nullptr, [&](Document& d) {
-        if (layer == nullptr || d.layers.empty()) return kBadParameterErr;
-        *layer = Host()->ToHandle<LayerHandle>(d.layers[d.currentLayer].id);
-        return kNoErr;
-      });
+        return WithView(nullptr, [&](Document& d) {
+            if (layer == nullptr || d.layers.empty()) return kBadParameterErr;
+            *layer = Host()->ToHandle<LayerHandle>(d.layers[d.currentLayer].id);
+            return kNoErr;
+        });
     },
     .GetLayerEditable = [](LayerHandle layer, bool* editable) -> HostErr {
-      HostApp* h = Host();
-      if (h == nullptr) return kCantHappenErr;
-      const Layer* l = LayerOf(h, layer, nullptr);
-      if (l == nullptr || editable == nullptr) return kBadParameterErr;
-      *editable = l->editable;
-      return kNoErr;
+        HostApp* h = Host();
+        if (h == nullptr) return kCantHappenErr;
+        const Layer* l = LayerOf(h, layer, nullptr);
+        if (l == nullptr || editable == nullptr) return kBadParameterErr;
+        *editable = l->editable;
+        return kNoErr;
     },
     .GetLayerVisible = [](LayerHandle layer, bool* visible) -> HostErr {
-      HostApp* h = Host();
-      if (h == nullptr) return kCantHappenErr;
-      const Layer* l = LayerOf(h, layer, nullptr);
-      if (l == nullptr || visible == nullptr) return kBadParameterErr;
-      *visible = l->visible;
-      return kNoErr;
+        HostApp* h = Host();
+        if (h == nullptr) return kCantHappenErr;
+        const Layer* l = LayerOf(h, layer, nullptr);
+        if (l == nullptr || visible == nullptr) return kBadParameterErr;
+        *visible = l->visible;
+        return kNoErr;
     },
     .CountLayers = [](std::int32_t* count) -> HostErr {
-      return WithView(nullptr, [&](Document& d) {
-        if (count == nullptr) return kBadParameterErr;
-        *count = static_cast<std::int32_t>(d.layers.size());
-        return kNoErr;
-      });
+        return WithView(nullptr, [&](Document& d) {
+            if (count == nullptr) return kBadParameterErr;
+            *count = static_cast<std::int32_t>(d.layers.size());
+            return kNoErr;
+        });
     },
     .GetNthLayer = [](std::int32_t index, LayerHandle* layer) -> HostErr {
-      return WithView(nullptr, [&](Document& d) {
-        if (layer == nullptr || index < 0 || static_cast<std::size_t>(index) >= d.layers.size()) {
-          return kBadParameterErr;
-        }
-        *layer = Host()->ToHandle<LayerHandle>(d.layers[static_cast<std::size_t>(index)].id);
-        return kNoErr;
-      });
+        return WithView(nullptr, [&](Document& d) {
+            if (layer == nullptr || index < 0 ||
+                static_cast<std::size_t>(index) >= d.layers.size()) {
+                return kBadParameterErr;
+            }
+            *layer = Host()->ToHandle<LayerHandle>(d.layers[static_cast<std::size_t>(index)].id);
+            return kNoErr;
+        });
     },
     .GetFirstArtOfLayer = [](LayerHandle layer, ArtHandle* group) -> HostErr {
-      HostApp* h = Host();
-      if (h == nullptr) return kCantHappenErr;
-      const Layer* l = LayerOf(h, layer, nullptr);
-      if (l == nullptr || group == nullptr) return kBadParameterErr;
-      *group = h->ToHandle<ArtHandle>(l->root);
-      return kNoErr;
+        HostApp* h = Host();
+        if (h == nullptr) return kCantHappenErr;
+        const Layer* l = LayerOf(h, layer, nullptr);
+        if (l == nullptr || group == nullptr) return kBadParameterErr;
+        *group = h->ToHandle<ArtHandle>(l->root);
+        return kNoErr;
     },
 };
 

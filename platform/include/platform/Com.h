@@ -6,8 +6,8 @@
 namespace platform {
 
 // Results of InitializeCom.
-inline constexpr std::int32_t kComOk = 0;            // first initialisation on this thread
-inline constexpr std::int32_t kComAlreadyDone = 1;   // already initialised; counted again
+inline constexpr std::int32_t kComOk = 0;           // first initialisation on this thread
+inline constexpr std::int32_t kComAlreadyDone = 1;  // already initialised; counted again
 
 // Initialises COM for the calling thread as a single-threaded apartment and counts the call.
 // Returns kComOk the first time on a thread, kComAlreadyDone afterwards; every call must be

@@ -54,7 +54,7 @@ std::optional<std::string> ReadWholeFile(std::string_view path);
 bool WriteWholeFile(std::string_view path, std::string_view bytes);
 
 struct FolderEntry {
-    std::string name;        // the entry's name as stored (UTF-8)
+    std::string name;  // the entry's name as stored (UTF-8)
     bool isFolder = false;
     std::uint64_t size = 0;  // bytes, 0 for folders
 };

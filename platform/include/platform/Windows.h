@@ -71,14 +71,13 @@ WindowProc GetWindowProcedure(WindowHandle window);
 WindowProc SetWindowProcedure(WindowHandle window, WindowProc procedure);
 
 // Calls the given procedure with the message; a null procedure means DefaultWindowProcedure.
-std::intptr_t CallWindowProcedure(WindowProc procedure, WindowHandle window,
-                                  std::uint32_t message, std::uintptr_t wParam,
-                                  std::intptr_t lParam);
+std::intptr_t CallWindowProcedure(WindowProc procedure, WindowHandle window, std::uint32_t message,
+                                  std::uintptr_t wParam, std::intptr_t lParam);
 
 // Delivers the message to the window's current procedure and returns its result;
 // 0 for an invalid handle.
-std::intptr_t SendWindowMessage(WindowHandle window, std::uint32_t message,
-                                std::uintptr_t wParam, std::intptr_t lParam);
+std::intptr_t SendWindowMessage(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,
+                                std::intptr_t lParam);
 
 // The system's default handling: kMessageClose destroys the window; everything else is
 // ignored. Returns 0.

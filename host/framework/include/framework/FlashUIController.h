@@ -29,11 +29,11 @@ inline constexpr int32_t kCsxsEventScopeApplication = 1;
 
 // An event between the plug-in and its panels (texts zero-terminated; null means none).
 struct CsxsEvent {
-  const char* type = nullptr;
-  int32_t scope = kCsxsEventScopeApplication;
-  const char* appId = nullptr;
-  const char* extensionId = nullptr;
-  const char* data = nullptr;
+    const char* type = nullptr;
+    int32_t scope = kCsxsEventScopeApplication;
+    const char* appId = nullptr;
+    const char* extensionId = nullptr;
+    const char* data = nullptr;
 };
 
 // A listener of incoming events; context is the pointer given when the listener was added.
@@ -57,40 +57,40 @@ inline constexpr const char* kPlugPlugRemoveEventListenerName = "PlugPlugRemoveE
 inline constexpr const char* kPlugPlugDispatchEventName = "PlugPlugDispatchEvent";
 
 class FlashUIController {
- public:
-  // Keeps the extension id (null: empty), loads the library and looks up its functions.
-  explicit FlashUIController(const char* extensionId);
-  FlashUIController(const FlashUIController&) = delete;
-  FlashUIController& operator=(const FlashUIController&) = delete;
+public:
+    // Keeps the extension id (null: empty), loads the library and looks up its functions.
+    explicit FlashUIController(const char* extensionId);
+    FlashUIController(const FlashUIController&) = delete;
+    FlashUIController& operator=(const FlashUIController&) = delete;
 
-  virtual ~FlashUIController();  // 0: frees the library
-  // 1, 2: load or unload the panel's extension by its id.
-  virtual PlugPlugErrorCode LoadExtension();
-  virtual PlugPlugErrorCode UnloadExtension();
-  // 3 to 6: supplied by the derived controller, usually through the Call... helpers below.
-  virtual PlugPlugErrorCode AddEventListener() = 0;
-  virtual PlugPlugErrorCode RemoveEventListener() = 0;
-  virtual PlugPlugErrorCode DispatchEvent() = 0;
-  virtual void ParseOperation(const char* eventData) = 0;
+    virtual ~FlashUIController();  // 0: frees the library
+    // 1, 2: load or unload the panel's extension by its id.
+    virtual PlugPlugErrorCode LoadExtension();
+    virtual PlugPlugErrorCode UnloadExtension();
+    // 3 to 6: supplied by the derived controller, usually through the Call... helpers below.
+    virtual PlugPlugErrorCode AddEventListener() = 0;
+    virtual PlugPlugErrorCode RemoveEventListener() = 0;
+    virtual PlugPlugErrorCode DispatchEvent() = 0;
+    virtual void ParseOperation(const char* eventData) = 0;
 
-  // Whether the library was loaded with all five functions.
-  bool HasPlugPlug() const;
+    // Whether the library was loaded with all five functions.
+    bool HasPlugPlug() const;
 
- protected:
-  PlugPlugErrorCode CallAddEventListener(const char* eventType, CsxsEventListener listener,
-                                         void* context) const;
-  PlugPlugErrorCode CallRemoveEventListener(const char* eventType, CsxsEventListener listener,
-                                            void* context) const;
-  PlugPlugErrorCode CallDispatchEvent(const CsxsEvent& event) const;
+protected:
+    PlugPlugErrorCode CallAddEventListener(const char* eventType, CsxsEventListener listener,
+                                           void* context) const;
+    PlugPlugErrorCode CallRemoveEventListener(const char* eventType, CsxsEventListener listener,
+                                              void* context) const;
+    PlugPlugErrorCode CallDispatchEvent(const CsxsEvent& event) const;
 
- private:
-  std::string extensionId_;
-  platform::ModuleHandle library_ = nullptr;
-  PlugPlugLoadExtensionFunction loadExtension_ = nullptr;
-  PlugPlugUnloadExtensionFunction unloadExtension_ = nullptr;
-  PlugPlugAddEventListenerFunction addEventListener_ = nullptr;
-  PlugPlugRemoveEventListenerFunction removeEventListener_ = nullptr;
-  PlugPlugDispatchEventFunction dispatchEvent_ = nullptr;
+private:
+    std::string extensionId_;
+    platform::ModuleHandle library_ = nullptr;
+    PlugPlugLoadExtensionFunction loadExtension_ = nullptr;
+    PlugPlugUnloadExtensionFunction unloadExtension_ = nullptr;
+    PlugPlugAddEventListenerFunction addEventListener_ = nullptr;
+    PlugPlugRemoveEventListenerFunction removeEventListener_ = nullptr;
+    PlugPlugDispatchEventFunction dispatchEvent_ = nullptr;
 };
 
 }  // namespace framework

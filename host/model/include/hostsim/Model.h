@@ -21,15 +21,15 @@
 
 namespace hostsim {
 
-using ObjectId = std::uint64_t;   // 0 = none
+using ObjectId = std::uint64_t;  // 0 = none
 
 enum class ArtKind : std::int16_t {
-  Group = kGroupArt,
-  Path = kPathArt,
-  Compound = kCompoundPathArt,
-  Text = kTextFrameArt,
-  Placed = kPlacedArt,
-  Symbol = kSymbolArt,
+    Group = kGroupArt,
+    Path = kPathArt,
+    Compound = kCompoundPathArt,
+    Text = kTextFrameArt,
+    Placed = kPlacedArt,
+    Symbol = kSymbolArt,
 };
 
 // The JSON name of an art kind: "group", "path", "compound", "text", "placed", "symbol".
@@ -37,20 +37,20 @@ const char* ArtKindName(ArtKind kind);
 
 // Arrowhead options held in stroke parameters. Symbols are symbol ids (0 = none).
 struct ArrowheadSettings {
-  ObjectId startSymbol = 0;
-  ObjectId endSymbol = 0;
-  double startScale = 100.0;
-  double endScale = 100.0;
-  std::int32_t tipAlignment = 0;
+    ObjectId startSymbol = 0;
+    ObjectId endSymbol = 0;
+    double startScale = 100.0;
+    double endScale = 100.0;
+    std::int32_t tipAlignment = 0;
 };
 
 // One value of an effect dictionary in its stored (snapshot) form.
 struct EffectValue {
-  enum class Kind { Stroke, Dictionary, Arrowheads };
-  Kind kind = Kind::Stroke;
-  StrokeStyle stroke;                                    // Kind::Stroke
-  ArrowheadSettings arrowheads;                          // Kind::Arrowheads
-  std::vector<std::pair<std::string, EffectValue>> entries;   // Kind::Dictionary
+    enum class Kind { Stroke, Dictionary, Arrowheads };
+    Kind kind = Kind::Stroke;
+    StrokeStyle stroke;                                        // Kind::Stroke
+    ArrowheadSettings arrowheads;                              // Kind::Arrowheads
+    std::vector<std::pair<std::string, EffectValue>> entries;  // Kind::Dictionary
 };
 
 // An effect dictionary in stored form: entries in the order they were first set.
@@ -64,104 +64,104 @@ inline constexpr const char* kArrowheadsKey = "Arrowheads";
 std::optional<ArrowheadSettings> FindArrowheads(const EffectEntries& effects);
 
 struct Art {
-  ObjectId id = 0;
-  ArtKind kind = ArtKind::Path;
-  ObjectId parent = 0;              // 0 only for the root group of a layer
-  ObjectId layer = 0;               // the layer holding the art
-  std::vector<ObjectId> children;   // groups and compound paths; bottom first
-  std::int32_t userAttrs = 0;       // kArtSelected, kArtLocked, kArtHidden, kArtIsClipMask
-  bool centerPointVisible = false;
+    ObjectId id = 0;
+    ArtKind kind = ArtKind::Path;
+    ObjectId parent = 0;             // 0 only for the root group of a layer
+    ObjectId layer = 0;              // the layer holding the art
+    std::vector<ObjectId> children;  // groups and compound paths; bottom first
+    std::int32_t userAttrs = 0;      // kArtSelected, kArtLocked, kArtHidden, kArtIsClipMask
+    bool centerPointVisible = false;
 
-  // Paths (and the paint of compound paths, groups' clip paths).
-  std::vector<PathSegment> segments;
-  bool closed = false;
-  bool isClip = false;
-  PathStyle style;
-  bool hasEffects = false;          // the stroke carries an effect dictionary
-  EffectEntries effects;
+    // Paths (and the paint of compound paths, groups' clip paths).
+    std::vector<PathSegment> segments;
+    bool closed = false;
+    bool isClip = false;
+    PathStyle style;
+    bool hasEffects = false;  // the stroke carries an effect dictionary
+    EffectEntries effects;
 
-  // Groups.
-  bool clipped = false;
+    // Groups.
+    bool clipped = false;
 
-  // Point text: anchor, UTF-16 contents, applied character style name.
-  ArtworkPoint anchor;
-  std::u16string text;
-  std::u16string charStyle;
+    // Point text: anchor, UTF-16 contents, applied character style name.
+    ArtworkPoint anchor;
+    std::u16string text;
+    std::u16string charStyle;
 
-  // Placed art and symbol instances: the file or symbol, and the placement bounds.
-  std::string file;
-  ObjectId symbol = 0;
-  ArtworkRect placedBounds;
-  TransformMatrix matrix;
+    // Placed art and symbol instances: the file or symbol, and the placement bounds.
+    std::string file;
+    ObjectId symbol = 0;
+    ArtworkRect placedBounds;
+    TransformMatrix matrix;
 };
 
 struct Layer {
-  ObjectId id = 0;
-  std::string name;
-  bool editable = true;
-  bool visible = true;
-  ObjectId root = 0;                // the layer's group art
+    ObjectId id = 0;
+    std::string name;
+    bool editable = true;
+    bool visible = true;
+    ObjectId root = 0;  // the layer's group art
 };
 
 // One drawn shape of a symbol, in symbol units.
 struct SymbolShape {
-  std::vector<PathSegment> segments;
-  bool closed = false;
-  PathStyle style;
+    std::vector<PathSegment> segments;
+    bool closed = false;
+    PathStyle style;
 };
 
 // A symbol (the symbol library's "pattern"). Arrowhead symbols are drawn with their tip at the
 // origin pointing along +x, one unit being one stroke width.
 struct Symbol {
-  ObjectId id = 0;
-  std::u16string name;
-  bool listed = true;
-  std::vector<SymbolShape> shapes;
+    ObjectId id = 0;
+    std::u16string name;
+    bool listed = true;
+    std::vector<SymbolShape> shapes;
 };
 
 // Character features: each is set or left to the host's default.
 struct CharFeaturesData {
-  std::optional<ObjectId> font;     // font id (see HostApp::Fonts)
-  std::optional<double> size;
-  std::optional<Color> fillColor;
-  std::optional<Color> strokeColor;
-  std::optional<bool> fill;
-  std::optional<bool> stroke;
+    std::optional<ObjectId> font;  // font id (see HostApp::Fonts)
+    std::optional<double> size;
+    std::optional<Color> fillColor;
+    std::optional<Color> strokeColor;
+    std::optional<bool> fill;
+    std::optional<bool> stroke;
 };
 
 struct CharStyleDef {
-  ObjectId id = 0;
-  std::u16string name;
-  CharFeaturesData features;
+    ObjectId id = 0;
+    std::u16string name;
+    CharFeaturesData features;
 };
 
 // The one document view: centre in artwork coordinates, zoom, size in pixels.
 struct ViewState {
-  double centerX = 0.0;
-  double centerY = 0.0;
-  double zoom = 1.0;
-  std::int32_t width = 1024;
-  std::int32_t height = 768;
+    double centerX = 0.0;
+    double centerY = 0.0;
+    double zoom = 1.0;
+    std::int32_t width = 1024;
+    std::int32_t height = 768;
 };
 
 struct Document {
-  ObjectId id = 0;
-  std::string name;
-  std::vector<Layer> layers;        // bottom first
-  std::size_t currentLayer = 0;
-  std::vector<ArtworkRect> artboards;
-  ViewState view;
-  std::vector<std::pair<ObjectId, Art>> arts;   // every art, sorted by id
-  std::vector<Symbol> symbols;
-  std::vector<CharStyleDef> charStyles;
+    ObjectId id = 0;
+    std::string name;
+    std::vector<Layer> layers;  // bottom first
+    std::size_t currentLayer = 0;
+    std::vector<ArtworkRect> artboards;
+    ViewState view;
+    std::vector<std::pair<ObjectId, Art>> arts;  // every art, sorted by id
+    std::vector<Symbol> symbols;
+    std::vector<CharStyleDef> charStyles;
 
-  Art* FindArt(ObjectId id);
-  const Art* FindArt(ObjectId id) const;
-  Art& AddArt(Art art);             // keeps arts sorted by id
-  void EraseArt(ObjectId id);
-  const Layer* FindLayer(ObjectId id) const;
-  const Symbol* FindSymbol(ObjectId id) const;
-  const CharStyleDef* FindCharStyle(const std::u16string& name) const;
+    Art* FindArt(ObjectId id);
+    const Art* FindArt(ObjectId id) const;
+    Art& AddArt(Art art);  // keeps arts sorted by id
+    void EraseArt(ObjectId id);
+    const Layer* FindLayer(ObjectId id) const;
+    const Symbol* FindSymbol(ObjectId id) const;
+    const CharStyleDef* FindCharStyle(const std::u16string& name) const;
 };
 
 // View conversion. View pixels run right and down from the view's top-left corner; the view

@@ -25,10 +25,10 @@
 namespace hostsim {
 
 struct SymbolLibraryResult {
-  bool ok = false;
-  std::string error;        // what went wrong, when not ok
-  std::size_t offset = 0;   // byte offset of the problem in the text
-  std::vector<Symbol> symbols;   // ids 0: the caller gives them ids
+    bool ok = false;
+    std::string error;            // what went wrong, when not ok
+    std::size_t offset = 0;       // byte offset of the problem in the text
+    std::vector<Symbol> symbols;  // ids 0: the caller gives them ids
 };
 
 // Reads a library text. Never throws; malformed input gives ok false with a message.

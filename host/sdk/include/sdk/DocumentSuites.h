@@ -5,47 +5,49 @@
 #include "sdk/TextSuites.h"
 
 struct DocumentSuite {
-  static constexpr const char* kName = "AI Document Suite";
-  static constexpr int32_t kVersion = 20;
-  // The current document; kNoDocumentErr without one.
-  HostErr (*GetDocument)(DocumentHandle* document);
-  // The current document's text resources.
-  HostErr (*GetDocumentTextResources)(TextResourcesRef* resources);
+    static constexpr const char* kName = "AI Document Suite";
+    static constexpr int32_t kVersion = 20;
+    // The current document; kNoDocumentErr without one.
+    HostErr (*GetDocument)(DocumentHandle* document);
+    // The current document's text resources.
+    HostErr (*GetDocumentTextResources)(TextResourcesRef* resources);
 };
 
 struct DocumentListSuite {
-  static constexpr const char* kName = "AI Document List Suite";
-  static constexpr int32_t kVersion = 11;
-  HostErr (*Count)(int32_t* count);
-  HostErr (*GetNthDocument)(int32_t index, DocumentHandle* document);
+    static constexpr const char* kName = "AI Document List Suite";
+    static constexpr int32_t kVersion = 11;
+    HostErr (*Count)(int32_t* count);
+    HostErr (*GetNthDocument)(int32_t index, DocumentHandle* document);
 };
 
 struct DocumentViewSuite {
-  static constexpr const char* kName = "AI Document View Suite";
-  static constexpr int32_t kVersion = 15;
-  HostErr (*GetDocumentViewBounds)(DocumentViewHandle view, ArtworkRect* bounds);
-  HostErr (*GetDocumentViewCenter)(DocumentViewHandle view, ArtworkPoint* center);
-  HostErr (*SetDocumentViewCenter)(DocumentViewHandle view, const ArtworkPoint* center);
-  HostErr (*GetDocumentViewZoom)(DocumentViewHandle view, double* zoom);
-  HostErr (*SetDocumentViewZoom)(DocumentViewHandle view, double zoom);
-  HostErr (*ArtworkPointToViewPoint)(DocumentViewHandle view, const ArtworkPoint* artwork, ViewPoint* view_);
-  HostErr (*ViewPointToArtworkPoint)(DocumentViewHandle view, const ViewPoint* view_, ArtworkPoint* artwork);
+    static constexpr const char* kName = "AI Document View Suite";
+    static constexpr int32_t kVersion = 15;
+    HostErr (*GetDocumentViewBounds)(DocumentViewHandle view, ArtworkRect* bounds);
+    HostErr (*GetDocumentViewCenter)(DocumentViewHandle view, ArtworkPoint* center);
+    HostErr (*SetDocumentViewCenter)(DocumentViewHandle view, const ArtworkPoint* center);
+    HostErr (*GetDocumentViewZoom)(DocumentViewHandle view, double* zoom);
+    HostErr (*SetDocumentViewZoom)(DocumentViewHandle view, double zoom);
+    HostErr (*ArtworkPointToViewPoint)(DocumentViewHandle view, const ArtworkPoint* artwork,
+                                       ViewPoint* view_);
+    HostErr (*ViewPointToArtworkPoint)(DocumentViewHandle view, const ViewPoint* view_,
+                                       ArtworkPoint* artwork);
 };
 
 struct ArtboardSuite {
-  static constexpr const char* kName = "AI Artboard Suite";
-  static constexpr int32_t kVersion = 6;
-  HostErr (*GetCount)(int32_t* count);
-  HostErr (*GetArtboardRect)(int32_t index, ArtworkRect* rect);
+    static constexpr const char* kName = "AI Artboard Suite";
+    static constexpr int32_t kVersion = 6;
+    HostErr (*GetCount)(int32_t* count);
+    HostErr (*GetArtboardRect)(int32_t index, ArtworkRect* rect);
 };
 
 struct LayerSuite {
-  static constexpr const char* kName = "AI Layer Suite";
-  static constexpr int32_t kVersion = 13;
-  HostErr (*GetCurrentLayer)(LayerHandle* layer);
-  HostErr (*GetLayerEditable)(LayerHandle layer, bool* editable);
-  HostErr (*GetLayerVisible)(LayerHandle layer, bool* visible);
-  HostErr (*CountLayers)(int32_t* count);
-  HostErr (*GetNthLayer)(int32_t index, LayerHandle* layer);
-  HostErr (*GetFirstArtOfLayer)(LayerHandle layer, ArtHandle* group);
+    static constexpr const char* kName = "AI Layer Suite";
+    static constexpr int32_t kVersion = 13;
+    HostErr (*GetCurrentLayer)(LayerHandle* layer);
+    HostErr (*GetLayerEditable)(LayerHandle layer, bool* editable);
+    HostErr (*GetLayerVisible)(LayerHandle layer, bool* visible);
+    HostErr (*CountLayers)(int32_t* count);
+    HostErr (*GetNthLayer)(int32_t index, LayerHandle* layer);
+    HostErr (*GetFirstArtOfLayer)(LayerHandle layer, ArtHandle* group);
 };

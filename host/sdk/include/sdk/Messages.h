@@ -44,29 +44,29 @@ inline constexpr const char* kSelectorGoTimer = "AI Go";
 
 // Common head of every message.
 struct MessageData {
-  PluginRef self = nullptr;     // the receiving plug-in
-  void* globals = nullptr;      // the plug-in's own object pointer, kept by the host between calls
-  const BasicSuite* basic = nullptr;
+    PluginRef self = nullptr;  // the receiving plug-in
+    void* globals = nullptr;   // the plug-in's own object pointer, kept by the host between calls
+    const BasicSuite* basic = nullptr;
 };
 
 struct InterfaceMessage {
-  MessageData d;
+    MessageData d;
 };
 
 struct AccessMessage {
-  MessageData d;
+    MessageData d;
 };
 
 struct NotifierMessage {
-  MessageData d;
-  NotifierHandle notifier = nullptr;
-  const char* type = nullptr;
-  void* notifyData = nullptr;
+    MessageData d;
+    NotifierHandle notifier = nullptr;
+    const char* type = nullptr;
+    void* notifyData = nullptr;
 };
 
 struct MenuMessage {
-  MessageData d;
-  MenuItemHandle menuItem = nullptr;
+    MessageData d;
+    MenuItemHandle menuItem = nullptr;
 };
 
 // Modifier bits of a tool event.
@@ -75,27 +75,27 @@ inline constexpr uint32_t kModifierShift = 0x200;
 inline constexpr uint32_t kModifierOption = 0x800;
 
 struct ToolEvent {
-  uint32_t modifiers = 0;
-  int32_t clickCount = 0;
+    uint32_t modifiers = 0;
+    int32_t clickCount = 0;
 };
 
 struct ToolMessage {
-  MessageData d;
-  ToolHandle tool = nullptr;
-  ArtworkPoint cursor;
-  ToolEvent event;
+    MessageData d;
+    ToolHandle tool = nullptr;
+    ArtworkPoint cursor;
+    ToolEvent event;
 };
 
 struct AnnotatorMessage {
-  MessageData d;
-  AnnotatorHandle annotator = nullptr;
-  DocumentViewHandle view = nullptr;
-  AnnotatorDrawerHandle drawer = nullptr;
+    MessageData d;
+    AnnotatorHandle annotator = nullptr;
+    DocumentViewHandle view = nullptr;
+    AnnotatorDrawerHandle drawer = nullptr;
 };
 
 struct TimerMessage {
-  MessageData d;
-  TimerHandle timer = nullptr;
+    MessageData d;
+    TimerHandle timer = nullptr;
 };
 
 // The entry point every plug-in exports.
