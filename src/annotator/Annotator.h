@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "annotator/HitCandidates.h"
+#include "figures/FigureList.h"
 #include "geometry/CubicSegment.h"
-#include "geometry/FigureList.h"
 #include "sdk/Sdk.h"
 #include "shell/StyleSettings.h"
 

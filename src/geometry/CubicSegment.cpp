@@ -5,6 +5,8 @@
 #include "geometry/Polynomial.h"
 #include "geometry/Tolerance.h"
 
+const double BezierCircleKappa = 4.0 * (std::sqrt(2.0) - 1.0) / 3.0;
+
 namespace {
 
 // Power-basis coefficients of one coordinate: a t^3 + b t^2 + c t + d.

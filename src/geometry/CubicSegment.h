@@ -6,6 +6,10 @@
 
 #include "sdk/HostTypes.h"
 
+// The handle factor of circles and dots drawn as four cubic arcs: 4 (sqrt(2) - 1) / 3, the
+// handle length of a quarter circle per unit radius.
+extern const double BezierCircleKappa;
+
 struct CubicSegment {
     // Start anchor, its out handle, the in handle of the end anchor, the end anchor.
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0;

@@ -81,13 +81,6 @@ bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, doub
     return best != -1;
 }
 
-bool FindNearestPointOnPathArt(ArtHandle art, double px, double py, double radius, double* u,
-                               bool* atEnd)
-{
-    const PathGeometry path(art);
-    return FindNearestPointOnPath(path, px, py, radius, u, atEnd);
-}
-
 bool FindParamOfPointOnPath(const PathGeometry& path, double px, double py, double& u)
 {
     for (int i = 0; i < path.segmentCount; ++i) {
@@ -99,10 +92,4 @@ bool FindParamOfPointOnPath(const PathGeometry& path, double px, double py, doub
     }
     u = -1;
     return false;
-}
-
-bool FindParamOfPointOnPathArt(ArtHandle art, double px, double py, double& u)
-{
-    const PathGeometry path(art);
-    return FindParamOfPointOnPath(path, px, py, u);
 }

@@ -16,7 +16,8 @@
 bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, double radius,
                             double* u, bool* atEnd);
 
-// FindNearestPointOnPath on a path art read through the path suite.
+// FindNearestPointOnPath on a path art read through the path suite (defined with the figure
+// output, as FindParamOfPointOnPathArt is: the kernel library itself reads no document).
 bool FindNearestPointOnPathArt(ArtHandle art, double px, double py, double radius, double* u,
                                bool* atEnd);
 

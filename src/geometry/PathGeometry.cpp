@@ -5,7 +5,6 @@
 
 #include "geometry/Polynomial.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
 
 namespace {
 
@@ -36,8 +35,6 @@ void ExchangeFlipped(PathGeometry& g, int k, int m)
 }
 
 }  // namespace
-
-PathGeometry::PathGeometry(ArtHandle art) { LoadFromArt(art); }
 
 PathGeometry::PathGeometry(const double* anchors, const double* inHandles, const double* outHandles,
                            int n)
@@ -111,37 +108,6 @@ bool PathGeometry::Allocate(int count, bool isClosed)
         0.0);
     BindArrays();
     return true;
-}
-
-void PathGeometry::LoadFromArt(ArtHandle art)
-{
-    int16_t count = 0;
-    bool isClosed = false;
-    std::vector<PathSegment> records;
-    if (sPath != nullptr) {
-        sPath->GetPathSegmentCount(art, &count);
-        sPath->GetPathClosed(art, &isClosed);
-        if (count > 0) {
-            records.resize(static_cast<std::size_t>(count));
-            sPath->GetPathSegments(art, 0, count, records.data());
-        }
-    }
-    const int n = static_cast<int>(records.size());
-    Allocate(n, isClosed);
-    for (int i = 0; i < n; ++i) {
-        const PathSegment& start = records[static_cast<std::size_t>(i)];
-        const PathSegment& end = records[static_cast<std::size_t>((i + 1) % n)];
-        x0[i] = start.p.x;
-        x1[i] = start.out.x;
-        x2[i] = end.in.x;
-        x3[i] = end.p.x;
-        y0[i] = start.p.y;
-        y1[i] = start.out.y;
-        y2[i] = end.in.y;
-        y3[i] = end.p.y;
-        ComputeCoefficients(i);
-    }
-    reserved = 0;
 }
 
 void PathGeometry::LoadFromArrays(const double* anchors, const double* inHandles,

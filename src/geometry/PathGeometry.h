@@ -88,7 +88,9 @@ public:
 
     // Reads the segment count, the closed flag and the segment records of a path art through
     // the path suite. The host's results are not examined; without a path suite, or for a
-    // path the host reports no segments of, the object holds no anchors.
+    // path the host reports no segments of, the object holds no anchors. This and the art
+    // constructor are defined with the figure output (figures/PathArtReading.cpp): the kernel
+    // library itself reads no document.
     void LoadFromArt(ArtHandle art);
 
     // An open path of n + 1 anchors from three arrays of n + 1 points each, x and y

@@ -36,6 +36,12 @@ bool IsInsideRectApprox(double px, double py, double left, double top, double ri
            IsLessOrApproxEqual(py, top) && IsGreaterOrApproxEqual(py, bottom);
 }
 
+bool RectContainsRect(const ArtworkRect& outer, const ArtworkRect& inner)
+{
+    return inner.left >= outer.left && inner.top <= outer.top && inner.right <= outer.right &&
+           inner.bottom >= outer.bottom;
+}
+
 double SlopeRatio(double x1, double y1, double x2, double y2)
 {
     const double dx = x2 - x1;

@@ -1,6 +1,7 @@
 #pragma once
 
-// Tolerant comparisons and small scalar helpers shared by every geometric decision.
+// Tolerant comparisons, rectangle tests and small scalar helpers shared by every geometric
+// decision.
 //
 // One absolute tolerance, kTolerance = 1e-7, is used whatever the unit (artwork points,
 // curve parameters, graph units, polynomial coefficients). Every comparison below is false
@@ -11,6 +12,8 @@
 #include <complex>
 #include <cstdint>
 #include <span>
+
+#include "sdk/HostTypes.h"
 
 inline constexpr double kTolerance = 1e-7;
 
@@ -57,6 +60,9 @@ bool IsStrictlyInsideRect(double px, double py, double left, double top, double 
 
 // The point lies inside the rectangle or within the tolerance outside it.
 bool IsInsideRectApprox(double px, double py, double left, double top, double right, double bottom);
+
+// Whether inner lies inside outer, compared exactly (y up; edges count as inside).
+bool RectContainsRect(const ArtworkRect& outer, const ArtworkRect& inner);
 
 // With dx = x2 - x1, dy = y2 - y1: dx / dy when |dx| < |dy|, otherwise dy / dx; its
 // magnitude is at most 1. Two equal points give NaN.

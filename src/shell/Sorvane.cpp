@@ -10,8 +10,6 @@
 #include "panels/SorvanePanelController.h"
 #include "shell/SuiteTables.h"
 
-const double BezierCircleKappa = 4.0 * (std::sqrt(2.0) - 1.0) / 3.0;
-
 Sorvane* gSorvane = nullptr;
 bool gFailPluginAllocation = false;
 

@@ -40,9 +40,6 @@ class FigureList;
 class SorvanePanelController;
 struct ExprNode;
 
-// The handle factor of circles and dots drawn as four cubic arcs: 4 (sqrt(2) - 1) / 3.
-extern const double BezierCircleKappa;
-
 inline constexpr int kPathBufferSize = 1024;
 inline constexpr int kStyleNameSize = 256;  // UTF-16 units of a character-style name buffer
 inline constexpr int kFontNameBufferSize = 512;
@@ -196,7 +193,7 @@ public:
     // Builds the piecewise graph into the FigureList; with commit set commits it.
     void DrawPiecewiseGraph(int32_t commit, int32_t unused1, int32_t unused2);
 
-    // ---- Figure output (bodies in src/geometry: CommitFigures.cpp, PathArt.cpp,
+    // ---- Figure output (bodies in src/figures: CommitFigures.cpp, PathArt.cpp,
     // SelectionReaders.cpp, Arrowheads.cpp, AxisLabels.cpp).
 
     // Turns the FigureList's entries of this commit kind and origin (and the labels of this kind)

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "geometry/ArtBoundsEntry.h"
 #include "geometry/ConicTables.h"
+#include "geometry/CubicSegment.h"
 
 namespace {
 
@@ -65,16 +65,6 @@ TEST(SpaceMathTest, Matrices)
         for (int c = 0; c < 4; ++c) EXPECT_EQ(copy.m[r][c], r == c ? 1.0 : 0.0);
 }
 
-TEST(SpaceMathTest, ArtBoundsEntryArea)
-{
-    EXPECT_EQ(ArtBoundsEntry(10, 50, 30, 20, nullptr).area, 600.0);
-    EXPECT_EQ(ArtBoundsEntry(30, 50, 10, 20, nullptr).area, 600.0);
-    const ArtBoundsEntry e(1, 2, 3, 4, nullptr);
-    EXPECT_EQ(e.left, 1.0);
-    EXPECT_EQ(e.bottom, 4.0);
-    EXPECT_EQ(e.area, 4.0);
-}
-
 TEST(SpaceMathTest, ConicTables)
 {
     // Quarter turns are exact.
@@ -102,6 +92,12 @@ TEST(SpaceMathTest, ConicTables)
     EXPECT_EQ(CoshHalf, std::cosh(0.5));
     EXPECT_EQ(SinhOne, std::sinh(1.0));
     EXPECT_EQ(SinhHalf, std::sinh(0.5));
+}
+
+TEST(SpaceMathTest, ProcessWideKappaIsTheCircleHandleFactor)
+{
+    EXPECT_EQ(BezierCircleKappa, 0.5522847498307936);
+    EXPECT_EQ(BezierCircleKappa, 4.0 * (std::sqrt(2.0) - 1.0) / 3.0);
 }
 
 }  // namespace

@@ -90,6 +90,11 @@ TEST(ToleranceTest, GeometricPredicates)
     EXPECT_FALSE(IsInsideRectApprox(5, 11, 0, 10, 10, 0));
     EXPECT_TRUE(IsInsideRectApprox(10, 0, 0, 10, 10, 0));
 
+    EXPECT_TRUE(RectContainsRect(ArtworkRect{0, 10, 10, 0}, ArtworkRect{0, 10, 10, 0}));
+    EXPECT_TRUE(RectContainsRect(ArtworkRect{0, 10, 10, 0}, ArtworkRect{1, 9, 9, 1}));
+    EXPECT_FALSE(RectContainsRect(ArtworkRect{0, 10, 10, 0}, ArtworkRect{1, 11, 9, 1}));
+    EXPECT_FALSE(RectContainsRect(ArtworkRect{0, 10, 10, 0}, ArtworkRect{-1, 9, 9, 1}));
+
     EXPECT_DOUBLE_EQ(SlopeRatio(0, 0, 4, 2), 0.5);    // |dx| >= |dy|: dy / dx
     EXPECT_DOUBLE_EQ(SlopeRatio(0, 0, 2, -4), -0.5);  // |dx| < |dy|: dx / dy
     EXPECT_DOUBLE_EQ(SlopeRatio(0, 0, 3, 3), 1.0);

@@ -45,12 +45,6 @@ protected:
     }
 };
 
-TEST_F(SorvaneObjectTest, ProcessWideKappaIsTheCircleHandleFactor)
-{
-    EXPECT_EQ(BezierCircleKappa, 0.5522847498307936);
-    EXPECT_EQ(BezierCircleKappa, 4.0 * (std::sqrt(2.0) - 1.0) / 3.0);
-}
-
 TEST_F(SorvaneObjectTest, ConstructionNamesThePluginAndSetsTheDefaults)
 {
     Sorvane plugin(Handle<PluginRef>(0x77));

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "annotator/Annotator.h"
-#include "geometry/FigureList.h"
+#include "figures/FigureList.h"
 #include "hostsim/HostApp.h"
 #include "shell/Catalog.h"
 #include "shell/Sorvane.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Tables and helpers of the figure builders (the builders themselves are members of
-// FigureList, geometry/FigureList.h).
+// FigureList, figures/FigureList.h).
 
 #include <cstdint>
 
@@ -19,6 +19,3 @@ struct ArrowheadShape {
 // The rows are the values of the arrowType setting.
 inline constexpr int32_t kArrowheadShapeCount = 13;
 extern const ArrowheadShape ArrowheadShapeTable[kArrowheadShapeCount];
-
-// Whether inner lies inside outer (y up; edges count as inside).
-bool RectContainsRect(const ArtworkRect& outer, const ArtworkRect& inner);

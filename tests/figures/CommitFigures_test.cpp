@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FigureHost.h"
-#include "geometry/FigureList.h"
+#include "figures/FigureList.h"
 #include "platform/Control.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The figure builders: the entries they append, their defaults and their edge cases.
 
-#include "geometry/FigureBuilders.h"
+#include "figures/FigureBuilders.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "FigureHost.h"
-#include "geometry/FigureList.h"
+#include "figures/FigureList.h"
 
 namespace {
 
@@ -94,11 +94,6 @@ TEST(FigureBuilders, RectanglePolylineAndCircle)
     ExpectPoint(list.outHandles[4], 1, -k, 10);
     ExpectPoint(list.anchors[4], 3, 0, -10);
     ExpectPoint(list.outHandles[4], 3, k, -10);
-
-    EXPECT_TRUE(RectContainsRect(ArtworkRect{0, 10, 10, 0}, ArtworkRect{0, 10, 10, 0}));
-    EXPECT_TRUE(RectContainsRect(ArtworkRect{0, 10, 10, 0}, ArtworkRect{1, 9, 9, 1}));
-    EXPECT_FALSE(RectContainsRect(ArtworkRect{0, 10, 10, 0}, ArtworkRect{1, 11, 9, 1}));
-    EXPECT_FALSE(RectContainsRect(ArtworkRect{0, 10, 10, 0}, ArtworkRect{-1, 9, 9, 1}));
 }
 
 // Reads the reference arrowhead table (row, point, anchor, in, out).

@@ -2,7 +2,7 @@
 // annotator drawer. Nothing reaches the document; the drawer keeps its line state from one
 // entry to the next, which the line slots that set nothing rely on.
 
-#include "geometry/PreviewRenderer.h"
+#include "figures/PreviewRenderer.h"
 
 #include <algorithm>
 #include <vector>

@@ -2,14 +2,15 @@
 // Each allocates the point arrays of its entry, hands them to the list and fills every
 // path-entry vector once, with the defaults its callers rely on.
 
-#include "geometry/FigureBuilders.h"
+#include "figures/FigureBuilders.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "annotator/Annotator.h"
-#include "geometry/FigureList.h"
+#include "figures/FigureList.h"
+#include "geometry/CubicSegment.h"
 #include "geometry/PathGeometry.h"
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
@@ -82,11 +83,6 @@ const ArrowheadShape ArrowheadShapeTable[kArrowheadShapeCount] = {
     {6, kRow11Anchors, kRow11Anchors, kRow11Anchors},
     {11, kRow12Anchors, kRow12In, kRow12Out},
 };
-bool RectContainsRect(const ArtworkRect& outer, const ArtworkRect& inner)
-{
-    return inner.left >= outer.left && inner.top <= outer.top && inner.right <= outer.right &&
-           inner.bottom >= outer.bottom;
-}
 
 namespace {
 

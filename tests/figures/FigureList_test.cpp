@@ -1,7 +1,7 @@
 // The figure list record: the preview palette, the arrowhead record, the packed words and the
 // clearing and truncating rules with the ownership of the point arrays.
 
-#include "geometry/FigureList.h"
+#include "figures/FigureList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Readers of the document's selection: the selected arts, the selection's centre, the
 // placement centre, the dot marker and the reference segment with the remembered axis.
 
-#include "geometry/SelectionReaders.h"
+#include "figures/SelectionReaders.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Arrowheads on art in the stand-in host: symbols from the library or the document, the
 // per-document caches and the style editing through the art-style parser.
 
-#include "geometry/Arrowheads.h"
+#include "figures/Arrowheads.h"
 
 #include <gtest/gtest.h>
 

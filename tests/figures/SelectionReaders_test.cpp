@@ -1,7 +1,7 @@
 // The selection readers in the stand-in host: selected arts, centres, the dot marker, the
 // reference segment with the remembered axis, and the small helpers.
 
-#include "geometry/SelectionReaders.h"
+#include "figures/SelectionReaders.h"
 
 #include <gtest/gtest.h>
 

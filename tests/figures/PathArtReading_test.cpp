@@ -5,8 +5,8 @@
 #include <map>
 #include <vector>
 
-#include "PathFixtures.h"
 #include "geometry/NearestPoint.h"
+#include "geometry/PathFixtures.h"
 #include "geometry/PathGeometry.h"
 #include "shell/HostSuites.h"
 

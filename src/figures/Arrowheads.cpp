@@ -2,7 +2,7 @@
 // "화살표 <n>" of the arrowhead library (arrowheadsFile) or of the current document, looked up
 // once per document and kept in the plug-in's caches.
 
-#include "geometry/Arrowheads.h"
+#include "figures/Arrowheads.h"
 
 #include <algorithm>
 #include <limits>

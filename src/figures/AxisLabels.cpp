@@ -6,7 +6,7 @@
 #include <string>
 
 #include "annotator/Annotator.h"
-#include "geometry/FigureList.h"
+#include "figures/FigureList.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "geometry/CubicSegment.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
 

@@ -1,6 +1,6 @@
 // The preview renderer against the stand-in host's recording annotator drawer.
 
-#include "geometry/PreviewRenderer.h"
+#include "figures/PreviewRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "geometry/FigureList.h"
+#include "figures/FigureList.h"
 
 #include <algorithm>
 

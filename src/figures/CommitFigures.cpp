@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
-#include "geometry/FigureList.h"
+#include "figures/FigureList.h"
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
