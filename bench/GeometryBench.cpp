@@ -1,15 +1,17 @@
-// Speed of the geometry kernel's hot paths: the closed-form root finder by degree and the
-// nearest-point search that every tool runs on each cursor move.
+// Speed of the geometry kernel's hot paths: the closed-form root finder by degree, and the
+// searches the tools run on a path at each cursor move (nearest point, parameter of a point,
+// crossings with a line), on a wave of 1,000 cubic segments. The kernel alone: the paths are
+// built from arrays, no host suite is involved.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "geometry/NearestPoint.h"
 #include "geometry/PathGeometry.h"
 #include "geometry/Polynomial.h"
-#include "shell/HostSuites.h"
 
 namespace {
 
@@ -43,34 +45,34 @@ BENCHMARK(BM_SolveCubicThreeReal);
 BENCHMARK(BM_SolveQuarticBiquadratic);
 BENCHMARK(BM_SolveQuarticGeneral);
 
-// The anchors of an open wave of 1,000 cubic segments, 10 points wide each, with smooth handles.
-std::vector<PathSegment> WaveAnchors(int segments)
+// The anchors, in handles and out handles of an open wave of `segments` cubic segments, 10
+// points wide each, with smooth handles; x and y interleaved.
+struct WaveArrays {
+    std::vector<double> anchors, inHandles, outHandles;
+    int segments = 0;
+};
+
+WaveArrays MakeWave(int segments)
 {
-    std::vector<PathSegment> anchors;
+    WaveArrays w;
+    w.segments = segments;
     for (int k = 0; k <= segments; ++k) {
         const double x = 10.0 * k;
         const double y = 40.0 * std::sin(k * 0.37);
         const double slope = 40.0 * 0.37 * std::cos(k * 0.37) / 10.0;
-        anchors.push_back({{x, y},
-                           {x - 10.0 / 3, y - slope * 10.0 / 3},
-                           {x + 10.0 / 3, y + slope * 10.0 / 3},
-                           false});
+        w.anchors.insert(w.anchors.end(), {x, y});
+        w.inHandles.insert(w.inHandles.end(), {x - 10.0 / 3, y - slope * 10.0 / 3});
+        w.outHandles.insert(w.outHandles.end(), {x + 10.0 / 3, y + slope * 10.0 / 3});
     }
-    return anchors;
+    return w;
 }
 
-PathGeometry Wave(const std::vector<PathSegment>& anchors)
+PathGeometry Load(const WaveArrays& w)
 {
-    std::vector<double> points, in, out;
-    for (const PathSegment& a : anchors) {
-        points.insert(points.end(), {a.p.x, a.p.y});
-        in.insert(in.end(), {a.in.x, a.in.y});
-        out.insert(out.end(), {a.out.x, a.out.y});
-    }
-    return PathGeometry(points.data(), in.data(), out.data(), static_cast<int>(anchors.size()) - 1);
+    return PathGeometry(w.anchors.data(), w.inHandles.data(), w.outHandles.data(), w.segments);
 }
 
-// Cursor positions along the wave, near it and away from it.
+// 64 cursor positions along the wave, near it and away from it by up to 2 points.
 std::vector<std::pair<double, double>> Cursors(const PathGeometry& wave)
 {
     std::vector<std::pair<double, double>> cursors;
@@ -81,73 +83,91 @@ std::vector<std::pair<double, double>> Cursors(const PathGeometry& wave)
     return cursors;
 }
 
-template <typename Search>
-void RunNearest(benchmark::State& state, const std::vector<std::pair<double, double>>& cursors,
-                Search search)
+// 64 points on the wave (the parameter search finds each of them).
+std::vector<std::pair<double, double>> PointsOn(const PathGeometry& wave)
 {
-    std::size_t next = 0;
-    int found = 0;
-    for (auto _ : state) {
-        const auto& [x, y] = cursors[next];
-        next = (next + 1) % cursors.size();
-        double u = -1;
-        bool atEnd = false;
-        found += search(x, y, &u, &atEnd) ? 1 : 0;
-        benchmark::DoNotOptimize(u);
+    std::vector<std::pair<double, double>> points;
+    for (int k = 0; k < 64; ++k) {
+        const double u = k * wave.segmentCount / 64.0 + 0.3;
+        points.emplace_back(wave.PointXAt(u), wave.PointYAt(u));
     }
-    state.counters["found"] = benchmark::Counter(found, benchmark::Counter::kAvgIterations);
+    return points;
 }
 
+// Runs search(x, y) over the points in turn; the counter "found" is the share of calls that
+// found something.
+template <typename Search>
+void RunOverPoints(benchmark::State& state, const std::vector<std::pair<double, double>>& points,
+                   Search search)
+{
+    std::size_t next = 0;
+    int64_t found = 0;
+    for (auto _ : state) {
+        const auto& [x, y] = points[next];
+        next = (next + 1) % points.size();
+        found += search(x, y) ? 1 : 0;
+    }
+    state.counters["found"] =
+        benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+}
+
+// The nearest-point search of the tools' hit test, radius 4.
 void BM_NearestPointOnPath1000(benchmark::State& state)
 {
-    const PathGeometry wave = Wave(WaveAnchors(1000));
-    RunNearest(state, Cursors(wave), [&](double x, double y, double* u, bool* atEnd) {
-        return FindNearestPointOnPath(wave, x, y, 4.0, u, atEnd);
+    const PathGeometry wave = Load(MakeWave(1000));
+    RunOverPoints(state, Cursors(wave), [&](double x, double y) {
+        double u = -1;
+        bool atEnd = false;
+        const bool found = FindNearestPointOnPath(wave, x, y, 4.0, &u, &atEnd);
+        benchmark::DoNotOptimize(u);
+        return found;
     });
 }
 BENCHMARK(BM_NearestPointOnPath1000);
 
-// The same wave served as a path art by a minimal path suite: the search as the tools call it,
-// reading the art into a PathGeometry on every call.
-const std::vector<PathSegment>* gServedWave = nullptr;
-
-HostErr ServedCount(ArtHandle, int16_t* count)
+// The same search on a path built afresh for every call, as the tools read a path each time:
+// allocation and coefficients of 1,000 segments included.
+void BM_NearestPointOnFreshPath1000(benchmark::State& state)
 {
-    *count = static_cast<int16_t>(gServedWave->size());
-    return kNoErr;
-}
-
-HostErr ServedClosed(ArtHandle, bool* closed)
-{
-    *closed = false;
-    return kNoErr;
-}
-
-HostErr ServedSegments(ArtHandle, int16_t first, int16_t count, PathSegment* segments)
-{
-    for (int k = 0; k < count; ++k)
-        segments[k] = (*gServedWave)[static_cast<std::size_t>(first + k)];
-    return kNoErr;
-}
-
-void BM_NearestPointOnPathArt1000(benchmark::State& state)
-{
-    const std::vector<PathSegment> anchors = WaveAnchors(1000);
-    PathSuite suite{};
-    suite.GetPathSegmentCount = ServedCount;
-    suite.GetPathClosed = ServedClosed;
-    suite.GetPathSegments = ServedSegments;
-    const PathSuite* const saved = sPath;
-    gServedWave = &anchors;
-    sPath = &suite;
-    int artObject = 0;
-    const ArtHandle art = reinterpret_cast<ArtHandle>(&artObject);
-    RunNearest(state, Cursors(Wave(anchors)), [&](double x, double y, double* u, bool* atEnd) {
-        return FindNearestPointOnPathArt(art, x, y, 4.0, u, atEnd);
+    const WaveArrays arrays = MakeWave(1000);
+    RunOverPoints(state, Cursors(Load(arrays)), [&](double x, double y) {
+        const PathGeometry wave = Load(arrays);
+        double u = -1;
+        bool atEnd = false;
+        const bool found = FindNearestPointOnPath(wave, x, y, 4.0, &u, &atEnd);
+        benchmark::DoNotOptimize(u);
+        return found;
     });
-    sPath = saved;
-    gServedWave = nullptr;
 }
-BENCHMARK(BM_NearestPointOnPathArt1000);
+BENCHMARK(BM_NearestPointOnFreshPath1000);
+
+// The parameter at which the path passes through a point on it.
+void BM_ParamOfPointOnPath1000(benchmark::State& state)
+{
+    const PathGeometry wave = Load(MakeWave(1000));
+    RunOverPoints(state, PointsOn(wave), [&](double x, double y) {
+        double u = -1;
+        const bool found = FindParamOfPointOnPath(wave, x, y, u);
+        benchmark::DoNotOptimize(u);
+        return found;
+    });
+}
+BENCHMARK(BM_ParamOfPointOnPath1000);
+
+// Every crossing of the path with a line through a point of it (slope 0.5).
+void BM_IntersectPathWithLine1000(benchmark::State& state)
+{
+    const PathGeometry wave = Load(MakeWave(1000));
+    std::vector<std::pair<int, double>> crossings;
+    crossings.reserve(4096);
+    RunOverPoints(state, PointsOn(wave), [&](double x, double y) {
+        crossings.clear();
+        wave.IntersectWithLine(x, y, x + 2.0, y + 1.0, crossings);
+        benchmark::DoNotOptimize(crossings.data());
+        benchmark::ClobberMemory();
+        return !crossings.empty();
+    });
+}
+BENCHMARK(BM_IntersectPathWithLine1000);
 
 }  // namespace
