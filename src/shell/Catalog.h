@@ -7,6 +7,7 @@
 // count is the size of the list concerned. Texts are UTF-8; ids are ASCII.
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -222,3 +223,46 @@ int MakeToolId(int group, int index);
 int ToolGroupFromId(int toolId);
 // The tool index of a ToolId: the id modulo 10; -1 for an id outside 0-169.
 int ToolIndexFromId(int toolId);
+
+// The ToolIds of the forty tools, named after their catalogue ids (group 0 from 0, group 1 from
+// 10, ...), as the expression engine names its op codes.
+inline constexpr int32_t kToolIdLengthDuzoveviv = 0;
+inline constexpr int32_t kToolIdAngleDuzoveviv = 1;
+inline constexpr int32_t kToolIdSameDuzoveviv = 2;
+inline constexpr int32_t kToolIdDrawDot = 3;
+inline constexpr int32_t kToolIdParallelDuzoveviv = 4;
+inline constexpr int32_t kToolIdToNormalLine1 = 10;
+inline constexpr int32_t kToolIdToNormalLine2 = 11;
+inline constexpr int32_t kToolIdToNormalLine3 = 12;
+inline constexpr int32_t kToolIdToNormalLine4 = 13;
+inline constexpr int32_t kToolIdToNormalLine5 = 14;
+inline constexpr int32_t kToolIdToDashedLine1 = 15;
+inline constexpr int32_t kToolIdToDashedLine2 = 16;
+inline constexpr int32_t kToolIdToDashedLine3 = 17;
+inline constexpr int32_t kToolIdToDashedLine4 = 18;
+inline constexpr int32_t kToolIdToDashedLine5 = 19;
+inline constexpr int32_t kToolIdFootOfPerpendicular = 20;
+inline constexpr int32_t kToolIdParallelLine = 21;
+inline constexpr int32_t kToolIdAngleDivision = 22;
+inline constexpr int32_t kToolIdTangentLine = 23;
+inline constexpr int32_t kToolIdParallelTangent = 24;
+inline constexpr int32_t kToolIdOuterPointTangent = 25;
+inline constexpr int32_t kToolIdTwoPointLine = 26;
+inline constexpr int32_t kToolIdCircle = 50;
+inline constexpr int32_t kToolIdParabola = 51;
+inline constexpr int32_t kToolIdEllipse = 52;
+inline constexpr int32_t kToolIdHyperbola = 53;
+inline constexpr int32_t kToolIdTranslation = 100;
+inline constexpr int32_t kToolIdResizeUniform = 101;
+inline constexpr int32_t kToolIdRotation = 102;
+inline constexpr int32_t kToolIdLineReflection = 103;
+inline constexpr int32_t kToolIdPointSymmetry = 104;
+inline constexpr int32_t kToolIdResizeNonUniform = 105;
+inline constexpr int32_t kToolIdPolynomialApproximation = 120;
+inline constexpr int32_t kToolIdFunctionApproximationRectangle = 121;
+inline constexpr int32_t kToolIdIntegralArea = 122;
+inline constexpr int32_t kToolIdFillPath = 140;
+inline constexpr int32_t kToolIdAlignSelection = 141;
+inline constexpr int32_t kToolIdGetPartialPath = 142;
+inline constexpr int32_t kToolIdSetOriginLength = 160;
+inline constexpr int32_t kToolIdDrawAxis = 161;

@@ -20,7 +20,8 @@ bool IsToolPlace(int32_t group, int32_t index)
 // The transform tools, the align tool and the partial-path tool preview the selected text frames.
 bool TracksTextFrames(int32_t toolId)
 {
-    return (toolId >= 100 && toolId <= 105) || toolId == 141 || toolId == 142;
+    return (toolId >= kToolIdTranslation && toolId <= kToolIdResizeNonUniform) ||
+           toolId == kToolIdAlignSelection || toolId == kToolIdGetPartialPath;
 }
 
 // Unlocks and forgets the arts kept locked between the clicks of the last tool, and cuts the

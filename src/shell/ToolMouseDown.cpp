@@ -6,6 +6,7 @@
 
 #include "annotator/Annotator.h"
 #include "geometry/NearestPoint.h"
+#include "shell/Catalog.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
 
@@ -19,11 +20,8 @@ constexpr int32_t kToolOrigin = 0;
 
 constexpr const char* kHostSelectionTool = "Adobe Select Tool";
 
-// Tools with rules of their own; the polynomial tool's steps wrap at 8.
-constexpr int32_t kPolynomialTool = 120;
+// The polynomial tool's steps wrap at 8.
 constexpr int32_t kPolynomialStepCycle = 8;
-constexpr int32_t kFillTool = 140;
-constexpr int32_t kAlignTool = 141;
 
 // The fill tool's nearest-point search radius: this part of the boundary's larger side, or twice
 // the hit tolerance in view pixels when that is smaller.
@@ -51,7 +49,7 @@ void RememberedAxisChanged(Sorvane& plugin)
     plugin.UpdateSelectionInfo();
 }
 
-// The fill tool's click (ToolId 140).
+// The fill tool's click.
 void ApplyFillRule(Sorvane& plugin, Annotator& a)
 {
     ToolScratch& t = a.toolScratch;
@@ -117,7 +115,7 @@ void ApplyFillRule(Sorvane& plugin, Annotator& a)
     }
 }
 
-// The polynomial tool's click (ToolId 120): two points at least, finished by a click without Alt.
+// The polynomial tool's click: two points at least, finished by a click without Alt.
 void ApplyPolynomialRule(Annotator& a, bool alt)
 {
     ToolScratch& t = a.toolScratch;
@@ -143,7 +141,7 @@ void ApplyStepRule(Sorvane& plugin, Annotator& a, ClickMarks& marks)
     const int32_t* option = a.toolParams.option;
     int32_t& step = a.step;
     switch (plugin.toolId) {
-        case 0:
+        case kToolIdLengthDuzoveviv:
             if (alt) break;
             if (option[2] == 0 && option[1] == 0) {
                 step = Advance(step, 2);
@@ -153,44 +151,45 @@ void ApplyStepRule(Sorvane& plugin, Annotator& a, ClickMarks& marks)
                 step = Advance(step, 2);
             }
             break;
-        case 1:
+        case kToolIdAngleDuzoveviv:
             if (!alt && option[0] == 0) step = Advance(step, 2);
             break;
-        case 2:
-        case 4:
+        case kToolIdSameDuzoveviv:
+        case kToolIdParallelDuzoveviv:
             if (!alt && option[0] == 1) step = Advance(step, 2);
             break;
-        case 20:
-        case 21:
-        case 24:
-        case 25:
-        case 26:
-        case 100:
+        case kToolIdFootOfPerpendicular:
+        case kToolIdParallelLine:
+        case kToolIdParallelTangent:
+        case kToolIdOuterPointTangent:
+        case kToolIdTwoPointLine:
+        case kToolIdTranslation:
             if (!alt) step = Advance(step, 2);
             break;
-        case 50:
+        case kToolIdCircle:
             if (option[0] == 0 || option[0] == 1) {
                 if (!(step == 1 && alt)) step = Advance(step, 2);
             } else if (option[0] == 2) {
                 if (!(step == 2 && alt)) step = Advance(step, 3);
             }
             break;
-        case 51:
+        case kToolIdParabola:
             if (!(step == 1 && alt)) step = Advance(step, 2);
             break;
-        case 52:
-        case 53:
-        case 101:
-        case 102:
-        case 105:
+        case kToolIdEllipse:
+        case kToolIdHyperbola:
+        case kToolIdResizeUniform:
+        case kToolIdRotation:
+        case kToolIdResizeNonUniform:
             if (!(step == 2 && alt)) step = Advance(step, 3);
             break;
-        case kPolynomialTool:
+        case kToolIdPolynomialApproximation:
             ApplyPolynomialRule(a, alt);
             break;
-        case 121:
-        case 122: {
-            const int32_t axisSelection = plugin.toolId == 121 ? option[2] : option[1];
+        case kToolIdFunctionApproximationRectangle:
+        case kToolIdIntegralArea: {
+            const int32_t axisSelection =
+                plugin.toolId == kToolIdFunctionApproximationRectangle ? option[2] : option[1];
             if (axisSelection >= 0 && axisSelection <= 2) {
                 step = Advance(step, 3);
             } else if (axisSelection == 3) {
@@ -201,10 +200,10 @@ void ApplyStepRule(Sorvane& plugin, Annotator& a, ClickMarks& marks)
             if (step == 0) a.ResetPickedPoints();
             break;
         }
-        case kFillTool:
+        case kToolIdFillPath:
             ApplyFillRule(plugin, a);
             break;
-        case kAlignTool:
+        case kToolIdAlignSelection:
             if (option[0] != 2) {
                 step = Advance(step, 1);
             } else if (!alt) {
@@ -212,7 +211,7 @@ void ApplyStepRule(Sorvane& plugin, Annotator& a, ClickMarks& marks)
             }
             if (step == 0) marks.alignCentre = true;
             break;
-        case 142:
+        case kToolIdGetPartialPath:
             step = Advance(step, 2);
             // The partial path replaces its source: the source goes when the figure is finished.
             if (step == 0 && a.toolScratch.pickedArts[0] != nullptr && a.picks[0] != kNoValue &&
@@ -220,7 +219,7 @@ void ApplyStepRule(Sorvane& plugin, Annotator& a, ClickMarks& marks)
                 a.disposeArts[a.toolScratch.pickedArts[0]] = 1;
             }
             break;
-        case 160:
+        case kToolIdSetOriginLength:
             if (option[1] == 0) {
                 step = Advance(step, 2);
                 if (step == 1) {
@@ -236,7 +235,7 @@ void ApplyStepRule(Sorvane& plugin, Annotator& a, ClickMarks& marks)
                 RememberedAxisChanged(plugin);
             }
             break;
-        case 161:
+        case kToolIdDrawAxis:
             step = Advance(step, option[0] > 1 ? 3 : 6);
             if (option[0] <= 1 && a.toolParams.check[0] == 1 && step == 0) {
                 plugin.lastAxisOriginX = a.picks[12];
@@ -316,7 +315,8 @@ HostErr Sorvane::ToolMouseDown(ToolMessage*)
         const TransformMatrix matrix = a.figureList.transformPreview;
         CopySelectionTransformed(matrix, alt ? 1 : 0);
     }
-    if (marks.alignCentre && toolId == kAlignTool) SelectionBoundsCenter(&a.picks[0], &a.picks[1]);
+    if (marks.alignCentre && toolId == kToolIdAlignSelection)
+        SelectionBoundsCenter(&a.picks[0], &a.picks[1]);
     SetLocked(collectedArts, true);
 
     // Cuts wait while Alt is held and are applied at the first click without it.
@@ -330,7 +330,8 @@ HostErr Sorvane::ToolMouseDown(ToolMessage*)
     }
 
     if (finished) {
-        if (toolId == kPolynomialTool) CommitFigureList(kPolynomialCommitKind, kToolOrigin, false);
+        if (toolId == kToolIdPolynomialApproximation)
+            CommitFigureList(kPolynomialCommitKind, kToolOrigin, false);
         for (const auto& [art, mark] : a.disposeArts) {
             if (mark == 1 && sArt != nullptr && sArt->DisposeArt != nullptr) sArt->DisposeArt(art);
         }

@@ -595,4 +595,66 @@ TEST(ToolIdTest, PositionsAndIds)
     ResetCatalog();
 }
 
+// Every named ToolId addresses, by its group and index, the catalogue's tool of that id, and
+// every tool has its name.
+TEST(ToolIdTest, NamedIdsAddressTheirTools)
+{
+    struct Named {
+        int32_t id;
+        const char* catalogId;
+    };
+    const Named named[] = {
+        {kToolIdLengthDuzoveviv, "LengthDuzoveviv"},
+        {kToolIdAngleDuzoveviv, "AngleDuzoveviv"},
+        {kToolIdSameDuzoveviv, "SameDuzoveviv"},
+        {kToolIdDrawDot, "DrawDot"},
+        {kToolIdParallelDuzoveviv, "ParallelDuzoveviv"},
+        {kToolIdToNormalLine1, "ToNormalLine1"},
+        {kToolIdToNormalLine2, "ToNormalLine2"},
+        {kToolIdToNormalLine3, "ToNormalLine3"},
+        {kToolIdToNormalLine4, "ToNormalLine4"},
+        {kToolIdToNormalLine5, "ToNormalLine5"},
+        {kToolIdToDashedLine1, "ToDashedLine1"},
+        {kToolIdToDashedLine2, "ToDashedLine2"},
+        {kToolIdToDashedLine3, "ToDashedLine3"},
+        {kToolIdToDashedLine4, "ToDashedLine4"},
+        {kToolIdToDashedLine5, "ToDashedLine5"},
+        {kToolIdFootOfPerpendicular, "FootOfPerpendicular"},
+        {kToolIdParallelLine, "ParallelLine"},
+        {kToolIdAngleDivision, "AngleDivision"},
+        {kToolIdTangentLine, "TangentLine"},
+        {kToolIdParallelTangent, "ParallelTangent"},
+        {kToolIdOuterPointTangent, "OuterPointTangent"},
+        {kToolIdTwoPointLine, "TwoPointLine"},
+        {kToolIdCircle, "Circle"},
+        {kToolIdParabola, "Parabola"},
+        {kToolIdEllipse, "Ellipse"},
+        {kToolIdHyperbola, "Hyperbola"},
+        {kToolIdTranslation, "Translation"},
+        {kToolIdResizeUniform, "Resize(Uniform)"},
+        {kToolIdRotation, "Rotation"},
+        {kToolIdLineReflection, "LineReflection"},
+        {kToolIdPointSymmetry, "PointSymmetry"},
+        {kToolIdResizeNonUniform, "Resize(Non-Uniform)"},
+        {kToolIdPolynomialApproximation, "PolynomialApproximation"},
+        {kToolIdFunctionApproximationRectangle, "FunctionApproximationRectangle"},
+        {kToolIdIntegralArea, "IntegralArea"},
+        {kToolIdFillPath, "FillPath"},
+        {kToolIdAlignSelection, "AlignSelection"},
+        {kToolIdGetPartialPath, "GetPartialPath"},
+        {kToolIdSetOriginLength, "SetOriginLength"},
+        {kToolIdDrawAxis, "DrawAxis"},
+    };
+    BuildCatalog();
+    std::size_t toolCount = 0;
+    for (const auto& group : ToolCatalog.tools) toolCount += group.size();
+    EXPECT_EQ(std::size(named), toolCount);
+    for (const Named& n : named) {
+        const CatalogTool* tool = FindCatalogTool(ToolGroupFromId(n.id), ToolIndexFromId(n.id));
+        ASSERT_NE(tool, nullptr) << n.catalogId;
+        EXPECT_EQ(tool->id, n.catalogId) << n.id;
+    }
+    ResetCatalog();
+}
+
 }  // namespace
