@@ -72,10 +72,10 @@ public:
         return Op(kExprOpPower, std::move(a), std::move(b));
     }
 
-    ExprNodeOwner One() const { return Make(&exprSharedConstants.one, kExprOpLeaf, 0); }
-    ExprNodeOwner MinusOne() const { return Make(&exprSharedConstants.minusOne, kExprOpLeaf, 0); }
-    ExprNodeOwner Two() const { return Make(&exprSharedConstants.two, kExprOpLeaf, 0); }
-    ExprNodeOwner Ln10() const { return Make(&exprSharedConstants.ln10, kExprOpLeaf, 0); }
+    ExprNodeOwner One() const { return Make(&gExprSharedConstants.one, kExprOpLeaf, 0); }
+    ExprNodeOwner MinusOne() const { return Make(&gExprSharedConstants.minusOne, kExprOpLeaf, 0); }
+    ExprNodeOwner Two() const { return Make(&gExprSharedConstants.two, kExprOpLeaf, 0); }
+    ExprNodeOwner Ln10() const { return Make(&gExprSharedConstants.ln10, kExprOpLeaf, 0); }
 
     // Fresh copies of child 0, child 1 and the whole input node.
     ExprNodeOwner C0() const { return ExprNodeOwner(CloneExpr(input_.children[0].get())); }
@@ -107,13 +107,13 @@ private:
 // other slot 0.
 double* LeafDerivativeSlot(const ExprNode& leaf, const double* variable)
 {
-    if (variable != nullptr && leaf.valueSlot == variable) return &exprSharedConstants.one;
+    if (variable != nullptr && leaf.valueSlot == variable) return &gExprSharedConstants.one;
     int bank = 0;
     int index = 0;
     if (FindExprCurveSlot(leaf.valueSlot, bank, index) && index + 1 < kExprBankSlotCount)
         return leaf.useProbeBank != 0 ? ExprProbeSlot(bank, index + 1)
                                       : ExprCurveSlot(bank, index + 1);
-    return &exprSharedConstants.zero;
+    return &gExprSharedConstants.zero;
 }
 
 // (((N * d0) * ln[F[c1]]) + (((F[c1] ^ (c0 - 1)) * (d1 * G)) * c0)) for a powered function:
@@ -313,7 +313,7 @@ ExprNodeOwner ApplyRule(const RuleBuilder& r, ExprOpCode code)
 ExprNode* DifferentiateExpr(const ExprNode* node, const double* variableSlot)
 {
     const int32_t depth = node->priority / kDepthStep;
-    auto result = std::make_unique<ExprNode>(&exprSharedConstants.zero, depth * kDepthStep + 12,
+    auto result = std::make_unique<ExprNode>(&gExprSharedConstants.zero, depth * kDepthStep + 12,
                                              kExprOpLeaf, 0, node->flags);
     if (node->opCode == kExprOpLeaf && node->priority != -1) {
         result->valueSlot = LeafDerivativeSlot(*node, variableSlot);
@@ -324,7 +324,7 @@ ExprNode* DifferentiateExpr(const ExprNode* node, const double* variableSlot)
         if (!node->children.empty())
             result->children.emplace_back(DifferentiateExpr(node->children[0].get(), variableSlot));
         else
-            result->children.push_back(std::make_unique<ExprNode>(&exprSharedConstants.zero, 12,
+            result->children.push_back(std::make_unique<ExprNode>(&gExprSharedConstants.zero, 12,
                                                                   kExprOpLeaf, 0, node->flags));
     } else if (static_cast<int32_t>(node->children.size()) == node->operandCount) {
         const RuleBuilder rules(*node, variableSlot);
@@ -338,8 +338,8 @@ ExprNode* DifferentiateByMainVariable(const ExprNode* root)
 {
     const double* variable = nullptr;
     if ((root->flags & kExprFlagX) != 0)
-        variable = &exprValueSlots.x;
+        variable = &gExprValueSlots.x;
     else if ((root->flags & kExprFlagT) != 0)
-        variable = &exprValueSlots.t;
+        variable = &gExprValueSlots.t;
     return DifferentiateExpr(root, variable);
 }

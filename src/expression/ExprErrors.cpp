@@ -7,23 +7,23 @@
 
 void ClearExprErrors()
 {
-    std::memset(exprErrorBuffer.text, 0, sizeof(exprErrorBuffer.text));
-    exprErrorBuffer.fill = 0;
-    exprErrorBuffer.full = false;
+    std::memset(gExprErrorBuffer.text, 0, sizeof(gExprErrorBuffer.text));
+    gExprErrorBuffer.fill = 0;
+    gExprErrorBuffer.full = false;
 }
 
 void SetExprErrorTitle(const char* title)
 {
     if (title == nullptr) title = "error message";
     const size_t length = strnlen(title, kExprErrorTitleMax);
-    std::memcpy(exprErrorTitle.text, title, length);
-    exprErrorTitle.text[length] = '\0';
+    std::memcpy(gExprErrorTitle.text, title, length);
+    gExprErrorTitle.text[length] = '\0';
 }
 
 void AppendExprMessage(std::string_view messageTemplate, std::string_view text, int32_t number)
 {
-    if (exprErrorBuffer.full) return;
-    std::string line = exprErrorTitle.text;
+    if (gExprErrorBuffer.full) return;
+    std::string line = gExprErrorTitle.text;
     line += ": ";
     for (size_t i = 0; i < messageTemplate.size(); ++i) {
         if (messageTemplate[i] == '%' && i + 1 < messageTemplate.size()) {
@@ -41,17 +41,17 @@ void AppendExprMessage(std::string_view messageTemplate, std::string_view text, 
         }
         line += messageTemplate[i];
     }
-    if (exprErrorBuffer.fill < 0 ||
-        static_cast<size_t>(exprErrorBuffer.fill) + line.size() > kExprErrorFillLimit) {
-        exprErrorBuffer.full = true;
+    if (gExprErrorBuffer.fill < 0 ||
+        static_cast<size_t>(gExprErrorBuffer.fill) + line.size() > kExprErrorFillLimit) {
+        gExprErrorBuffer.full = true;
         return;
     }
-    std::memcpy(exprErrorBuffer.text + exprErrorBuffer.fill, line.data(), line.size());
-    exprErrorBuffer.fill += static_cast<int32_t>(line.size());
-    exprErrorBuffer.text[exprErrorBuffer.fill] = '\0';
+    std::memcpy(gExprErrorBuffer.text + gExprErrorBuffer.fill, line.data(), line.size());
+    gExprErrorBuffer.fill += static_cast<int32_t>(line.size());
+    gExprErrorBuffer.text[gExprErrorBuffer.fill] = '\0';
 }
 
 std::string_view GetExprErrors()
 {
-    return std::string_view(exprErrorBuffer.text, static_cast<size_t>(exprErrorBuffer.fill));
+    return std::string_view(gExprErrorBuffer.text, static_cast<size_t>(gExprErrorBuffer.fill));
 }

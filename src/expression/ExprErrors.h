@@ -1,6 +1,6 @@
 #pragma once
 
-// The parse message buffer (exprErrorBuffer) and its title (exprErrorTitle).
+// The parse message buffer (gExprErrorBuffer) and its title (gExprErrorTitle).
 //
 // Each message is appended as the title, ": " and the message text. A message whose whole
 // text would take the fill position beyond 1,020 bytes sets the full flag; it and every later

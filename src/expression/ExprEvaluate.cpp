@@ -14,8 +14,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 double* MainVariableSlot(ExprVarFlags flags)
 {
-    if ((flags & kExprFlagX) != 0) return &exprValueSlots.x;
-    if ((flags & kExprFlagT) != 0) return &exprValueSlots.t;
+    if ((flags & kExprFlagX) != 0) return &gExprValueSlots.x;
+    if ((flags & kExprFlagT) != 0) return &gExprValueSlots.t;
     return nullptr;
 }
 
@@ -77,7 +77,7 @@ double LeafValue(const ExprNode* node)
         int bank = 0;
         int index = 0;
         if (FindExprCurveSlot(node->valueSlot, bank, index))
-            return exprValueSlots.probeBanks[bank][index];
+            return gExprValueSlots.probeBanks[bank][index];
     }
     return node->valueSlot != nullptr ? *node->valueSlot : 0.0;
 }
@@ -109,7 +109,7 @@ double OperatorValue(ExprNode* node)
         case kExprOpFrac:
             return c0 / c1;
         case kExprOpPi:
-            return exprValueSlots.pi;
+            return gExprValueSlots.pi;
         case kExprOpSign:
             if (node->signProbeX != nullptr) return ProbeArgument(node) > 0.0 ? 1.0 : -1.0;
             return ComputeSignWithZero(c0);
@@ -157,8 +157,8 @@ double OperatorValue(ExprNode* node)
         case kExprOpArccot:
             // Range (0, pi): pi/2 at 0 from both sides.
             if (c0 > 0.0) return std::atan(1.0 / c0);
-            if (c0 == 0.0) return exprValueSlots.pi / 2.0;
-            return std::atan(1.0 / c0) + exprValueSlots.pi;
+            if (c0 == 0.0) return gExprValueSlots.pi / 2.0;
+            return std::atan(1.0 / c0) + gExprValueSlots.pi;
         case kExprOpArcsinh:
             return std::asinh(c0);
         case kExprOpArccosh:
@@ -174,7 +174,7 @@ double OperatorValue(ExprNode* node)
         case kExprOpLn:
             return ComputeLogOrZero(c0);
         case kExprOpLog:
-            return ComputeLogOrZero(c0) / exprSharedConstants.ln10;
+            return ComputeLogOrZero(c0) / gExprSharedConstants.ln10;
         case kExprOpLogBase:
             return ComputeLogOrZero(c1) / ComputeLogOrZero(c0);
         case kExprOpPow:
@@ -196,10 +196,10 @@ double NodeValue(ExprNode* node)
 {
     if (node->opCode == kExprOpLeaf) return LeafValue(node);
     if (node->opCode == kExprOpRoot)
-        return node->children.empty() ? exprSharedConstants.zero
+        return node->children.empty() ? gExprSharedConstants.zero
                                       : NodeValue(node->children[0].get());
     const double value = OperatorValue(node);
-    exprValueSlots.results[0] = value;
+    gExprValueSlots.results[0] = value;
     return value;
 }
 
@@ -212,15 +212,15 @@ double* ExprNode::EvaluateNode()
             int bank = 0;
             int index = 0;
             if (FindExprCurveSlot(valueSlot, bank, index))
-                return &exprValueSlots.probeBanks[bank][index];
+                return &gExprValueSlots.probeBanks[bank][index];
         }
         return valueSlot;
     }
     if (opCode == kExprOpRoot)
-        return children.empty() ? &exprSharedConstants.zero : children[0]->EvaluateNode();
+        return children.empty() ? &gExprSharedConstants.zero : children[0]->EvaluateNode();
     if (!HasValueRule(opCode)) return nullptr;
-    exprValueSlots.results[0] = OperatorValue(this);
-    return &exprValueSlots.results[0];
+    gExprValueSlots.results[0] = OperatorValue(this);
+    return &gExprValueSlots.results[0];
 }
 
 double EvaluateExpr(ExprNode* node) { return NodeValue(node); }

@@ -3,7 +3,7 @@
 // Evaluation of formula trees. No evaluation fails: values outside a function's domain are NaN
 // or infinite, and \ln or \log of a value that is not positive is 0. Evaluation changes no
 // tree, allocates nothing and is not reentrant: an operator node's value passes through the
-// shared result slot exprValueSlots.results[0].
+// shared result slot gExprValueSlots.results[0].
 
 #include <string_view>
 

@@ -5,7 +5,7 @@
 // A parsed formula is a root (opCode -1, priority -1, operandCount 1) with at most one child,
 // the formula's top node. Operator and function nodes hold their operands in `children`, left
 // operand first; leaves (opCode 0) point with `valueSlot` to their value: a double the leaf
-// owns (numbers, folded constants) or a shared slot (exprValueSlots, exprSharedConstants).
+// owns (numbers, folded constants) or a shared slot (gExprValueSlots, gExprSharedConstants).
 //
 // Ownership: a node owns its children and, unless the slot is in SharedExprSlotSet, the double
 // its valueSlot points to. Every node has exactly one parent; a subtree needed twice is copied

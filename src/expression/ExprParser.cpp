@@ -203,14 +203,14 @@ void Build(ExprNode& root, const std::vector<ExprToken>& tokens, int32_t first, 
                 if (EndsOperand(previousKind)) insertImplicitMultiply();
                 double* slot = LookupExprIdentifier(flags, token.text[0]);
                 // The token check rejects letters without a slot; a build without it reads 0.
-                root.InsertByPriority(slot != nullptr ? slot : &exprSharedConstants.zero,
+                root.InsertByPriority(slot != nullptr ? slot : &gExprSharedConstants.zero,
                                       depth + kRankOperand, kExprOpLeaf, 0, flags);
                 break;
             }
             case kExprTokenOperator: {
                 const char op = token.text[0];
                 if ((op == '+' || op == '-') && (i == first || previousKind == kExprTokenOpen))
-                    root.InsertByPriority(&exprSharedConstants.zero, depth + kRankOperand,
+                    root.InsertByPriority(&gExprSharedConstants.zero, depth + kRankOperand,
                                           kExprOpLeaf, 0, flags);
                 ExprOpCode code = 0;
                 int32_t rank = 0;
@@ -235,7 +235,7 @@ void Build(ExprNode& root, const std::vector<ExprToken>& tokens, int32_t first, 
                 if (EndsOperand(previousKind)) insertImplicitMultiply();
                 const int32_t argCount = ExprFunctionArgCount(*entry);
                 if (argCount == 0) {
-                    root.InsertByPriority(&exprValueSlots.pi, depth + kRankOperand, kExprOpLeaf, 0,
+                    root.InsertByPriority(&gExprValueSlots.pi, depth + kRankOperand, kExprOpLeaf, 0,
                                           flags);
                     break;
                 }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Formula text to tree: ParseExpr tokenizes, checks the tokens, builds the tree under a fresh
-// root by priority and checks the operand counts. Messages go to exprErrorBuffer.
+// root by priority and checks the operand counts. Messages go to gExprErrorBuffer.
 
 #include <cstdint>
 #include <string_view>

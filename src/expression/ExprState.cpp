@@ -2,19 +2,19 @@
 
 #include <cstdint>
 
-ExprValueSlots exprValueSlots;
-ExprSharedConstants exprSharedConstants;
-ExprErrorBuffer exprErrorBuffer;
-ExprErrorTitle exprErrorTitle;
+ExprValueSlots gExprValueSlots;
+ExprSharedConstants gExprSharedConstants;
+ExprErrorBuffer gExprErrorBuffer;
+ExprErrorTitle gExprErrorTitle;
 std::map<std::string, ExprFunctionEntry, std::less<>> ExprFunctionTable;
 std::map<ExprOpCode, ExprOperatorName> ExprOperatorNames;
 std::set<const double*> SharedExprSlotSet;
-bool exprTablesBuilt = false;
+bool gExprTablesBuilt = false;
 
 bool FindExprCurveSlot(const double* slot, int& bank, int& index)
 {
     // Compared as integers: the slot may be any double of the process.
-    const auto first = reinterpret_cast<std::uintptr_t>(&exprValueSlots.curveBanks[0][0]);
+    const auto first = reinterpret_cast<std::uintptr_t>(&gExprValueSlots.curveBanks[0][0]);
     const auto address = reinterpret_cast<std::uintptr_t>(slot);
     constexpr std::uintptr_t kCount = kExprBankCount * kExprBankSlotCount;
     if (address < first || address >= first + kCount * sizeof(double)) return false;

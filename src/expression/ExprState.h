@@ -91,17 +91,17 @@ extern std::map<ExprOpCode, ExprOperatorName> ExprOperatorNames;
 // g, h banks, the probe banks, the result slots and the shared constants.
 extern std::set<const double*> SharedExprSlotSet;
 // True once InitExprTables has run in this process.
-extern bool exprTablesBuilt;
+extern bool gExprTablesBuilt;
 
-extern ExprValueSlots exprValueSlots;
-extern ExprSharedConstants exprSharedConstants;
-extern ExprErrorBuffer exprErrorBuffer;
-extern ExprErrorTitle exprErrorTitle;
+extern ExprValueSlots gExprValueSlots;
+extern ExprSharedConstants gExprSharedConstants;
+extern ExprErrorBuffer gExprErrorBuffer;
+extern ExprErrorTitle gExprErrorTitle;
 
 // Slot 0-4 of the curve bank 0-2 (f, g, h) and of its probe bank. A formula leaf f, g or h
 // points to slot 0 of its bank.
-inline double* ExprCurveSlot(int bank, int slot) { return &exprValueSlots.curveBanks[bank][slot]; }
-inline double* ExprProbeSlot(int bank, int slot) { return &exprValueSlots.probeBanks[bank][slot]; }
+inline double* ExprCurveSlot(int bank, int slot) { return &gExprValueSlots.curveBanks[bank][slot]; }
+inline double* ExprProbeSlot(int bank, int slot) { return &gExprValueSlots.probeBanks[bank][slot]; }
 
 // When slot points into the f, g or h banks: true with its bank (0-2) and index (0-4).
 bool FindExprCurveSlot(const double* slot, int& bank, int& index);

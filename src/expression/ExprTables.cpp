@@ -54,7 +54,7 @@ void FillOperatorNames()
 
 void FillSharedSlotSet()
 {
-    ExprValueSlots& s = exprValueSlots;
+    ExprValueSlots& s = gExprValueSlots;
     SharedExprSlotSet = {&s.e, &s.x, &s.t, &s.pi, &s.a, &s.b, &s.c};
     for (int bank = 0; bank < kExprBankCount; ++bank) {
         for (int slot = 0; slot < kExprBankSlotCount; ++slot) {
@@ -63,7 +63,7 @@ void FillSharedSlotSet()
         }
     }
     for (double& result : s.results) SharedExprSlotSet.insert(&result);
-    ExprSharedConstants& k = exprSharedConstants;
+    ExprSharedConstants& k = gExprSharedConstants;
     SharedExprSlotSet.insert({&k.zero, &k.one, &k.minusOne, &k.two, &k.ln10});
 }
 
@@ -71,13 +71,13 @@ void FillSharedSlotSet()
 
 void InitExprTables()
 {
-    if (exprTablesBuilt) return;
+    if (gExprTablesBuilt) return;
     FillFunctionTable();
     FillOperatorNames();
     FillSharedSlotSet();
     ClearExprErrors();
     SetExprErrorTitle(nullptr);
-    exprTablesBuilt = true;
+    gExprTablesBuilt = true;
 }
 
 const ExprFunctionEntry* FindExprFunction(std::string_view name)

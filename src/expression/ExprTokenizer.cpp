@@ -218,7 +218,7 @@ int32_t TokenizeExpr(std::string_view text, std::vector<ExprToken>& tokens)
 
 double* LookupExprIdentifier(ExprVarFlags flags, char letter)
 {
-    ExprValueSlots& s = exprValueSlots;
+    ExprValueSlots& s = gExprValueSlots;
     switch (letter) {
         case 'e':
             return &s.e;

@@ -62,7 +62,7 @@ void SimplifyConstantLeft(ExprNode* node, double k, bool& constant)
             break;
         case kExprOpMultiply:
             if (zero) {
-                FoldIntoLeaf(node, &exprSharedConstants.zero);
+                FoldIntoLeaf(node, &gExprSharedConstants.zero);
                 constant = true;
             } else if (one) {
                 TakeOverChild(node, 1);
@@ -70,10 +70,10 @@ void SimplifyConstantLeft(ExprNode* node, double k, bool& constant)
             break;
         case kExprOpPower:
             if (one) {
-                FoldIntoLeaf(node, &exprSharedConstants.one);
+                FoldIntoLeaf(node, &gExprSharedConstants.one);
                 constant = true;
             } else if (zero) {
-                FoldIntoLeaf(node, &exprSharedConstants.zero);
+                FoldIntoLeaf(node, &gExprSharedConstants.zero);
                 constant = true;
             }
             break;
@@ -95,7 +95,7 @@ void SimplifyConstantRight(ExprNode* node, double k, bool& constant)
             break;
         case kExprOpMultiply:
             if (zero) {
-                FoldIntoLeaf(node, &exprSharedConstants.zero);
+                FoldIntoLeaf(node, &gExprSharedConstants.zero);
                 constant = true;
             } else if (one) {
                 TakeOverChild(node, 0);
@@ -108,7 +108,7 @@ void SimplifyConstantRight(ExprNode* node, double k, bool& constant)
             if (one) {
                 TakeOverChild(node, 0);
             } else if (zero) {
-                FoldIntoLeaf(node, &exprSharedConstants.one);
+                FoldIntoLeaf(node, &gExprSharedConstants.one);
                 constant = true;
             }
             break;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The expression engine's public interface in one include: formula trees and their value
-// slots (ExprNode, exprValueSlots), parsing with messages (ParseExpr, exprErrorBuffer),
+// slots (ExprNode, gExprValueSlots), parsing with messages (ParseExpr, gExprErrorBuffer),
 // evaluation (EvaluateExprAt), the symbolic derivative (DifferentiateByMainVariable) and the
 // tree utilities (CloneExpr, SimplifyExpr, the walks).
 

@@ -7,7 +7,7 @@
 CommandCatalogTables CommandCatalog;
 ToolCatalogTables ToolCatalog;
 std::vector<CatalogStyleSlot> PiecewiseStyleSlots;
-CatalogBuildCursor CatalogCursor;
+CatalogBuildCursor gCatalogCursor;
 
 namespace {
 
@@ -22,7 +22,7 @@ bool InRange(const std::vector<T>& list, int index)
 
 CatalogCommand* CurrentCommand()
 {
-    const CatalogBuildCursor& c = CatalogCursor;
+    const CatalogBuildCursor& c = gCatalogCursor;
     if (!InRange(CommandCatalog.commands, c.category)) return nullptr;
     std::vector<CatalogCommand>& list = CommandCatalog.commands[c.category];
     return InRange(list, c.command) ? &list[c.command] : nullptr;
@@ -30,7 +30,7 @@ CatalogCommand* CurrentCommand()
 
 CatalogTool* CurrentTool()
 {
-    const CatalogBuildCursor& c = CatalogCursor;
+    const CatalogBuildCursor& c = gCatalogCursor;
     if (!InRange(ToolCatalog.tools, c.group)) return nullptr;
     std::vector<CatalogTool>& list = ToolCatalog.tools[c.group];
     return InRange(list, c.tool) ? &list[c.tool] : nullptr;
@@ -65,7 +65,7 @@ void ResetCatalog()
     CommandCatalog = {};
     ToolCatalog = {};
     PiecewiseStyleSlots.clear();
-    CatalogCursor = {};
+    gCatalogCursor = {};
     FieldCounts = {};
     FieldKind = {};
 }
@@ -80,9 +80,9 @@ void BuildCatalog()
 
 void CatalogNextCategory()
 {
-    ++CatalogCursor.category;
-    CatalogCursor.command = -1;
-    CatalogCursor.commandOptionLists = 0;
+    ++gCatalogCursor.category;
+    gCatalogCursor.command = -1;
+    gCatalogCursor.commandOptionLists = 0;
     CommandCatalog.commands.emplace_back();
 }
 
@@ -93,13 +93,13 @@ void CatalogBeginCategory(std::string_view title)
 
 void CatalogAddCommand(std::string_view title, std::string_view id)
 {
-    if (!InRange(CommandCatalog.commands, CatalogCursor.category)) return;
+    if (!InRange(CommandCatalog.commands, gCatalogCursor.category)) return;
     CatalogCommand entry;
     entry.title = title;
     entry.id = id;
-    CommandCatalog.commands[CatalogCursor.category].push_back(std::move(entry));
-    ++CatalogCursor.command;
-    CatalogCursor.commandOptionLists = 0;
+    CommandCatalog.commands[gCatalogCursor.category].push_back(std::move(entry));
+    ++gCatalogCursor.command;
+    gCatalogCursor.commandOptionLists = 0;
 }
 
 void CatalogAddTextField(std::string_view label, std::string_view defaultText)
@@ -119,7 +119,7 @@ void CatalogAddOptionList(std::initializer_list<std::string_view> options)
 {
     if (CatalogCommand* c = CurrentCommand()) {
         c->optionLists.push_back(ToStrings(options));
-        ++CatalogCursor.commandOptionLists;
+        ++gCatalogCursor.commandOptionLists;
     }
 }
 
@@ -137,22 +137,22 @@ void CatalogAddPiecewiseStyle(std::string_view styleId, std::string_view label, 
 
 void CatalogBeginToolGroup(std::string_view title)
 {
-    ++CatalogCursor.group;
-    CatalogCursor.tool = -1;
-    CatalogCursor.toolOptionLists = 0;
+    ++gCatalogCursor.group;
+    gCatalogCursor.tool = -1;
+    gCatalogCursor.toolOptionLists = 0;
     ToolCatalog.groupTitles.emplace_back(title);
     ToolCatalog.tools.emplace_back();
 }
 
 void CatalogAddTool(std::string_view id, std::string_view title)
 {
-    if (!InRange(ToolCatalog.tools, CatalogCursor.group)) return;
+    if (!InRange(ToolCatalog.tools, gCatalogCursor.group)) return;
     CatalogTool entry;
     entry.id = id;
     entry.title = title;
-    ToolCatalog.tools[CatalogCursor.group].push_back(std::move(entry));
-    ++CatalogCursor.tool;
-    CatalogCursor.toolOptionLists = 0;
+    ToolCatalog.tools[gCatalogCursor.group].push_back(std::move(entry));
+    ++gCatalogCursor.tool;
+    gCatalogCursor.toolOptionLists = 0;
 }
 
 void CatalogAddToolNumber(std::string_view id, std::string_view label, std::string_view defaultText,
@@ -177,7 +177,7 @@ void CatalogAddToolOptionList(std::string_view id, int defaultOption,
 {
     if (CatalogTool* t = CurrentTool()) {
         t->optionLists.push_back({std::string(id), ToStrings(options), defaultOption});
-        ++CatalogCursor.toolOptionLists;
+        ++gCatalogCursor.toolOptionLists;
     }
 }
 

@@ -139,7 +139,7 @@ extern CommandCatalogTables CommandCatalog;
 extern ToolCatalogTables ToolCatalog;
 // The style slots of the piecewise graph, which has no command fields of its own.
 extern std::vector<CatalogStyleSlot> PiecewiseStyleSlots;
-extern CatalogBuildCursor CatalogCursor;
+extern CatalogBuildCursor gCatalogCursor;
 
 // ---- Building -------------------------------------------------------------------------------
 

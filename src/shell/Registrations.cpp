@@ -73,7 +73,7 @@ const ToolRegistrationCell ToolRegistrationTable[kToolGroupCount][kMaxToolsPerGr
 };
 // clang-format on
 
-const std::array<NotifierRegistration, kNotifierRegistrationCount> NotifierRegistrations = {{
+const std::array<NotifierRegistration, kNotifierRegistrationCount> kNotifierRegistrations = {{
     {"AI CSXS PlugPlug Setup Complete", "AI CSXS PlugPlug Setup Complete"},
     {"AI Document Opened Notifier", "AI Document Opened Notifier"},
     {"AI Application Shutdown Notifier", "AI Application Shutdown Notifier"},
@@ -300,7 +300,7 @@ HostErr Sorvane::AddNotifiers(InterfaceMessage*)
     HostErr result = kNoErr;
     try {
         for (int i = 0; i < kNotifierRegistrationCount; ++i) {
-            const NotifierRegistration& r = NotifierRegistrations[static_cast<std::size_t>(i)];
+            const NotifierRegistration& r = kNotifierRegistrations[static_cast<std::size_t>(i)];
             result = sNotifier->AddNotifier(pluginRef, r.name, r.type, NotifierSlot(*this, i));
             if (result != kNoErr) return result;
         }

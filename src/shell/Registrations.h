@@ -38,7 +38,7 @@ struct NotifierRegistration {
 inline constexpr int kNotifierRegistrationCount = 13;
 // In registration order. Entry k (k >= 7) fills panelValueNotifiers[k - 7]; the plug-in object's
 // handle of each of the first seven is named in Registrations.cpp.
-extern const std::array<NotifierRegistration, kNotifierRegistrationCount> NotifierRegistrations;
+extern const std::array<NotifierRegistration, kNotifierRegistrationCount> kNotifierRegistrations;
 
 // The host menu group the category items go under, and the format of their submenu groups
 // ("Group1" for category 0).

@@ -14,11 +14,11 @@ inline constexpr std::size_t kImportSuiteCount = 142;
 inline constexpr std::size_t kSuitesBehindTerminator = 1;
 
 // Acquired first, in this order.
-extern framework::SuiteTableEntry FrameworkSuiteTable[kFrameworkSuiteCount];
+extern framework::SuiteTableEntry gFrameworkSuiteTable[kFrameworkSuiteCount];
 // kImportSuiteCount entries, the terminator (null name, version 0), the entries behind it and a
 // closing null entry.
 extern framework::SuiteTableEntry
-    ImportSuiteTable[kImportSuiteCount + 1 + kSuitesBehindTerminator + 1];
+    gImportSuiteTable[kImportSuiteCount + 1 + kSuitesBehindTerminator + 1];
 
 // Both tables, as the plug-in object hands them to the framework.
 framework::SuiteTableSet SorvaneSuiteTables();

@@ -180,8 +180,8 @@ TEST_F(ExprDerivativeTest, LogarithmTermStaysWhenTheExponentVaries)
 
 TEST_F(ExprDerivativeTest, LeafRule)
 {
-    const double* x = &exprValueSlots.x;
-    ExprValueSlots& s = exprValueSlots;
+    const double* x = &gExprValueSlots.x;
+    ExprValueSlots& s = gExprValueSlots;
     double own = 4.0;
     struct LeafCase {
         double* slot;
@@ -190,19 +190,19 @@ TEST_F(ExprDerivativeTest, LeafRule)
         const double* expected;
     };
     const LeafCase cases[] = {
-        {&s.x, 0, x, &exprSharedConstants.one},
-        {&s.t, 0, x, &exprSharedConstants.zero},
-        {&own, 0, x, &exprSharedConstants.zero},
-        {&s.e, 0, x, &exprSharedConstants.zero},
-        {&s.pi, 0, x, &exprSharedConstants.zero},
-        {&s.a, 0, x, &exprSharedConstants.zero},
-        {&s.c, 0, x, &exprSharedConstants.zero},
+        {&s.x, 0, x, &gExprSharedConstants.one},
+        {&s.t, 0, x, &gExprSharedConstants.zero},
+        {&own, 0, x, &gExprSharedConstants.zero},
+        {&s.e, 0, x, &gExprSharedConstants.zero},
+        {&s.pi, 0, x, &gExprSharedConstants.zero},
+        {&s.a, 0, x, &gExprSharedConstants.zero},
+        {&s.c, 0, x, &gExprSharedConstants.zero},
         {ExprCurveSlot(0, 0), 0, x, ExprCurveSlot(0, 1)},
         {ExprCurveSlot(0, 3), 0, x, ExprCurveSlot(0, 4)},
-        {ExprCurveSlot(0, 4), 0, x, &exprSharedConstants.zero},
+        {ExprCurveSlot(0, 4), 0, x, &gExprSharedConstants.zero},
         {ExprCurveSlot(1, 0), 1, x, ExprProbeSlot(1, 1)},
-        {ExprProbeSlot(1, 0), 0, x, &exprSharedConstants.zero},
-        {&s.x, 0, nullptr, &exprSharedConstants.zero},
+        {ExprProbeSlot(1, 0), 0, x, &gExprSharedConstants.zero},
+        {&s.x, 0, nullptr, &gExprSharedConstants.zero},
         {ExprCurveSlot(2, 2), 0, nullptr, ExprCurveSlot(2, 3)},
     };
     for (const LeafCase& c : cases) {
@@ -235,11 +235,11 @@ TEST_F(ExprDerivativeTest, RootsCurvesAndTheNullVariable)
     for (ExprOpCode code :
          {kExprOpPi, kExprOpSign, kExprOpAbsDiff, kExprOpSignDiff, kExprOpUnknownName}) {
         ExprNode node(nullptr, 11, code, 0, 3);
-        ExprTree result(DifferentiateExpr(&node, &exprValueSlots.x));
-        EXPECT_EQ(result->valueSlot, &exprSharedConstants.zero) << code;
+        ExprTree result(DifferentiateExpr(&node, &gExprValueSlots.x));
+        EXPECT_EQ(result->valueSlot, &gExprSharedConstants.zero) << code;
     }
     ExprNode lacking(nullptr, 6, kExprOpAdd, 2, 3);
-    ExprTree fromLacking(DifferentiateExpr(&lacking, &exprValueSlots.x));
+    ExprTree fromLacking(DifferentiateExpr(&lacking, &gExprValueSlots.x));
     EXPECT_EQ(FormatExprTree(fromLacking.get()), "0");
     ExprNode emptyRoot;
     ExprTree fromEmpty(DifferentiateByMainVariable(&emptyRoot));

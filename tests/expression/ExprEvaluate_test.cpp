@@ -152,28 +152,28 @@ TEST_F(ExprEvaluateTest, SignHelpersUseTheMillionthTolerance)
 
 TEST_F(ExprEvaluateTest, EvaluatesAtTheMainVariableAndRestoresIt)
 {
-    exprValueSlots.x = 7.0;
-    exprValueSlots.t = 11.0;
+    gExprValueSlots.x = 7.0;
+    gExprValueSlots.t = 11.0;
     ExprTree inX = Parse("3x");
     EXPECT_EQ(EvaluateExprAt(inX.get(), 2.0), 6.0);
-    EXPECT_EQ(exprValueSlots.x, 7.0);
+    EXPECT_EQ(gExprValueSlots.x, 7.0);
     EXPECT_EQ(EvaluateExpr(inX.get()), 21.0);
     ExprTree inT = Parse("t^2");
     EXPECT_EQ(EvaluateExprAt(inT.get(), 3.0), 9.0);
-    EXPECT_EQ(exprValueSlots.t, 11.0);
-    EXPECT_EQ(exprValueSlots.x, 7.0);
-    exprValueSlots.a = 4.0;
+    EXPECT_EQ(gExprValueSlots.t, 11.0);
+    EXPECT_EQ(gExprValueSlots.x, 7.0);
+    gExprValueSlots.a = 4.0;
     ExprTree constant = Parse("2a", 1);
     EXPECT_EQ(EvaluateExprAt(constant.get(), 100.0), 8.0);
     EXPECT_EQ(*constant->EvaluateNode(), 8.0);
-    EXPECT_EQ(exprValueSlots.results[0], 8.0);
+    EXPECT_EQ(gExprValueSlots.results[0], 8.0);
 }
 
 TEST_F(ExprEvaluateTest, FreshRootIsZero)
 {
     ExprNode root;
     EXPECT_EQ(EvaluateExpr(&root), 0.0);
-    EXPECT_EQ(root.EvaluateNode(), &exprSharedConstants.zero);
+    EXPECT_EQ(root.EvaluateNode(), &gExprSharedConstants.zero);
 }
 
 TEST_F(ExprEvaluateTest, EvaluatesTexts)
@@ -185,7 +185,7 @@ TEST_F(ExprEvaluateTest, EvaluatesTexts)
     EXPECT_EQ(EvaluateTextAt("3x", 2.0), 6.0);
     EXPECT_EQ(EvaluateTextAt("t^2", 3.0), 9.0);
     EXPECT_EQ(EvaluateTextAt("(x", 3.0), 0.0);
-    EXPECT_EQ(exprValueSlots.x, 2.0);
+    EXPECT_EQ(gExprValueSlots.x, 2.0);
 }
 
 TEST_F(ExprEvaluateTest, SignProbeChoosesOneBranch)
@@ -219,8 +219,8 @@ TEST_F(ExprEvaluateTest, NestedProbesAndProbeBanks)
 
     // With the probe, f reads its probe bank: f is 2 here but -1 at the probe point.
     ExprTree curve = Parse("\\abs{f}", 0x73);
-    exprValueSlots.curveBanks[0][0] = 2.0;
-    exprValueSlots.probeBanks[0][0] = -1.0;
+    gExprValueSlots.curveBanks[0][0] = 2.0;
+    gExprValueSlots.probeBanks[0][0] = -1.0;
     EXPECT_EQ(EvaluateExpr(curve.get()), 2.0);
     curve->SetSignProbe(&probe);
     EXPECT_EQ(EvaluateExpr(curve.get()), -2.0);
@@ -236,7 +236,7 @@ TEST_F(ExprEvaluateTest, SignCodesWithAndWithoutProbe)
         ExprNode root;
         root.SetFlags(3);
         root.InsertByPriority(nullptr, 11, code, 1, 3);
-        root.InsertByPriority(&exprValueSlots.x, 12, kExprOpLeaf, 0, 3);
+        root.InsertByPriority(&gExprValueSlots.x, 12, kExprOpLeaf, 0, 3);
         const double atZero = EvaluateExprAt(&root, 0.0000005);
         const double positive = EvaluateExprAt(&root, 2.0);
         double probe = -1.0;

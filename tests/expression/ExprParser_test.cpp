@@ -86,8 +86,8 @@ TEST_F(ExprParserTest, NodesCarryPrioritiesAndTheFixedFlags)
     EXPECT_EQ(root->GetChild(1), nullptr);
     // The leading-sign zero is the shared constant; \pi is a leaf on the pi slot.
     ExprTree negative = Parse("-\\pi");
-    EXPECT_EQ(negative->GetChild(0)->GetChild(0)->valueSlot, &exprSharedConstants.zero);
-    EXPECT_EQ(negative->GetChild(0)->GetChild(1)->valueSlot, &exprValueSlots.pi);
+    EXPECT_EQ(negative->GetChild(0)->GetChild(0)->valueSlot, &gExprSharedConstants.zero);
+    EXPECT_EQ(negative->GetChild(0)->GetChild(1)->valueSlot, &gExprValueSlots.pi);
 }
 
 struct FailureCase {
@@ -174,17 +174,17 @@ TEST_F(ExprParserTest, MessageBufferFillsUpToItsLimit)
     ExprNode root;
     root.SetFlags(3);
     EXPECT_FALSE(ParseExprNoTitle(root, std::string(60, '?')));
-    EXPECT_EQ(exprErrorBuffer.fill, 53 * 19);
-    EXPECT_TRUE(exprErrorBuffer.full);
-    EXPECT_EQ(exprErrorBuffer.text[exprErrorBuffer.fill], '\0');
+    EXPECT_EQ(gExprErrorBuffer.fill, 53 * 19);
+    EXPECT_TRUE(gExprErrorBuffer.full);
+    EXPECT_EQ(gExprErrorBuffer.text[gExprErrorBuffer.fill], '\0');
     // Once full, even a short message is dropped until the buffer is cleared.
     AppendExprMessage("x\n");
-    EXPECT_EQ(exprErrorBuffer.fill, 53 * 19);
+    EXPECT_EQ(gExprErrorBuffer.fill, 53 * 19);
 
     ClearExprErrors();
     EXPECT_EQ(Errors(), "");
-    EXPECT_FALSE(exprErrorBuffer.full);
-    EXPECT_TRUE(std::all_of(std::begin(exprErrorBuffer.text), std::end(exprErrorBuffer.text),
+    EXPECT_FALSE(gExprErrorBuffer.full);
+    EXPECT_TRUE(std::all_of(std::begin(gExprErrorBuffer.text), std::end(gExprErrorBuffer.text),
                             [](char byte) { return byte == '\0'; }));
     AppendExprMessage("x\n");
     EXPECT_EQ(Errors(), ": x\n");
@@ -195,13 +195,13 @@ TEST_F(ExprParserTest, MessageExactlyAtTheLimitStillFits)
     SetExprErrorTitle("");
     const std::string filler(1000 - 3, 'a');
     AppendExprMessage("%s\n", filler);
-    EXPECT_EQ(exprErrorBuffer.fill, 1000);
+    EXPECT_EQ(gExprErrorBuffer.fill, 1000);
     AppendExprMessage("%s\n", std::string(17, 'b'));  // 2 + 17 + 1 = 20 bytes: exactly 1,020
-    EXPECT_EQ(exprErrorBuffer.fill, 1020);
-    EXPECT_FALSE(exprErrorBuffer.full);
+    EXPECT_EQ(gExprErrorBuffer.fill, 1020);
+    EXPECT_FALSE(gExprErrorBuffer.full);
     AppendExprMessage("\n");
-    EXPECT_TRUE(exprErrorBuffer.full);
-    EXPECT_EQ(exprErrorBuffer.fill, 1020);
+    EXPECT_TRUE(gExprErrorBuffer.full);
+    EXPECT_EQ(gExprErrorBuffer.fill, 1020);
 }
 
 TEST_F(ExprParserTest, FindsArgumentEnds)

@@ -74,10 +74,10 @@ TEST_F(ExprTablesTest, LookupsAddNothing)
 TEST_F(ExprTablesTest, SharedSlotSetHoldsEverySharedDouble)
 {
     EXPECT_EQ(SharedExprSlotSet.size(), 7u + 15u + 15u + 16u + 5u);
-    EXPECT_TRUE(IsSharedExprSlot(&exprValueSlots.x));
-    EXPECT_TRUE(IsSharedExprSlot(&exprValueSlots.probeBanks[2][4]));
-    EXPECT_TRUE(IsSharedExprSlot(&exprValueSlots.results[15]));
-    EXPECT_TRUE(IsSharedExprSlot(&exprSharedConstants.ln10));
+    EXPECT_TRUE(IsSharedExprSlot(&gExprValueSlots.x));
+    EXPECT_TRUE(IsSharedExprSlot(&gExprValueSlots.probeBanks[2][4]));
+    EXPECT_TRUE(IsSharedExprSlot(&gExprValueSlots.results[15]));
+    EXPECT_TRUE(IsSharedExprSlot(&gExprSharedConstants.ln10));
     double own = 0.0;
     EXPECT_FALSE(IsSharedExprSlot(&own));
 }

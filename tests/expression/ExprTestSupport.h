@@ -13,8 +13,8 @@
 
 inline std::string FormatExprSlot(const double* slot)
 {
-    const ExprValueSlots& s = exprValueSlots;
-    const ExprSharedConstants& k = exprSharedConstants;
+    const ExprValueSlots& s = gExprValueSlots;
+    const ExprSharedConstants& k = gExprSharedConstants;
     if (slot == &s.x) return "x";
     if (slot == &s.t) return "t";
     if (slot == &s.e) return "e";
@@ -92,7 +92,7 @@ protected:
     static void Reset()
     {
         InitExprTables();
-        exprValueSlots = ExprValueSlots{};
+        gExprValueSlots = ExprValueSlots{};
         ClearExprErrors();
         SetExprErrorTitle(nullptr);
     }

@@ -96,12 +96,12 @@ TEST_F(ExprTokenizerTest, ReportsTheBracketBalance)
 
 TEST_F(ExprTokenizerTest, LooksUpIdentifiersByFlags)
 {
-    EXPECT_EQ(LookupExprIdentifier(0, 'e'), &exprValueSlots.e);
-    EXPECT_EQ(LookupExprIdentifier(0, 'a'), &exprValueSlots.a);
+    EXPECT_EQ(LookupExprIdentifier(0, 'e'), &gExprValueSlots.e);
+    EXPECT_EQ(LookupExprIdentifier(0, 'a'), &gExprValueSlots.a);
     EXPECT_EQ(LookupExprIdentifier(0, 'x'), nullptr);
-    EXPECT_EQ(LookupExprIdentifier(3, 'x'), &exprValueSlots.x);
+    EXPECT_EQ(LookupExprIdentifier(3, 'x'), &gExprValueSlots.x);
     EXPECT_EQ(LookupExprIdentifier(3, 't'), nullptr);
-    EXPECT_EQ(LookupExprIdentifier(5, 't'), &exprValueSlots.t);
+    EXPECT_EQ(LookupExprIdentifier(5, 't'), &gExprValueSlots.t);
     EXPECT_EQ(LookupExprIdentifier(0x73, 'f'), ExprCurveSlot(0, 0));
     EXPECT_EQ(LookupExprIdentifier(0x73, 'g'), ExprCurveSlot(1, 0));
     EXPECT_EQ(LookupExprIdentifier(0x73, 'h'), ExprCurveSlot(2, 0));

@@ -18,9 +18,9 @@ struct SimplifyCase {
 
 TEST_F(ExprTreeUtilsTest, SimplifiesFoldsAndNeutralOperands)
 {
-    exprValueSlots.a = 3.0;
-    const double* x = &exprValueSlots.x;
-    const double* t = &exprValueSlots.t;
+    gExprValueSlots.a = 3.0;
+    const double* x = &gExprValueSlots.x;
+    const double* t = &gExprValueSlots.t;
     const SimplifyCase cases[] = {
         {"x*1+0", 3, x, "x", false},
         {"0*(x+1)", 3, x, "0", true},
@@ -70,10 +70,10 @@ TEST_F(ExprTreeUtilsTest, SimplifiesFoldsAndNeutralOperands)
         // Neutral and absorbing cases leave the shared constants, not numbers of their own.
         const std::string tree = c.tree;
         if (tree == "0") {
-            EXPECT_EQ(root->GetChild(0)->valueSlot, &exprSharedConstants.zero) << c.text;
+            EXPECT_EQ(root->GetChild(0)->valueSlot, &gExprSharedConstants.zero) << c.text;
         }
         if (tree == "1") {
-            EXPECT_EQ(root->GetChild(0)->valueSlot, &exprSharedConstants.one) << c.text;
+            EXPECT_EQ(root->GetChild(0)->valueSlot, &gExprSharedConstants.one) << c.text;
         }
     }
 }
@@ -81,7 +81,7 @@ TEST_F(ExprTreeUtilsTest, SimplifiesFoldsAndNeutralOperands)
 TEST_F(ExprTreeUtilsTest, ConstantSubtreeBecomesOneNumber)
 {
     ExprTree root = Parse("2\\sin\\frac{\\pi}{6}", 1);
-    EXPECT_TRUE(SimplifyExpr(root.get(), &exprValueSlots.x));
+    EXPECT_TRUE(SimplifyExpr(root.get(), &gExprValueSlots.x));
     const ExprNode* leaf = root->GetChild(0);
     EXPECT_EQ(leaf->opCode, kExprOpLeaf);
     EXPECT_TRUE(leaf->children.empty());
@@ -92,14 +92,14 @@ TEST_F(ExprTreeUtilsTest, ConstantSubtreeBecomesOneNumber)
 TEST_F(ExprTreeUtilsTest, FoldedNodesKeepTheirDepth)
 {
     ExprTree root = Parse("(2*3+x)*x");
-    SimplifyExpr(root.get(), &exprValueSlots.x);
+    SimplifyExpr(root.get(), &gExprValueSlots.x);
     const ExprNode* sum = root->GetChild(0)->GetChild(0);
     EXPECT_EQ(sum->priority, 26);
     EXPECT_EQ(sum->GetChild(0)->priority, 32);
     EXPECT_EQ(sum->GetChild(0)->opCode, kExprOpLeaf);
     // Taking over a child: the depth of the node, the rank of the child.
     ExprTree taken = Parse("x*(\\sin x*1)");
-    SimplifyExpr(taken.get(), &exprValueSlots.x);
+    SimplifyExpr(taken.get(), &gExprValueSlots.x);
     EXPECT_EQ(FormatExprTree(taken.get()), "(x * sin[x])");
     EXPECT_EQ(taken->GetChild(0)->GetChild(1)->priority, 31);
 }
@@ -114,8 +114,8 @@ TEST_F(ExprTreeUtilsTest, ClonesOwnTheirNumbers)
     EXPECT_NE(number->valueSlot, copiedNumber->valueSlot);
     *number->valueSlot = 5.0;
     EXPECT_EQ(*copiedNumber->valueSlot, 2.0);
-    EXPECT_EQ(copy->GetChild(0)->GetChild(0)->GetChild(1)->valueSlot, &exprValueSlots.x);
-    EXPECT_EQ(copy->GetChild(0)->GetChild(1)->valueSlot, &exprValueSlots.pi);
+    EXPECT_EQ(copy->GetChild(0)->GetChild(0)->GetChild(1)->valueSlot, &gExprValueSlots.x);
+    EXPECT_EQ(copy->GetChild(0)->GetChild(1)->valueSlot, &gExprValueSlots.pi);
     EXPECT_EQ(copy->GetChild(0)->priority, root->GetChild(0)->priority);
     EXPECT_EQ(copy->flags, root->flags);
     root.reset();
@@ -128,8 +128,8 @@ TEST_F(ExprTreeUtilsTest, DeletingTreesLeavesSharedSlotsIntact)
         ExprTree root = Parse("-x+\\pi+e");
         ExprTree derivative(DifferentiateByMainVariable(root.get()));
     }
-    EXPECT_EQ(exprSharedConstants.zero, 0.0);
-    EXPECT_EQ(exprValueSlots.pi, 3.141592653589793);
+    EXPECT_EQ(gExprSharedConstants.zero, 0.0);
+    EXPECT_EQ(gExprValueSlots.pi, 3.141592653589793);
     ExprTree again = Parse("-x+\\pi");
     EXPECT_EQ(EvaluateExprAt(again.get(), 1.0), 3.141592653589793 - 1.0);
 }
@@ -170,8 +170,8 @@ TEST_F(ExprTreeUtilsTest, CollectsNodesInWalkOrder)
 TEST_F(ExprTreeUtilsTest, FindsSlotUses)
 {
     ExprTree root = Parse("2a+1", 1);
-    EXPECT_TRUE(ExprUsesSlot(root.get(), &exprValueSlots.a));
-    EXPECT_FALSE(ExprUsesSlot(root.get(), &exprValueSlots.b));
+    EXPECT_TRUE(ExprUsesSlot(root.get(), &gExprValueSlots.a));
+    EXPECT_FALSE(ExprUsesSlot(root.get(), &gExprValueSlots.b));
 }
 
 TEST_F(ExprTreeUtilsTest, MarksEveryNode)

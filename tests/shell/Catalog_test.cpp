@@ -367,8 +367,8 @@ TEST_F(CatalogTest, BuildingAgainStartsFromEmptyTables)
     EXPECT_EQ(ToolCatalog.tools[0][0].numbers[0].step, 5.0);
     EXPECT_EQ(FindCatalogCommand(0, 5)->textFields[0].defaultText, "");
     EXPECT_EQ(PiecewiseStyleSlots.size(), 3u);
-    EXPECT_EQ(CatalogCursor.category, kCommandCategoryCount - 1);
-    EXPECT_EQ(CatalogCursor.group, kToolGroupCount - 1);
+    EXPECT_EQ(gCatalogCursor.category, kCommandCategoryCount - 1);
+    EXPECT_EQ(gCatalogCursor.group, kToolGroupCount - 1);
 }
 
 TEST_F(CatalogTest, AssetsEntries)
@@ -495,20 +495,20 @@ TEST_F(CatalogBuilderTest, CursorAndCallOrder)
 {
     CatalogNextCategory();
     CatalogBeginCategory("first");
-    EXPECT_EQ(CatalogCursor.category, 0);
-    EXPECT_EQ(CatalogCursor.command, -1);
+    EXPECT_EQ(gCatalogCursor.category, 0);
+    EXPECT_EQ(gCatalogCursor.command, -1);
     CatalogAddCommand("one", "One");
     CatalogAddOptionList({"a", "b"});
     CatalogAddOptionList({"c", "d", "e"});
-    EXPECT_EQ(CatalogCursor.commandOptionLists, 2);
+    EXPECT_EQ(gCatalogCursor.commandOptionLists, 2);
     CatalogAddCommand("two", "Two");
-    EXPECT_EQ(CatalogCursor.command, 1);
-    EXPECT_EQ(CatalogCursor.commandOptionLists, 0);
+    EXPECT_EQ(gCatalogCursor.command, 1);
+    EXPECT_EQ(gCatalogCursor.commandOptionLists, 0);
     CatalogAddCheckBoxes({"x", "y"});
     CatalogAddTextField("label", "");
     CatalogAddCommandStyle("S", "slot", 7);
     CatalogNextCategory();
-    EXPECT_EQ(CatalogCursor.command, -1);
+    EXPECT_EQ(gCatalogCursor.command, -1);
 
     ASSERT_EQ(CommandCatalog.commands.size(), 2u);
     EXPECT_TRUE(CommandCatalog.commands[1].empty());
@@ -525,11 +525,11 @@ TEST_F(CatalogBuilderTest, CursorAndCallOrder)
     CatalogBeginToolGroup("g0");
     CatalogAddTool("T0", "t0");
     CatalogAddToolOptionList("O", 1, {"p", "q"});
-    EXPECT_EQ(CatalogCursor.toolOptionLists, 1);
+    EXPECT_EQ(gCatalogCursor.toolOptionLists, 1);
     CatalogBeginToolGroup("g1");
-    EXPECT_EQ(CatalogCursor.group, 1);
-    EXPECT_EQ(CatalogCursor.tool, -1);
-    EXPECT_EQ(CatalogCursor.toolOptionLists, 0);
+    EXPECT_EQ(gCatalogCursor.group, 1);
+    EXPECT_EQ(gCatalogCursor.tool, -1);
+    EXPECT_EQ(gCatalogCursor.toolOptionLists, 0);
     CatalogAddTool("T1", "t1");
     CatalogAddToolNumber("N", "n", "3", 0.5, AboveOne);
     CatalogAddToolStyle("S", "s", 2);

@@ -48,14 +48,14 @@ protected:
     // The entries' versions change as they are acquired; every test starts from the list's.
     void SaveTableVersions()
     {
-        for (const auto& entry : FrameworkSuiteTable) versions_.push_back(entry.version);
-        for (const auto& entry : ImportSuiteTable) versions_.push_back(entry.version);
+        for (const auto& entry : gFrameworkSuiteTable) versions_.push_back(entry.version);
+        for (const auto& entry : gImportSuiteTable) versions_.push_back(entry.version);
     }
     void RestoreTableVersions()
     {
         std::size_t i = 0;
-        for (auto& entry : FrameworkSuiteTable) entry.version = versions_[i++];
-        for (auto& entry : ImportSuiteTable) entry.version = versions_[i++];
+        for (auto& entry : gFrameworkSuiteTable) entry.version = versions_[i++];
+        for (auto& entry : gImportSuiteTable) entry.version = versions_[i++];
     }
 
     template <class M = NotifierMessage>
@@ -115,7 +115,7 @@ TEST_F(PluginMainTest, FailedAllocationAnswersOutOfMemoryAndLeavesNoObject)
 
 const framework::SuiteTableEntry* ImportEntry(const char* name)
 {
-    for (const auto& entry : ImportSuiteTable) {
+    for (const auto& entry : gImportSuiteTable) {
         if (entry.name != nullptr && std::strcmp(entry.name, name) == 0) return &entry;
     }
     return nullptr;

@@ -64,8 +64,8 @@ void ExpectEntries(const framework::SuiteTableEntry* entries,
 std::vector<const framework::SuiteTableEntry*> NamedEntries()
 {
     std::vector<const framework::SuiteTableEntry*> entries;
-    for (const auto& entry : FrameworkSuiteTable) entries.push_back(&entry);
-    for (const auto& entry : ImportSuiteTable) {
+    for (const auto& entry : gFrameworkSuiteTable) entries.push_back(&entry);
+    for (const auto& entry : gImportSuiteTable) {
         if (entry.name != nullptr) entries.push_back(&entry);
     }
     return entries;
@@ -81,22 +81,22 @@ TEST(SuiteTables, NamesVersionsAndOrderMatchTheList)
     ASSERT_EQ(import.size(), kImportSuiteCount);
     ASSERT_EQ(optional.size(), kSuitesBehindTerminator);
 
-    ExpectEntries(FrameworkSuiteTable, framework);
-    ExpectEntries(ImportSuiteTable, import);
+    ExpectEntries(gFrameworkSuiteTable, framework);
+    ExpectEntries(gImportSuiteTable, import);
 
     // The terminator carries version 0 (no optional-suite marker), the CSXS extension suite
     // stands behind it and a null entry closes the table.
-    const framework::SuiteTableEntry& terminator = ImportSuiteTable[kImportSuiteCount];
+    const framework::SuiteTableEntry& terminator = gImportSuiteTable[kImportSuiteCount];
     EXPECT_EQ(terminator.name, nullptr);
     EXPECT_EQ(terminator.version, 0);
     EXPECT_NE(terminator.version, framework::kOptionalSuitesMarker);
-    ExpectEntries(&ImportSuiteTable[kImportSuiteCount + 1], optional);
-    EXPECT_EQ(ImportSuiteTable[kImportSuiteCount + 1 + kSuitesBehindTerminator].name, nullptr);
+    ExpectEntries(&gImportSuiteTable[kImportSuiteCount + 1], optional);
+    EXPECT_EQ(gImportSuiteTable[kImportSuiteCount + 1 + kSuitesBehindTerminator].name, nullptr);
 
     const framework::SuiteTableSet set = SorvaneSuiteTables();
-    EXPECT_EQ(set.frameworkEntries, FrameworkSuiteTable);
+    EXPECT_EQ(set.frameworkEntries, gFrameworkSuiteTable);
     EXPECT_EQ(set.frameworkCount, kFrameworkSuiteCount);
-    EXPECT_EQ(set.importEntries, ImportSuiteTable);
+    EXPECT_EQ(set.importEntries, gImportSuiteTable);
 }
 
 // Every entry has a pointer of its own, and a typed pointer's struct is the one declared for
