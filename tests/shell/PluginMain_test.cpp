@@ -268,11 +268,28 @@ TEST_F(PluginMainTest, MessageWithoutRecordIsRefused)
     EXPECT_EQ(PluginMain(kCallerInterface, kSelectorStartup, nullptr), kBadParameterErr);
 }
 
+// The panel's flyout callback gets no object argument: it reaches the object while one exists
+// and, once shut-down has deleted it, neither the deleted object nor the host.
 TEST_F(PluginMainTest, CallbacksDoNothingWithoutTheObject)
 {
+    ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
+    gSorvane = Plugin();
+    Plugin()->lastToolGroup = 0;
+    Plugin()->lastToolIndex = 0;
+    Plugin()->styleDialogForCommand = 1;
+    Plugin()->styleDialogSource = 0;
+    OnPanelFlyoutMenu(nullptr, 1);  // item 1: the drawing-style dialog of the last tool
+    EXPECT_EQ(Plugin()->styleDialogForCommand, 0);
+    EXPECT_EQ(Plugin()->styleDialogSource, 1);
+
+    ASSERT_EQ(Send(kCallerInterface, kSelectorShutdown), kNoErr);
     ASSERT_EQ(gSorvane, nullptr);
-    OnPanelFlyoutMenu(nullptr, 1);  // must not reach a deleted or absent object
-    SUCCEED();
+    const std::size_t calls = fakehost::Host().calls.size();
+    const std::size_t notifiers = fakehost::Host().notifiers.size();
+    OnPanelFlyoutMenu(nullptr, 1);
+    EXPECT_EQ(fakehost::Host().calls.size(), calls);
+    EXPECT_EQ(fakehost::Host().notifiers.size(), notifiers);
+    EXPECT_TRUE(platform::control::MessageBoxes().empty());
 }
 
 // The module exports the entry point and the version and nothing of the plug-in's insides.
