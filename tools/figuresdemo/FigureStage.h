@@ -1,7 +1,8 @@
 #pragma once
-// A stand-in host with one document and a plug-in object whose Annotator reads the object's
-// style settings, for the tests of the figure list, its renderer and the commit into art.
-// Every suite pointer the figure code uses is set to the host's table and cleared again.
+// The figure stage: a stand-in host with one document and a plug-in object whose Annotator reads
+// the object's style settings, in one process without the module. The figures demo draws on it,
+// and the tests of the figure list, its renderer and the commit into art run on it. Every suite
+// pointer the figure code uses is set to the host's table and cleared again.
 
 #include <cstring>
 #include <string>
@@ -13,30 +14,7 @@
 #include "shell/Registrations.h"
 #include "shell/Sorvane.h"
 
-namespace figtest {
-
-// A solid black stroke of the width (black component 100, butt cap, bevel join).
-inline PathStyle SolidStroke(double width, int16_t dashCount = 0, float dash = 0, float gap = 0)
-{
-    PathStyle s;
-    s.strokePaint = true;
-    s.stroke.color.kind = kFourColor;
-    s.stroke.color.black = 100.0;
-    s.stroke.width = width;
-    s.stroke.join = 2;
-    s.stroke.dash.length = dashCount;
-    s.stroke.dash.array[0] = dash;
-    s.stroke.dash.array[1] = gap;
-    return s;
-}
-
-inline FillStyle FourColorFill(double k)
-{
-    FillStyle f;
-    f.color.kind = kFourColor;
-    f.color.black = k;
-    return f;
-}
+namespace figuresdemo {
 
 inline void SetAllSuites(bool on)
 {
@@ -78,12 +56,12 @@ inline void CopyName(char16_t (&buffer)[kStyleNameSize], const std::u16string& n
 // an Annotator wired to its settings. Settings: solid widths 3, 2, 1, 0.5, 0.3; dashed style
 // k (1-based) width k, dash 6, gap 3; dot size 6 with border 2; axis style 0; arrow type 1 at
 // ratio 1; font size = default font size; unit 75; labels drawn as outlines.
-struct FigureHost {
+struct FigureStage {
     hostsim::HostApp host;
     Sorvane plugin{nullptr};
     Annotator* annotator = nullptr;
 
-    FigureHost()
+    FigureStage()
     {
         host.NewDocument(600, 800);
         host.SetView(300, 400, 1.0);
@@ -109,7 +87,7 @@ struct FigureHost {
         CopyName(plugin.blackTextStyleName, u"BlackText");
         HandFieldAddresses(plugin, *annotator);
     }
-    ~FigureHost() { SetAllSuites(false); }
+    ~FigureStage() { SetAllSuites(false); }
 
     FigureList& list() { return annotator->figureList; }
     hostsim::Document& doc() { return *host.CurrentDocument(); }
@@ -127,4 +105,4 @@ struct FigureHost {
     std::size_t ArtCount() { return doc().arts.size() - doc().layers.size(); }
 };
 
-}  // namespace figtest
+}  // namespace figuresdemo

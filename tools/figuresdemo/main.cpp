@@ -1,0 +1,47 @@
+// sorvane-figures-demo ARROWHEADS_FILE OUT_DIR
+//
+// Draws the figures demo with the figure output of the plug-in, in one process on the figure
+// stage, and writes OUT_DIR/figures-demo.svg (the committed document) and
+// OUT_DIR/figures-demo-preview.svg (the preview as the annotator drawer drew it). The arrowheads
+// come from ARROWHEADS_FILE (src/resources/Arrowheads.ai is the shipped library). Exit status:
+// 0 when both files were written, 1 when one could not be, 2 for bad arguments.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "figuresdemo/FiguresDemo.h"
+
+namespace {
+
+bool WriteFile(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) std::cerr << "sorvane-figures-demo: cannot write " << path.string() << "\n";
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::cerr << "usage: sorvane-figures-demo ARROWHEADS_FILE OUT_DIR\n";
+        return 2;
+    }
+    const std::filesystem::path out(argv[2]);
+    std::error_code error;
+    std::filesystem::create_directories(out, error);
+    if (error) {
+        std::cerr << "sorvane-figures-demo: cannot make " << out.string() << "\n";
+        return 1;
+    }
+    figuresdemo::FigureStage stage;
+    const figuresdemo::FiguresDemoPictures pictures = figuresdemo::DrawFiguresDemo(stage, argv[1]);
+    const bool written = WriteFile(out / "figures-demo.svg", pictures.documentSvg) &&
+                         WriteFile(out / "figures-demo-preview.svg", pictures.previewSvg);
+    return written ? 0 : 1;
+}
