@@ -22,15 +22,14 @@ constexpr int kResetPickCount = 6;
 constexpr int kResetPickedArtCount = 8;
 constexpr int kResetStepEntryCount = 16;
 
-template <class T, std::size_t N>
-void ClearAll(T (&texts)[N])
+// Gives a member, or every element of an array member, a newly constructed value.
+template <class T>
+void MakeNew(T& member)
 {
-    for (T& text : texts) {
-        if constexpr (std::is_array_v<T>) {
-            ClearAll(text);
-        } else {
-            text = T{};
-        }
+    if constexpr (std::is_array_v<T>) {
+        for (auto& element : member) MakeNew(element);
+    } else {
+        member = T{};
     }
 }
 
@@ -131,60 +130,7 @@ void Sorvane::ResetAnnotator(int how)
 void Sorvane::ResetForReload()
 {
     ForgetBaseNotifiers();
-
-    startupMessage.clear();
-    assetListErrors.clear();
-    themeMessage.clear();
-    panelVersionText.clear();
-
-    ClearAll(piecewiseInput.pieceText);
-    ClearAll(piecewiseInput.boundaryText);
-    ClearAll(piecewiseInput.boundaryValueText);
-    piecewiseInput.piecewiseRatioText.clear();
-
-    collectedArts = {};
-    pathCuts = {};
-
-    for (ThemeColor* color :
-         {&uiTheme.panelBackground, &uiTheme.panelText, &uiTheme.dialogBackground,
-          &uiTheme.dialogText, &uiTheme.dialogEditText, &uiTheme.dialogEditBackground,
-          &uiTheme.dialogBorder, &uiTheme.dialogFocusRing}) {
-        *color = ThemeColor{};
-    }
-    ClearAll(toolInput.paramText);
-
-    ClearAll(paramTitle);
-    commandInputErrors = {};
-    commandUpdateData = {};
-    ClearAll(paramText);
-
-    settingsMap = {};
-    styleSettings.xFont.clear();
-    styleSettings.yFont.clear();
-    styleSettings.oFont.clear();
-    ClearAll(setting3D.texts);
-
-    arrowheadLibraryDocs = {};
-    arrowheadSymbolCache = {};
-    ClearAll(parameterControlTexts);
-
-    // Character styles are wrappers of the text engine: made new, they hold no style. The
-    // character features are plain pointers and are kept.
-    for (CharStyleRef* style :
-         {&xLabelCharStyle, &yLabelCharStyle, &oLabelCharStyle, &blackTextCharStyle,
-          &formulaRegularCharStyle, &formulaItalicCharStyle}) {
-        *style = nullptr;
-    }
-    formulaRegularFont.clear();
-    formulaItalicFont.clear();
-    fontNames = {};
-    fontRemap = {};
-
-    assetFiles = {};
-    assetGroups = {};
-    assetGroupIds = {};
-    assetSuffixes = {};
-
+    ForEachReloadedMember(*this, [](auto& member) { MakeNew(member); });
     // The texts the settings file is written from are gone until the settings are read again.
     settingsLoaded = 0;
 }

@@ -572,6 +572,62 @@ Sorvane* AllocatePlugin(PluginRef pluginRef);
 // Rebuilds the object in place after "SP Access" / "Reload" (Sorvane::ResetForReload).
 void FixupReload(Sorvane* plugin);
 
+// Calls visit(member) for every member the reload makes new and empty: every member with a
+// constructor (strings, arrays of strings, vectors, maps, the eight colour records, the
+// character-style wrappers). Plain fields are not visited. The reload fix-up resets exactly
+// these; a member added to the object with a constructor belongs here.
+template <class Visit>
+void ForEachReloadedMember(Sorvane& p, Visit&& visit)
+{
+    visit(p.startupMessage);
+    visit(p.assetListErrors);
+    visit(p.themeMessage);
+    visit(p.panelVersionText);
+    visit(p.piecewiseInput.pieceText);
+    visit(p.piecewiseInput.boundaryText);
+    visit(p.piecewiseInput.boundaryValueText);
+    visit(p.piecewiseInput.piecewiseRatioText);
+    visit(p.collectedArts);
+    visit(p.pathCuts);
+    visit(p.uiTheme.panelBackground);
+    visit(p.uiTheme.panelText);
+    visit(p.uiTheme.dialogBackground);
+    visit(p.uiTheme.dialogText);
+    visit(p.uiTheme.dialogEditText);
+    visit(p.uiTheme.dialogEditBackground);
+    visit(p.uiTheme.dialogBorder);
+    visit(p.uiTheme.dialogFocusRing);
+    visit(p.toolInput.paramText);
+    visit(p.paramTitle);
+    visit(p.commandInputErrors);
+    visit(p.commandUpdateData);
+    visit(p.paramText);
+    visit(p.settingsMap);
+    visit(p.styleSettings.xFont);
+    visit(p.styleSettings.yFont);
+    visit(p.styleSettings.oFont);
+    visit(p.setting3D.texts);
+    visit(p.arrowheadLibraryDocs);
+    visit(p.arrowheadSymbolCache);
+    visit(p.parameterControlTexts);
+    // The character styles are wrappers of the text engine: made new, they hold no style. The
+    // character features are plain pointers and are kept.
+    visit(p.xLabelCharStyle);
+    visit(p.yLabelCharStyle);
+    visit(p.oLabelCharStyle);
+    visit(p.blackTextCharStyle);
+    visit(p.formulaRegularCharStyle);
+    visit(p.formulaItalicCharStyle);
+    visit(p.formulaRegularFont);
+    visit(p.formulaItalicFont);
+    visit(p.fontNames);
+    visit(p.fontRemap);
+    visit(p.assetFiles);
+    visit(p.assetGroups);
+    visit(p.assetGroupIds);
+    visit(p.assetSuffixes);
+}
+
 // The native panel's flyout handler: item 1 opens the drawing-style dialog for the last selected
 // tool. Does nothing while no plug-in object exists.
 void OnPanelFlyoutMenu(PanelHandle panel, uint32_t itemId);

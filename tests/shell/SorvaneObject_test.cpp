@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <type_traits>
 #include <utility>
 
 #include "annotator/Annotator.h"
@@ -68,9 +71,48 @@ TEST_F(SorvaneObjectTest, ConstructionNamesThePluginAndSetsTheDefaults)
     EXPECT_EQ(gSorvane, nullptr);
 }
 
-// After "SP Access" / "Reload" every string, vector and map member is empty (colour records
-// back to opaque black) while numbers, handles, the Annotator, the controllers and the paths
-// keep their values.
+// Gives a member, or every element of an array member, a value other than a newly constructed
+// one.
+template <class T>
+void MakeUsed(T& member)
+{
+    if constexpr (std::is_array_v<T>) {
+        for (auto& element : member) MakeUsed(element);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        member = "x";
+    } else if constexpr (std::is_pointer_v<T>) {
+        member = reinterpret_cast<T>(0x50);
+    } else if constexpr (std::is_same_v<T, ThemeColor>) {
+        member = ThemeColor{0.5, 0.25, 0.75, 1.0};
+    } else if constexpr (requires { typename T::key_type; }) {
+        member.emplace(typename T::key_type{}, typename T::mapped_type{});
+    } else {
+        member.emplace_back();
+    }
+}
+
+// Whether a member, or every element of an array member, holds a newly constructed value.
+template <class T>
+bool IsNew(const T& member)
+{
+    if constexpr (std::is_array_v<T>) {
+        return std::all_of(std::begin(member), std::end(member),
+                           [](const auto& element) { return IsNew(element); });
+    } else if constexpr (std::is_pointer_v<T>) {
+        return member == nullptr;
+    } else if constexpr (std::is_same_v<T, ThemeColor>) {
+        const ThemeColor fresh;
+        return member.alpha == fresh.alpha && member.red == fresh.red &&
+               member.green == fresh.green && member.blue == fresh.blue;
+    } else {
+        return member.empty();
+    }
+}
+
+// After "SP Access" / "Reload" every member with a constructor is new and empty (colour
+// records back to opaque black, character-style wrappers empty) while numbers, handles, the
+// Annotator, the controllers and the paths keep their values. The reset members are the list
+// the fix-up itself walks.
 TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
 {
     Sorvane p(Handle<PluginRef>(0x77));
@@ -81,35 +123,13 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
     p.appStartedNotifier = Handle<NotifierHandle>(0x10);
     p.appShutdownNotifier = Handle<NotifierHandle>(0x20);
 
-    // Constructed members.
-    p.startupMessage = p.assetListErrors = p.themeMessage = p.panelVersionText = "x";
-    p.piecewiseInput.pieceText[7] = p.piecewiseInput.boundaryText[8] = "x";
-    p.piecewiseInput.boundaryValueText[6] = p.piecewiseInput.piecewiseRatioText = "x";
-    p.collectedArts.push_back(Handle<ArtHandle>(0x30));
-    p.pathCuts[Handle<ArtHandle>(0x30)] = {0.5};
-    p.uiTheme.dialogBorder = ThemeColor{0.5, 0.25, 0.75, 1.0};
-    p.toolInput.paramText[7][9][3] = "x";
-    p.paramTitle[7] = "x";
-    p.commandInputErrors.push_back("x");
-    p.commandUpdateData.emplace_back("k", "v");
-    p.paramText[4][15][7] = "x";
-    p.settingsMap["dotSize"] = "6.0";
-    p.styleSettings.xFont = p.styleSettings.yFont = p.styleSettings.oFont = "x";
-    p.setting3D.texts[17] = "x";
-    p.arrowheadLibraryDocs[Handle<DocumentHandle>(0x40)] = Handle<DocumentHandle>(0x41);
-    p.arrowheadSymbolCache[Handle<DocumentHandle>(0x40)][1] = Handle<SymbolHandle>(0x42);
-    p.parameterControlTexts[8] = "x";
-    // The character styles are the text engine's wrappers: all six start empty again.
-    p.xLabelCharStyle = p.yLabelCharStyle = p.oLabelCharStyle = Handle<CharStyleRef>(0x50);
-    p.blackTextCharStyle = p.formulaRegularCharStyle = p.formulaItalicCharStyle =
-        Handle<CharStyleRef>(0x52);
-    p.formulaRegularFont = p.formulaItalicFont = "x";
-    p.fontNames[Handle<FontKey>(0x51)] = "x";
-    p.fontRemap["HyhwpEQ"] = FontCharRanges{"HyhwpEQ", {97}, {123}, {57573}};
-    p.assetFiles["g"]["c"] = AssetEntry{"a.pdf", 10.0};
-    p.assetGroups.push_back("g");
-    p.assetGroupIds["g"] = "c";
-    p.assetSuffixes["g"] = {"s"};
+    int visited = 0;
+    ForEachReloadedMember(p, [&](auto& member) {
+        MakeUsed(member);
+        EXPECT_FALSE(IsNew(member)) << "member " << visited;
+        ++visited;
+    });
+    EXPECT_GT(visited, 0);
 
     // Plain fields.
     p.shutdownNotifier = Handle<NotifierHandle>(0x60);
@@ -149,33 +169,12 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
 
     FixupReload(&p);
 
-    EXPECT_TRUE(p.startupMessage.empty() && p.assetListErrors.empty() && p.themeMessage.empty());
-    EXPECT_TRUE(p.panelVersionText.empty());
-    EXPECT_TRUE(p.piecewiseInput.pieceText[7].empty() && p.piecewiseInput.boundaryText[8].empty());
-    EXPECT_TRUE(p.piecewiseInput.boundaryValueText[6].empty() &&
-                p.piecewiseInput.piecewiseRatioText.empty());
-    EXPECT_TRUE(p.collectedArts.empty() && p.pathCuts.empty());
-    EXPECT_EQ(p.uiTheme.dialogBorder.alpha, 1.0);
-    EXPECT_EQ(p.uiTheme.dialogBorder.blue, 0.0);
-    EXPECT_TRUE(p.toolInput.paramText[7][9][3].empty());
-    EXPECT_TRUE(p.paramTitle[7].empty() && p.commandInputErrors.empty() &&
-                p.commandUpdateData.empty());
-    EXPECT_TRUE(p.paramText[4][15][7].empty());
-    EXPECT_TRUE(p.settingsMap.empty());
-    EXPECT_TRUE(p.styleSettings.xFont.empty() && p.styleSettings.yFont.empty() &&
-                p.styleSettings.oFont.empty());
-    EXPECT_TRUE(p.setting3D.texts[17].empty());
-    EXPECT_TRUE(p.arrowheadLibraryDocs.empty() && p.arrowheadSymbolCache.empty());
-    EXPECT_TRUE(p.parameterControlTexts[8].empty());
-    for (CharStyleRef style :
-         {p.xLabelCharStyle, p.yLabelCharStyle, p.oLabelCharStyle, p.blackTextCharStyle,
-          p.formulaRegularCharStyle, p.formulaItalicCharStyle}) {
-        EXPECT_EQ(style, nullptr);
-    }
-    EXPECT_TRUE(p.formulaRegularFont.empty() && p.formulaItalicFont.empty());
-    EXPECT_TRUE(p.fontNames.empty() && p.fontRemap.empty());
-    EXPECT_TRUE(p.assetFiles.empty() && p.assetGroups.empty());
-    EXPECT_TRUE(p.assetGroupIds.empty() && p.assetSuffixes.empty());
+    int checked = 0;
+    ForEachReloadedMember(p, [&](auto& member) {
+        EXPECT_TRUE(IsNew(member)) << "member " << checked;
+        ++checked;
+    });
+    EXPECT_EQ(checked, visited);
     EXPECT_EQ(p.appStartedNotifier, nullptr);
     EXPECT_EQ(p.appShutdownNotifier, nullptr);
 
