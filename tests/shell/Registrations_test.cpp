@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -244,62 +247,147 @@ TEST(Registrations, AssetGroupsPastSixteenAreReported)
     EXPECT_EQ(p.assetListErrors, std::string(kAssetGroupsLeftOutHeader) + "그룹 'G17'\n");
 }
 
-// The Annotator reads these plug-in fields through the addresses it got at its registration.
-TEST(Registrations, AnnotatorHoldsTheAddressesOfThePluginFields)
+// One plug-in field the Annotator reads through an address it was handed: set writes the
+// value numbered k into the field, seen reads it back through the Annotator as text.
+struct HandedField {
+    std::string what;
+    std::function<void(Sorvane&, int)> set;
+    std::function<std::string(const Annotator&)> seen;
+};
+
+std::string Text(double value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+std::vector<HandedField> HandedFields()
+{
+    std::vector<HandedField> fields = {
+        {"toolId", [](Sorvane& p, int k) { p.toolId = k; },
+         [](const Annotator& a) { return Text(*a.toolIdRef); }},
+        {"toolGroup", [](Sorvane& p, int k) { p.toolGroup = k; },
+         [](const Annotator& a) { return Text(*a.toolGroupRef); }},
+        {"toolIndex", [](Sorvane& p, int k) { p.toolIndex = k; },
+         [](const Annotator& a) { return Text(*a.toolIndexRef); }},
+        {"currentCommandCategory", [](Sorvane& p, int k) { p.currentCommandCategory = k; },
+         [](const Annotator& a) { return Text(*a.currentCommandCategoryRef); }},
+        {"currentCommandIndex", [](Sorvane& p, int k) { p.currentCommandIndex = k; },
+         [](const Annotator& a) { return Text(*a.currentCommandIndexRef); }},
+        {"lastAxisOriginX", [](Sorvane& p, int k) { p.lastAxisOriginX = k; },
+         [](const Annotator& a) { return Text(*a.lastAxisOriginXRef); }},
+        {"lastAxisOriginY", [](Sorvane& p, int k) { p.lastAxisOriginY = k; },
+         [](const Annotator& a) { return Text(*a.lastAxisOriginYRef); }},
+        {"lastAxisUnit", [](Sorvane& p, int k) { p.lastAxisUnit = k; },
+         [](const Annotator& a) { return Text(*a.lastAxisUnitRef); }},
+        {"dotSize", [](Sorvane& p, int k) { p.styleSettings.dotSize = k; },
+         [](const Annotator& a) { return Text(*a.dotSizeRef); }},
+        {"dotBorder", [](Sorvane& p, int k) { p.styleSettings.dotBorder = k; },
+         [](const Annotator& a) { return Text(*a.dotBorderRef); }},
+        {"hitTolerance", [](Sorvane& p, int k) { p.styleSettings.hitTolerance = k; },
+         [](const Annotator& a) { return Text(*a.hitToleranceRef); }},
+        {"arrowType", [](Sorvane& p, int k) { p.styleSettings.arrowType = k; },
+         [](const Annotator& a) { return Text(*a.arrowTypeRef); }},
+        {"arrowRatio", [](Sorvane& p, int k) { p.styleSettings.arrowRatio = k; },
+         [](const Annotator& a) { return Text(*a.arrowRatioRef); }},
+        {"fontSize", [](Sorvane& p, int k) { p.styleSettings.fontSize = k; },
+         [](const Annotator& a) { return Text(*a.fontSizeRef); }},
+        {"stdLength", [](Sorvane& p, int k) { p.styleSettings.stdLength = k; },
+         [](const Annotator& a) { return Text(*a.stdLengthRef); }},
+        {"axisWidth", [](Sorvane& p, int k) { p.styleSettings.axisWidth = k; },
+         [](const Annotator& a) { return Text(*a.axisWidthRef); }},
+        {"origin_xPosition", [](Sorvane& p, int k) { p.styleSettings.origin_xPosition = k; },
+         [](const Annotator& a) { return Text(*a.originLabelPositionRefs[0]); }},
+        {"origin_yPosition", [](Sorvane& p, int k) { p.styleSettings.origin_yPosition = k; },
+         [](const Annotator& a) { return Text(*a.originLabelPositionRefs[1]); }},
+        {"xAxis_xPosition", [](Sorvane& p, int k) { p.styleSettings.xAxis_xPosition = k; },
+         [](const Annotator& a) { return Text(*a.xAxisLabelPositionRefs[0]); }},
+        {"xAxis_yPosition", [](Sorvane& p, int k) { p.styleSettings.xAxis_yPosition = k; },
+         [](const Annotator& a) { return Text(*a.xAxisLabelPositionRefs[1]); }},
+        {"yAxis_xPosition", [](Sorvane& p, int k) { p.styleSettings.yAxis_xPosition = k; },
+         [](const Annotator& a) { return Text(*a.yAxisLabelPositionRefs[0]); }},
+        {"yAxis_yPosition", [](Sorvane& p, int k) { p.styleSettings.yAxis_yPosition = k; },
+         [](const Annotator& a) { return Text(*a.yAxisLabelPositionRefs[1]); }},
+    };
+    const struct {
+        const char* what;
+        int32_t StyleSettings::*flag;
+    } showFlags[kShowFlagCount] = {
+        {"showDotCoordinates", &StyleSettings::showDotCoordinates},
+        {"showAbsoluteCoordinates", &StyleSettings::showAbsoluteCoordinates},
+        {"showRelationalCoordinates", &StyleSettings::showRelationalCoordinates},
+        {"showSelectedInfo", &StyleSettings::showSelectedInfo},
+        {"showSelectedLength", &StyleSettings::showSelectedLength},
+        {"showSelectedArea", &StyleSettings::showSelectedArea},
+        {"showSelectedLineInfo", &StyleSettings::showSelectedLineInfo},
+    };
+    for (int i = 0; i < kShowFlagCount; ++i) {
+        fields.push_back(
+            {showFlags[i].what,
+             [flag = showFlags[i].flag](Sorvane& p, int k) { p.styleSettings.*flag = k; },
+             [i](const Annotator& a) { return Text(*a.showFlagRefs[i]); }});
+    }
+    for (int i = 0; i < 5; ++i) {
+        fields.push_back({"normalLineWidth " + std::to_string(i),
+                          [i](Sorvane& p, int k) { p.styleSettings.normalLineWidth[i] = k; },
+                          [i](const Annotator& a) { return Text(a.normalLineWidths[i]); }});
+    }
+    for (int i = 0; i < kDashedLineStyleCount; ++i) {
+        fields.push_back(
+            {"dashedLine " + std::to_string(i),
+             [i](Sorvane& p, int k) {
+                 p.styleSettings.dashedLine[i] = DashedLineStyle{static_cast<double>(k), 1, 2};
+             },
+             [i](const Annotator& a) { return Text(a.dashedLineStyles[i]->width); }});
+    }
+    for (int i = 0; i < 3; ++i) {
+        const std::string axis(1, "xyO"[i]);
+        fields.push_back({axis + " label font",
+                          [i](Sorvane& p, int k) {
+                              std::string* fonts[3] = {&p.styleSettings.xFont,
+                                                       &p.styleSettings.yFont,
+                                                       &p.styleSettings.oFont};
+                              *fonts[i] = std::to_string(k);
+                          },
+                          [i](const Annotator& a) { return *a.axisLabelFontRefs[i]; }});
+        fields.push_back(
+            {axis + " label font name",
+             [i](Sorvane& p, int k) {
+                 const std::string text = std::to_string(k);
+                 std::strcpy(p.axisLabelFontNames[i], text.c_str());
+             },
+             [i](const Annotator& a) { return std::string(a.axisLabelFontNameRefs[i]); }});
+        fields.push_back(
+            {axis + " label style name",
+             [i](Sorvane& p, int k) {
+                 char16_t* names[3] = {p.xLabelStyleName, p.yLabelStyleName, p.oLabelStyleName};
+                 const std::string text = std::to_string(k);
+                 std::copy(text.begin(), text.end(), names[i]);
+                 names[i][text.size()] = u'\0';
+             },
+             [i](const Annotator& a) {
+                 std::string text;
+                 for (const char16_t* c = a.labelStyleNameRefs[i]; *c != u'\0'; ++c)
+                     text.push_back(static_cast<char>(*c));
+                 return text;
+             }});
+    }
+    return fields;
+}
+
+// A plug-in field changed after start-up is seen at once through the Annotator, each field
+// through its own address: every field gets a value of its own before any is read back.
+TEST(Registrations, AnnotatorSeesThePluginFieldsThroughTheHandedAddresses)
 {
     StartupTestHost t;
     ASSERT_EQ(t.Startup(), kNoErr);
     Sorvane& p = *t.Plugin();
     const Annotator& a = *p.annotator;
-    StyleSettings& s = p.styleSettings;
-    const struct {
-        const void* held;
-        const void* field;
-    } cases[] = {
-        {a.toolIdRef, &p.toolId},
-        {a.toolGroupRef, &p.toolGroup},
-        {a.toolIndexRef, &p.toolIndex},
-        {a.currentCommandCategoryRef, &p.currentCommandCategory},
-        {a.currentCommandIndexRef, &p.currentCommandIndex},
-        {a.lastAxisOriginXRef, &p.lastAxisOriginX},
-        {a.lastAxisOriginYRef, &p.lastAxisOriginY},
-        {a.lastAxisUnitRef, &p.lastAxisUnit},
-        {a.normalLineWidths, s.normalLineWidth},
-        {a.dashedLineStyles[0], &s.dashedLine[0]},
-        {a.dashedLineStyles[4], &s.dashedLine[4]},
-        {a.dotSizeRef, &s.dotSize},
-        {a.dotBorderRef, &s.dotBorder},
-        {a.hitToleranceRef, &s.hitTolerance},
-        {a.arrowTypeRef, &s.arrowType},
-        {a.arrowRatioRef, &s.arrowRatio},
-        {a.fontSizeRef, &s.fontSize},
-        {a.stdLengthRef, &s.stdLength},
-        {a.axisWidthRef, &s.axisWidth},
-        {a.originLabelPositionRefs[0], &s.origin_xPosition},
-        {a.originLabelPositionRefs[1], &s.origin_yPosition},
-        {a.xAxisLabelPositionRefs[0], &s.xAxis_xPosition},
-        {a.xAxisLabelPositionRefs[1], &s.xAxis_yPosition},
-        {a.yAxisLabelPositionRefs[0], &s.yAxis_xPosition},
-        {a.yAxisLabelPositionRefs[1], &s.yAxis_yPosition},
-        {a.axisLabelFontRefs[0], &s.xFont},
-        {a.axisLabelFontRefs[1], &s.yFont},
-        {a.axisLabelFontRefs[2], &s.oFont},
-        {a.labelStyleNameRefs[0], p.xLabelStyleName},
-        {a.labelStyleNameRefs[1], p.yLabelStyleName},
-        {a.labelStyleNameRefs[2], p.oLabelStyleName},
-        {a.showFlagRefs[0], &s.showDotCoordinates},
-        {a.showFlagRefs[1], &s.showAbsoluteCoordinates},
-        {a.showFlagRefs[2], &s.showRelationalCoordinates},
-        {a.showFlagRefs[3], &s.showSelectedInfo},
-        {a.showFlagRefs[4], &s.showSelectedLength},
-        {a.showFlagRefs[5], &s.showSelectedArea},
-        {a.showFlagRefs[6], &s.showSelectedLineInfo},
-    };
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(cases[i].held, cases[i].field) << i;
-    // A settings change is seen through the address at once.
-    s.hitTolerance = 12.5;
-    EXPECT_EQ(*a.hitToleranceRef, 12.5);
+    const std::vector<HandedField> fields = HandedFields();
+    for (std::size_t k = 0; k < fields.size(); ++k) fields[k].set(p, 101 + static_cast<int>(k));
+    for (std::size_t k = 0; k < fields.size(); ++k)
+        EXPECT_EQ(fields[k].seen(a), std::to_string(101 + k)) << fields[k].what;
 }
 
 }  // namespace
