@@ -249,7 +249,24 @@ TEST_F(CommitTest, NonFiniteEntriesAreLeftOutAndTheirContainersStillHoldTheRest)
     list.AddSegment(nan, 3, 10, 3, Committed(), 0, BlackColor, NoArrowheads);
     Segment(4, Committed());
     list.AddLabel("bad", nan, 0, 12, 1, 1, nullptr, u"S", "");
+    // Finite anchors with one non-finite handle coordinate: an in handle's y, an out handle's x.
+    ASSERT_TRUE(list.AddPath(new double[4]{0, 5, 10, 5}, new double[4]{0, 5, 10, nan},
+                             new double[4]{0, 5, 10, 5}, 2, Committed(), 0, &BlackColor, nullptr,
+                             true));
+    ASSERT_TRUE(list.AddPath(new double[4]{0, 6, 10, 6}, new double[4]{0, 6, 10, 6},
+                             new double[4]{-inf, 6, 10, 6}, 2, Committed(), 0, &BlackColor, nullptr,
+                             true));
     f.plugin.CommitFigureList(1, 1, false);
+    // The host refuses non-finite segments, so an entry that should have been left out would
+    // show as a path art without segments.
+    for (const auto& [id, art] : f.doc().arts) {
+        EXPECT_FALSE(art.kind == ArtKind::Path && art.segments.empty()) << "art " << id;
+        for (const PathSegment& s : art.segments) {
+            for (double coordinate : {s.p.x, s.p.y, s.in.x, s.in.y, s.out.x, s.out.y})
+                EXPECT_TRUE(std::isfinite(coordinate));
+        }
+        EXPECT_NE(art.kind, ArtKind::Text);
+    }
     const auto top = f.TopArts();
     // A compound path holding the one finite entry; the group whose entries were all left out
     // is never made; the last entry on its own.
@@ -258,13 +275,6 @@ TEST_F(CommitTest, NonFiniteEntriesAreLeftOutAndTheirContainersStillHoldTheRest)
     ASSERT_EQ(top[0]->children.size(), 1u);
     EXPECT_EQ(Height(f.doc().FindArt(top[0]->children[0])), 1);
     EXPECT_EQ(Height(top[1]), 4);
-    for (const auto& [id, art] : f.doc().arts) {
-        for (const PathSegment& s : art.segments) {
-            EXPECT_TRUE(std::isfinite(s.p.x) && std::isfinite(s.p.y) && std::isfinite(s.in.x) &&
-                        std::isfinite(s.out.y));
-        }
-        EXPECT_NE(art.kind, ArtKind::Text);
-    }
 }
 
 TEST_F(CommitTest, LabelsOfTheCommitKindWithAStyleName)
