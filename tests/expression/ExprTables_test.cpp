@@ -1,26 +1,17 @@
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "ExprTestSupport.h"
+#include "support/DataFiles.h"
 
 namespace {
-
-std::string DataPath(const char* name)
-{
-    return std::string(SORVANE_TEST_DATA_DIR) + "/expression/" + name;
-}
 
 class ExprTablesTest : public ExprTest {};
 
 TEST_F(ExprTablesTest, FunctionTableMatchesTheReferenceList)
 {
-    std::ifstream file(DataPath("function_table.txt"));
-    ASSERT_TRUE(file.is_open());
-    std::string line;
     size_t rows = 0;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : testsupport::ReadDataLines("expression/function_table.txt")) {
         std::istringstream fields(line);
         std::string name;
         ExprOpCode code = 0;
@@ -38,12 +29,8 @@ TEST_F(ExprTablesTest, FunctionTableMatchesTheReferenceList)
 
 TEST_F(ExprTablesTest, OperatorNamesMatchTheReferenceList)
 {
-    std::ifstream file(DataPath("operator_names.txt"));
-    ASSERT_TRUE(file.is_open());
-    std::string line;
     size_t rows = 0;
-    while (std::getline(file, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : testsupport::ReadDataLines("expression/operator_names.txt")) {
         std::istringstream fields(line);
         ExprOpCode code = 0;
         std::string name;

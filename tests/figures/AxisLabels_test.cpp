@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "FigureHost.h"
 #include "platform/Control.h"
+#include "support/DataFiles.h"
 
 namespace {
 
@@ -108,12 +108,8 @@ TEST(AxisLabelOutlines, OriginRingsMatchTheReferenceTable)
     EXPECT_EQ(list.containerWords[1], 0);
     EXPECT_TRUE(SameColor(list.fillColors[0], PreviewColorCommit));
     EXPECT_TRUE(SameColor(list.fillColors[1], PreviewColorWhite));
-    std::ifstream in(std::string(SORVANE_TEST_DATA_DIR) + "/geometry/o_outline.tsv");
-    ASSERT_TRUE(in);
-    std::string line;
     int rows = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : testsupport::ReadDataLines("geometry/o_outline.tsv")) {
         std::istringstream fields(line);
         std::string contour;
         int point = 0;

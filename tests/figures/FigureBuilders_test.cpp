@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "FigureHost.h"
 #include "figures/FigureList.h"
+#include "support/DataFiles.h"
 
 namespace {
 
@@ -104,10 +104,7 @@ struct ShapePoint {
 std::vector<ShapePoint> ReadShapeTable()
 {
     std::vector<ShapePoint> rows;
-    std::ifstream in(std::string(SORVANE_TEST_DATA_DIR) + "/geometry/arrowhead_shapes.tsv");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : testsupport::ReadDataLines("geometry/arrowhead_shapes.tsv")) {
         std::istringstream f(line);
         ShapePoint p{};
         f >> p.row >> p.point;

@@ -2,10 +2,10 @@
 // clearing and truncating rules with the ownership of the point arrays.
 
 #include "figures/FigureList.h"
+#include "support/DataFiles.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -28,12 +28,8 @@ TEST(PreviewPalette, MatchesTheReferenceTable)
         {"PreviewColorSelectionB", PreviewColorSelectionB},
         {"PreviewColorSelectionC", PreviewColorSelectionC},
     };
-    std::ifstream in(std::string(SORVANE_TEST_DATA_DIR) + "/geometry/palette.tsv");
-    ASSERT_TRUE(in) << "palette.tsv";
-    std::string line;
     std::size_t rows = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
+    for (const std::string& line : testsupport::ReadDataLines("geometry/palette.tsv")) {
         std::istringstream fields(line);
         std::string name;
         int r = 0, g = 0, b = 0;

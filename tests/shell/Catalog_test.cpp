@@ -4,14 +4,13 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "shell/FieldTables.h"
+#include "support/DataFiles.h"
 
 namespace {
 
@@ -119,20 +118,6 @@ std::vector<std::string> RenderCatalog()
     return lines;
 }
 
-std::vector<std::string> ReadExpectedLines()
-{
-    std::ifstream in(std::string(SORVANE_TEST_DATA_DIR) + "/shell/catalog_expected.tsv",
-                     std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 class CatalogTest : public ::testing::Test {
 protected:
     void SetUp() override { BuildCatalog(); }
@@ -143,7 +128,8 @@ protected:
 // and every group, tool and parameter with its default, step and kind, against the fixture.
 TEST_F(CatalogTest, MatchesExpectedTable)
 {
-    const std::vector<std::string> expected = ReadExpectedLines();
+    const std::vector<std::string> expected =
+        testsupport::ReadDataLines("shell/catalog_expected.tsv");
     ASSERT_GT(expected.size(), 300u) << "fixture missing or truncated";
     const std::vector<std::string> built = RenderCatalog();
     EXPECT_EQ(built.size(), expected.size());

@@ -16,30 +16,18 @@
 
 namespace {
 
-using shelltest::StartupTestHost;
-
 constexpr const char* kMissingLegacyAlert =
     "래거시 수식 전용 프로그램이 설치되지 않았습니다.\n홈페이지를 통해 래거시 수식 프로그램을 "
     "다운로드한 후 실행해 주시기 바랍니다.";
 
-class MenuCommandsTest : public ::testing::Test {
+class MenuCommandsTest : public shelltest::StartedPluginTest {
 protected:
-    void SetUp() override
-    {
-        t_.host.NewDocument(600, 400);
-        ASSERT_EQ(t_.Startup(), kNoErr);
-        p_ = t_.Plugin();
-    }
-
     HostErr Choose(const std::string& name)
     {
         const hostsim::MenuItemRecord* item = t_.host.FindMenuItemByName(name);
         EXPECT_NE(item, nullptr) << name;
         return item != nullptr ? t_.host.GoMenuItem(item->id) : kBadParameterErr;
     }
-
-    StartupTestHost t_;
-    Sorvane* p_ = nullptr;
 };
 
 TEST_F(MenuCommandsTest, DoImmediatelyTwiceRestoresTheOptionAndItsCheckMark)

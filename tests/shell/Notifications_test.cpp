@@ -20,22 +20,12 @@
 
 namespace {
 
-using shelltest::StartupTestHost;
-
 constexpr const char* kViewChanged = "AI Document View Changed Notifier";
 constexpr const char* kSelectionChanged = "AI Art Selection Changed Notifier";
 constexpr const char* kPlugPlugSetup = "AI CSXS PlugPlug Setup Complete";
 
-class NotificationsTest : public ::testing::Test {
+class NotificationsTest : public shelltest::StartedPluginTest {
 protected:
-    void SetUp() override
-    {
-        t_.host.NewDocument(600, 400);
-        ASSERT_EQ(t_.Startup(), kNoErr);
-        p_ = t_.Plugin();
-        a_ = p_->annotator;
-    }
-
     void ShowCommandPreview(int32_t category, int32_t index)
     {
         p_->previewCommandResults = 1;
@@ -50,10 +40,6 @@ protected:
         return std::find(lines.begin(), lines.end(), "marker") != lines.end();
     }
     void Unmark() { a_->figureList.messageLines1.clear(); }
-
-    StartupTestHost t_;
-    Sorvane* p_ = nullptr;
-    Annotator* a_ = nullptr;
 };
 
 // Each view change moves the reference time, so changes 0.1 s and then 0.2 s apart recompute

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -20,31 +19,17 @@
 #include "shell/Catalog.h"
 #include "shell/Sorvane.h"
 #include "shell/StartupTestHost.h"
+#include "support/DataFiles.h"
 
 namespace {
 
 using shelltest::StartupTestHost;
 
-// The tab-separated lines of a test data file, comments left out.
-std::vector<std::vector<std::string>> ReadTable(const std::string& name)
-{
-    std::ifstream in(std::string(SORVANE_TEST_DATA_DIR) + "/shell/" + name, std::ios::binary);
-    std::vector<std::vector<std::string>> rows;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> fields;
-        std::stringstream fieldStream(line);
-        for (std::string field; std::getline(fieldStream, field, '\t');) fields.push_back(field);
-        rows.push_back(fields);
-    }
-    return rows;
-}
-
 std::string DefaultTitle(const std::string& key) { return key.substr(key.find('=') + 1); }
 
 TEST(Registrations, ToolTableMatchesItsListAndTheCatalogue)
 {
-    const auto rows = ReadTable("tool_registrations.tsv");
+    const auto rows = testsupport::ReadDataTable("shell/tool_registrations.tsv");
     ASSERT_EQ(rows.size(), 40u);
     BuildCatalog();
     int used[kToolGroupCount] = {};
@@ -122,7 +107,7 @@ TEST(Registrations, NotifiersAreRegisteredInOrder)
         {"panelValueNotifiers 4", &p.panelValueNotifiers[3]},
         {"panelValueNotifiers 5", &p.panelValueNotifiers[4]},
         {"panelValueNotifiers 6", &p.panelValueNotifiers[5]}};
-    const auto rows = ReadTable("notifier_registrations.tsv");
+    const auto rows = testsupport::ReadDataTable("shell/notifier_registrations.tsv");
     ASSERT_EQ(rows.size(), 13u);
     ASSERT_EQ(t.host.notifiers.size(), 2 + rows.size());  // after the framework's two
     for (std::size_t i = 0; i < rows.size(); ++i) {

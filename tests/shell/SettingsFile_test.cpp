@@ -16,6 +16,7 @@
 #include "SettingsFixture.h"
 #include "shell/Catalog.h"
 #include "shell/PluginVersion.h"
+#include "support/DataFiles.h"
 
 namespace {
 
@@ -32,15 +33,10 @@ struct KeyRow {
 std::vector<KeyRow> KeyFixture()
 {
     std::vector<KeyRow> rows;
-    for (const std::string& line : SplitLines(settings_test::ReadDataFile("settings_keys.tsv"))) {
-        if (line.empty() || line[0] == '#') continue;
-        KeyRow row;
-        std::size_t a = line.find('\t'), b = line.find('\t', a + 1), c = line.find('\t', b + 1);
-        row.key = line.substr(0, a);
-        row.defaultText = line.substr(a + 1, b - a - 1);
-        row.kind = line.substr(b + 1, c - b - 1);
-        row.format = line.substr(c + 1);
-        rows.push_back(row);
+    for (const auto& fields : testsupport::ReadDataTable("shell/settings_keys.tsv")) {
+        EXPECT_EQ(fields.size(), 4u) << fields[0];
+        if (fields.size() < 4) continue;
+        rows.push_back({fields[0], fields[1], fields[2], fields[3]});
     }
     return rows;
 }

@@ -9,10 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,12 +30,6 @@ inline constexpr const char* kSettingsFile =
 inline constexpr const char* kAssetsFolder = "C:\\Users\\u\\AppData\\Roaming\\Sorvane\\assets";
 inline constexpr const char* kAssetListFile =
     "C:\\Users\\u\\AppData\\Roaming\\Sorvane\\assets\\map.txt";
-
-inline std::string ReadDataFile(const std::string& name)
-{
-    std::ifstream in(std::string(SORVANE_TEST_DATA_DIR) + "/shell/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 inline std::vector<std::string> SplitLines(const std::string& text)
 {

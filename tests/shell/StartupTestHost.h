@@ -4,6 +4,7 @@
 // Plug-ins folder C:\Program Files\Host\Plug-ins are mounted on fresh folders of this machine,
 // the plug-in file Sorvane\Sorvane.aip is put in place and registered as the loaded module.
 // The host's Plug-ins folder answer is the host's default, so the plug-in finds its file.
+// StartedPluginTest is the fixture of the tests that start the plug-in over one document.
 
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "annotator/Annotator.h"
 #include "hostsim/HostApp.h"
 #include "platform/Control.h"
 #include "platform/Environment.h"
@@ -103,18 +105,30 @@ public:
         std::ofstream(file, std::ios::binary) << content;
     }
 
-    // The content of a file of this machine; empty when it cannot be read.
-    static std::string Read(const std::filesystem::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
     hostsim::HostApp host;
 
 private:
     std::filesystem::path root_;
     bool started_ = false;
+};
+
+// A test of the real plug-in started in the stand-in host over one 600 x 400 document: t_ is
+// the host, p_ the plug-in object and a_ its Annotator.
+class StartedPluginTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        t_.host.NewDocument(600, 400);
+        ASSERT_EQ(t_.Startup(), kNoErr);
+        p_ = t_.Plugin();
+        ASSERT_NE(p_, nullptr);
+        a_ = p_->annotator;
+        ASSERT_NE(a_, nullptr);
+    }
+
+    StartupTestHost t_;
+    Sorvane* p_ = nullptr;
+    Annotator* a_ = nullptr;
 };
 
 }  // namespace shelltest

@@ -18,6 +18,7 @@
 #include "shell/PluginMain.h"
 #include "shell/Sorvane.h"
 #include "shell/StartupTestHost.h"
+#include "support/DataFiles.h"
 
 namespace {
 
@@ -115,7 +116,8 @@ TEST(Startup, OlderSettingsFileMovesOnlyWhenTheUserFolderHasNone)
         std::ofstream(legacy) << "dotSize=9.0\n";
         if (userFileExists) t.WriteUserFile("SorvaneSetting.txt", "dotSize=4.0\n");
         ASSERT_EQ(t.Startup(), kNoErr);
-        const std::string settings = StartupTestHost::Read(t.UserFolder() / "SorvaneSetting.txt");
+        const std::string settings =
+            testsupport::ReadFileText(t.UserFolder() / "SorvaneSetting.txt");
         EXPECT_EQ(fs::exists(legacy), userFileExists);
         EXPECT_NE(settings.find(userFileExists ? "dotSize=4.00\n" : "dotSize=9.00\n"),
                   std::string::npos);
@@ -154,8 +156,9 @@ TEST(Startup, FullStartupAndShutdown)
     t.Shutdown();
     EXPECT_EQ(gSorvane, nullptr);
     EXPECT_EQ(platform::control::ComInitCount(), 0);
-    EXPECT_NE(StartupTestHost::Read(t.UserFolder() / "SorvaneSetting.txt").find("dotSize=7.50\n"),
-              std::string::npos);
+    EXPECT_NE(
+        testsupport::ReadFileText(t.UserFolder() / "SorvaneSetting.txt").find("dotSize=7.50\n"),
+        std::string::npos);
     EXPECT_FALSE(fs::exists(t.UserFolder() / "pdflatex_min" / "Sorvane.pdf"));
     EXPECT_FALSE(fs::exists(t.UserFolder() / "pdflatex_min" / "Sorvane.png"));
     ASSERT_EQ(t.host.panels.size(), 1u);
@@ -235,12 +238,12 @@ TEST(Startup, ReloadedObjectWritesNoSettingsAtShutdown)
     StartupTestHost t;
     ASSERT_EQ(t.Startup(), kNoErr);
     const fs::path file = t.UserFolder() / "SorvaneSetting.txt";
-    const std::string before = StartupTestHost::Read(file);
+    const std::string before = testsupport::ReadFileText(file);
     ASSERT_FALSE(before.empty());
     ASSERT_EQ(t.host.Reload(), kNoErr);
     t.Plugin()->styleSettings.dotSize = 7.5;
     t.Shutdown();
-    EXPECT_EQ(StartupTestHost::Read(file), before);
+    EXPECT_EQ(testsupport::ReadFileText(file), before);
 }
 
 // ---- Start-ups that fail at a registration: the host's suites with one function replaced

@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "shell/HostSuites.h"
+#include "support/DataFiles.h"
 
 namespace {
 
@@ -21,22 +20,14 @@ struct ExpectedSuite {
     int32_t version = 0;
 };
 
+// The rows of the fixture: table, index, name, version.
 std::vector<ExpectedSuite> ReadExpected()
 {
-    std::ifstream in(std::string(SORVANE_TEST_DATA_DIR) + "/shell/suite_tables_expected.tsv");
     std::vector<ExpectedSuite> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        ExpectedSuite row;
-        std::string index, version;
-        std::getline(fields, row.table, '\t');
-        std::getline(fields, index, '\t');
-        std::getline(fields, row.name, '\t');
-        std::getline(fields, version, '\t');
-        row.version = std::stoi(version);
-        rows.push_back(row);
+    for (const auto& fields : testsupport::ReadDataTable("shell/suite_tables_expected.tsv")) {
+        EXPECT_EQ(fields.size(), 4u) << fields[0];
+        if (fields.size() < 4) continue;
+        rows.push_back({fields[0], fields[2], std::stoi(fields[3])});
     }
     return rows;
 }

@@ -10,27 +10,13 @@
 
 namespace {
 
-using shelltest::StartupTestHost;
-
-class ToolMessagesTest : public ::testing::Test {
+class ToolMessagesTest : public shelltest::StartedPluginTest {
 protected:
-    void SetUp() override
-    {
-        t_.host.NewDocument(600, 400);
-        ASSERT_EQ(t_.Startup(), kNoErr);
-        p_ = t_.Plugin();
-        a_ = p_->annotator;
-    }
-
     // The host's id of the plug-in's tool (group, index).
     hostsim::ObjectId Tool(int group, int index) const
     {
         return t_.host.FromHandle(p_->toolHandles[group][index]);
     }
-
-    StartupTestHost t_;
-    Sorvane* p_ = nullptr;
-    Annotator* a_ = nullptr;
 };
 
 // Selecting a tool, also the same one again, starts it afresh: step 0, an empty figure, the

@@ -15,8 +15,6 @@
 
 namespace {
 
-using shelltest::StartupTestHost;
-
 constexpr ArtworkPoint kClick{100, 100};
 
 // A solid line 1 entry without colour slots, of this commit kind, from a tool.
@@ -25,14 +23,12 @@ constexpr StyleWord CommittedStyle(int32_t kind)
     return (static_cast<StyleWord>(kind) << 20) | 0x3ffc0u;
 }
 
-class ToolMouseDownTest : public ::testing::Test {
+class ToolMouseDownTest : public shelltest::StartedPluginTest {
 protected:
     void SetUp() override
     {
-        t_.host.NewDocument(600, 400);
-        ASSERT_EQ(t_.Startup(), kNoErr);
-        p_ = t_.Plugin();
-        a_ = p_->annotator;
+        StartedPluginTest::SetUp();
+        if (HasFatalFailure()) return;
         p_->switchToSelectionToolWhenToolFinished = 1;
     }
 
@@ -64,10 +60,6 @@ protected:
         }
         return count;
     }
-
-    StartupTestHost t_;
-    Sorvane* p_ = nullptr;
-    Annotator* a_ = nullptr;
 };
 
 // (tool, options, check, Alt, step before) -> (step after, finished) with a preview that asked

@@ -1,6 +1,6 @@
 #pragma once
-// Reading files in tests: a whole file of this machine, and the lines of a fixture under
-// tests/data.
+// Reading files in tests: a whole file of this machine, and the lines and tab-separated fields
+// of a fixture under tests/data.
 
 #include <gtest/gtest.h>
 
@@ -23,14 +23,6 @@ inline std::string ReadFileText(const std::filesystem::path& file)
 inline std::filesystem::path DataPath(const std::string& relative)
 {
     return std::filesystem::path(SORVANE_TEST_DATA_DIR) / relative;
-}
-
-// The bytes of a fixture; a fixture that cannot be read fails the test.
-inline std::string ReadDataFile(const std::string& relative)
-{
-    std::ifstream in(DataPath(relative), std::ios::binary);
-    if (!in) ADD_FAILURE() << "cannot read the fixture " << relative;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The lines of a fixture without their line ends, leaving out empty lines and comment lines
@@ -59,6 +51,14 @@ inline std::vector<std::string> SplitFields(const std::string& line, char separa
         if (end == std::string::npos) return fields;
         start = end + 1;
     }
+}
+
+// The lines of a fixture (as ReadDataLines) split into their tab-separated fields.
+inline std::vector<std::vector<std::string>> ReadDataTable(const std::string& relative)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : ReadDataLines(relative)) rows.push_back(SplitFields(line));
+    return rows;
 }
 
 }  // namespace testsupport
