@@ -1,13 +1,13 @@
-// Cost of evaluating parsed formulas with EvaluateExprAt, beside the same formula written as
-// native C++ and timed in the same run. Graph previews evaluate formulas at many sample
-// points, so this is the engine's hot path.
+// Cost of evaluating parsed formulas with EvaluateExprAt, and of the same formulas written as
+// native C++, each in a benchmark of its own: BM_Engine<F> and BM_Native<F> for formula F.
+// Graph previews evaluate formulas at many sample points, so this is the engine's hot path.
 //
-// Counters per formula: expr_ns and native_ns (nanoseconds per evaluation) and ratio
-// (expr_ns / native_ns).
+// One iteration evaluates the formula at 256 sample points, one point at a time. Compare the
+// CPU columns of a pair; items_per_second is evaluations per CPU second. Before timing, each
+// benchmark checks that the engine and the native code agree at every sample point.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -26,81 +26,118 @@ std::vector<double> SamplePoints()
     return points;
 }
 
-template <typename Native>
-void EvaluateBeside(benchmark::State& state, const char* text, bool withProbe, Native native)
-{
-    ExprNode root;
-    if (!ParseExprNoTitle(root, text)) {
-        state.SkipWithError("formula does not parse");
-        return;
-    }
-    double probe = 0.5;
-    if (withProbe) root.SetSignProbe(&probe);
-    const std::vector<double> points = SamplePoints();
-    using Clock = std::chrono::steady_clock;
-    Clock::duration exprTime{};
-    Clock::duration nativeTime{};
-    int64_t evaluations = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        double exprSum = 0.0;
-        for (double x : points) exprSum += EvaluateExprAt(&root, x);
-        const auto middle = Clock::now();
-        double nativeSum = 0.0;
-        for (double x : points) nativeSum += native(x, probe);
-        const auto end = Clock::now();
-        benchmark::DoNotOptimize(exprSum);
-        benchmark::DoNotOptimize(nativeSum);
-        exprTime += middle - start;
-        nativeTime += end - middle;
-        evaluations += kSamples;
-    }
-    const double exprNs = std::chrono::duration<double, std::nano>(exprTime).count() / evaluations;
-    const double nativeNs =
-        std::chrono::duration<double, std::nano>(nativeTime).count() / evaluations;
-    state.counters["expr_ns"] = exprNs;
-    state.counters["native_ns"] = nativeNs;
-    state.counters["ratio"] = nativeNs > 0.0 ? exprNs / nativeNs : 0.0;
-    state.SetItemsProcessed(evaluations);
-}
+// Each formula: its text, whether it has a sign probe (at 0.5), and its native C++.
+struct Square {
+    static constexpr const char* kText = "x^2+1";
+    static constexpr bool kProbe = false;
+    static double Native(double x, double) { return x * x + 1.0; }
+};
 
-void BM_Square(benchmark::State& state)
-{
-    EvaluateBeside(state, "x^2+1", false, [](double x, double) { return x * x + 1.0; });
-}
+struct SineCosine {
+    static constexpr const char* kText = "\\sin(2x)+\\cos(\\frac{\\pi}{x})";
+    static constexpr bool kProbe = false;
+    static double Native(double x, double) { return std::sin(2.0 * x) + std::cos(kPi / x); }
+};
 
-void BM_SineCosine(benchmark::State& state)
-{
-    EvaluateBeside(state, "\\sin(2x)+\\cos(\\frac{\\pi}{x})", false,
-                   [](double x, double) { return std::sin(2.0 * x) + std::cos(kPi / x); });
-}
+struct Sinc {
+    static constexpr const char* kText = "\\frac{\\sin x}{x}";
+    static constexpr bool kProbe = false;
+    static double Native(double x, double) { return std::sin(x) / x; }
+};
 
 // \abs{\abs{x-1}-2}: each \abs keeps the branch its argument has at the probe point.
-double NativeNestedAbs(double x, double probe)
-{
-    const double innerAtProbe = probe - 1.0;
-    const double inner = innerAtProbe > 0.0 ? x - 1.0 : 1.0 - x;
-    const double innerValueAtProbe = innerAtProbe > 0.0 ? innerAtProbe : -innerAtProbe;
-    const double outerAtProbe = innerValueAtProbe - 2.0;
-    return outerAtProbe > 0.0 ? inner - 2.0 : 2.0 - inner;
-}
+struct NestedAbsWithProbe {
+    static constexpr const char* kText = "\\abs{\\abs{x-1}-2}";
+    static constexpr bool kProbe = true;
+    static double Native(double x, double probe)
+    {
+        const double innerAtProbe = probe - 1.0;
+        const double inner = innerAtProbe > 0.0 ? x - 1.0 : 1.0 - x;
+        const double innerValueAtProbe = innerAtProbe > 0.0 ? innerAtProbe : -innerAtProbe;
+        const double outerAtProbe = innerValueAtProbe - 2.0;
+        return outerAtProbe > 0.0 ? inner - 2.0 : 2.0 - inner;
+    }
+};
 
-void BM_NestedAbsWithProbe(benchmark::State& state)
-{
-    EvaluateBeside(state, "\\abs{\\abs{x-1}-2}", true, NativeNestedAbs);
-}
-
-void BM_DeepProduct(benchmark::State& state)
-{
-    EvaluateBeside(state, "x(x+1)(x+2)(x+3)(x+4)(x+5)(x+6)(x+7)", false, [](double x, double) {
+struct DeepProduct {
+    static constexpr const char* kText = "x(x+1)(x+2)(x+3)(x+4)(x+5)(x+6)(x+7)";
+    static constexpr bool kProbe = false;
+    static double Native(double x, double)
+    {
         return x * (x + 1.0) * (x + 2.0) * (x + 3.0) * (x + 4.0) * (x + 5.0) * (x + 6.0) *
                (x + 7.0);
-    });
+    }
+};
+
+// The parsed formula with its probe; false (and the benchmark skipped) when the text does not
+// parse or the engine and the native code disagree at a sample point.
+template <class F>
+bool Prepare(benchmark::State& state, ExprNode& root, double& probe)
+{
+    if (!ParseExprNoTitle(root, F::kText)) {
+        state.SkipWithError("formula does not parse");
+        return false;
+    }
+    if (F::kProbe) root.SetSignProbe(&probe);
+    for (double x : SamplePoints()) {
+        const double engine = EvaluateExprAt(&root, x);
+        const double native = F::Native(x, probe);
+        if (!(std::fabs(engine - native) <= 1e-12 * (1.0 + std::fabs(native)))) {
+            state.SkipWithError("engine and native code disagree");
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class F>
+void BM_Engine(benchmark::State& state)
+{
+    ExprNode root;
+    double probe = 0.5;
+    if (!Prepare<F>(state, root, probe)) return;
+    const std::vector<double> points = SamplePoints();
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (double x : points) sum += EvaluateExprAt(&root, x);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kSamples);
+}
+
+template <class F>
+void BM_Native(benchmark::State& state)
+{
+    ExprNode root;
+    double probe = 0.5;
+    if (!Prepare<F>(state, root, probe)) return;
+    const std::vector<double> points = SamplePoints();
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (double x : points) {
+            // Opaque inputs: every point is evaluated on its own, nothing is hoisted out of
+            // the timing loop or folded across points.
+            double input = x;
+            double probeInput = probe;
+            benchmark::DoNotOptimize(input);
+            benchmark::DoNotOptimize(probeInput);
+            sum += F::Native(input, probeInput);
+        }
+        benchmark::DoNotOptimize(sum);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kSamples);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Square);
-BENCHMARK(BM_SineCosine);
-BENCHMARK(BM_NestedAbsWithProbe);
-BENCHMARK(BM_DeepProduct);
+BENCHMARK_TEMPLATE(BM_Engine, Square);
+BENCHMARK_TEMPLATE(BM_Native, Square);
+BENCHMARK_TEMPLATE(BM_Engine, SineCosine);
+BENCHMARK_TEMPLATE(BM_Native, SineCosine);
+BENCHMARK_TEMPLATE(BM_Engine, Sinc);
+BENCHMARK_TEMPLATE(BM_Native, Sinc);
+BENCHMARK_TEMPLATE(BM_Engine, NestedAbsWithProbe);
+BENCHMARK_TEMPLATE(BM_Native, NestedAbsWithProbe);
+BENCHMARK_TEMPLATE(BM_Engine, DeepProduct);
+BENCHMARK_TEMPLATE(BM_Native, DeepProduct);
