@@ -17,9 +17,9 @@ public:
 
     // Sends the JSON message to the panel, merging a pending theme message first.
     void SendPanelMessage(const std::string& message);
-    // Shows (true) or hides the panel's extension; nothing without the CSXS extension suite.
+    // Shows (true) or hides the panel's extension; nothing without the extension suite.
     void SetVisible(bool visible);
-    // Whether the panel's extension is shown; false without the CSXS extension suite.
+    // Whether the panel's extension is shown; false without the extension suite.
     bool IsVisible() const;
 
     std::string extensionId;

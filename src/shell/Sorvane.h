@@ -95,8 +95,8 @@ public:
     // handle or a handle that is not one of the plug-in's tools.
     int32_t ToolIdFromHandle(ToolHandle tool) const;
 
-    // Acquires the suites behind the import table's terminator (the CSXS extension suite) with the
-    // six-version rule, also when one is held already. Returns the code of the first suite that
+    // Acquires the suites behind the import table's terminator (the panels' extension suite) with
+    // the six-version rule, also when one is held already. Returns the code of the first suite that
     // every version failed, else 0.
     HostErr AcquireOptionalSuites();
     // Releases the suites behind the import table's terminator that are held.

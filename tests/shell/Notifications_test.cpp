@@ -1,5 +1,5 @@
 // Notifications of the real plug-in in the stand-in host: the quarter-second rule of view
-// changes, selection changes, the first document, the PlugPlug set-up and the application
+// changes, selection changes, the first document, the panel bridge set-up and the application
 // shut-down. A recomputed preview is seen by its FigureList being cleared; a marker line among
 // the cursor read-outs (which the clearing empties) shows whether that happened.
 
@@ -167,7 +167,7 @@ TEST_F(NotificationsTest, OnlyTheFirstDocumentChecksFontsAndSendsTheTheme)
     EXPECT_EQ(p_->toolPanel->payload, "theme 1");
 }
 
-// Both registrations of the PlugPlug set-up get each event; the first shows the start-up
+// Both registrations of the panel bridge set-up get each event; the first shows the start-up
 // problems every time and hides the panels only once.
 TEST_F(NotificationsTest, PlugPlugSetupShowsTheMessagesEachTimeAndHidesThePanelsOnce)
 {
@@ -186,7 +186,7 @@ TEST_F(NotificationsTest, PlugPlugSetupShowsTheMessagesEachTimeAndHidesThePanels
     EXPECT_EQ(t_.host.extensionVisibility.size(), 1u);
 }
 
-// Every existing panel is hidden in one order, by the first PlugPlug set-up, the application's
+// Every existing panel is hidden in one order, by the first panel bridge set-up, the application's
 // shut-down notification and the plug-in's shut-down alike.
 TEST_F(NotificationsTest, PanelsAreHiddenInTheirOrder)
 {

@@ -203,7 +203,7 @@ TEST_F(PluginMainTest, AnnotationMessagesReachTheirHandlers)
 TEST_F(PluginMainTest, ApplicationStartedNotifierRunsThePostStartup)
 {
     ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
-    // The loader counts no optional suites: the CSXS extension suite is not held yet.
+    // The loader counts no optional suites: the panels' extension suite is not held yet.
     EXPECT_EQ(sCsxsExtension, nullptr);
     EXPECT_TRUE(fakehost::Tries("AI CSXS Extension Suite").empty());
 

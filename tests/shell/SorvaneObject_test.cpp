@@ -471,7 +471,7 @@ TEST_F(SorvaneObjectTest, WindowOriginIsTheTopLeftOfTheWindowRectangle)
 {
     platform::control::Reset();
     platform::WindowHandle window = platform::control::AddTopLevelWindow(
-        "illustrator", "Host", platform::Rect{-20, 35, 400, 300});
+        "HostFrame", "Host", platform::Rect{-20, 35, 400, 300});
     int32_t x = 7;
     int32_t y = 8;
     GetWindowOrigin(nullptr, window, &x, &y);

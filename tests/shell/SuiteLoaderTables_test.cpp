@@ -75,7 +75,7 @@ TEST(SuiteTables, NamesVersionsAndOrderMatchTheList)
     ExpectEntries(gFrameworkSuiteTable, framework);
     ExpectEntries(gImportSuiteTable, import);
 
-    // The terminator carries version 0 (no optional-suite marker), the CSXS extension suite
+    // The terminator carries version 0 (no optional-suite marker), the panels' extension suite
     // stands behind it and a null entry closes the table.
     const framework::SuiteTableEntry& terminator = gImportSuiteTable[kImportSuiteCount];
     EXPECT_EQ(terminator.name, nullptr);
