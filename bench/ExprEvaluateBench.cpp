@@ -90,23 +90,11 @@ bool Prepare(benchmark::State& state, ExprNode& root, double& probe)
     return true;
 }
 
-template <class F>
-void BM_Engine(benchmark::State& state)
-{
-    ExprNode root;
-    double probe = 0.5;
-    if (!Prepare<F>(state, root, probe)) return;
-    const std::vector<double> points = SamplePoints();
-    for (auto _ : state) {
-        double sum = 0.0;
-        for (double x : points) sum += EvaluateExprAt(&root, x);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * kSamples);
-}
-
-template <class F>
-void BM_Native(benchmark::State& state)
+// Times evaluate(root, x, probe) over the sample points of formula F. The inputs of every
+// call are opaque to the compiler: each point is evaluated on its own, nothing is hoisted out of
+// the timing loop or folded across points.
+template <class F, class Evaluate>
+void TimeOverSamples(benchmark::State& state, Evaluate evaluate)
 {
     ExprNode root;
     double probe = 0.5;
@@ -115,18 +103,30 @@ void BM_Native(benchmark::State& state)
     for (auto _ : state) {
         double sum = 0.0;
         for (double x : points) {
-            // Opaque inputs: every point is evaluated on its own, nothing is hoisted out of
-            // the timing loop or folded across points.
             double input = x;
             double probeInput = probe;
             benchmark::DoNotOptimize(input);
             benchmark::DoNotOptimize(probeInput);
-            sum += F::Native(input, probeInput);
+            sum += evaluate(root, input, probeInput);
         }
         benchmark::DoNotOptimize(sum);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kSamples);
+}
+
+template <class F>
+void BM_Engine(benchmark::State& state)
+{
+    TimeOverSamples<F>(state,
+                       [](ExprNode& root, double x, double) { return EvaluateExprAt(&root, x); });
+}
+
+template <class F>
+void BM_Native(benchmark::State& state)
+{
+    TimeOverSamples<F>(state,
+                       [](ExprNode&, double x, double probe) { return F::Native(x, probe); });
 }
 
 }  // namespace
