@@ -224,8 +224,7 @@ int ToolGroupFromId(int toolId);
 // The tool index of a ToolId: the id modulo 10; -1 for an id outside 0-169.
 int ToolIndexFromId(int toolId);
 
-// The ToolIds of the forty tools, named after their catalogue ids (group 0 from 0, group 1 from
-// 10, ...), as the expression engine names its op codes.
+// The ToolIds of the forty tools, each named after its tool's catalogue id.
 inline constexpr int32_t kToolIdLengthDuzoveviv = 0;
 inline constexpr int32_t kToolIdAngleDuzoveviv = 1;
 inline constexpr int32_t kToolIdSameDuzoveviv = 2;
