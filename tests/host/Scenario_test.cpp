@@ -150,7 +150,7 @@ startup
 tool 0
 move 310 200 shift alt
 click 320 210 cmd
-tool 10
+tool 2
 tool "Second Tool"
 menu ItemA
 notify "AI Art Selection Changed Notifier"
@@ -175,12 +175,11 @@ deselect-tool
     };
     EXPECT_EQ(gSeen, expected);
 
-    // Tool groups by placement; plug-in tool numbers: 0 and 1 in group 0, 10 in group 1.
-    EXPECT_EQ(host.FindToolByPluginNumber(1)->name, "Second Tool");
-    EXPECT_EQ(host.FindToolByPluginNumber(10)->name, "Other Group Tool");
-    EXPECT_EQ(host.FindToolByPluginNumber(2), nullptr);
-    EXPECT_EQ(host.FindToolByPluginNumber(11), nullptr);
-    EXPECT_EQ(host.FindToolByPluginNumber(170), nullptr);
+    // Host tool numbers count the registrations from 0, whatever the groups.
+    EXPECT_EQ(host.FindToolByNumber(1)->name, "Second Tool");
+    EXPECT_EQ(host.FindToolByNumber(2)->name, "Other Group Tool");
+    EXPECT_EQ(host.FindToolByNumber(3), nullptr);
+    EXPECT_EQ(host.FindToolByNumber(-1), nullptr);
 
     // The last annotation pass, in view pixels (zoom 2, view 1024 x 768 centred on 300, 200).
     ASSERT_EQ(host.drawing.size(), 2u);

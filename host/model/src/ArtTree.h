@@ -2,8 +2,8 @@
 // Operations on the art tree of one document: placement by paint order, detaching, disposing,
 // attributes and bounds. Callers record the document in the undo journal before changing it.
 
-#include "hostsim/HostApp.h"
 #include "hostsim/Model.h"
+#include "sdk/Sdk.h"
 
 namespace hostsim {
 

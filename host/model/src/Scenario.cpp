@@ -434,7 +434,7 @@ bool ScenarioRunner::Execute(const std::vector<std::string>& t, std::string* err
         if (!RequirePlugin(cmd, error)) return false;
         long long number;
         ToolRecord* tool = ParseInt(t[1], &number)
-                               ? host_.FindToolByPluginNumber(static_cast<int>(number))
+                               ? host_.FindToolByNumber(static_cast<int>(number))
                                : host_.FindToolByName(t[1]);
         if (tool == nullptr) {
             *error = "tool: no registered tool '" + t[1] + "'";

@@ -40,16 +40,6 @@ HostErr WithObject(Find find, HostErr missing, F f)
     });
 }
 
-// The record of an id in one of the host's record lists; null when none has it.
-template <class R>
-R* FindRecord(std::vector<R>& records, ObjectId id)
-{
-    for (R& r : records) {
-        if (r.id == id) return &r;
-    }
-    return nullptr;
-}
-
 // f(host, record) for the record a handle names in one of the host's record lists;
 // kBadParameterErr when none has it.
 template <class R, class H, class F>

@@ -508,7 +508,7 @@ const AnnotatorDrawerSuite kDrawer = {
     .SetFontByFontKey = [](AnnotatorDrawerHandle drawer, FontKey font) -> HostErr {
         return SetState(drawer, [&](HostApp* h, DrawCall& s) {
             const ObjectId id = h->FromHandle(font);
-            if (id == 0 || id > h->Fonts().size()) return kBadParameterErr;
+            if (h->FindFont(id) == nullptr) return kBadParameterErr;
             s.font = id;
             return kNoErr;
         });
@@ -538,8 +538,8 @@ const UndoSuite kUndo = {
     },
     .SetUndoText = [](const UnicodeString& undoText, const UnicodeString& redoText) -> HostErr {
         return WithHost([&](HostApp* h) {
-            h->undoText = ToUtf8(undoText);
-            h->redoText = ToUtf8(redoText);
+            h->Journal().undoText = ToUtf8(undoText);
+            h->Journal().redoText = ToUtf8(redoText);
             return kNoErr;
         });
     },

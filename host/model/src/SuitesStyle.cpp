@@ -9,41 +9,32 @@ namespace hostsim::impl {
 
 namespace {
 
-using LiveEntry = HostApp::LiveEntry;
+using LiveEntry = StyleStore::LiveEntry;
 
-const Symbol* FindSymbolAnywhere(const HostApp* h, ObjectId id)
+StyleStore::LiveDictionary* Dict(HostApp* h, DictionaryHandle d)
 {
-    for (const auto* list : {&h->Documents(), &h->SourceDocuments()}) {
-        for (const Document& d : *list) {
-            if (const Symbol* s = d.FindSymbol(id)) return s;
-        }
-    }
-    return nullptr;
-}
-
-HostApp::LiveDictionary* Dict(HostApp* h, DictionaryHandle d)
-{
-    auto it = h->dictionaries.find(h->FromHandle(d));
-    return it != h->dictionaries.end() ? &it->second : nullptr;
+    auto it = h->Styles().dictionaries.find(h->FromHandle(d));
+    return it != h->Styles().dictionaries.end() ? &it->second : nullptr;
 }
 
 // f(host, dictionary id) for a live dictionary; kBadParameterErr for any other handle.
 template <class F>
 HostErr WithDictionary(DictionaryHandle d, F f)
 {
-    return WithObject([&](HostApp* h) { return Dict(h, d); }, kBadParameterErr,
-                      [&](HostApp* h, HostApp::LiveDictionary&) { return f(h, h->FromHandle(d)); });
+    return WithObject(
+        [&](HostApp* h) { return Dict(h, d); }, kBadParameterErr,
+        [&](HostApp* h, StyleStore::LiveDictionary&) { return f(h, h->FromHandle(d)); });
 }
 
 // Sets key in the dictionary to the entry, releasing a dictionary the old entry held.
 void SetEntry(HostApp* h, ObjectId dict, const std::string& key, const LiveEntry& entry)
 {
-    auto& entries = h->dictionaries[dict].entries;
+    auto& entries = h->Styles().dictionaries[dict].entries;
     for (auto& [k, e] : entries) {
         if (k == key) {
             const ObjectId old = e.kind == EffectValue::Kind::Dictionary ? e.dictionary : 0;
             e = entry;
-            if (old != 0) h->ReleaseDictionary(old);
+            if (old != 0) h->Styles().ReleaseDictionary(old);
             return;
         }
     }
@@ -52,8 +43,8 @@ void SetEntry(HostApp* h, ObjectId dict, const std::string& key, const LiveEntry
 
 const LiveEntry* GetEntry(HostApp* h, ObjectId dict, const std::string& key)
 {
-    auto it = h->dictionaries.find(dict);
-    if (it == h->dictionaries.end()) return nullptr;
+    auto it = h->Styles().dictionaries.find(dict);
+    if (it == h->Styles().dictionaries.end()) return nullptr;
     for (const auto& [k, e] : it->second.entries) {
         if (k == key) return &e;
     }
@@ -64,7 +55,7 @@ const LiveEntry* GetEntry(HostApp* h, ObjectId dict, const std::string& key)
 const std::string* KeyName(HostApp* h, DictionaryKey key)
 {
     const ObjectId k = h->FromHandle(key);
-    return k != 0 && k <= h->keys.size() ? &h->keys[k - 1] : nullptr;
+    return k != 0 && k <= h->Styles().keys.size() ? &h->Styles().keys[k - 1] : nullptr;
 }
 
 // ---- Art styles
@@ -86,18 +77,18 @@ const ArtStyleSuite kArtStyle = {
                 return kBadParameterErr;
             }
             const ObjectId id = h->NewObjectId();
-            h->styles[id] =
-                HostApp::StyleObject{source->style, source->hasEffects, source->effects};
+            h->Styles().styles[id] =
+                StyleStore::StyleObject{source->style, source->hasEffects, source->effects};
             *style = h->ToHandle<ArtStyleHandle>(id);
             return kNoErr;
         });
     },
     .SetArtStyle = [](ArtHandle art, ArtStyleHandle style) -> HostErr {
         return WithArt(art, [&](HostApp* h, Document& doc, Art& a) {
-            auto it = h->styles.find(h->FromHandle(style));
-            if (it == h->styles.end()) return kBadParameterErr;
+            auto it = h->Styles().styles.find(h->FromHandle(style));
+            if (it == h->Styles().styles.end()) return kBadParameterErr;
             if (a.kind != ArtKind::Path && a.kind != ArtKind::Compound) return kBadParameterErr;
-            const HostApp::StyleObject& s = it->second;
+            const StyleStore::StyleObject& s = it->second;
             h->Edit(doc);
             std::vector<Art*> targets{&a};
             for (ObjectId c : a.children) targets.push_back(doc.FindArt(c));
@@ -117,9 +108,9 @@ template <class F>
 HostErr WithParser(ArtStyleParserHandle p, F f)
 {
     return WithObject(
-        [&](HostApp* h) -> HostApp::ParserObject* {
-            auto it = h->parsers.find(h->FromHandle(p));
-            return it != h->parsers.end() ? &it->second : nullptr;
+        [&](HostApp* h) -> StyleStore::ParserObject* {
+            auto it = h->Styles().parsers.find(h->FromHandle(p));
+            return it != h->Styles().parsers.end() ? &it->second : nullptr;
         },
         kBadParameterErr, f);
 }
@@ -129,32 +120,33 @@ const ArtStyleParserSuite kParser = {
         return WithHost([&](HostApp* h) {
             if (parser == nullptr) return kBadParameterErr;
             const ObjectId id = h->NewObjectId();
-            h->parsers[id] = {};
+            h->Styles().parsers[id] = {};
             *parser = h->ToHandle<ArtStyleParserHandle>(id);
             return kNoErr;
         });
     },
     .DisposeParser = [](ArtStyleParserHandle parser) -> HostErr {
-        return WithParser(parser, [&](HostApp* h, HostApp::ParserObject& p) {
-            if (p.effectDictionary != 0) h->ReleaseDictionary(p.effectDictionary);
-            h->parsers.erase(h->FromHandle(parser));
+        return WithParser(parser, [&](HostApp* h, StyleStore::ParserObject& p) {
+            if (p.effectDictionary != 0) h->Styles().ReleaseDictionary(p.effectDictionary);
+            h->Styles().parsers.erase(h->FromHandle(parser));
             return kNoErr;
         });
     },
     .ParseStyle = [](ArtStyleParserHandle parser, ArtStyleHandle style) -> HostErr {
-        return WithParser(parser, [&](HostApp* h, HostApp::ParserObject& p) {
-            auto it = h->styles.find(h->FromHandle(style));
-            if (it == h->styles.end()) return kBadParameterErr;
-            if (p.effectDictionary != 0) h->ReleaseDictionary(p.effectDictionary);
+        return WithParser(parser, [&](HostApp* h, StyleStore::ParserObject& p) {
+            auto it = h->Styles().styles.find(h->FromHandle(style));
+            if (it == h->Styles().styles.end()) return kBadParameterErr;
+            if (p.effectDictionary != 0) h->Styles().ReleaseDictionary(p.effectDictionary);
             p.content = it->second;
-            p.effectDictionary = p.content.hasEffects ? h->Instantiate(p.content.effects) : 0;
+            p.effectDictionary =
+                p.content.hasEffects ? h->Styles().Instantiate(p.content.effects) : 0;
             p.parsed = true;
             return kNoErr;
         });
     },
     .GetFocusStroke = [](ArtStyleParserHandle parser, PaintFieldHandle* paintField,
                          DictionaryHandle* effectParams) -> HostErr {
-        return WithParser(parser, [&](HostApp* h, HostApp::ParserObject& p) {
+        return WithParser(parser, [&](HostApp* h, StyleStore::ParserObject& p) {
             if (!p.parsed) return kBadParameterErr;
             if (paintField != nullptr) *paintField = nullptr;
             if (effectParams != nullptr) *effectParams = nullptr;
@@ -162,7 +154,7 @@ const ArtStyleParserSuite kParser = {
             if (paintField != nullptr)
                 *paintField = h->ToHandle<PaintFieldHandle>(h->FromHandle(parser));
             if (effectParams != nullptr && p.effectDictionary != 0) {
-                h->RetainDictionary(p.effectDictionary);
+                h->Styles().RetainDictionary(p.effectDictionary);
                 *effectParams = h->ToHandle<DictionaryHandle>(p.effectDictionary);
             }
             return kNoErr;
@@ -170,7 +162,7 @@ const ArtStyleParserSuite kParser = {
     },
     .GetStroke = [](ArtStyleParserHandle parser, StrokeStyle* stroke,
                     const double* tint) -> HostErr {
-        return WithParser(parser, [&](HostApp*, HostApp::ParserObject& p) {
+        return WithParser(parser, [&](HostApp*, StyleStore::ParserObject& p) {
             if (!p.parsed || stroke == nullptr) return kBadParameterErr;
             *stroke = p.content.style.stroke;
             return kNoErr;
@@ -178,28 +170,28 @@ const ArtStyleParserSuite kParser = {
     },
     .SetPaintFieldEffectParams = [](ArtStyleParserHandle parser, PaintFieldHandle paintField,
                                     DictionaryHandle effectParams) -> HostErr {
-        return WithParser(parser, [&](HostApp* h, HostApp::ParserObject& p) {
+        return WithParser(parser, [&](HostApp* h, StyleStore::ParserObject& p) {
             if (paintField == nullptr || h->FromHandle(paintField) != h->FromHandle(parser))
                 return kBadParameterErr;
             ObjectId next = 0;
             if (effectParams != nullptr) {
                 if (Dict(h, effectParams) == nullptr) return kBadParameterErr;
                 next = h->FromHandle(effectParams);
-                h->RetainDictionary(next);
+                h->Styles().RetainDictionary(next);
             }
-            if (p.effectDictionary != 0) h->ReleaseDictionary(p.effectDictionary);
+            if (p.effectDictionary != 0) h->Styles().ReleaseDictionary(p.effectDictionary);
             p.effectDictionary = next;
             return kNoErr;
         });
     },
     .CreateNewStyle = [](ArtStyleParserHandle parser, ArtStyleHandle* style) -> HostErr {
-        return WithParser(parser, [&](HostApp* h, HostApp::ParserObject& p) {
+        return WithParser(parser, [&](HostApp* h, StyleStore::ParserObject& p) {
             if (!p.parsed || style == nullptr) return kBadParameterErr;
-            HostApp::StyleObject s = p.content;
+            StyleStore::StyleObject s = p.content;
             s.hasEffects = p.effectDictionary != 0;
-            s.effects = h->Snapshot(p.effectDictionary);
+            s.effects = h->Styles().Snapshot(p.effectDictionary);
             const ObjectId id = h->NewObjectId();
-            h->styles[id] = std::move(s);
+            h->Styles().styles[id] = std::move(s);
             *style = h->ToHandle<ArtStyleHandle>(id);
             return kNoErr;
         });
@@ -214,31 +206,31 @@ const DictionarySuite kDictionary = {
             if (Dict(h, source) == nullptr) return kBadParameterErr;
             if (t == h->FromHandle(source)) return kNoErr;
             // A deep copy: nested dictionaries become new ones held by the target.
-            const EffectEntries copy = h->Snapshot(h->FromHandle(source));
-            const ObjectId fresh = h->Instantiate(copy);
-            auto freshEntries = std::move(h->dictionaries[fresh].entries);
-            h->dictionaries[fresh].entries.clear();
-            h->ReleaseDictionary(fresh);
+            const EffectEntries copy = h->Styles().Snapshot(h->FromHandle(source));
+            const ObjectId fresh = h->Styles().Instantiate(copy);
+            auto freshEntries = std::move(h->Styles().dictionaries[fresh].entries);
+            h->Styles().dictionaries[fresh].entries.clear();
+            h->Styles().ReleaseDictionary(fresh);
             std::vector<ObjectId> old;
-            for (const auto& [k, e] : h->dictionaries[t].entries) {
+            for (const auto& [k, e] : h->Styles().dictionaries[t].entries) {
                 if (e.kind == EffectValue::Kind::Dictionary && e.dictionary != 0)
                     old.push_back(e.dictionary);
             }
-            h->dictionaries[t].entries = std::move(freshEntries);
-            for (ObjectId o : old) h->ReleaseDictionary(o);
+            h->Styles().dictionaries[t].entries = std::move(freshEntries);
+            for (ObjectId o : old) h->Styles().ReleaseDictionary(o);
             return kNoErr;
         });
     },
     .Key = [](const char* name) -> DictionaryKey {
         HostApp* h = Host();
         if (h == nullptr || name == nullptr) return nullptr;
-        return h->ToHandle<DictionaryKey>(h->KeyId(name));
+        return h->ToHandle<DictionaryKey>(h->Styles().KeyId(name));
     },
     .Set = [](DictionaryHandle dictionary, DictionaryKey key, EntryHandle entry) -> HostErr {
         return WithDictionary(dictionary, [&](HostApp* h, ObjectId d) {
             const std::string* name = KeyName(h, key);
-            auto e = h->entries.find(h->FromHandle(entry));
-            if (name == nullptr || e == h->entries.end()) return kBadParameterErr;
+            auto e = h->Styles().entries.find(h->FromHandle(entry));
+            if (name == nullptr || e == h->Styles().entries.end()) return kBadParameterErr;
             SetEntry(h, d, *name, e->second);
             return kNoErr;
         });
@@ -252,20 +244,20 @@ const DictionarySuite kDictionary = {
             if (e == nullptr) return kNotFoundErr;
             if (e->kind == EffectValue::Kind::Dictionary) return kBadParameterErr;  // not a value
             const ObjectId id = h->NewObjectId();
-            h->entries[id] = *e;
+            h->Styles().entries[id] = *e;
             *entry = h->ToHandle<EntryHandle>(id);
             return kNoErr;
         });
     },
     .AddRef = [](DictionaryHandle dictionary) -> HostErr {
         return WithDictionary(dictionary, [&](HostApp* h, ObjectId d) {
-            h->RetainDictionary(d);
+            h->Styles().RetainDictionary(d);
             return kNoErr;
         });
     },
     .Release = [](DictionaryHandle dictionary) -> HostErr {
         return WithDictionary(dictionary, [&](HostApp* h, ObjectId d) {
-            h->ReleaseDictionary(d);
+            h->Styles().ReleaseDictionary(d);
             return kNoErr;
         });
     },
@@ -279,13 +271,13 @@ const EntrySuite kEntry = {
         e.kind = EffectValue::Kind::Stroke;
         e.stroke = *stroke;
         const ObjectId id = h->NewObjectId();
-        h->entries[id] = e;
+        h->Styles().entries[id] = e;
         return h->ToHandle<EntryHandle>(id);
     },
     .ToStrokeStyle = [](EntryHandle entry, StrokeStyle* stroke) -> HostErr {
         return WithHost([&](HostApp* h) {
-            auto it = h->entries.find(h->FromHandle(entry));
-            if (it == h->entries.end() || stroke == nullptr ||
+            auto it = h->Styles().entries.find(h->FromHandle(entry));
+            if (it == h->Styles().entries.end() || stroke == nullptr ||
                 it->second.kind != EffectValue::Kind::Stroke) {
                 return kBadParameterErr;
             }
@@ -299,7 +291,7 @@ const LiveEffectSuite kLiveEffect = {
     .CreateLiveEffectParameters = [](DictionaryHandle* parameters) -> HostErr {
         return WithHost([&](HostApp* h) {
             if (parameters == nullptr) return kBadParameterErr;
-            *parameters = h->ToHandle<DictionaryHandle>(h->NewDictionary());
+            *parameters = h->ToHandle<DictionaryHandle>(h->Styles().NewDictionary());
             return kNoErr;
         });
     },
@@ -314,7 +306,7 @@ const BeautifulStrokesSuite kStrokes = {
             *strokeParams = nullptr;
             const LiveEntry* e = GetEntry(h, d, kStrokeParamsKey);
             if (e == nullptr || e->kind != EffectValue::Kind::Dictionary) return kNoErr;
-            h->RetainDictionary(e->dictionary);
+            h->Styles().RetainDictionary(e->dictionary);
             *strokeParams = h->ToHandle<DictionaryHandle>(e->dictionary);
             return kNoErr;
         });
@@ -322,12 +314,12 @@ const BeautifulStrokesSuite kStrokes = {
     .CreateParams = [](DictionaryHandle effectParams, DictionaryHandle* strokeParams) -> HostErr {
         return WithDictionary(effectParams, [&](HostApp* h, ObjectId d) {
             if (strokeParams == nullptr) return kBadParameterErr;
-            const ObjectId params = h->NewDictionary();  // the entry's reference
+            const ObjectId params = h->Styles().NewDictionary();  // the entry's reference
             LiveEntry e;
             e.kind = EffectValue::Kind::Dictionary;
             e.dictionary = params;
             SetEntry(h, d, kStrokeParamsKey, e);
-            h->RetainDictionary(params);  // the caller's reference
+            h->Styles().RetainDictionary(params);  // the caller's reference
             *strokeParams = h->ToHandle<DictionaryHandle>(params);
             return kNoErr;
         });
@@ -340,7 +332,7 @@ const BeautifulStrokesSuite kStrokes = {
                 *out = 0;
                 if (s == nullptr || *s == nullptr) return true;
                 *out = h->FromHandle(*s);
-                return FindSymbolAnywhere(h, *out) != nullptr;
+                return h->FindSymbol(*out) != nullptr;
             };
             LiveEntry e;
             e.kind = EffectValue::Kind::Arrowheads;
@@ -423,7 +415,7 @@ const SymbolSuite kSymbol = {
 
 const PatternSuite kPattern = {
     .GetPatternName = [](SymbolHandle symbol, UnicodeString* name) -> HostErr {
-        return WithObject([&](HostApp* h) { return FindSymbolAnywhere(h, h->FromHandle(symbol)); },
+        return WithObject([&](HostApp* h) { return h->FindSymbol(h->FromHandle(symbol)); },
                           kBadParameterErr,
                           [&](HostApp*, const Symbol& s) {
                               if (name == nullptr) return kBadParameterErr;

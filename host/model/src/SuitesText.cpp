@@ -167,18 +167,12 @@ const TextFrameSuite kTextFrame = {
     },
 };
 
-const FontInfo* FontOf(HostApp* h, ObjectId id)
-{
-    if (id == 0 || id > h->Fonts().size()) return nullptr;
-    return &h->Fonts()[id - 1];
-}
-
 // f(host, font) for an installed font; kBadParameterErr for any other key.
 template <class F>
 HostErr WithFont(FontKey font, F f)
 {
-    return WithObject([&](HostApp* h) { return FontOf(h, h->FromHandle(font)); }, kBadParameterErr,
-                      f);
+    return WithObject([&](HostApp* h) { return h->FindFont(h->FromHandle(font)); },
+                      kBadParameterErr, f);
 }
 
 HostErr CopyName(const std::string& s, char* name, std::int16_t size)
@@ -323,7 +317,7 @@ const CharFeaturesSuite kCharFeatures = {
     .SetFont = [](CharFeaturesRef features, TextFontRef font) -> HostErr {
         return WithFeatures(features, [&](HostApp* h, CharFeaturesData& d) {
             const ObjectId id = h->FromHandle(font);
-            if (FontOf(h, id) == nullptr) return kBadParameterErr;
+            if (h->FindFont(id) == nullptr) return kBadParameterErr;
             d.font = id;
             return kNoErr;
         });

@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "hostsim/HostApp.h"
 #include "platform/CodePage.h"
-#include "platform/Files.h"
 
 namespace hostsim {
 
@@ -540,29 +538,6 @@ SymbolLibraryResult ParseSymbolLibrary(std::string_view svg)
     if (open != nullptr) return fail("<symbol> is not closed", svg.size());
     result.ok = true;
     return result;
-}
-
-ObjectId HostApp::ImportSymbolLibrary(const std::string& windowsPath, std::string* error)
-{
-    const auto bytes = platform::ReadWholeFile(windowsPath);
-    if (!bytes) {
-        *error = "cannot read " + windowsPath;
-        return 0;
-    }
-    SymbolLibraryResult lib = ParseSymbolLibrary(*bytes);
-    if (!lib.ok) {
-        *error = lib.error + " (offset " + std::to_string(lib.offset) + ")";
-        return 0;
-    }
-    Document doc;
-    doc.id = NewObjectId();
-    doc.name = windowsPath;
-    for (Symbol& s : lib.symbols) {
-        s.id = NewObjectId();
-        doc.symbols.push_back(std::move(s));
-    }
-    sources_.push_back(std::move(doc));
-    return sources_.back().id;
 }
 
 }  // namespace hostsim
