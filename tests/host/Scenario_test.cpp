@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "hostsim/DocumentWriter.h"
 #include "hostsim/HostApp.h"
 #include "hostsim/Json.h"
@@ -321,6 +328,89 @@ TEST(Scenario, TokensAndQuotes)
     EXPECT_EQ(t, (std::vector<std::string>{"offer-suite", "AI Art Suite", "19"}));
     ASSERT_TRUE(hostsim::TokenizeScenarioLine(R"(fonts "a \"b\" \\c" d#e)", &t, &error));
     EXPECT_EQ(t, (std::vector<std::string>{"fonts", "a \"b\" \\c", "d#e"}));
+}
+
+// The code spans of a text, in order.
+std::vector<std::string> CodeSpans(std::string_view text)
+{
+    std::vector<std::string> spans;
+    for (std::size_t open = text.find('`'); open != std::string_view::npos;) {
+        const std::size_t close = text.find('`', open + 1);
+        if (close == std::string_view::npos) break;
+        spans.emplace_back(text.substr(open + 1, close - open - 1));
+        open = text.find('`', close + 1);
+    }
+    return spans;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v)
+{
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// README.md names every command once in its list, and docs/scenarios.md's table gives each
+// command's usage line exactly as the runner reports it: nothing more, nothing less.
+TEST(Scenario, TheDocumentsListExactlyTheCommandsOfTheTable)
+{
+    std::vector<std::string> names, usages;
+    for (const hostsim::ScenarioCommand& c : hostsim::ScenarioRunner::Commands()) {
+        names.emplace_back(c.name);
+        usages.emplace_back(c.usage);
+        EXPECT_EQ(c.usage.substr(0, c.name.size()), c.name);
+    }
+
+    const std::string readme = ReadFile(std::filesystem::path(SORVANE_SOURCE_DIR) / "README.md");
+    const std::size_t list = readme.find("The commands: ");
+    ASSERT_NE(list, std::string::npos);
+    const std::size_t end = readme.find("`. ", list);
+    ASSERT_NE(end, std::string::npos);
+    std::vector<std::string> listed;
+    for (const std::string& span : CodeSpans(std::string_view(readme).substr(list, end + 1 - list)))
+        listed.push_back(span.substr(0, span.find(' ')));
+    EXPECT_EQ(Sorted(listed), Sorted(names));
+
+    const std::string docs =
+        ReadFile(std::filesystem::path(SORVANE_SOURCE_DIR) / "docs/scenarios.md");
+    const std::size_t table = docs.find("| command | what it does |");
+    ASSERT_NE(table, std::string::npos);
+    std::vector<std::string> documented;
+    std::istringstream rows(docs.substr(table));
+    std::string row;
+    std::getline(rows, row);  // the header
+    std::getline(rows, row);  // its rule
+    while (std::getline(rows, row) && row.rfind("| ", 0) == 0) {
+        const std::size_t cell = row.find(" | ", 2);
+        ASSERT_NE(cell, std::string::npos) << row;
+        for (const std::string& span : CodeSpans(std::string_view(row).substr(2, cell - 2)))
+            documented.push_back(span);
+    }
+    EXPECT_EQ(Sorted(documented), Sorted(usages));
+}
+
+// A scenario writes into folders that do not exist yet.
+TEST(Scenario, SavesMakeTheFoldersOfTheirFiles)
+{
+    platform::control::Reset();
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("sorvane-scenario-" + std::to_string(getpid()));
+    std::filesystem::remove_all(base);
+    HostApp host;
+    hostsim::ScenarioOptions options;
+    options.baseFolder = base.string();
+    hostsim::ScenarioRunner runner(host, options);
+    const auto r = runner.Run("document new 10 10\nsave-json out/deeper/run.json\n", "test.scn");
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(hostsim::ParseJson(ReadFile(base / "out/deeper/run.json")));
+    std::filesystem::remove_all(base);
 }
 
 }  // namespace
