@@ -206,18 +206,18 @@ deselect-tool
               std::string::npos)
         << preview;
 
-    const auto json = hostsim::ParseJson(hostsim::WriteStateJson(host));
+    auto json = hostsim::ParseJson(hostsim::WriteStateJson(host));
     ASSERT_TRUE(json);
-    const auto& j = *json;
-    EXPECT_EQ(j["alerts"][0].string, "메뉴");
-    EXPECT_EQ(j["menus"][0]["submenu"].string, "Group1");
-    EXPECT_EQ(j["menus"][1]["group"].string, "Group1");
-    EXPECT_FALSE(j["menus"][2]["enabled"].boolean);
+    auto& j = *json;
+    EXPECT_EQ(j["alerts"][0], "메뉴");
+    EXPECT_EQ(j["menus"][0]["submenu"], "Group1");
+    EXPECT_EQ(j["menus"][1]["group"], "Group1");
+    EXPECT_FALSE(j["menus"][2]["enabled"].get<bool>());
     EXPECT_EQ(j["notifiers"].size(), 3u);
-    EXPECT_EQ(j["tools"][1]["group"].number, 0.0);
-    EXPECT_EQ(j["tools"][2]["group"].number, 1.0);
-    EXPECT_TRUE(j["panels"][0]["shown"].boolean);
-    EXPECT_EQ(j["panels"][0]["flyout"][0]["text"].string, "도구 양식 설정");
+    EXPECT_EQ(j["tools"][1]["group"], 0.0);
+    EXPECT_EQ(j["tools"][2]["group"], 1.0);
+    EXPECT_TRUE(j["panels"][0]["shown"].get<bool>());
+    EXPECT_EQ(j["panels"][0]["flyout"][0]["text"], "도구 양식 설정");
 
     // The panel has a platform window; its flyout reaches the handler.
     PlatformWindowHandle window = nullptr;

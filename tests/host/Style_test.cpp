@@ -224,12 +224,12 @@ TEST(ArrowheadStyles, OptionsLandOnTheArtAndEveryDictionaryIsReleased)
     EXPECT_NE(arrows->startSymbol, 0u);
     EXPECT_NE(arrows->endSymbol, 0u);
 
-    const auto json = hostsim::ParseJson(hostsim::WriteStateJson(f.host));
+    auto json = hostsim::ParseJson(hostsim::WriteStateJson(f.host));
     ASSERT_TRUE(json);
-    const auto& out = (*json)["documents"][0]["layers"][0]["art"][0]["arrowheads"];
-    EXPECT_EQ(out["start"].string, "화살표 1");
-    EXPECT_EQ(out["end"].string, "화살표 3");
-    EXPECT_EQ(out["endScale"].number, 150.0);
+    auto& out = (*json)["documents"][0]["layers"][0]["art"][0]["arrowheads"];
+    EXPECT_EQ(out["start"], "화살표 1");
+    EXPECT_EQ(out["end"], "화살표 3");
+    EXPECT_EQ(out["endScale"], 150.0);
     // The SVG draws both arrowheads from their symbols.
     const std::string svg = hostsim::WriteDocumentSvg(f.host, *f.host.CurrentDocument());
     std::size_t count = 0;

@@ -1,6 +1,6 @@
 #include "hostsim/HostApp.h"
 
-#include "hostsim/Json.h"
+#include "HostLog.h"
 
 namespace hostsim {
 
@@ -72,18 +72,7 @@ HostErr HostApp::Send(const char* caller, const char* selector, MessageData* hea
     const HostErr result = plugin_(caller, selector, head);
     globals_ = head->globals;
     lastResult_ = result;
-    JsonBuilder j;
-    j.BeginObject()
-        .Key("call")
-        .String("Message")
-        .Key("caller")
-        .String(caller)
-        .Key("selector")
-        .String(selector)
-        .Key("result")
-        .String(ResultText(result))
-        .EndObject();
-    Log(j.Text());
+    LogCall(*this, "Message", {{"caller", caller}, {"selector", selector}}, result);
     return result;
 }
 

@@ -12,10 +12,7 @@ namespace {
 
 std::string Utf8(const std::u16string& s) { return platform::Utf16ToUtf8(s); }
 
-void RectJson(JsonBuilder& j, const ArtworkRect& r)
-{
-    j.BeginArray().Number(r.left).Number(r.top).Number(r.right).Number(r.bottom).EndArray();
-}
+Json RectJson(const ArtworkRect& r) { return Json::array({r.left, r.top, r.right, r.bottom}); }
 
 std::string SymbolName(const HostApp& host, ObjectId id)
 {
@@ -29,404 +26,233 @@ std::string FontName(const HostApp& host, std::optional<ObjectId> font)
     return f != nullptr ? f->postScriptName : "";
 }
 
-void StrokeJson(JsonBuilder& j, const StrokeStyle& s)
+Json ColorJson(const Color& c)
 {
-    j.BeginObject()
-        .Key("color")
-        .Raw(WriteColorJson(s.color))
-        .Key("width")
-        .Number(s.width)
-        .Key("dash")
-        .BeginArray();
-    for (int i = 0; i < s.dash.length && i < kMaxDashCount; ++i) j.Number(s.dash.array[i]);
-    j.EndArray()
-        .Key("dashOffset")
-        .Number(s.dash.offset)
-        .Key("cap")
-        .Int(s.cap)
-        .Key("join")
-        .Int(s.join)
-        .Key("miter")
-        .Number(s.miterLimit)
-        .EndObject();
-}
-
-}  // namespace
-
-std::string WriteColorJson(const Color& c)
-{
-    JsonBuilder j;
-    j.BeginObject();
     switch (c.kind) {
         case kNoColor:
-            j.Key("kind").String("none");
-            break;
+            return {{"kind", "none"}};
         case kGrayColor:
-            j.Key("kind").String("gray").Key("gray").Number(c.gray);
-            break;
+            return {{"kind", "gray"}, {"gray", c.gray}};
         case kFourColor:
-            j.Key("kind")
-                .String("cmyk")
-                .Key("c")
-                .Number(c.cyan)
-                .Key("m")
-                .Number(c.magenta)
-                .Key("y")
-                .Number(c.yellow)
-                .Key("k")
-                .Number(c.black);
-            break;
+            return {
+                {"kind", "cmyk"}, {"c", c.cyan}, {"m", c.magenta}, {"y", c.yellow}, {"k", c.black}};
         case kThreeColor:
-            j.Key("kind")
-                .String("rgb")
-                .Key("r")
-                .Number(c.red)
-                .Key("g")
-                .Number(c.green)
-                .Key("b")
-                .Number(c.blue);
-            break;
+            return {{"kind", "rgb"}, {"r", c.red}, {"g", c.green}, {"b", c.blue}};
         default:
-            j.Key("kind").String("other");
-            break;
+            return {{"kind", "other"}};
     }
-    j.EndObject();
-    return j.Text();
 }
 
-std::string WriteArtJson(const HostApp& host, const Document& doc, const Art& a)
+Json StrokeJson(const StrokeStyle& s)
 {
-    JsonBuilder j;
+    Json dash = Json::array();
+    for (int i = 0; i < s.dash.length && i < kMaxDashCount; ++i) dash.push_back(s.dash.array[i]);
+    return {{"color", ColorJson(s.color)}, {"width", s.width}, {"dash", std::move(dash)},
+            {"dashOffset", s.dash.offset}, {"cap", s.cap},     {"join", s.join},
+            {"miter", s.miterLimit}};
+}
+
+// A symbol's name, or null for none.
+Json SymbolRef(const HostApp& host, ObjectId id)
+{
+    return id != 0 ? Json(SymbolName(host, id)) : Json(nullptr);
+}
+
+Json ArtJson(const HostApp& host, const Document& doc, const Art& a)
+{
     const std::int32_t attrs = UserAttributes(a);
-    j.BeginObject()
-        .Key("id")
-        .Int(static_cast<std::int64_t>(a.id))
-        .Key("type")
-        .String(ArtKindName(a.kind))
-        .Key("selected")
-        .Bool(attrs & kArtSelected)
-        .Key("locked")
-        .Bool(attrs & kArtLocked)
-        .Key("hidden")
-        .Bool(attrs & kArtHidden)
-        .Key("centerPointVisible")
-        .Bool(a.centerPointVisible);
+    Json j = {{"id", a.id},
+              {"type", ArtKindName(a.kind)},
+              {"selected", (attrs & kArtSelected) != 0},
+              {"locked", (attrs & kArtLocked) != 0},
+              {"hidden", (attrs & kArtHidden) != 0},
+              {"centerPointVisible", a.centerPointVisible}};
     ArtworkRect b;
-    if (host.ArtBounds(doc, a, &b)) {
-        j.Key("bounds");
-        RectJson(j, b);
-    }
+    if (host.ArtBounds(doc, a, &b)) j["bounds"] = RectJson(b);
     switch (a.kind) {
         case ArtKind::Path: {
-            j.Key("closed").Bool(a.closed).Key("clip").Bool(a.isClip).Key("segments").BeginArray();
-            for (const PathSegment& s : a.segments) {
-                j.BeginArray()
-                    .Number(s.p.x)
-                    .Number(s.p.y)
-                    .Number(s.in.x)
-                    .Number(s.in.y)
-                    .Number(s.out.x)
-                    .Number(s.out.y)
-                    .Bool(s.corner)
-                    .EndArray();
-            }
-            j.EndArray();
-            j.Key("fill");
-            if (a.style.fillPaint)
-                j.Raw(WriteColorJson(a.style.fill.color));
-            else
-                j.Null();
-            j.Key("stroke");
-            if (a.style.strokePaint)
-                StrokeJson(j, a.style.stroke);
-            else
-                j.Null();
-            j.Key("evenOdd").Bool(a.style.evenOdd);
+            j["closed"] = a.closed;
+            j["clip"] = a.isClip;
+            Json segments = Json::array();
+            for (const PathSegment& s : a.segments)
+                segments.push_back({s.p.x, s.p.y, s.in.x, s.in.y, s.out.x, s.out.y, s.corner});
+            j["segments"] = std::move(segments);
+            j["fill"] = a.style.fillPaint ? ColorJson(a.style.fill.color) : Json(nullptr);
+            j["stroke"] = a.style.strokePaint ? StrokeJson(a.style.stroke) : Json(nullptr);
+            j["evenOdd"] = a.style.evenOdd;
             if (a.hasEffects) {
                 if (auto arrows = FindArrowheads(a.effects)) {
-                    j.Key("arrowheads").BeginObject().Key("start");
-                    if (arrows->startSymbol != 0)
-                        j.String(SymbolName(host, arrows->startSymbol));
-                    else
-                        j.Null();
-                    j.Key("end");
-                    if (arrows->endSymbol != 0)
-                        j.String(SymbolName(host, arrows->endSymbol));
-                    else
-                        j.Null();
-                    j.Key("startScale")
-                        .Number(arrows->startScale)
-                        .Key("endScale")
-                        .Number(arrows->endScale)
-                        .Key("tipAlignment")
-                        .Int(arrows->tipAlignment)
-                        .EndObject();
+                    j["arrowheads"] = {{"start", SymbolRef(host, arrows->startSymbol)},
+                                       {"end", SymbolRef(host, arrows->endSymbol)},
+                                       {"startScale", arrows->startScale},
+                                       {"endScale", arrows->endScale},
+                                       {"tipAlignment", arrows->tipAlignment}};
                 }
             }
             break;
         }
         case ArtKind::Text: {
-            j.Key("anchor").BeginArray().Number(a.anchor.x).Number(a.anchor.y).EndArray();
-            j.Key("text").String(Utf8(a.text)).Key("charStyle").String(Utf8(a.charStyle));
+            j["anchor"] = {a.anchor.x, a.anchor.y};
+            j["text"] = Utf8(a.text);
+            j["charStyle"] = Utf8(a.charStyle);
             const CharStyleDef* s = doc.FindCharStyle(a.charStyle);
-            j.Key("font").String(s != nullptr ? FontName(host, s->features.font) : "");
-            j.Key("size").Number(TextSize(doc, a));
-            j.Key("fill");
-            if (s != nullptr && s->features.fillColor)
-                j.Raw(WriteColorJson(*s->features.fillColor));
-            else
-                j.Null();
+            j["font"] = s != nullptr ? FontName(host, s->features.font) : "";
+            j["size"] = TextSize(doc, a);
+            j["fill"] = s != nullptr && s->features.fillColor ? ColorJson(*s->features.fillColor)
+                                                              : Json(nullptr);
             break;
         }
         case ArtKind::Placed:
-            j.Key("file").String(a.file);
+            j["file"] = a.file;
             break;
         case ArtKind::Symbol:
-            j.Key("symbol").String(SymbolName(host, a.symbol));
+            j["symbol"] = SymbolName(host, a.symbol);
             break;
         case ArtKind::Group:
-            j.Key("clipped").Bool(a.clipped);
+            j["clipped"] = a.clipped;
             break;
         case ArtKind::Compound:
             break;
     }
     if (a.kind == ArtKind::Group || a.kind == ArtKind::Compound) {
-        j.Key("children").BeginArray();
+        Json children = Json::array();
         for (ObjectId c : a.children) {
-            if (const Art* child = doc.FindArt(c)) j.Raw(WriteArtJson(host, doc, *child));
+            if (const Art* child = doc.FindArt(c)) children.push_back(ArtJson(host, doc, *child));
         }
-        j.EndArray();
+        j["children"] = std::move(children);
     }
-    j.EndObject();
-    return j.Text();
+    return j;
+}
+
+Json DocumentJson(const HostApp& host, const Document& d, bool current)
+{
+    Json artboards = Json::array();
+    for (const ArtworkRect& r : d.artboards) artboards.push_back(RectJson(r));
+    Json layers = Json::array();
+    for (const Layer& l : d.layers) {
+        Json art = Json::array();
+        if (const Art* root = d.FindArt(l.root)) {
+            for (ObjectId c : root->children) {
+                if (const Art* a = d.FindArt(c)) art.push_back(ArtJson(host, d, *a));
+            }
+        }
+        layers.push_back({{"name", l.name},
+                          {"editable", l.editable},
+                          {"visible", l.visible},
+                          {"art", std::move(art)}});
+    }
+    Json symbols = Json::array();
+    for (const Symbol& s : d.symbols)
+        symbols.push_back(
+            {{"name", Utf8(s.name)}, {"listed", s.listed}, {"shapes", s.shapes.size()}});
+    Json charStyles = Json::array();
+    for (const CharStyleDef& s : d.charStyles) {
+        charStyles.push_back(
+            {{"name", Utf8(s.name)},
+             {"font", FontName(host, s.features.font)},
+             {"size", s.features.size ? Json(*s.features.size) : Json(nullptr)},
+             {"fill", s.features.fillColor ? ColorJson(*s.features.fillColor) : Json(nullptr)}});
+    }
+    return {{"id", d.id},
+            {"name", d.name},
+            {"current", current},
+            {"artboards", std::move(artboards)},
+            {"view",
+             {{"centerX", d.view.centerX},
+              {"centerY", d.view.centerY},
+              {"zoom", d.view.zoom},
+              {"width", d.view.width},
+              {"height", d.view.height},
+              {"bounds", RectJson(ViewBounds(d.view))}}},
+            {"currentLayer", d.currentLayer},
+            {"layers", std::move(layers)},
+            {"symbols", std::move(symbols)},
+            {"charStyles", std::move(charStyles)}};
+}
+
+// A list of records as a JSON array, one object each.
+template <class R, class F>
+Json ListJson(const std::vector<R>& records, F toJson)
+{
+    Json list = Json::array();
+    for (const R& r : records) list.push_back(toJson(r));
+    return list;
+}
+
+}  // namespace
+
+std::string WriteColorJson(const Color& c) { return JsonText(ColorJson(c)); }
+
+std::string WriteArtJson(const HostApp& host, const Document& doc, const Art& a)
+{
+    return JsonText(ArtJson(host, doc, a));
 }
 
 std::string WriteStateJson(const HostApp& host)
 {
-    JsonBuilder j;
-    j.BeginObject();
     const Document* current = host.CurrentDocument();
-    j.Key("documents").BeginArray();
-    for (const Document& d : host.Documents()) {
-        j.BeginObject()
-            .Key("id")
-            .Int(static_cast<std::int64_t>(d.id))
-            .Key("name")
-            .String(d.name)
-            .Key("current")
-            .Bool(current != nullptr && current->id == d.id);
-        j.Key("artboards").BeginArray();
-        for (const ArtworkRect& r : d.artboards) RectJson(j, r);
-        j.EndArray();
-        j.Key("view")
-            .BeginObject()
-            .Key("centerX")
-            .Number(d.view.centerX)
-            .Key("centerY")
-            .Number(d.view.centerY)
-            .Key("zoom")
-            .Number(d.view.zoom)
-            .Key("width")
-            .Int(d.view.width)
-            .Key("height")
-            .Int(d.view.height)
-            .Key("bounds");
-        RectJson(j, ViewBounds(d.view));
-        j.EndObject();
-        j.Key("currentLayer").Int(static_cast<std::int64_t>(d.currentLayer));
-        j.Key("layers").BeginArray();
-        for (const Layer& l : d.layers) {
-            j.BeginObject()
-                .Key("name")
-                .String(l.name)
-                .Key("editable")
-                .Bool(l.editable)
-                .Key("visible")
-                .Bool(l.visible)
-                .Key("art")
-                .BeginArray();
-            if (const Art* root = d.FindArt(l.root)) {
-                for (ObjectId c : root->children) {
-                    if (const Art* a = d.FindArt(c)) j.Raw(WriteArtJson(host, d, *a));
-                }
-            }
-            j.EndArray().EndObject();
-        }
-        j.EndArray();
-        j.Key("symbols").BeginArray();
-        for (const Symbol& s : d.symbols) {
-            j.BeginObject()
-                .Key("name")
-                .String(Utf8(s.name))
-                .Key("listed")
-                .Bool(s.listed)
-                .Key("shapes")
-                .Int(static_cast<std::int64_t>(s.shapes.size()))
-                .EndObject();
-        }
-        j.EndArray();
-        j.Key("charStyles").BeginArray();
-        for (const CharStyleDef& s : d.charStyles) {
-            j.BeginObject()
-                .Key("name")
-                .String(Utf8(s.name))
-                .Key("font")
-                .String(FontName(host, s.features.font));
-            j.Key("size");
-            if (s.features.size)
-                j.Number(*s.features.size);
-            else
-                j.Null();
-            j.Key("fill");
-            if (s.features.fillColor)
-                j.Raw(WriteColorJson(*s.features.fillColor));
-            else
-                j.Null();
-            j.EndObject();
-        }
-        j.EndArray();
-        j.EndObject();
-    }
-    j.EndArray();
-
-    j.Key("alerts").BeginArray();
-    for (const std::string& a : host.alerts) j.String(a);
-    j.EndArray();
-    j.Key("tools").BeginArray();
-    for (const ToolRecord& t : host.tools) {
-        j.BeginObject()
-            .Key("name")
-            .String(t.name)
-            .Key("title")
-            .String(t.title)
-            .Key("tooltip")
-            .String(t.tooltip)
-            .Key("icon")
-            .Int(t.icon)
-            .Key("darkIcon")
-            .Int(t.darkIcon)
-            .Key("iconType")
-            .Int(t.iconType)
-            .Key("number")
-            .Int(t.number)
-            .Key("group")
-            .Int(t.group)
-            .Key("toolset")
-            .Int(t.toolset)
-            .Key("selected")
-            .Bool(t.id == host.selectedTool)
-            .EndObject();
-    }
-    j.EndArray();
-    j.Key("selectedToolName").String(host.selectedToolName);
-    j.Key("menus").BeginArray();
-    for (const MenuItemRecord& m : host.menuItems) {
-        j.BeginObject()
-            .Key("name")
-            .String(m.name)
-            .Key("group")
-            .String(m.group)
-            .Key("text")
-            .String(m.text)
-            .Key("enabled")
-            .Bool(m.enabled)
-            .Key("checked")
-            .Bool(m.checked)
-            .Key("submenu")
-            .String(m.submenu)
-            .EndObject();
-    }
-    j.EndArray();
-    j.Key("notifiers").BeginArray();
-    for (const NotifierRecord& n : host.notifiers) {
-        j.BeginObject().Key("name").String(n.name).Key("type").String(n.type).EndObject();
-    }
-    j.EndArray();
-    j.Key("annotators").BeginArray();
-    for (const AnnotatorRecord& a : host.annotators) {
-        j.BeginObject().Key("name").String(a.name).Key("active").Bool(a.active).EndObject();
-    }
-    j.EndArray();
-    j.Key("panels").BeginArray();
-    for (const PanelRecord& p : host.panels) {
-        j.BeginObject()
-            .Key("id")
-            .String(p.panelId)
-            .Key("title")
-            .String(p.title)
-            .Key("states")
-            .Int(p.states)
-            .Key("minWidth")
-            .Int(p.minSize.width)
-            .Key("minHeight")
-            .Int(p.minSize.height)
-            .Key("width")
-            .Int(p.size.width)
-            .Key("height")
-            .Int(p.size.height)
-            .Key("resizable")
-            .Bool(p.resizable)
-            .Key("shown")
-            .Bool(p.shown)
-            .Key("destroyed")
-            .Bool(p.destroyed)
-            .Key("hasFlyoutHandler")
-            .Bool(p.flyoutHandler != nullptr)
-            .Key("flyout")
-            .BeginArray();
+    Json j;
+    j["documents"] = ListJson(host.Documents(), [&](const Document& d) {
+        return DocumentJson(host, d, current != nullptr && current->id == d.id);
+    });
+    j["alerts"] = host.alerts;
+    j["tools"] = ListJson(host.tools, [&](const ToolRecord& t) -> Json {
+        return {{"name", t.name},         {"title", t.title},
+                {"tooltip", t.tooltip},   {"icon", t.icon},
+                {"darkIcon", t.darkIcon}, {"iconType", t.iconType},
+                {"number", t.number},     {"group", t.group},
+                {"toolset", t.toolset},   {"selected", t.id == host.selectedTool}};
+    });
+    j["selectedToolName"] = host.selectedToolName;
+    j["menus"] = ListJson(host.menuItems, [](const MenuItemRecord& m) -> Json {
+        return {{"name", m.name},       {"group", m.group},     {"text", m.text},
+                {"enabled", m.enabled}, {"checked", m.checked}, {"submenu", m.submenu}};
+    });
+    j["notifiers"] = ListJson(host.notifiers, [](const NotifierRecord& n) -> Json {
+        return {{"name", n.name}, {"type", n.type}};
+    });
+    j["annotators"] = ListJson(host.annotators, [](const AnnotatorRecord& a) -> Json {
+        return {{"name", a.name}, {"active", a.active}};
+    });
+    j["panels"] = ListJson(host.panels, [&](const PanelRecord& p) -> Json {
+        Json flyout = Json::array();
         for (const FlyoutRecord& f : host.flyouts) {
             if (f.id != p.flyout) continue;
-            for (const auto& [id, text] : f.items)
-                j.BeginObject().Key("id").Int(id).Key("text").String(text).EndObject();
+            for (const auto& [id, text] : f.items) flyout.push_back({{"id", id}, {"text", text}});
         }
-        j.EndArray().EndObject();
-    }
-    j.EndArray();
-    j.Key("timers").BeginArray();
-    for (const TimerRecord& t : host.timers) {
-        j.BeginObject()
-            .Key("name")
-            .String(t.name)
-            .Key("period")
-            .Int(t.period)
-            .Key("active")
-            .Bool(t.active)
-            .EndObject();
-    }
-    j.EndArray();
-    j.Key("panelMessages").BeginArray();
-    for (const auto& [ext, visible] : host.extensionVisibility) {
-        j.BeginObject().Key("extension").String(ext).Key("visible").Bool(visible).EndObject();
-    }
-    j.EndArray();
-    j.Key("actions").BeginArray();
-    for (const ActionRecord& a : host.actions) {
-        j.BeginObject()
-            .Key("event")
-            .String(a.event)
-            .Key("dialogMode")
-            .Int(a.dialogMode)
-            .Key("parameters")
-            .BeginObject();
-        for (const auto& [k, v] : a.parameters) j.Key(k).String(v);
-        j.EndObject().EndObject();
-    }
-    j.EndArray();
-    j.Key("cursor").Int(host.currentCursor);
-    j.Key("invalidated").BeginArray();
-    for (const ViewRect& r : host.invalidatedRects)
-        j.BeginArray().Int(r.left).Int(r.top).Int(r.right).Int(r.bottom).EndArray();
-    j.EndArray();
-    j.Key("undoText")
-        .String(host.Journal().undoText)
-        .Key("redoText")
-        .String(host.Journal().redoText);
-    j.Key("drawPasses")
-        .Int(host.drawPasses)
-        .Key("drawCalls")
-        .Int(static_cast<std::int64_t>(host.drawing.size()));
-    j.EndObject();
-    return j.Text();
+        return {{"id", p.panelId},
+                {"title", p.title},
+                {"states", p.states},
+                {"minWidth", p.minSize.width},
+                {"minHeight", p.minSize.height},
+                {"width", p.size.width},
+                {"height", p.size.height},
+                {"resizable", p.resizable},
+                {"shown", p.shown},
+                {"destroyed", p.destroyed},
+                {"hasFlyoutHandler", p.flyoutHandler != nullptr},
+                {"flyout", std::move(flyout)}};
+    });
+    j["timers"] = ListJson(host.timers, [](const TimerRecord& t) -> Json {
+        return {{"name", t.name}, {"period", t.period}, {"active", t.active}};
+    });
+    j["panelMessages"] = ListJson(host.extensionVisibility, [](const auto& message) -> Json {
+        return {{"extension", message.first}, {"visible", message.second}};
+    });
+    j["actions"] = ListJson(host.actions, [](const ActionRecord& a) -> Json {
+        Json parameters = Json::object();
+        for (const auto& [k, v] : a.parameters) parameters[k] = v;
+        return {{"event", a.event}, {"dialogMode", a.dialogMode}, {"parameters", parameters}};
+    });
+    j["cursor"] = host.currentCursor;
+    j["invalidated"] = ListJson(host.invalidatedRects, [](const ViewRect& r) -> Json {
+        return {r.left, r.top, r.right, r.bottom};
+    });
+    j["undoText"] = host.Journal().undoText;
+    j["redoText"] = host.Journal().redoText;
+    j["drawPasses"] = host.drawPasses;
+    j["drawCalls"] = host.drawing.size();
+    return JsonText(std::move(j));
 }
 
 std::string WriteLogLines(const HostApp& host)

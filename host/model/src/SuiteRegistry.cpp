@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "HostLog.h"
 #include "SuiteImpl.h"
 #include "hostsim/HostApp.h"
-#include "hostsim/Json.h"
 
 namespace hostsim {
 
@@ -16,18 +16,7 @@ const void* const kPlaceholderTable[256] = {};
 void LogSuiteCall(HostApp* host, const char* call, const char* name, std::int32_t version,
                   HostErr result)
 {
-    JsonBuilder j;
-    j.BeginObject()
-        .Key("call")
-        .String(call)
-        .Key("name")
-        .String(name)
-        .Key("version")
-        .Int(version)
-        .Key("result")
-        .String(ResultText(result))
-        .EndObject();
-    host->Log(j.Text());
+    LogCall(*host, call, {{"name", name}, {"version", version}}, result);
 }
 
 HostErr AcquireSuite(const char* name, std::int32_t version, const void** suite)

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "ArtTree.h"
+#include "HostLog.h"
 #include "SuiteImpl.h"
 #include "hostsim/Geometry.h"
-#include "hostsim/Json.h"
 
 namespace hostsim::impl {
 
@@ -404,11 +404,9 @@ const PathStyleSuite kPathStyle = {
             *source = nullptr;
             std::string error;
             const ObjectId doc = h->ImportSymbolLibrary(ToUtf8(path), &error);
-            JsonBuilder j;
-            j.BeginObject().Key("call").String("ImportStyles").Key("path").String(ToUtf8(path));
-            if (!error.empty()) j.Key("error").String(error);
-            j.Key("result").String(ResultText(doc != 0 ? kNoErr : kNotFoundErr)).EndObject();
-            h->Log(j.Text());
+            Json fields = {{"path", ToUtf8(path)}};
+            if (!error.empty()) fields["error"] = error;
+            LogCall(*h, "ImportStyles", fields, doc != 0 ? kNoErr : kNotFoundErr);
             if (doc == 0) return kNotFoundErr;
             *source = h->ToHandle<DocumentHandle>(doc);
             return kNoErr;

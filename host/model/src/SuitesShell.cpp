@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "HostLog.h"
 #include "SuiteImpl.h"
-#include "hostsim/Json.h"
 #include "platform/CodePage.h"
 #include "platform/Control.h"
 #include "platform/Windows.h"
@@ -17,16 +17,6 @@ std::string ToUtf8(const UnicodeString& s) { return platform::Utf16ToUtf8(s.unit
 UnicodeString FromUtf8(const std::string& s) { return UnicodeString{platform::Utf8ToUtf16(s)}; }
 
 namespace {
-
-void LogCall(HostApp* host, const char* call,
-             std::initializer_list<std::pair<const char*, std::string>> fields, HostErr result)
-{
-    JsonBuilder j;
-    j.BeginObject().Key("call").String(call);
-    for (const auto& [k, v] : fields) j.Key(k).String(v);
-    j.Key("result").String(ResultText(result)).EndObject();
-    host->Log(j.Text());
-}
 
 // ---- Access, plug-in name, notifiers
 
@@ -73,7 +63,7 @@ const NotifierSuite kNotifier = {
             NotifierRecord r{h->NewObjectId(), name, type};
             h->notifiers.push_back(r);
             *notifier = h->ToHandle<NotifierHandle>(r.id);
-            LogCall(h, "AddNotifier", {{"name", name}, {"type", type}}, kNoErr);
+            LogCall(*h, "AddNotifier", {{"name", name}, {"type", type}}, kNoErr);
             return kNoErr;
         });
     },
@@ -85,7 +75,7 @@ const UserSuite kUser = {
     .MessageAlert = [](const UnicodeString& text) -> HostErr {
         return WithHost([&](HostApp* h) {
             h->alerts.push_back(ToUtf8(text));
-            LogCall(h, "MessageAlert", {{"text", h->alerts.back()}}, kNoErr);
+            LogCall(*h, "MessageAlert", {{"text", h->alerts.back()}}, kNoErr);
             return kNoErr;
         });
     },
@@ -206,7 +196,7 @@ const MenuSuite kMenu = {
                 h->menuItems.push_back(r);
                 *item = h->ToHandle<MenuItemHandle>(r.id);
             }
-            LogCall(h, "AddMenuItem",
+            LogCall(*h, "AddMenuItem",
                     {{"name", name}, {"group", data->groupName}, {"text", ToUtf8(data->itemText)}},
                     result);
             return result;
@@ -228,7 +218,7 @@ const MenuSuite kMenu = {
                 parent->submenu = groupName;
                 *group = h->ToHandle<MenuGroupHandle>(g.id);
             }
-            LogCall(h, "AddMenuGroupAsSubMenu",
+            LogCall(*h, "AddMenuGroupAsSubMenu",
                     {{"group", groupName}, {"item", parent ? parent->name : ""}}, result);
             return result;
         });
@@ -303,7 +293,7 @@ const ToolSuite kTool = {
                 h->tools.push_back(r);
                 *tool = h->ToHandle<ToolHandle>(r.id);
             }
-            LogCall(h, "AddTool",
+            LogCall(*h, "AddTool",
                     {{"name", name},
                      {"title", r.title},
                      {"tooltip", r.tooltip},
@@ -330,7 +320,7 @@ const ToolSuite kTool = {
             const ToolRecord* t = h->FindToolByName(name);
             h->selectedTool = t != nullptr ? t->id : 0;
             h->selectedToolName = name;
-            LogCall(h, "SetSelectedToolByName", {{"name", name}}, kNoErr);
+            LogCall(*h, "SetSelectedToolByName", {{"name", name}}, kNoErr);
             return kNoErr;
         });
     },
@@ -352,7 +342,7 @@ const AnnotatorSuite kAnnotator = {
             AnnotatorRecord r{h->NewObjectId(), name, false};
             h->annotators.push_back(r);
             *annotator = h->ToHandle<AnnotatorHandle>(r.id);
-            LogCall(h, "AddAnnotator", {{"name", name}}, kNoErr);
+            LogCall(*h, "AddAnnotator", {{"name", name}}, kNoErr);
             return kNoErr;
         });
     },
@@ -532,7 +522,7 @@ const UndoSuite kUndo = {
     .UndoChanges = []() -> HostErr {
         return WithHost([&](HostApp* h) {
             h->UndoChanges();
-            LogCall(h, "UndoChanges", {}, kNoErr);
+            LogCall(*h, "UndoChanges", {}, kNoErr);
             return kNoErr;
         });
     },
@@ -581,7 +571,7 @@ const PanelSuite kPanel = {
                                                             {0, 0, minSize.width, minSize.height});
             h->panels.push_back(r);
             *panel = h->ToHandle<PanelHandle>(r.id);
-            LogCall(h, "PanelCreate", {{"id", r.panelId}, {"title", r.title}}, kNoErr);
+            LogCall(*h, "PanelCreate", {{"id", r.panelId}, {"title", r.title}}, kNoErr);
             return kNoErr;
         });
     },
@@ -591,14 +581,15 @@ const PanelSuite kPanel = {
             p.window = nullptr;
             p.destroyed = true;
             p.shown = false;
-            LogCall(h, "PanelDestroy", {{"id", p.panelId}}, kNoErr);
+            LogCall(*h, "PanelDestroy", {{"id", p.panelId}}, kNoErr);
             return kNoErr;
         });
     },
     .Show = [](PanelHandle panel, bool show) -> HostErr {
         return WithPanel(panel, [&](HostApp* h, PanelRecord& p) {
             p.shown = show;
-            LogCall(h, "PanelShow", {{"id", p.panelId}, {"show", show ? "true" : "false"}}, kNoErr);
+            LogCall(*h, "PanelShow", {{"id", p.panelId}, {"show", show ? "true" : "false"}},
+                    kNoErr);
             return kNoErr;
         });
     },
@@ -680,7 +671,7 @@ const TimerSuite kTimer = {
             if (name == nullptr || timer == nullptr || periodTicks < 0) return kBadParameterErr;
             h->timers.push_back({h->NewObjectId(), name, periodTicks, true});
             *timer = h->ToHandle<TimerHandle>(h->timers.back().id);
-            LogCall(h, "AddTimer", {{"name", name}}, kNoErr);
+            LogCall(*h, "AddTimer", {{"name", name}}, kNoErr);
             return kNoErr;
         });
     },
@@ -712,7 +703,7 @@ const ActionManagerSuite kActions = {
             ActionRecord r{eventName, dialogMode,
                            parameters != nullptr ? *parameters : decltype(r.parameters){}};
             h->actions.push_back(r);
-            LogCall(h, "PlayActionEvent", {{"event", eventName}}, kNoErr);
+            LogCall(*h, "PlayActionEvent", {{"event", eventName}}, kNoErr);
             return kNoErr;
         });
     },
@@ -724,7 +715,7 @@ const CsxsExtensionSuite kCsxs = {
             if (extensionId == nullptr) return kBadParameterErr;
             h->extensionsShown[extensionId] = visible;
             h->extensionVisibility.emplace_back(extensionId, visible);
-            LogCall(h, "SetExtensionVisible",
+            LogCall(*h, "SetExtensionVisible",
                     {{"extension", extensionId}, {"visible", visible ? "true" : "false"}}, kNoErr);
             return kNoErr;
         });

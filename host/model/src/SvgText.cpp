@@ -1,10 +1,17 @@
 #include "SvgText.h"
 
-#include "hostsim/Json.h"
+#include <charconv>
+#include <cmath>
 
 namespace hostsim {
 
-std::string SvgNumber(double value) { return JsonNumber(value); }
+std::string SvgNumber(double value)
+{
+    if (!std::isfinite(value)) return "null";
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
 
 std::string XmlEscape(std::string_view s)
 {
