@@ -8,12 +8,12 @@
 #include "annotator/Annotator.h"
 #include "expression/ExprNode.h"
 #include "panels/SorvanePanelController.h"
+#include "platform/Memory.h"
 #include "shell/SuiteTables.h"
 
 const double BezierCircleKappa = 4.0 * (std::sqrt(2.0) - 1.0) / 3.0;
 
 Sorvane* gSorvane = nullptr;
-bool gFailPluginAllocation = false;
 
 namespace {
 
@@ -193,7 +193,7 @@ void Sorvane::ResetForReload()
 
 Sorvane* AllocatePlugin(PluginRef pluginRef)
 {
-    if (gFailPluginAllocation) return nullptr;
+    if (platform::AllocationFails()) return nullptr;
     try {
         return new Sorvane(pluginRef);
     } catch (...) {

@@ -32,14 +32,14 @@ protected:
         fakehost::OfferTables(SorvaneSuiteTables());
         framework::suiteUseCount = 0;
         gSorvane = nullptr;
-        gFailPluginAllocation = false;
+        platform::control::SetAllocationFault(false);
         sCsxsExtension = nullptr;
     }
 
     void TearDown() override
     {
         if (globals_ != nullptr) Send(kCallerInterface, kSelectorShutdown);
-        gFailPluginAllocation = false;
+        platform::control::SetAllocationFault(false);
         RestoreTableVersions();
         framework::suiteUseCount = 0;
         sBasic = nullptr;
@@ -106,7 +106,7 @@ TEST_F(PluginMainTest, StartupCreatesTheObjectOnceAndShutdownDeletesIt)
 
 TEST_F(PluginMainTest, FailedAllocationAnswersOutOfMemoryAndLeavesNoObject)
 {
-    gFailPluginAllocation = true;
+    platform::control::SetAllocationFault(true);
     EXPECT_EQ(Send(kCallerInterface, kSelectorStartup), kOutOfMemoryErr);
     EXPECT_EQ(globals_, nullptr);
     EXPECT_TRUE(fakehost::Host().calls.empty());

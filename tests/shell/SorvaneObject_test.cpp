@@ -258,9 +258,9 @@ TEST_F(SorvaneObjectTest, DeletionClearsTheGlobalPointerOnlyForItself)
     delete first;
     EXPECT_EQ(gSorvane, nullptr);
 
-    gFailPluginAllocation = true;
+    platform::control::SetAllocationFault(true);
     EXPECT_EQ(AllocatePlugin(nullptr), nullptr);
-    gFailPluginAllocation = false;
+    platform::control::SetAllocationFault(false);
 }
 
 // Sorvane::ResetAnnotator: the mode by kind, the snap marker invalidated, and exactly the
