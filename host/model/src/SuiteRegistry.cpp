@@ -82,6 +82,25 @@ HostErr SuiteRegistry::Release(const char* name, std::int32_t version)
     return result;
 }
 
+std::vector<std::int32_t> SuiteRegistry::Versions(std::string_view name, bool releases) const
+{
+    std::vector<std::int32_t> versions;
+    for (const SuiteTry& t : tries_) {
+        if (t.release == releases && t.name == name) versions.push_back(t.version);
+    }
+    return versions;
+}
+
+std::vector<std::int32_t> SuiteRegistry::TriedVersions(std::string_view name) const
+{
+    return Versions(name, false);
+}
+
+std::vector<std::int32_t> SuiteRegistry::ReleasedVersions(std::string_view name) const
+{
+    return Versions(name, true);
+}
+
 int SuiteRegistry::HeldCount() const
 {
     int n = 0;

@@ -66,6 +66,7 @@ public:
     const std::vector<SuiteTry>& SuiteTries() const { return suites_.Tries(); }
     int HeldSuiteCount() const { return suites_.HeldCount(); }
     SuiteRegistry& Suites() { return suites_; }
+    const SuiteRegistry& Suites() const { return suites_; }
 
     // ---- Application set-up
     void SetFonts(std::vector<FontInfo> fonts) { fonts_ = std::move(fonts); }

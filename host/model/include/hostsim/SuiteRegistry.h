@@ -42,10 +42,16 @@ public:
 
     // Every acquisition and release, in order.
     const std::vector<SuiteTry>& Tries() const { return tries_; }
+    // The versions asked for in the acquisitions (or given back in the releases) of one name,
+    // in order.
+    std::vector<std::int32_t> TriedVersions(std::string_view name) const;
+    std::vector<std::int32_t> ReleasedVersions(std::string_view name) const;
     // Suites acquired and not yet released, by (name, version).
     int HeldCount() const;
 
 private:
+    std::vector<std::int32_t> Versions(std::string_view name, bool releases) const;
+
     std::map<std::string, std::vector<std::int32_t>> offers_;  // empty vector: refused
     std::vector<SuiteTry> tries_;
     std::map<std::pair<std::string, std::int32_t>, int> held_;
