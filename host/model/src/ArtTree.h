@@ -25,6 +25,9 @@ void AttachArt(Document& doc, ObjectId art, ObjectId parent, std::size_t index);
 // Removes the art and all its descendants from the document.
 void DisposeArtTree(Document& doc, ObjectId art);
 
+// True when the layer holding the parent art may be changed (or the parent is unknown).
+bool LayerEditable(const Document& doc, ObjectId parent);
+
 // True when id is art itself or lies inside it.
 bool IsInside(const Document& doc, ObjectId id, ObjectId art);
 

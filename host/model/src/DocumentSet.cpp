@@ -104,27 +104,41 @@ ObjectId DocumentSet::AddLayer(const std::string& name, bool editable, bool visi
     return doc->layers.back().id;
 }
 
+HostErr DocumentSet::AddNewArt(Art art, std::int16_t paintOrder, ArtHandle target,
+                               bool lockedRefuses, ArtHandle* handle)
+{
+    *handle = nullptr;
+    Document* doc = CurrentDocument();
+    if (doc == nullptr) return kNoDocumentErr;
+    const ObjectId t = handles_.FromHandle(target);
+    if (target != nullptr && doc->FindArt(t) == nullptr) return kBadArtErr;
+    ObjectId parent = 0;
+    std::size_t index = 0;
+    if (HostErr e = ResolvePlacement(*doc, 0, art.kind, paintOrder, t, &parent, &index)) return e;
+    if (lockedRefuses && !LayerEditable(*doc, parent)) return kLockedErr;
+    Edit(*doc);
+    art.id = handles_.NewArtId();
+    const ObjectId id = art.id;
+    doc->AddArt(std::move(art));
+    AttachArt(*doc, id, parent, index);
+    *handle = handles_.ToHandle<ArtHandle>(id);
+    return kNoErr;
+}
+
 ArtHandle DocumentSet::AddPath(const std::vector<PathSegment>& segments, bool closed,
                                const PathStyle& style, bool selected)
 {
-    Document* doc = CurrentDocument();
-    if (doc == nullptr) return nullptr;
-    ObjectId parent = 0;
-    std::size_t index = 0;
-    if (ResolvePlacement(*doc, 0, ArtKind::Path, kPlaceAboveAll, 0, &parent, &index) != kNoErr)
-        return nullptr;
-    Edit(*doc);
     Art art;
-    art.id = handles_.NewArtId();
     art.kind = ArtKind::Path;
     art.segments = segments;
     art.closed = closed;
     art.style = style;
-    const ObjectId id = art.id;
-    doc->AddArt(std::move(art));
-    AttachArt(*doc, id, parent, index);
-    if (selected) SetUserAttributes(*doc, id, kArtSelected, kArtSelected);
-    return handles_.ToHandle<ArtHandle>(id);
+    ArtHandle handle = nullptr;
+    if (AddNewArt(std::move(art), kPlaceAboveAll, nullptr, false, &handle) != kNoErr)
+        return nullptr;
+    if (selected)
+        SetUserAttributes(*CurrentDocument(), IdOfArt(handle), kArtSelected, kArtSelected);
+    return handle;
 }
 
 ArtHandle DocumentSet::AddStraightPath(const std::vector<ArtworkPoint>& points, bool closed,

@@ -23,13 +23,6 @@ bool LookupArt(HostApp* host, ArtHandle handle, Document** doc, Art** art)
 
 namespace {
 
-bool LayerEditable(const Document& doc, ObjectId parent)
-{
-    const Art* p = doc.FindArt(parent);
-    const Layer* l = p != nullptr ? doc.FindLayer(p->layer) : nullptr;
-    return l == nullptr || l->editable;
-}
-
 bool Finite(const ArtworkPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 bool FiniteSegments(const PathSegment* s, int count)
@@ -81,26 +74,10 @@ const ArtSuite kArt = {
             *art = nullptr;
             if (type != kGroupArt && type != kPathArt && type != kCompoundPathArt)
                 return kBadParameterErr;
-            Document* doc = h->CurrentDocument();
-            if (doc == nullptr) return kNoDocumentErr;
-            const ObjectId t = h->FromHandle(target);
-            if (target != nullptr && doc->FindArt(t) == nullptr) return kBadArtErr;
-            ObjectId parent = 0;
-            std::size_t index = 0;
-            const auto kind = static_cast<ArtKind>(type);
-            if (HostErr e = ResolvePlacement(*doc, 0, kind, paintOrder, t, &parent, &index))
-                return e;
-            if (!LayerEditable(*doc, parent)) return kLockedErr;
-            h->Edit(*doc);
             Art a;
-            a.id = h->NewArtId();
-            a.kind = kind;
+            a.kind = static_cast<ArtKind>(type);
             a.style = DefaultPathStyle();
-            const ObjectId id = a.id;
-            doc->AddArt(std::move(a));
-            AttachArt(*doc, id, parent, index);
-            *art = h->ToHandle<ArtHandle>(id);
-            return kNoErr;
+            return h->AddNewArt(std::move(a), paintOrder, target, true, art);
         });
     },
     .DisposeArt = [](ArtHandle art) -> HostErr {

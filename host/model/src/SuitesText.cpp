@@ -75,28 +75,13 @@ const TextFrameSuite kTextFrame = {
                 orientation != kHorizontalTextOrientation) {
                 return kBadParameterErr;
             }
-            Document* doc = h->CurrentDocument();
-            if (doc == nullptr) return kNoDocumentErr;
-            const ObjectId t = h->FromHandle(target);
-            if (target != nullptr && doc->FindArt(t) == nullptr) return kBadArtErr;
-            ObjectId parent = 0;
-            std::size_t index = 0;
-            if (HostErr e =
-                    ResolvePlacement(*doc, 0, ArtKind::Text, paintOrder, t, &parent, &index))
-                return e;
-            h->Edit(*doc);
             Art a;
-            a.id = h->NewArtId();
             a.kind = ArtKind::Text;
             a.anchor = anchor;
             a.style.fillPaint = true;
             a.style.fill.color.kind = kGrayColor;
             a.style.fill.color.gray = 1.0;
-            const ObjectId id = a.id;
-            doc->AddArt(std::move(a));
-            AttachArt(*doc, id, parent, index);
-            *art = h->ToHandle<ArtHandle>(id);
-            return kNoErr;
+            return h->AddNewArt(std::move(a), paintOrder, target, false, art);
         });
     },
     .GetTextRange = [](ArtHandle art, TextRangeRef* range) -> HostErr {

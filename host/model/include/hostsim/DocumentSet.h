@@ -35,6 +35,12 @@ public:
     HostErr SetViewSize(std::int32_t width, std::int32_t height);
     // Adds a layer above the others to the current document; it becomes the current layer.
     ObjectId AddLayer(const std::string& name, bool editable = true, bool visible = true);
+    // Adds a new art (its kind and content; the id is given here) to the current document at the
+    // paint order and target (null: the paint order alone places it) and gives its handle.
+    // kNoDocumentErr without a document, kBadArtErr for a target that is no art of it, the
+    // placement's kBadParameterErr, kLockedErr on a locked layer when lockedRefuses.
+    HostErr AddNewArt(Art art, std::int16_t paintOrder, ArtHandle target, bool lockedRefuses,
+                      ArtHandle* handle);
     // Adds a path art above all art of the current layer; null without a document.
     ArtHandle AddPath(const std::vector<PathSegment>& segments, bool closed, const PathStyle& style,
                       bool selected);
