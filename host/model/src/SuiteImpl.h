@@ -61,6 +61,16 @@ HostErr WithArt(ArtHandle handle, F f)
     });
 }
 
+// The same for a path art; kBadParameterErr for any other kind of art.
+template <class F>
+HostErr WithPath(ArtHandle handle, F f)
+{
+    return WithArt(handle, [&](HostApp* h, Document& d, Art& a) -> HostErr {
+        if (a.kind != ArtKind::Path) return kBadParameterErr;
+        return f(h, d, a);
+    });
+}
+
 // The document of a view handle (null: the current view).
 inline Document* ViewDocument(HostApp* h, DocumentViewHandle view)
 {
@@ -82,16 +92,6 @@ HostErr WithDocument(H document, F f)
 {
     return WithObject([&](HostApp* h) { return h->FindDocument(h->FromHandle(document)); },
                       kBadParameterErr, f);
-}
-
-// The same for a path art; kBadParameterErr for any other kind of art.
-template <class F>
-HostErr WithPath(ArtHandle handle, F f)
-{
-    return WithArt(handle, [&](HostApp* h, Document& d, Art& a) -> HostErr {
-        if (a.kind != ArtKind::Path) return kBadParameterErr;
-        return f(h, d, a);
-    });
 }
 
 // The Get and Set operations of one flag of an art, for the suites' get/set pairs. Kind limits
