@@ -15,6 +15,7 @@ void Reset()
     detail::ResetCom();
     detail::ResetClock();
     detail::ResetFiles();
+    detail::ResetMemory();
     detail::ResetEnvironment();
 }
 

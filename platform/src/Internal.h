@@ -11,6 +11,7 @@ namespace platform::detail {
 // Each part of the stand-in puts its own state back to the start (control::Reset calls all).
 void ResetEnvironment();
 void ResetFiles();
+void ResetMemory();
 void ResetClock();
 void ResetCom();
 void ResetWindows();

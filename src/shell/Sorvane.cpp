@@ -8,10 +8,10 @@
 #include "annotator/Annotator.h"
 #include "expression/ExprNode.h"
 #include "panels/SorvanePanelController.h"
+#include "platform/Memory.h"
 #include "shell/SuiteTables.h"
 
 Sorvane* gSorvane = nullptr;
-bool gFailPluginAllocation = false;
 
 namespace {
 
@@ -137,7 +137,7 @@ void Sorvane::ResetForReload()
 
 Sorvane* AllocatePlugin(PluginRef pluginRef)
 {
-    if (gFailPluginAllocation) return nullptr;
+    if (platform::AllocationFails()) return nullptr;
     try {
         return new Sorvane(pluginRef);
     } catch (...) {

@@ -631,6 +631,3 @@ void ForEachReloadedMember(Sorvane& p, Visit&& visit)
 // The native panel's flyout handler: item 1 opens the drawing-style dialog for the last selected
 // tool. Does nothing while no plug-in object exists.
 void OnPanelFlyoutMenu(PanelHandle panel, uint32_t itemId);
-
-// Test seam: while set, AllocatePlugin fails as if the allocation had failed.
-extern bool gFailPluginAllocation;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/FakeBasicSuite.h"
 #include "framework/FrameworkSuites.h"
+#include "hostsim/HostApp.h"
 #include "platform/Control.h"
 
 namespace {
@@ -154,10 +154,8 @@ class PluginTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fakehost::Reset();
-        fakehost::ProvideRecordingSuites();
         platform::control::Reset();
-        sBasic = fakehost::Basic();
+        sBasic = host_.Basic();
         sAccess = nullptr;
         sPlugin = nullptr;
         sNotifier = nullptr;
@@ -176,6 +174,7 @@ protected:
 
     framework::SuiteTableSet Tables() { return {entries_, 2, imports_}; }
 
+    hostsim::HostApp host_;
     framework::SuiteTableEntry entries_[2];
     framework::SuiteTableEntry imports_[3];
 };
@@ -247,8 +246,7 @@ TEST_F(PluginTest, BaseAnswersZeroOrNotHandled)
 
 TEST_F(PluginTest, OptionalSuitesAreRetriedBeforeEveryRoutedMessageOnlyWithALoader)
 {
-    fakehost::OfferTables(Tables());
-    RecordingPlugin plugin(nullptr, Tables());
+    RecordingPlugin plugin(host_.PluginReference(), Tables());
     ToolMessage message;
     plugin.Message("AI Tool", "AI Select", &message);
     EXPECT_EQ(plugin.retries, 0);
@@ -260,71 +258,69 @@ TEST_F(PluginTest, OptionalSuitesAreRetriedBeforeEveryRoutedMessageOnlyWithALoad
 
 TEST_F(PluginTest, BaseStartupNamesThePluginRegistersTwoNotifiersAndLocksIt)
 {
-    fakehost::OfferTables(Tables());
-    framework::Plugin plugin(nullptr, Tables());
+    framework::Plugin plugin(host_.PluginReference(), Tables());
     plugin.SetPluginName("Sorvane");
     ASSERT_EQ(plugin.StartupPlugin(nullptr), kNoErr);
 
     EXPECT_TRUE(plugin.HasSuiteLoader());
     EXPECT_EQ(framework::suiteUseCount, 1);
-    EXPECT_EQ(fakehost::Host().pluginNames, std::vector<std::string>{"Sorvane"});
-    ASSERT_EQ(fakehost::Host().notifiers.size(), 2u);
-    EXPECT_EQ(fakehost::Host().notifiers[0].name, "Sorvane App Started Notifier");
-    EXPECT_EQ(fakehost::Host().notifiers[0].type, "AI Application Started Notifier");
-    EXPECT_EQ(fakehost::Host().notifiers[1].name, "Sorvane Application Shutdown Notifier");
-    EXPECT_EQ(fakehost::Host().notifiers[1].type, "AI Application Shutdown Notifier");
+    EXPECT_EQ(host_.pluginName, "Sorvane");
+    ASSERT_EQ(host_.notifiers.size(), 2u);
+    EXPECT_EQ(host_.notifiers[0].name, "Sorvane App Started Notifier");
+    EXPECT_EQ(host_.notifiers[0].type, "AI Application Started Notifier");
+    EXPECT_EQ(host_.notifiers[1].name, "Sorvane Application Shutdown Notifier");
+    EXPECT_EQ(host_.notifiers[1].type, "AI Application Shutdown Notifier");
     EXPECT_NE(plugin.appStartedNotifier, nullptr);
     EXPECT_NE(plugin.appShutdownNotifier, nullptr);
     EXPECT_EQ(plugin.lockCount, 1);
-    EXPECT_EQ(fakehost::Host().accessAcquires, 1);
+    EXPECT_EQ(host_.keepLoadedLocks, 1);
 
-    // Only the first lock and the last unlock reach the host.
+    // Only the first lock and the last unlock reach the host: the host's count of locks does not
+    // move in between, and an unlock too many does not reach it.
     plugin.LockPlugin(true);
+    EXPECT_EQ(host_.keepLoadedLocks, 1);
     plugin.LockPlugin(false);
-    EXPECT_EQ(fakehost::Host().accessAcquires, 1);
-    EXPECT_EQ(fakehost::Host().accessReleases, 0);
+    EXPECT_EQ(host_.keepLoadedLocks, 1);
     plugin.LockPlugin(false);
-    EXPECT_EQ(fakehost::Host().accessReleases, 1);
-    plugin.LockPlugin(false);
+    EXPECT_EQ(host_.keepLoadedLocks, 0);
+    EXPECT_EQ(plugin.LockPlugin(false), kNoErr);
     EXPECT_EQ(plugin.lockCount, 0);
 }
 
 TEST_F(PluginTest, FailedBaseStartupLeavesNoLoaderAndNoSuites)
 {
-    fakehost::Offer(AccessSuite::kName, {AccessSuite::kVersion});
-    fakehost::Offer(NotifierSuite::kName, {NotifierSuite::kVersion});  // no plug-in suite
-    framework::Plugin plugin(nullptr, Tables());
+    host_.RefuseSuite(PluginSuite::kName);
+    framework::Plugin plugin(host_.PluginReference(), Tables());
     EXPECT_EQ(plugin.StartupPlugin(nullptr), kSuiteNotFoundErr);
     EXPECT_FALSE(plugin.HasSuiteLoader());
-    EXPECT_EQ(fakehost::HeldCount(), 0);
+    EXPECT_EQ(host_.HeldSuiteCount(), 0);
     EXPECT_EQ(sAccess, nullptr);
-    EXPECT_TRUE(fakehost::Host().notifiers.empty());
+    EXPECT_TRUE(host_.notifiers.empty());
 }
 
 TEST_F(PluginTest, UnloadDropsTheLoaderAndReloadBuildsANewOne)
 {
-    fakehost::OfferTables(Tables());
-    framework::Plugin plugin(nullptr, Tables());
+    framework::Plugin plugin(host_.PluginReference(), Tables());
     ASSERT_EQ(plugin.StartupPlugin(nullptr), kNoErr);
     AccessMessage message;
     EXPECT_EQ(plugin.Message("SP Access", "Unload", &message), kNoErr);
     EXPECT_FALSE(plugin.HasSuiteLoader());
-    EXPECT_EQ(fakehost::HeldCount(), 0);
+    EXPECT_EQ(host_.HeldSuiteCount(), 0);
     EXPECT_EQ(sPlugin, nullptr);
 
     EXPECT_EQ(plugin.ReloadPlugin(&message), kNoErr);
     EXPECT_TRUE(plugin.HasSuiteLoader());
     EXPECT_NE(sPlugin, nullptr);
-    const std::size_t calls = fakehost::Host().calls.size();
+    const std::size_t calls = host_.SuiteTries().size();
     EXPECT_EQ(plugin.ReloadPlugin(&message), kNoErr);  // a loader exists: nothing to do
-    EXPECT_EQ(fakehost::Host().calls.size(), calls);
+    EXPECT_EQ(host_.SuiteTries().size(), calls);
 
     // A reload whose loader fails keeps none, so no message is routed with suites missing.
     plugin.Message("SP Access", "Unload", &message);
-    fakehost::Host().offered.erase(PluginSuite::kName);
+    host_.RefuseSuite(PluginSuite::kName);
     EXPECT_EQ(plugin.ReloadPlugin(&message), kSuiteNotFoundErr);
     EXPECT_FALSE(plugin.HasSuiteLoader());
-    EXPECT_EQ(fakehost::HeldCount(), 0);
+    EXPECT_EQ(host_.HeldSuiteCount(), 0);
 }
 
 TEST_F(PluginTest, ErrorReportRecordsAndSuppressesRepeatsWithinFiveSeconds)

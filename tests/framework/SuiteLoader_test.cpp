@@ -1,15 +1,15 @@
-// The suite loader over small tables of its own, against the fake basic suite.
+// The suite loader over small tables of its own, against the stand-in host's basic suite.
 
 #include "framework/SuiteLoader.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "framework/FakeBasicSuite.h"
 #include "framework/FrameworkSuites.h"
+#include "hostsim/HostApp.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ class SuiteLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fakehost::Reset();
-        sBasic = fakehost::Basic();
+        NewHost();
         framework::suiteUseCount = 0;
         sAlpha = nullptr;
         sBeta = sGamma = sDelta = sOptional = nullptr;
@@ -54,15 +53,32 @@ protected:
 
     framework::SuiteTableSet Tables() { return {framework_, 2, import_}; }
 
-    void OfferAll()
+    // A fresh host (every suite offered at every version, no tries yet) behind sBasic.
+    void NewHost()
     {
-        fakehost::Offer("Alpha Suite", {21});
-        fakehost::Offer("Beta Suite", {4});
-        fakehost::Offer("Gamma Suite", {2});
-        fakehost::Offer("Delta Suite", {7});
-        fakehost::Offer("Optional Suite", {3});
+        host_.emplace();
+        sBasic = host_->Basic();
     }
 
+    // The host offers each suite of the tables only at the version the table asks.
+    void OfferAll()
+    {
+        host_->OfferSuite("Alpha Suite", {21});
+        host_->OfferSuite("Beta Suite", {4});
+        host_->OfferSuite("Gamma Suite", {2});
+        host_->OfferSuite("Delta Suite", {7});
+        host_->OfferSuite("Optional Suite", {3});
+    }
+
+    const hostsim::SuiteRegistry& Suites() { return host_->Suites(); }
+    int ReleaseCount()
+    {
+        int releases = 0;
+        for (const hostsim::SuiteTry& t : host_->SuiteTries()) releases += t.release ? 1 : 0;
+        return releases;
+    }
+
+    std::optional<hostsim::HostApp> host_;
     framework::SuiteTableEntry framework_[2];
     framework::SuiteTableEntry import_[6];
 };
@@ -73,7 +89,7 @@ TEST_F(SuiteLoaderTest, VersionFallbackTriesSixVersionsAroundTheRememberedOne)
 {
     struct Case {
         const char* name;
-        std::set<int32_t> offered;
+        std::vector<int32_t> offered;
         std::vector<int32_t> tries;
         int32_t heldVersion;
         HostErr result;
@@ -90,22 +106,23 @@ TEST_F(SuiteLoaderTest, VersionFallbackTriesSixVersionsAroundTheRememberedOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fakehost::Reset();
+        NewHost();
         sAlpha = nullptr;
-        if (!c.offered.empty()) fakehost::Offer("Alpha Suite", c.offered);
+        host_->OfferSuite("Alpha Suite", c.offered);
         framework::SuiteTableEntry entry{"Alpha Suite", 21, &sAlpha};
 
         EXPECT_EQ(framework::SuiteLoader::AcquireSuite(entry), c.result);
-        EXPECT_EQ(fakehost::Tries("Alpha Suite"), c.tries);
+        EXPECT_EQ(Suites().TriedVersions("Alpha Suite"), c.tries);
         EXPECT_EQ(entry.version, c.heldVersion);
         EXPECT_EQ(sAlpha != nullptr, c.result == kNoErr);
 
         // The release hands back the version obtained; a suite not held is not released.
         EXPECT_EQ(framework::SuiteLoader::ReleaseSuite(entry), kNoErr);
         if (c.result == kNoErr) {
-            EXPECT_EQ(fakehost::Releases("Alpha Suite"), std::vector<int32_t>{c.heldVersion});
+            EXPECT_EQ(Suites().ReleasedVersions("Alpha Suite"),
+                      std::vector<int32_t>{c.heldVersion});
         } else {
-            EXPECT_TRUE(fakehost::Releases("Alpha Suite").empty());
+            EXPECT_TRUE(Suites().ReleasedVersions("Alpha Suite").empty());
         }
         EXPECT_EQ(sAlpha, nullptr);
     }
@@ -116,7 +133,7 @@ TEST_F(SuiteLoaderTest, EntryWithoutSlotIsSkippedWithoutAskingTheHost)
     framework::SuiteTableEntry entry{"Anything", 5, nullptr};
     EXPECT_EQ(framework::SuiteLoader::AcquireSuite(entry), kNoErr);
     EXPECT_EQ(framework::SuiteLoader::ReleaseSuite(entry), kNoErr);
-    EXPECT_TRUE(fakehost::Host().calls.empty());
+    EXPECT_TRUE(host_->SuiteTries().empty());
     EXPECT_EQ(entry.version, 5);
 }
 
@@ -132,7 +149,7 @@ TEST_F(SuiteLoaderTest, AcquiresBothTablesInOrderAndCountsTheEntries)
     EXPECT_EQ(framework::suiteUseCount, 1);
 
     std::vector<std::string> order;
-    for (const auto& call : fakehost::Host().calls) order.push_back(call.name);
+    for (const hostsim::SuiteTry& t : host_->SuiteTries()) order.push_back(t.name);
     EXPECT_EQ(order, (std::vector<std::string>{"Alpha Suite", "Beta Suite", "Gamma Suite",
                                                "Delta Suite"}));
     EXPECT_NE(sAlpha, nullptr);
@@ -146,20 +163,20 @@ TEST_F(SuiteLoaderTest, UseCountDefersTheReleaseToTheLastUser)
     OfferAll();
     {
         framework::SuiteLoader loader(Tables());
-        const std::size_t callsAfterFirst = fakehost::Host().calls.size();
+        const std::size_t callsAfterFirst = host_->SuiteTries().size();
 
         EXPECT_EQ(loader.AcquireSuites(), kNoErr);
-        EXPECT_EQ(fakehost::Host().calls.size(), callsAfterFirst);
+        EXPECT_EQ(host_->SuiteTries().size(), callsAfterFirst);
         EXPECT_EQ(framework::suiteUseCount, 2);
 
         EXPECT_EQ(loader.ReleaseSuites(), kNoErr);
-        EXPECT_EQ(fakehost::ReleaseCount(), 0);
-        EXPECT_EQ(fakehost::HeldCount(), 4);
+        EXPECT_EQ(ReleaseCount(), 0);
+        EXPECT_EQ(host_->HeldSuiteCount(), 4);
         EXPECT_NE(sAlpha, nullptr);
     }
     EXPECT_EQ(framework::suiteUseCount, 0);
-    EXPECT_EQ(fakehost::HeldCount(), 0);
-    EXPECT_EQ(fakehost::ReleaseCount(), 4);
+    EXPECT_EQ(host_->HeldSuiteCount(), 0);
+    EXPECT_EQ(ReleaseCount(), 4);
     EXPECT_EQ(sAlpha, nullptr);
     EXPECT_EQ(sDelta, nullptr);
 }
@@ -168,24 +185,23 @@ TEST_F(SuiteLoaderTest, UseCountDefersTheReleaseToTheLastUser)
 // stays held until the loader is destroyed, which hands it back without corrupting the count.
 TEST_F(SuiteLoaderTest, FailedAcquisitionStopsAndTheDestructionReleasesWhatWasObtained)
 {
-    fakehost::Offer("Alpha Suite", {21});
-    fakehost::Offer("Beta Suite", {4});
-    fakehost::Offer("Delta Suite", {7});  // Gamma is missing
+    OfferAll();
+    host_->RefuseSuite("Gamma Suite");
     {
         framework::SuiteLoader loader(Tables());
         EXPECT_EQ(loader.error, kSuiteNotFoundErr);
         EXPECT_EQ(framework::suiteUseCount, 0);
-        EXPECT_TRUE(fakehost::Tries("Delta Suite").empty());
-        EXPECT_EQ(fakehost::HeldCount(), 2);
+        EXPECT_TRUE(Suites().TriedVersions("Delta Suite").empty());
+        EXPECT_EQ(host_->HeldSuiteCount(), 2);
         EXPECT_EQ(import_[0].version, 4);  // Gamma asked for 2, tried up to 4
     }
     EXPECT_EQ(framework::suiteUseCount, 0);
-    EXPECT_EQ(fakehost::HeldCount(), 0);
+    EXPECT_EQ(host_->HeldSuiteCount(), 0);
     EXPECT_EQ(sAlpha, nullptr);
     EXPECT_EQ(sBeta, nullptr);
 
     // Nothing is left over that would make the next loader skip the host.
-    fakehost::Offer("Gamma Suite", {4});
+    host_->OfferSuite("Gamma Suite", {4});
     framework::SuiteLoader second(Tables());
     EXPECT_EQ(second.error, kNoErr);
     EXPECT_NE(sGamma, nullptr);
@@ -201,27 +217,25 @@ TEST_F(SuiteLoaderTest, MarkedOptionalSuitesAreAcquiredAndReleasedByTheLoader)
         EXPECT_EQ(loader.optionalAcquired, 1);
         EXPECT_NE(sOptional, nullptr);
         // Nothing left to do: the retry asks the host nothing.
-        const std::size_t calls = fakehost::Host().calls.size();
+        const std::size_t calls = host_->SuiteTries().size();
         loader.AcquireOptionalSuites();
-        EXPECT_EQ(fakehost::Host().calls.size(), calls);
+        EXPECT_EQ(host_->SuiteTries().size(), calls);
     }
     EXPECT_EQ(sOptional, nullptr);
-    EXPECT_EQ(fakehost::Releases("Optional Suite"), std::vector<int32_t>{3});
+    EXPECT_EQ(Suites().ReleasedVersions("Optional Suite"), std::vector<int32_t>{3});
 }
 
 TEST_F(SuiteLoaderTest, MissingOptionalSuiteIsRetriedLaterAndDoesNotFailTheLoader)
 {
-    fakehost::Offer("Alpha Suite", {21});
-    fakehost::Offer("Beta Suite", {4});
-    fakehost::Offer("Gamma Suite", {2});
-    fakehost::Offer("Delta Suite", {7});
+    OfferAll();
+    host_->RefuseSuite("Optional Suite");
     import_[3].version = framework::kOptionalSuitesMarker;
     framework::SuiteLoader loader(Tables());
     EXPECT_EQ(loader.error, kNoErr);
     EXPECT_EQ(loader.optionalAcquired, 0);
     EXPECT_EQ(sOptional, nullptr);
 
-    fakehost::Offer("Optional Suite", {import_[4].version});
+    host_->OfferSuite("Optional Suite", {import_[4].version});
     loader.AcquireOptionalSuites();
     EXPECT_EQ(loader.optionalAcquired, 1);
     EXPECT_NE(sOptional, nullptr);

@@ -3,6 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "hostsim/DocumentWriter.h"
 #include "hostsim/HostApp.h"
 #include "hostsim/Json.h"
@@ -150,7 +157,7 @@ startup
 tool 0
 move 310 200 shift alt
 click 320 210 cmd
-tool 10
+tool 2
 tool "Second Tool"
 menu ItemA
 notify "AI Art Selection Changed Notifier"
@@ -175,12 +182,11 @@ deselect-tool
     };
     EXPECT_EQ(gSeen, expected);
 
-    // Tool groups by placement; plug-in tool numbers: 0 and 1 in group 0, 10 in group 1.
-    EXPECT_EQ(host.FindToolByPluginNumber(1)->name, "Second Tool");
-    EXPECT_EQ(host.FindToolByPluginNumber(10)->name, "Other Group Tool");
-    EXPECT_EQ(host.FindToolByPluginNumber(2), nullptr);
-    EXPECT_EQ(host.FindToolByPluginNumber(11), nullptr);
-    EXPECT_EQ(host.FindToolByPluginNumber(170), nullptr);
+    // Host tool numbers count the registrations from 0, whatever the groups.
+    EXPECT_EQ(host.FindToolByNumber(1)->name, "Second Tool");
+    EXPECT_EQ(host.FindToolByNumber(2)->name, "Other Group Tool");
+    EXPECT_EQ(host.FindToolByNumber(3), nullptr);
+    EXPECT_EQ(host.FindToolByNumber(-1), nullptr);
 
     // The last annotation pass, in view pixels (zoom 2, view 1024 x 768 centred on 300, 200).
     ASSERT_EQ(host.drawing.size(), 2u);
@@ -200,18 +206,18 @@ deselect-tool
               std::string::npos)
         << preview;
 
-    const auto json = hostsim::ParseJson(hostsim::WriteStateJson(host));
+    auto json = hostsim::ParseJson(hostsim::WriteStateJson(host));
     ASSERT_TRUE(json);
-    const auto& j = *json;
-    EXPECT_EQ(j["alerts"][0].string, "메뉴");
-    EXPECT_EQ(j["menus"][0]["submenu"].string, "Group1");
-    EXPECT_EQ(j["menus"][1]["group"].string, "Group1");
-    EXPECT_FALSE(j["menus"][2]["enabled"].boolean);
+    auto& j = *json;
+    EXPECT_EQ(j["alerts"][0], "메뉴");
+    EXPECT_EQ(j["menus"][0]["submenu"], "Group1");
+    EXPECT_EQ(j["menus"][1]["group"], "Group1");
+    EXPECT_FALSE(j["menus"][2]["enabled"].get<bool>());
     EXPECT_EQ(j["notifiers"].size(), 3u);
-    EXPECT_EQ(j["tools"][1]["group"].number, 0.0);
-    EXPECT_EQ(j["tools"][2]["group"].number, 1.0);
-    EXPECT_TRUE(j["panels"][0]["shown"].boolean);
-    EXPECT_EQ(j["panels"][0]["flyout"][0]["text"].string, "도구 양식 설정");
+    EXPECT_EQ(j["tools"][1]["group"], 0.0);
+    EXPECT_EQ(j["tools"][2]["group"], 1.0);
+    EXPECT_TRUE(j["panels"][0]["shown"].get<bool>());
+    EXPECT_EQ(j["panels"][0]["flyout"][0]["text"], "도구 양식 설정");
 
     // The panel has a platform window; its flyout reaches the handler.
     PlatformWindowHandle window = nullptr;
@@ -322,6 +328,89 @@ TEST(Scenario, TokensAndQuotes)
     EXPECT_EQ(t, (std::vector<std::string>{"offer-suite", "AI Art Suite", "19"}));
     ASSERT_TRUE(hostsim::TokenizeScenarioLine(R"(fonts "a \"b\" \\c" d#e)", &t, &error));
     EXPECT_EQ(t, (std::vector<std::string>{"fonts", "a \"b\" \\c", "d#e"}));
+}
+
+// The code spans of a text, in order.
+std::vector<std::string> CodeSpans(std::string_view text)
+{
+    std::vector<std::string> spans;
+    for (std::size_t open = text.find('`'); open != std::string_view::npos;) {
+        const std::size_t close = text.find('`', open + 1);
+        if (close == std::string_view::npos) break;
+        spans.emplace_back(text.substr(open + 1, close - open - 1));
+        open = text.find('`', close + 1);
+    }
+    return spans;
+}
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v)
+{
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// README.md names every command once in its list, and docs/scenarios.md's table gives each
+// command's usage line exactly as the runner reports it: nothing more, nothing less.
+TEST(Scenario, TheDocumentsListExactlyTheCommandsOfTheTable)
+{
+    std::vector<std::string> names, usages;
+    for (const hostsim::ScenarioCommand& c : hostsim::ScenarioRunner::Commands()) {
+        names.emplace_back(c.name);
+        usages.emplace_back(c.usage);
+        EXPECT_EQ(c.usage.substr(0, c.name.size()), c.name);
+    }
+
+    const std::string readme = ReadFile(std::filesystem::path(SORVANE_SOURCE_DIR) / "README.md");
+    const std::size_t list = readme.find("The commands: ");
+    ASSERT_NE(list, std::string::npos);
+    const std::size_t end = readme.find("`. ", list);
+    ASSERT_NE(end, std::string::npos);
+    std::vector<std::string> listed;
+    for (const std::string& span : CodeSpans(std::string_view(readme).substr(list, end + 1 - list)))
+        listed.push_back(span.substr(0, span.find(' ')));
+    EXPECT_EQ(Sorted(listed), Sorted(names));
+
+    const std::string docs =
+        ReadFile(std::filesystem::path(SORVANE_SOURCE_DIR) / "docs/scenarios.md");
+    const std::size_t table = docs.find("| command | what it does |");
+    ASSERT_NE(table, std::string::npos);
+    std::vector<std::string> documented;
+    std::istringstream rows(docs.substr(table));
+    std::string row;
+    std::getline(rows, row);  // the header
+    std::getline(rows, row);  // its rule
+    while (std::getline(rows, row) && row.rfind("| ", 0) == 0) {
+        const std::size_t cell = row.find(" | ", 2);
+        ASSERT_NE(cell, std::string::npos) << row;
+        for (const std::string& span : CodeSpans(std::string_view(row).substr(2, cell - 2)))
+            documented.push_back(span);
+    }
+    EXPECT_EQ(Sorted(documented), Sorted(usages));
+}
+
+// A scenario writes into folders that do not exist yet.
+TEST(Scenario, SavesMakeTheFoldersOfTheirFiles)
+{
+    platform::control::Reset();
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("sorvane-scenario-" + std::to_string(getpid()));
+    std::filesystem::remove_all(base);
+    HostApp host;
+    hostsim::ScenarioOptions options;
+    options.baseFolder = base.string();
+    hostsim::ScenarioRunner runner(host, options);
+    const auto r = runner.Run("document new 10 10\nsave-json out/deeper/run.json\n", "test.scn");
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_TRUE(hostsim::ParseJson(ReadFile(base / "out/deeper/run.json")));
+    std::filesystem::remove_all(base);
 }
 
 }  // namespace

@@ -146,45 +146,56 @@ TEST(SymbolLibrary, MalformedLibrariesAreReportedNeverTrapped)
         const char* text;
         bool ok;
         const char* error;
+        std::size_t offset;  // of the fault
     };
     const Case cases[] = {
-        {"empty svg", "<svg/>", true, ""},
-        {"no svg", "<symbol id=\"a\"></symbol>", false, "not an SVG file"},
-        {"unclosed symbol", "<svg><symbol id=\"a\"><path d=\"M0 0 L1 1\"/>", false, "not closed"},
+        {"empty svg", "<svg/>", true, "", 0},
+        {"no svg", "<symbol id=\"a\"></symbol>", false, "not an SVG file", 0},
+        {"nothing", "  ", false, "No document element found", 2},
+        {"unclosed symbol", "<svg><symbol id=\"a\"><path d=\"M0 0 L1 1\"/>", false,
+         "Start-end tags mismatch", 40},
+        {"mismatched end tag", "<svg><g></h></svg>", false, "Start-end tags mismatch", 10},
         {"nested symbol", "<svg><symbol id=\"a\"><symbol id=\"b\"/></symbol></svg>", false,
-         "inside <symbol>"},
+         "inside <symbol>", 20},
         {"nameless", "<svg><symbol><path d=\"M0 0\"/></symbol></svg>", false,
-         "without data-name or id"},
+         "without data-name or id", 5},
         {"bad path", "<svg><symbol id=\"a\"><path d=\"M0 0 L1\"/></symbol></svg>", false,
-         "L needs two numbers"},
+         "L needs two numbers", 20},
         {"line before move", "<svg><symbol id=\"a\"><path d=\"L1 1\"/></symbol></svg>", false,
-         "before a move"},
+         "before a move", 20},
         {"close before move", "<svg><symbol id=\"a\"><path d=\"Z\"/></symbol></svg>", false,
-         "before a move"},
+         "before a move", 20},
         {"bad command", "<svg><symbol id=\"a\"><path d=\"M0 0 A1 1 0 0 0 2 2\"/></symbol></svg>",
-         false, "unsupported path command"},
-        {"bad colour", "<svg><symbol id=\"a\"><path d=\"M0 0\" fill=\"teal\"/></symbol></svg>",
-         false, "fill colour"},
-        {"unterminated attribute", "<svg><symbol id=\"a></svg>", false, "unterminated attribute"},
-        {"unterminated comment", "<svg><!-- ", false, "unterminated comment"},
-        {"truncated tag", "<svg><symbol id=\"a\"", false, "unterminated element"},
+         false, "unsupported path command", 20},
+        {"bad colour in a group",
+         "<svg><symbol id=\"a\"><g><path d=\"M0 0\" fill=\"teal\"/></g></symbol></svg>", false,
+         "fill colour", 23},
+        {"unterminated attribute", "<svg><symbol id=\"a></svg>", false,
+         "Error parsing element attribute", 17},
+        {"unterminated comment", "<svg><!-- ", false, "Error parsing comment", 9},
+        {"truncated tag", "<svg><symbol id=\"a\"", false, "Error parsing start element tag", 18},
         {"huge number", "<svg><symbol id=\"a\"><path d=\"M1e999 0\"/></symbol></svg>", false,
-         "M needs two numbers"},
+         "M needs two numbers", 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const hostsim::SymbolLibraryResult r = hostsim::ParseSymbolLibrary(c.text);
         EXPECT_EQ(r.ok, c.ok) << r.error;
         EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        EXPECT_EQ(r.offset, c.offset);
         if (!r.ok) {
             EXPECT_TRUE(r.symbols.empty());
         }
     }
-    // Relative commands, entities in names and curves.
+}
+
+// Names with entities and character references, a symbol in <defs> with its shapes in a group,
+// relative commands and curves.
+TEST(SymbolLibrary, NamesEntitiesAndShapesAreRead)
+{
     const auto r = hostsim::ParseSymbolLibrary(
-        "<svg><symbol id=\"s\" data-name=\"A &amp; &#xD654;\"><path d=\"m1 1 l2 0 c0 1 1 1 1 0 s1 "
-        "-1 2 0 z\"/>"
-        "</symbol></svg>");
+        "<svg><defs><symbol id=\"s\" data-name=\"A &amp; &#xD654;\"><g><path d=\"m1 1 l2 0 c0 1 "
+        "1 1 1 0 s1 -1 2 0 z\"/></g></symbol></defs></svg>");
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.symbols[0].name, u"A & 화");
     const auto& segs = r.symbols[0].shapes[0].segments;
@@ -193,6 +204,33 @@ TEST(SymbolLibrary, MalformedLibrariesAreReportedNeverTrapped)
     EXPECT_EQ(segs[2].in.x, 4.0);
     EXPECT_EQ(segs[2].in.y, -2.0);  // y flipped
     EXPECT_EQ(segs[3].in.x, 5.0);   // the smooth curve mirrors the previous handle
+}
+
+// Inputs that once cost time or could: a name of 1.6 million "&" (entity decoding looked for
+// ";" to the end from each one), groups nested 100,000 deep, and a document type's entity,
+// which is not expanded.
+TEST(SymbolLibrary, LargeAndNestedInputsAreReadWhole)
+{
+    const std::string ampersands(1600000, '&');
+    auto r = hostsim::ParseSymbolLibrary("<svg><symbol data-name=\"" + ampersands +
+                                         "\"><path d=\"M0 0\"/></symbol></svg>");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.symbols[0].name, std::u16string(ampersands.size(), u'&'));
+
+    std::string deep = "<svg><symbol id=\"deep\">";
+    for (int i = 0; i < 100000; ++i) deep += "<g>";
+    deep += "<path d=\"M0 0 L1 1\"/>";
+    for (int i = 0; i < 100000; ++i) deep += "</g>";
+    deep += "</symbol></svg>";
+    r = hostsim::ParseSymbolLibrary(deep);
+    ASSERT_TRUE(r.ok) << r.error;
+    ASSERT_EQ(r.symbols[0].shapes.size(), 1u);
+    EXPECT_EQ(r.symbols[0].shapes[0].segments[1].p.y, -1.0);
+
+    r = hostsim::ParseSymbolLibrary(
+        "<!DOCTYPE svg [<!ENTITY a \"aaaaaaaa\">]><svg><symbol data-name=\"&a;\"/></svg>");
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.symbols[0].name, u"&a;");
 }
 
 TEST(ArrowheadStyles, OptionsLandOnTheArtAndEveryDictionaryIsReleased)
@@ -224,12 +262,12 @@ TEST(ArrowheadStyles, OptionsLandOnTheArtAndEveryDictionaryIsReleased)
     EXPECT_NE(arrows->startSymbol, 0u);
     EXPECT_NE(arrows->endSymbol, 0u);
 
-    const auto json = hostsim::ParseJson(hostsim::WriteStateJson(f.host));
+    auto json = hostsim::ParseJson(hostsim::WriteStateJson(f.host));
     ASSERT_TRUE(json);
-    const auto& out = (*json)["documents"][0]["layers"][0]["art"][0]["arrowheads"];
-    EXPECT_EQ(out["start"].string, "화살표 1");
-    EXPECT_EQ(out["end"].string, "화살표 3");
-    EXPECT_EQ(out["endScale"].number, 150.0);
+    auto& out = (*json)["documents"][0]["layers"][0]["art"][0]["arrowheads"];
+    EXPECT_EQ(out["start"], "화살표 1");
+    EXPECT_EQ(out["end"], "화살표 3");
+    EXPECT_EQ(out["endScale"], 150.0);
     // The SVG draws both arrowheads from their symbols.
     const std::string svg = hostsim::WriteDocumentSvg(f.host, *f.host.CurrentDocument());
     std::size_t count = 0;

@@ -118,16 +118,16 @@ TEST(Text, PointTextWithStyleKeepsComponentsExactly)
     ASSERT_EQ(t.ranges->GetContents(range, &contents), kNoErr);
     EXPECT_EQ(contents.units, u"x = 가1");
 
-    const auto json = hostsim::ParseJson(hostsim::WriteStateJson(t.host));
+    auto json = hostsim::ParseJson(hostsim::WriteStateJson(t.host));
     ASSERT_TRUE(json);
-    const auto& doc = (*json)["documents"][0];
-    const auto& art = doc["layers"][0]["art"][0];
-    EXPECT_EQ(art["type"].string, "text");
-    EXPECT_EQ(art["text"].string, "x = 가1");
-    EXPECT_EQ(art["font"].string, "NanumGothic");
-    EXPECT_EQ(art["size"].number, 20.0);
-    EXPECT_EQ(art["fill"]["k"].number, 100.0);
-    EXPECT_EQ(doc["charStyles"][1]["fill"]["k"].number, 1.0);  // 1.0 stays 1.0, not 100
+    auto& doc = (*json)["documents"][0];
+    auto& art = doc["layers"][0]["art"][0];
+    EXPECT_EQ(art["type"], "text");
+    EXPECT_EQ(art["text"], "x = 가1");
+    EXPECT_EQ(art["font"], "NanumGothic");
+    EXPECT_EQ(art["size"], 20.0);
+    EXPECT_EQ(art["fill"]["k"], 100.0);
+    EXPECT_EQ(doc["charStyles"][1]["fill"]["k"], 1.0);  // 1.0 stays 1.0, not 100
     // The SVG shows the text in its font.
     const std::string svg = hostsim::WriteDocumentSvg(t.host, *t.host.CurrentDocument());
     EXPECT_NE(svg.find("font-family=\"Nanum Gothic\""), std::string::npos);

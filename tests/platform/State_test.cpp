@@ -5,11 +5,13 @@
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Libraries.h"
+#include "platform/Memory.h"
 #include "platform/MessageBox.h"
 #include "platform/Modules.h"
 #include "platform/Shell.h"
 #include "platform/Windows.h"
 
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -53,10 +55,30 @@ TEST_F(StateTest, ClocksAreSimulatedUntilAdvancedOrSwitched)
     EXPECT_EQ(platform::GetSystemTimeTicks(), 42);
     EXPECT_EQ(platform::GetSteadyMilliseconds(), 7u);
 
+    // The real clocks read this machine's: each reading lies between the machine's clock read
+    // just before and just after it, in 100-ns ticks since 1601 and in milliseconds.
     control::UseRealClock(true);
+    const auto ticksNow = [] {
+        const auto since1970 = std::chrono::system_clock::now().time_since_epoch();
+        return 116444736000000000 +
+               std::chrono::duration_cast<std::chrono::nanoseconds>(since1970).count() / 100;
+    };
+    const auto millisecondsNow = [] {
+        return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count());
+    };
+    const std::int64_t ticksBefore = ticksNow();
+    const std::uint64_t millisecondsBefore = millisecondsNow();
     const std::int64_t real = platform::GetSystemTimeTicks();
+    const std::uint64_t realSteady = platform::GetSteadyMilliseconds();
+    const std::int64_t ticksAfter = ticksNow();
+    const std::uint64_t millisecondsAfter = millisecondsNow();
     EXPECT_GT(real, start);  // any date after 2024
-    EXPECT_GE(platform::GetSteadyMilliseconds(), platform::GetSteadyMilliseconds() - 1000);
+    EXPECT_GE(real, ticksBefore);
+    EXPECT_LE(real, ticksAfter);
+    EXPECT_GE(realSteady, millisecondsBefore);
+    EXPECT_LE(realSteady, millisecondsAfter);
     control::UseRealClock(false);
     EXPECT_EQ(platform::GetSystemTimeTicks(), 42);
 }
@@ -203,6 +225,7 @@ TEST_F(StateTest, ResetPutsEverythingBack)
     control::QueueMessageBoxAnswer(platform::kAnswerNo);
     control::SetShellFailure(true);
     platform::ShellExecute({});
+    control::SetAllocationFault(true);
 
     control::Reset();
 
@@ -224,6 +247,7 @@ TEST_F(StateTest, ResetPutsEverythingBack)
     EXPECT_EQ(platform::ShowMessageBox(nullptr, "t", "c", platform::kMessageBoxYesNo),
               platform::kAnswerYes);
     EXPECT_TRUE(platform::ShellExecute({}).started);
+    EXPECT_FALSE(platform::AllocationFails());
     // The write fault is gone as well.
     control::MountFolder("C:\\x", folder);
     EXPECT_TRUE(platform::WriteWholeFile("C:\\x\\g.txt", "g"));

@@ -53,7 +53,7 @@ TEST_F(WindowsTest, FindTopLevelWindowByClassAndTitle)
     EXPECT_EQ(platform::FindTopLevelWindow("ILLUSTRATOR", "Adobe Illustrator 2023"), host);
     EXPECT_EQ(platform::FindTopLevelWindow("illustrator", "adobe illustrator 2023"), nullptr);
     EXPECT_EQ(platform::FindTopLevelWindow("illustrator", "Adobe Illustrator 2022"), other);
-    EXPECT_EQ(platform::FindTopLevelWindow("photoshop", "Adobe Illustrator 2023"), nullptr);
+    EXPECT_EQ(platform::FindTopLevelWindow("OtherApp", "Adobe Illustrator 2023"), nullptr);
     EXPECT_EQ(platform::FindTopLevelWindow(std::nullopt, "Adobe Illustrator 2023"), tool);
     EXPECT_EQ(platform::FindTopLevelWindow("illustrator", std::nullopt), host);
     EXPECT_EQ(platform::GetWindowClassName(host), "illustrator");
@@ -174,14 +174,14 @@ TEST_F(WindowsTest, DestroySendsTheLastMessagesAndDropsProperties)
 
 TEST_F(WindowsTest, ModulesByPath)
 {
-    const char* file = "C:\\Program Files\\Adobe\\Plug-ins\\Sorvane\\Sorvane.aip";
+    const char* file = "C:\\Program Files\\Host\\Plug-ins\\Sorvane\\Sorvane.aip";
     EXPECT_EQ(platform::FindLoadedModule(file), nullptr);
     platform::ModuleHandle module = control::RegisterModule(file);
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(control::RegisterModule(file), module);
-    EXPECT_EQ(platform::FindLoadedModule("c:/program files/adobe/plug-ins/sorvane/./SORVANE.AIP"),
+    EXPECT_EQ(platform::FindLoadedModule("c:/program files/host/plug-ins/sorvane/./SORVANE.AIP"),
               module);
-    EXPECT_EQ(platform::FindLoadedModule("C:\\Program Files\\Adobe\\Plug-ins\\Other.aip"), nullptr);
+    EXPECT_EQ(platform::FindLoadedModule("C:\\Program Files\\Host\\Plug-ins\\Other.aip"), nullptr);
     EXPECT_EQ(platform::GetModulePath(module), file);
     EXPECT_EQ(control::RegisterModule("relative.aip"), nullptr);
     EXPECT_TRUE(control::UnregisterModule(module));

@@ -1,5 +1,5 @@
 // The exported entry point with the plug-in object behind it, driven like the host drives it,
-// against the fake basic suite offering the plug-in's suite tables.
+// against the stand-in host's suites.
 
 #include "shell/PluginMain.h"
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
-#include "framework/FakeBasicSuite.h"
+#include "hostsim/HostApp.h"
 #include "platform/Control.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
@@ -26,20 +26,17 @@ protected:
     void SetUp() override
     {
         platform::control::Reset();
-        fakehost::Reset();
-        fakehost::ProvideRecordingSuites();
         SaveTableVersions();
-        fakehost::OfferTables(SorvaneSuiteTables());
         framework::suiteUseCount = 0;
         gSorvane = nullptr;
-        gFailPluginAllocation = false;
+        platform::control::SetAllocationFault(false);
         sCsxsExtension = nullptr;
     }
 
     void TearDown() override
     {
         if (globals_ != nullptr) Send(kCallerInterface, kSelectorShutdown);
-        gFailPluginAllocation = false;
+        platform::control::SetAllocationFault(false);
         RestoreTableVersions();
         framework::suiteUseCount = 0;
         sBasic = nullptr;
@@ -61,16 +58,18 @@ protected:
     template <class M = NotifierMessage>
     HostErr Send(const char* caller, const char* selector, M message = M{})
     {
-        message.d.self = reinterpret_cast<PluginRef>(0x5000);
+        message.d.self = host_.PluginReference();
         message.d.globals = globals_;
-        message.d.basic = fakehost::Basic();
+        message.d.basic = host_.Basic();
         const HostErr result = PluginMain(caller, selector, &message);
         globals_ = message.d.globals;
         return result;
     }
 
     Sorvane* Plugin() const { return static_cast<Sorvane*>(globals_); }
+    const hostsim::SuiteRegistry& Suites() const { return host_.Suites(); }
 
+    hostsim::HostApp host_;
     void* globals_ = nullptr;
     std::vector<int32_t> versions_;
 };
@@ -80,23 +79,23 @@ TEST_F(PluginMainTest, StartupCreatesTheObjectOnceAndShutdownDeletesIt)
     ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
     ASSERT_NE(Plugin(), nullptr);
     EXPECT_STREQ(Plugin()->name, "Sorvane");
-    EXPECT_EQ(Plugin()->pluginRef, reinterpret_cast<PluginRef>(0x5000));
-    EXPECT_EQ(sBasic, fakehost::Basic());
+    EXPECT_EQ(Plugin()->pluginRef, host_.PluginReference());
+    EXPECT_EQ(sBasic, host_.Basic());
 
     // The base start-up ran once, although the start-up message also passes the router.
-    EXPECT_EQ(fakehost::Host().pluginNames, std::vector<std::string>{"Sorvane"});
-    ASSERT_EQ(fakehost::Host().notifiers.size(), 2u);
-    EXPECT_EQ(fakehost::Host().notifiers[0].name, "Sorvane App Started Notifier");
-    EXPECT_EQ(fakehost::Host().notifiers[1].name, "Sorvane Application Shutdown Notifier");
-    EXPECT_EQ(fakehost::Host().accessAcquires, 1);
-    EXPECT_EQ(fakehost::HeldCount(), static_cast<int>(kFrameworkSuiteCount + kImportSuiteCount));
+    EXPECT_EQ(host_.pluginName, "Sorvane");
+    ASSERT_EQ(host_.notifiers.size(), 2u);
+    EXPECT_EQ(host_.notifiers[0].name, "Sorvane App Started Notifier");
+    EXPECT_EQ(host_.notifiers[1].name, "Sorvane Application Shutdown Notifier");
+    EXPECT_EQ(host_.keepLoadedLocks, 1);
+    EXPECT_EQ(host_.HeldSuiteCount(), static_cast<int>(kFrameworkSuiteCount + kImportSuiteCount));
     EXPECT_NE(sArt, nullptr);
 
     gSorvane = Plugin();
     EXPECT_EQ(Send(kCallerInterface, kSelectorShutdown), kNoErr);
     EXPECT_EQ(globals_, nullptr);
     EXPECT_EQ(gSorvane, nullptr);
-    EXPECT_EQ(fakehost::HeldCount(), 0);
+    EXPECT_EQ(host_.HeldSuiteCount(), 0);
     EXPECT_EQ(sArt, nullptr);
 
     // Without an object every message is answered 0, shut-down included.
@@ -106,10 +105,10 @@ TEST_F(PluginMainTest, StartupCreatesTheObjectOnceAndShutdownDeletesIt)
 
 TEST_F(PluginMainTest, FailedAllocationAnswersOutOfMemoryAndLeavesNoObject)
 {
-    gFailPluginAllocation = true;
+    platform::control::SetAllocationFault(true);
     EXPECT_EQ(Send(kCallerInterface, kSelectorStartup), kOutOfMemoryErr);
     EXPECT_EQ(globals_, nullptr);
-    EXPECT_TRUE(fakehost::Host().calls.empty());
+    EXPECT_TRUE(host_.SuiteTries().empty());
     EXPECT_EQ(Send<ToolMessage>(kCallerTool, kSelectorMouseDown), kNoErr);
 }
 
@@ -125,33 +124,33 @@ const framework::SuiteTableEntry* ImportEntry(const char* name)
 // the release hands back 19.
 TEST_F(PluginMainTest, SuiteOfferedOnlyTwoVersionsBelowIsFound)
 {
-    fakehost::OfferOnly(kArtSuite, {19});
+    host_.OfferSuite(kArtSuite, {19});
     ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
-    EXPECT_EQ(fakehost::Tries(kArtSuite), (std::vector<int32_t>{21, 20, 19}));
+    EXPECT_EQ(Suites().TriedVersions(kArtSuite), (std::vector<int32_t>{21, 20, 19}));
     const framework::SuiteTableEntry* art = ImportEntry(kArtSuite);
     ASSERT_NE(art, nullptr);
     EXPECT_EQ(art->version, 19);
 
     Send(kCallerInterface, kSelectorShutdown);
-    EXPECT_EQ(fakehost::Releases(kArtSuite), std::vector<int32_t>{19});
+    EXPECT_EQ(Suites().ReleasedVersions(kArtSuite), std::vector<int32_t>{19});
 }
 
 // Offered only at v+3: six tries, start-up fails with the last code, the object is deleted, what
 // was acquired is handed back, and later messages find no object.
 TEST_F(PluginMainTest, SuiteOfferedOnlyThreeVersionsAboveFailsTheStartup)
 {
-    fakehost::OfferOnly(kArtSuite, {24});
+    host_.OfferSuite(kArtSuite, {24});
     EXPECT_EQ(Send(kCallerInterface, kSelectorStartup), kSuiteNotFoundErr);
-    EXPECT_EQ(fakehost::Tries(kArtSuite), (std::vector<int32_t>{21, 20, 19, 18, 22, 23}));
+    EXPECT_EQ(Suites().TriedVersions(kArtSuite), (std::vector<int32_t>{21, 20, 19, 18, 22, 23}));
     ASSERT_NE(ImportEntry(kArtSuite), nullptr);
     EXPECT_EQ(ImportEntry(kArtSuite)->version, 23);  // the last version tried
     EXPECT_EQ(globals_, nullptr);
     EXPECT_EQ(gSorvane, nullptr);
-    EXPECT_EQ(fakehost::HeldCount(), 0);
+    EXPECT_EQ(host_.HeldSuiteCount(), 0);
     EXPECT_EQ(sAccess, nullptr);
     EXPECT_EQ(framework::suiteUseCount, 0);
     // Nothing after the missing suite was asked for.
-    EXPECT_TRUE(fakehost::Tries("AI Path Suite").empty());
+    EXPECT_TRUE(Suites().TriedVersions("AI Path Suite").empty());
 
     EXPECT_EQ(Send<ToolMessage>(kCallerTool, kSelectorSelect), kNoErr);
     EXPECT_EQ(Send(kCallerNotifier, kSelectorNotify), kNoErr);
@@ -180,13 +179,20 @@ TEST_F(PluginMainTest, AnnotationMessagesReachTheirHandlers)
     ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
     Plugin()->annotationRect = ViewRect{1, 2, 3, 4};
     EXPECT_EQ(Send<AnnotatorMessage>(kCallerAnnotation, kSelectorInvalidate), kNoErr);
-    ASSERT_EQ(fakehost::Host().invalidatedRects.size(), 1u);
-    EXPECT_EQ(fakehost::Host().invalidatedRects[0].left, 1);
-    EXPECT_EQ(fakehost::Host().invalidatedRects[0].bottom, 4);
+    ASSERT_EQ(host_.invalidatedRects.size(), 1u);
+    EXPECT_EQ(host_.invalidatedRects[0].left, 1);
+    EXPECT_EQ(host_.invalidatedRects[0].bottom, 4);
 
-    fakehost::Host().invalidateResult = kBadParameterErr;
+    // A host that refuses the rectangle: its code comes back and is reported.
+    AnnotatorSuite refusing = *sAnnotator;
+    refusing.InvalAnnotationRect = [](DocumentViewHandle, const ViewRect*) -> HostErr {
+        return kBadParameterErr;
+    };
+    const AnnotatorSuite* acquired = sAnnotator;
+    sAnnotator = &refusing;
     EXPECT_EQ(Send<AnnotatorMessage>(kCallerAnnotation, kSelectorInvalidate), kBadParameterErr);
     EXPECT_EQ(Plugin()->lastError, kBadParameterErr);
+    sAnnotator = acquired;
 
     // The draw runs the tool preview in mode 0 only (the preview clears the flags first).
     Plugin()->annotator = new Annotator();
@@ -205,34 +211,34 @@ TEST_F(PluginMainTest, ApplicationStartedNotifierRunsThePostStartup)
     ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
     // The loader counts no optional suites: the panels' extension suite is not held yet.
     EXPECT_EQ(sCsxsExtension, nullptr);
-    EXPECT_TRUE(fakehost::Tries("AI CSXS Extension Suite").empty());
+    EXPECT_TRUE(Suites().TriedVersions("AI CSXS Extension Suite").empty());
 
     NotifierMessage message;
     message.notifier = Plugin()->appStartedNotifier;
     EXPECT_EQ(Send(kCallerNotifier, kSelectorNotify, message), kNoErr);
     EXPECT_NE(sCsxsExtension, nullptr);
-    EXPECT_EQ(fakehost::Tries("AI CSXS Extension Suite"), std::vector<int32_t>{4});
-    EXPECT_EQ(fakehost::Host().cursorManagers, 1);
+    EXPECT_EQ(Suites().TriedVersions("AI CSXS Extension Suite"), std::vector<int32_t>{4});
+    EXPECT_EQ(host_.cursorManagers.size(), 1u);
     EXPECT_NE(Plugin()->cursorResourceManager, nullptr);
-    EXPECT_EQ(fakehost::Host().charFeatures, 3);
+    EXPECT_EQ(host_.charFeatures.size(), 3u);
     EXPECT_NE(Plugin()->oLabelCharFeatures, nullptr);
 
     // The suite the loader does not know is handed back with the object.
     Send(kCallerInterface, kSelectorShutdown);
     EXPECT_EQ(sCsxsExtension, nullptr);
-    EXPECT_EQ(fakehost::Releases("AI CSXS Extension Suite"), std::vector<int32_t>{4});
-    EXPECT_EQ(fakehost::HeldCount(), 0);
+    EXPECT_EQ(Suites().ReleasedVersions("AI CSXS Extension Suite"), std::vector<int32_t>{4});
+    EXPECT_EQ(host_.HeldSuiteCount(), 0);
 }
 
 TEST_F(PluginMainTest, MissingExtensionSuiteDoesNotFailThePostStartup)
 {
-    fakehost::Host().offered.erase("AI CSXS Extension Suite");
+    host_.RefuseSuite("AI CSXS Extension Suite");
     ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
     NotifierMessage message;
     message.notifier = Plugin()->appStartedNotifier;
     EXPECT_EQ(Send(kCallerNotifier, kSelectorNotify, message), kNoErr);
     EXPECT_EQ(sCsxsExtension, nullptr);
-    EXPECT_EQ(fakehost::Tries("AI CSXS Extension Suite").size(), 6u);
+    EXPECT_EQ(Suites().TriedVersions("AI CSXS Extension Suite").size(), 6u);
     EXPECT_EQ(Plugin()->AcquireOptionalSuites(), kSuiteNotFoundErr);
 }
 
@@ -241,26 +247,36 @@ TEST_F(PluginMainTest, ReloadKeepsTheLoaderAndUnloadThenReloadRebuildsIt)
     ASSERT_EQ(Send(kCallerInterface, kSelectorStartup), kNoErr);
     Plugin()->startupMessage = "message";
     Plugin()->toolId = 23;
-    const std::size_t calls = fakehost::Host().calls.size();
+    const std::size_t calls = host_.SuiteTries().size();
 
     EXPECT_EQ(Send<AccessMessage>(kCallerAccess, kSelectorReload), kNoErr);
     EXPECT_TRUE(Plugin()->startupMessage.empty());
     EXPECT_EQ(Plugin()->toolId, 23);
     EXPECT_EQ(Plugin()->appStartedNotifier, nullptr);
-    EXPECT_EQ(fakehost::Host().calls.size(), calls);
+    EXPECT_EQ(host_.SuiteTries().size(), calls);
 
     EXPECT_EQ(Send<AccessMessage>(kCallerAccess, kSelectorUnload), kNoErr);
     EXPECT_FALSE(Plugin()->HasSuiteLoader());
-    EXPECT_EQ(fakehost::HeldCount(), 0);
-    // Without a loader nothing is routed.
+    EXPECT_EQ(host_.HeldSuiteCount(), 0);
+    // Without a loader nothing is routed: a menu suite put in place is not asked.
+    static int updateFlagQueries = 0;
+    updateFlagQueries = 0;
+    MenuSuite counting{};
+    counting.GetUpdateFlags = [](int32_t* flags) -> HostErr {
+        ++updateFlagQueries;
+        *flags = 0;
+        return kNoErr;
+    };
+    sMenu = &counting;
     EXPECT_EQ(Send<MenuMessage>(kCallerMenu, kSelectorUpdateMenuItem), kNoErr);
-    EXPECT_EQ(fakehost::Host().updateFlagQueries, 0);
+    EXPECT_EQ(updateFlagQueries, 0);
 
     EXPECT_EQ(Send<AccessMessage>(kCallerAccess, kSelectorReload), kNoErr);
     EXPECT_TRUE(Plugin()->HasSuiteLoader());
     EXPECT_NE(sArt, nullptr);
+    sMenu = &counting;
     EXPECT_EQ(Send<MenuMessage>(kCallerMenu, kSelectorUpdateMenuItem), kNoErr);
-    EXPECT_EQ(fakehost::Host().updateFlagQueries, 1);
+    EXPECT_EQ(updateFlagQueries, 1);
 }
 
 TEST_F(PluginMainTest, MessageWithoutRecordIsRefused)

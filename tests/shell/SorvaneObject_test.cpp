@@ -15,8 +15,8 @@
 #include <utility>
 
 #include "annotator/Annotator.h"
-#include "framework/FakeBasicSuite.h"
 #include "geometry/PathGeometry.h"
+#include "hostsim/HostApp.h"
 #include "nativeui/Dialogs.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/Control.h"
@@ -35,9 +35,8 @@ class SorvaneObjectTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fakehost::Reset();
-        sAnnotator = &fakehost::kAnnotatorSuite;
-        sUser = &fakehost::kUserSuite;
+        sAnnotator = hostsim::HostApp::Suite<AnnotatorSuite>();
+        sUser = hostsim::HostApp::Suite<UserSuite>();
         gSorvane = nullptr;
     }
     void TearDown() override
@@ -46,6 +45,8 @@ protected:
         sUser = nullptr;
         gSorvane = nullptr;
     }
+
+    hostsim::HostApp host_;
 };
 
 TEST_F(SorvaneObjectTest, ConstructionNamesThePluginAndSetsTheDefaults)
@@ -251,9 +252,9 @@ TEST_F(SorvaneObjectTest, DeletionClearsTheGlobalPointerOnlyForItself)
     delete first;
     EXPECT_EQ(gSorvane, nullptr);
 
-    gFailPluginAllocation = true;
+    platform::control::SetAllocationFault(true);
     EXPECT_EQ(AllocatePlugin(nullptr), nullptr);
-    gFailPluginAllocation = false;
+    platform::control::SetAllocationFault(false);
 }
 
 // Sorvane::ResetAnnotator: the mode by kind, the snap marker invalidated, and exactly the
@@ -275,7 +276,7 @@ TEST_F(SorvaneObjectTest, ResetAnnotatorResetsTheToolStateByKind)
                  {kResetKeepMode, kModeToolPreview, kModeToolPreview}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
-        fakehost::Host().invalidatedRects.clear();
+        host_.invalidatedRects.clear();
         a.mode = c.before;
         a.snapMarkerRect = ViewRect{10, 20, 30, 40};
         a.step = 3;
@@ -300,8 +301,8 @@ TEST_F(SorvaneObjectTest, ResetAnnotatorResetsTheToolStateByKind)
         plugin.ResetAnnotator(c.how);
 
         EXPECT_EQ(a.mode, c.after);
-        ASSERT_EQ(fakehost::Host().invalidatedRects.size(), 1u);
-        EXPECT_EQ(fakehost::Host().invalidatedRects[0].right, 30);
+        ASSERT_EQ(host_.invalidatedRects.size(), 1u);
+        EXPECT_EQ(host_.invalidatedRects[0].right, 30);
         EXPECT_EQ(a.step, 0);
         EXPECT_TRUE(a.figureList.anchors.empty() && a.figureList.ownedArrays.empty());
         EXPECT_EQ(a.figureList.messageLines2.size(), 1u);
@@ -413,7 +414,10 @@ TEST_F(SorvaneObjectTest, ToolHandlesMapToToolIds)
 
 TEST_F(SorvaneObjectTest, CursorTrackingCopiesTheModifierKeys)
 {
-    Sorvane plugin(nullptr);
+    Sorvane plugin(host_.PluginReference());
+    ASSERT_EQ(
+        sUser->CreateCursorResourceManager(host_.PluginReference(), &plugin.cursorResourceManager),
+        kNoErr);
     ToolMessage message;
     EXPECT_EQ(plugin.TrackToolCursor(&message), kNoErr);  // without an Annotator: nothing
 
@@ -438,7 +442,7 @@ TEST_F(SorvaneObjectTest, CursorTrackingCopiesTheModifierKeys)
         EXPECT_EQ(plugin.annotator->previousStep, 2);
         EXPECT_EQ(plugin.annotator->cursor.y, 4.0);
     }
-    EXPECT_EQ(fakehost::Host().cursors.back(), 199);
+    EXPECT_EQ(host_.currentCursor, 199);
 }
 
 TEST_F(SorvaneObjectTest, FormulaOutputsAreDeletedAndMissingOnesIgnored)

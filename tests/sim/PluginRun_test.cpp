@@ -53,11 +53,11 @@ protected:
         std::ofstream(dir_ / name, std::ios::binary) << text;
     }
 
-    hostsim::JsonValue Json(const std::string& name)
+    hostsim::Json ReadJson(const std::string& name)
     {
         auto value = hostsim::ParseJson(Read(dir_ / name));
         EXPECT_TRUE(value) << name << " is not JSON";
-        return value ? *value : hostsim::JsonValue{};
+        return value ? *value : hostsim::Json{};
     }
 
     fs::path dir_;
@@ -72,20 +72,20 @@ TEST_F(PluginRun, DemoScenarioWritesItsOutputs)
     for (const char* name : {"demo.json", "demo.svg", "demo-preview.svg", "demo-log.jsonl"}) {
         EXPECT_TRUE(fs::exists(dir_ / "out" / name)) << name;
     }
-    const hostsim::JsonValue j = Json("out/demo.json");
+    hostsim::Json j = ReadJson("out/demo.json");
     EXPECT_EQ(j["tools"].size(), 40u);
-    EXPECT_EQ(j["tools"][0]["name"].string, "Length Duzoveviv Tool");
+    EXPECT_EQ(j["tools"][0]["name"], "Length Duzoveviv Tool");
     EXPECT_EQ(j["notifiers"].size(), 15u);
-    EXPECT_EQ(j["annotators"][0]["name"].string, "Duzoveviv Annotator");
+    EXPECT_EQ(j["annotators"][0]["name"], "Duzoveviv Annotator");
     ASSERT_EQ(j["alerts"].size(), 1u);
-    EXPECT_NE(j["alerts"][0].string.find("실행 파일 버전: 1.5.3"), std::string::npos);
+    EXPECT_NE(j["alerts"][0].get<std::string>().find("실행 파일 버전: 1.5.3"), std::string::npos);
     bool checked = false;
     for (std::size_t i = 0; i < j["menus"].size(); ++i) {
-        if (j["menus"][i]["name"].string == "DoImmediately")
-            checked = j["menus"][i]["checked"].boolean;
+        if (j["menus"][i]["name"] == "DoImmediately")
+            checked = j["menus"][i]["checked"].get<bool>();
     }
     EXPECT_TRUE(checked);
-    EXPECT_EQ(j["cursor"].number, 199.0);
+    EXPECT_EQ(j["cursor"], 199.0);
     const std::string log = Read(dir_ / "out" / "demo-log.jsonl");
     EXPECT_NE(
         log.find(
@@ -111,9 +111,9 @@ TEST_F(PluginRun, MissingPluginFileLeavesTheHostWithoutRegistrations)
     fs::create_directories(dir_ / "appdata");
     Write("run.scn", "startup\nsave-json out.json\nshutdown\n");
     ASSERT_EQ(Run("--appdata appdata --plugins plugins run.scn"), 0) << Read(dir_ / "err.txt");
-    const hostsim::JsonValue j = Json("out.json");
+    hostsim::Json j = ReadJson("out.json");
     ASSERT_EQ(j["alerts"].size(), 1u);
-    EXPECT_EQ(j["alerts"][0].string,
+    EXPECT_EQ(j["alerts"][0],
               "플러그인 파일(Sorvane.aip)의 이름 또는 경로가 잘못되었습니다. 올바른 위치에 올바른 "
               "이름으로 파일을 옮겨 주십시오.");
     EXPECT_EQ(j["tools"].size(), 0u);

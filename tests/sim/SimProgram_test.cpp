@@ -58,11 +58,11 @@ protected:
         out << text;
     }
 
-    hostsim::JsonValue Json(const std::string& name)
+    hostsim::Json ReadJson(const std::string& name)
     {
         auto v = hostsim::ParseJson(Read(dir_ / name));
         EXPECT_TRUE(v) << name << " is not JSON";
-        return v ? *v : hostsim::JsonValue{};
+        return v ? *v : hostsim::Json{};
     }
 
     static std::string TestPlugin()
@@ -77,26 +77,26 @@ TEST_F(SimProgram, HostOnlyExampleShowsPathsSelectionAndView)
 {
     const SimRun r = Run("'" SORVANE_SOURCE_DIR "/examples/host-only.scn'");
     ASSERT_EQ(r.status, 0) << r.err;
-    const hostsim::JsonValue j = Json("host-only.json");
-    const auto& doc = j["documents"][0];
-    EXPECT_TRUE(doc["current"].boolean);
-    EXPECT_EQ(doc["view"]["centerX"].number, 300.0);
-    EXPECT_EQ(doc["view"]["zoom"].number, 1.5);
-    const auto& art = doc["layers"][0]["art"];
+    hostsim::Json j = ReadJson("host-only.json");
+    auto& doc = j["documents"][0];
+    EXPECT_TRUE(doc["current"].get<bool>());
+    EXPECT_EQ(doc["view"]["centerX"], 300.0);
+    EXPECT_EQ(doc["view"]["zoom"], 1.5);
+    auto& art = doc["layers"][0]["art"];
     ASSERT_EQ(art.size(), 4u);
-    EXPECT_EQ(art[0]["type"].string, "path");
-    EXPECT_TRUE(art[0]["closed"].boolean);
-    EXPECT_EQ(art[0]["segments"][2][1].number, 186.6);
-    EXPECT_EQ(art[0]["stroke"]["width"].number, 2.0);
-    EXPECT_EQ(art[1]["stroke"]["color"]["m"].number, 1.0);
-    EXPECT_EQ(art[2]["fill"]["kind"].string, "cmyk");
-    EXPECT_TRUE(art[2]["stroke"].IsNull());
-    EXPECT_EQ(art[2]["segments"][0][2].number, 380.0);  // the in handle of a curve segment
+    EXPECT_EQ(art[0]["type"], "path");
+    EXPECT_TRUE(art[0]["closed"].get<bool>());
+    EXPECT_EQ(art[0]["segments"][2][1], 186.6);
+    EXPECT_EQ(art[0]["stroke"]["width"], 2.0);
+    EXPECT_EQ(art[1]["stroke"]["color"]["m"], 1.0);
+    EXPECT_EQ(art[2]["fill"]["kind"], "cmyk");
+    EXPECT_TRUE(art[2]["stroke"].is_null());
+    EXPECT_EQ(art[2]["segments"][0][2], 380.0);  // the in handle of a curve segment
     // Selected: the triangle, the segment made selected and the blob; not the last line.
-    EXPECT_TRUE(art[0]["selected"].boolean);
-    EXPECT_TRUE(art[1]["selected"].boolean);
-    EXPECT_TRUE(art[2]["selected"].boolean);
-    EXPECT_FALSE(art[3]["selected"].boolean);
+    EXPECT_TRUE(art[0]["selected"].get<bool>());
+    EXPECT_TRUE(art[1]["selected"].get<bool>());
+    EXPECT_TRUE(art[2]["selected"].get<bool>());
+    EXPECT_FALSE(art[3]["selected"].get<bool>());
 
     const std::string svg = Read(dir_ / "host-only.svg");
     EXPECT_NE(svg.find("<path id=\"art-1\" data-selected=\"true\""), std::string::npos);
@@ -127,19 +127,19 @@ save-svg out.svg
 )");
     const SimRun r = Run("--plugin '" + TestPlugin() + "' plugin.scn");
     ASSERT_EQ(r.status, 0) << r.err;
-    const hostsim::JsonValue j = Json("out.json");
+    hostsim::Json j = ReadJson("out.json");
     ASSERT_EQ(j["tools"].size(), 2u);
-    EXPECT_EQ(j["tools"][0]["tooltip"].string, "시험 도구");
-    EXPECT_EQ(j["tools"][1]["group"].number, 0.0);
-    EXPECT_TRUE(j["tools"][1]["selected"].boolean);  // "tool 1": the second tool of group 0
-    EXPECT_EQ(j["menus"][0]["name"].string, "TestItem");
-    EXPECT_EQ(j["alerts"][0].string, "notifications: 1");
-    EXPECT_EQ(j["annotators"][0]["name"].string, "Test Annotator");
+    EXPECT_EQ(j["tools"][0]["tooltip"], "시험 도구");
+    EXPECT_EQ(j["tools"][1]["group"], 0.0);
+    EXPECT_TRUE(j["tools"][1]["selected"].get<bool>());  // "tool 1": the second tool of group 0
+    EXPECT_EQ(j["menus"][0]["name"], "TestItem");
+    EXPECT_EQ(j["alerts"][0], "notifications: 1");
+    EXPECT_EQ(j["annotators"][0]["name"], "Test Annotator");
     // The click made a path from the view centre to the click.
-    const auto& path = j["documents"][0]["layers"][0]["art"][0];
-    EXPECT_EQ(path["segments"][0][0].number, 300.0);
-    EXPECT_EQ(path["segments"][1][0].number, 400.0);
-    EXPECT_EQ(path["segments"][1][1].number, 250.0);
+    auto& path = j["documents"][0]["layers"][0]["art"][0];
+    EXPECT_EQ(path["segments"][0][0], 300.0);
+    EXPECT_EQ(path["segments"][1][0], 400.0);
+    EXPECT_EQ(path["segments"][1][1], 250.0);
     // The drawing of the move: a red cross at the cursor's view point (522, 394).
     const std::string preview = Read(dir_ / "preview.svg");
     EXPECT_NE(

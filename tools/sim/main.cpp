@@ -2,8 +2,9 @@
 //
 // Acts as the host application: sets up the stand-in operating system (the user's roaming
 // application-data folder and the host's Plug-ins folder as Windows paths mounted onto folders
-// of this machine), loads the plug-in module at the scenario's "startup" line and runs the
-// scenario. Exit status: 0 when every line ran, 1 for a bad line or file, 2 for bad arguments.
+// of this machine, and the application's main window), loads the plug-in module at the
+// scenario's "startup" line and runs the scenario. Exit status: 0 when every line ran, 1 for a bad
+// line or file, 2 for bad arguments.
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -30,6 +31,9 @@ constexpr const char* kAppDataWindows = "C:\\Users\\sim\\AppData\\Roaming";
 constexpr const char* kPluginsWindows = "C:\\Program Files\\Host\\Plug-ins";
 constexpr const char* kPluginFileWindows =
     "C:\\Program Files\\Host\\Plug-ins\\Sorvane\\Sorvane.aip";
+// The host application's main window, as the running application has it.
+constexpr const char* kMainWindowClass = "illustrator";
+constexpr const char* kMainWindowTitle = "Adobe Illustrator 2023";
 
 int Usage(const char* why)
 {
@@ -126,6 +130,7 @@ int main(int argc, char** argv)
         return 1;
     }
     platform::SetEnvironmentVariable("APPDATA", kAppDataWindows);
+    platform::control::AddTopLevelWindow(kMainWindowClass, kMainWindowTitle, {0, 0, 1920, 1080});
 
     hostsim::HostApp host;
     host.SetPluginsFolder(std::string(kPluginsWindows) + "\\");

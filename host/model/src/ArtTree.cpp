@@ -26,6 +26,13 @@ ObjectId CurrentLayerRoot(const Document& doc)
     return doc.layers[i].root;
 }
 
+bool LayerEditable(const Document& doc, ObjectId parent)
+{
+    const Art* p = doc.FindArt(parent);
+    const Layer* l = p != nullptr ? doc.FindLayer(p->layer) : nullptr;
+    return l == nullptr || l->editable;
+}
+
 bool IsInside(const Document& doc, ObjectId id, ObjectId art)
 {
     for (ObjectId cur = id; cur != 0;) {

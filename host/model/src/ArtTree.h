@@ -2,8 +2,8 @@
 // Operations on the art tree of one document: placement by paint order, detaching, disposing,
 // attributes and bounds. Callers record the document in the undo journal before changing it.
 
-#include "hostsim/HostApp.h"
 #include "hostsim/Model.h"
+#include "sdk/Sdk.h"
 
 namespace hostsim {
 
@@ -24,6 +24,9 @@ void AttachArt(Document& doc, ObjectId art, ObjectId parent, std::size_t index);
 
 // Removes the art and all its descendants from the document.
 void DisposeArtTree(Document& doc, ObjectId art);
+
+// True when the layer holding the parent art may be changed (or the parent is unknown).
+bool LayerEditable(const Document& doc, ObjectId parent);
 
 // True when id is art itself or lies inside it.
 bool IsInside(const Document& doc, ObjectId id, ObjectId art);

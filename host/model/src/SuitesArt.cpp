@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "ArtTree.h"
+#include "HostLog.h"
 #include "SuiteImpl.h"
 #include "hostsim/Geometry.h"
-#include "hostsim/Json.h"
 
 namespace hostsim::impl {
 
@@ -22,34 +22,6 @@ bool LookupArt(HostApp* host, ArtHandle handle, Document** doc, Art** art)
 }
 
 namespace {
-
-// Runs f(host, document, art) for a live art; kBadArtErr for a disposed or foreign handle.
-template <class F>
-HostErr WithArt(ArtHandle handle, F f)
-{
-    HostApp* h = Host();
-    if (h == nullptr) return kCantHappenErr;
-    Document* doc = nullptr;
-    Art* art = nullptr;
-    if (!LookupArt(h, handle, &doc, &art)) return kBadArtErr;
-    return f(h, *doc, *art);
-}
-
-template <class F>
-HostErr WithPath(ArtHandle handle, F f)
-{
-    return WithArt(handle, [&](HostApp* h, Document& d, Art& a) {
-        if (a.kind != ArtKind::Path) return kBadParameterErr;
-        return f(h, d, a);
-    });
-}
-
-bool LayerEditable(const Document& doc, ObjectId parent)
-{
-    const Art* p = doc.FindArt(parent);
-    const Layer* l = p != nullptr ? doc.FindLayer(p->layer) : nullptr;
-    return l == nullptr || l->editable;
-}
 
 bool Finite(const ArtworkPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
@@ -97,31 +69,16 @@ void ForEachPath(Document& doc, Art& art, F f)
 const ArtSuite kArt = {
     .NewArt = [](std::int16_t type, std::int16_t paintOrder, ArtHandle target,
                  ArtHandle* art) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (art == nullptr) return kBadParameterErr;
-        *art = nullptr;
-        if (type != kGroupArt && type != kPathArt && type != kCompoundPathArt)
-            return kBadParameterErr;
-        Document* doc = h->CurrentDocument();
-        if (doc == nullptr) return kNoDocumentErr;
-        const ObjectId t = h->FromHandle(target);
-        if (target != nullptr && doc->FindArt(t) == nullptr) return kBadArtErr;
-        ObjectId parent = 0;
-        std::size_t index = 0;
-        const auto kind = static_cast<ArtKind>(type);
-        if (HostErr e = ResolvePlacement(*doc, 0, kind, paintOrder, t, &parent, &index)) return e;
-        if (!LayerEditable(*doc, parent)) return kLockedErr;
-        h->Edit(*doc);
-        Art a;
-        a.id = h->NewArtId();
-        a.kind = kind;
-        a.style = DefaultPathStyle();
-        const ObjectId id = a.id;
-        doc->AddArt(std::move(a));
-        AttachArt(*doc, id, parent, index);
-        *art = h->ToHandle<ArtHandle>(id);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (art == nullptr) return kBadParameterErr;
+            *art = nullptr;
+            if (type != kGroupArt && type != kPathArt && type != kCompoundPathArt)
+                return kBadParameterErr;
+            Art a;
+            a.kind = static_cast<ArtKind>(type);
+            a.style = DefaultPathStyle();
+            return h->AddNewArt(std::move(a), paintOrder, target, true, art);
+        });
     },
     .DisposeArt = [](ArtHandle art) -> HostErr {
         return WithArt(art, [](HostApp* h, Document& d, Art& a) {
@@ -276,20 +233,8 @@ const ArtSuite kArt = {
             return kNoErr;
         });
     },
-    .GetArtCenterPointVisible = [](ArtHandle art, bool* visible) -> HostErr {
-        return WithArt(art, [&](HostApp*, Document&, Art& a) {
-            if (visible == nullptr) return kBadParameterErr;
-            *visible = a.centerPointVisible;
-            return kNoErr;
-        });
-    },
-    .SetArtCenterPointVisible = [](ArtHandle art, bool visible) -> HostErr {
-        return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
-            h->Edit(d);
-            a.centerPointVisible = visible;
-            return kNoErr;
-        });
-    },
+    .GetArtCenterPointVisible = &ArtFlag<&Art::centerPointVisible>::Get,
+    .SetArtCenterPointVisible = &ArtFlag<&Art::centerPointVisible>::Set,
     .ValidArt = [](ArtHandle art, bool searchAllLayerLists) -> bool {
         HostApp* h = Host();
         if (h == nullptr) return false;
@@ -370,34 +315,10 @@ const PathSuite kPath = {
             return kNoErr;
         });
     },
-    .GetPathClosed = [](ArtHandle art, bool* closed) -> HostErr {
-        return WithPath(art, [&](HostApp*, Document&, Art& a) {
-            if (closed == nullptr) return kBadParameterErr;
-            *closed = a.closed;
-            return kNoErr;
-        });
-    },
-    .SetPathClosed = [](ArtHandle art, bool closed) -> HostErr {
-        return WithPath(art, [&](HostApp* h, Document& d, Art& a) {
-            h->Edit(d);
-            d.FindArt(a.id)->closed = closed;
-            return kNoErr;
-        });
-    },
-    .GetPathIsClip = [](ArtHandle art, bool* isClip) -> HostErr {
-        return WithPath(art, [&](HostApp*, Document&, Art& a) {
-            if (isClip == nullptr) return kBadParameterErr;
-            *isClip = a.isClip;
-            return kNoErr;
-        });
-    },
-    .SetPathIsClip = [](ArtHandle art, bool isClip) -> HostErr {
-        return WithPath(art, [&](HostApp* h, Document& d, Art& a) {
-            h->Edit(d);
-            d.FindArt(a.id)->isClip = isClip;
-            return kNoErr;
-        });
-    },
+    .GetPathClosed = &ArtFlag<&Art::closed, kPathArt>::Get,
+    .SetPathClosed = &ArtFlag<&Art::closed, kPathArt>::Set,
+    .GetPathIsClip = &ArtFlag<&Art::isClip, kPathArt>::Get,
+    .SetPathIsClip = &ArtFlag<&Art::isClip, kPathArt>::Set,
 };
 
 const PathStyleSuite kPathStyle = {
@@ -455,51 +376,37 @@ const PathStyleSuite kPathStyle = {
         });
     },
     .ImportStyles = [](const UnicodeString& path, DocumentHandle* source) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (source == nullptr) return kBadParameterErr;
-        *source = nullptr;
-        std::string error;
-        const ObjectId doc = h->ImportSymbolLibrary(ToUtf8(path), &error);
-        JsonBuilder j;
-        j.BeginObject().Key("call").String("ImportStyles").Key("path").String(ToUtf8(path));
-        if (!error.empty()) j.Key("error").String(error);
-        j.Key("result").String(ResultText(doc != 0 ? kNoErr : kNotFoundErr)).EndObject();
-        h->Log(j.Text());
-        if (doc == 0) return kNotFoundErr;
-        *source = h->ToHandle<DocumentHandle>(doc);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (source == nullptr) return kBadParameterErr;
+            *source = nullptr;
+            std::string error;
+            const ObjectId doc = h->ImportSymbolLibrary(ToUtf8(path), &error);
+            Json fields = {{"path", ToUtf8(path)}};
+            if (!error.empty()) fields["error"] = error;
+            LogCall(*h, "ImportStyles", fields, doc != 0 ? kNoErr : kNotFoundErr);
+            if (doc == 0) return kNotFoundErr;
+            *source = h->ToHandle<DocumentHandle>(doc);
+            return kNoErr;
+        });
     },
 };
 
 const GroupSuite kGroup = {
-    .GetGroupClipped = [](ArtHandle group, bool* clipped) -> HostErr {
-        return WithArt(group, [&](HostApp*, Document&, Art& a) {
-            if (clipped == nullptr || a.kind != ArtKind::Group) return kBadParameterErr;
-            *clipped = a.clipped;
-            return kNoErr;
-        });
-    },
-    .SetGroupClipped = [](ArtHandle group, bool clipped) -> HostErr {
-        return WithArt(group, [&](HostApp* h, Document& d, Art& a) {
-            if (a.kind != ArtKind::Group || a.parent == 0) return kBadParameterErr;
-            h->Edit(d);
-            d.FindArt(a.id)->clipped = clipped;
-            return kNoErr;
-        });
-    },
+    .GetGroupClipped = &ArtFlag<&Art::clipped, kGroupArt>::Get,
+    .SetGroupClipped = &ArtFlag<&Art::clipped, kGroupArt>::Set,
 };
 
 HostErr Matching(const MatchingArtSpec* specs, int count, std::vector<ArtHandle>* matches)
 {
-    HostApp* h = Host();
-    if (h == nullptr) return kCantHappenErr;
-    if (matches == nullptr || count < 0 || (count > 0 && specs == nullptr)) return kBadParameterErr;
-    matches->clear();
-    if (h->CurrentDocument() == nullptr) return kNoDocumentErr;
-    for (ObjectId id : h->MatchingArts(specs, count))
-        matches->push_back(h->ToHandle<ArtHandle>(id));
-    return kNoErr;
+    return WithHost([&](HostApp* h) {
+        if (matches == nullptr || count < 0 || (count > 0 && specs == nullptr))
+            return kBadParameterErr;
+        matches->clear();
+        if (h->CurrentDocument() == nullptr) return kNoDocumentErr;
+        for (ObjectId id : h->MatchingArts(specs, count))
+            matches->push_back(h->ToHandle<ArtHandle>(id));
+        return kNoErr;
+    });
 }
 
 const MatchingArtSuite kMatching = {

@@ -9,93 +9,79 @@ namespace hostsim::impl {
 
 namespace {
 
-// The document of a view handle (null: the current view).
-Document* ViewDocument(HostApp* h, DocumentViewHandle view)
-{
-    if (view == nullptr) return h->CurrentDocument();
-    const ObjectId id = h->FromHandle(view);
-    Document* doc = h->FindDocument(id);
-    return doc;
-}
-
-template <class F>
-HostErr WithView(DocumentViewHandle view, F f)
-{
-    HostApp* h = Host();
-    if (h == nullptr) return kCantHappenErr;
-    Document* doc = ViewDocument(h, view);
-    if (doc == nullptr) return view == nullptr ? kNoDocumentErr : kBadParameterErr;
-    return f(*doc);
-}
-
-const Layer* LayerOf(HostApp* h, LayerHandle layer, Document** docOut)
+const Layer* LayerOf(HostApp* h, LayerHandle layer)
 {
     const ObjectId id = h->FromHandle(layer);
     for (const Document& d : h->Documents()) {
-        if (const Layer* l = d.FindLayer(id)) {
-            if (docOut != nullptr) *docOut = h->FindDocument(d.id);
-            return l;
-        }
+        if (const Layer* l = d.FindLayer(id)) return l;
     }
     return nullptr;
 }
 
+// f(host, layer) for the layer of a handle; kBadParameterErr when it names no layer.
+template <class F>
+HostErr WithLayer(LayerHandle layer, F f)
+{
+    return WithObject([&](HostApp* h) { return LayerOf(h, layer); }, kBadParameterErr, f);
+}
+
 const DocumentSuite kDocument = {
     .GetDocument = [](DocumentHandle* document) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (document == nullptr) return kBadParameterErr;
-        const Document* d = h->CurrentDocument();
-        *document = d != nullptr ? h->ToHandle<DocumentHandle>(d->id) : nullptr;
-        return d != nullptr ? kNoErr : kNoDocumentErr;
+        return WithHost([&](HostApp* h) {
+            if (document == nullptr) return kBadParameterErr;
+            const Document* d = h->CurrentDocument();
+            *document = d != nullptr ? h->ToHandle<DocumentHandle>(d->id) : nullptr;
+            return d != nullptr ? kNoErr : kNoDocumentErr;
+        });
     },
     .GetDocumentTextResources = [](TextResourcesRef* resources) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (resources == nullptr) return kBadParameterErr;
-        const Document* d = h->CurrentDocument();
-        *resources = d != nullptr ? h->ToHandle<TextResourcesRef>(d->id) : nullptr;
-        return d != nullptr ? kNoErr : kNoDocumentErr;
+        return WithHost([&](HostApp* h) {
+            if (resources == nullptr) return kBadParameterErr;
+            const Document* d = h->CurrentDocument();
+            *resources = d != nullptr ? h->ToHandle<TextResourcesRef>(d->id) : nullptr;
+            return d != nullptr ? kNoErr : kNoDocumentErr;
+        });
     },
 };
 
 const DocumentListSuite kDocumentList = {
     .Count = [](std::int32_t* count) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (count == nullptr) return kBadParameterErr;
-        *count = static_cast<std::int32_t>(h->Documents().size());
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (count == nullptr) return kBadParameterErr;
+            *count = static_cast<std::int32_t>(h->Documents().size());
+            return kNoErr;
+        });
     },
     .GetNthDocument = [](std::int32_t index, DocumentHandle* document) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (document == nullptr || index < 0 ||
-            static_cast<std::size_t>(index) >= h->Documents().size()) {
-            return kBadParameterErr;
-        }
-        *document = h->ToHandle<DocumentHandle>(h->Documents()[static_cast<std::size_t>(index)].id);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (document == nullptr || index < 0 ||
+                static_cast<std::size_t>(index) >= h->Documents().size()) {
+                return kBadParameterErr;
+            }
+            const auto i = static_cast<std::size_t>(index);
+            *document = h->ToHandle<DocumentHandle>(h->Documents()[i].id);
+            return kNoErr;
+        });
     },
 };
 
 const DocumentViewSuite kView = {
     .GetDocumentViewBounds = [](DocumentViewHandle view, ArtworkRect* bounds) -> HostErr {
-        return WithView(view, [&](Document& d) {
+        return WithView(view, [&](HostApp*, Document& d) {
             if (bounds == nullptr) return kBadParameterErr;
             *bounds = ViewBounds(d.view);
             return kNoErr;
         });
     },
     .GetDocumentViewCenter = [](DocumentViewHandle view, ArtworkPoint* center) -> HostErr {
-        return WithView(view, [&](Document& d) {
+        return WithView(view, [&](HostApp*, Document& d) {
             if (center == nullptr) return kBadParameterErr;
             *center = {d.view.centerX, d.view.centerY};
             return kNoErr;
         });
     },
     .SetDocumentViewCenter = [](DocumentViewHandle view, const ArtworkPoint* center) -> HostErr {
-        return WithView(view, [&](Document& d) {
+        return WithView(view, [&](HostApp*, Document& d) {
             if (center == nullptr || !std::isfinite(center->x) || !std::isfinite(center->y))
                 return kBadParameterErr;
             d.view.centerX = center->x;
@@ -104,14 +90,14 @@ const DocumentViewSuite kView = {
         });
     },
     .GetDocumentViewZoom = [](DocumentViewHandle view, double* zoom) -> HostErr {
-        return WithView(view, [&](Document& d) {
+        return WithView(view, [&](HostApp*, Document& d) {
             if (zoom == nullptr) return kBadParameterErr;
             *zoom = d.view.zoom;
             return kNoErr;
         });
     },
     .SetDocumentViewZoom = [](DocumentViewHandle view, double zoom) -> HostErr {
-        return WithView(view, [&](Document& d) {
+        return WithView(view, [&](HostApp*, Document& d) {
             if (!std::isfinite(zoom) || zoom <= 0.0) return kBadParameterErr;
             d.view.zoom = zoom;
             return kNoErr;
@@ -119,7 +105,7 @@ const DocumentViewSuite kView = {
     },
     .ArtworkPointToViewPoint = [](DocumentViewHandle view, const ArtworkPoint* artwork,
                                   ViewPoint* out) -> HostErr {
-        return WithView(view, [&](Document& d) {
+        return WithView(view, [&](HostApp*, Document& d) {
             if (artwork == nullptr || out == nullptr) return kBadParameterErr;
             *out = ArtworkToView(d.view, *artwork);
             return kNoErr;
@@ -127,7 +113,7 @@ const DocumentViewSuite kView = {
     },
     .ViewPointToArtworkPoint = [](DocumentViewHandle view, const ViewPoint* in,
                                   ArtworkPoint* artwork) -> HostErr {
-        return WithView(view, [&](Document& d) {
+        return WithView(view, [&](HostApp*, Document& d) {
             if (artwork == nullptr || in == nullptr) return kBadParameterErr;
             *artwork = ViewToArtwork(d.view, *in);
             return kNoErr;
@@ -137,14 +123,14 @@ const DocumentViewSuite kView = {
 
 const ArtboardSuite kArtboard = {
     .GetCount = [](std::int32_t* count) -> HostErr {
-        return WithView(nullptr, [&](Document& d) {
+        return WithView(nullptr, [&](HostApp*, Document& d) {
             if (count == nullptr) return kBadParameterErr;
             *count = static_cast<std::int32_t>(d.artboards.size());
             return kNoErr;
         });
     },
     .GetArtboardRect = [](std::int32_t index, ArtworkRect* rect) -> HostErr {
-        return WithView(nullptr, [&](Document& d) {
+        return WithView(nullptr, [&](HostApp*, Document& d) {
             if (rect == nullptr || index < 0 ||
                 static_cast<std::size_t>(index) >= d.artboards.size()) {
                 return kBadParameterErr;
@@ -157,52 +143,49 @@ const ArtboardSuite kArtboard = {
 
 const LayerSuite kLayer = {
     .GetCurrentLayer = [](LayerHandle* layer) -> HostErr {
-        return WithView(nullptr, [&](Document& d) {
+        return WithView(nullptr, [&](HostApp* h, Document& d) {
             if (layer == nullptr || d.layers.empty()) return kBadParameterErr;
-            *layer = Host()->ToHandle<LayerHandle>(d.layers[d.currentLayer].id);
+            *layer = h->ToHandle<LayerHandle>(d.layers[d.currentLayer].id);
             return kNoErr;
         });
     },
     .GetLayerEditable = [](LayerHandle layer, bool* editable) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        const Layer* l = LayerOf(h, layer, nullptr);
-        if (l == nullptr || editable == nullptr) return kBadParameterErr;
-        *editable = l->editable;
-        return kNoErr;
+        return WithLayer(layer, [&](HostApp*, const Layer& l) {
+            if (editable == nullptr) return kBadParameterErr;
+            *editable = l.editable;
+            return kNoErr;
+        });
     },
     .GetLayerVisible = [](LayerHandle layer, bool* visible) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        const Layer* l = LayerOf(h, layer, nullptr);
-        if (l == nullptr || visible == nullptr) return kBadParameterErr;
-        *visible = l->visible;
-        return kNoErr;
+        return WithLayer(layer, [&](HostApp*, const Layer& l) {
+            if (visible == nullptr) return kBadParameterErr;
+            *visible = l.visible;
+            return kNoErr;
+        });
     },
     .CountLayers = [](std::int32_t* count) -> HostErr {
-        return WithView(nullptr, [&](Document& d) {
+        return WithView(nullptr, [&](HostApp*, Document& d) {
             if (count == nullptr) return kBadParameterErr;
             *count = static_cast<std::int32_t>(d.layers.size());
             return kNoErr;
         });
     },
     .GetNthLayer = [](std::int32_t index, LayerHandle* layer) -> HostErr {
-        return WithView(nullptr, [&](Document& d) {
+        return WithView(nullptr, [&](HostApp* h, Document& d) {
             if (layer == nullptr || index < 0 ||
                 static_cast<std::size_t>(index) >= d.layers.size()) {
                 return kBadParameterErr;
             }
-            *layer = Host()->ToHandle<LayerHandle>(d.layers[static_cast<std::size_t>(index)].id);
+            *layer = h->ToHandle<LayerHandle>(d.layers[static_cast<std::size_t>(index)].id);
             return kNoErr;
         });
     },
     .GetFirstArtOfLayer = [](LayerHandle layer, ArtHandle* group) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        const Layer* l = LayerOf(h, layer, nullptr);
-        if (l == nullptr || group == nullptr) return kBadParameterErr;
-        *group = h->ToHandle<ArtHandle>(l->root);
-        return kNoErr;
+        return WithLayer(layer, [&](HostApp* h, const Layer& l) {
+            if (group == nullptr) return kBadParameterErr;
+            *group = h->ToHandle<ArtHandle>(l.root);
+            return kNoErr;
+        });
     },
 };
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "HostLog.h"
 #include "SuiteImpl.h"
-#include "hostsim/Json.h"
 #include "platform/CodePage.h"
 #include "platform/Control.h"
 #include "platform/Windows.h"
@@ -18,64 +18,54 @@ UnicodeString FromUtf8(const std::string& s) { return UnicodeString{platform::Ut
 
 namespace {
 
-void LogCall(HostApp* host, const char* call,
-             std::initializer_list<std::pair<const char*, std::string>> fields, HostErr result)
-{
-    JsonBuilder j;
-    j.BeginObject().Key("call").String(call);
-    for (const auto& [k, v] : fields) j.Key(k).String(v);
-    j.Key("result").String(ResultText(result)).EndObject();
-    host->Log(j.Text());
-}
-
 // ---- Access, plug-in name, notifiers
 
 const AccessSuite kAccess = {
     .AcquirePlugin = [](PluginRef plugin, AccessRef* access) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (access == nullptr || plugin != h->PluginReference()) return kBadParameterErr;
-        ++h->keepLoadedLocks;
-        *access = h->ToHandle<AccessRef>(h->FromHandle(plugin));
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (access == nullptr || plugin != h->PluginReference()) return kBadParameterErr;
+            ++h->keepLoadedLocks;
+            *access = h->ToHandle<AccessRef>(h->FromHandle(plugin));
+            return kNoErr;
+        });
     },
     .ReleasePlugin = [](AccessRef access) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (h->FromHandle(access) == 0 || h->keepLoadedLocks <= 0) return kBadParameterErr;
-        --h->keepLoadedLocks;
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (h->FromHandle(access) == 0 || h->keepLoadedLocks <= 0) return kBadParameterErr;
+            --h->keepLoadedLocks;
+            return kNoErr;
+        });
     },
 };
 
 const PluginSuite kPlugin = {
     .SetPluginName = [](PluginRef plugin, const char* name) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (name == nullptr || plugin != h->PluginReference()) return kBadParameterErr;
-        h->pluginName = name;
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (name == nullptr || plugin != h->PluginReference()) return kBadParameterErr;
+            h->pluginName = name;
+            return kNoErr;
+        });
     },
     .GetPluginName = [](PluginRef plugin, std::string* name) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (name == nullptr || plugin != h->PluginReference()) return kBadParameterErr;
-        *name = h->pluginName;
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (name == nullptr || plugin != h->PluginReference()) return kBadParameterErr;
+            *name = h->pluginName;
+            return kNoErr;
+        });
     },
 };
 
 const NotifierSuite kNotifier = {
     .AddNotifier = [](PluginRef plugin, const char* name, const char* type,
                       NotifierHandle* notifier) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (name == nullptr || type == nullptr || notifier == nullptr) return kBadParameterErr;
-        NotifierRecord r{h->NewObjectId(), name, type};
-        h->notifiers.push_back(r);
-        *notifier = h->ToHandle<NotifierHandle>(r.id);
-        LogCall(h, "AddNotifier", {{"name", name}, {"type", type}}, kNoErr);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (name == nullptr || type == nullptr || notifier == nullptr) return kBadParameterErr;
+            NotifierRecord r{h->NewObjectId(), name, type};
+            h->notifiers.push_back(r);
+            *notifier = h->ToHandle<NotifierHandle>(r.id);
+            LogCall(*h, "AddNotifier", {{"name", name}, {"type", type}}, kNoErr);
+            return kNoErr;
+        });
     },
 };
 
@@ -83,48 +73,48 @@ const NotifierSuite kNotifier = {
 
 const UserSuite kUser = {
     .MessageAlert = [](const UnicodeString& text) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        h->alerts.push_back(ToUtf8(text));
-        LogCall(h, "MessageAlert", {{"text", h->alerts.back()}}, kNoErr);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            h->alerts.push_back(ToUtf8(text));
+            LogCall(*h, "MessageAlert", {{"text", h->alerts.back()}}, kNoErr);
+            return kNoErr;
+        });
     },
     .CreateCursorResourceManager = [](PluginRef plugin, CursorResourceManager* manager) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (manager == nullptr || plugin != h->PluginReference()) return kBadParameterErr;
-        h->cursorManagers.push_back(h->NewObjectId());
-        *manager = h->ToHandle<CursorResourceManager>(h->cursorManagers.back());
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (manager == nullptr || plugin != h->PluginReference()) return kBadParameterErr;
+            h->cursorManagers.push_back(h->NewObjectId());
+            *manager = h->ToHandle<CursorResourceManager>(h->cursorManagers.back());
+            return kNoErr;
+        });
     },
     .DisposeCursorResourceManager = [](CursorResourceManager manager) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        auto& m = h->cursorManagers;
-        auto it = std::find(m.begin(), m.end(), h->FromHandle(manager));
-        if (it == m.end()) return kBadParameterErr;
-        m.erase(it);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            auto& m = h->cursorManagers;
+            auto it = std::find(m.begin(), m.end(), h->FromHandle(manager));
+            if (it == m.end()) return kBadParameterErr;
+            m.erase(it);
+            return kNoErr;
+        });
     },
     .SetCursor = [](std::int32_t cursorId, CursorResourceManager manager) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        const auto& m = h->cursorManagers;
-        if (std::find(m.begin(), m.end(), h->FromHandle(manager)) == m.end())
-            return kBadParameterErr;
-        h->currentCursor = cursorId;
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            const auto& m = h->cursorManagers;
+            if (std::find(m.begin(), m.end(), h->FromHandle(manager)) == m.end())
+                return kBadParameterErr;
+            h->currentCursor = cursorId;
+            return kNoErr;
+        });
     },
 };
 
 const FoldersSuite kFolders = {
     .FindFolder = [](std::int32_t type, bool createFolder, UnicodeString* path) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (path == nullptr) return kBadParameterErr;
-        if (type != kPluginsFolderType) return kNotFoundErr;
-        *path = FromUtf8(h->PluginsFolder());
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (path == nullptr) return kBadParameterErr;
+            if (type != kPluginsFolderType) return kNotFoundErr;
+            *path = FromUtf8(h->PluginsFolder());
+            return kNoErr;
+        });
     },
 };
 
@@ -182,82 +172,81 @@ MenuItemRecord* MenuItemOf(HostApp* h, MenuItemHandle item)
     return h->FindMenuItem(h->FromHandle(item));
 }
 
+template <class F>
+HostErr WithMenuItem(MenuItemHandle item, F f)
+{
+    return WithObject([&](HostApp* h) { return MenuItemOf(h, item); }, kBadParameterErr, f);
+}
+
 const MenuSuite kMenu = {
     .AddMenuItem = [](PluginRef plugin, const char* name, const MenuData* data,
                       std::int32_t options, MenuItemHandle* item) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (name == nullptr || data == nullptr || data->groupName == nullptr || item == nullptr)
-            return kBadParameterErr;
-        HostErr result = kNoErr;
-        if (!MenuGroupExists(h, data->groupName)) result = kNotFoundErr;
-        if (result == kNoErr) {
-            MenuItemRecord r;
-            r.id = h->NewObjectId();
-            r.name = name;
-            r.group = data->groupName;
-            r.text = ToUtf8(data->itemText);
-            r.options = options;
-            h->menuItems.push_back(r);
-            *item = h->ToHandle<MenuItemHandle>(r.id);
-        }
-        LogCall(h, "AddMenuItem",
-                {{"name", name}, {"group", data->groupName}, {"text", ToUtf8(data->itemText)}},
-                result);
-        return result;
+        return WithHost([&](HostApp* h) {
+            if (name == nullptr || data == nullptr || data->groupName == nullptr || item == nullptr)
+                return kBadParameterErr;
+            HostErr result = kNoErr;
+            if (!MenuGroupExists(h, data->groupName)) result = kNotFoundErr;
+            if (result == kNoErr) {
+                MenuItemRecord r;
+                r.id = h->NewObjectId();
+                r.name = name;
+                r.group = data->groupName;
+                r.text = ToUtf8(data->itemText);
+                r.options = options;
+                h->menuItems.push_back(r);
+                *item = h->ToHandle<MenuItemHandle>(r.id);
+            }
+            LogCall(*h, "AddMenuItem",
+                    {{"name", name}, {"group", data->groupName}, {"text", ToUtf8(data->itemText)}},
+                    result);
+            return result;
+        });
     },
     .AddMenuGroupAsSubMenu = [](const char* groupName, std::int32_t options, MenuItemHandle item,
                                 MenuGroupHandle* group) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (groupName == nullptr || group == nullptr) return kBadParameterErr;
-        MenuItemRecord* parent = MenuItemOf(h, item);
-        HostErr result = kNoErr;
-        if (parent == nullptr || !parent->submenu.empty())
-            result = kBadParameterErr;
-        else if (MenuGroupExists(h, groupName))
-            result = kBadParameterErr;
-        if (result == kNoErr) {
-            MenuGroupRecord g{h->NewObjectId(), groupName, parent->id};
-            h->menuGroups.push_back(g);
-            parent->submenu = groupName;
-            *group = h->ToHandle<MenuGroupHandle>(g.id);
-        }
-        LogCall(h, "AddMenuGroupAsSubMenu",
-                {{"group", groupName}, {"item", parent ? parent->name : ""}}, result);
-        return result;
+        return WithHost([&](HostApp* h) {
+            if (groupName == nullptr || group == nullptr) return kBadParameterErr;
+            MenuItemRecord* parent = MenuItemOf(h, item);
+            HostErr result = kNoErr;
+            if (parent == nullptr || !parent->submenu.empty())
+                result = kBadParameterErr;
+            else if (MenuGroupExists(h, groupName))
+                result = kBadParameterErr;
+            if (result == kNoErr) {
+                MenuGroupRecord g{h->NewObjectId(), groupName, parent->id};
+                h->menuGroups.push_back(g);
+                parent->submenu = groupName;
+                *group = h->ToHandle<MenuGroupHandle>(g.id);
+            }
+            LogCall(*h, "AddMenuGroupAsSubMenu",
+                    {{"group", groupName}, {"item", parent ? parent->name : ""}}, result);
+            return result;
+        });
     },
     .EnableItem = [](MenuItemHandle item) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        MenuItemRecord* r = MenuItemOf(h, item);
-        if (r == nullptr) return kBadParameterErr;
-        r->enabled = true;
-        return kNoErr;
+        return WithMenuItem(item, [&](HostApp*, MenuItemRecord& r) {
+            r.enabled = true;
+            return kNoErr;
+        });
     },
     .DisableItem = [](MenuItemHandle item) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        MenuItemRecord* r = MenuItemOf(h, item);
-        if (r == nullptr) return kBadParameterErr;
-        r->enabled = false;
-        return kNoErr;
+        return WithMenuItem(item, [&](HostApp*, MenuItemRecord& r) {
+            r.enabled = false;
+            return kNoErr;
+        });
     },
     .CheckItem = [](MenuItemHandle item, bool checked) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        MenuItemRecord* r = MenuItemOf(h, item);
-        if (r == nullptr) return kBadParameterErr;
-        r->checked = checked;
-        return kNoErr;
+        return WithMenuItem(item, [&](HostApp*, MenuItemRecord& r) {
+            r.checked = checked;
+            return kNoErr;
+        });
     },
     .GetItemText = [](MenuItemHandle item, UnicodeString* text) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        MenuItemRecord* r = MenuItemOf(h, item);
-        if (r == nullptr || text == nullptr) return kBadParameterErr;
-        *text = FromUtf8(r->text);
-        return kNoErr;
+        return WithMenuItem(item, [&](HostApp*, MenuItemRecord& r) {
+            if (text == nullptr) return kBadParameterErr;
+            *text = FromUtf8(r.text);
+            return kNoErr;
+        });
     },
     .GetUpdateFlags = [](std::int32_t* flags) -> HostErr {
         if (flags == nullptr) return kBadParameterErr;
@@ -271,170 +260,157 @@ const MenuSuite kMenu = {
 const ToolSuite kTool = {
     .AddTool = [](PluginRef plugin, const char* name, const AddToolData* data, std::int32_t options,
                   ToolHandle* tool) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (name == nullptr || data == nullptr || tool == nullptr) return kBadParameterErr;
-        ToolRecord r;
-        r.id = h->NewObjectId();
-        r.name = name;
-        r.title = ToUtf8(data->title);
-        r.tooltip = ToUtf8(data->tooltip);
-        r.icon = data->normalIconId;
-        r.darkIcon = data->darkIconId;
-        r.iconType = data->iconType;
-        r.options = options;
-        r.number = static_cast<std::int16_t>(h->tools.size());
-        HostErr result = kNoErr;
-        auto place = [&](std::int16_t sameAs, std::int32_t ToolRecord::*field) {
-            if (sameAs == kNewToolGroupOrSet) {
-                std::int32_t next = 0;
-                for (const ToolRecord& t : h->tools) next = std::max(next, t.*field + 1);
-                r.*field = next;
-                return;
+        return WithHost([&](HostApp* h) {
+            if (name == nullptr || data == nullptr || tool == nullptr) return kBadParameterErr;
+            ToolRecord r;
+            r.id = h->NewObjectId();
+            r.name = name;
+            r.title = ToUtf8(data->title);
+            r.tooltip = ToUtf8(data->tooltip);
+            r.icon = data->normalIconId;
+            r.darkIcon = data->darkIconId;
+            r.iconType = data->iconType;
+            r.options = options;
+            r.number = static_cast<std::int16_t>(h->tools.size());
+            HostErr result = kNoErr;
+            auto place = [&](std::int16_t sameAs, std::int32_t ToolRecord::*field) {
+                if (sameAs == kNewToolGroupOrSet) {
+                    std::int32_t next = 0;
+                    for (const ToolRecord& t : h->tools) next = std::max(next, t.*field + 1);
+                    r.*field = next;
+                    return;
+                }
+                if (sameAs < 0 || static_cast<std::size_t>(sameAs) >= h->tools.size()) {
+                    result = kBadParameterErr;
+                    return;
+                }
+                r.*field = h->tools[static_cast<std::size_t>(sameAs)].*field;
+            };
+            place(data->sameGroupAs, &ToolRecord::group);
+            place(data->sameToolsetAs, &ToolRecord::toolset);
+            if (h->FindToolByName(name) != nullptr) result = kBadParameterErr;
+            if (result == kNoErr) {
+                h->tools.push_back(r);
+                *tool = h->ToHandle<ToolHandle>(r.id);
             }
-            if (sameAs < 0 || static_cast<std::size_t>(sameAs) >= h->tools.size()) {
-                result = kBadParameterErr;
-                return;
-            }
-            r.*field = h->tools[static_cast<std::size_t>(sameAs)].*field;
-        };
-        place(data->sameGroupAs, &ToolRecord::group);
-        place(data->sameToolsetAs, &ToolRecord::toolset);
-        if (h->FindToolByName(name) != nullptr) result = kBadParameterErr;
-        if (result == kNoErr) {
-            h->tools.push_back(r);
-            *tool = h->ToHandle<ToolHandle>(r.id);
-        }
-        LogCall(h, "AddTool",
-                {{"name", name},
-                 {"title", r.title},
-                 {"tooltip", r.tooltip},
-                 {"group", std::to_string(r.group)}},
-                result);
-        return result;
+            LogCall(*h, "AddTool",
+                    {{"name", name},
+                     {"title", r.title},
+                     {"tooltip", r.tooltip},
+                     {"group", std::to_string(r.group)}},
+                    result);
+            return result;
+        });
     },
     .GetToolNumberFromName = [](const char* name, std::int16_t* number) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (name == nullptr || number == nullptr) return kBadParameterErr;
-        for (const ToolRecord& t : h->tools) {
-            if (t.name == name) {
-                *number = t.number;
-                return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (name == nullptr || number == nullptr) return kBadParameterErr;
+            for (const ToolRecord& t : h->tools) {
+                if (t.name == name) {
+                    *number = t.number;
+                    return kNoErr;
+                }
             }
-        }
-        return kNotFoundErr;
+            return kNotFoundErr;
+        });
     },
     .SetSelectedToolByName = [](const char* name) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (name == nullptr) return kBadParameterErr;
-        const ToolRecord* t = h->FindToolByName(name);
-        h->selectedTool = t != nullptr ? t->id : 0;
-        h->selectedToolName = name;
-        LogCall(h, "SetSelectedToolByName", {{"name", name}}, kNoErr);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (name == nullptr) return kBadParameterErr;
+            const ToolRecord* t = h->FindToolByName(name);
+            h->selectedTool = t != nullptr ? t->id : 0;
+            h->selectedToolName = name;
+            LogCall(*h, "SetSelectedToolByName", {{"name", name}}, kNoErr);
+            return kNoErr;
+        });
     },
     .GetSelectedTool = [](ToolHandle* tool) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (tool == nullptr) return kBadParameterErr;
-        *tool = h->ToHandle<ToolHandle>(h->selectedTool);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (tool == nullptr) return kBadParameterErr;
+            *tool = h->ToHandle<ToolHandle>(h->selectedTool);
+            return kNoErr;
+        });
     },
 };
 
 // ---- Annotators and the drawer
 
-AnnotatorRecord* AnnotatorOf(HostApp* h, AnnotatorHandle a)
-{
-    const ObjectId id = h->FromHandle(a);
-    for (AnnotatorRecord& r : h->annotators) {
-        if (r.id == id) return &r;
-    }
-    return nullptr;
-}
-
 const AnnotatorSuite kAnnotator = {
     .AddAnnotator = [](PluginRef plugin, const char* name, AnnotatorHandle* annotator) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (name == nullptr || annotator == nullptr) return kBadParameterErr;
-        AnnotatorRecord r{h->NewObjectId(), name, false};
-        h->annotators.push_back(r);
-        *annotator = h->ToHandle<AnnotatorHandle>(r.id);
-        LogCall(h, "AddAnnotator", {{"name", name}}, kNoErr);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (name == nullptr || annotator == nullptr) return kBadParameterErr;
+            AnnotatorRecord r{h->NewObjectId(), name, false};
+            h->annotators.push_back(r);
+            *annotator = h->ToHandle<AnnotatorHandle>(r.id);
+            LogCall(*h, "AddAnnotator", {{"name", name}}, kNoErr);
+            return kNoErr;
+        });
     },
     .SetAnnotatorActive = [](AnnotatorHandle annotator, bool active) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        AnnotatorRecord* r = AnnotatorOf(h, annotator);
-        if (r == nullptr) return kBadParameterErr;
-        r->active = active;
-        return kNoErr;
+        return WithRecord(&HostApp::annotators, annotator, [&](HostApp*, AnnotatorRecord& r) {
+            r.active = active;
+            return kNoErr;
+        });
     },
     .InvalAnnotationRect = [](DocumentViewHandle view, const ViewRect* rect) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (rect == nullptr) return kBadParameterErr;
-        h->invalidatedRects.push_back(*rect);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (rect == nullptr) return kBadParameterErr;
+            h->invalidatedRects.push_back(*rect);
+            return kNoErr;
+        });
     },
 };
 
 // The drawer's state, or null when the handle is no drawer of this host.
 DrawCall* DrawerOf(HostApp* h, AnnotatorDrawerHandle drawer)
 {
-    if (h == nullptr || h->FromHandle(drawer) == 0) return nullptr;
+    if (h->FromHandle(drawer) == 0) return nullptr;
     return &h->drawerState;
 }
 
-HostErr Record(AnnotatorDrawerHandle drawer, const char* op, void (*fill)(DrawCall&, const void*),
-               const void* arg)
-{
-    HostApp* h = Host();
-    DrawCall* state = DrawerOf(h, drawer);
-    if (state == nullptr) return h == nullptr ? kCantHappenErr : kBadParameterErr;
-    DrawCall call = *state;
-    call.op = op;
-    fill(call, arg);
-    h->drawing.push_back(std::move(call));
-    return kNoErr;
-}
-
+// change(host, drawer state) for a drawer of this host; kBadParameterErr for any other handle.
 template <class F>
 HostErr SetState(AnnotatorDrawerHandle drawer, F change)
 {
-    HostApp* h = Host();
-    DrawCall* state = DrawerOf(h, drawer);
-    if (state == nullptr) return h == nullptr ? kCantHappenErr : kBadParameterErr;
-    return change(*state);
+    return WithObject([&](HostApp* h) { return DrawerOf(h, drawer); }, kBadParameterErr, change);
+}
+
+// Records one drawing call in the drawer's state; fill sets what the call draws.
+HostErr Record(AnnotatorDrawerHandle drawer, const char* op, void (*fill)(DrawCall&, const void*),
+               const void* arg)
+{
+    return SetState(drawer, [&](HostApp* h, DrawCall& state) {
+        DrawCall call = state;
+        call.op = op;
+        fill(call, arg);
+        h->drawing.push_back(std::move(call));
+        return kNoErr;
+    });
 }
 
 const AnnotatorDrawerSuite kDrawer = {
     .SetColor = [](AnnotatorDrawerHandle drawer, const RgbColor* color) -> HostErr {
-        return SetState(drawer, [&](DrawCall& s) {
+        return SetState(drawer, [&](HostApp*, DrawCall& s) {
             if (color == nullptr) return kBadParameterErr;
             s.color = *color;
             return kNoErr;
         });
     },
     .SetLineWidth = [](AnnotatorDrawerHandle drawer, double width) -> HostErr {
-        return SetState(drawer, [&](DrawCall& s) {
+        return SetState(drawer, [&](HostApp*, DrawCall& s) {
             s.width = width;
             return kNoErr;
         });
     },
     .SetLineDashed = [](AnnotatorDrawerHandle drawer, bool dashed) -> HostErr {
-        return SetState(drawer, [&](DrawCall& s) {
+        return SetState(drawer, [&](HostApp*, DrawCall& s) {
             s.dashed = dashed;
             return kNoErr;
         });
     },
     .SetLineDashedEx = [](AnnotatorDrawerHandle drawer, const float* dashes,
                           std::int32_t count) -> HostErr {
-        return SetState(drawer, [&](DrawCall& s) {
+        return SetState(drawer, [&](HostApp*, DrawCall& s) {
             if (count < 0 || (count > 0 && dashes == nullptr)) return kBadParameterErr;
             s.dashes.assign(dashes, dashes + count);
             return kNoErr;
@@ -507,30 +483,29 @@ const AnnotatorDrawerSuite kDrawer = {
             &arg);
     },
     .SetFontSize = [](AnnotatorDrawerHandle drawer, double size) -> HostErr {
-        return SetState(drawer, [&](DrawCall& s) {
+        return SetState(drawer, [&](HostApp*, DrawCall& s) {
             s.fontSize = size;
             return kNoErr;
         });
     },
     .SetFontPreset = [](AnnotatorDrawerHandle drawer, std::int32_t preset) -> HostErr {
-        return SetState(drawer, [&](DrawCall& s) {
+        return SetState(drawer, [&](HostApp*, DrawCall& s) {
             s.fontPreset = preset;
             s.font = 0;
             return kNoErr;
         });
     },
     .SetFontByFontKey = [](AnnotatorDrawerHandle drawer, FontKey font) -> HostErr {
-        HostApp* h = Host();
-        return SetState(drawer, [&](DrawCall& s) {
+        return SetState(drawer, [&](HostApp* h, DrawCall& s) {
             const ObjectId id = h->FromHandle(font);
-            if (id == 0 || id > h->Fonts().size()) return kBadParameterErr;
+            if (h->FindFont(id) == nullptr) return kBadParameterErr;
             s.font = id;
             return kNoErr;
         });
     },
     .GetTextBounds = [](AnnotatorDrawerHandle drawer, const UnicodeString& text, ViewPoint at,
                         ViewRect* bounds) -> HostErr {
-        return SetState(drawer, [&](DrawCall& s) {
+        return SetState(drawer, [&](HostApp*, DrawCall& s) {
             if (bounds == nullptr) return kBadParameterErr;
             const auto width = static_cast<std::int32_t>(
                 0.6 * s.fontSize * static_cast<double>(text.units.size()) + 0.5);
@@ -545,18 +520,18 @@ const AnnotatorDrawerSuite kDrawer = {
 
 const UndoSuite kUndo = {
     .UndoChanges = []() -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        h->UndoChanges();
-        LogCall(h, "UndoChanges", {}, kNoErr);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            h->UndoChanges();
+            LogCall(*h, "UndoChanges", {}, kNoErr);
+            return kNoErr;
+        });
     },
     .SetUndoText = [](const UnicodeString& undoText, const UnicodeString& redoText) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        h->undoText = ToUtf8(undoText);
-        h->redoText = ToUtf8(redoText);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            h->Journal().undoText = ToUtf8(undoText);
+            h->Journal().redoText = ToUtf8(redoText);
+            return kNoErr;
+        });
     },
 };
 
@@ -568,132 +543,122 @@ PanelRecord* LivePanel(HostApp* h, PanelHandle panel)
     return (p != nullptr && !p->destroyed) ? p : nullptr;
 }
 
+// f(host, panel) for a panel not destroyed; kBadParameterErr for any other handle.
+template <class F>
+HostErr WithPanel(PanelHandle panel, F f)
+{
+    return WithObject([&](HostApp* h) { return LivePanel(h, panel); }, kBadParameterErr, f);
+}
+
 const PanelSuite kPanel = {
     .Create = [](PluginRef plugin, const UnicodeString& id, const UnicodeString& title,
                  std::int32_t stateCount, PanelSize minSize, bool resizable,
                  FlyoutMenuHandle flyout, void* userData, PanelHandle* panel) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (panel == nullptr || minSize.width < 0 || minSize.height < 0) return kBadParameterErr;
-        PanelRecord r;
-        r.id = h->NewObjectId();
-        r.panelId = ToUtf8(id);
-        r.title = ToUtf8(title);
-        r.states = stateCount;
-        r.minSize = minSize;
-        r.size = minSize;
-        r.resizable = resizable;
-        r.flyout = h->FromHandle(flyout);
-        r.userData = userData;
-        r.window = platform::control::AddTopLevelWindow("HostPanel", r.title,
-                                                        {0, 0, minSize.width, minSize.height});
-        h->panels.push_back(r);
-        *panel = h->ToHandle<PanelHandle>(r.id);
-        LogCall(h, "PanelCreate", {{"id", r.panelId}, {"title", r.title}}, kNoErr);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (panel == nullptr || minSize.width < 0 || minSize.height < 0)
+                return kBadParameterErr;
+            PanelRecord r;
+            r.id = h->NewObjectId();
+            r.panelId = ToUtf8(id);
+            r.title = ToUtf8(title);
+            r.states = stateCount;
+            r.minSize = minSize;
+            r.size = minSize;
+            r.resizable = resizable;
+            r.flyout = h->FromHandle(flyout);
+            r.userData = userData;
+            r.window = platform::control::AddTopLevelWindow("HostPanel", r.title,
+                                                            {0, 0, minSize.width, minSize.height});
+            h->panels.push_back(r);
+            *panel = h->ToHandle<PanelHandle>(r.id);
+            LogCall(*h, "PanelCreate", {{"id", r.panelId}, {"title", r.title}}, kNoErr);
+            return kNoErr;
+        });
     },
     .Destroy = [](PanelHandle panel) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        PanelRecord* p = LivePanel(h, panel);
-        if (p == nullptr) return kBadParameterErr;
-        if (p->window != nullptr) platform::DestroyWindow(p->window);
-        p->window = nullptr;
-        p->destroyed = true;
-        p->shown = false;
-        LogCall(h, "PanelDestroy", {{"id", p->panelId}}, kNoErr);
-        return kNoErr;
+        return WithPanel(panel, [&](HostApp* h, PanelRecord& p) {
+            if (p.window != nullptr) platform::DestroyWindow(p.window);
+            p.window = nullptr;
+            p.destroyed = true;
+            p.shown = false;
+            LogCall(*h, "PanelDestroy", {{"id", p.panelId}}, kNoErr);
+            return kNoErr;
+        });
     },
     .Show = [](PanelHandle panel, bool show) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        PanelRecord* p = LivePanel(h, panel);
-        if (p == nullptr) return kBadParameterErr;
-        p->shown = show;
-        LogCall(h, "PanelShow", {{"id", p->panelId}, {"show", show ? "true" : "false"}}, kNoErr);
-        return kNoErr;
+        return WithPanel(panel, [&](HostApp* h, PanelRecord& p) {
+            p.shown = show;
+            LogCall(*h, "PanelShow", {{"id", p.panelId}, {"show", show ? "true" : "false"}},
+                    kNoErr);
+            return kNoErr;
+        });
     },
     .IsShown = [](PanelHandle panel, bool* shown) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        PanelRecord* p = LivePanel(h, panel);
-        if (p == nullptr || shown == nullptr) return kBadParameterErr;
-        *shown = p->shown;
-        return kNoErr;
+        return WithPanel(panel, [&](HostApp*, PanelRecord& p) {
+            if (shown == nullptr) return kBadParameterErr;
+            *shown = p.shown;
+            return kNoErr;
+        });
     },
     .GetUserData = [](PanelHandle panel, void** userData) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        PanelRecord* p = LivePanel(h, panel);
-        if (p == nullptr || userData == nullptr) return kBadParameterErr;
-        *userData = p->userData;
-        return kNoErr;
+        return WithPanel(panel, [&](HostApp*, PanelRecord& p) {
+            if (userData == nullptr) return kBadParameterErr;
+            *userData = p.userData;
+            return kNoErr;
+        });
     },
     .GetPlatformWindow = [](PanelHandle panel, PlatformWindowHandle* window) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        PanelRecord* p = LivePanel(h, panel);
-        if (p == nullptr || window == nullptr) return kBadParameterErr;
-        *window = p->window;
-        return kNoErr;
+        return WithPanel(panel, [&](HostApp*, PanelRecord& p) {
+            if (window == nullptr) return kBadParameterErr;
+            *window = p.window;
+            return kNoErr;
+        });
     },
     .SetTitle = [](PanelHandle panel, const UnicodeString& title) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        PanelRecord* p = LivePanel(h, panel);
-        if (p == nullptr) return kBadParameterErr;
-        p->title = ToUtf8(title);
-        if (p->window != nullptr) platform::SetWindowTitle(p->window, p->title);
-        return kNoErr;
+        return WithPanel(panel, [&](HostApp*, PanelRecord& p) {
+            p.title = ToUtf8(title);
+            if (p.window != nullptr) platform::SetWindowTitle(p.window, p.title);
+            return kNoErr;
+        });
     },
     .SetSize = [](PanelHandle panel, PanelSize size) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        PanelRecord* p = LivePanel(h, panel);
-        if (p == nullptr || size.width < 0 || size.height < 0) return kBadParameterErr;
-        p->size = {std::max(size.width, p->minSize.width),
-                   std::max(size.height, p->minSize.height)};
-        return kNoErr;
+        return WithPanel(panel, [&](HostApp*, PanelRecord& p) {
+            if (size.width < 0 || size.height < 0) return kBadParameterErr;
+            p.size = {std::max(size.width, p.minSize.width),
+                      std::max(size.height, p.minSize.height)};
+            return kNoErr;
+        });
     },
     .GetSize = [](PanelHandle panel, PanelSize* size) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        PanelRecord* p = LivePanel(h, panel);
-        if (p == nullptr || size == nullptr) return kBadParameterErr;
-        *size = p->size;
-        return kNoErr;
+        return WithPanel(panel, [&](HostApp*, PanelRecord& p) {
+            if (size == nullptr) return kBadParameterErr;
+            *size = p.size;
+            return kNoErr;
+        });
     },
     .SetFlyoutMenuHandler = [](PanelHandle panel, PanelFlyoutHandler handler) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        PanelRecord* p = LivePanel(h, panel);
-        if (p == nullptr) return kBadParameterErr;
-        p->flyoutHandler = handler;
-        return kNoErr;
+        return WithPanel(panel, [&](HostApp*, PanelRecord& p) {
+            p.flyoutHandler = handler;
+            return kNoErr;
+        });
     },
 };
 
 const PanelFlyoutMenuSuite kFlyout = {
     .Create = [](FlyoutMenuHandle* flyout) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (flyout == nullptr) return kBadParameterErr;
-        h->flyouts.push_back({h->NewObjectId(), {}});
-        *flyout = h->ToHandle<FlyoutMenuHandle>(h->flyouts.back().id);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (flyout == nullptr) return kBadParameterErr;
+            h->flyouts.push_back({h->NewObjectId(), {}});
+            *flyout = h->ToHandle<FlyoutMenuHandle>(h->flyouts.back().id);
+            return kNoErr;
+        });
     },
     .AppendItem = [](FlyoutMenuHandle flyout, std::uint32_t itemId,
                      const UnicodeString& text) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        const ObjectId id = h->FromHandle(flyout);
-        for (FlyoutRecord& f : h->flyouts) {
-            if (f.id == id) {
-                f.items.emplace_back(itemId, ToUtf8(text));
-                return kNoErr;
-            }
-        }
-        return kBadParameterErr;
+        return WithRecord(&HostApp::flyouts, flyout, [&](HostApp*, FlyoutRecord& f) {
+            f.items.emplace_back(itemId, ToUtf8(text));
+            return kNoErr;
+        });
     },
 };
 
@@ -702,25 +667,19 @@ const PanelFlyoutMenuSuite kFlyout = {
 const TimerSuite kTimer = {
     .AddTimer = [](PluginRef plugin, const char* name, std::int32_t periodTicks,
                    TimerHandle* timer) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (name == nullptr || timer == nullptr || periodTicks < 0) return kBadParameterErr;
-        h->timers.push_back({h->NewObjectId(), name, periodTicks, true});
-        *timer = h->ToHandle<TimerHandle>(h->timers.back().id);
-        LogCall(h, "AddTimer", {{"name", name}}, kNoErr);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (name == nullptr || timer == nullptr || periodTicks < 0) return kBadParameterErr;
+            h->timers.push_back({h->NewObjectId(), name, periodTicks, true});
+            *timer = h->ToHandle<TimerHandle>(h->timers.back().id);
+            LogCall(*h, "AddTimer", {{"name", name}}, kNoErr);
+            return kNoErr;
+        });
     },
     .SetTimerActive = [](TimerHandle timer, bool active) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        const ObjectId id = h->FromHandle(timer);
-        for (TimerRecord& t : h->timers) {
-            if (t.id == id) {
-                t.active = active;
-                return kNoErr;
-            }
-        }
-        return kBadParameterErr;
+        return WithRecord(&HostApp::timers, timer, [&](HostApp*, TimerRecord& t) {
+            t.active = active;
+            return kNoErr;
+        });
     },
 };
 
@@ -739,35 +698,35 @@ const ActionManagerSuite kActions = {
     .PlayActionEvent =
         [](const char* eventName, std::int32_t dialogMode,
            const std::vector<std::pair<std::string, std::string>>* parameters) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (eventName == nullptr) return kBadParameterErr;
-        ActionRecord r{eventName, dialogMode,
-                       parameters != nullptr ? *parameters : decltype(r.parameters){}};
-        h->actions.push_back(r);
-        LogCall(h, "PlayActionEvent", {{"event", eventName}}, kNoErr);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (eventName == nullptr) return kBadParameterErr;
+            ActionRecord r{eventName, dialogMode,
+                           parameters != nullptr ? *parameters : decltype(r.parameters){}};
+            h->actions.push_back(r);
+            LogCall(*h, "PlayActionEvent", {{"event", eventName}}, kNoErr);
+            return kNoErr;
+        });
     },
 };
 
 const CsxsExtensionSuite kCsxs = {
     .SetExtensionVisible = [](const char* extensionId, bool visible) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (extensionId == nullptr) return kBadParameterErr;
-        h->extensionsShown[extensionId] = visible;
-        h->extensionVisibility.emplace_back(extensionId, visible);
-        LogCall(h, "SetExtensionVisible",
-                {{"extension", extensionId}, {"visible", visible ? "true" : "false"}}, kNoErr);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (extensionId == nullptr) return kBadParameterErr;
+            h->extensionsShown[extensionId] = visible;
+            h->extensionVisibility.emplace_back(extensionId, visible);
+            LogCall(*h, "SetExtensionVisible",
+                    {{"extension", extensionId}, {"visible", visible ? "true" : "false"}}, kNoErr);
+            return kNoErr;
+        });
     },
     .IsExtensionVisible = [](const char* extensionId, bool* visible) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (extensionId == nullptr || visible == nullptr) return kBadParameterErr;
-        auto it = h->extensionsShown.find(extensionId);
-        *visible = it != h->extensionsShown.end() && it->second;
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (extensionId == nullptr || visible == nullptr) return kBadParameterErr;
+            auto it = h->extensionsShown.find(extensionId);
+            *visible = it != h->extensionsShown.end() && it->second;
+            return kNoErr;
+        });
     },
 };
 

@@ -9,33 +9,32 @@ namespace hostsim::impl {
 
 namespace {
 
-using LiveEntry = HostApp::LiveEntry;
+using LiveEntry = StyleStore::LiveEntry;
 
-const Symbol* FindSymbolAnywhere(const HostApp* h, ObjectId id)
+StyleStore::LiveDictionary* Dict(HostApp* h, DictionaryHandle d)
 {
-    for (const auto* list : {&h->Documents(), &h->SourceDocuments()}) {
-        for (const Document& d : *list) {
-            if (const Symbol* s = d.FindSymbol(id)) return s;
-        }
-    }
-    return nullptr;
+    auto it = h->Styles().dictionaries.find(h->FromHandle(d));
+    return it != h->Styles().dictionaries.end() ? &it->second : nullptr;
 }
 
-HostApp::LiveDictionary* Dict(HostApp* h, DictionaryHandle d)
+// f(host, dictionary id) for a live dictionary; kBadParameterErr for any other handle.
+template <class F>
+HostErr WithDictionary(DictionaryHandle d, F f)
 {
-    auto it = h->dictionaries.find(h->FromHandle(d));
-    return it != h->dictionaries.end() ? &it->second : nullptr;
+    return WithObject(
+        [&](HostApp* h) { return Dict(h, d); }, kBadParameterErr,
+        [&](HostApp* h, StyleStore::LiveDictionary&) { return f(h, h->FromHandle(d)); });
 }
 
 // Sets key in the dictionary to the entry, releasing a dictionary the old entry held.
 void SetEntry(HostApp* h, ObjectId dict, const std::string& key, const LiveEntry& entry)
 {
-    auto& entries = h->dictionaries[dict].entries;
+    auto& entries = h->Styles().dictionaries[dict].entries;
     for (auto& [k, e] : entries) {
         if (k == key) {
             const ObjectId old = e.kind == EffectValue::Kind::Dictionary ? e.dictionary : 0;
             e = entry;
-            if (old != 0) h->ReleaseDictionary(old);
+            if (old != 0) h->Styles().ReleaseDictionary(old);
             return;
         }
     }
@@ -44,158 +43,158 @@ void SetEntry(HostApp* h, ObjectId dict, const std::string& key, const LiveEntry
 
 const LiveEntry* GetEntry(HostApp* h, ObjectId dict, const std::string& key)
 {
-    auto it = h->dictionaries.find(dict);
-    if (it == h->dictionaries.end()) return nullptr;
+    auto it = h->Styles().dictionaries.find(dict);
+    if (it == h->Styles().dictionaries.end()) return nullptr;
     for (const auto& [k, e] : it->second.entries) {
         if (k == key) return &e;
     }
     return nullptr;
 }
 
+// The key name of a dictionary key handle; null for a key this host never made.
+const std::string* KeyName(HostApp* h, DictionaryKey key)
+{
+    const ObjectId k = h->FromHandle(key);
+    return k != 0 && k <= h->Styles().keys.size() ? &h->Styles().keys[k - 1] : nullptr;
+}
+
 // ---- Art styles
 
 const ArtStyleSuite kArtStyle = {
     .GetArtStyle = [](ArtHandle art, ArtStyleHandle* style) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        Document* doc = nullptr;
-        Art* a = nullptr;
-        if (!LookupArt(h, art, &doc, &a)) return kBadArtErr;
-        if (style == nullptr) return kBadParameterErr;
-        const Art* source = a;
-        if (a->kind == ArtKind::Compound) {
-            for (ObjectId c : a->children) {
-                const Art* child = doc->FindArt(c);
-                if (child != nullptr && child->kind == ArtKind::Path) {
-                    source = child;
-                    break;
+        return WithArt(art, [&](HostApp* h, Document& doc, Art& a) {
+            if (style == nullptr) return kBadParameterErr;
+            const Art* source = &a;
+            if (a.kind == ArtKind::Compound) {
+                for (ObjectId c : a.children) {
+                    const Art* child = doc.FindArt(c);
+                    if (child != nullptr && child->kind == ArtKind::Path) {
+                        source = child;
+                        break;
+                    }
                 }
+            } else if (a.kind != ArtKind::Path) {
+                return kBadParameterErr;
             }
-        } else if (a->kind != ArtKind::Path) {
-            return kBadParameterErr;
-        }
-        const ObjectId id = h->NewObjectId();
-        h->styles[id] = HostApp::StyleObject{source->style, source->hasEffects, source->effects};
-        *style = h->ToHandle<ArtStyleHandle>(id);
-        return kNoErr;
+            const ObjectId id = h->NewObjectId();
+            h->Styles().styles[id] =
+                StyleStore::StyleObject{source->style, source->hasEffects, source->effects};
+            *style = h->ToHandle<ArtStyleHandle>(id);
+            return kNoErr;
+        });
     },
     .SetArtStyle = [](ArtHandle art, ArtStyleHandle style) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        Document* doc = nullptr;
-        Art* a = nullptr;
-        if (!LookupArt(h, art, &doc, &a)) return kBadArtErr;
-        auto it = h->styles.find(h->FromHandle(style));
-        if (it == h->styles.end()) return kBadParameterErr;
-        if (a->kind != ArtKind::Path && a->kind != ArtKind::Compound) return kBadParameterErr;
-        const HostApp::StyleObject& s = it->second;
-        h->Edit(*doc);
-        std::vector<Art*> targets{a};
-        for (ObjectId c : a->children) targets.push_back(doc->FindArt(c));
-        for (Art* t : targets) {
-            if (t == nullptr) continue;
-            t->style = s.style;
-            t->hasEffects = s.hasEffects;
-            t->effects = s.effects;
-        }
-        return kNoErr;
+        return WithArt(art, [&](HostApp* h, Document& doc, Art& a) {
+            auto it = h->Styles().styles.find(h->FromHandle(style));
+            if (it == h->Styles().styles.end()) return kBadParameterErr;
+            if (a.kind != ArtKind::Path && a.kind != ArtKind::Compound) return kBadParameterErr;
+            const StyleStore::StyleObject& s = it->second;
+            h->Edit(doc);
+            std::vector<Art*> targets{&a};
+            for (ObjectId c : a.children) targets.push_back(doc.FindArt(c));
+            for (Art* t : targets) {
+                if (t == nullptr) continue;
+                t->style = s.style;
+                t->hasEffects = s.hasEffects;
+                t->effects = s.effects;
+            }
+            return kNoErr;
+        });
     },
 };
 
-HostApp::ParserObject* ParserOf(HostApp* h, ArtStyleParserHandle p)
+// f(host, parser) for a live parser; kBadParameterErr for any other handle.
+template <class F>
+HostErr WithParser(ArtStyleParserHandle p, F f)
 {
-    auto it = h->parsers.find(h->FromHandle(p));
-    return it != h->parsers.end() ? &it->second : nullptr;
+    return WithObject(
+        [&](HostApp* h) -> StyleStore::ParserObject* {
+            auto it = h->Styles().parsers.find(h->FromHandle(p));
+            return it != h->Styles().parsers.end() ? &it->second : nullptr;
+        },
+        kBadParameterErr, f);
 }
 
 const ArtStyleParserSuite kParser = {
     .NewParser = [](ArtStyleParserHandle* parser) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (parser == nullptr) return kBadParameterErr;
-        const ObjectId id = h->NewObjectId();
-        h->parsers[id] = {};
-        *parser = h->ToHandle<ArtStyleParserHandle>(id);
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (parser == nullptr) return kBadParameterErr;
+            const ObjectId id = h->NewObjectId();
+            h->Styles().parsers[id] = {};
+            *parser = h->ToHandle<ArtStyleParserHandle>(id);
+            return kNoErr;
+        });
     },
     .DisposeParser = [](ArtStyleParserHandle parser) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        HostApp::ParserObject* p = ParserOf(h, parser);
-        if (p == nullptr) return kBadParameterErr;
-        if (p->effectDictionary != 0) h->ReleaseDictionary(p->effectDictionary);
-        h->parsers.erase(h->FromHandle(parser));
-        return kNoErr;
+        return WithParser(parser, [&](HostApp* h, StyleStore::ParserObject& p) {
+            if (p.effectDictionary != 0) h->Styles().ReleaseDictionary(p.effectDictionary);
+            h->Styles().parsers.erase(h->FromHandle(parser));
+            return kNoErr;
+        });
     },
     .ParseStyle = [](ArtStyleParserHandle parser, ArtStyleHandle style) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        HostApp::ParserObject* p = ParserOf(h, parser);
-        auto it = h->styles.find(h->FromHandle(style));
-        if (p == nullptr || it == h->styles.end()) return kBadParameterErr;
-        if (p->effectDictionary != 0) h->ReleaseDictionary(p->effectDictionary);
-        p->content = it->second;
-        p->effectDictionary = p->content.hasEffects ? h->Instantiate(p->content.effects) : 0;
-        p->parsed = true;
-        return kNoErr;
+        return WithParser(parser, [&](HostApp* h, StyleStore::ParserObject& p) {
+            auto it = h->Styles().styles.find(h->FromHandle(style));
+            if (it == h->Styles().styles.end()) return kBadParameterErr;
+            if (p.effectDictionary != 0) h->Styles().ReleaseDictionary(p.effectDictionary);
+            p.content = it->second;
+            p.effectDictionary =
+                p.content.hasEffects ? h->Styles().Instantiate(p.content.effects) : 0;
+            p.parsed = true;
+            return kNoErr;
+        });
     },
     .GetFocusStroke = [](ArtStyleParserHandle parser, PaintFieldHandle* paintField,
                          DictionaryHandle* effectParams) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        HostApp::ParserObject* p = ParserOf(h, parser);
-        if (p == nullptr || !p->parsed) return kBadParameterErr;
-        if (paintField != nullptr) *paintField = nullptr;
-        if (effectParams != nullptr) *effectParams = nullptr;
-        if (!p->content.style.strokePaint) return kNoErr;  // no stroke, no focus stroke
-        if (paintField != nullptr)
-            *paintField = h->ToHandle<PaintFieldHandle>(h->FromHandle(parser));
-        if (effectParams != nullptr && p->effectDictionary != 0) {
-            h->RetainDictionary(p->effectDictionary);
-            *effectParams = h->ToHandle<DictionaryHandle>(p->effectDictionary);
-        }
-        return kNoErr;
+        return WithParser(parser, [&](HostApp* h, StyleStore::ParserObject& p) {
+            if (!p.parsed) return kBadParameterErr;
+            if (paintField != nullptr) *paintField = nullptr;
+            if (effectParams != nullptr) *effectParams = nullptr;
+            if (!p.content.style.strokePaint) return kNoErr;  // no stroke, no focus stroke
+            if (paintField != nullptr)
+                *paintField = h->ToHandle<PaintFieldHandle>(h->FromHandle(parser));
+            if (effectParams != nullptr && p.effectDictionary != 0) {
+                h->Styles().RetainDictionary(p.effectDictionary);
+                *effectParams = h->ToHandle<DictionaryHandle>(p.effectDictionary);
+            }
+            return kNoErr;
+        });
     },
     .GetStroke = [](ArtStyleParserHandle parser, StrokeStyle* stroke,
                     const double* tint) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        HostApp::ParserObject* p = ParserOf(h, parser);
-        if (p == nullptr || !p->parsed || stroke == nullptr) return kBadParameterErr;
-        *stroke = p->content.style.stroke;
-        return kNoErr;
+        return WithParser(parser, [&](HostApp*, StyleStore::ParserObject& p) {
+            if (!p.parsed || stroke == nullptr) return kBadParameterErr;
+            *stroke = p.content.style.stroke;
+            return kNoErr;
+        });
     },
     .SetPaintFieldEffectParams = [](ArtStyleParserHandle parser, PaintFieldHandle paintField,
                                     DictionaryHandle effectParams) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        HostApp::ParserObject* p = ParserOf(h, parser);
-        if (p == nullptr || paintField == nullptr ||
-            h->FromHandle(paintField) != h->FromHandle(parser)) {
-            return kBadParameterErr;
-        }
-        ObjectId next = 0;
-        if (effectParams != nullptr) {
-            if (Dict(h, effectParams) == nullptr) return kBadParameterErr;
-            next = h->FromHandle(effectParams);
-            h->RetainDictionary(next);
-        }
-        if (p->effectDictionary != 0) h->ReleaseDictionary(p->effectDictionary);
-        p->effectDictionary = next;
-        return kNoErr;
+        return WithParser(parser, [&](HostApp* h, StyleStore::ParserObject& p) {
+            if (paintField == nullptr || h->FromHandle(paintField) != h->FromHandle(parser))
+                return kBadParameterErr;
+            ObjectId next = 0;
+            if (effectParams != nullptr) {
+                if (Dict(h, effectParams) == nullptr) return kBadParameterErr;
+                next = h->FromHandle(effectParams);
+                h->Styles().RetainDictionary(next);
+            }
+            if (p.effectDictionary != 0) h->Styles().ReleaseDictionary(p.effectDictionary);
+            p.effectDictionary = next;
+            return kNoErr;
+        });
     },
     .CreateNewStyle = [](ArtStyleParserHandle parser, ArtStyleHandle* style) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        HostApp::ParserObject* p = ParserOf(h, parser);
-        if (p == nullptr || !p->parsed || style == nullptr) return kBadParameterErr;
-        HostApp::StyleObject s = p->content;
-        s.hasEffects = p->effectDictionary != 0;
-        s.effects = h->Snapshot(p->effectDictionary);
-        const ObjectId id = h->NewObjectId();
-        h->styles[id] = std::move(s);
-        *style = h->ToHandle<ArtStyleHandle>(id);
-        return kNoErr;
+        return WithParser(parser, [&](HostApp* h, StyleStore::ParserObject& p) {
+            if (!p.parsed || style == nullptr) return kBadParameterErr;
+            StyleStore::StyleObject s = p.content;
+            s.hasEffects = p.effectDictionary != 0;
+            s.effects = h->Styles().Snapshot(p.effectDictionary);
+            const ObjectId id = h->NewObjectId();
+            h->Styles().styles[id] = std::move(s);
+            *style = h->ToHandle<ArtStyleHandle>(id);
+            return kNoErr;
+        });
     },
 };
 
@@ -203,69 +202,64 @@ const ArtStyleParserSuite kParser = {
 
 const DictionarySuite kDictionary = {
     .Copy = [](DictionaryHandle target, DictionaryHandle source) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (Dict(h, target) == nullptr || Dict(h, source) == nullptr) return kBadParameterErr;
-        const ObjectId t = h->FromHandle(target);
-        if (t == h->FromHandle(source)) return kNoErr;
-        // A deep copy: nested dictionaries become new ones held by the target.
-        const EffectEntries copy = h->Snapshot(h->FromHandle(source));
-        const ObjectId fresh = h->Instantiate(copy);
-        auto freshEntries = std::move(h->dictionaries[fresh].entries);
-        h->dictionaries[fresh].entries.clear();
-        h->ReleaseDictionary(fresh);
-        std::vector<ObjectId> old;
-        for (const auto& [k, e] : h->dictionaries[t].entries) {
-            if (e.kind == EffectValue::Kind::Dictionary && e.dictionary != 0)
-                old.push_back(e.dictionary);
-        }
-        h->dictionaries[t].entries = std::move(freshEntries);
-        for (ObjectId o : old) h->ReleaseDictionary(o);
-        return kNoErr;
+        return WithDictionary(target, [&](HostApp* h, ObjectId t) {
+            if (Dict(h, source) == nullptr) return kBadParameterErr;
+            if (t == h->FromHandle(source)) return kNoErr;
+            // A deep copy: nested dictionaries become new ones held by the target.
+            const EffectEntries copy = h->Styles().Snapshot(h->FromHandle(source));
+            const ObjectId fresh = h->Styles().Instantiate(copy);
+            auto freshEntries = std::move(h->Styles().dictionaries[fresh].entries);
+            h->Styles().dictionaries[fresh].entries.clear();
+            h->Styles().ReleaseDictionary(fresh);
+            std::vector<ObjectId> old;
+            for (const auto& [k, e] : h->Styles().dictionaries[t].entries) {
+                if (e.kind == EffectValue::Kind::Dictionary && e.dictionary != 0)
+                    old.push_back(e.dictionary);
+            }
+            h->Styles().dictionaries[t].entries = std::move(freshEntries);
+            for (ObjectId o : old) h->Styles().ReleaseDictionary(o);
+            return kNoErr;
+        });
     },
     .Key = [](const char* name) -> DictionaryKey {
         HostApp* h = Host();
         if (h == nullptr || name == nullptr) return nullptr;
-        return h->ToHandle<DictionaryKey>(h->KeyId(name));
+        return h->ToHandle<DictionaryKey>(h->Styles().KeyId(name));
     },
     .Set = [](DictionaryHandle dictionary, DictionaryKey key, EntryHandle entry) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        const ObjectId k = h->FromHandle(key);
-        auto e = h->entries.find(h->FromHandle(entry));
-        if (Dict(h, dictionary) == nullptr || k == 0 || k > h->keys.size() ||
-            e == h->entries.end()) {
-            return kBadParameterErr;
-        }
-        SetEntry(h, h->FromHandle(dictionary), h->keys[k - 1], e->second);
-        return kNoErr;
+        return WithDictionary(dictionary, [&](HostApp* h, ObjectId d) {
+            const std::string* name = KeyName(h, key);
+            auto e = h->Styles().entries.find(h->FromHandle(entry));
+            if (name == nullptr || e == h->Styles().entries.end()) return kBadParameterErr;
+            SetEntry(h, d, *name, e->second);
+            return kNoErr;
+        });
     },
     .Get = [](DictionaryHandle dictionary, DictionaryKey key, EntryHandle* entry) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        const ObjectId k = h->FromHandle(key);
-        if (Dict(h, dictionary) == nullptr || k == 0 || k > h->keys.size() || entry == nullptr)
-            return kBadParameterErr;
-        *entry = nullptr;
-        const LiveEntry* e = GetEntry(h, h->FromHandle(dictionary), h->keys[k - 1]);
-        if (e == nullptr) return kNotFoundErr;
-        if (e->kind == EffectValue::Kind::Dictionary) return kBadParameterErr;  // not a plain value
-        const ObjectId id = h->NewObjectId();
-        h->entries[id] = *e;
-        *entry = h->ToHandle<EntryHandle>(id);
-        return kNoErr;
+        return WithDictionary(dictionary, [&](HostApp* h, ObjectId d) {
+            const std::string* name = KeyName(h, key);
+            if (name == nullptr || entry == nullptr) return kBadParameterErr;
+            *entry = nullptr;
+            const LiveEntry* e = GetEntry(h, d, *name);
+            if (e == nullptr) return kNotFoundErr;
+            if (e->kind == EffectValue::Kind::Dictionary) return kBadParameterErr;  // not a value
+            const ObjectId id = h->NewObjectId();
+            h->Styles().entries[id] = *e;
+            *entry = h->ToHandle<EntryHandle>(id);
+            return kNoErr;
+        });
     },
     .AddRef = [](DictionaryHandle dictionary) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (Dict(h, dictionary) == nullptr) return kBadParameterErr;
-        h->RetainDictionary(h->FromHandle(dictionary));
-        return kNoErr;
+        return WithDictionary(dictionary, [&](HostApp* h, ObjectId d) {
+            h->Styles().RetainDictionary(d);
+            return kNoErr;
+        });
     },
     .Release = [](DictionaryHandle dictionary) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        return h->ReleaseDictionary(h->FromHandle(dictionary)) ? kNoErr : kBadParameterErr;
+        return WithDictionary(dictionary, [&](HostApp* h, ObjectId d) {
+            h->Styles().ReleaseDictionary(d);
+            return kNoErr;
+        });
     },
 };
 
@@ -277,29 +271,29 @@ const EntrySuite kEntry = {
         e.kind = EffectValue::Kind::Stroke;
         e.stroke = *stroke;
         const ObjectId id = h->NewObjectId();
-        h->entries[id] = e;
+        h->Styles().entries[id] = e;
         return h->ToHandle<EntryHandle>(id);
     },
     .ToStrokeStyle = [](EntryHandle entry, StrokeStyle* stroke) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        auto it = h->entries.find(h->FromHandle(entry));
-        if (it == h->entries.end() || stroke == nullptr ||
-            it->second.kind != EffectValue::Kind::Stroke) {
-            return kBadParameterErr;
-        }
-        *stroke = it->second.stroke;
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            auto it = h->Styles().entries.find(h->FromHandle(entry));
+            if (it == h->Styles().entries.end() || stroke == nullptr ||
+                it->second.kind != EffectValue::Kind::Stroke) {
+                return kBadParameterErr;
+            }
+            *stroke = it->second.stroke;
+            return kNoErr;
+        });
     },
 };
 
 const LiveEffectSuite kLiveEffect = {
     .CreateLiveEffectParameters = [](DictionaryHandle* parameters) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (parameters == nullptr) return kBadParameterErr;
-        *parameters = h->ToHandle<DictionaryHandle>(h->NewDictionary());
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (parameters == nullptr) return kBadParameterErr;
+            *parameters = h->ToHandle<DictionaryHandle>(h->Styles().NewDictionary());
+            return kNoErr;
+        });
     },
 };
 
@@ -307,66 +301,65 @@ const LiveEffectSuite kLiveEffect = {
 
 const BeautifulStrokesSuite kStrokes = {
     .GetParams = [](DictionaryHandle effectParams, DictionaryHandle* strokeParams) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (Dict(h, effectParams) == nullptr || strokeParams == nullptr) return kBadParameterErr;
-        *strokeParams = nullptr;
-        const LiveEntry* e = GetEntry(h, h->FromHandle(effectParams), kStrokeParamsKey);
-        if (e == nullptr || e->kind != EffectValue::Kind::Dictionary) return kNoErr;
-        h->RetainDictionary(e->dictionary);
-        *strokeParams = h->ToHandle<DictionaryHandle>(e->dictionary);
-        return kNoErr;
+        return WithDictionary(effectParams, [&](HostApp* h, ObjectId d) {
+            if (strokeParams == nullptr) return kBadParameterErr;
+            *strokeParams = nullptr;
+            const LiveEntry* e = GetEntry(h, d, kStrokeParamsKey);
+            if (e == nullptr || e->kind != EffectValue::Kind::Dictionary) return kNoErr;
+            h->Styles().RetainDictionary(e->dictionary);
+            *strokeParams = h->ToHandle<DictionaryHandle>(e->dictionary);
+            return kNoErr;
+        });
     },
     .CreateParams = [](DictionaryHandle effectParams, DictionaryHandle* strokeParams) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (Dict(h, effectParams) == nullptr || strokeParams == nullptr) return kBadParameterErr;
-        const ObjectId params = h->NewDictionary();  // the entry's reference
-        LiveEntry e;
-        e.kind = EffectValue::Kind::Dictionary;
-        e.dictionary = params;
-        SetEntry(h, h->FromHandle(effectParams), kStrokeParamsKey, e);
-        h->RetainDictionary(params);  // the caller's reference
-        *strokeParams = h->ToHandle<DictionaryHandle>(params);
-        return kNoErr;
+        return WithDictionary(effectParams, [&](HostApp* h, ObjectId d) {
+            if (strokeParams == nullptr) return kBadParameterErr;
+            const ObjectId params = h->Styles().NewDictionary();  // the entry's reference
+            LiveEntry e;
+            e.kind = EffectValue::Kind::Dictionary;
+            e.dictionary = params;
+            SetEntry(h, d, kStrokeParamsKey, e);
+            h->Styles().RetainDictionary(params);  // the caller's reference
+            *strokeParams = h->ToHandle<DictionaryHandle>(params);
+            return kNoErr;
+        });
     },
     .SetArrowheadOptions = [](DictionaryHandle strokeParams, const SymbolHandle* startSymbol,
                               const SymbolHandle* endSymbol, double startScale, double endScale,
                               std::int32_t tipAlignment) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (Dict(h, strokeParams) == nullptr) return kBadParameterErr;
-        auto symbolId = [&](const SymbolHandle* s, ObjectId* out) {
-            *out = 0;
-            if (s == nullptr || *s == nullptr) return true;
-            *out = h->FromHandle(*s);
-            return FindSymbolAnywhere(h, *out) != nullptr;
-        };
-        LiveEntry e;
-        e.kind = EffectValue::Kind::Arrowheads;
-        if (!symbolId(startSymbol, &e.arrowheads.startSymbol) ||
-            !symbolId(endSymbol, &e.arrowheads.endSymbol)) {
-            return kBadParameterErr;
-        }
-        e.arrowheads.startScale = startScale;
-        e.arrowheads.endScale = endScale;
-        e.arrowheads.tipAlignment = tipAlignment;
-        SetEntry(h, h->FromHandle(strokeParams), kArrowheadsKey, e);
-        return kNoErr;
+        return WithDictionary(strokeParams, [&](HostApp* h, ObjectId d) {
+            auto symbolId = [&](const SymbolHandle* s, ObjectId* out) {
+                *out = 0;
+                if (s == nullptr || *s == nullptr) return true;
+                *out = h->FromHandle(*s);
+                return h->FindSymbol(*out) != nullptr;
+            };
+            LiveEntry e;
+            e.kind = EffectValue::Kind::Arrowheads;
+            if (!symbolId(startSymbol, &e.arrowheads.startSymbol) ||
+                !symbolId(endSymbol, &e.arrowheads.endSymbol)) {
+                return kBadParameterErr;
+            }
+            e.arrowheads.startScale = startScale;
+            e.arrowheads.endScale = endScale;
+            e.arrowheads.tipAlignment = tipAlignment;
+            SetEntry(h, d, kArrowheadsKey, e);
+            return kNoErr;
+        });
     },
     .GetArrowheadOptions = [](DictionaryHandle strokeParams, ArrowheadOptions* options) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (Dict(h, strokeParams) == nullptr || options == nullptr) return kBadParameterErr;
-        *options = ArrowheadOptions{};
-        const LiveEntry* e = GetEntry(h, h->FromHandle(strokeParams), kArrowheadsKey);
-        if (e == nullptr || e->kind != EffectValue::Kind::Arrowheads) return kNoErr;
-        options->startSymbol = h->ToHandle<SymbolHandle>(e->arrowheads.startSymbol);
-        options->endSymbol = h->ToHandle<SymbolHandle>(e->arrowheads.endSymbol);
-        options->startScale = e->arrowheads.startScale;
-        options->endScale = e->arrowheads.endScale;
-        options->tipAlignment = e->arrowheads.tipAlignment;
-        return kNoErr;
+        return WithDictionary(strokeParams, [&](HostApp* h, ObjectId d) {
+            if (options == nullptr) return kBadParameterErr;
+            *options = ArrowheadOptions{};
+            const LiveEntry* e = GetEntry(h, d, kArrowheadsKey);
+            if (e == nullptr || e->kind != EffectValue::Kind::Arrowheads) return kNoErr;
+            options->startSymbol = h->ToHandle<SymbolHandle>(e->arrowheads.startSymbol);
+            options->endSymbol = h->ToHandle<SymbolHandle>(e->arrowheads.endSymbol);
+            options->startScale = e->arrowheads.startScale;
+            options->endScale = e->arrowheads.endScale;
+            options->tipAlignment = e->arrowheads.tipAlignment;
+            return kNoErr;
+        });
     },
 };
 
@@ -383,55 +376,52 @@ std::vector<const Symbol*> SymbolsOf(const Document& d, bool includeUnlisted)
 
 const SymbolSuite kSymbol = {
     .CountSymbolPatterns = [](std::int32_t* count, bool includeUnlisted) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        if (count == nullptr) return kBadParameterErr;
-        const Document* d = h->CurrentDocument();
-        if (d == nullptr) return kNoDocumentErr;
-        *count = static_cast<std::int32_t>(SymbolsOf(*d, includeUnlisted).size());
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (count == nullptr) return kBadParameterErr;
+            const Document* d = h->CurrentDocument();
+            if (d == nullptr) return kNoDocumentErr;
+            *count = static_cast<std::int32_t>(SymbolsOf(*d, includeUnlisted).size());
+            return kNoErr;
+        });
     },
     .GetNthSymbolPattern = [](std::int32_t index, SymbolHandle* symbol,
                               bool includeUnlisted) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        const Document* d = h->CurrentDocument();
-        if (d == nullptr) return kNoDocumentErr;
-        const auto list = SymbolsOf(*d, includeUnlisted);
-        if (symbol == nullptr || index < 0 || static_cast<std::size_t>(index) >= list.size())
-            return kBadParameterErr;
-        *symbol = h->ToHandle<SymbolHandle>(list[static_cast<std::size_t>(index)]->id);
-        return kNoErr;
+        return WithView(nullptr, [&](HostApp* h, Document& d) {
+            const auto list = SymbolsOf(d, includeUnlisted);
+            if (symbol == nullptr || index < 0 || static_cast<std::size_t>(index) >= list.size())
+                return kBadParameterErr;
+            *symbol = h->ToHandle<SymbolHandle>(list[static_cast<std::size_t>(index)]->id);
+            return kNoErr;
+        });
     },
     .CountSymbolPatternsFromDocument = [](std::int32_t* count, DocumentHandle document) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        const Document* d = h->FindDocument(h->FromHandle(document));
-        if (count == nullptr || d == nullptr) return kBadParameterErr;
-        *count = static_cast<std::int32_t>(SymbolsOf(*d, false).size());
-        return kNoErr;
+        return WithDocument(document, [&](HostApp*, Document& d) {
+            if (count == nullptr) return kBadParameterErr;
+            *count = static_cast<std::int32_t>(SymbolsOf(d, false).size());
+            return kNoErr;
+        });
     },
     .GetNthSymbolPatternFromDocument = [](std::int32_t index, SymbolHandle* symbol,
                                           DocumentHandle document) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        const Document* d = h->FindDocument(h->FromHandle(document));
-        if (symbol == nullptr || d == nullptr) return kBadParameterErr;
-        const auto list = SymbolsOf(*d, false);
-        if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return kBadParameterErr;
-        *symbol = h->ToHandle<SymbolHandle>(list[static_cast<std::size_t>(index)]->id);
-        return kNoErr;
+        return WithDocument(document, [&](HostApp* h, Document& d) {
+            const auto list = SymbolsOf(d, false);
+            if (symbol == nullptr || index < 0 || static_cast<std::size_t>(index) >= list.size())
+                return kBadParameterErr;
+            *symbol = h->ToHandle<SymbolHandle>(list[static_cast<std::size_t>(index)]->id);
+            return kNoErr;
+        });
     },
 };
 
 const PatternSuite kPattern = {
     .GetPatternName = [](SymbolHandle symbol, UnicodeString* name) -> HostErr {
-        HostApp* h = Host();
-        if (h == nullptr) return kCantHappenErr;
-        const Symbol* s = FindSymbolAnywhere(h, h->FromHandle(symbol));
-        if (s == nullptr || name == nullptr) return kBadParameterErr;
-        name->units = s->name;
-        return kNoErr;
+        return WithObject([&](HostApp* h) { return h->FindSymbol(h->FromHandle(symbol)); },
+                          kBadParameterErr,
+                          [&](HostApp*, const Symbol& s) {
+                              if (name == nullptr) return kBadParameterErr;
+                              name->units = s.name;
+                              return kNoErr;
+                          });
     },
 };
 

@@ -1,14 +1,12 @@
 #include "hostsim/SymbolLibrary.h"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <map>
 
-#include "hostsim/HostApp.h"
+#include <pugixml.hpp>
+
 #include "platform/CodePage.h"
-#include "platform/Files.h"
 
 namespace hostsim {
 
@@ -214,161 +212,27 @@ bool ParsePathData(std::string_view d, std::vector<SymbolShape>* shapes, std::st
 
 namespace {
 
-// Minimal XML reading: elements with attributes; text, comments and declarations are skipped.
-struct Element {
-    std::string name;
-    std::map<std::string, std::string> attrs;
-    bool closing = false;      // </name>
-    bool selfClosing = false;  // <name ... />
-    std::size_t offset = 0;
-};
-
-std::string DecodeEntities(std::string_view s)
+// Calls visit(element) for every element below top, in document order, until it answers
+// false; false when it did. The walk keeps no stack, so any depth of nesting is read.
+template <class F>
+bool ForEachElementBelow(const pugi::xml_node& top, F visit)
 {
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '&') {
-            out += s[i];
+    pugi::xml_node n = top.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element && !visit(n)) return false;
+        if (n.first_child()) {
+            n = n.first_child();
             continue;
         }
-        const std::size_t semi = s.find(';', i);
-        if (semi == std::string_view::npos || semi - i > 10) {
-            out += s[i];
-            continue;
-        }
-        const std::string_view ent = s.substr(i + 1, semi - i - 1);
-        std::u16string ch;
-        if (ent == "amp")
-            out += '&';
-        else if (ent == "lt")
-            out += '<';
-        else if (ent == "gt")
-            out += '>';
-        else if (ent == "quot")
-            out += '"';
-        else if (ent == "apos")
-            out += '\'';
-        else if (!ent.empty() && ent[0] == '#') {
-            unsigned long code = 0;
-            const bool hex = ent.size() > 1 && (ent[1] == 'x' || ent[1] == 'X');
-            const std::string num(ent.substr(hex ? 2 : 1));
-            char* end = nullptr;
-            code = std::strtoul(num.c_str(), &end, hex ? 16 : 10);
-            if (num.empty() || *end != '\0' || code == 0 || code > 0x10FFFF ||
-                (code >= 0xD800 && code < 0xE000)) {
-                out += "\xEF\xBF\xBD";
-            } else {
-                std::u16string u;
-                if (code >= 0x10000) {
-                    code -= 0x10000;
-                    u += static_cast<char16_t>(0xD800 + (code >> 10));
-                    u += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
-                } else {
-                    u += static_cast<char16_t>(code);
-                }
-                out += platform::Utf16ToUtf8(u);
-            }
-        } else {
-            out += s.substr(i, semi - i + 1);
-        }
-        i = semi;
+        while (n != top && !n.next_sibling()) n = n.parent();
+        if (n == top) break;
+        n = n.next_sibling();
     }
-    return out;
+    return true;
 }
 
-// The next element at or after pos; false at the end. error set on malformed markup.
-bool NextElement(std::string_view s, std::size_t* pos, Element* el, std::string* error)
-{
-    while (true) {
-        const std::size_t lt = s.find('<', *pos);
-        if (lt == std::string_view::npos) return false;
-        if (s.substr(lt, 4) == "<!--") {
-            const std::size_t end = s.find("-->", lt + 4);
-            if (end == std::string_view::npos) {
-                *error = "unterminated comment";
-                *pos = lt;
-                return false;
-            }
-            *pos = end + 3;
-            continue;
-        }
-        if (lt + 1 < s.size() && (s[lt + 1] == '?' || s[lt + 1] == '!')) {
-            const std::size_t end = s.find('>', lt);
-            if (end == std::string_view::npos) {
-                *error = "unterminated declaration";
-                *pos = lt;
-                return false;
-            }
-            *pos = end + 1;
-            continue;
-        }
-        Element e;
-        e.offset = lt;
-        std::size_t i = lt + 1;
-        if (i < s.size() && s[i] == '/') {
-            e.closing = true;
-            ++i;
-        }
-        const std::size_t nameStart = i;
-        while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i])) && s[i] != '>' &&
-               s[i] != '/')
-            ++i;
-        e.name = std::string(s.substr(nameStart, i - nameStart));
-        if (e.name.empty()) {
-            *error = "element without a name";
-            *pos = lt;
-            return false;
-        }
-        while (true) {
-            while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-            if (i >= s.size()) {
-                *error = "unterminated element <" + e.name + ">";
-                *pos = lt;
-                return false;
-            }
-            if (s[i] == '>') {
-                ++i;
-                break;
-            }
-            if (s[i] == '/' && i + 1 < s.size() && s[i + 1] == '>') {
-                e.selfClosing = true;
-                i += 2;
-                break;
-            }
-            const std::size_t an = i;
-            while (i < s.size() && s[i] != '=' && !std::isspace(static_cast<unsigned char>(s[i])) &&
-                   s[i] != '>')
-                ++i;
-            const std::string attr(s.substr(an, i - an));
-            while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-            if (i >= s.size() || s[i] != '=' || attr.empty()) {
-                *error = "bad attribute in <" + e.name + ">";
-                *pos = i;
-                return false;
-            }
-            ++i;
-            while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-            if (i >= s.size() || (s[i] != '"' && s[i] != '\'')) {
-                *error = "attribute value without quotes in <" + e.name + ">";
-                *pos = i;
-                return false;
-            }
-            const char q = s[i++];
-            const std::size_t vs = i;
-            const std::size_t ve = s.find(q, vs);
-            if (ve == std::string_view::npos) {
-                *error = "unterminated attribute value in <" + e.name + ">";
-                *pos = vs;
-                return false;
-            }
-            e.attrs[attr] = DecodeEntities(s.substr(vs, ve - vs));
-            i = ve + 1;
-        }
-        *pos = i;
-        *el = std::move(e);
-        return true;
-    }
-}
+// The byte offset of an element's "<" in the text.
+std::ptrdiff_t ElementOffset(const pugi::xml_node& e) { return e.offset_debug() - 1; }
 
 bool ParseColor(const std::string& text, Color* color, bool* none)
 {
@@ -413,18 +277,19 @@ bool ParseColor(const std::string& text, Color* color, bool* none)
     return true;
 }
 
-std::string Attr(const Element& e, const char* name, const std::string& fallback = "")
+std::string Attr(const pugi::xml_node& e, const char* name, const std::string& fallback = "")
 {
-    auto it = e.attrs.find(name);
-    return it != e.attrs.end() ? it->second : fallback;
+    const pugi::xml_attribute a = e.attribute(name);
+    return a ? a.value() : fallback;
 }
 
-bool ShapesOf(const Element& e, std::vector<SymbolShape>* shapes, std::string* error)
+bool ShapesOf(const pugi::xml_node& e, std::vector<SymbolShape>* shapes, std::string* error)
 {
+    const std::string_view name = e.name();
     std::vector<SymbolShape> got;
-    if (e.name == "path") {
+    if (name == "path") {
         if (!ParsePathData(Attr(e, "d"), &got, error)) return false;
-    } else if (e.name == "polygon" || e.name == "polyline") {
+    } else if (name == "polygon" || name == "polyline") {
         const std::string pts = Attr(e, "points");
         std::size_t pos = 0;
         SymbolShape sh;
@@ -436,9 +301,9 @@ bool ShapesOf(const Element& e, std::vector<SymbolShape>* shapes, std::string* e
             }
             sh.segments.push_back(Corner(x, y));
         }
-        sh.closed = e.name == "polygon";
+        sh.closed = name == "polygon";
         got.push_back(sh);
-    } else if (e.name == "rect") {
+    } else if (name == "rect") {
         double v[4] = {0, 0, 0, 0};
         const char* names[4] = {"x", "y", "width", "height"};
         for (int k = 0; k < 4; ++k) {
@@ -500,69 +365,55 @@ bool ShapesOf(const Element& e, std::vector<SymbolShape>* shapes, std::string* e
 SymbolLibraryResult ParseSymbolLibrary(std::string_view svg)
 {
     SymbolLibraryResult result;
-    std::size_t pos = 0;
-    Element e;
-    std::string error;
-    bool sawSvg = false;
-    Symbol* open = nullptr;
-    auto fail = [&](const std::string& m, std::size_t at) {
+    auto fail = [&](const std::string& m, std::ptrdiff_t at) {
         result.ok = false;
         result.error = m;
-        result.offset = at;
+        result.offset = at > 0 ? static_cast<std::size_t>(at) : 0;
         result.symbols.clear();
         return result;
     };
-    while (NextElement(svg, &pos, &e, &error)) {
-        if (e.name == "svg" && !e.closing) sawSvg = true;
-        if (e.name == "symbol") {
-            if (e.closing) {
-                if (open == nullptr) return fail("</symbol> without <symbol>", e.offset);
-                open = nullptr;
-                continue;
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(svg.data(), svg.size());
+    if (!parsed) return fail(parsed.description(), parsed.offset);
+    const pugi::xml_node root = doc.document_element();
+    if (std::string_view(root.name()) != "svg")
+        return fail("not an SVG file (no <svg> element)", 0);
+
+    // Symbols may stand anywhere below the root (in <defs>, say), their shapes anywhere below
+    // them (in <g>, say); symbols do not nest.
+    std::string error;
+    std::ptrdiff_t at = 0;
+    const bool read = ForEachElementBelow(root, [&](const pugi::xml_node& symbol) {
+        if (std::string_view(symbol.name()) != "symbol") return true;
+        at = ElementOffset(symbol);
+        Symbol s;
+        const std::string name = Attr(symbol, "data-name", Attr(symbol, "id"));
+        if (name.empty()) {
+            error = "<symbol> without data-name or id";
+            return false;
+        }
+        s.name = platform::Utf8ToUtf16(name);
+        s.listed = Attr(symbol, "data-listed", "true") != "false";
+        const bool shapes = ForEachElementBelow(symbol, [&](const pugi::xml_node& e) {
+            at = ElementOffset(e);
+            const std::string kind = e.name();
+            if (kind == "symbol") {
+                error = "<symbol> inside <symbol>";
+                return false;
             }
-            if (open != nullptr) return fail("<symbol> inside <symbol>", e.offset);
-            Symbol s;
-            const std::string name = Attr(e, "data-name", Attr(e, "id"));
-            if (name.empty()) return fail("<symbol> without data-name or id", e.offset);
-            s.name = platform::Utf8ToUtf16(name);
-            s.listed = Attr(e, "data-listed", "true") != "false";
-            result.symbols.push_back(std::move(s));
-            if (!e.selfClosing) open = &result.symbols.back();
-            continue;
-        }
-        if (open != nullptr && !e.closing) {
-            if (!ShapesOf(e, &open->shapes, &error))
-                return fail(error + " in <" + e.name + ">", e.offset);
-        }
-    }
-    if (!error.empty()) return fail(error, pos);
-    if (!sawSvg) return fail("not an SVG file (no <svg> element)", 0);
-    if (open != nullptr) return fail("<symbol> is not closed", svg.size());
+            if (!ShapesOf(e, &s.shapes, &error)) {
+                error += " in <" + kind + ">";
+                return false;
+            }
+            return true;
+        });
+        if (!shapes) return false;
+        result.symbols.push_back(std::move(s));
+        return true;
+    });
+    if (!read) return fail(error, at);
     result.ok = true;
     return result;
-}
-
-ObjectId HostApp::ImportSymbolLibrary(const std::string& windowsPath, std::string* error)
-{
-    const auto bytes = platform::ReadWholeFile(windowsPath);
-    if (!bytes) {
-        *error = "cannot read " + windowsPath;
-        return 0;
-    }
-    SymbolLibraryResult lib = ParseSymbolLibrary(*bytes);
-    if (!lib.ok) {
-        *error = lib.error + " (offset " + std::to_string(lib.offset) + ")";
-        return 0;
-    }
-    Document doc;
-    doc.id = NewObjectId();
-    doc.name = windowsPath;
-    for (Symbol& s : lib.symbols) {
-        s.id = NewObjectId();
-        doc.symbols.push_back(std::move(s));
-    }
-    sources_.push_back(std::move(doc));
-    return sources_.back().id;
 }
 
 }  // namespace hostsim

@@ -17,7 +17,8 @@
 
 namespace platform::control {
 
-// Puts every part back to its initial state: empty environment, no mounts, no write fault,
+// Puts every part back to its initial state: empty environment, no mounts, no write or
+// allocation fault,
 // simulated clocks at their start values, COM counts 0, no windows, screen 1920 x 1080,
 // no modules or libraries, no recorded message boxes or shell requests and no scripted
 // answers.
@@ -43,6 +44,10 @@ std::optional<std::filesystem::path> LocalPathFor(std::string_view windowsPath);
 // Makes the next whole-file writes fail after writing this many bytes of the temporary
 // file (as a full disk would), until cleared with nullopt.
 void SetWriteFault(std::optional<std::uint64_t> failAfterBytes);
+
+// ---- Memory
+// While set, allocations of the plug-in's objects fail (platform::AllocationFails answers true).
+void SetAllocationFault(bool fail);
 
 // ---- Clock
 // Default: simulated clocks that move only by these calls.

@@ -1,8 +1,9 @@
 #pragma once
-// Libraries loaded by name at run time (a DLL such as "PlugPlugOwl.dll") and their functions
-// looked up by name. The stand-in has only the libraries the harness or a test registers with
-// their exported functions (platform/Control.h); loading any other name fails, as it does on a
-// machine where the library is not installed. Names compare ASCII case-insensitively.
+// Libraries loaded by name at run time (a DLL such as the panel bridge library) and their
+// functions looked up by name. The stand-in has only the libraries the harness or a test
+// registers with their exported functions (platform/Control.h); loading any other name fails, as
+// it does on a machine where the library is not installed. Names compare ASCII
+// case-insensitively.
 // Every function accepts any handle: a null, freed or unknown handle fails cleanly.
 
 #include "platform/Types.h"

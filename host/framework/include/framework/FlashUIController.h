@@ -1,6 +1,6 @@
 #pragma once
 // The framework's base of the controllers of a plug-in's HTML panels. It reaches the host's
-// panel bridge library, PlugPlug ("PlugPlugOwl.dll"): the constructor loads the library and
+// panel bridge library (kPlugPlugLibraryName): the constructor loads the library and
 // looks up its five functions (load and unload an extension, add and remove an event listener,
 // dispatch an event); the destructor frees the library. A call whose function is missing (the
 // library is not installed, or lacks that function) does nothing and answers

@@ -1,67 +1,25 @@
 #pragma once
-// A small JSON text builder: commas and nesting are handled here, values are appended in order.
-// Numbers are written in the shortest form that reads back as the same double; non-finite
-// numbers become null. Strings are UTF-8 and escaped as JSON requires.
+// The host's JSON (the state dump, the log lines, and what tests read back): values are
+// nlohmann::ordered_json, so members keep the order they were written in.
 
-#include <cstdint>
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace hostsim {
 
-std::string JsonQuote(std::string_view utf8);
-std::string JsonNumber(double value);
+using Json = nlohmann::ordered_json;
 
-class JsonBuilder {
-public:
-    JsonBuilder& BeginObject();
-    JsonBuilder& EndObject();
-    JsonBuilder& BeginArray();
-    JsonBuilder& EndArray();
-    // The key of the next value inside an object.
-    JsonBuilder& Key(std::string_view key);
-    JsonBuilder& String(std::string_view utf8);
-    JsonBuilder& Number(double value);
-    JsonBuilder& Int(std::int64_t value);
-    JsonBuilder& Bool(bool value);
-    JsonBuilder& Null();
-    // Appends already formed JSON text as one value.
-    JsonBuilder& Raw(std::string_view json);
-    const std::string& Text() const { return out_; }
+// The JSON text of a value on one line. Every invalid UTF-8 sequence in a string becomes U+FFFD,
+// so the text is valid UTF-8 whatever bytes the host was handed. Numbers have the fewest digits
+// that read back as the same double; whole numbers have no fraction ("100", not "100.0");
+// non-finite numbers become null.
+std::string JsonText(Json value);
 
-private:
-    void BeforeValue();
-    std::string out_;
-    std::vector<bool> first_;
-    bool afterKey_ = false;
-};
-
-}  // namespace hostsim
-
-namespace hostsim {
-
-// A parsed JSON value, for tests that read what the host wrote.
-struct JsonValue {
-    enum class Kind { Null, Bool, Number, String, Array, Object };
-    Kind kind = Kind::Null;
-    bool boolean = false;
-    double number = 0.0;
-    std::string string;
-    std::vector<JsonValue> array;
-    std::vector<std::pair<std::string, JsonValue>> object;  // in written order
-
-    // The member of an object (null value when absent or not an object).
-    const JsonValue& operator[](std::string_view key) const;
-    // The element of an array (null value when out of range or not an array).
-    const JsonValue& operator[](std::size_t index) const;
-    std::size_t size() const { return kind == Kind::Array ? array.size() : object.size(); }
-    bool IsNull() const { return kind == Kind::Null; }
-};
-
-// Parses a JSON text; nullopt when it is not valid JSON (trailing blanks allowed).
-std::optional<JsonValue> ParseJson(std::string_view text);
+// Parses a JSON text strictly (no comments, valid UTF-8 only); nullopt when it is not JSON, with
+// the reader's message and the byte offset of the fault in *error when given.
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
 }  // namespace hostsim

@@ -1,10 +1,12 @@
 #pragma once
 // The scenario language of sorvane-sim: one command per line, "#" starts a comment, tokens are
 // separated by blanks and may be double-quoted ("AI Art Suite"; \" and \\ inside quotes).
-// The commands are described in docs/scenarios.md. A bad line stops the run with its line
-// number and a message.
+// The commands are the table ScenarioRunner::Commands(), described in docs/scenarios.md. A bad
+// line stops the run with its line number and a message.
 
+#include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +33,28 @@ struct ScenarioResult {
 bool TokenizeScenarioLine(std::string_view line, std::vector<std::string>* tokens,
                           std::string* error);
 
+class ScenarioRunner;
+
+// One command of the scenario language: its name, how many arguments it takes, its usage line
+// (the form docs/scenarios.md lists it in) and the runner's handler. A handler gets the whole
+// line (the name first) and answers false with a message in *error.
+struct ScenarioCommand {
+    static constexpr std::size_t kMany = ~std::size_t{0};
+    std::string_view name;
+    std::size_t minArgs = 0;
+    std::size_t maxArgs = 0;  // kMany: no upper bound
+    std::string_view usage;
+    bool (ScenarioRunner::*run)(const std::vector<std::string>& line, std::string* error);
+};
+
 class ScenarioRunner {
 public:
     ScenarioRunner(HostApp& host, ScenarioOptions options);
     // Runs every line of the text; name is used in messages (the scenario file's name).
     ScenarioResult Run(std::string_view text, std::string_view name);
+
+    // Every command, in the order docs/scenarios.md describes them.
+    static std::span<const ScenarioCommand> Commands();
 
 private:
     // One command; false with a message in *error.
@@ -43,7 +62,29 @@ private:
     bool RequirePlugin(const std::string& command, std::string* error) const;
     bool RequireDocument(const std::string& command, std::string* error) const;
     std::string PathOf(const std::string& file) const;
+    // Writes the file, making the folders its path names; false with a message.
     bool WriteFile(const std::string& file, const std::string& text, std::string* error) const;
+
+    // The handlers of the commands.
+    bool OfferSuite(const std::vector<std::string>& t, std::string* error);
+    bool RefuseSuite(const std::vector<std::string>& t, std::string* error);
+    bool Fonts(const std::vector<std::string>& t, std::string* error);
+    bool NewDocument(const std::vector<std::string>& t, std::string* error);
+    bool View(const std::vector<std::string>& t, std::string* error);
+    bool Layer(const std::vector<std::string>& t, std::string* error);
+    bool Symbols(const std::vector<std::string>& t, std::string* error);
+    bool HostWindow(const std::vector<std::string>& t, std::string* error);
+    bool Startup(const std::vector<std::string>& t, std::string* error);
+    bool Access(const std::vector<std::string>& t, std::string* error);
+    bool Path(const std::vector<std::string>& t, std::string* error);
+    bool Select(const std::vector<std::string>& t, std::string* error);
+    bool Tool(const std::vector<std::string>& t, std::string* error);
+    bool Cursor(const std::vector<std::string>& t, std::string* error);
+    bool DeselectTool(const std::vector<std::string>& t, std::string* error);
+    bool Menu(const std::vector<std::string>& t, std::string* error);
+    bool Notify(const std::vector<std::string>& t, std::string* error);
+    bool Panel(const std::vector<std::string>& t, std::string* error);
+    bool Save(const std::vector<std::string>& t, std::string* error);
 
     HostApp& host_;
     ScenarioOptions options_;

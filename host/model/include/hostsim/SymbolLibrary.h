@@ -8,6 +8,9 @@
 //     </symbol>
 //   </svg>
 //
+// The file is read as XML (with pugixml): it must be well-formed; entities and character
+// references are decoded, entities a document type declares are not. Symbols may stand anywhere
+// below the root element, their shapes anywhere below them; symbols do not nest.
 // The symbol's name is its data-name attribute (its id when there is none); data-listed="false"
 // makes it an unlisted symbol. Inside a symbol the shapes are <path> (d with the commands
 // M L H V C S Q Z, absolute and relative), <polygon>, <polyline> and <rect>, with the paint
@@ -27,7 +30,7 @@ namespace hostsim {
 struct SymbolLibraryResult {
     bool ok = false;
     std::string error;            // what went wrong, when not ok
-    std::size_t offset = 0;       // byte offset of the problem in the text
+    std::size_t offset = 0;       // byte offset of the problem in the text (an element's "<")
     std::vector<Symbol> symbols;  // ids 0: the caller gives them ids
 };
 

@@ -104,7 +104,7 @@ struct ToolSuite {
                        ToolHandle* tool);
     // The tool number of a tool known by its title text.
     HostErr (*GetToolNumberFromName)(const char* name, int16_t* number);
-    // Makes the named tool (for example "Adobe Select Tool") the current tool.
+    // Makes the named tool (one of the host's own, such as its selection tool) the current tool.
     HostErr (*SetSelectedToolByName)(const char* name);
     HostErr (*GetSelectedTool)(ToolHandle* tool);
 };

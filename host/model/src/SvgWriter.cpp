@@ -1,0 +1,341 @@
+#include "hostsim/SvgWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "ArtTree.h"
+#include "SvgText.h"
+#include "hostsim/Geometry.h"
+#include "platform/CodePage.h"
+
+namespace hostsim {
+
+std::string SvgColor(const Color& c)
+{
+    auto clamp = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
+    double r = 0, g = 0, b = 0;
+    switch (c.kind) {
+        case kGrayColor:
+            r = g = b = 1.0 - clamp(c.gray);
+            break;
+        case kFourColor: {
+            const double k = 1.0 - clamp(c.black);
+            r = (1.0 - clamp(c.cyan)) * k;
+            g = (1.0 - clamp(c.magenta)) * k;
+            b = (1.0 - clamp(c.yellow)) * k;
+            break;
+        }
+        case kThreeColor:
+            r = clamp(c.red);
+            g = clamp(c.green);
+            b = clamp(c.blue);
+            break;
+        default:
+            r = g = b = 0.5;
+            break;
+    }
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", static_cast<unsigned>(std::lround(r * 255)),
+                  static_cast<unsigned>(std::lround(g * 255)),
+                  static_cast<unsigned>(std::lround(b * 255)));
+    return buf;
+}
+
+namespace {
+
+std::string Num(double v) { return SvgNumber(v); }
+
+std::string PathData(const std::vector<PathSegment>& segs, bool closed,
+                     const TransformMatrix& m = {})
+{
+    if (segs.empty()) return "";
+    auto pt = [&](const ArtworkPoint& p) {
+        const ArtworkPoint q = Transform(m, p);
+        return Num(q.x) + " " + Num(-q.y);
+    };
+    std::string d = "M" + pt(segs[0].p);
+    auto piece = [&](const PathSegment& a, const PathSegment& b) {
+        d += " C" + pt(a.out) + " " + pt(b.in) + " " + pt(b.p);
+    };
+    for (std::size_t i = 1; i < segs.size(); ++i) piece(segs[i - 1], segs[i]);
+    if (closed) {
+        if (segs.size() > 1) piece(segs.back(), segs.front());
+        d += " Z";
+    }
+    return d;
+}
+
+std::string PaintAttrs(const PathStyle& s, const std::string& fillRule = "")
+{
+    std::string a;
+    a += " fill=\"" + (s.fillPaint ? SvgColor(s.fill.color) : std::string("none")) + "\"";
+    if (!fillRule.empty()) a += " fill-rule=\"" + fillRule + "\"";
+    if (s.strokePaint) {
+        a += " stroke=\"" + SvgColor(s.stroke.color) + "\" stroke-width=\"" + Num(s.stroke.width) +
+             "\"";
+        if (s.stroke.dash.length > 0) {
+            a += " stroke-dasharray=\"";
+            for (int i = 0; i < s.stroke.dash.length && i < kMaxDashCount; ++i) {
+                if (i > 0) a += ",";
+                a += Num(s.stroke.dash.array[i]);
+            }
+            a += "\"";
+            if (s.stroke.dash.offset != 0.0)
+                a += " stroke-dashoffset=\"" + Num(s.stroke.dash.offset) + "\"";
+        }
+        static const char* caps[] = {"butt", "round", "square"};
+        static const char* joins[] = {"miter", "round", "bevel"};
+        a += std::string(" stroke-linecap=\"") + caps[std::clamp(s.stroke.cap, 0, 2)] + "\"";
+        a += std::string(" stroke-linejoin=\"") + joins[std::clamp(s.stroke.join, 0, 2)] + "\"";
+        a += " stroke-miterlimit=\"" + Num(s.stroke.miterLimit) + "\"";
+    } else {
+        a += " stroke=\"none\"";
+    }
+    return a;
+}
+
+void SymbolShapes(std::string& out, const Symbol& sym, const TransformMatrix& m)
+{
+    for (const SymbolShape& sh : sym.shapes) {
+        out += "<path d=\"" + PathData(sh.segments, sh.closed, m) + "\"" + PaintAttrs(sh.style) +
+               "/>\n";
+    }
+}
+
+// The arrowhead at one end: tip at the end anchor, pointing away from the path.
+void Arrowhead(std::string& out, const HostApp& host, ObjectId symbol, double scale,
+               const ArtworkPoint& tip, const ArtworkPoint& from, double width)
+{
+    const Symbol* sym = host.FindSymbol(symbol);
+    if (sym == nullptr) return;
+    double dx = tip.x - from.x, dy = tip.y - from.y;
+    const double len = std::hypot(dx, dy);
+    if (!(len > 0.0)) {
+        dx = 1.0;
+        dy = 0.0;
+    } else {
+        dx /= len;
+        dy /= len;
+    }
+    const double s = width * scale / 100.0;
+    const TransformMatrix m{dx * s, dy * s, -dy * s, dx * s, tip.x, tip.y};
+    out += "<g class=\"arrowhead\">\n";
+    SymbolShapes(out, *sym, m);
+    out += "</g>\n";
+}
+
+// The point a path end's direction comes from: the nearest handle or anchor that differs.
+ArtworkPoint EndDirectionSource(const std::vector<PathSegment>& segs, bool atEnd)
+{
+    const std::size_t n = segs.size();
+    const PathSegment& endSeg = atEnd ? segs[n - 1] : segs[0];
+    const PathSegment& next = atEnd ? segs[n - 2] : segs[1];
+    const ArtworkPoint candidates[3] = {atEnd ? endSeg.in : endSeg.out, atEnd ? next.out : next.in,
+                                        next.p};
+    for (const ArtworkPoint& c : candidates) {
+        if (c.x != endSeg.p.x || c.y != endSeg.p.y) return c;
+    }
+    return next.p;
+}
+
+class SvgWriter {
+public:
+    SvgWriter(const HostApp& host, const Document& doc) : host_(host), doc_(doc) {}
+
+    void Art(const hostsim::Art& a)
+    {
+        if (a.userAttrs & kArtHidden) return;
+        const std::string id = " id=\"art-" + std::to_string(a.id) + "\"" +
+                               ((a.userAttrs & kArtSelected) ? " data-selected=\"true\"" : "");
+        switch (a.kind) {
+            case ArtKind::Path:
+                if (a.isClip) return;  // drawn as the clip of its group
+                out_ += "<path" + id + " d=\"" + PathData(a.segments, a.closed) + "\"" +
+                        PaintAttrs(a.style, a.style.evenOdd ? "evenodd" : "") + "/>\n";
+                Arrowheads(a);
+                break;
+            case ArtKind::Compound: {
+                std::string d;
+                const PathStyle* style = nullptr;
+                for (ObjectId c : a.children) {
+                    const hostsim::Art* child = doc_.FindArt(c);
+                    if (child == nullptr || child->kind != ArtKind::Path) continue;
+                    if (style == nullptr) style = &child->style;
+                    if (!d.empty()) d += " ";
+                    d += PathData(child->segments, child->closed);
+                }
+                if (style != nullptr)
+                    out_ +=
+                        "<path" + id + " d=\"" + d + "\"" + PaintAttrs(*style, "evenodd") + "/>\n";
+                break;
+            }
+            case ArtKind::Group: {
+                std::string clip;
+                if (a.clipped) {
+                    std::string d;
+                    for (ObjectId c : a.children) {
+                        const hostsim::Art* child = doc_.FindArt(c);
+                        if (child != nullptr && child->kind == ArtKind::Path && child->isClip) {
+                            d += (d.empty() ? "" : " ") + PathData(child->segments, child->closed);
+                        }
+                    }
+                    if (!d.empty()) {
+                        const std::string cid = "clip-" + std::to_string(a.id);
+                        out_ += "<clipPath id=\"" + cid + "\"><path d=\"" + d + "\"/></clipPath>\n";
+                        clip = " clip-path=\"url(#" + cid + ")\"";
+                    }
+                }
+                out_ += "<g" + id + clip + ">\n";
+                for (ObjectId c : a.children) {
+                    if (const hostsim::Art* child = doc_.FindArt(c)) Art(*child);
+                }
+                out_ += "</g>\n";
+                break;
+            }
+            case ArtKind::Text: {
+                const CharStyleDef* s = doc_.FindCharStyle(a.charStyle);
+                std::string font = "sans-serif";
+                Color fill;
+                fill.kind = kGrayColor;
+                fill.gray = 1.0;
+                if (s != nullptr) {
+                    if (const FontInfo* f = host_.FindFont(s->features.font.value_or(0))) {
+                        font = f->fullName;
+                    }
+                    if (s->features.fillColor) fill = *s->features.fillColor;
+                }
+                out_ += "<text" + id + " x=\"" + Num(a.anchor.x) + "\" y=\"" + Num(-a.anchor.y) +
+                        "\" font-family=\"" + XmlEscape(font) + "\" font-size=\"" +
+                        Num(TextSize(doc_, a)) + "\" fill=\"" + SvgColor(fill) + "\">" +
+                        XmlEscape(platform::Utf16ToUtf8(a.text)) + "</text>\n";
+                break;
+            }
+            case ArtKind::Placed: {
+                const ArtworkRect& r = a.placedBounds;
+                out_ += "<g" + id + "><title>" + XmlEscape(a.file) + "</title><rect x=\"" +
+                        Num(r.left) + "\" y=\"" + Num(-r.top) + "\" width=\"" +
+                        Num(r.right - r.left) + "\" height=\"" + Num(r.top - r.bottom) +
+                        "\" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"4,2\"/></g>\n";
+                break;
+            }
+            case ArtKind::Symbol: {
+                out_ += "<g" + id + ">\n";
+                if (const Symbol* sym = host_.FindSymbol(a.symbol))
+                    SymbolShapes(out_, *sym, a.matrix);
+                out_ += "</g>\n";
+                break;
+            }
+        }
+    }
+
+    void Arrowheads(const hostsim::Art& a)
+    {
+        if (!a.hasEffects || !a.style.strokePaint || a.segments.size() < 2 || a.closed) return;
+        const auto arrows = FindArrowheads(a.effects);
+        if (!arrows) return;
+        const double w = a.style.stroke.width;
+        if (arrows->startSymbol != 0) {
+            Arrowhead(out_, host_, arrows->startSymbol, arrows->startScale, a.segments.front().p,
+                      EndDirectionSource(a.segments, false), w);
+        }
+        if (arrows->endSymbol != 0) {
+            Arrowhead(out_, host_, arrows->endSymbol, arrows->endScale, a.segments.back().p,
+                      EndDirectionSource(a.segments, true), w);
+        }
+    }
+
+    std::string& Out() { return out_; }
+
+private:
+    const HostApp& host_;
+    const Document& doc_;
+    std::string out_;
+};
+
+void GrowByArt(const HostApp& host, const Document& doc, const Art& a, ArtworkRect* r, bool* empty)
+{
+    ArtworkRect b;
+    bool have = false;
+    if (a.kind == ArtKind::Path)
+        have = CurveBounds(a.segments, a.closed, &b);
+    else if (a.kind != ArtKind::Group && a.kind != ArtKind::Compound)
+        have = host.ArtBounds(doc, a, &b);
+    if (have) {
+        const double pad =
+            a.kind == ArtKind::Path && a.style.strokePaint ? a.style.stroke.width : 0.0;
+        IncludePoint(r, empty, b.left - pad, b.top + pad);
+        IncludePoint(r, empty, b.right + pad, b.bottom - pad);
+    }
+    for (ObjectId c : a.children) {
+        if (const Art* child = doc.FindArt(c)) GrowByArt(host, doc, *child, r, empty);
+    }
+}
+
+}  // namespace
+
+std::string WriteDocumentSvg(const HostApp& host, const Document& doc)
+{
+    bool empty = true;
+    ArtworkRect frame;
+    for (const ArtworkRect& r : doc.artboards) {
+        IncludePoint(&frame, &empty, r.left, r.top);
+        IncludePoint(&frame, &empty, r.right, r.bottom);
+    }
+    for (ObjectId id : DocumentOrder(doc)) {
+        const Art* a = doc.FindArt(id);
+        if (a != nullptr && doc.FindArt(a->parent) != nullptr &&
+            doc.FindArt(a->parent)->parent == 0) {
+            GrowByArt(host, doc, *a, &frame, &empty);
+        }
+    }
+    const ArtworkRect view = ViewBounds(doc.view);
+    IncludePoint(&frame, &empty, view.left, view.top);
+    IncludePoint(&frame, &empty, view.right, view.bottom);
+    const double margin = 10.0;
+    const double x = frame.left - margin;
+    const double y = -frame.top - margin;
+    const double w = frame.right - frame.left + 2 * margin;
+    const double h = frame.top - frame.bottom + 2 * margin;
+    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + Num(x) + " " +
+                      Num(y) + " " + Num(w) + " " + Num(h) + "\" width=\"" + Num(w) +
+                      "\" height=\"" + Num(h) + "\">\n";
+    out += "<title>" + XmlEscape(doc.name) + "</title>\n";
+    out += "<rect x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" width=\"" + Num(w) + "\" height=\"" +
+           Num(h) + "\" fill=\"#ffffff\"/>\n";
+    SvgWriter writer(host, doc);
+    for (const Layer& l : doc.layers) {
+        if (!l.visible) continue;
+        writer.Out() += "<g class=\"layer\" data-name=\"" + XmlEscape(l.name) + "\">\n";
+        if (const Art* root = doc.FindArt(l.root)) {
+            for (ObjectId c : root->children) {
+                if (const Art* a = doc.FindArt(c)) writer.Art(*a);
+            }
+        }
+        writer.Out() += "</g>\n";
+    }
+    out += writer.Out();
+    out += "<g id=\"host-overlay\" fill=\"none\">\n";
+    for (const ArtworkRect& r : doc.artboards) {
+        out += "<rect class=\"artboard\" x=\"" + Num(r.left) + "\" y=\"" + Num(-r.top) +
+               "\" width=\"" + Num(r.right - r.left) + "\" height=\"" + Num(r.top - r.bottom) +
+               "\" stroke=\"#b0b0b0\" stroke-width=\"0.5\"/>\n";
+    }
+    const ArtworkRect v = ViewBounds(doc.view);
+    out += "<rect class=\"view\" x=\"" + Num(v.left) + "\" y=\"" + Num(-v.top) + "\" width=\"" +
+           Num(v.right - v.left) + "\" height=\"" + Num(v.top - v.bottom) +
+           "\" stroke=\"#3080ff\" stroke-width=\"0.5\" stroke-dasharray=\"6,3\"/>\n";
+    for (ObjectId id : DocumentOrder(doc)) {
+        const Art* a = doc.FindArt(id);
+        if (a == nullptr || a->kind != ArtKind::Path || !(a->userAttrs & kArtSelected)) continue;
+        for (const PathSegment& s : a->segments) {
+            out += "<rect class=\"selected-anchor\" x=\"" + Num(s.p.x - 2) + "\" y=\"" +
+                   Num(-s.p.y - 2) +
+                   "\" width=\"4\" height=\"4\" stroke=\"#3080ff\" stroke-width=\"0.5\"/>\n";
+        }
+    }
+    out += "</g>\n</svg>\n";
+    return out;
+}
+
+}  // namespace hostsim
