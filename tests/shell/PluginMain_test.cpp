@@ -300,11 +300,13 @@ TEST_F(PluginMainTest, CallbacksDoNothingWithoutTheObject)
 
     ASSERT_EQ(Send(kCallerInterface, kSelectorShutdown), kNoErr);
     ASSERT_EQ(gSorvane, nullptr);
-    const std::size_t calls = fakehost::Host().calls.size();
-    const std::size_t notifiers = fakehost::Host().notifiers.size();
+    const std::size_t calls = host_.LogLines().size();
+    const std::size_t tries = host_.SuiteTries().size();
+    const std::size_t notifiers = host_.notifiers.size();
     OnPanelFlyoutMenu(nullptr, 1);
-    EXPECT_EQ(fakehost::Host().calls.size(), calls);
-    EXPECT_EQ(fakehost::Host().notifiers.size(), notifiers);
+    EXPECT_EQ(host_.LogLines().size(), calls);
+    EXPECT_EQ(host_.SuiteTries().size(), tries);
+    EXPECT_EQ(host_.notifiers.size(), notifiers);
     EXPECT_TRUE(platform::control::MessageBoxes().empty());
 }
 
