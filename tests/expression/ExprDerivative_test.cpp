@@ -563,7 +563,7 @@ void RunOnStack(std::size_t bytes, const std::function<void()>& work)
 TEST_F(ExprDerivativeTest, LongFlatFormulasFitASmallStack)
 {
 #if defined(__SANITIZE_ADDRESS__)
-    constexpr std::size_t kStack = 8u << 20;
+    constexpr std::size_t kStack = 4u << 20;
 #else
     constexpr std::size_t kStack = 1u << 20;
 #endif
