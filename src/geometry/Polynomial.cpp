@@ -177,8 +177,9 @@ void DivideOutRoot(const Poly& p, double r, double* quotient)
         carry = p.c[n - k] + r * carry;
     }
     carry = 0;
+    const double inverse = split > 0 ? 1 / r : 0.0;
     for (int k = 0; k < split && k < n; ++k) {
-        carry = (carry - p.c[n - k]) / r;
+        carry = (carry - p.c[n - k]) * inverse;
         quotient[n - 1 - k] = carry;
     }
 }
@@ -226,8 +227,8 @@ CubicClosedForm SolveCubicClosedForm(double c3, double c2, double c1, double c0)
     } else {
         // Three real roots: the sum of the principal cube roots of two conjugates, the largest.
         const double root = std::sqrt(-d);
-        const Complex w1 = Complex(-q, root) / Real(2.0);
-        const Complex w2 = Complex(-q, -root) / Real(2.0);
+        const Complex w1(-0.5 * q, 0.5 * root);
+        const Complex w2(-0.5 * q, -0.5 * root);
         y1 = PrincipalCubeRoot(w1) + PrincipalCubeRoot(w2);
     }
 
