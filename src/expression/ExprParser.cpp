@@ -336,9 +336,10 @@ bool ParseExpr(ExprNode& root, std::string_view text, const char* title)
     }
     BuildLimits limits;
     Build(root, tokens, 0, static_cast<int32_t>(tokens.size()), 0, limits);
-    if (limits.tooDeep || MeasureExprDepth(root) > kMaxExprTreeDepth) {
+    const bool tooDeepTree = !limits.tooDeep && MeasureExprDepth(root) > kMaxExprTreeDepth;
+    if (limits.tooDeep || tooDeepTree) {
         // Too deep for the recursive walks: the partial tree is not kept.
-        AppendExprMessage(kExprTooDeepMessage, {}, kMaxExprDepth);
+        AppendExprMessage(kExprTooDeepMessage, {}, tooDeepTree ? kMaxExprTreeDepth : kMaxExprDepth);
         root.Destroy();
         ok = false;
     } else if (!CheckOperandCounts(root)) {
