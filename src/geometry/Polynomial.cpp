@@ -405,25 +405,22 @@ void RefineQuarticRoots(const Poly& p, Complex v[4])
     // The six pairs of places; pair 5 - k holds the two places that pair k leaves out.
     constexpr int kPairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
     double squared[6];
-    double nearest[4] = {HUGE_VAL, HUGE_VAL, HUGE_VAL, HUGE_VAL};
-    int neighbour[4] = {};
-    for (int k = 0; k < 6; ++k) {
-        const int i = kPairs[k][0];
-        const int j = kPairs[k][1];
-        squared[k] = std::norm(v[i] - v[j]);
-        if (squared[k] < nearest[i]) nearest[i] = squared[k], neighbour[i] = j;
-        if (squared[k] < nearest[j]) nearest[j] = squared[k], neighbour[j] = i;
-    }
+    for (int k = 0; k < 6; ++k) squared[k] = std::norm(v[kPairs[k][0]] - v[kPairs[k][1]]);
+    const double nearest[4] = {std::min({squared[0], squared[1], squared[2]}),
+                               std::min({squared[0], squared[3], squared[4]}),
+                               std::min({squared[1], squared[3], squared[5]}),
+                               std::min({squared[2], squared[4], squared[5]})};
     bool done[4] = {};
     for (int k = 0; k < 6; ++k) {
         const int i = kPairs[k][0];
         const int j = kPairs[k][1];
-        if (neighbour[i] != j || neighbour[j] != i) continue;
+        const double size = std::max({1.0, std::norm(v[i]), std::norm(v[j])});
+        if (squared[k] > kPairRadius * kPairRadius * size) continue;
+        if (squared[k] > nearest[i] || squared[k] > nearest[j] || done[i] || done[j]) continue;
         double others = HUGE_VAL;
         for (int m = 0; m < 6; ++m)
             if (m != k && m != 5 - k) others = std::min(others, squared[m]);
-        const double size = std::max({1.0, std::norm(v[i]), std::norm(v[j])});
-        if (squared[k] > kPairRadius * kPairRadius * size || 16 * squared[k] > others) continue;
+        if (16 * squared[k] > others) continue;
         RefinePair(p, v, i, j);
         done[i] = done[j] = true;
     }
