@@ -1,11 +1,14 @@
-// Speed of the geometry kernel's hot paths: the closed-form root finder by degree, and the
-// searches the tools run on a path at each cursor move (nearest point, parameter of a point,
-// crossings with a line), on a wave of 1,000 cubic segments. The kernel alone: the paths are
-// built from arrays, no host suite is involved.
+// Speed of the geometry kernel's hot paths: the root finder over a few hundred inputs per
+// degree, and the searches the tools run on a path at each cursor move (nearest point,
+// parameter of a point, crossings with a line), on a wave of 1,000 cubic segments. The kernel
+// alone: the paths are built from arrays, no host suite is involved.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <complex>
+#include <cstddef>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -19,31 +22,114 @@ struct Coefficients {
     double c4, c3, c2, c1, c0;
 };
 
-void SolveCase(benchmark::State& state, const Coefficients& c)
+using Complex = std::complex<double>;
+constexpr int kInputsPerDegree = 256;
+
+// Coefficients of the monic polynomial with the given roots (conjugate pairs included), times
+// a leading coefficient: the real parts of the product, highest power first.
+Coefficients FromRoots(double lead, const std::vector<Complex>& roots)
 {
+    std::vector<Complex> poly{Complex(lead, 0)};
+    for (const Complex& r : roots) {
+        std::vector<Complex> next(poly.size() + 1, Complex(0, 0));
+        for (std::size_t k = 0; k < poly.size(); ++k) {
+            next[k] += poly[k];
+            next[k + 1] -= poly[k] * r;
+        }
+        poly = next;
+    }
+    double c[5] = {0, 0, 0, 0, 0};
+    const std::size_t offset = 5 - poly.size();
+    for (std::size_t k = 0; k < poly.size(); ++k) c[offset + k] = poly[k].real();
+    return {c[0], c[1], c[2], c[3], c[4]};
+}
+
+// A few hundred inputs per degree, seeded, mixing the shapes the kernel meets: well-separated
+// real roots, complex pairs, double roots and, for cubics, a root far from two in [0, 1] (the
+// crossings of a line with a shallow arc).
+std::vector<Coefficients> SolverInputs(int degree)
+{
+    std::mt19937_64 random(0x5eed0000u + static_cast<unsigned>(degree));
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::uniform_real_distribution<double> spread(-10.0, 10.0);
+    std::uniform_real_distribution<double> lead(0.5, 4.0);
+    std::vector<Coefficients> inputs;
+    for (int k = 0; k < kInputsPerDegree; ++k) {
+        const int shape = k % 4;
+        const double a = lead(random) * (k % 2 == 0 ? 1 : -1);
+        std::vector<Complex> roots;
+        const auto real = [&](double x) { roots.emplace_back(x, 0); };
+        const auto pair = [&](double re, double im) {
+            roots.emplace_back(re, im);
+            roots.emplace_back(re, -im);
+        };
+        switch (degree) {
+            case 1:
+                real(spread(random));
+                break;
+            case 2:
+                if (shape < 2) {
+                    real(spread(random));
+                    real(spread(random));
+                } else {
+                    pair(spread(random), 0.1 + unit(random) * 5);
+                }
+                break;
+            case 3:
+                if (shape == 0) {
+                    for (int r = 0; r < 3; ++r) real(spread(random));
+                } else if (shape == 1) {
+                    real(spread(random));
+                    pair(spread(random), 0.1 + unit(random) * 5);
+                } else {
+                    // Two roots in [0, 1], a third 10^3 to 10^8 away, either sign.
+                    real(unit(random));
+                    real(unit(random));
+                    real(std::pow(10.0, 3 + 5 * unit(random)) * (shape == 2 ? 1 : -1));
+                }
+                break;
+            default:
+                if (shape == 0) {
+                    for (int r = 0; r < 4; ++r) real(spread(random));
+                } else if (shape == 1) {
+                    const double twice = spread(random);
+                    real(twice);
+                    real(twice);
+                    real(spread(random));
+                    real(spread(random));
+                } else if (shape == 2) {
+                    real(spread(random));
+                    real(spread(random));
+                    pair(spread(random), 0.1 + unit(random) * 5);
+                } else {
+                    pair(spread(random), 0.1 + unit(random) * 5);
+                    pair(spread(random), 0.1 + unit(random) * 5);
+                }
+                break;
+        }
+        inputs.push_back(FromRoots(a, roots));
+    }
+    return inputs;
+}
+
+// One solve per iteration, cycling through the degree's inputs.
+void BM_Solve(benchmark::State& state)
+{
+    const std::vector<Coefficients> inputs = SolverInputs(static_cast<int>(state.range(0)));
     RootList roots;
     roots.reserve(4);
+    std::size_t next = 0;
     for (auto _ : state) {
+        const Coefficients& c = inputs[next];
+        next = next + 1 == inputs.size() ? 0 : next + 1;
         roots.clear();
         SolvePolynomial(c.c4, c.c3, c.c2, c.c1, c.c0, roots);
         benchmark::DoNotOptimize(roots.data());
         benchmark::ClobberMemory();
     }
+    state.SetItemsProcessed(state.iterations());
 }
-
-void BM_SolveLinear(benchmark::State& state) { SolveCase(state, {0, 0, 0, 2, -4}); }
-void BM_SolveQuadratic(benchmark::State& state) { SolveCase(state, {0, 0, 1, -3, 2}); }
-void BM_SolveCubicOneReal(benchmark::State& state) { SolveCase(state, {0, 1, 0, 0, -8}); }
-void BM_SolveCubicThreeReal(benchmark::State& state) { SolveCase(state, {0, 1, -6, 11, -6}); }
-void BM_SolveQuarticBiquadratic(benchmark::State& state) { SolveCase(state, {1, 0, -5, 0, 4}); }
-void BM_SolveQuarticGeneral(benchmark::State& state) { SolveCase(state, {1, -11, 41, -61, 30}); }
-
-BENCHMARK(BM_SolveLinear);
-BENCHMARK(BM_SolveQuadratic);
-BENCHMARK(BM_SolveCubicOneReal);
-BENCHMARK(BM_SolveCubicThreeReal);
-BENCHMARK(BM_SolveQuarticBiquadratic);
-BENCHMARK(BM_SolveQuarticGeneral);
+BENCHMARK(BM_Solve)->ArgName("degree")->DenseRange(1, 4);
 
 // The anchors, in handles and out handles of an open wave of `segments` cubic segments, 10
 // points wide each, with smooth handles; x and y interleaved.

@@ -1,9 +1,12 @@
 #include "expression/ExprDerivative.h"
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
+#include "expression/ExprErrors.h"
 #include "expression/ExprNode.h"
+#include "expression/ExprParser.h"
 #include "expression/ExprTreeUtils.h"
 
 namespace {
@@ -28,12 +31,64 @@ int32_t RankOf(ExprOpCode code)
     }
 }
 
+// The work of one derivative: the variable, the nodes it may still build (rule nodes, constant
+// leaves and operand copies alike) and how deep its recursion is. Past the budget or the depth
+// bound it fails; from then on nothing more is copied or differentiated, and the partial tree
+// is dropped.
+struct DerivativeWork {
+    enum class Failure { None, TooLarge, TooDeep };
+
+    const double* variable;
+    int64_t nodesLeft;
+    int32_t depth = 0;
+    Failure failure = Failure::None;
+
+    bool Failed() const { return failure != Failure::None; }
+
+    // Takes `count` nodes from the budget; false (and failed) when they are not there.
+    bool Take(int64_t count)
+    {
+        if (Failed()) return false;
+        if (count > nodesLeft) {
+            failure = Failure::TooLarge;
+            return false;
+        }
+        nodesLeft -= count;
+        return true;
+    }
+};
+
+ExprNodeOwner Differentiate(const ExprNode* node, DerivativeWork& work);
+
+// What a failed derivative leaves in place of a subtree: the constant 0.
+ExprNodeOwner Placeholder(const ExprNode& input)
+{
+    return std::make_unique<ExprNode>(&gExprSharedConstants.zero, 12, kExprOpLeaf, 0, input.flags);
+}
+
+int64_t CountNodes(const ExprNode* tree)
+{
+    int64_t count = 0;
+    WalkExprTree(const_cast<ExprNode*>(tree), [&count](ExprNode*) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
 // Builds the nodes of one rule's tree for one input node: every built node takes the input's
-// flags and bracket depth; operand copies and operand derivatives are fresh trees.
+// flags and bracket depth; operand copies are fresh trees. Every node is taken from the
+// work's budget. The operand derivatives are computed before the rule runs (so that the
+// recursion keeps only small frames on the stack) and handed out once each: every rule uses
+// d0 and d1 at most once.
 class RuleBuilder {
 public:
-    RuleBuilder(const ExprNode& input, const double* variable)
-        : input_(input), variable_(variable), depth_(input.priority / kDepthStep)
+    RuleBuilder(const ExprNode& input, DerivativeWork& work, ExprNodeOwner d0, ExprNodeOwner d1)
+        : input_(input),
+          work_(work),
+          depth_(input.priority / kDepthStep),
+          d0_(std::move(d0)),
+          d1_(std::move(d1))
     {}
 
     ExprNodeOwner Op(ExprOpCode code, ExprNodeOwner left, ExprNodeOwner right) const
@@ -78,29 +133,32 @@ public:
     ExprNodeOwner Ln10() const { return Make(&gExprSharedConstants.ln10, kExprOpLeaf, 0); }
 
     // Fresh copies of child 0, child 1 and the whole input node.
-    ExprNodeOwner C0() const { return ExprNodeOwner(CloneExpr(input_.children[0].get())); }
-    ExprNodeOwner C1() const { return ExprNodeOwner(CloneExpr(input_.children[1].get())); }
-    ExprNodeOwner N() const { return ExprNodeOwner(CloneExpr(&input_)); }
+    ExprNodeOwner C0() const { return Copy(input_.children[0].get()); }
+    ExprNodeOwner C1() const { return Copy(input_.children[1].get()); }
+    ExprNodeOwner N() const { return Copy(&input_); }
     // Derivatives of child 0 and child 1.
-    ExprNodeOwner D0() const
-    {
-        return ExprNodeOwner(DifferentiateExpr(input_.children[0].get(), variable_));
-    }
-    ExprNodeOwner D1() const
-    {
-        return ExprNodeOwner(DifferentiateExpr(input_.children[1].get(), variable_));
-    }
+    ExprNodeOwner D0() const { return std::move(d0_); }
+    ExprNodeOwner D1() const { return std::move(d1_); }
 
 private:
     ExprNodeOwner Make(double* slot, ExprOpCode code, int32_t operands) const
     {
+        work_.Take(1);
         return std::make_unique<ExprNode>(slot, depth_ * kDepthStep + RankOf(code), code, operands,
                                           input_.flags);
     }
 
+    ExprNodeOwner Copy(const ExprNode* node) const
+    {
+        if (!work_.Take(CountNodes(node))) return Placeholder(input_);
+        return ExprNodeOwner(CloneExpr(node));
+    }
+
     const ExprNode& input_;
-    const double* variable_;
+    DerivativeWork& work_;
     int32_t depth_;
+    mutable ExprNodeOwner d0_;
+    mutable ExprNodeOwner d1_;
 };
 
 // The leaf rule: the variable gives 1, slot k (0-3) of a curve bank gives slot k + 1, every
@@ -265,81 +323,138 @@ ExprNodeOwner LogBaseRule(const RuleBuilder& r)
                  r.Mul(r.Fn(kExprOpLn, r.C0()), r.Fn(kExprOpLn, r.C0())));
 }
 
-// The rule tree of an operator or function node with all its operands; null for codes whose
-// derivative is the constant 0.
-ExprNodeOwner ApplyRule(const RuleBuilder& r, ExprOpCode code)
+// The rule of an operator or function code, which builds its tree from the operands, their
+// copies and their derivatives; null for the codes whose derivative is the constant 0 (\pi
+// as a node, sign, absDiff, signDiff, unknown names).
+using Rule = ExprNodeOwner (*)(const RuleBuilder&, ExprOpCode);
+
+Rule FindRule(ExprOpCode code)
 {
     switch (code) {
         case kExprOpAdd:
-            return r.Add(r.D0(), r.D1());
+            return [](const RuleBuilder& r, ExprOpCode) { return r.Add(r.D0(), r.D1()); };
         case kExprOpSubtract:
-            return r.Sub(r.D0(), r.D1());
+            return [](const RuleBuilder& r, ExprOpCode) { return r.Sub(r.D0(), r.D1()); };
         case kExprOpMultiply:
-            return r.Add(r.Mul(r.D0(), r.C1()), r.Mul(r.C0(), r.D1()));
+            return [](const RuleBuilder& r, ExprOpCode) {
+                return r.Add(r.Mul(r.D0(), r.C1()), r.Mul(r.C0(), r.D1()));
+            };
         case kExprOpDivide:
         case kExprOpFrac:
-            return QuotientRule(r);
+            return [](const RuleBuilder& r, ExprOpCode) { return QuotientRule(r); };
         case kExprOpPower:
         case kExprOpPow:
-            return PowerRule(r);
+            return [](const RuleBuilder& r, ExprOpCode) { return PowerRule(r); };
         case kExprOpAbs:
-            return r.Mul(r.D0(), r.Fn(kExprOpAbsDiff, r.C0()));
+            return [](const RuleBuilder& r, ExprOpCode) {
+                return r.Mul(r.D0(), r.Fn(kExprOpAbsDiff, r.C0()));
+            };
         case kExprOpSqrt:
-            return r.Div(r.D0(), r.Mul(r.Two(), r.Fn(kExprOpSqrt, r.C0())));
+            return [](const RuleBuilder& r, ExprOpCode) {
+                return r.Div(r.D0(), r.Mul(r.Two(), r.Fn(kExprOpSqrt, r.C0())));
+            };
         case kExprOpNthRoot:
-            return NthRootRule(r);
+            return [](const RuleBuilder& r, ExprOpCode) { return NthRootRule(r); };
         case kExprOpLn:
-            return r.Div(r.D0(), r.C0());
+            return [](const RuleBuilder& r, ExprOpCode) { return r.Div(r.D0(), r.C0()); };
         case kExprOpLog:
-            return r.Div(r.D0(), r.Mul(r.C0(), r.Ln10()));
+            return [](const RuleBuilder& r, ExprOpCode) {
+                return r.Div(r.D0(), r.Mul(r.C0(), r.Ln10()));
+            };
         case kExprOpLogBase:
-            return LogBaseRule(r);
+            return [](const RuleBuilder& r, ExprOpCode) { return LogBaseRule(r); };
         default:
             break;
     }
     if ((code >= kExprOpSin && code <= kExprOpCot) || (code >= kExprOpSinh && code <= kExprOpCoth))
-        return PlainFunctionRule(r, code);
+        return PlainFunctionRule;
     if ((code >= kExprOpSinPower && code <= kExprOpCotPower) ||
         (code >= kExprOpSinhPower && code <= kExprOpCothPower))
-        return PoweredRule(r, code - 10, PoweredInnerDerivative(r, code));
+        return [](const RuleBuilder& r, ExprOpCode c) {
+            return PoweredRule(r, c - 10, PoweredInnerDerivative(r, c));
+        };
     if ((code >= kExprOpArcsin && code <= kExprOpArccot) ||
         (code >= kExprOpArcsinh && code <= kExprOpArccoth))
-        return InverseFunctionRule(r, code);
-    return nullptr;  // \pi as a node, sign, absDiff, signDiff, unknown names
+        return InverseFunctionRule;
+    return nullptr;
+}
+
+// The derivative of one node, simplified; see DifferentiateExpr.
+ExprNodeOwner Differentiate(const ExprNode* node, DerivativeWork& work)
+{
+    if (work.Failed()) return Placeholder(*node);
+    if (work.depth > kMaxExprTreeDepth) {
+        work.failure = DerivativeWork::Failure::TooDeep;
+        return Placeholder(*node);
+    }
+    ++work.depth;
+    const int32_t depth = node->priority / kDepthStep;
+    work.Take(1);
+    auto result = std::make_unique<ExprNode>(&gExprSharedConstants.zero, depth * kDepthStep + 12,
+                                             kExprOpLeaf, 0, node->flags);
+    if (node->opCode == kExprOpLeaf && node->priority != -1) {
+        result->valueSlot = LeafDerivativeSlot(*node, work.variable);
+        --work.depth;
+        return result;
+    }
+    if (node->priority == -1) {
+        result->InitNode(nullptr, -1, kExprOpRoot, 1, node->flags);
+        if (!node->children.empty()) {
+            result->children.push_back(Differentiate(node->children[0].get(), work));
+        } else {
+            work.Take(1);
+            result->children.push_back(std::make_unique<ExprNode>(&gExprSharedConstants.zero, 12,
+                                                                  kExprOpLeaf, 0, node->flags));
+        }
+    } else if (static_cast<int32_t>(node->children.size()) == node->operandCount) {
+        if (const Rule rule = FindRule(node->opCode)) {
+            ExprNodeOwner d0 = Differentiate(node->children[0].get(), work);
+            ExprNodeOwner d1 =
+                node->operandCount > 1 ? Differentiate(node->children[1].get(), work) : nullptr;
+            const RuleBuilder rules(*node, work, std::move(d0), std::move(d1));
+            *result = std::move(*rule(rules, node->opCode));
+        }
+    }
+    --work.depth;
+    if (work.Failed()) return result;
+    SimplifyExpr(result.get(), work.variable);
+    // Each level checks its own result, so no walk ever meets a tree deeper than the bound
+    // and a few rule levels.
+    if (MeasureExprDepth(*result) > kMaxExprTreeDepth)
+        work.failure = DerivativeWork::Failure::TooDeep;
+    return result;
 }
 
 }  // namespace
 
-ExprNode* DifferentiateExpr(const ExprNode* node, const double* variableSlot)
+ExprNode* DifferentiateExpr(const ExprNode* node, const double* variableSlot, int32_t nodeBudget)
 {
-    const int32_t depth = node->priority / kDepthStep;
-    auto result = std::make_unique<ExprNode>(&gExprSharedConstants.zero, depth * kDepthStep + 12,
-                                             kExprOpLeaf, 0, node->flags);
-    if (node->opCode == kExprOpLeaf && node->priority != -1) {
-        result->valueSlot = LeafDerivativeSlot(*node, variableSlot);
-        return result.release();
+    const bool root = node->priority == -1;
+    if (root && node->valid != 1) {
+        // A formula that failed (to parse, or an earlier derivative) has no derivative either.
+        auto failed = std::make_unique<ExprNode>(nullptr, -1, kExprOpRoot, 1, node->flags);
+        failed->valid = 0;
+        return failed.release();
     }
-    if (node->priority == -1) {
-        result->InitNode(nullptr, -1, kExprOpRoot, 1, node->flags);
-        if (!node->children.empty())
-            result->children.emplace_back(DifferentiateExpr(node->children[0].get(), variableSlot));
-        else
-            result->children.push_back(std::make_unique<ExprNode>(&gExprSharedConstants.zero, 12,
-                                                                  kExprOpLeaf, 0, node->flags));
-    } else if (static_cast<int32_t>(node->children.size()) == node->operandCount) {
-        const RuleBuilder rules(*node, variableSlot);
-        if (ExprNodeOwner top = ApplyRule(rules, node->opCode)) *result = std::move(*top);
-    }
-    SimplifyExpr(result.get(), variableSlot);
+    DerivativeWork work{variableSlot, nodeBudget};
+    ExprNodeOwner result = Differentiate(node, work);
+    if (!work.Failed()) return result.release();
+    if (work.failure == DerivativeWork::Failure::TooLarge)
+        AppendExprMessage(kExprDerivativeTooLargeMessage, {}, nodeBudget);
+    else
+        AppendExprMessage(kExprDerivativeTooDeepMessage, {}, kMaxExprTreeDepth);
+    if (!root) return nullptr;
+    result->InitNode(nullptr, -1, kExprOpRoot, 1, node->flags);
+    result->valid = 0;
     return result.release();
 }
 
-ExprNode* DifferentiateByMainVariable(const ExprNode* root)
+ExprNode* DifferentiateByMainVariable(const ExprNode* root, int32_t nodeBudget)
 {
     const double* variable = nullptr;
     if ((root->flags & kExprFlagX) != 0)
         variable = &gExprValueSlots.x;
     else if ((root->flags & kExprFlagT) != 0)
         variable = &gExprValueSlots.t;
-    return DifferentiateExpr(root, variable);
+    return DifferentiateExpr(root, variable, nodeBudget);
 }

@@ -1,8 +1,6 @@
 #include "expression/ExprParser.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -24,23 +22,6 @@ constexpr int32_t kRankOperand = 12;
 struct BuildLimits {
     bool tooDeep = false;
 };
-
-// Value of the longest leading part of the text that reads as a decimal number ("1.2.3" reads
-// 1.2, a lone point 0). The text holds only digits and points.
-double ReadNumberValue(const std::string& text)
-{
-    double value = 0.0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const std::errc error = std::from_chars(first, last, value, std::chars_format::fixed).ec;
-    if (error == std::errc::result_out_of_range) {
-        // Without an exponent only a huge integer part overflows; anything else underflows.
-        const std::string_view integerPart = std::string_view(text).substr(0, text.find('.'));
-        const bool large = integerPart.find_first_of("123456789") != std::string_view::npos;
-        return large ? HUGE_VAL : 0.0;
-    }
-    return error == std::errc() ? value : 0.0;
-}
 
 // Kinds after which an operand or a function follows by implicit multiplication: a number, a
 // letter, a closing bracket or a function name (an argument-less one such as \pi).
@@ -195,9 +176,12 @@ void Build(ExprNode& root, const std::vector<ExprToken>& tokens, int32_t first, 
         switch (token.kind) {
             case kExprTokenNumber:
                 if (EndsOperand(previousKind)) insertImplicitMultiply();
-                if (ExprNode* leaf =
-                        root.InsertByPriority(nullptr, depth + kRankOperand, kExprOpLeaf, 0, flags))
-                    leaf->valueSlot = new double(ReadNumberValue(token.text));
+                if (ExprNode* leaf = root.InsertByPriority(nullptr, depth + kRankOperand,
+                                                           kExprOpLeaf, 0, flags)) {
+                    double value = 0;
+                    ReadExprNumber(token.text, value);
+                    leaf->valueSlot = new double(value);
+                }
                 break;
             case kExprTokenIdentifier: {
                 if (EndsOperand(previousKind)) insertImplicitMultiply();
@@ -244,6 +228,7 @@ void Build(ExprNode& root, const std::vector<ExprToken>& tokens, int32_t first, 
                 int32_t lastKind = kExprTokenFunction;
                 const int32_t next = BuildFunctionArguments(root, node, *entry, tokens, i, end,
                                                             level, limits, lastKind);
+                if (limits.tooDeep) return;
                 i = next - 1;
                 previousKind = lastKind;
                 continue;
@@ -326,6 +311,11 @@ bool ParseExpr(ExprNode& root, std::string_view text, const char* title)
     InitExprTables();
     SetExprErrorTitle(title);
     root.Destroy();
+    if (text.size() > kMaxExprTextLength) {
+        AppendExprMessage(kExprTooLongMessage, {}, kMaxExprTextLength);
+        root.valid = 0;
+        return false;
+    }
     size_t skip = 0;
     while (skip < text.size() && IsLeadingSpace(text[skip])) ++skip;
     std::vector<ExprToken> tokens;
@@ -346,9 +336,10 @@ bool ParseExpr(ExprNode& root, std::string_view text, const char* title)
     }
     BuildLimits limits;
     Build(root, tokens, 0, static_cast<int32_t>(tokens.size()), 0, limits);
-    if (limits.tooDeep || MeasureExprDepth(root) > kMaxExprDepth) {
+    const bool tooDeepTree = !limits.tooDeep && MeasureExprDepth(root) > kMaxExprTreeDepth;
+    if (limits.tooDeep || tooDeepTree) {
         // Too deep for the recursive walks: the partial tree is not kept.
-        AppendExprMessage(kExprTooDeepMessage, {}, kMaxExprDepth);
+        AppendExprMessage(kExprTooDeepMessage, {}, tooDeepTree ? kMaxExprTreeDepth : kMaxExprDepth);
         root.Destroy();
         ok = false;
     } else if (!CheckOperandCounts(root)) {

@@ -11,11 +11,20 @@
 
 struct ExprNode;
 
+// The longest formula text parsed, the panels' field size; a longer text is refused at once
+// with kExprTooLongMessage.
+inline constexpr int32_t kMaxExprTextLength = 1023;
+
 // Formulas nested deeper than this are refused with kExprTooDeepMessage: brackets deeper than
-// this, functions nested in function arguments deeper than this, or a tree more than this many
-// levels deep below its root. Keeps every recursive walk of the engine (evaluation, copy,
-// simplification, derivative) within a small stack.
+// this, or functions nested in function arguments deeper than this. A long flat formula (a sum
+// or product of many terms) is not nested, however deep its left-leaning tree.
 inline constexpr int32_t kMaxExprDepth = 200;
+
+// No tree the engine builds is deeper than this many levels below its root: a parse (the
+// deepest tree of a text within kMaxExprTextLength is about as deep as the text is long) or a
+// derivative. It bounds the stack that every recursive walk of a tree (evaluation, copy,
+// simplification, derivative) may take.
+inline constexpr int32_t kMaxExprTreeDepth = 2048;
 
 inline constexpr std::string_view kExprMismatchMessage =
     "Parenthesis mismatch: Number of '(' and ')' is not same.\n";
@@ -23,10 +32,13 @@ inline constexpr std::string_view kExprOperandMessage =
     "Number of Operand is Insufficient: operator '%s' need %d operands.\n";
 inline constexpr std::string_view kExprTooDeepMessage =
     "Formula is nested too deeply: more than %d levels.\n";
+inline constexpr std::string_view kExprTooLongMessage =
+    "Formula is too long: more than %d bytes.\n";
 
 // Sets the title (null gives "error message"), parses the text under the root and stores the
-// result in the root's `valid`. The root should be fresh; a child it already has is released
-// first. A tree that was built stays under the root even when the parse fails.
+// result in the root's `valid`. A text longer than kMaxExprTextLength is refused before it is
+// read. The root should be fresh; a child it already has is released first. A tree that was
+// built stays under the root even when the parse fails (not one refused as too deep).
 bool ParseExpr(ExprNode& root, std::string_view text, const char* title);
 
 // ParseExpr with an empty title, so that messages begin with ": ".

@@ -1,5 +1,8 @@
 #include "expression/ExprTokenizer.h"
 
+#include <charconv>
+#include <string>
+
 #include "expression/ExprErrors.h"
 #include "expression/ExprNode.h"
 #include "expression/ExprTables.h"
@@ -243,11 +246,33 @@ double* LookupExprIdentifier(ExprVarFlags flags, char letter)
     }
 }
 
+bool ReadExprNumber(std::string_view text, double& value)
+{
+    value = 0.0;
+    const std::errc error =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed).ec;
+    if (error == std::errc::result_out_of_range) {
+        // Without an exponent only a large integer part overflows; anything else underflows.
+        value = 0.0;
+        return text.substr(0, text.find('.')).find_first_of("123456789") == std::string_view::npos;
+    }
+    if (error != std::errc()) value = 0.0;
+    return true;
+}
+
 namespace {
 
 constexpr std::string_view kUnknownTokenMessage = "Unknown token: %s\n";
 constexpr std::string_view kUnknownIdentifierMessage = "Cannot use identirier: %s\n";
 constexpr std::string_view kUnknownFunctionMessage = "Unknown function: %s\n";
+constexpr std::string_view kNumberTooLargeMessage = "Number is too large: %s\n";
+
+// A number's text for a message: whole up to 32 bytes, else its first 32 and "...".
+std::string NumberForMessage(const std::string& text)
+{
+    constexpr size_t kShown = 32;
+    return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+}
 
 }  // namespace
 
@@ -275,6 +300,14 @@ bool CheckExprTokens(const std::vector<ExprToken>& tokens, ExprNode& root)
                     ok = false;
                 }
                 break;
+            case kExprTokenNumber: {
+                double value = 0;
+                if (!ReadExprNumber(token.text, value)) {
+                    AppendExprMessage(kNumberTooLargeMessage, NumberForMessage(token.text));
+                    ok = false;
+                }
+                break;
+            }
             case kExprTokenFunction:
                 if (FindExprFunction(token.text) == nullptr) {
                     AppendExprMessage(kUnknownFunctionMessage, token.text);

@@ -51,12 +51,18 @@ ExprCharClass ClassifyExprChar(char byte);
 // argument form one number (\log_{10}100 is \log_, {, 10, }, 100).
 int32_t TokenizeExpr(std::string_view text, std::vector<ExprToken>& tokens);
 
+// The value of a number token's text: its longest leading part that reads as a decimal number
+// ("1.2.3" reads 1.2, a lone point 0); a number too small for a double reads 0. False (and 0)
+// when the number is too large for a double.
+bool ReadExprNumber(std::string_view text, double& value);
+
 // The slot an identifier stands for under the flags: e, a, b, c always; x with bit 2, t with
 // bit 4, f, g, h (slot 0 of their bank) with bits 0x10, 0x20, 0x40. Null otherwise.
 double* LookupExprIdentifier(ExprVarFlags flags, char letter);
 
 // Checks the tokens before the tree is built, appending a message for each unknown token,
-// unknown function name and identifier without a slot. With root flags 0 it fixes them: 3 at
-// the first x, 5 at the first t, 1 when neither occurs. An empty list fails without a message.
-// True only when no token failed.
+// number too large for a double (its first 32 bytes shown), unknown function name and
+// identifier without a slot. With root flags 0 it fixes them: 3 at the first x, 5 at the
+// first t, 1 when neither occurs. An empty list fails without a message. True only when no
+// token failed.
 bool CheckExprTokens(const std::vector<ExprToken>& tokens, ExprNode& root);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
+#include <limits>
 
 #include "geometry/Tolerance.h"
 
@@ -18,6 +18,18 @@ namespace {
 using Complex = std::complex<double>;
 
 constexpr double kOneThird = 0.3333333333333333;
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+// Newton steps per root at most; from a closed-form start two or three reach full precision.
+constexpr int kMaxNewtonSteps = 8;
+// A Newton step this small, relative to max(1, |t|), is the last one.
+constexpr double kFinalStep = 1e-8;
+// Two roots of a quartic nearer than this, relative to max(1, |root|), are refined as a pair.
+constexpr double kPairRadius = 1e-2;
+// A quartic root this many times farther out than the others (and beyond 1) is a far root.
+constexpr double kFarRatio = 1e3;
+// A pair of roots whose half distance h has h^2 within this many epsilons of
+// 2 sum |c_k| |m|^k / |P''(m)| is one double root.
+constexpr double kJoinUnits = 64;
 
 Complex Real(double x) { return Complex(x, 0.0); }
 
@@ -27,25 +39,169 @@ double RealCubeRoot(double x) { return x >= 0 ? std::pow(x, kOneThird) : -std::p
 // Principal cube root: the complex power with the real exponent 1/3.
 Complex PrincipalCubeRoot(const Complex& z) { return std::pow(z, kOneThird); }
 
-// a t^2 + b t + c with a not near zero: one root for a discriminant within 1e-7 of zero,
-// else (-b + sq) / 2a then (-b - sq) / 2a.
-void AppendQuadraticRoots(double a, double b, double c, RootList& roots)
+// A polynomial of degree at most four, coefficients highest power first.
+struct Poly {
+    double c[5];
+    int degree;
+};
+
+// P(t) and P'(t) by Horner's scheme.
+struct ValueAndSlope {
+    double value, slope;
+};
+
+ValueAndSlope EvaluateWithSlope(const Poly& p, double t)
 {
-    const double disc = b * b - 4.0 * a * c;
-    const Complex sq = disc >= 0 ? Real(std::sqrt(disc)) : Complex(0.0, std::sqrt(-disc));
-    if (IsApproxEqual(disc, 0.0)) {
-        roots.push_back(Real(-b / (2.0 * a)));
-        return;
+    double value = p.c[0];
+    double slope = 0;
+    for (int k = 1; k <= p.degree; ++k) {
+        slope = slope * t + value;
+        value = value * t + p.c[k];
     }
-    const Complex minusB = Real(-b);
-    const double denominator = 2.0 * a;
-    roots.push_back((minusB + sq) / Real(denominator));
-    roots.push_back((minusB - sq) / Real(denominator));
+    return {value, slope};
 }
 
-void AppendCubicRoots(double c3, double c2, double c1, double c0, RootList& roots)
+// P(t), P'(t), P''(t), and sum |c_k| |t|^k: the size of the rounding errors of P(t) in units
+// of the machine epsilon.
+struct PolyValue {
+    double value, slope, curvature, scale;
+};
+
+PolyValue Evaluate(const Poly& p, double t)
 {
-    const std::size_t first = roots.size();
+    double value = p.c[0];
+    double slope = 0;
+    double half = 0;
+    double scale = std::fabs(p.c[0]);
+    const double size = std::fabs(t);
+    for (int k = 1; k <= p.degree; ++k) {
+        half = half * t + slope;
+        slope = slope * t + value;
+        value = value * t + p.c[k];
+        scale = scale * size + std::fabs(p.c[k]);
+    }
+    return {value, slope, 2 * half, scale};
+}
+
+// Newton steps on P from t while each shrinks |P(t)| and moves no farther than maxStep. A
+// step below 1e-8 relative is the last one and is taken without checking it: from there the
+// next error is of the order of its square.
+double PolishRealRoot(const Poly& p, double t, double maxStep)
+{
+    ValueAndSlope at = EvaluateWithSlope(p, t);
+    for (int step = 0; step < kMaxNewtonSteps && at.value != 0; ++step) {
+        const double delta = at.value / at.slope;
+        if (!(std::fabs(delta) <= maxStep)) break;
+        if (std::fabs(delta) <= kFinalStep * std::max(1.0, std::fabs(t))) return t - delta;
+        const ValueAndSlope next = EvaluateWithSlope(p, t - delta);
+        if (!(std::fabs(next.value) < std::fabs(at.value))) break;
+        t -= delta;
+        at = next;
+    }
+    return t;
+}
+
+// a t^2 + b t + c with a not near zero, as the closed form lists its roots: one root for a
+// discriminant within 1e-7 of zero, else (-b + sq) / 2a then (-b - sq) / 2a. Real roots are
+// computed as q / a and c / q with q = -(b + sign(b) sq) / 2, where no digits cancel.
+int QuadraticRoots(double a, double b, double c, Complex out[2])
+{
+    const double disc = b * b - 4.0 * a * c;
+    if (IsApproxEqual(disc, 0.0)) {
+        out[0] = Real(-b / (2.0 * a));
+        return 1;
+    }
+    if (disc > 0) {
+        const double sq = std::sqrt(disc);
+        if (std::signbit(b)) {
+            const double q = 0.5 * (sq - b);  // -b + sq
+            out[0] = Real(q / a);
+            out[1] = Real(c / q);
+        } else {
+            const double q = -0.5 * (b + sq);  // -b - sq
+            out[0] = Real(c / q);
+            out[1] = Real(q / a);
+        }
+        return 2;
+    }
+    const Complex sq(0.0, std::sqrt(-disc));
+    const Complex minusB = Real(-b);
+    const Complex denominator = Real(2.0 * a);
+    out[0] = (minusB + sq) / denominator;
+    out[1] = (minusB - sq) / denominator;
+    return 2;
+}
+
+// Both roots of a t^2 + b t + c, a not zero: two real roots larger first, or a complex pair
+// with the positive imaginary part first.
+void QuadraticPair(double a, double b, double c, Complex out[2])
+{
+    const double disc = b * b - 4.0 * a * c;
+    if (disc >= 0) {
+        const double q = -0.5 * (b + std::copysign(std::sqrt(disc), b));
+        const double one = q / a;
+        const double other = q != 0 ? c / q : one;
+        out[0] = Real(std::max(one, other));
+        out[1] = Real(std::min(one, other));
+        return;
+    }
+    const double re = -b / (2.0 * a) + 0.0;
+    const double im = std::sqrt(-disc) / (2.0 * std::fabs(a));
+    out[0] = Complex(re, im);
+    out[1] = Complex(re, -im);
+}
+
+// The quotient of P by (t - r), degree - 1 coefficients highest first. The coefficients above
+// P's largest term |c_k r^k| are divided out from the top, the others from the constant term
+// upward, so that neither a small nor a large root cancels digits.
+void DivideOutRoot(const Poly& p, double r, double* quotient)
+{
+    const int n = p.degree;
+    int split = 0;  // power of P's largest term; with r = 0 all from the top
+    if (r != 0) {
+        double largest = -1;
+        double power = 1;
+        for (int k = 0; k <= n; ++k) {
+            const double term = std::fabs(p.c[n - k]) * power;
+            if (term > largest) {
+                largest = term;
+                split = k;
+            }
+            power *= std::fabs(r);
+        }
+    }
+    // quotient[n - 1 - k] is the coefficient of t^k.
+    double carry = p.c[0];
+    for (int k = n - 1; k >= split && k >= 0; --k) {
+        quotient[n - 1 - k] = carry;
+        carry = p.c[n - k] + r * carry;
+    }
+    carry = 0;
+    const double inverse = split > 0 ? 1 / r : 0.0;
+    for (int k = 0; k < split && k < n; ++k) {
+        carry = (carry - p.c[n - k]) * inverse;
+        quotient[n - 1 - k] = carry;
+    }
+}
+
+bool AllFinite(const Poly& p)
+{
+    for (int k = 0; k <= p.degree; ++k)
+        if (!std::isfinite(p.c[k])) return false;
+    return true;
+}
+
+// The closed form of a cubic: Cardano's root of the depressed cubic first, then the one or
+// two roots of the quadratic left after dividing it out. Its values lose the digits of the
+// smaller roots when one root is far from the others; they serve as starting points.
+struct CubicClosedForm {
+    Complex first;
+    Complex rest[2];
+    int restCount;
+};
+
+CubicClosedForm SolveCubicClosedForm(double c3, double c2, double c1, double c0)
+{
     const double u2 = c2 / c3;
     const double u1 = c1 / c3;
     const double u0 = c0 / c3;
@@ -55,35 +211,223 @@ void AppendCubicRoots(double c3, double c2, double c1, double c0, RootList& root
     const double q = u0 + 2.0 * u2 * u2 * u2 / 27.0 - u2 * u1 / 3.0;
     const double d = q * q + 4.0 * p * p * p / 27.0;
 
+    Complex y1;
     if (d >= 0) {
         // One real root by Cardano; each branch keeps the operands of pow non-negative.
         const double s = std::sqrt(d);
         const double u = (s - q) / 2.0;
         const double v = (-q - s) / 2.0;
-        double y1 = 0;
         if (p > 0) {
-            y1 = std::pow(u, kOneThird) - std::pow(-v, kOneThird);
+            y1 = Real(std::pow(u, kOneThird) - std::pow(-v, kOneThird));
         } else if (q > 0) {
-            y1 = -std::pow(-u, kOneThird) - std::pow(-v, kOneThird);
+            y1 = Real(-std::pow(-u, kOneThird) - std::pow(-v, kOneThird));
         } else {
-            y1 = std::pow(u, kOneThird) + std::pow(v, kOneThird);
+            y1 = Real(std::pow(u, kOneThird) + std::pow(v, kOneThird));
         }
-        roots.push_back(Real(y1));
     } else {
-        // Three real roots: the sum of the principal cube roots of two conjugates.
+        // Three real roots: the sum of the principal cube roots of two conjugates, the largest.
         const double root = std::sqrt(-d);
-        const Complex w1 = Complex(-q, root) / Real(2.0);
-        const Complex w2 = Complex(-q, -root) / Real(2.0);
-        roots.push_back(PrincipalCubeRoot(w1) + PrincipalCubeRoot(w2));
+        const Complex w1(-0.5 * q, 0.5 * root);
+        const Complex w2(-0.5 * q, -0.5 * root);
+        y1 = PrincipalCubeRoot(w1) + PrincipalCubeRoot(w2);
     }
 
-    // Deflate by the root found: y^2 + l y + (l^2 + p) = 0.
-    const double l = roots[first].real();
-    AppendQuadraticRoots(1.0, l, l * l + p, roots);
-
+    // Deflate by the root found: y^2 + l y + (l^2 + p) = 0; then shift back.
+    CubicClosedForm form;
+    const double l = y1.real();
+    form.restCount = QuadraticRoots(1.0, l, l * l + p, form.rest);
     const double back = -u2 / 3.0;
-    for (std::size_t k = first; k < roots.size(); ++k)
-        roots[k] = Complex(roots[k].real() + back, roots[k].imag());
+    form.first = Complex(y1.real() + back, y1.imag());
+    for (int k = 0; k < form.restCount; ++k)
+        form.rest[k] = Complex(form.rest[k].real() + back, form.rest[k].imag());
+    return form;
+}
+
+// Where to start Newton's method for a real root that keeps its digits: the closed-form
+// root of largest magnitude, or, when a complex pair is larger, the real root that the
+// product of the three roots, -c0 / c3, leaves.
+double LargestRootStart(const CubicClosedForm& form, double c3, double c0)
+{
+    double start = form.first.real();
+    if (form.rest[0].imag() != 0) {
+        const double pairSquared = std::norm(form.rest[0]);
+        if (pairSquared > start * start) start = -c0 / (c3 * pairSquared);
+        return start;
+    }
+    for (int k = 0; k < form.restCount; ++k)
+        if (std::fabs(form.rest[k].real()) > std::fabs(start)) start = form.rest[k].real();
+    return start;
+}
+
+// The three roots of the cubic without cancellation: a real root refined by Newton's method
+// from the start, then the quadratic left after dividing it out, whose roots come larger
+// first or +i first.
+void AccurateCubicRoots(const Poly& p, double start, double& real, Complex pair[2])
+{
+    real = PolishRealRoot(p, start, HUGE_VAL);
+    double quotient[3];
+    DivideOutRoot(p, real, quotient);
+    QuadraticPair(quotient[0], quotient[1], quotient[2], pair);
+}
+
+void AppendCubicRoots(double c3, double c2, double c1, double c0, RootList& roots)
+{
+    const CubicClosedForm form = SolveCubicClosedForm(c3, c2, c1, c0);
+    const Poly poly{{c3, c2, c1, c0, 0}, 3};
+    const double start = LargestRootStart(form, c3, c0);
+    if (!AllFinite(poly) || !std::isfinite(start)) {
+        roots.push_back(form.first);
+        roots.insert(roots.end(), form.rest, form.rest + form.restCount);
+        return;
+    }
+    double real = 0;
+    Complex pair[2];
+    AccurateCubicRoots(poly, start, real, pair);
+
+    // In the closed form's order and count, judged on these roots: one real root and a
+    // complex pair give the real root, then +i and -i; three real roots give Cardano's root of
+    // three real roots, the largest, then the other two larger first. Two roots whose squared
+    // difference (the discriminant of the quadratic left) is within 1e-7 of zero are a double
+    // root, listed once after the root apart from them.
+    const auto doubled = [](double difference) {
+        return IsApproxEqual(difference * difference, 0.0);
+    };
+    if (pair[0].imag() != 0) {
+        roots.push_back(Real(real));
+        if (doubled(2 * pair[0].imag())) {
+            roots.push_back(Real(pair[0].real()));
+        } else {
+            roots.push_back(pair[0]);
+            roots.push_back(pair[1]);
+        }
+        return;
+    }
+    double v[3] = {real, pair[0].real(), pair[1].real()};
+    std::sort(v, v + 3, [](double a, double b) { return a > b; });
+    if (doubled(v[1] - v[2])) {
+        roots.insert(roots.end(), {Real(v[0]), Real(0.5 * (v[1] + v[2]))});
+    } else if (doubled(v[0] - v[1])) {
+        roots.insert(roots.end(), {Real(v[2]), Real(0.5 * (v[0] + v[1]))});
+    } else {
+        roots.insert(roots.end(), {Real(v[0]), Real(v[1]), Real(v[2])});
+    }
+}
+
+// Refines the two quartic roots i and j that lie close together (a double root, or two roots
+// the closed form could not tell apart): the critical point m between them by Newton's method
+// on P', then m +- h with P(m) + P''(m) h^2 / 2 = 0. An h that the rounding of P(m) cannot
+// tell from zero, or an imaginary h within 1e-7, makes both the double real root m. A complex
+// pair beyond that keeps its closed-form values. The larger (or +i) root takes the place
+// whose closed-form value was larger (or had the larger imaginary part).
+void RefinePair(const Poly& p, Complex v[4], int i, int j)
+{
+    const double spread = std::sqrt(std::norm(v[i] - v[j]));
+    double m = 0.5 * (v[i].real() + v[j].real());
+    for (int step = 0; step < kMaxNewtonSteps; ++step) {
+        const PolyValue at = Evaluate(p, m);
+        const double delta = at.slope / at.curvature;
+        if (!(std::fabs(delta) <= spread)) break;
+        m -= delta;
+        if (std::fabs(delta) <= kFinalStep * std::max(1.0, std::fabs(m))) break;
+    }
+    const PolyValue at = Evaluate(p, m);
+    const double h2 = -2.0 * at.value / at.curvature;
+    const double noise = 2.0 * kJoinUnits * kEpsilon * at.scale / std::fabs(at.curvature);
+    if (!std::isfinite(h2)) return;
+    if (std::fabs(h2) <= noise || (h2 < 0 && std::sqrt(-h2) <= kTolerance)) {
+        v[i] = v[j] = Real(m);
+        return;
+    }
+    if (h2 < 0) return;
+    const double h = std::sqrt(h2);
+    const Complex upper = Real(PolishRealRoot(p, m + h, 0.5 * h));
+    const Complex lower = Real(PolishRealRoot(p, m - h, 0.5 * h));
+    const bool iUpper = v[i].real() >= v[j].real();
+    v[i] = iUpper ? upper : lower;
+    v[j] = iUpper ? lower : upper;
+}
+
+// A quartic with a real root far beyond the others (by more than kFarRatio, and beyond 1):
+// the closed form loses the digits of the others, so all four are found again, the far root
+// by Newton's method and the others from the cubic left after dividing it out, and each
+// takes the place of the closed-form value nearest it. False when no real root is that far.
+bool RecomputeAroundFarRoot(const Poly& p, Complex v[4])
+{
+    int far = 0;
+    double smallest = std::norm(v[0]);
+    for (int k = 1; k < 4; ++k) {
+        if (std::norm(v[k]) > std::norm(v[far])) far = k;
+        smallest = std::min(smallest, std::norm(v[k]));
+    }
+    const double size = std::fabs(v[far].real());
+    if (!(std::norm(v[far]) > kFarRatio * kFarRatio * std::max(1.0, smallest)) ||
+        std::fabs(v[far].imag()) > kPairRadius * size)
+        return false;
+    const double root = PolishRealRoot(p, v[far].real(), HUGE_VAL);
+    double quotient[4];
+    DivideOutRoot(p, root, quotient);
+    const CubicClosedForm form =
+        SolveCubicClosedForm(quotient[0], quotient[1], quotient[2], quotient[3]);
+    const double start = LargestRootStart(form, quotient[0], quotient[3]);
+    if (!std::isfinite(start)) return false;
+    double real = 0;
+    Complex pair[2];
+    AccurateCubicRoots(Poly{{quotient[0], quotient[1], quotient[2], quotient[3], 0}, 3}, start,
+                       real, pair);
+    if (pair[0].imag() != 0 && pair[0].imag() <= kTolerance)
+        pair[0] = pair[1] = Real(pair[0].real());
+    const Complex found[4] = {Real(root), Real(real), pair[0], pair[1]};
+    int order[4] = {0, 1, 2, 3};
+    int best[4] = {0, 1, 2, 3};
+    double bestCost = HUGE_VAL;
+    do {
+        double cost = 0;
+        for (int k = 0; k < 4; ++k) cost += std::norm(v[k] - found[order[k]]);
+        if (cost < bestCost) {
+            bestCost = cost;
+            std::copy(order, order + 4, best);
+        }
+    } while (std::next_permutation(order, order + 4));
+    for (int k = 0; k < 4; ++k) v[k] = found[best[k]];
+    return true;
+}
+
+// Refines the closed-form roots of a quartic in place, each keeping its place. Two roots
+// nearest each other, close (within 1e-2 relative) and nearer each other than a quarter of
+// their distance to the others are refined as a pair (RefinePair); every other root whose
+// imaginary part is too small for a conjugate to hide between it and its nearest neighbour is
+// real and is refined by Newton's method. Complex roots keep their closed-form values.
+void RefineQuarticRoots(const Poly& p, Complex v[4])
+{
+    for (int k = 0; k < 4; ++k)
+        if (!std::isfinite(v[k].real()) || !std::isfinite(v[k].imag())) return;
+    if (RecomputeAroundFarRoot(p, v)) return;
+    // The six pairs of places; pair 5 - k holds the two places that pair k leaves out.
+    constexpr int kPairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
+    double squared[6];
+    for (int k = 0; k < 6; ++k) squared[k] = std::norm(v[kPairs[k][0]] - v[kPairs[k][1]]);
+    const double nearest[4] = {std::min({squared[0], squared[1], squared[2]}),
+                               std::min({squared[0], squared[3], squared[4]}),
+                               std::min({squared[1], squared[3], squared[5]}),
+                               std::min({squared[2], squared[4], squared[5]})};
+    bool done[4] = {};
+    for (int k = 0; k < 6; ++k) {
+        const int i = kPairs[k][0];
+        const int j = kPairs[k][1];
+        const double size = std::max({1.0, std::norm(v[i]), std::norm(v[j])});
+        if (squared[k] > kPairRadius * kPairRadius * size) continue;
+        if (squared[k] > nearest[i] || squared[k] > nearest[j] || done[i] || done[j]) continue;
+        double others = HUGE_VAL;
+        for (int m = 0; m < 6; ++m)
+            if (m != k && m != 5 - k) others = std::min(others, squared[m]);
+        if (16 * squared[k] > others) continue;
+        RefinePair(p, v, i, j);
+        done[i] = done[j] = true;
+    }
+    for (int k = 0; k < 4; ++k) {
+        if (done[k] || 16 * v[k].imag() * v[k].imag() > nearest[k]) continue;
+        v[k] = Real(PolishRealRoot(p, v[k].real(), 0.5 * std::sqrt(nearest[k])));
+    }
 }
 
 // Cube root of (delta1 + sign * sqrt(disc)) / 2: the real cube root when disc >= 0, else
@@ -96,7 +440,8 @@ Complex QuarticCubeRoot(double delta1, double disc, double sign)
     return PrincipalCubeRoot(sum / Real(2.0));
 }
 
-void AppendQuarticRoots(double c4, double c3, double c2, double c1, double c0, RootList& roots)
+// The closed form (Ferrari's shifts, the biquadratic case on its own), which fixes the order.
+void QuarticClosedForm(double c4, double c3, double c2, double c1, double c0, Complex v[4])
 {
     const double h = c3 / c4;
     const double b = c2 / c4;
@@ -114,10 +459,10 @@ void AppendQuarticRoots(double c4, double c3, double c2, double c1, double c0, R
         const Complex z = std::sqrt(Real(p * p - 4.0 * r));
         const Complex z1 = std::sqrt((Real(-p) + z) * Real(0.5));
         const Complex z2 = std::sqrt((Real(-p) - z) * Real(0.5));
-        roots.push_back(shift + z1);
-        roots.push_back(shift - z1);
-        roots.push_back(shift + z2);
-        roots.push_back(shift - z2);
+        v[0] = shift + z1;
+        v[1] = shift - z1;
+        v[2] = shift + z2;
+        v[3] = shift - z2;
         return;
     }
 
@@ -142,10 +487,18 @@ void AppendQuarticRoots(double c4, double c3, double c2, double c1, double c0, R
     const Complex qOverS = Real(q) / s;
     const Complex w1 = half * std::sqrt(base + qOverS);
     const Complex w2 = half * std::sqrt(base - qOverS);
-    roots.push_back((shift - s) + w1);
-    roots.push_back((shift - s) - w1);
-    roots.push_back((shift + s) + w2);
-    roots.push_back((shift + s) - w2);
+    v[0] = (shift - s) + w1;
+    v[1] = (shift - s) - w1;
+    v[2] = (shift + s) + w2;
+    v[3] = (shift + s) - w2;
+}
+
+void AppendQuarticRoots(double c4, double c3, double c2, double c1, double c0, RootList& roots)
+{
+    Complex v[4];
+    QuarticClosedForm(c4, c3, c2, c1, c0, v);
+    RefineQuarticRoots(Poly{{c4, c3, c2, c1, c0}, 4}, v);
+    roots.insert(roots.end(), v, v + 4);
 }
 
 }  // namespace
@@ -157,7 +510,9 @@ void SolvePolynomial(double c4, double c3, double c2, double c1, double c0, Root
     } else if (!IsApproxEqual(c3, 0.0)) {
         AppendCubicRoots(c3, c2, c1, c0, roots);
     } else if (!IsApproxEqual(c2, 0.0)) {
-        AppendQuadraticRoots(c2, c1, c0, roots);
+        Complex out[2];
+        const int count = QuadraticRoots(c2, c1, c0, out);
+        roots.insert(roots.end(), out, out + count);
     } else if (!IsApproxEqual(c1, 0.0)) {
         roots.push_back(Real(-c0 / c1));
     }

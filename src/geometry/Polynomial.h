@@ -1,6 +1,6 @@
 #pragma once
 
-// Closed-form roots of polynomials of degree at most four.
+// Roots of polynomials of degree at most four: closed forms, refined where they lose digits.
 
 #include <complex>
 #include <vector>
@@ -14,13 +14,22 @@ using RootList = std::vector<std::complex<double>>;
 //   linear:    -c0 / c1.
 //   quadratic: (-c1 + sqrt(disc)) / (2 c2), then (-c1 - sqrt(disc)) / (2 c2); a discriminant
 //              within 1e-7 of zero gives the double root once.
-//   cubic:     Cardano's root first, then the one or two roots of the deflated quadratic
-//              (two or three roots; a triple root is listed twice).
-//   quartic:   always four roots (Ferrari's shifts, the biquadratic case on its own).
+//   cubic:     one real root and a complex pair: the real root, then +i, then -i. Three real
+//              roots: largest first, then the other two larger first; two of them whose
+//              squared difference is within 1e-7 of zero are a double root, listed once (as
+//              their mean) after the third. Two or three roots; a triple root is listed twice.
+//   quartic:   always four roots, in the places of the closed form (Ferrari's shifts, the
+//              biquadratic case on its own): two pairs (s - S) +- w1 and (s + S) +- w2.
 //   otherwise (all coefficients up to the linear one near zero): no root.
-// Imaginary parts of real roots may be nonzero by rounding; callers test them with
-// IsApproxEqual. Only the appended entries are touched; the list is never sorted or
-// deduplicated. Non-finite coefficients give non-finite roots.
+// Real roots are accurate to their conditioning: a simple root to about 1e-9 relative, a
+// double root to about the square root of the machine precision, also when another root is
+// far from them. The closed forms give the order and the starting points; the real roots are
+// then refined by Newton's method on the unscaled polynomial, or found again after dividing
+// out a far root. A pair of quartic roots that is complex only by rounding (an imaginary part
+// within 1e-7) is the double real root, listed twice. Imaginary parts of real roots may be
+// nonzero by rounding; callers test them with IsApproxEqual. Only the appended entries are
+// touched; the list is never sorted or deduplicated. Non-finite coefficients give non-finite
+// roots.
 void SolvePolynomial(double c4, double c3, double c2, double c1, double c0, RootList& roots);
 
 // Divides the cubic coefficients p, q, r, s (highest power first) by k = sqrt(min * max) of

@@ -1,5 +1,9 @@
+#include <pthread.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -407,15 +411,16 @@ TEST_F(ExprDerivativeTest, AgreesWithCentralDifferences)
 
 TEST_F(ExprDerivativeTest, FormulasAtTheDepthBoundDifferentiate)
 {
-    // The deepest formulas a parse accepts: their derivatives stay within a few times the
-    // bound in depth, so evaluating and copying them recurses only that deep.
+    // Deeply nested formulas and a long product whose derivatives stay within the budget
+    // (199 nested sines would need about 20,000 nodes): their derivatives stay within the tree
+    // depth bound, so evaluating and copying them recurses only that deep.
     std::string nested = "x";
-    for (int i = 0; i < 199; ++i) nested = "\\sin " + nested;
-    const std::string product = std::string(200, 'x');
+    for (int i = 0; i < 140; ++i) nested = "\\sin " + nested;
+    const std::string product = std::string(100, 'x');
     std::string quotient = "x";
-    for (int i = 0; i < 30; ++i) quotient = "\\frac{" + quotient + "}{x+1}";
+    for (int i = 0; i < 12; ++i) quotient = "\\frac{" + quotient + "}{x+1}";
     std::string powers = "x";
-    for (int i = 0; i < 20; ++i) powers = "\\sin^{x}{" + powers + "}";
+    for (int i = 0; i < 10; ++i) powers = "\\sin^{x}{" + powers + "}";
     struct DeepCase {
         std::string text;
         bool second;  // the second derivative too (it grows fast with the nesting)
@@ -426,10 +431,164 @@ TEST_F(ExprDerivativeTest, FormulasAtTheDepthBoundDifferentiate)
         ASSERT_EQ(root->valid, 1) << Errors();
         ExprTree derivative = Derive(root);
         if (c.second) derivative = Derive(derivative);
-        EXPECT_LE(MeasureExprDepth(*derivative), 3 * kMaxExprDepth);
+        ASSERT_EQ(derivative->valid, 1) << c.text.substr(0, 24) << "\n" << Errors();
+        EXPECT_LE(MeasureExprDepth(*derivative), kMaxExprTreeDepth);
         EXPECT_FALSE(std::isinf(EvaluateExprAt(derivative.get(), 0.3)));
         ExprTree copy(CloneExpr(derivative.get()));
         EXPECT_EQ(MeasureExprDepth(*copy), MeasureExprDepth(*derivative));
+    }
+}
+
+std::string Repeat(const std::string& piece, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+}
+
+int CountNodes(const ExprTree& tree)
+{
+    int count = 0;
+    WalkExprTree(tree.get(), [&count](ExprNode*) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+TEST_F(ExprDerivativeTest, TextbookFormulasDifferentiateFourTimes)
+{
+    for (const char* text :
+         {"x^3-2x+1", "\\frac{x^2+1}{x-3}", "\\sqrt{x^2+1}", "e^{-x^2}", "x\\sin x\\cos x",
+          "\\frac{1}{2}x^2-\\frac{\\ln x}{x}", "\\ln(x^2+1)", "\\log_2(x^2+1)",
+          "\\sin^2 x+\\cos 2x", "\\tan x", "\\arctan\\frac{1}{x}", "\\sqrt[3]{x+2}", "\\abs{x^2-2}",
+          "x^x", "2^x\\sin x"}) {
+        ExprTree current = Parse(text);
+        for (int order = 1; order <= 4; ++order) {
+            current = Derive(current);
+            ASSERT_EQ(current->valid, 1) << text << " order " << order << "\n" << Errors();
+        }
+        EXPECT_LT(CountNodes(current), 3000) << text;
+    }
+    EXPECT_EQ(Errors(), "");
+}
+
+struct BudgetCase {
+    const char* name;
+    std::string text;
+    int failingOrder;  // the first derivative past the budget
+};
+
+// Pasted formulas whose derivatives grow without bound: the first derivative past the budget
+// fails with the message, and every later one fails without another.
+TEST_F(ExprDerivativeTest, DerivativesPastTheBudgetFail)
+{
+    const BudgetCase cases[] = {
+        {"product of 100 factors", "x" + Repeat("*x", 99), 2},
+        {"x^x^...^x with 10 carets", "x" + Repeat("^x", 10), 3},
+        {"powers of sums", Repeat("(x+1)^", 40) + "x", 2},
+    };
+    for (const BudgetCase& c : cases) {
+        ClearExprErrors();
+        ExprTree current = Parse(c.text);
+        ASSERT_EQ(current->valid, 1) << c.name;
+        for (int order = 1; order <= 4; ++order) {
+            current = Derive(current);
+            EXPECT_EQ(current->valid, order < c.failingOrder ? 1 : 0) << c.name << " " << order;
+        }
+        EXPECT_TRUE(current->children.empty()) << c.name;
+        EXPECT_EQ(current->opCode, kExprOpRoot) << c.name;
+        EXPECT_EQ(EvaluateExprAt(current.get(), 2.0), 0.0) << c.name;
+        EXPECT_EQ(Errors(), "T: Derivative is too large: more than 20000 nodes.\n") << c.name;
+    }
+}
+
+TEST_F(ExprDerivativeTest, CallersNameTheirBudget)
+{
+    ExprTree root = Parse("x\\sin x");
+    ExprTree tooSmall(DifferentiateByMainVariable(root.get(), 10));
+    EXPECT_EQ(tooSmall->valid, 0);
+    EXPECT_EQ(Errors(), "T: Derivative is too large: more than 10 nodes.\n");
+    ExprTree enough(DifferentiateByMainVariable(root.get(), 14));
+    ASSERT_EQ(enough->valid, 1);
+    EXPECT_DOUBLE_EQ(EvaluateExprAt(enough.get(), 0.5), std::sin(0.5) + 0.5 * std::cos(0.5));
+
+    // Below a root the failure is a null tree.
+    ClearExprErrors();
+    EXPECT_EQ(DifferentiateExpr(root->GetChild(0), &gExprValueSlots.x, 10), nullptr);
+    EXPECT_EQ(Errors(), "T: Derivative is too large: more than 10 nodes.\n");
+}
+
+TEST_F(ExprDerivativeTest, TreesPastTheDepthBoundAreNotDifferentiated)
+{
+    // A sum chain built by hand, deeper than any parse gives.
+    ExprTree root(new ExprNode());
+    root->SetFlags(3);
+    ExprNodeOwner chain = std::make_unique<ExprNode>(&gExprValueSlots.x, 12, kExprOpLeaf, 0, 3);
+    for (int k = 0; k < kMaxExprTreeDepth + 10; ++k) {
+        auto sum = std::make_unique<ExprNode>(nullptr, 6, kExprOpAdd, 2, 3);
+        sum->children.push_back(std::move(chain));
+        sum->children.push_back(
+            std::make_unique<ExprNode>(&gExprValueSlots.x, 12, kExprOpLeaf, 0, 3));
+        chain = std::move(sum);
+    }
+    root->children.push_back(std::move(chain));
+    ExprTree derivative = Derive(root);
+    EXPECT_EQ(derivative->valid, 0);
+    EXPECT_TRUE(derivative->children.empty());
+    EXPECT_EQ(Errors(), "error message: Derivative is nested too deeply: more than 2048 levels.\n");
+}
+
+// Runs the work on a thread with a stack of the given size, as small as a host's main thread
+// may have.
+void RunOnStack(std::size_t bytes, const std::function<void()>& work)
+{
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, bytes), 0);
+    pthread_t thread;
+    const auto run = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, run, const_cast<std::function<void()>*>(&work)),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+// Long flat formulas of the field's 1,023 bytes have left-leaning trees as deep as they are
+// long: they parse, evaluate, copy, simplify, differentiate (or fail with the budget's message)
+// and release within a 1 MB stack (more under the sanitizers, whose frames are larger).
+TEST_F(ExprDerivativeTest, LongFlatFormulasFitASmallStack)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr std::size_t kStack = 4u << 20;
+#else
+    constexpr std::size_t kStack = 1u << 20;
+#endif
+    const std::string formulas[] = {
+        "x" + Repeat("+x", 511),      Repeat("x", 1023),
+        "x" + Repeat("-x", 511),      "x" + Repeat("/x", 511),
+        "x" + Repeat("^x", 511),      "x" + Repeat("+\\sin x", 146),
+        Repeat("x+", 340) + "x^2x^2", "2" + Repeat("x*", 510) + "x",
+    };
+    for (const std::string& text : formulas) {
+        RunOnStack(kStack, [&] {
+            ClearExprErrors();
+            ExprTree root = Parse(text);
+            ASSERT_EQ(root->valid, 1) << text.substr(0, 24) << "\n" << Errors();
+            EvaluateExprAt(root.get(), 0.75);
+            ExprTree copy(CloneExpr(root.get()));
+            SimplifyExpr(copy.get(), &gExprValueSlots.x);
+            ExprTree first = Derive(root);
+            ExprTree second = Derive(first);
+            EvaluateExprAt(second.get(), 0.75);
+            if (second->valid == 0) {
+                EXPECT_NE(Errors().find("Derivative is too large"), std::string::npos)
+                    << text.substr(0, 24);
+            }
+        });
     }
 }
 

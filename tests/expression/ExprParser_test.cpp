@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -91,7 +92,7 @@ TEST_F(ExprParserTest, NodesCarryPrioritiesAndTheFixedFlags)
 }
 
 struct FailureCase {
-    const char* text;
+    std::string text;
     ExprVarFlags flags;
     const char* messages;
 };
@@ -120,6 +121,11 @@ TEST_F(ExprParserTest, RejectsBadFormulasWithTheirMessages)
         {"x = 1", 0, "T: Unknown token: =\n"},
         {"t+1", 3, "T: Cannot use identirier: t\n"},
         {"\\cosech x", 0, "T: Unknown function: \\cosech\n"},
+        // A number too large for a double, named in the message (its first 32 bytes).
+        {"1" + std::string(400, '0'), 0,
+         "T: Number is too large: 10000000000000000000000000000000...\n"},
+        {"2" + std::string(308, '0') + "x", 0,
+         "T: Number is too large: 20000000000000000000000000000000...\n"},
         {"(\\sinx", 0,
          "T: Parenthesis mismatch: Number of '(' and ')' is not same.\nT: Unknown function: "
          "\\sinx\n"},
@@ -240,37 +246,61 @@ std::string Repeat(const std::string& piece, int count)
     return text;
 }
 
-struct DepthCase {
+struct BoundCase {
     const char* name;
     std::string text;
-    bool ok;
+    std::string messages;  // empty: the formula is accepted
 };
 
-TEST_F(ExprParserTest, RefusesFormulasNestedTooDeeply)
+TEST_F(ExprParserTest, NestingAndLengthBounds)
 {
     const std::string tooDeep = "T: Formula is nested too deeply: more than 200 levels.\n";
-    const DepthCase cases[] = {
-        {"brackets at the bound", Repeat("(", 200) + "x" + Repeat(")", 200), true},
-        {"brackets past the bound", Repeat("(", 201) + "x" + Repeat(")", 201), false},
-        {"long sum", "x" + Repeat("+1", 199), true},
-        {"longer sum", "x" + Repeat("+1", 200), false},
-        {"nested functions", Repeat("\\sin ", 150) + "x", true},
-        {"deeply nested functions", Repeat("\\sin ", 250) + "x", false},
-        {"nested roots", Repeat("\\sqrt ", 5000) + "x", false},
-        {"nested brackets of a paste", Repeat("(1+", 100000) + "x" + Repeat(")", 100000), false},
-        {"powers of powers", "x" + Repeat("^{x", 300) + Repeat("}", 300), false},
-        {"long product", Repeat("x", 100000), false},
+    const std::string tooLong = "T: Formula is too long: more than 1023 bytes.\n";
+    const BoundCase cases[] = {
+        {"brackets at the bound", Repeat("(", 200) + "x" + Repeat(")", 200), ""},
+        {"brackets past the bound", Repeat("(", 201) + "x" + Repeat(")", 201), tooDeep},
+        {"250 nested brackets", Repeat("(", 250) + "x" + Repeat(")", 250), tooDeep},
+        {"nested functions", Repeat("\\sin ", 150) + "x", ""},
+        {"functions nested past the bound", Repeat("\\sin", 201) + " x", tooDeep},
+        {"roots nested past the bound", Repeat("\\sqrt", 201) + " x", tooDeep},
+        {"powers of powers past the bound", "x" + Repeat("^{x", 201) + Repeat("}", 201), tooDeep},
+        // Long flat formulas are not nested, however deep their left-leaning trees.
+        {"sum of 500 terms", "x" + Repeat("+x", 499), ""},
+        {"sum of 1,023 bytes", "x" + Repeat("+x", 511), ""},
+        {"product of 1,023 factors", Repeat("x", 1023), ""},
+        {"powers of powers of 1,023 bytes", "x" + Repeat("^x", 511), ""},
+        {"1,024 bytes", "x" + Repeat("+x", 511) + " ", tooLong},
+        {"brackets of a paste, 100,000 deep", Repeat("(1+", 100000) + "x" + Repeat(")", 100000),
+         tooLong},
+        {"10 MB", std::string(10 << 20, 'x'), tooLong},
     };
-    for (const DepthCase& c : cases) {
+    for (const BoundCase& c : cases) {
         ClearExprErrors();
         ExprTree root = Parse(c.text);
-        EXPECT_EQ(root->valid, c.ok ? 1 : 0) << c.name;
-        if (c.ok) {
-            EXPECT_EQ(Errors(), "") << c.name;
-        } else {
-            EXPECT_NE(Errors().find(tooDeep), std::string::npos) << c.name << ": " << Errors();
+        EXPECT_EQ(root->valid, c.messages.empty() ? 1 : 0) << c.name;
+        EXPECT_EQ(Errors(), c.messages) << c.name;
+        if (!c.messages.empty()) {
             EXPECT_TRUE(root->children.empty()) << c.name;
         }
+    }
+}
+
+TEST_F(ExprParserTest, LongFormulasEvaluate)
+{
+    struct FlatCase {
+        std::string text;
+        double at;
+        double value;
+    };
+    const FlatCase cases[] = {
+        {"x" + Repeat("+x", 499), 0.3, 150}, {"x" + Repeat("-x", 510), 2, -1018},
+        {Repeat("x", 1023), -1, -1},         {"x" + Repeat("/x", 511), 2, std::ldexp(1.0, -510)},
+        {"2" + Repeat("*1", 511), 5, 2},     {"1" + std::string(308, '0'), 0, 1e308},
+    };
+    for (const FlatCase& c : cases) {
+        ExprTree root = Parse(c.text);
+        ASSERT_EQ(root->valid, 1) << c.text.substr(0, 20) << "\n" << Errors();
+        EXPECT_DOUBLE_EQ(EvaluateExprAt(root.get(), c.at), c.value) << c.text.substr(0, 20);
     }
 }
 

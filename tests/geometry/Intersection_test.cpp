@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "PathFixtures.h"
+#include "RandomFamilies.h"
 #include "geometry/PathGeometry.h"
 #include "geometry/SegmentGeometry.h"
 
@@ -60,6 +62,76 @@ TEST(LineCrossingTest, CurveCrossedSeveralTimesKeepsRootOrder)
     for (std::size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(pairs[k].first, 0);
         EXPECT_EQ(pairs[k].second, crossings[k]);
+    }
+}
+
+// One segment from its four control points.
+PathGeometry Segment(const CubicSegment& s)
+{
+    return OpenPath({{s.x0, s.y0, s.x0, s.y0, s.x1, s.y1}, {s.x3, s.y3, s.x2, s.y2, s.x3, s.y3}});
+}
+
+struct ShallowArcCase {
+    const char* name;
+    CubicSegment segment;
+    double lx1, ly1, lx2, ly2;
+    std::vector<double> crossings;  // in the solver's order
+};
+
+// Lines through shallow arcs (cubic segments that are nearly parabolas): the crossing cubic has
+// a third root 10^6 to 10^8 away, which once cost both crossings their digits.
+TEST(LineCrossingTest, ShallowArcsCrossedTwice)
+{
+    const ShallowArcCase cases[] = {
+        {"arc falling to the lower left",
+         CubicSegment(84.037957461460479, 130.50141524728764, 61.795158814196441,
+                      1.6168571592286725, -0.49706459185633634, -103.548679914427,
+                      -102.83870690365632, -184.99518609221712),
+         69.491742674211707,
+         67.739096048930989,
+         -23.062132638005629,
+         -107.13424265094352,
+         {0.70643826590735961, 0.16748409434662169}},
+        {"arc rising to the right",
+         CubicSegment(180.78998330503117, 17.791452569670586, 217.75084833446391,
+                      104.59053026462554, 280.92958338989251, 162.98253171073998, 370.4685518743434,
+                      193.09903415513813),
+         226.83229318320519,
+         95.54550614283535,
+         289.37092537932875,
+         153.32069799912364,
+         {0.66509067474568307, 0.33539342017417476}},
+    };
+    for (const ShallowArcCase& c : cases) {
+        std::vector<double> crossings;
+        Segment(c.segment).IntersectSegmentWithLine(c.lx1, c.ly1, c.lx2, c.ly2, 0, crossings,
+                                                    false);
+        ASSERT_EQ(crossings.size(), c.crossings.size()) << c.name;
+        for (std::size_t k = 0; k < crossings.size(); ++k)
+            EXPECT_NEAR(crossings[k], c.crossings[k], 1e-9) << c.name << " crossing " << k;
+    }
+}
+
+// Random shallow arcs and the line through their points at t1 < t2 (at least 0.1 apart in
+// [0.05, 0.95]): both crossings within 1e-7, t2 first (the crossing cubic's three real roots
+// come largest first, and the third lies far outside [0, 1] on either side).
+TEST(LineCrossingTest, RandomShallowArcsCrossedTwice)
+{
+    std::mt19937_64 random = fixtures::SeededRandom("shallow arcs crossed by a line", 20261204);
+    std::uniform_real_distribution<double> inner(0.05, 0.95);
+    for (int n = 0; n < 300; ++n) {
+        const CubicSegment arc = fixtures::ShallowArc(random);
+        double t1 = inner(random), t2 = inner(random);
+        while (std::fabs(t2 - t1) < 0.1) t2 = inner(random);
+        if (t1 > t2) std::swap(t1, t2);
+        SCOPED_TRACE("case " + std::to_string(n) + ": t " + std::to_string(t1) + ", " +
+                     std::to_string(t2));
+        std::vector<double> crossings;
+        Segment(arc).IntersectSegmentWithLine(arc.PointX(t1), arc.PointY(t1), arc.PointX(t2),
+                                              arc.PointY(t2), 0, crossings, false);
+        ASSERT_EQ(crossings.size(), 2u);
+        EXPECT_NEAR(crossings[0], t2, 1e-7);
+        EXPECT_NEAR(crossings[1], t1, 1e-7);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PathFixtures.h"
+#include "RandomFamilies.h"
 #include "geometry/CubicSegment.h"
 
 namespace {
@@ -116,11 +117,11 @@ TEST(NearestPointTest, CurvedPathMatchesDenseSampling)
 }
 
 // A nearly parabolic segment that stays right of x = 10.4 on [0, 1]:
-// x(t) = 1e-6 t^3 + 100 (t - 1.001)(t - 5) + 10, y linear from -995 to 5. Against the square
-// of radius 10 around the origin its control box lies 0.4 beyond the right side, yet the root
-// finder reports a crossing of that side (at t = 0.9951; the true roots are 1.001 and 5), and
-// the refinement ends on the true nearest point at t = 0.9992782, squared distance 132.554,
-// within the threshold 200 and nearer than the end anchor (133.160).
+// x(t) = 1e-6 t^3 + 100 (t - 1.001)(t - 5) + 10, y linear from -995 to 5. It meets the line
+// x = 10 at t = 1.001 and 5 (and once more, far away), so it crosses no side of the square of
+// radius 10 around the origin although its nearest point (t = 0.9992782, squared distance
+// 132.554) lies within the half-diagonal. A cubic that is nearly a quadratic: its two small
+// roots must not lose their digits to the far one, or a crossing at t = 0.9951 appears.
 CubicSegment NearParabola()
 {
     const double x0 = 510.5, x1 = x0 - 600.1 / 3, x2 = 100.0 / 3 - x0 + 2 * x1,
@@ -128,20 +129,21 @@ CubicSegment NearParabola()
     return CubicSegment(x0, -995, x1, -995 + 1000.0 / 3, x2, -995 + 2000.0 / 3, x3, 5);
 }
 
-TEST(NearestPointTest, BoxTestKeepsAPointFoundThroughASpuriousCrossing)
+TEST(NearestPointTest, NearParabolaCrossesNoSideOfTheSquare)
 {
     const CubicSegment s = NearParabola();
     double t = -5;
-    ASSERT_TRUE(s.FindNearestParam(0, 0, 10, t));
-    EXPECT_NEAR(t, 0.9992782, 1e-6);
+    EXPECT_FALSE(s.FindNearestParam(0, 0, 10, t));
+    EXPECT_EQ(t, -1);
 
+    // The path search takes the end anchor (squared distance 133.160, within 200).
     const PathGeometry g =
         OpenPath({{s.x0, s.y0, s.x0, s.y0, s.x1, s.y1}, {s.x3, s.y3, s.x2, s.y2, s.x3, s.y3}});
     double u = -5;
-    bool atEnd = true;
+    bool atEnd = false;
     ASSERT_TRUE(FindNearestPointOnPath(g, 0, 0, 10, &u, &atEnd));
-    EXPECT_NEAR(u, 0.9992782, 1e-6);  // not the end anchor
-    EXPECT_FALSE(atEnd);
+    EXPECT_EQ(u, 1.0);
+    EXPECT_TRUE(atEnd);
 }
 
 // The search as the plain loop over every segment, without skipping any.
@@ -259,6 +261,28 @@ TEST(ParamOfPointTest, PointsOnAndOffSegments)
     const CubicSegment point(5, 5, 5, 5, 5, 5, 5, 5);
     EXPECT_TRUE(point.FindParamOfPoint(5, 5, t));
     EXPECT_EQ(t, 0);
+
+    // A shallow arc: each coordinate's cubic has a far root besides the parameter sought.
+    const CubicSegment arc(272.08695425195748, 204.22447532187752, 223.90974377341891,
+                           265.43985191346337, 212.78537886605321, 332.77695574996773,
+                           238.71286277866153, 406.24182028494374);
+    ASSERT_TRUE(arc.FindParamOfPoint(arc.PointX(0.2020372188), arc.PointY(0.2020372188), t));
+    EXPECT_NEAR(t, 0.2020372188, 1e-9);
+}
+
+// Points taken on random shallow arcs at random parameters are found at those parameters.
+TEST(ParamOfPointTest, PointsOnRandomShallowArcs)
+{
+    std::mt19937_64 random = fixtures::SeededRandom("points on shallow arcs", 20261205);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int n = 0; n < 1000; ++n) {
+        const CubicSegment arc = fixtures::ShallowArc(random);
+        const double at = unit(random);
+        double t = -5;
+        ASSERT_TRUE(arc.FindParamOfPoint(arc.PointX(at), arc.PointY(at), t))
+            << "case " << n << ", t " << at;
+        EXPECT_NEAR(t, at, 1e-7) << "case " << n;
+    }
 }
 
 TEST(ParamOfPointTest, FirstSegmentInIndexOrder)

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "RandomFamilies.h"
 
 namespace {
 
@@ -15,6 +20,7 @@ struct RootCase {
     std::string name;
     double c4, c3, c2, c1, c0;
     std::vector<C> expected;  // in the order the solver must return them
+    double tolerance = 1e-12;
 };
 
 const double kSqrt3 = 1.7320508075688772;
@@ -86,6 +92,36 @@ const std::vector<RootCase> kRootCases = {
      0,
      -1,
      {C(1, 0), C(-0.5, kSqrt3 / 2), C(-0.5, -kSqrt3 / 2)}},
+    // A cubic that is nearly a quadratic: two roots in [0, 1], the third far away. Cardano's
+    // form alone loses the digits of the two small ones (0.908516494 and 0.741687146).
+    {"cubic with a far root",
+     0,
+     18.048077254657418,
+     -14555677.613927845,
+     24019795.201420221,
+     -9818784.1209173054,
+     {C(806492.99233074245, 0), C(0.90399627193173247, 0), C(0.74620736762870901, 0)},
+     1e-9},
+    // The crossing cubic of a line and a shallow arc: the two crossings in [0, 1] were lost.
+    {"cubic of a shallow arc and a line",
+     0,
+     -0.00010897329016609587,
+     27596.591802221245,
+     -24117.278572428982,
+     3265.1507200986082,
+     {C(253241795.90177222, 0), C(0.70643826590735961, 0), C(0.16748409434662169, 0)},
+     1e-6},
+    // A double root at 0.9431879981 (a complex pair 2.6e-8 from the real axis), listed twice
+    // in the closed form's places; the closed form alone gives 0.943198288 and 0.943177708.
+    {"quartic with a double root",
+     -1.8333548089040863,
+     6.9056158802225021,
+     -9.5892011298435254,
+     5.8122605560174589,
+     -1.2948093278449646,
+     {C(1.2400868131631736, 0), C(0.64019263919825631, 0), C(0.94318799813207950, 0),
+      C(0.94318799813207950, 0)},
+     1e-9},
     {"constant alone", 0, 0, 0, 0, 5, {}},
     {"zero polynomial", 0, 0, 0, 0, 0, {}},
     {"coefficients below tolerance", 5e-8, -5e-8, 9e-8, 1e-7, 3, {}},
@@ -98,8 +134,10 @@ TEST(PolynomialTest, RootsInTheirFixedOrder)
         SolvePolynomial(c.c4, c.c3, c.c2, c.c1, c.c0, roots);
         ASSERT_EQ(roots.size(), c.expected.size()) << c.name;
         for (std::size_t k = 0; k < roots.size(); ++k) {
-            EXPECT_NEAR(roots[k].real(), c.expected[k].real(), 1e-12) << c.name << " root " << k;
-            EXPECT_NEAR(roots[k].imag(), c.expected[k].imag(), 1e-12) << c.name << " root " << k;
+            EXPECT_NEAR(roots[k].real(), c.expected[k].real(), c.tolerance)
+                << c.name << " root " << k;
+            EXPECT_NEAR(roots[k].imag(), c.expected[k].imag(), c.tolerance)
+                << c.name << " root " << k;
         }
     }
 }
@@ -183,6 +221,132 @@ TEST(PolynomialTest, BalanceCoefficients)
     EXPECT_NEAR(roots[0].real(), 3, 1e-9);
     EXPECT_NEAR(roots[1].real(), 2, 1e-9);
     EXPECT_NEAR(roots[2].real(), 1, 1e-9);
+}
+
+// Seeded random families, each polynomial multiplied out from its real roots.
+
+struct Coefficients {
+    double c4, c3, c2, c1, c0;
+};
+
+Coefficients FromRoots(double lead, const std::vector<double>& roots)
+{
+    std::vector<double> poly = {lead};  // highest power first
+    for (const double r : roots) {
+        poly.push_back(0);
+        for (std::size_t k = poly.size() - 1; k > 0; --k) poly[k] -= r * poly[k - 1];
+    }
+    poly.insert(poly.begin(), 5 - poly.size(), 0.0);
+    return {poly[0], poly[1], poly[2], poly[3], poly[4]};
+}
+
+RootList Solve(const Coefficients& c)
+{
+    RootList roots;
+    SolvePolynomial(c.c4, c.c3, c.c2, c.c1, c.c0, roots);
+    return roots;
+}
+
+std::string Describe(double lead, const std::vector<double>& roots)
+{
+    std::string text = "lead " + std::to_string(lead) + ", roots";
+    for (const double r : roots) text += " " + std::to_string(r);
+    return text;
+}
+
+// A value from the distribution at least `gap` away from every value in `others`.
+template <typename Distribution>
+double Apart(std::mt19937_64& random, Distribution& distribution, const std::vector<double>& others,
+             double gap)
+{
+    for (;;) {
+        const double x = distribution(random);
+        if (std::all_of(others.begin(), others.end(),
+                        [&](double o) { return std::fabs(x - o) >= gap; }))
+            return x;
+    }
+}
+
+// Two roots in [0, 1] and a third 10^3 to 10^8 away on either side, leading coefficients of
+// both signs: all three to 1e-9 relative, largest first.
+TEST(PolynomialFamilyTest, CubicsWithAFarRoot)
+{
+    std::mt19937_64 random = fixtures::SeededRandom("cubics with a far root", 20261201);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int n = 0; n < 300; ++n) {
+        const double a = unit(random);
+        const double b = Apart(random, unit, {a}, 0.01);
+        const double far = std::pow(10.0, 3 + 5 * unit(random)) * (n % 2 == 0 ? 1 : -1);
+        const double lead = (0.5 + 3.5 * unit(random)) * (n % 4 < 2 ? 1 : -1);
+        std::vector<double> expected = {a, b, far};
+        std::sort(expected.begin(), expected.end(), std::greater<>());
+        SCOPED_TRACE(Describe(lead, expected));
+        const RootList roots = Solve(FromRoots(lead, expected));
+        ASSERT_EQ(roots.size(), 3u);
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(roots[k].real(), expected[k], 1e-9 * std::max(1.0, std::fabs(expected[k])));
+            EXPECT_NEAR(roots[k].imag(), 0.0, 1e-7);
+        }
+    }
+}
+
+// A double root and two simple roots in [-2, 2], at least 0.1 apart: every root real within
+// 1e-7, the double root twice within 1e-7, the simple ones within 1e-9. The closed form lists
+// two pairs, (centre - S) +- w1 and (centre + S) +- w2 with principal square roots, so each
+// pair comes larger first and the first pair's mean is not above the second's.
+TEST(PolynomialFamilyTest, QuarticsWithADoubleRoot)
+{
+    std::mt19937_64 random = fixtures::SeededRandom("quartics with a double root", 20261202);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::uniform_real_distribution<double> span(-2, 2);
+    for (int n = 0; n < 300; ++n) {
+        const double d = span(random);
+        const double s1 = Apart(random, span, {d}, 0.1);
+        const double s2 = Apart(random, span, {d, s1}, 0.1);
+        const double lead = (0.5 + 3.5 * unit(random)) * (n % 2 == 0 ? 1 : -1);
+        SCOPED_TRACE(Describe(lead, {d, d, s1, s2}));
+        const RootList roots = Solve(FromRoots(lead, {d, d, s1, s2}));
+        ASSERT_EQ(roots.size(), 4u);
+        std::vector<double> simple;
+        int doubles = 0;
+        for (const C& r : roots) {
+            EXPECT_NEAR(r.imag(), 0.0, 1e-7);
+            if (std::fabs(r.real() - d) <= 1e-7)
+                ++doubles;
+            else
+                simple.push_back(r.real());
+        }
+        ASSERT_EQ(doubles, 2);
+        std::sort(simple.begin(), simple.end());
+        EXPECT_NEAR(simple[0], std::min(s1, s2), 1e-9);
+        EXPECT_NEAR(simple[1], std::max(s1, s2), 1e-9);
+        EXPECT_GE(roots[0].real(), roots[1].real() - 1e-9);
+        EXPECT_GE(roots[2].real(), roots[3].real() - 1e-9);
+        EXPECT_LE(roots[0].real() + roots[1].real(), roots[2].real() + roots[3].real() + 1e-9);
+    }
+}
+
+// Four real roots in [-10, 10], at least 0.5 apart, positive leading coefficient: with the
+// roots a < b < c < d the closed form lists b, a, d, c (the two smaller as the first pair).
+TEST(PolynomialFamilyTest, QuarticsWithFourRealRoots)
+{
+    std::mt19937_64 random = fixtures::SeededRandom("quartics with four real roots", 20261203);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::uniform_real_distribution<double> span(-10, 10);
+    for (int n = 0; n < 300; ++n) {
+        std::vector<double> r;
+        for (int k = 0; k < 4; ++k) r.push_back(Apart(random, span, r, 0.5));
+        std::sort(r.begin(), r.end());
+        const double lead = 0.5 + 3.5 * unit(random);
+        SCOPED_TRACE(Describe(lead, r));
+        const RootList roots = Solve(FromRoots(lead, r));
+        ASSERT_EQ(roots.size(), 4u);
+        const double expected[4] = {r[1], r[0], r[3], r[2]};
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_NEAR(roots[k].real(), expected[k], 1e-9 * std::max(1.0, std::fabs(expected[k])));
+            EXPECT_NEAR(roots[k].imag(), 0.0, 1e-7);
+        }
+    }
 }
 
 }  // namespace
