@@ -434,7 +434,7 @@ void ReadOperandAt(const PathGeometry& curve, double p, double* bank)
     FillBank(curve, p, SegmentIndex(curve, p), bank);
 }
 
-// The three operands with their parameter arrays, skipping the absent ones.
+// An operand curve (null when absent) and the index of its bank.
 struct Operand {
     const PathGeometry* curve;
     int bank;
@@ -468,26 +468,27 @@ std::size_t CurveSampleCount(int n, const std::array<Operand, kOperandCount>& op
 
 // The order of the samples after every (sorted) root has been inserted twice at its sorted
 // place, after the samples equal to it: entry >= 0 an old sample, ~r root r.
-std::vector<long> MergeOrder(const std::vector<double>& x, const std::vector<double>& roots)
+std::vector<std::ptrdiff_t> MergeOrder(const std::vector<double>& x,
+                                       const std::vector<double>& roots)
 {
-    std::vector<long> order;
+    std::vector<std::ptrdiff_t> order;
     order.reserve(x.size() + 2 * roots.size());
     std::size_t i = 0;
     for (std::size_t r = 0; r < roots.size(); ++r) {
-        while (i < x.size() && x[i] <= roots[r]) order.push_back(static_cast<long>(i++));
-        order.push_back(~static_cast<long>(r));
-        order.push_back(~static_cast<long>(r));
+        while (i < x.size() && x[i] <= roots[r]) order.push_back(static_cast<std::ptrdiff_t>(i++));
+        order.push_back(~static_cast<std::ptrdiff_t>(r));
+        order.push_back(~static_cast<std::ptrdiff_t>(r));
     }
-    while (i < x.size()) order.push_back(static_cast<long>(i++));
+    while (i < x.size()) order.push_back(static_cast<std::ptrdiff_t>(i++));
     return order;
 }
 
-void Rearrange(std::vector<double>& values, const std::vector<long>& order,
+void Rearrange(std::vector<double>& values, const std::vector<std::ptrdiff_t>& order,
                const std::vector<double>& rootValues)
 {
     std::vector<double> merged;
     merged.reserve(order.size());
-    for (const long k : order)
+    for (const std::ptrdiff_t k : order)
         merged.push_back(k >= 0 ? values[static_cast<std::size_t>(k)]
                                 : rootValues[static_cast<std::size_t>(~k)]);
     values.swap(merged);
@@ -911,7 +912,7 @@ void Sorvane::InsertCurveExprBreakPoints(int32_t opCode, int32_t childIndex, Exp
         Permute(rootX, rootOrder);
         for (std::vector<double>& p : rootParams) Permute(p, rootOrder);
 
-        const std::vector<long> order = MergeOrder(x, rootX);
+        const std::vector<std::ptrdiff_t> order = MergeOrder(x, rootX);
         Rearrange(x, order, rootX);
         for (int b = 0; b < kOperandCount; ++b) Rearrange(*paramArrays[b], order, rootParams[b]);
         for (std::vector<double>* array : {&y, &yd, &ydd}) array->resize(x.size());

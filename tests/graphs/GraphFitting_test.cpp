@@ -140,6 +140,7 @@ bool AllProbesAre(ExprNode* tree, double* probe)
 
 struct IntervalCase {
     std::string name;
+    // The interval: abscissae, values, slopes and second derivatives at both ends.
     double x0, x1, y0, y1, s0, s1, c0, c1;
     const char* formula;  // null: no formula handed to the fit
     Point p1;
@@ -149,131 +150,37 @@ struct IntervalCase {
 TEST_F(GraphFittingTest, FitsSingleIntervals)
 {
     const double third = 1.0 / 3;
+    // clang-format off
     const IntervalCase cases[] = {
         {"x^3 on [-1, 1], equal slopes",
-         -1,
-         1,
-         -1,
-         1,
-         3,
-         3,
-         -6,
-         6,
-         nullptr,
-         {-third, 1},
-         {third, -1}},
-        {"x^2 on [0, 1], quartic", 0, 1, 0, 1, 0, 2, 2, 2, nullptr, {third, 0}, {2 * third, third}},
+         -1, 1, -1, 1, 3, 3, -6, 6, nullptr, {-third, 1}, {third, -1}},
+        {"x^2 on [0, 1], quartic",
+         0, 1, 0, 1, 0, 2, 2, 2, nullptr, {third, 0}, {2 * third, third}},
         {"x^3 on [1, 2], quartic",
-         1,
-         2,
-         1,
-         8,
-         3,
-         12,
-         6,
-         12,
-         nullptr,
-         {4 * third, 2},
-         {5 * third, 4}},
-        {"straight line", 0, 3, 1, 7, 2, 2, 0, 0, nullptr, {0, 1}, {3, 7}},
+         1, 2, 1, 8, 3, 12, 6, 12, nullptr, {4 * third, 2}, {5 * third, 4}},
+        {"straight line",
+         0, 3, 1, 7, 2, 2, 0, 0, nullptr, {0, 1}, {3, 7}},
         {"x^3 - x on [0, 2], start curvature 0",
-         0,
-         2,
-         0,
-         6,
-         -1,
-         11,
-         0,
-         12,
-         nullptr,
-         {2 * third, -2 * third},
-         {4 * third, 6 - 22 * third}},
+         0, 2, 0, 6, -1, 11, 0, 12, nullptr, {2 * third, -2 * third}, {4 * third, 6 - 22 * third}},
         {"sqrt x on [0, 1], vertical start",
-         0,
-         1,
-         0,
-         1,
-         kInf,
-         0.5,
-         -kInf,
-         -0.25,
-         "\\sqrt{x}",
-         {0, third},
-         {third, 2 * third}},
+         0, 1, 0, 1, kInf, 0.5, -kInf, -0.25, "\\sqrt{x}", {0, third}, {third, 2 * third}},
         {"sqrt(-x) on [-1, 0], vertical end",
-         -1,
-         0,
-         1,
-         0,
-         -0.5,
-         -kInf,
-         -0.25,
-         -kInf,
-         "\\sqrt{-x}",
-         {-third, 2 * third},
-         {0, third}},
+         -1, 0, 1, 0, -0.5, -kInf, -0.25, -kInf, "\\sqrt{-x}", {-third, 2 * third}, {0, third}},
         {"sqrt x on [1, 0], falling interval",
-         1,
-         0,
-         1,
-         0,
-         0.5,
-         kInf,
-         -0.25,
-         -kInf,
-         "\\sqrt{x}",
-         {third, 2 * third},
-         {0, third}},
-        // Fault rows: each would give non-finite points without its safe rule.
+         1, 0, 1, 0, 0.5, kInf, -0.25, -kInf, "\\sqrt{x}", {third, 2 * third}, {0, third}},
+        // Each row below gives non-finite points without its safe rule.
         {"equal flat slopes, curvatures of one sign: tangent thirds",
-         0,
-         1,
-         0,
-         1,
-         0,
-         0,
-         1,
-         1,
-         nullptr,
-         {third, 0},
-         {2 * third, 1}},
+         0, 1, 0, 1, 0, 0, 1, 1, nullptr, {third, 0}, {2 * third, 1}},
         {"both slopes vertical: chord thirds",
-         0,
-         1,
-         0,
-         1,
-         kInf,
-         -kInf,
-         0,
-         0,
-         nullptr,
-         {third, third},
-         {2 * third, 2 * third}},
+         0, 1, 0, 1, kInf, -kInf, 0, 0, nullptr, {third, third}, {2 * third, 2 * third}},
         {"equal finite slopes, curvature NaN: chord thirds",
-         0,
-         1,
-         0,
-         1,
-         1,
-         1,
-         kNaN,
-         0,
-         "x",
-         {third, third},
-         {2 * third, 2 * third}},
+         0, 1, 0, 1, 1, 1, kNaN, 0, "x", {third, third}, {2 * third, 2 * third}},
+        {"formula undefined at the Newton start: chord thirds",
+         0, 1, 0, 1, kInf, 1, 0, 0, "\\sqrt{x-0.5}", {third, third}, {2 * third, 2 * third}},
         {"constant formula: the first Newton step divides by 0 and ends the steps",
-         0,
-         1,
-         0,
-         1,
-         kInf,
-         0.5,
-         0,
-         0,
-         "0.5",
-         {0, third},
-         {third, 2 * third}},
+         0, 1, 0, 1, kInf, 0.5, 0, 0, "0.5", {0, third}, {third, 2 * third}},
     };
+    // clang-format on
     for (const IntervalCase& c : cases) {
         Graph g;
         if (c.formula != nullptr) g = Formula(c.formula);
@@ -465,6 +372,8 @@ TEST_F(GraphFittingTest, FindsCornersBetweenSamples)
         {"\\abs{x-0.1}", -1, 1, 8, {0.1}},
         // The inner root 0 cuts the range for the outer node.
         {"\\abs{\\abs{x}-0.5}", -1, 1, 7, {-0.5, 0, 0.5}},
+        // Both outer roots lie in the interval around the inner one.
+        {"\\abs{\\abs{x}-0.01}", -1, 1, 7, {-0.01, 0, 0.01}},
         {"\\abs{x^2-2}+\\abs{x}", -3, 2.2, 5, {-std::sqrt(2.0), 0, std::sqrt(2.0)}},
         {"\\abs{\\sin(3x)}", 0.1, 3, 6, {kPi / 3, 2 * kPi / 3}},
     };
@@ -531,8 +440,9 @@ TEST_F(GraphFittingTest, SamplesRunningDownwardsGiveTheSameGraph)
 {
     const std::vector<double> rising = Abscissae(-1, 1, 8);
     std::vector<double> falling(rising.rbegin(), rising.rend());
-    Graph up = Sampled("\\abs{x-0.1}+\\abs{x+0.3}", rising);
-    Graph down = Sampled("\\abs{x-0.1}+\\abs{x+0.3}", falling);
+    const char* formula = "\\abs{x-0.1}+\\abs{x+0.3}+\\sin(3x)";
+    Graph up = Sampled(formula, rising);
+    Graph down = Sampled(formula, falling);
     up.InsertCorners();
     down.InsertCorners();
     ASSERT_EQ(down.n, 12);
@@ -694,6 +604,20 @@ TEST_F(CurveCornerTest, APairOnAnOperandsAnchorReadsBothSides)
     EXPECT_NEAR(c.g.yd[2], -2, 1e-12);
     EXPECT_NEAR(c.g.yd[3], 2, 1e-12);
     EXPECT_NEAR(c.g.y[2], 0, 1e-12);
+}
+
+TEST_F(CurveCornerTest, KeepsTheSamplesWithinTheOperandsRange)
+{
+    // f is flat up to 0.8 and steep after it. From the fitted crossing on the flat part the
+    // Newton steps leave the operand, whose bank then stays as it was, and run to x = 5.1:
+    // such a root is dropped rather than inserted beyond the range.
+    const PathGeometry bend = Polyline({{0, 0}, {0.8, 0.1}, {1, 1}});
+    CurveGraph c = Sample("\\abs{f-0.2}", &bend, {0, 1}, {0, 2});
+    c.InsertCorners();
+    for (const double x : c.g.x) {
+        EXPECT_GE(x, 0.0);
+        EXPECT_LE(x, 1.0);
+    }
 }
 
 TEST_F(CurveCornerTest, KeepsNoRootWithoutOperandsAndRestoresProbes)
