@@ -37,8 +37,10 @@
 
 class Annotator;
 class FigureList;
+class PathGeometry;
 class SorvanePanelController;
 struct ExprNode;
+struct OperandParameters;
 
 inline constexpr int kPathBufferSize = 1024;
 inline constexpr int kStyleNameSize = 256;  // UTF-16 units of a character-style name buffer
@@ -192,6 +194,27 @@ public:
 
     // Builds the piecewise graph into the FigureList; with commit set commits it.
     void DrawPiecewiseGraph(int32_t commit, int32_t unused1, int32_t unused2);
+
+    // ---- Graph corners (bodies in src/graphs/GraphFitting.cpp; see GraphFitting.h).
+
+    // For every node of f with the code (inner nodes first), finds the roots of its child
+    // childIndex over the samples 0 ... *n and inserts each twice into x at its sorted place;
+    // *n grows by two per root, every array is resized to *n + 1 entries, and y, yd and ydd are
+    // evaluated again from f, fd and fdd with one-sided branches: each sample on the branch of
+    // the interval after it, the first copy of a pair and the last sample on the branch before.
+    static void InsertAbsBreakPoints(int32_t opCode, int32_t childIndex, ExprNode* f, ExprNode* fd,
+                                     ExprNode* fdd, std::vector<double>& x, int32_t* n,
+                                     std::vector<double>& y, std::vector<double>& yd,
+                                     std::vector<double>& ydd);
+    // The same for a formula over the operand curves f, g and h (null when absent): the
+    // operands' parameters move and are inserted with the samples, and the operand banks are
+    // filled before every evaluation.
+    static void InsertCurveExprBreakPoints(int32_t opCode, int32_t childIndex, ExprNode* f,
+                                           ExprNode* fd, ExprNode* fdd, const PathGeometry* curveF,
+                                           const PathGeometry* curveG, const PathGeometry* curveH,
+                                           std::vector<double>& x, OperandParameters& params,
+                                           int32_t* n, std::vector<double>& y,
+                                           std::vector<double>& yd, std::vector<double>& ydd);
 
     // ---- Figure output (bodies in src/figures: CommitFigures.cpp, PathArt.cpp,
     // SelectionReaders.cpp, Arrowheads.cpp, AxisLabels.cpp).

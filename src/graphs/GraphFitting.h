@@ -1,0 +1,99 @@
+#pragma once
+
+// The numeric core of the graph commands: a sampled function becomes cubic Bezier segments,
+// and the roots of the arguments of |...| become true corners.
+//
+// A sample set is four parallel arrays indexed 0 ... n (n = the number of intervals): x (the
+// abscissae, monotone), y (the values), yd (dy/dx) and ydd (d^2y/dx^2). Two neighbours whose
+// abscissae are within 1e-7 form a corner pair: the first copy carries the value and the
+// one-sided derivatives of the branch before it, the second those of the branch after it. A
+// derivative that is not finite marks a vertical tangent or a singular curvature.
+//
+// The corner steps point the sign probe (ExprNode::signProbeX) of the formula at an abscissa of
+// their own, so that |...| and its derivatives are evaluated on one chosen branch, and set the
+// probe of every tree back to what it held on entry before they return. They write the
+// process-wide value slots and the trees' probes: main thread only.
+//
+// Abscissae normally rise. Sample sets that run downwards (a range given from its larger end)
+// are handled too: the fit fits each interval whichever way it runs, and the corner steps and
+// root searches work on the rising order and give the samples back in the caller's order.
+
+#include <vector>
+
+class PathGeometry;
+struct ExprNode;
+
+// Samples first ... last of a sample set.
+struct SampleRun {
+    int first = 0;
+    int last = 0;
+};
+
+// Per sample, the global parameter (segment index + t) of the point of each operand curve f, g
+// and h above the sample's abscissa; -1 where the operand was not met.
+struct OperandParameters {
+    std::vector<double> f;
+    std::vector<double> g;
+    std::vector<double> h;
+};
+
+// The maximal runs of consecutive samples 0 ... n whose value y is finite, in order. A sample
+// whose value is not finite belongs to no run and ends the run before it, so a graph becomes
+// one path per run (a run of one sample is an isolated point). n is limited to the size of y;
+// empty when no sample is finite.
+std::vector<SampleRun> FindFiniteSampleRuns(const std::vector<double>& y, int n);
+// As above for a parametric curve: a sample is finite when both coordinates are.
+std::vector<SampleRun> FindFiniteSampleRuns(const std::vector<double>& x,
+                                            const std::vector<double>& y, int n);
+
+// Fits one cubic Bezier segment to every interval of samples 0 ... n that is not a corner pair,
+// through both samples, along both sampled tangents and, where possible, with the sampled
+// second derivatives at both ends; the graph point (x, y) lies at the document point
+// (originX + unit x, originY + unit y). Returns k, the number of segments: anchors, inHandles
+// and outHandles are resized to k + 1 points each (x, y interleaved); the first in-handle and
+// the last out-handle lie on their anchors, and a corner pair gives one anchor at its second
+// copy. expr and exprDerivative (the formula and its first derivative, both or neither) place
+// the middle of an interval with a non-finite derivative on the curve; without them an
+// estimate is used. n is limited to the shortest sample array; when no sample remains the
+// result is -1 and the outputs are empty. Control points that would come out non-finite
+// (a vanishing divisor, a negative square root) are replaced by the thirds of the tangents or
+// of the chord, so finite samples always give finite points.
+int FitGraphBezier(const std::vector<double>& y, const std::vector<double>& yd,
+                   const std::vector<double>& ydd, const std::vector<double>& x, int n,
+                   double originX, double originY, double unit, std::vector<double>& anchors,
+                   std::vector<double>& inHandles, std::vector<double>& outHandles, ExprNode* expr,
+                   ExprNode* exprDerivative);
+// The same for the samples of one run (indices into the arrays; anchor 0 is sample run.first).
+int FitGraphBezier(const std::vector<double>& y, const std::vector<double>& yd,
+                   const std::vector<double>& ydd, const std::vector<double>& x, SampleRun run,
+                   double originX, double originY, double unit, std::vector<double>& anchors,
+                   std::vector<double>& inHandles, std::vector<double>& outHandles, ExprNode* expr,
+                   ExprNode* exprDerivative);
+
+// sqrt(|(ydd0 + ydd1) / (y0 + y1)|): the length scale at which the fit compares curvatures;
+// 1 when y0 + y1 or ydd0 + ydd1 is within 1e-7 of 0.
+double CurvatureScale(double y0, double y1, double ydd0, double ydd1);
+
+// Appends to roots every root of u found over [x0, xn]: a sample where u is within 1e-7 of 0,
+// and the Newton-refined zeros of the cubics fitted to u between the samples, each within
+// 1e-7 of its interval. ud and udd are the first and second derivative of u, derived here when
+// null. breaks (sorted) cuts the range into sub-ranges searched one by one, so that a root
+// found before never lies inside an interval. A root can be reported more than once. Nothing
+// happens when u is null.
+void FindExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const std::vector<double>& x, int n,
+                   std::vector<double>& roots, const std::vector<double>& breaks);
+
+// The root search for a formula over the operand curves f, g and h (PathGeometry already in
+// graph units, read as graphs from left to right, null when absent; the present ones cover the
+// sampled range). params gives the operands' parameters at the samples; the break vectors give
+// the cut abscissae and the operands' parameters there. Appends each root to rootX and the
+// operands' parameters there to rootF, rootG, rootH (-1 for an operand that was not met). Only
+// roots within 1e-7 of the sampled range are kept. Evaluates with the sign probe the formula
+// carries. Nothing happens when u is null or the break vectors differ in length.
+void FindCurveExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const PathGeometry* curveF,
+                        const PathGeometry* curveG, const PathGeometry* curveH,
+                        const std::vector<double>& x, const OperandParameters& params, int n,
+                        std::vector<double>& rootX, std::vector<double>& rootF,
+                        std::vector<double>& rootG, std::vector<double>& rootH,
+                        const std::vector<double>& breakX, const std::vector<double>& breakF,
+                        const std::vector<double>& breakG, const std::vector<double>& breakH);
