@@ -22,7 +22,7 @@ using ClipIndexMap = std::map<std::size_t, std::size_t>;
 // - a path letter (M m L l H h V v C c S s Q q T t A a Z z) with its numbers mapped as
 //   TransformPathNumbers says: absolute points include the translation, relative pairs and
 //   h, v only the linear part, so a relative step adds its numbers to the current point P;
-//   Z and z close the subpath and return P to its first anchor; an arc keeps its seven numbers
+//   Z and z end the subpath and return P to its first anchor; an arc keeps its seven numbers
 //   (rx, ry, x-axis rotation in degrees, large-arc flag, sweep flag, end point). A relative
 //   "m" that opens a list has an absolute first pair (P starts at (0, 0)).
 // - "!rect" x, y, w, h: the corner (x, y) and the extent (w, h) by the linear part (either may
@@ -39,14 +39,15 @@ using ClipIndexMap = std::map<std::size_t, std::size_t>;
 // Lists without "!stroke" are filled. An empty list draws nothing.
 //
 // What each element gives (M is the element's matrix):
-// - svg: "!clipRect" when its viewBox holds four numbers with a positive width and height;
-//   then the viewBox origin and the svg's x, y shift its contents, and the use, path, rect,
-//   line, text, ellipse and polygon elements inside it through g and a elements are clipped
-//   by it. Otherwise the list stays empty, nothing is shifted by the viewBox and the contents
-//   are not clipped.
+// - svg: its contents are shifted by its x, y and, when its viewBox holds four numbers with a
+//   positive width and height, by minus the viewBox origin; with such a viewBox it gives
+//   "!clipRect" (mapped by its parent's matrix, not by its own transform) and the use, path,
+//   rect, line, text, ellipse and polygon elements inside it through g and a elements are
+//   clipped by it. Otherwise its list stays empty and its contents are not clipped.
 // - use ("xlink:href", else "href", "#" then an id): a text step for a glyph id (the part of
 //   the id after "MM-") in the glyph table, else the steps of the path or the "!rect" of the
-//   rect registered under the id; its own x, y are not applied.
+//   rect registered under the id (a path with id and d, a rect with id, anywhere in the
+//   document; the paths of a repeated id one after another); its own x, y are not applied.
 // - path outside defs: its d; rect outside defs: "!rect". Both follow the paint rules: fill
 //   and stroke both "none" draws nothing; fill "none" draws a stroked outline (a rect as the
 //   closed path of its four mapped corners); a rect with another fill than currentColor is a

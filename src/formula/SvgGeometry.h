@@ -29,7 +29,7 @@ double ReadLeadingNumber(std::string_view text);
 // B acts first. Functions matrix(a b c d e f), translate(tx [ty]), scale(s | sx sy),
 // rotate(angle [cx cy]), skewX(angle), skewY(angle), angles in degrees; arguments are split
 // at commas and at whitespace, a missing one reads 0. A name that matches none of these,
-// "matrix" with fewer than six arguments and "scale" with more than two count as the
+// "matrix" with fewer than six arguments and "scale" with none or more than two count as the
 // identity. The name is the text before '(' as written: a space before the '(' or a comma
 // between two transforms makes it match nothing. Reading stops where a '(' or its ')' is
 // missing.
