@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "formula/GlyphTable.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
-
-void InitGlyphTable() {}
 
 void Sorvane::MakeRemappedPointText(const std::string& text, double x, double y, ArtHandle* art,
                                     std::string fontName, const char16_t* styleName)

@@ -1,0 +1,609 @@
+#include "formula/MathJaxSvg.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "formula/GlyphTable.h"
+#include "formula/XmlReader.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+enum class ElementKind {
+    kOther,
+    kSvg,
+    kG,
+    kA,
+    kDefs,
+    kUse,
+    kPath,
+    kRect,
+    kLine,
+    kText,
+    kEllipse,
+    kPolygon
+};
+
+ElementKind KindOf(std::string_view tag)
+{
+    static constexpr std::pair<std::string_view, ElementKind> kKinds[] = {
+        {"svg", ElementKind::kSvg},
+        {"g", ElementKind::kG},
+        {"a", ElementKind::kA},
+        {"defs", ElementKind::kDefs},
+        {"use", ElementKind::kUse},
+        {"path", ElementKind::kPath},
+        {"rect", ElementKind::kRect},
+        {"line", ElementKind::kLine},
+        {"text", ElementKind::kText},
+        {"ellipse", ElementKind::kEllipse},
+        {"polygon", ElementKind::kPolygon},
+    };
+    for (const auto& [name, kind] : kKinds) {
+        if (tag == name) return kind;
+    }
+    return ElementKind::kOther;
+}
+
+// Elements whose transform, shift and owning svg pass on to their children.
+bool IsContainer(ElementKind kind)
+{
+    return kind == ElementKind::kSvg || kind == ElementKind::kG || kind == ElementKind::kA;
+}
+
+bool IsDrawable(ElementKind kind)
+{
+    return kind != ElementKind::kOther && kind != ElementKind::kG && kind != ElementKind::kA &&
+           kind != ElementKind::kDefs;
+}
+
+constexpr double kTableLineWidth = 70;  // MathJax's stylesheet for table lines and frames
+constexpr double kTableDashLength = 140;
+constexpr double kInitialStrokeWidth = 1;
+constexpr double kEm = 1000;
+constexpr std::size_t kNone = SIZE_MAX;
+
+// What pass 1 learns of one element, in document order.
+struct ElementInfo {
+    XMLData* element = nullptr;
+    ElementKind kind = ElementKind::kOther;
+    std::size_t parent = kNone;    // index of the parent element; kNone for the document
+    std::size_t owner = kNone;     // index of the owning svg
+    std::size_t clipList = kNone;  // for an svg that clips: the index of its "!clipRect" list
+    Matrix4 matrix;                // the inherited matrix times the element's own transform
+    double shiftX = 0;             // for a container: the shift of its children
+    double shiftY = 0;
+    double strokeWidth = kInitialStrokeWidth;  // in effect at the element, unscaled
+};
+
+std::string_view AttributeText(const XMLData& element, std::string_view name)
+{
+    const std::string* value = element.Attribute(name);
+    return value == nullptr ? std::string_view() : std::string_view(*value);
+}
+
+std::string_view Trim(std::string_view text)
+{
+    const std::size_t begin = text.find_first_not_of(" \t\n\v\f\r");
+    if (begin == std::string_view::npos) return {};
+    return text.substr(begin, text.find_last_not_of(" \t\n\v\f\r") - begin + 1);
+}
+
+// The trimmed value of a property in the element's style attribute ("name: value; ...").
+std::optional<std::string_view> StyleProperty(const XMLData& element, std::string_view name)
+{
+    std::string_view rest = AttributeText(element, "style");
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(';');
+        const std::string_view declaration = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        const std::size_t colon = declaration.find(':');
+        if (colon != std::string_view::npos && Trim(declaration.substr(0, colon)) == name) {
+            return Trim(declaration.substr(colon + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+// A paint property as the element sets it: its style, else its attribute of that name.
+std::optional<std::string_view> PaintProperty(const XMLData& element, std::string_view name)
+{
+    if (const auto value = StyleProperty(element, name)) return value;
+    if (const std::string* value = element.Attribute(name)) return Trim(*value);
+    return std::nullopt;
+}
+
+bool HasClass(const XMLData& element, std::string_view name)
+{
+    std::string_view rest = AttributeText(element, "class");
+    while (!rest.empty()) {
+        const std::size_t begin = rest.find_first_not_of(" \t\n\v\f\r");
+        if (begin == std::string_view::npos) break;
+        rest.remove_prefix(begin);
+        const std::size_t end = std::min(rest.find_first_of(" \t\n\v\f\r"), rest.size());
+        if (rest.substr(0, end) == name) return true;
+        rest.remove_prefix(end);
+    }
+    return false;
+}
+
+// A table rule or frame that MathJax styles by its stylesheet.
+bool IsTableRule(const XMLData& element, ElementKind kind)
+{
+    if (kind != ElementKind::kLine && kind != ElementKind::kRect) return false;
+    return element.Attribute("data-line") != nullptr ||
+           element.Attribute("data-frame") != nullptr || HasClass(element, "mjx-solid") ||
+           HasClass(element, "mjx-dashed");
+}
+
+// The element's own stroke width, if it sets one: its style, else MathJax's stylesheet for
+// table rules, else its attribute.
+std::optional<double> OwnStrokeWidth(const XMLData& element, ElementKind kind)
+{
+    if (const auto width = StyleProperty(element, "stroke-width")) return ReadLeadingNumber(*width);
+    if (IsTableRule(element, kind)) return kTableLineWidth;
+    if (const std::string* width = element.Attribute("stroke-width")) {
+        return ReadLeadingNumber(*width);
+    }
+    return std::nullopt;
+}
+
+double MatrixScale(const Matrix4& m)
+{
+    return std::sqrt(std::fabs(m.m[0][0] * m.m[1][1] - m.m[0][1] * m.m[1][0]));
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    char buffer[400];  // room for any finite double in fixed notation
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    return error == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+Matrix4 Translation(double dx, double dy) { return Matrix4(1, 0, 0, dx, 0, 1, 0, dy, 0, 0, 1, 0); }
+
+// The four numbers of a viewBox that can clip (positive width and height), if it has one.
+std::optional<std::array<double, 4>> ClippingViewBox(const XMLData& element)
+{
+    const std::string* text = element.Attribute("viewBox");
+    if (text == nullptr) return std::nullopt;
+    PathCommand box;
+    ScanPathCommand(*text, box);
+    if (box.letter != "#onlyConst" || box.numbers.size() != 4) return std::nullopt;
+    if (!(box.numbers[2] > 0) || !(box.numbers[3] > 0)) return std::nullopt;
+    return std::array<double, 4>{box.numbers[0], box.numbers[1], box.numbers[2], box.numbers[3]};
+}
+
+void AppendCodePoint(std::string& out, char32_t cp)
+{
+    std::u16string units;
+    if (cp < 0x10000) {
+        units += static_cast<char16_t>(cp);
+    } else {
+        units += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+        units += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    }
+    out += platform::Utf16ToUtf8(units);
+}
+
+// XML text with the five named entities and character references decoded; anything else,
+// and a reference to no valid character, stays as written.
+std::string DecodeEntities(std::string_view text)
+{
+    static constexpr std::pair<std::string_view, char> kNamed[] = {
+        {"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t amp = text.find('&', pos);
+        const std::size_t semi = amp == std::string_view::npos ? amp : text.find(';', amp);
+        if (semi == std::string_view::npos) break;
+        out.append(text.substr(pos, amp - pos));
+        const std::string_view name = text.substr(amp + 1, semi - amp - 1);
+        bool decoded = false;
+        for (const auto& [entity, ch] : kNamed) {
+            if (name == entity) {
+                out += ch;
+                decoded = true;
+                break;
+            }
+        }
+        if (!decoded && name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x' || name[1] == 'X';
+            const std::string_view digits = name.substr(hex ? 2 : 1);
+            uint32_t cp = 0;
+            const auto [end, error] =
+                std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
+            if (error == std::errc() && end == digits.data() + digits.size() && !digits.empty() &&
+                cp > 0 && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF)) {
+                AppendCodePoint(out, cp);
+                decoded = true;
+            }
+        }
+        if (!decoded) out.append(text.substr(amp, semi - amp + 1));
+        pos = semi + 1;
+    }
+    out.append(text.substr(pos));
+    return out;
+}
+
+bool IsFiniteList(const SvgCommandList& list)
+{
+    for (const PathCommand& step : list) {
+        for (const double value : step.numbers) {
+            if (!std::isfinite(value)) return false;
+        }
+    }
+    return true;
+}
+
+class MathJaxSvgReader {
+public:
+    MathJaxSvgReader(std::vector<SvgCommandList>& lists, ClipIndexMap& clipMap, bool outline)
+        : lists_(lists), clipMap_(clipMap), outlineLetters_(outline)
+    {}
+
+    void Read(const char* svg)
+    {
+        std::unique_ptr<DocumentData> root;
+        ParseXmlDocument(root, svg);
+        CollectElements(*root);
+        for (ElementInfo& info : infos_) {
+            if (IsDrawable(info.kind)) MakeSteps(info);
+        }
+    }
+
+private:
+    // Pass 1: every element in document order, with its matrix, owning svg and stroke width;
+    // the paths and rects that uses may draw are registered by id.
+    void CollectElements(DocumentData& root)
+    {
+        std::vector<std::pair<DocumentData*, std::size_t>> pending;
+        infos_.reserve(CountElements(root));
+        for (auto child = root.children.rbegin(); child != root.children.rend(); ++child) {
+            pending.emplace_back(child->get(), kNone);
+        }
+        while (!pending.empty()) {
+            const auto [node, parent] = pending.back();
+            pending.pop_back();
+            if (node->kind != DocumentData::kElement) continue;
+            const std::size_t index = infos_.size();
+            Describe(*static_cast<XMLData*>(node), parent);
+            for (auto child = node->children.rbegin(); child != node->children.rend(); ++child) {
+                pending.emplace_back(child->get(), index);
+            }
+        }
+    }
+
+    static std::size_t CountElements(const DocumentData& root)
+    {
+        std::size_t count = 0;
+        std::vector<const DocumentData*> pending{&root};
+        while (!pending.empty()) {
+            const DocumentData* node = pending.back();
+            pending.pop_back();
+            if (node->kind == DocumentData::kElement) ++count;
+            for (const auto& child : node->children) pending.push_back(child.get());
+        }
+        return count;
+    }
+
+    void Describe(XMLData& element, std::size_t parent)
+    {
+        ElementInfo info;
+        info.element = &element;
+        info.kind = KindOf(element.tagName);
+        info.parent = parent;
+        if (parent != kNone) {
+            const ElementInfo& up = infos_[parent];
+            if (IsContainer(up.kind)) {
+                info.matrix = up.shiftX != 0 || up.shiftY != 0
+                                  ? up.matrix.Multiply(Translation(up.shiftX, up.shiftY))
+                                  : up.matrix;
+                info.owner = up.kind == ElementKind::kSvg ? parent : up.owner;
+            }
+            info.strokeWidth = up.strokeWidth;
+        }
+        if (const std::string* transform = element.Attribute("transform")) {
+            info.matrix = info.matrix.Multiply(ParseTransformAttribute(*transform));
+        }
+        if (const auto width = OwnStrokeWidth(element, info.kind)) info.strokeWidth = *width;
+        if (IsContainer(info.kind)) Shift(element, info);
+        Register(element, info.kind);
+        infos_.push_back(info);
+    }
+
+    // The shift a container gives its children: minus the viewBox origin, plus its x and y.
+    // Its text is kept in the element's scratch and the shift read back from it.
+    static void Shift(XMLData& element, ElementInfo& info)
+    {
+        double dx = 0;
+        double dy = 0;
+        if (const auto box = ClippingViewBox(element)) {
+            dx -= (*box)[0];
+            dy -= (*box)[1];
+        }
+        if (const std::string* x = element.Attribute("x")) dx += ReadLeadingNumber(*x);
+        if (const std::string* y = element.Attribute("y")) dy += ReadLeadingNumber(*y);
+        if (dx == 0 && dy == 0) return;
+        element.scratch = "translate(" + FormatFixed(dx, 6) + "," + FormatFixed(dy, 6) + ")";
+        const Matrix4 shift = ParseTransformAttribute(element.scratch);
+        info.shiftX = shift.m[0][3];
+        info.shiftY = shift.m[1][3];
+    }
+
+    void Register(const XMLData& element, ElementKind kind)
+    {
+        const std::string* id = element.Attribute("id");
+        if (id == nullptr) return;
+        if (kind == ElementKind::kPath) {
+            if (const std::string* d = element.Attribute("d")) TokenizePathData(*d, paths_[*id]);
+        } else if (kind == ElementKind::kRect) {
+            rects_[*id] = {AttributeText(element, "x"), AttributeText(element, "y"),
+                           AttributeText(element, "width"), AttributeText(element, "height")};
+        }
+    }
+
+    // Pass 2: the list of one drawable element.
+    void MakeSteps(ElementInfo& info)
+    {
+        const std::size_t k = lists_.size();
+        SvgCommandList& list = lists_.emplace_back();
+        if (info.kind != ElementKind::kSvg && info.owner != kNone) {
+            const std::size_t clip = infos_[info.owner].clipList;
+            if (clip != kNone) clipMap_[k] = clip;
+        }
+        const bool inDefs = info.parent != kNone && infos_[info.parent].kind == ElementKind::kDefs;
+        switch (info.kind) {
+            case ElementKind::kSvg:
+                ClipSteps(info, list);
+                break;
+            case ElementKind::kUse:
+                UseSteps(info, list);
+                break;
+            case ElementKind::kPath:
+                if (!inDefs) PathSteps(info, list);
+                break;
+            case ElementKind::kRect:
+                if (!inDefs) RectSteps(info, list);
+                break;
+            case ElementKind::kLine:
+                LineSteps(info, list);
+                break;
+            case ElementKind::kText:
+                TextSteps(info, list);
+                break;
+            case ElementKind::kEllipse:
+                EllipseSteps(info, list);
+                break;
+            case ElementKind::kPolygon:
+                PolygonSteps(info, list);
+                break;
+            default:
+                break;
+        }
+        if (!IsFiniteList(list)) list.clear();
+        if (info.kind == ElementKind::kSvg && !list.empty()) info.clipList = k;
+    }
+
+    void ClipSteps(const ElementInfo& info, SvgCommandList& list) const
+    {
+        const auto box = ClippingViewBox(*info.element);
+        if (!box) return;
+        // The svg's place in its parent: the parent's matrix without the parent's own shift.
+        const Matrix4 place = info.parent != kNone ? infos_[info.parent].matrix : Matrix4();
+        const XMLData& element = *info.element;
+        PathCommand& step = list.emplace_back(PathCommand{"!clipRect", {}});
+        const Vec3 corner =
+            place.TransformPoint(Vec3(ReadLeadingNumber(AttributeText(element, "x")),
+                                      ReadLeadingNumber(AttributeText(element, "y")), 0));
+        step.numbers = {corner.x, corner.y};
+        AppendTransformedRect((*box)[0], (*box)[1], (*box)[2], (*box)[3], place, step.numbers);
+    }
+
+    void UseSteps(const ElementInfo& info, SvgCommandList& list) const
+    {
+        std::string_view href = AttributeText(*info.element, "xlink:href");
+        if (href.empty()) href = AttributeText(*info.element, "href");
+        if (href.empty() || href.front() != '#') return;
+        const std::string_view id = href.substr(1);
+        const std::size_t mm = id.find("MM-");
+        const std::string_view glyphId =
+            mm == std::string_view::npos ? std::string_view() : id.substr(mm + 3);
+        if (!outlineLetters_ && !glyphId.empty()) {
+            const auto glyph = glyphTable.find(glyphId);
+            if (glyph != glyphTable.end()) {
+                AppendTextStep(info.matrix, MatrixScale(info.matrix), glyph->second, 0, 0, list);
+                return;
+            }
+        }
+        const std::string key(id);
+        if (const auto path = paths_.find(key); path != paths_.end()) {
+            TransformPathCommands(path->second, info.matrix, list);
+        } else if (const auto rect = rects_.find(key); rect != rects_.end()) {
+            const auto& [x, y, width, height] = rect->second;
+            PathCommand& step = list.emplace_back(PathCommand{"!rect", {}});
+            TransformRectAttributes(x, y, width, height, info.matrix, step.numbers);
+        }
+    }
+
+    static void AppendTextStep(const Matrix4& matrix, double scale, std::string_view value,
+                               double x, double y, SvgCommandList& list)
+    {
+        if (!std::isfinite(scale)) return;
+        const Vec3 origin = matrix.TransformPoint(Vec3(x, y, 0));
+        std::string letter = "!text:" + FormatFixed(scale, 2) + ":";
+        letter.append(value);
+        list.push_back(PathCommand{std::move(letter), {origin.x, origin.y}});
+    }
+
+    // How a shape is painted, from its fill and stroke: lines and ellipses are stroked; a rect
+    // is an outline when unfilled or a table frame and a background box when it has a colour
+    // of its own; other shapes are stroked when unfilled.
+    enum class Paint { kNone, kFill, kStroke };
+
+    static Paint ShapePaint(const XMLData& element, ElementKind kind)
+    {
+        const auto fill = PaintProperty(element, "fill");
+        const auto stroke = PaintProperty(element, "stroke");
+        const bool noFill = fill && *fill == "none";
+        const bool noStroke = stroke && *stroke == "none";
+        if (kind == ElementKind::kLine || kind == ElementKind::kEllipse) {
+            return noStroke ? Paint::kNone : Paint::kStroke;
+        }
+        if (noFill && noStroke) return Paint::kNone;
+        if (kind == ElementKind::kRect) {
+            if (noFill || element.Attribute("data-frame") != nullptr) return Paint::kStroke;
+            if (fill && *fill != "currentColor") return Paint::kNone;
+        }
+        return noFill ? Paint::kStroke : Paint::kFill;
+    }
+
+    static void AppendStrokeStep(const ElementInfo& info, SvgCommandList& list)
+    {
+        const double scale = MatrixScale(info.matrix);
+        PathCommand step{"!stroke", {info.strokeWidth * scale}};
+        if (HasClass(*info.element, "mjx-dashed")) {
+            step.numbers.insert(step.numbers.end(),
+                                {kTableDashLength * scale, kTableDashLength * scale});
+        }
+        list.push_back(std::move(step));
+    }
+
+    static void AppendPoint(std::string_view letter, double x, double y, const Matrix4& matrix,
+                            SvgCommandList& list)
+    {
+        const Vec3 p = matrix.TransformPoint(Vec3(x, y, 0));
+        list.push_back(PathCommand{std::string(letter), {p.x, p.y}});
+    }
+
+    // The closed path through the points (x, y pairs), back to the first, then Z.
+    static void AppendPolygon(const std::vector<double>& xy, const Matrix4& matrix,
+                              SvgCommandList& list)
+    {
+        for (std::size_t i = 0; i + 1 < xy.size(); i += 2) {
+            AppendPoint(i == 0 ? "M" : "L", xy[i], xy[i + 1], matrix, list);
+        }
+        AppendPoint("L", xy[0], xy[1], matrix, list);
+        list.push_back(PathCommand{"Z", {}});
+    }
+
+    static double NumberAttribute(const XMLData& element, std::string_view name)
+    {
+        return ReadLeadingNumber(AttributeText(element, name));
+    }
+
+    static void PathSteps(const ElementInfo& info, SvgCommandList& list)
+    {
+        const std::string* d = info.element->Attribute("d");
+        if (d == nullptr) return;
+        const Paint paint = ShapePaint(*info.element, info.kind);
+        if (paint == Paint::kNone) return;
+        if (paint == Paint::kStroke) AppendStrokeStep(info, list);
+        TransformPathData(*d, info.matrix, list);
+    }
+
+    static void RectSteps(const ElementInfo& info, SvgCommandList& list)
+    {
+        const XMLData& element = *info.element;
+        const Paint paint = ShapePaint(element, info.kind);
+        if (paint == Paint::kFill) {
+            PathCommand& step = list.emplace_back(PathCommand{"!rect", {}});
+            TransformRectAttributes(AttributeText(element, "x"), AttributeText(element, "y"),
+                                    AttributeText(element, "width"),
+                                    AttributeText(element, "height"), info.matrix, step.numbers);
+        } else if (paint == Paint::kStroke) {
+            const double x = NumberAttribute(element, "x");
+            const double y = NumberAttribute(element, "y");
+            const double right = x + NumberAttribute(element, "width");
+            const double bottom = y + NumberAttribute(element, "height");
+            AppendStrokeStep(info, list);
+            AppendPolygon({x, y, right, y, right, bottom, x, bottom}, info.matrix, list);
+        }
+    }
+
+    static void LineSteps(const ElementInfo& info, SvgCommandList& list)
+    {
+        const XMLData& element = *info.element;
+        if (ShapePaint(element, info.kind) == Paint::kNone) return;
+        AppendStrokeStep(info, list);
+        AppendPoint("M", NumberAttribute(element, "x1"), NumberAttribute(element, "y1"),
+                    info.matrix, list);
+        AppendPoint("L", NumberAttribute(element, "x2"), NumberAttribute(element, "y2"),
+                    info.matrix, list);
+    }
+
+    static void EllipseSteps(const ElementInfo& info, SvgCommandList& list)
+    {
+        const XMLData& element = *info.element;
+        if (ShapePaint(element, info.kind) == Paint::kNone) return;
+        const double cx = NumberAttribute(element, "cx");
+        const double cy = NumberAttribute(element, "cy");
+        const double rx = NumberAttribute(element, "rx");
+        const double ry = NumberAttribute(element, "ry");
+        if (!(rx > 0) || !(ry > 0)) return;
+        AppendStrokeStep(info, list);
+        AppendPoint("M", cx + rx, cy, info.matrix, list);
+        // Quarter arcs in the direction of increasing angle (sweep 1), ending where it began.
+        const double ends[4][2] = {{cx, cy + ry}, {cx - rx, cy}, {cx, cy - ry}, {cx + rx, cy}};
+        for (const auto& end : ends) {
+            PathCommand& arc =
+                list.emplace_back(PathCommand{"A", {rx, ry, 0, 0, 1, end[0], end[1]}});
+            TransformPathNumbers(arc, info.matrix);
+        }
+        list.push_back(PathCommand{"Z", {}});
+    }
+
+    static void PolygonSteps(const ElementInfo& info, SvgCommandList& list)
+    {
+        PathCommand points;
+        ScanPathCommand(AttributeText(*info.element, "points"), points);
+        points.numbers.resize(points.numbers.size() / 2 * 2);
+        if (points.numbers.size() < 4) return;
+        const Paint paint = ShapePaint(*info.element, info.kind);
+        if (paint == Paint::kNone) return;
+        if (paint == Paint::kStroke) AppendStrokeStep(info, list);
+        AppendPolygon(points.numbers, info.matrix, list);
+    }
+
+    static void TextSteps(const ElementInfo& info, SvgCommandList& list)
+    {
+        const XMLData& element = *info.element;
+        std::string content;
+        for (const auto& child : element.children) {
+            if (child->kind == DocumentData::kText) {
+                content += static_cast<const StringData&>(*child).text;
+            }
+        }
+        content = DecodeEntities(content);
+        if (content.empty()) return;
+        const auto size = PaintProperty(element, "font-size");
+        const double fontSize = size ? ReadLeadingNumber(*size) : kEm;
+        AppendTextStep(info.matrix, fontSize / kEm * MatrixScale(info.matrix), "rm:" + content,
+                       NumberAttribute(element, "x"), NumberAttribute(element, "y"), list);
+    }
+
+    std::vector<SvgCommandList>& lists_;
+    ClipIndexMap& clipMap_;
+    bool outlineLetters_;
+    std::vector<ElementInfo> infos_;
+    std::unordered_map<std::string, std::vector<std::string>> paths_;
+    std::unordered_map<std::string, std::array<std::string_view, 4>> rects_;
+};
+
+}  // namespace
+
+void ReadMathJaxSvg(const char* svg, std::vector<SvgCommandList>& lists, ClipIndexMap& clipMap,
+                    bool outlineLetters)
+{
+    MathJaxSvgReader(lists, clipMap, outlineLetters).Read(svg);
+}

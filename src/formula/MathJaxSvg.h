@@ -1,0 +1,64 @@
+#pragma once
+// Reading the SVG that MathJax makes of a typeset formula into flat lists of drawing steps,
+// every coordinate already mapped through the transforms in effect at its element.
+
+#include <cstddef>
+#include <map>
+#include <vector>
+
+#include "formula/SvgGeometry.h"
+
+// List index → index of the "!clipRect" list of the svg element that clips it.
+using ClipIndexMap = std::map<std::size_t, std::size_t>;
+
+// Parses svg (NUL-terminated; null reads as empty) and appends to lists one SvgCommandList per
+// drawable element (svg, use, path, rect, line, text, ellipse, polygon) in document order,
+// filling clipMap for the lists drawn inside an svg element that clips. Glyphs that the glyph
+// table knows become text steps unless outlineLetters is set. Nothing is reported: what cannot
+// be read draws nothing, and no step ever carries a number that is not finite (a list that
+// would is left empty).
+//
+// Coordinates are the formula's own units, SVG y-down, after the transforms. The steps:
+// - a path letter (M m L l H h V v C c S s Q q T t A a Z z) with its numbers mapped as
+//   TransformPathNumbers says: absolute points include the translation, relative pairs and
+//   h, v only the linear part, so a relative step adds its numbers to the current point P;
+//   Z and z end the subpath and return P to its first anchor; an arc keeps its seven numbers
+//   (rx, ry, x-axis rotation in degrees, large-arc flag, sweep flag, end point). A relative
+//   "m" that opens a list has an absolute first pair (P starts at (0, 0)).
+// - "!rect" x, y, w, h: the corner (x, y) and the extent (w, h) by the linear part (either may
+//   be negative): a filled rectangle.
+// - "!clipRect" six numbers: the svg's (x, y), the viewBox's (min-x, min-y) as points and its
+//   (width, height) as a direction; the clip is the box from numbers 0, 1 to 0 + 4, 1 + 5.
+// - "!text:S:STYLE:TEXT" x, y: point text of TEXT (UTF-8) in STYLE ("it" italic, "rm"
+//   regular; digits and punctuation carry no STYLE: "!text:1.00:7") at scale S ("%.2f") with
+//   its baseline origin at (x, y), upright in the y-down coordinates.
+// - "!stroke" width [dash gap]: only as the first step of a list; the list's paths are stroked
+//   with that width (formula units, the element's scale applied), dashed when dash and gap
+//   follow, and not filled. A subpath still open at the end of such a list (a line) is drawn
+//   open; closed outlines end with a step back to their first anchor, then Z.
+// Lists without "!stroke" are filled. An empty list draws nothing.
+//
+// What each element gives (M is the element's matrix):
+// - svg: its contents are shifted by its x, y and, when its viewBox holds four numbers with a
+//   positive width and height, by minus the viewBox origin; with such a viewBox it gives
+//   "!clipRect" (mapped by its parent's matrix, not by its own transform) and the use, path,
+//   rect, line, text, ellipse and polygon elements inside it through g and a elements are
+//   clipped by it. Otherwise its list stays empty and its contents are not clipped.
+// - use ("xlink:href", else "href", "#" then an id): a text step for a glyph id (the part of
+//   the id after "MM-") in the glyph table, else the steps of the path or the "!rect" of the
+//   rect registered under the id (a path with id and d, a rect with id, anywhere in the
+//   document; the paths of a repeated id one after another); its own x, y are not applied.
+// - path outside defs: its d; rect outside defs: "!rect". Both follow the paint rules: fill
+//   and stroke both "none" draws nothing; fill "none" draws a stroked outline (a rect as the
+//   closed path of its four mapped corners); a rect with another fill than currentColor is a
+//   background and draws nothing; the rest are filled. A rect with data-frame is an outline.
+// - line: "!stroke", M, L. ellipse: "!stroke", M and four arcs, Z. polygon: its points as a
+//   closed path, filled (stroked when fill is "none"). Nothing when stroke is "none".
+// - text: a "!text:S:rm:" step of its characters (entities decoded) at M applied to its x, y,
+//   S = font-size / 1000 × the scale of M; drawn as text even when outlineLetters is set.
+// Stroke widths come from the style attribute, else MathJax's table rules (line and rect with
+// data-line, data-frame or class mjx-solid, mjx-dashed: 70, dashed 140 for mjx-dashed), else
+// the stroke-width attribute, else the nearest ancestor's, else 1; the scale of a matrix is the
+// square root of the absolute value of its determinant.
+void ReadMathJaxSvg(const char* svg, std::vector<SvgCommandList>& lists, ClipIndexMap& clipMap,
+                    bool outlineLetters);

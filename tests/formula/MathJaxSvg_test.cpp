@@ -1,0 +1,491 @@
+#include "formula/MathJaxSvg.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "formula/GlyphTable.h"
+
+namespace {
+
+struct Reading {
+    std::vector<SvgCommandList> lists;
+    ClipIndexMap clipMap;
+};
+
+Reading Read(const std::string& svg, bool outlineLetters = false)
+{
+    InitGlyphTable();
+    Reading reading;
+    ReadMathJaxSvg(svg.c_str(), reading.lists, reading.clipMap, outlineLetters);
+    return reading;
+}
+
+// A list in a readable form: "letter n n ...; letter ..." with numbers rounded to 1e-6.
+std::string Steps(const SvgCommandList& list)
+{
+    std::ostringstream out;
+    for (const PathCommand& step : list) {
+        if (&step != &list.front()) out << "; ";
+        out << step.letter;
+        for (const double n : step.numbers) {
+            const double rounded = std::round(n * 1e6) / 1e6;
+            out << " " << (rounded == 0 ? 0.0 : rounded);
+        }
+    }
+    return out.str();
+}
+
+std::vector<std::string> AllSteps(const Reading& reading)
+{
+    std::vector<std::string> lists;
+    for (const SvgCommandList& list : reading.lists) lists.push_back(Steps(list));
+    return lists;
+}
+
+// A glyph path for "a" and one for a character the glyph table lacks.
+const std::string kDefs =
+    "<defs><path id=\"MJX-1-MM-I-1D44E\" d=\"M 10 20 L 30 40 Z\"/>"
+    "<path id=\"MJX-1-MM-N-2212\" d=\"M0 0L5 0\"/><path id=\"p\" d=\"M1 1L2 2\"/>"
+    "<path id=\"MJX-1-MM-N-2061\" d=\"\"/><rect id=\"r\" x=\"1\" y=\"2\" width=\"3\" height=\"4\"/>"
+    "</defs>";
+
+struct SvgCase {
+    const char* name;
+    std::string body;  // inside <svg>kDefs ... </svg>, a root without viewBox
+    bool outlineLetters;
+    std::string steps;  // of the last list
+};
+
+const std::vector<SvgCase> kElementCases = {
+    // Glyph uses.
+    {"glyph as text", "<g transform=\"scale(1,-1)\"><use xlink:href=\"#MJX-1-MM-I-1D44E\"/></g>",
+     false, "!text:1.00:it:a 0 0"},
+    {"glyph outlined", "<g transform=\"scale(1,-1)\"><use xlink:href=\"#MJX-1-MM-I-1D44E\"/></g>",
+     true, "M 10 -20; L 30 -40; Z"},
+    {"glyph not in the table", "<use xlink:href=\"#MJX-1-MM-N-2212\"/>", false, "M 0 0; L 5 0"},
+    {"id without MM- draws its path", "<use xlink:href=\"#p\"/>", false, "M 1 1; L 2 2"},
+    {"scaled glyph",
+     "<g transform=\"translate(500,0) scale(0.707)\"><use xlink:href=\"#MJX-1-MM-I-1D44E\"/></g>",
+     false, "!text:0.71:it:a 500 0"},
+    {"use transform after the group's",
+     "<g transform=\"translate(5,0)\"><use transform=\"scale(2)\" xlink:href=\"#p\"/></g>", false,
+     "M 7 2; L 9 4"},
+    {"use x and y are not applied", "<use x=\"50\" y=\"60\" xlink:href=\"#p\"/>", false,
+     "M 1 1; L 2 2"},
+    {"href without xlink", "<use href=\"#MJX-1-MM-I-1D44E\"/>", false, "!text:1.00:it:a 0 0"},
+    {"empty glyph path", "<use xlink:href=\"#MJX-1-MM-N-2061\"/>", false, ""},
+    {"missing href", "<use/>", false, ""},
+    {"empty href", "<use xlink:href=\"\"/>", false, ""},
+    {"href without #", "<use xlink:href=\"p\"/>", false, ""},
+    {"unknown id", "<use xlink:href=\"#nothing\"/>", false, ""},
+    {"registered rect", "<use transform=\"scale(1,-1)\" xlink:href=\"#r\"/>", false,
+     "!rect 1 -2 3 -4"},
+    // Paths and rects outside defs.
+    {"path", "<path d=\"M1 2L3 4\" transform=\"translate(1,1)\"/>", false, "M 2 3; L 4 5"},
+    {"path without d", "<path/>", false, ""},
+    {"rect under a flip",
+     "<g transform=\"scale(1,-1)\"><rect x=\"10\" y=\"20\" width=\"30\" height=\"5\"/></g>", false,
+     "!rect 10 -20 30 -5"},
+    {"rect missing x", "<rect y=\"2\" width=\"3\" height=\"4\"/>", false, "!rect 0 2 3 4"},
+    {"rect filled currentColor", "<rect fill=\"currentColor\" width=\"3\" height=\"4\"/>", false,
+     "!rect 0 0 3 4"},
+    {"relative path pairs take no translation",
+     "<path d=\"M 10 0 l 5 0 l 0 5 Z\" transform=\"translate(100,0)\"/>", false,
+     "M 110 0; l 5 0; l 0 5; Z"},
+    // Outlines and background boxes.
+    {"outline rect",
+     "<rect x=\"1\" y=\"2\" width=\"3\" height=\"4\" fill=\"none\" stroke-width=\"67\"/>", false,
+     "!stroke 67; M 1 2; L 4 2; L 4 6; L 1 6; L 1 2; Z"},
+    {"table frame by class only",
+     "<g stroke-width=\"0\"><rect data-frame=\"true\" class=\"mjx-solid\" width=\"3\" height=\"4\" "
+     "x=\"0\" y=\"0\"/></g>",
+     false, "!stroke 70; M 0 0; L 3 0; L 3 4; L 0 4; L 0 0; Z"},
+    {"hitbox",
+     "<a href=\"u\"><rect data-hitbox=\"true\" fill=\"none\" stroke=\"none\" width=\"3\" "
+     "height=\"4\"/></a>",
+     false, ""},
+    {"background box", "<rect data-bgcolor=\"true\" fill=\"yellow\" width=\"3\" height=\"4\"/>",
+     false, ""},
+    {"stroked path in style", "<path fill=\"none\" style=\"stroke-width: 67;\" d=\"M0 0L0 5\"/>",
+     false, "!stroke 67; M 0 0; L 0 5"},
+    // Lines.
+    {"line with its width",
+     "<g transform=\"scale(0.5)\"><line x1=\"33.5\" y1=\"-255.5\" x2=\"1000.5\" y2=\"899.5\" "
+     "stroke-width=\"67\"/></g>",
+     false, "!stroke 33.5; M 16.75 -127.75; L 500.25 449.75"},
+    {"table rule by class only",
+     "<g stroke-width=\"0\"><line data-line=\"v\" class=\"mjx-solid\" x1=\"1\" y1=\"0\" x2=\"1\" "
+     "y2=\"9\"/></g>",
+     false, "!stroke 70; M 1 0; L 1 9"},
+    {"dashed table rule", "<line class=\"mjx-dashed\" x2=\"9\"/>", false,
+     "!stroke 70 140 140; M 0 0; L 9 0"},
+    {"inherited width", "<g stroke-width=\"12\"><g><line x2=\"9\"/></g></g>", false,
+     "!stroke 12; M 0 0; L 9 0"},
+    {"no width anywhere", "<line x2=\"9\"/>", false, "!stroke 1; M 0 0; L 9 0"},
+    {"unstroked line", "<line x2=\"9\" stroke=\"none\"/>", false, ""},
+    // Text, ellipses and polygons.
+    {"text of characters the font lacks",
+     "<g transform=\"scale(1,-1)\"><text transform=\"scale(1,-1)\" font-size=\"884px\" "
+     "x=\"5\">\xED\x95\x9C&amp;&#x41;&#66;&bogus;</text></g>",
+     true, "!text:0.88:rm:\xED\x95\x9C&AB&bogus; 5 0"},
+    {"empty text", "<text data-id-align=\"true\"/>", false, ""},
+    {"circle",
+     "<g transform=\"scale(2)\"><ellipse cx=\"10\" cy=\"20\" rx=\"5\" ry=\"3\" fill=\"none\" "
+     "stroke-width=\"67\"/></g>",
+     false,
+     "!stroke 134; M 30 40; A 10 6 0 0 1 20 46; A 10 6 0 0 1 10 40; A 10 6 0 0 1 20 34; A 10 6 0 0 "
+     "1 30 40; Z"},
+    {"ellipse under a flip", "<g transform=\"scale(1,-1)\"><ellipse rx=\"5\" ry=\"5\"/></g>", false,
+     "!stroke 1; M 5 0; A 5 5 0 0 0 0 -5; A 5 5 0 0 0 -5 0; A 5 5 0 0 0 0 5; A 5 5 0 0 0 5 0; Z"},
+    {"ellipse without radius", "<ellipse rx=\"5\"/>", false, ""},
+    {"polygon", "<polygon fill=\"red\" stroke=\"none\" points=\"0,0 10,0 10,10\"/>", false,
+     "M 0 0; L 10 0; L 10 10; L 0 0; Z"},
+    {"unfilled polygon", "<polygon fill=\"none\" points=\"0,0 10,0 10\"/>", false,
+     "!stroke 1; M 0 0; L 10 0; L 0 0; Z"},
+    {"polygon of one point", "<polygon points=\"3,4\"/>", false, ""},
+    // No number that is not finite reaches a step.
+    {"overflowing rect",
+     "<g transform=\"scale(1e300) scale(1e300)\"><rect width=\"1\" height=\"1\"/></g>", false, ""},
+    {"overflowing glyph scale",
+     "<g transform=\"scale(1e300) scale(1e300)\"><use xlink:href=\"#MJX-1-MM-I-1D44E\"/></g>",
+     false, ""},
+    {"overflowing shift",
+     "<g transform=\"translate(1e308) translate(1e308)\"><path d=\"M0 0\"/></g>", false, ""},
+    {"overflowing width",
+     "<g transform=\"scale(1e200)\"><line stroke-width=\"1e200\" x2=\"1\"/></g>", false, ""},
+};
+
+TEST(MathJaxSvg, ElementsGiveTheirSteps)
+{
+    for (const SvgCase& c : kElementCases) {
+        const Reading reading = Read("<svg>" + kDefs + c.body + "</svg>", c.outlineLetters);
+        ASSERT_FALSE(reading.lists.empty()) << c.name;
+        EXPECT_EQ(Steps(reading.lists.back()), c.steps) << c.name;
+        EXPECT_TRUE(reading.clipMap.empty()) << c.name;
+    }
+}
+
+TEST(MathJaxSvg, ListsFollowDrawableElementsInOrder)
+{
+    const Reading reading =
+        Read("<svg viewBox=\"0 -750 2000 1000\">" + kDefs +
+             "<g transform=\"scale(1,-1)\"><use xlink:href=\"#MJX-1-MM-I-1D44E\"/>"
+             "<a><line x2=\"1\"/></a><foo/><text>x</text></g></svg>");
+    const std::vector<std::string> expected = {"!clipRect 0 0 0 -750 2000 1000",
+                                               "",
+                                               "",
+                                               "",
+                                               "",
+                                               "",
+                                               "!text:1.00:it:a 0 750",
+                                               "!stroke 1; M 0 750; L 1 750",
+                                               "!text:1.00:rm:x 0 750"};
+    EXPECT_EQ(AllSteps(reading), expected);
+    // Defs hold no owner; what the svg draws through g and a elements is clipped by it.
+    const ClipIndexMap clipped = {{6, 0}, {7, 0}, {8, 0}};
+    EXPECT_EQ(reading.clipMap, clipped);
+}
+
+TEST(MathJaxSvg, NestedSvgShiftsAndClipsItsContents)
+{
+    const Reading reading = Read(
+        "<svg viewBox=\"0 -1000 5000 2000\"><g transform=\"scale(1,-1)\">"
+        "<svg x=\"100\" y=\"50\" width=\"1509\" height=\"180\" viewBox=\"377.2 160 1509 180\">"
+        "<rect width=\"1\" height=\"1\"/></svg><rect x=\"7\" width=\"1\" height=\"1\"/></g></svg>");
+    const std::vector<std::string> expected = {"!clipRect 0 0 0 -1000 5000 2000",
+                                               "!clipRect 100 950 377.2 840 1509 -180",
+                                               "!rect -277.2 1110 1 -1", "!rect 7 1000 1 -1"};
+    EXPECT_EQ(AllSteps(reading), expected);
+    const ClipIndexMap clipped = {{2, 1}, {3, 0}};
+    EXPECT_EQ(reading.clipMap, clipped);
+}
+
+// Without a viewBox of four numbers with a positive size an svg neither clips nor shifts.
+TEST(MathJaxSvg, SvgWithoutUsableViewBoxDoesNotClip)
+{
+    for (const char* viewBox : {"", " viewBox=\"0 -750 2000\"", " viewBox=\"0 -750 0 1000\"",
+                                " viewBox=\"0 -750 2000 1000 5\"", " viewBox=\"none\""}) {
+        const Reading reading = Read(std::string("<svg x=\"3\"") + viewBox +
+                                     "><g><rect width=\"1\" height=\"1\"/></g></svg>");
+        const std::vector<std::string> expected = {"", "!rect 3 0 1 1"};
+        EXPECT_EQ(AllSteps(reading), expected) << viewBox;
+        EXPECT_TRUE(reading.clipMap.empty()) << viewBox;
+    }
+}
+
+// A clip rectangle that overflows is left out, and with it the clipping of the contents.
+TEST(MathJaxSvg, SvgWhoseClipOverflowsDoesNotClip)
+{
+    const Reading reading = Read(
+        "<svg><g transform=\"scale(1e300)\"><svg transform=\"scale(1e-300)\" "
+        "viewBox=\"0 0 10000000000 1\"><rect width=\"1\" height=\"1\"/></svg></g></svg>");
+    const std::vector<std::string> expected = {"", "", "!rect 0 0 1 1"};
+    EXPECT_EQ(AllSteps(reading), expected);
+    EXPECT_TRUE(reading.clipMap.empty());
+}
+
+// Shapes outside any element are drawn, unclipped.
+TEST(MathJaxSvg, TopLevelShapesAreDrawn)
+{
+    const Reading reading = Read("<path d=\"M1 2\"/><rect width=\"1\" height=\"2\"/>");
+    const std::vector<std::string> expected = {"M 1 2", "!rect 0 0 1 2"};
+    EXPECT_EQ(AllSteps(reading), expected);
+    EXPECT_TRUE(reading.clipMap.empty());
+}
+
+TEST(MathJaxSvg, AppendsToWhatTheListsHold)
+{
+    std::vector<SvgCommandList> lists(2);
+    ClipIndexMap clipMap;
+    InitGlyphTable();
+    ReadMathJaxSvg("<svg viewBox=\"0 0 9 9\"><g><rect width=\"1\" height=\"1\"/></g></svg>", lists,
+                   clipMap, false);
+    ASSERT_EQ(lists.size(), 4u);
+    const ClipIndexMap clipped = {{3, 2}};
+    EXPECT_EQ(clipMap, clipped);
+    lists.clear();
+    ReadMathJaxSvg(nullptr, lists, clipMap, false);
+    EXPECT_TRUE(lists.empty());
+}
+
+// Parsing, both passes and destroying the tree stay off the call stack.
+TEST(MathJaxSvg, ReadsDeeplyNestedGroups)
+{
+    constexpr int kDepth = 100000;
+    std::string svg = "<svg viewBox=\"0 0 10 10\">" + kDefs;
+    for (int i = 0; i < kDepth; ++i) svg += "<g transform=\"translate(1,0)\">";
+    svg += "<use xlink:href=\"#MJX-1-MM-I-1D44E\"/><use xlink:href=\"#p\"/>";
+    for (int i = 0; i < kDepth; ++i) svg += "</g>";
+    svg += "</svg>";
+    const Reading reading = Read(svg);
+    ASSERT_EQ(reading.lists.size(), 8u);
+    EXPECT_EQ(Steps(reading.lists[6]), "!text:1.00:it:a 100000 0");
+    EXPECT_EQ(Steps(reading.lists[7]), "M 100001 1; L 100002 2");
+    const ClipIndexMap clipped = {{6, 0}, {7, 0}};
+    EXPECT_EQ(reading.clipMap, clipped);
+}
+
+// ---- The team's MathJax output -------------------------------------------------------------
+
+std::string FixturePath(const std::string& name)
+{
+    return std::string(SORVANE_TEST_DATA_DIR) + "/formula/" + name;
+}
+
+std::string ReadFixture(const std::string& name)
+{
+    std::ifstream in(FixturePath(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> FixtureNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(FixturePath(""))) {
+        if (entry.path().extension() == ".svg") names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The same SVG as a browser's outerHTML writes it: end tags for empty elements, '<' and '>'
+// unescaped in data-latex values, no xmlns on nested svg elements.
+std::string BrowserForm(const std::string& svg)
+{
+    std::string out;
+    std::size_t pos = 0;
+    bool rootSeen = false;
+    while (pos < svg.size()) {
+        const std::size_t open = svg.find('<', pos);
+        if (open == std::string::npos) break;
+        const std::size_t close = svg.find('>', open);
+        out.append(svg, pos, open - pos);
+        std::string tag = svg.substr(open, close + 1 - open);
+        if (tag.rfind("<svg", 0) == 0) {
+            const std::string xmlns = " xmlns=\"http://www.w3.org/2000/svg\"";
+            const std::size_t at = tag.find(xmlns);
+            if (rootSeen && at != std::string::npos) tag.erase(at, xmlns.size());
+            rootSeen = true;
+        }
+        const std::size_t latex = tag.find("data-latex=\"");
+        if (latex != std::string::npos) {
+            const std::size_t begin = latex + 12;
+            std::string value = tag.substr(begin, tag.find('"', begin) - begin);
+            const std::size_t length = value.size();
+            for (const auto& [entity, raw] :
+                 {std::pair<std::string, std::string>{"&lt;", "<"}, {"&gt;", ">"}}) {
+                for (std::size_t at = value.find(entity); at != std::string::npos;
+                     at = value.find(entity, at)) {
+                    value.replace(at, entity.size(), raw);
+                }
+            }
+            tag.replace(begin, length, value);
+        }
+        if (tag.size() > 2 && tag[tag.size() - 2] == '/') {
+            const std::size_t nameEnd = tag.find_first_of(" />", 1);
+            tag = tag.substr(0, tag.size() - 2) + "></" + tag.substr(1, nameEnd - 1) + ">";
+        }
+        out += tag;
+        pos = close + 1;
+    }
+    out.append(svg, pos);
+    return out;
+}
+
+TEST(MathJaxSvgFixtures, BrowserFormMakesTheChangesItShould)
+{
+    const std::string original =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><g data-latex=\"x&lt;0\"><svg "
+        "xmlns=\"http://www.w3.org/2000/svg\" x=\"1\"><use xlink:href=\"#a\"/></svg></g></svg>";
+    EXPECT_EQ(BrowserForm(original),
+              "<svg xmlns=\"http://www.w3.org/2000/svg\"><g data-latex=\"x<0\"><svg x=\"1\">"
+              "<use xlink:href=\"#a\"></use></svg></g></svg>");
+}
+
+// Every file reads under both outline settings into finite steps whose clip lists exist, and
+// its browser form reads into the same steps.
+TEST(MathJaxSvgFixtures, EveryFileReadsAndItsBrowserFormAgrees)
+{
+    const std::vector<std::string> names = FixtureNames();
+    ASSERT_EQ(names.size(), 36u);
+    int textSteps = 0;
+    int rawLessThan = 0;
+    for (const std::string& name : names) {
+        const std::string svg = ReadFixture(name);
+        const std::string browser = BrowserForm(svg);
+        ASSERT_NE(browser, svg) << name;
+        if (svg.find("&lt;") != std::string::npos && browser.find("&lt;") == std::string::npos) {
+            ++rawLessThan;
+        }
+        for (const bool outline : {false, true}) {
+            const Reading reading = Read(svg, outline);
+            ASSERT_FALSE(reading.lists.empty()) << name;
+            EXPECT_EQ(reading.lists[0].size(), 1u) << name;
+            EXPECT_EQ(reading.lists[0][0].letter, "!clipRect") << name;
+            for (const SvgCommandList& list : reading.lists) {
+                for (const PathCommand& step : list) {
+                    for (const double n : step.numbers) ASSERT_TRUE(std::isfinite(n)) << name;
+                    if (step.letter.rfind("!text:", 0) == 0) ++textSteps;
+                }
+            }
+            for (const auto& [member, clip] : reading.clipMap) {
+                ASSERT_LT(member, reading.lists.size()) << name;
+                ASSERT_LT(clip, member) << name;
+                EXPECT_EQ(reading.lists[clip][0].letter, "!clipRect") << name;
+            }
+            const Reading fromBrowser = Read(browser, outline);
+            EXPECT_EQ(AllSteps(fromBrowser), AllSteps(reading)) << name;
+            EXPECT_EQ(fromBrowser.clipMap, reading.clipMap) << name;
+        }
+    }
+    // One text step per glyph use the table holds, and none when outlined.
+    EXPECT_EQ(textSteps, 311);
+    EXPECT_GT(rawLessThan, 0);
+}
+
+std::vector<std::string> StepsWithLetter(const Reading& reading, const std::string& prefix)
+{
+    std::vector<std::string> found;
+    for (const SvgCommandList& list : reading.lists) {
+        for (const PathCommand& step : list) {
+            if (step.letter.rfind(prefix, 0) == 0) found.push_back(Steps({step}));
+        }
+    }
+    return found;
+}
+
+TEST(MathJaxSvgFixtures, QuadraticFormula)
+{
+    const Reading reading = Read(ReadFixture("quadratic_formula.svg"));
+    EXPECT_EQ(reading.lists.size(), 32u);
+    const auto texts = StepsWithLetter(reading, "!text:");
+    ASSERT_EQ(texts.size(), 13u);
+    EXPECT_EQ(texts[0], "!text:1.00:it:x 0 1642");
+    EXPECT_EQ(texts[1], "!text:0.71:1 605 1792");
+    const std::vector<std::string> rects = {"!rect 6394.6 120 3550 -60",
+                                            "!rect 3012.2 1422 7032.4 -60"};
+    EXPECT_EQ(StepsWithLetter(reading, "!rect"), rects);
+    EXPECT_EQ(Steps(reading.lists[0]), "!clipRect 0 0 0 -1642 10164.7 2339");
+    // Everything drawn is clipped by the root; the glyph paths in defs are not drawn.
+    std::size_t drawn = 0;
+    for (std::size_t k = 1; k < reading.lists.size(); ++k) {
+        if (reading.lists[k].empty()) continue;
+        ++drawn;
+        EXPECT_EQ(reading.clipMap.count(k), 1u) << k;
+    }
+    EXPECT_EQ(drawn, 19u);  // 13 texts, 2 bars, the paths of the glyphs -, -, +-, root
+}
+
+TEST(MathJaxSvgFixtures, FractionsHaveTextAndBars)
+{
+    const Reading plain = Read(ReadFixture("frac_sum.svg"));
+    EXPECT_EQ(StepsWithLetter(plain, "!text:").size(), 8u);
+    EXPECT_EQ(StepsWithLetter(plain, "!rect").size(), 3u);
+    const Reading outlined = Read(ReadFixture("frac_sum.svg"), true);
+    EXPECT_TRUE(StepsWithLetter(outlined, "!text:").empty());
+    EXPECT_EQ(StepsWithLetter(outlined, "!rect").size(), 3u);
+}
+
+// The cancel arrow (relative steps under a rotation about a centre) stays inside the formula.
+TEST(MathJaxSvgFixtures, CancelArrowStaysInsideTheFormula)
+{
+    const Reading reading = Read(ReadFixture("cancelto_limit.svg"));
+    int arrows = 0;
+    for (const SvgCommandList& list : reading.lists) {
+        if (list.empty() || list.size() < 3 || list[1].letter != "l") continue;
+        ++arrows;
+        double px = 0, py = 0, startX = 0, startY = 0;
+        for (const PathCommand& step : list) {
+            if (step.letter == "M" || step.letter == "L") {
+                px = step.numbers[0];
+                py = step.numbers[1];
+            } else if (step.letter == "l") {
+                px += step.numbers[0];
+                py += step.numbers[1];
+            } else if (step.letter == "Z") {
+                px = startX;
+                py = startY;
+            }
+            if (step.letter == "M") {
+                startX = px;
+                startY = py;
+            }
+            EXPECT_GE(px, 0);
+            EXPECT_LE(px, 7332.9);
+            EXPECT_GE(py, 0);
+            EXPECT_LE(py, 1708.1);
+        }
+    }
+    EXPECT_EQ(arrows, 1);
+}
+
+TEST(MathJaxSvgFixtures, FramesAndCancelLinesAreStroked)
+{
+    struct Row {
+        const char* file;
+        std::vector<std::string> strokes;
+    };
+    const std::vector<Row> rows = {
+        {"boxed_solution.svg", {"!stroke 67"}},
+        {"value_table.svg", {"!stroke 70", "!stroke 70", "!stroke 70", "!stroke 70", "!stroke 70"}},
+        {"cancel_fraction.svg", {"!stroke 67", "!stroke 67"}},
+    };
+    for (const Row& row : rows) {
+        const Reading reading = Read(ReadFixture(row.file));
+        EXPECT_EQ(StepsWithLetter(reading, "!stroke"), row.strokes) << row.file;
+    }
+    EXPECT_TRUE(StepsWithLetter(Read(ReadFixture("boxed_solution.svg")), "!rect").empty());
+    EXPECT_TRUE(StepsWithLetter(Read(ReadFixture("value_table.svg")), "!rect").empty());
+}
+
+}  // namespace
