@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-#include <locale>
 #include <random>
 #include <string>
 
+#include "panels/CommaLocale.h"
 #include "panels/StrictJson.h"
 
 namespace {
@@ -193,18 +193,14 @@ TEST(JsonText, FixedFormsMatchPrintf)
 // A process-wide locale with a decimal comma and digit grouping changes no number form.
 TEST(JsonText, NumbersKeepTheFullStopUnderAnotherLocale)
 {
-    struct CommaNumbers : std::numpunct<char> {
-        char do_decimal_point() const override { return ','; }
-        char do_thousands_sep() const override { return '.'; }
-        std::string do_grouping() const override { return "\3"; }
-    };
-    const std::locale previous =
-        std::locale::global(std::locale(std::locale::classic(), new CommaNumbers));
-    const std::string general = FormatGeneralReal(1234.5);
-    const std::string small = FormatGeneralReal(0.25);
-    const std::string fixed = FormatFixed4(1234.5);
-    const std::string integer = FormatInt(1234567);
-    std::locale::global(previous);
+    std::string general, small, fixed, integer;
+    {
+        const paneltest::CommaDecimalLocale commaLocale;
+        general = FormatGeneralReal(1234.5);
+        small = FormatGeneralReal(0.25);
+        fixed = FormatFixed4(1234.5);
+        integer = FormatInt(1234567);
+    }
     EXPECT_EQ(general, "1234.5");
     EXPECT_EQ(small, "0.25");
     EXPECT_EQ(fixed, "1234.5000");

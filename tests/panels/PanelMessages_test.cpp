@@ -8,13 +8,14 @@
 #include <fstream>
 #include <functional>
 #include <limits>
-#include <locale>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "expression/ExprState.h"
+#include "panels/CommaLocale.h"
 #include "panels/StrictJson.h"
 #include "shell/Catalog.h"
 #include "shell/SettingsFile.h"
@@ -433,13 +434,7 @@ TEST_F(PanelMessagesTest, EveryMessageIsStrictJsonWhateverTheState)
     exprValueSlots.a = nan;
     exprValueSlots.b = inf;
 
-    struct CommaNumbers : std::numpunct<char> {
-        char do_decimal_point() const override { return ','; }
-        char do_thousands_sep() const override { return '.'; }
-        std::string do_grouping() const override { return "\1"; }
-    };
-    const std::locale previous =
-        std::locale::global(std::locale(std::locale::classic(), new CommaNumbers));
+    auto commaLocale = std::make_unique<paneltest::CommaDecimalLocale>();
     const std::array<int32_t, 2> slots = {1, 2};
     const struct {
         const char* type;
@@ -467,7 +462,7 @@ TEST_F(PanelMessagesTest, EveryMessageIsStrictJsonWhateverTheState)
             texts.push_back(p_->BuildSelectToolMessage());
         }
     }
-    std::locale::global(previous);
+    commaLocale.reset();
     exprValueSlots = savedSlots;
 
     for (std::size_t i = 0; i < std::size(messages); ++i) ReadMessage(texts[i], messages[i].type);
