@@ -11,7 +11,6 @@
 #include "panels/JsonText.h"
 #include "panels/SorvanePanelController.h"
 #include "shell/HostSuites.h"
-#include "shell/PluginVersion.h"
 #include "shell/Sorvane.h"
 
 namespace {
@@ -92,15 +91,10 @@ std::string BuildThemeMessage(const UiTheme& theme)
         {"comboboxBackgroundColor", combobox},
         {"comboboxArrowColor", kAccentColor},
     };
-    std::string message = "{";
-    message += MakeJsonStringField("messageType", "themeChanged", true);
-    message += MakeJsonIntField("vantoVersion", sorvaneVersion, true);
-    for (std::size_t i = 0; i < std::size(colors); ++i) {
-        message += MakeJsonStringField(colors[i].key, FormatThemeColor(colors[i].color),
-                                       i + 1 < std::size(colors));
-    }
-    message += '}';
-    return message;
+    JsonMessageText message("themeChanged");
+    for (const auto& [key, color] : colors)
+        message.Add(MakeJsonStringField(key, FormatThemeColor(color), false));
+    return std::move(message).Close();
 }
 
 void Sorvane::ApplyUiTheme(int32_t createResources)

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <locale>
 #include <sstream>
+#include <utility>
 
 #include "platform/CodePage.h"
+#include "shell/PluginVersion.h"
 #include "shell/SettingsFile.h"
 
 namespace {
@@ -97,4 +99,33 @@ std::string FormatGeneralReal(double x)
     stream.imbue(std::locale::classic());
     stream << (std::isfinite(x) ? x : 0.0);
     return stream.str();
+}
+
+JsonMessageText::JsonMessageText(std::string_view messageType)
+{
+    Add(MakeJsonStringField("messageType", messageType, false));
+    Add(MakeJsonIntField("vantoVersion", sorvaneVersion, false));
+}
+
+void JsonMessageText::Add(const std::string& field)
+{
+    if (text_.size() > 1) text_ += ',';
+    text_ += field;
+}
+
+std::string JsonMessageText::Close() &&
+{
+    text_ += '}';
+    return std::move(text_);
+}
+
+std::string JsonArrayField(std::string_view key, const std::vector<std::string>& elements)
+{
+    std::string field = QuoteJsonString(key) + ":[";
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (i > 0) field += ',';
+        field += elements[i];
+    }
+    field += ']';
+    return field;
 }

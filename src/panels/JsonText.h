@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The text up to its end or its first zero byte, made a valid JSON string body: each invalid
 // UTF-8 sequence (one per maximal invalid part) becomes U+FFFD; then backslash, double quote,
@@ -37,3 +38,20 @@ std::string FormatFixed4(double x);
 // trailing zeros dropped, an exponent for very large or small values (4 is "4", 0.25 is "0.25",
 // 1234567 is "1.23457e+06"). A value that is not finite is written "0".
 std::string FormatGeneralReal(double x);
+
+// A panel message being written: "{", the string field "messageType" and the integer field
+// "vantoVersion" with the plug-in's version number, then each added field after a ","; Close
+// adds the closing "}" and hands the text over.
+class JsonMessageText {
+public:
+    explicit JsonMessageText(std::string_view messageType);
+    // Appends one field as written ("key":value, without a comma).
+    void Add(const std::string& field);
+    std::string Close() &&;
+
+private:
+    std::string text_ = "{";
+};
+
+// The key as a quoted element, a colon and the elements, each already written, as an array.
+std::string JsonArrayField(std::string_view key, const std::vector<std::string>& elements);

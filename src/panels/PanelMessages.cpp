@@ -13,7 +13,6 @@
 #include "expression/ExprState.h"
 #include "panels/JsonText.h"
 #include "shell/Catalog.h"
-#include "shell/PluginVersion.h"
 #include "shell/SettingsFile.h"
 #include "shell/Sorvane.h"
 #include "shell/TextConversion.h"
@@ -80,41 +79,6 @@ constexpr std::array<std::string_view, kSettingsKeyCount> kDoSettingKeys = {
     "showSelectedLineInfo",
 };
 
-// A message under construction: "{", the envelope, then each added field after a comma.
-class MessageText {
-public:
-    explicit MessageText(std::string_view messageType)
-    {
-        Add(MakeJsonStringField("messageType", messageType, false));
-        Add(MakeJsonIntField("vantoVersion", sorvaneVersion, false));
-    }
-    void Add(const std::string& field)
-    {
-        if (text_.size() > 1) text_ += ',';
-        text_ += field;
-    }
-    std::string Close() &&
-    {
-        text_ += '}';
-        return std::move(text_);
-    }
-
-private:
-    std::string text_ = "{";
-};
-
-// The quoted key, a colon and the elements as an array.
-std::string ArrayField(std::string_view key, const std::vector<std::string>& elements)
-{
-    std::string field = QuoteJsonString(key) + ":[";
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (i > 0) field += ',';
-        field += elements[i];
-    }
-    field += ']';
-    return field;
-}
-
 // A two-element array: the key quoted, then the value as given.
 std::string PairElement(std::string_view key, const std::string& value)
 {
@@ -157,7 +121,7 @@ std::string SettingValueText(const SettingTarget& target)
 
 std::string Sorvane::BuildSelectToolMessage() const
 {
-    MessageText message("selectTool");
+    JsonMessageText message("selectTool");
     message.Add(MakeJsonIntField("toolSet", toolGroup, false));
     std::vector<std::string> parameters;
     std::vector<std::string> checks;
@@ -186,9 +150,9 @@ std::string Sorvane::BuildSelectToolMessage() const
     }
     message.Add(
         MakeJsonIntField("switchToSelectionTool", switchToSelectionToolWhenToolFinished, false));
-    message.Add(ArrayField("parameter", parameters));
-    message.Add(ArrayField("checkBox", checks));
-    message.Add(ArrayField("radioBox", options));
+    message.Add(JsonArrayField("parameter", parameters));
+    message.Add(JsonArrayField("checkBox", checks));
+    message.Add(JsonArrayField("radioBox", options));
     return std::move(message).Close();
 }
 
@@ -196,7 +160,7 @@ std::string Sorvane::BuildExecuteCommandMessage() const
 {
     const int32_t category = currentCommandCategory;
     const int32_t index = currentCommandIndex;
-    MessageText message("executeCommand");
+    JsonMessageText message("executeCommand");
     message.Add(MakeJsonIntField("commandTitleNum", category, false));
     message.Add(MakeJsonIntField("commandFuncNum", index, false));
     message.Add(MakeJsonIntField("closeWhenExit", closeCommandPanelWhenExit, false));
@@ -222,9 +186,9 @@ std::string Sorvane::BuildExecuteCommandMessage() const
         options = IntegerElements(radioValue[category][index], kCommandOptionLists,
                                   static_cast<int64_t>(command->optionLists.size()));
     }
-    message.Add(ArrayField("parameter", texts));
-    message.Add(ArrayField("checkBox", checks));
-    message.Add(ArrayField("radioBox", options));
+    message.Add(JsonArrayField("parameter", texts));
+    message.Add(JsonArrayField("checkBox", checks));
+    message.Add(JsonArrayField("radioBox", options));
     return std::move(message).Close();
 }
 
@@ -232,10 +196,10 @@ std::string Sorvane::BuildCheckInputErrorMessage(const std::vector<std::string>&
 {
     std::vector<std::string> ids;
     for (const std::string& id : errorIds) ids.push_back(QuoteJsonString(id));
-    MessageText message("checkInputError");
-    message.Add(ArrayField("errorIDList", ids));
-    message.Add(ArrayField("errorStateList",
-                           std::vector<std::string>(ids.size(), QuoteJsonString("error"))));
+    JsonMessageText message("checkInputError");
+    message.Add(JsonArrayField("errorIDList", ids));
+    message.Add(JsonArrayField("errorStateList",
+                               std::vector<std::string>(ids.size(), QuoteJsonString("error"))));
     return std::move(message).Close();
 }
 
@@ -244,8 +208,8 @@ std::string Sorvane::BuildUpdateValueMessage(const CommandUpdateData& pairs) con
     std::vector<std::string> elements;
     for (const auto& [key, value] : pairs)
         elements.push_back(PairElement(key, QuoteJsonString(value)));
-    MessageText message("updateValue");
-    message.Add(ArrayField("updateData", elements));
+    JsonMessageText message("updateValue");
+    message.Add(JsonArrayField("updateData", elements));
     return std::move(message).Close();
 }
 
@@ -260,8 +224,8 @@ std::string Sorvane::BuildDoSettingMessage() const
         if (entry == settingsKeyTable.end()) continue;
         elements.push_back(PairElement(key, SettingValueText(entry->target(values))));
     }
-    MessageText message("doSetting");
-    message.Add(ArrayField("settingData", elements));
+    JsonMessageText message("doSetting");
+    message.Add(JsonArrayField("settingData", elements));
     return std::move(message).Close();
 }
 
@@ -269,14 +233,14 @@ std::string Sorvane::Build3DSettingMessage() const
 {
     std::vector<std::string> texts;
     for (const std::string& text : setting3D.texts) texts.push_back(QuoteJsonString(text));
-    MessageText message("3DSetting");
-    message.Add(ArrayField("settingValue", texts));
+    JsonMessageText message("3DSetting");
+    message.Add(JsonArrayField("settingValue", texts));
     return std::move(message).Close();
 }
 
 std::string Sorvane::BuildDrawPiecewiseMessage() const
 {
-    MessageText message("drawPiecewise");
+    JsonMessageText message("drawPiecewise");
     message.Add(MakeJsonIntField("previewPiecewiseResults", previewPiecewiseResults, false));
     message.Add(
         MakeJsonIntField("closePiecewisePanelWhenExit", closePiecewisePanelWhenExit, false));
@@ -289,10 +253,10 @@ std::string Sorvane::BuildDrawingSettingMessage(std::string_view messageType, in
                                                 int32_t subIndex, std::span<const int32_t> values,
                                                 int32_t count) const
 {
-    MessageText message(messageType);
+    JsonMessageText message(messageType);
     message.Add(MakeJsonIntField("index", index, false));
     message.Add(MakeJsonIntField("subIndex", subIndex, false));
-    message.Add(ArrayField("options", IntegerElements(values.data(), values.size(), count)));
+    message.Add(JsonArrayField("options", IntegerElements(values.data(), values.size(), count)));
     return std::move(message).Close();
 }
 
@@ -307,14 +271,14 @@ std::string Sorvane::BuildImportAssetsMessage() const
     if (const auto id = assetGroupIds.find(title); known && id != assetGroupIds.end())
         lastCode = AnsiToUtf8(id->second.c_str());
 
-    MessageText message("importAssets");
+    JsonMessageText message("importAssets");
     message.Add(MakeJsonIntField("assetsIndex", group, false));
     message.Add(MakeJsonStringField("assetsID", lastCode, false));
     message.Add(MakeJsonStringField("assetsTitle", title, false));
     if (const auto list = assetSuffixes.find(title); known && list != assetSuffixes.end()) {
         std::vector<std::string> suffixes;
         for (const std::string& suffix : list->second) suffixes.push_back(QuoteJsonString(suffix));
-        message.Add(ArrayField("assetsSuffix", suffixes));
+        message.Add(JsonArrayField("assetsSuffix", suffixes));
     }
     message.Add(MakeJsonIntField("closeWhenExit", closeImportAssetsPanelWhenExit, false));
     message.Add(
@@ -327,7 +291,7 @@ std::string Sorvane::BuildParameterCalculateMessage() const
     std::vector<std::string> values;
     for (const double v : {exprValueSlots.a, exprValueSlots.b, exprValueSlots.c})
         values.push_back(QuoteJsonString(FormatFixed(v, 6)));
-    MessageText message("parameterCalculate");
-    message.Add(ArrayField("parameterValue", values));
+    JsonMessageText message("parameterCalculate");
+    message.Add(JsonArrayField("parameterValue", values));
     return std::move(message).Close();
 }
