@@ -183,7 +183,7 @@ public:
     void CreatePanelControllers();
     // The eight panel controllers (null when not created) in the order they are hidden and sent
     // the theme: tool, command, setting, 3D setting, piecewise, drawing setting, import assets,
-    // parameter control.
+    // parameter control (body in Notifications.cpp).
     std::array<SorvanePanelController*, kPanelControllerCount> PanelControllers() const;
     // The JSON texts of the outgoing panel messages for the current state (bodies in
     // PanelMessages.cpp). They read the state and change none. A current command, tool or asset
@@ -314,8 +314,10 @@ public:
     // Deletes the legacy typesetting outputs (PDF, DVI, PNG); missing files are no error.
     void DeleteFormulaTempFiles();
 
-    // Reads the host UI colours into uiTheme and builds themeMessage (1: first creates the drawing
-    // resources and the UI font).
+    // Reads the host UI colours into uiTheme, derives its colour values, builds themeMessage and
+    // copies it into the pending theme message of every existing panel controller (body in
+    // UiTheme.cpp). 1 is meant to create the drawing resources and the UI font first; they are
+    // not made yet.
     void ApplyUiTheme(int32_t createResources);
     // Creates the native panel's controls; returns the panel window's previous procedure.
     platform::WindowProc CreateToolPanelControls();
