@@ -1,11 +1,9 @@
 // The native dialogs' and controls' operations that the shell calls. Except the window origin,
-// these bodies do nothing yet.
+// these bodies do nothing yet; the UI theme is in UiTheme.cpp.
 
 #include "nativeui/Dialogs.h"
 #include "platform/Windows.h"
 #include "shell/Sorvane.h"
-
-void Sorvane::ApplyUiTheme(int32_t) {}
 
 platform::WindowProc Sorvane::CreateToolPanelControls() { return nullptr; }
 

@@ -15,7 +15,11 @@ public:
     SorvanePanelController(const SorvanePanelController&) = delete;
     SorvanePanelController& operator=(const SorvanePanelController&) = delete;
 
-    // Sends the JSON message to the panel, merging a pending theme message first.
+    // Sends the JSON message to the panel as payload under sendEventType. A pending theme message
+    // is merged in first: the message's last "}" becomes ",", then come "changeTheme":"1", and
+    // the theme's text after its first ","; the theme is then no longer pending. A message
+    // without "}", or a pending text without "themeChanged" or ",", goes out unchanged and the
+    // theme stays pending.
     void SendPanelMessage(const std::string& message);
     // Shows (true) or hides the panel's extension; nothing without the extension suite.
     void SetVisible(bool visible);

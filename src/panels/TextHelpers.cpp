@@ -32,3 +32,14 @@ std::optional<std::size_t> FindNoCase(const char* haystack, const char* needle)
     }
     return std::nullopt;
 }
+
+bool StartsWith(std::string_view text, const char* prefix)
+{
+    if (prefix == nullptr) return true;
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        if (prefix[i] == '\0') return true;
+        if (prefix[i] != text[i]) return false;
+    }
+    return prefix[i] == '\0';
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 inline constexpr int kToolInputGroups = 8;
 inline constexpr int kToolInputTools = 10;
@@ -15,3 +16,8 @@ struct ToolInput {
     int32_t checkValue[kToolInputGroups][kToolInputTools][kToolInputParams] = {};
     int32_t radioValue[kToolInputGroups][kToolInputTools][kToolInputParams] = {};  // 0-based
 };
+
+// The value of a remembered tool text: the text read as a formula without variables, or, when
+// it is not one, its leading decimal number (0 without one). The collected parse messages are
+// left as they were.
+double ReadToolParameterValue(std::string_view text);

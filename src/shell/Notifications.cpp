@@ -65,14 +65,6 @@ void RerunPiecewisePreview(Sorvane& plugin)
     plugin.DrawPiecewiseGraph(0, 2, 1);
 }
 
-// The panel controllers (null when not created) in the order they are hidden and sent the theme.
-std::array<SorvanePanelController*, 8> PanelsInOrder(const Sorvane& p)
-{
-    return {p.toolPanel,         p.commandPanel,         p.settingPanel,
-            p.setting3DPanel,    p.drawPiecewisePanel,   p.drawingSettingPanel,
-            p.importAssetsPanel, p.parameterControlPanel};
-}
-
 bool PanelShown(const SorvanePanelController* panel)
 {
     return panel != nullptr && panel->IsVisible();
@@ -176,7 +168,7 @@ HostErr OnDocumentOpened(Sorvane& plugin)
     plugin.ValidateAxisLabelFonts(xFont, yFont, oFont, s.xFontIsStandard, s.yFontIsStandard,
                                   s.oFontIsStandard, s.fontSize, &rejected, 1);
 
-    for (SorvanePanelController* panel : PanelsInOrder(plugin)) {
+    for (SorvanePanelController* panel : plugin.PanelControllers()) {
         if (panel != nullptr) panel->SendPanelMessage(std::string(panel->pendingThemeMessage));
     }
     return kNoErr;
@@ -196,9 +188,15 @@ HostErr OnPlugPlugSetup(Sorvane& plugin)
 
 }  // namespace
 
+std::array<SorvanePanelController*, kPanelControllerCount> Sorvane::PanelControllers() const
+{
+    return {toolPanel,          commandPanel,        settingPanel,      setting3DPanel,
+            drawPiecewisePanel, drawingSettingPanel, importAssetsPanel, parameterControlPanel};
+}
+
 void Sorvane::HidePanels()
 {
-    for (SorvanePanelController* panel : PanelsInOrder(*this)) {
+    for (SorvanePanelController* panel : PanelControllers()) {
         if (panel != nullptr) panel->SetVisible(false);
     }
 }

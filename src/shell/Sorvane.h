@@ -12,9 +12,11 @@
 // map member and the colour records become new and empty, while plain fields (handles, numbers,
 // flags, the Annotator, the panel controllers, the path buffers) keep their values.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -55,6 +57,7 @@ inline constexpr int kNativePanelControlCount = 32;
 inline constexpr int kParameterControlCount = 9;  // start, gap and step of a, b and c
 inline constexpr int kPathStyleCount = 10;
 inline constexpr int kTintCount = 6;
+inline constexpr int kPanelControllerCount = 8;
 
 // The font size at which the axis-label offsets of the settings hold.
 inline constexpr double kDefaultFontSize = 36.665;
@@ -177,14 +180,36 @@ public:
 
     // Creates the eight panel controllers (once) and sets panelControllersCreated.
     void CreatePanelControllers();
-    // The JSON texts of the outgoing panel messages for the current state.
-    std::string Build3DSettingMessage();
-    std::string BuildDrawPiecewiseMessage();
-    std::string BuildDoSettingMessage();
-    std::string BuildImportAssetsMessage();
-    std::string BuildExecuteCommandMessage();
-    std::string BuildSelectToolMessage();
-    std::string BuildCheckInputErrorMessage(const std::vector<std::string>& errorIds);
+    // The eight panel controllers (null when not created) in the order they are hidden and sent
+    // the theme: tool, command, setting, 3D setting, piecewise, drawing setting, import assets,
+    // parameter control (body in Notifications.cpp).
+    std::array<SorvanePanelController*, kPanelControllerCount> PanelControllers() const;
+    // The JSON texts of the outgoing panel messages for the current state (bodies in
+    // PanelMessages.cpp). They read the state and change none. A current command, tool or asset
+    // group outside the catalogue or the asset list gives empty arrays and texts.
+    // "selectTool": the current tool group and index with the tool's remembered inputs.
+    std::string BuildSelectToolMessage() const;
+    // "executeCommand": the current command with its remembered inputs and the panel flags.
+    std::string BuildExecuteCommandMessage() const;
+    // "checkInputError": the ids of the failed inputs, each marked "error".
+    std::string BuildCheckInputErrorMessage(const std::vector<std::string>& errorIds) const;
+    // "updateValue": the (key, value) pairs in order.
+    std::string BuildUpdateValueMessage(const CommandUpdateData& pairs) const;
+    // "doSetting": the fifty style settings.
+    std::string BuildDoSettingMessage() const;
+    // "3DSetting": the eighteen texts of the 3D setting.
+    std::string Build3DSettingMessage() const;
+    // "drawPiecewise": the piecewise panel's flags.
+    std::string BuildDrawPiecewiseMessage() const;
+    // A drawing-setting message of the given type: index, subIndex and the first count entries
+    // of values (at most all of them) as the line-style options.
+    std::string BuildDrawingSettingMessage(std::string_view messageType, int32_t index,
+                                           int32_t subIndex, std::span<const int32_t> values,
+                                           int32_t count) const;
+    // "importAssets": the asset group currentAssetGroup.
+    std::string BuildImportAssetsMessage() const;
+    // "parameterCalculate": the current values of the formula constants a, b and c.
+    std::string BuildParameterCalculateMessage() const;
     // Handlers of the incoming panel events (the event's data text).
     void OnCommandPanelEvent(const char* eventData);
     void OnToolPanelEvent(const char* eventData);
@@ -309,8 +334,10 @@ public:
     // Deletes the legacy typesetting outputs (PDF, DVI, PNG); missing files are no error.
     void DeleteFormulaTempFiles();
 
-    // Reads the host UI colours into uiTheme and builds themeMessage (1: first creates the drawing
-    // resources and the UI font).
+    // Reads the host UI colours into uiTheme, derives its colour values, builds themeMessage and
+    // copies it into the pending theme message of every existing panel controller (body in
+    // UiTheme.cpp). 1 is meant to create the drawing resources and the UI font first; they are
+    // not made yet.
     void ApplyUiTheme(int32_t createResources);
     // Creates the native panel's controls; returns the panel window's previous procedure.
     platform::WindowProc CreateToolPanelControls();
