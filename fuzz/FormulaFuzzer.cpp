@@ -3,7 +3,6 @@
 // released (ASan reports a tree freed twice, LeakSanitizer one never freed). The message buffer
 // must stay within its bounds whatever the text.
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -26,8 +25,8 @@ void CheckMessageBuffer()
     const int32_t fill = exprErrorBuffer.fill;
     fuzz::Check(fill >= 0 && fill <= kExprErrorFillLimit, "message fill position within 1,020");
     fuzz::Check(exprErrorBuffer.text[fill] == '\0', "messages end in a zero byte");
-    fuzz::Check(GetExprErrors().size() == static_cast<std::size_t>(fill),
-                "the messages are the filled part");
+    fuzz::Check(std::strlen(exprErrorBuffer.text) == static_cast<std::size_t>(fill),
+                "the messages fill the buffer up to the fill position");
     fuzz::Check(std::strlen(exprErrorTitle.text) <= kExprErrorTitleMax, "title within 63 bytes");
 }
 

@@ -14,8 +14,8 @@
 
 namespace {
 
-// The UTF-16 units of the characters of the text, one string per character (a surrogate pair
-// is one character; an ill-formed UTF-8 sequence is one U+FFFD).
+// The character of the UTF-16 text at position i, which moves past it: a surrogate pair or one
+// unit (an ill-formed UTF-8 sequence has become one U+FFFD).
 std::u16string NextCharacter(const std::u16string& text, std::size_t& i)
 {
     const std::size_t length =

@@ -162,9 +162,11 @@ private:
         ToBackslashes(path);
         // The file is looked for by the path as the code page holds it, so a character the code
         // page cannot hold makes it missing, as it would be for the import.
-        const std::string file =
-            std::string(plugin_.assetsFolder) + "\\" + AnsiToUtf8(path.c_str());
-        if (!HasAssetExtension(path) || ClimbsOut(path) || !platform::FileExists(file)) {
+        auto missing = [&] {
+            return !platform::FileExists(std::string(plugin_.assetsFolder) + "\\" +
+                                         AnsiToUtf8(path.c_str()));
+        };
+        if (!HasAssetExtension(path) || ClimbsOut(path) || missing()) {
             if (Report()) {
                 plugin_.assetListErrors +=
                     "코드 '" + Shown(line.code) + "', 파일 '" + Shown(line.path) + "'\n";

@@ -287,9 +287,12 @@ void Sorvane::ReadSettings()
                 const CatalogToolNumber& number = tool.numbers[p];
                 const std::string* text = find(prefix + number.id);
                 toolInput.paramText[g][t][p] = text != nullptr ? *text : number.defaultText;
+                // The step as the file keeps it, with two decimals: a step too small to be
+                // written (below 0.005) is left out now rather than at the next start.
                 if (const std::string* gap = find(Key(prefix, number.id, kGapSuffix))) {
-                    CatalogSetToolNumberStep(static_cast<int>(g), static_cast<int>(t),
-                                             static_cast<int>(p), ReadSettingReal(*gap));
+                    CatalogSetToolNumberStep(
+                        static_cast<int>(g), static_cast<int>(t), static_cast<int>(p),
+                        ReadSettingReal(FormatFixed(ReadSettingReal(*gap), 2)));
                 }
             }
             for (std::size_t p = 0; p < tool.checks.size() && p < kToolInputParams; ++p) {

@@ -567,6 +567,8 @@ TEST_F(SettingsFileTest, ToolLinesGiveTextsChecksOptionsStylesAndSteps)
         "Tool_LengthDuzoveviv_ArrowedDuzovevivSide=42\n"  // not a style value: default
         "Tool_AngleDuzoveviv_isRightAngle=1\n"
         "Tool_AngleDuzoveviv_AngleSizeGap=abc\n"
+        "Tool_SameDuzoveviv_DistanceGap=0.004\n"  // written as 0.00: the step stays
+        "Tool_SameDuzoveviv_SizeGap=2.556\n"
         "Tool_ChangeLineStyle_RemoveFill=1\n");
     Restart();
     const ToolInput& in = plugin().toolInput;
@@ -575,6 +577,8 @@ TEST_F(SettingsFileTest, ToolLinesGiveTextsChecksOptionsStylesAndSteps)
     EXPECT_EQ(ToolCatalog.tools[0][0].numbers[0].step, 2.5);
     EXPECT_EQ(ToolCatalog.tools[0][0].numbers[1].step, 5.0);
     EXPECT_EQ(ToolCatalog.tools[0][1].numbers[0].step, 5.0);
+    EXPECT_EQ(ToolCatalog.tools[0][2].numbers[1].step, 5.0);
+    EXPECT_EQ(ToolCatalog.tools[0][2].numbers[2].step, 2.56);
     EXPECT_EQ(in.radioValue[0][0][0], 1);
     EXPECT_EQ(in.radioValue[0][0][1], 0);
     EXPECT_EQ(in.radioValue[0][0][2], 0);
