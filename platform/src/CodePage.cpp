@@ -111,7 +111,14 @@ std::u16string BytesToUtf16(const std::string& bytes)
     return out;
 }
 
-// Unpaired surrogates replaced, so that iconv only meets well-formed UTF-16.
+// The tag characters U+E0000-U+E007F as surrogate pairs: a high surrogate and the low ones
+// up to this.
+constexpr char16_t kTagHighSurrogate = 0xDB40;
+constexpr char16_t kLastTagLowSurrogate = 0xDC7F;
+
+// Unpaired surrogates replaced, so that iconv only meets well-formed UTF-16; the tag characters
+// replaced too, since iconv drops them without a word where every other character the code page
+// lacks fails the conversion (and becomes the default character).
 std::u16string WellFormed(std::u16string_view text)
 {
     std::u16string out;
@@ -120,6 +127,11 @@ std::u16string WellFormed(std::u16string_view text)
         char16_t u = text[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] <= 0xDFFF) {
+            if (u == kTagHighSurrogate && text[i + 1] <= kLastTagLowSurrogate) {
+                out.push_back(static_cast<char16_t>(kReplacement));
+                ++i;
+                continue;
+            }
             out.push_back(u);
             out.push_back(text[++i]);
         } else if (u >= 0xD800 && u <= 0xDFFF) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <mutex>
 
 namespace platform {
@@ -204,14 +205,20 @@ bool DeleteFile(std::string_view path)
 
 std::optional<std::string> ReadWholeFile(std::string_view path)
 {
+    return ReadFileStart(path, std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::string> ReadFileStart(std::string_view path, std::size_t maxBytes)
+{
     std::optional<fs::path> local = Resolve(path);
     if (!local || KindOf(*local) != PathKind::File) return std::nullopt;
     int fd = ::open(local->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string bytes;
     char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (bytes.size() < maxBytes) {
+        const std::size_t want = std::min(sizeof buffer, maxBytes - bytes.size());
+        ssize_t n = ::read(fd, buffer, want);
         if (n < 0) {
             if (errno == EINTR) continue;
             ::close(fd);

@@ -3,6 +3,7 @@
 #include "shell/AssetList.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,22 +31,30 @@ std::string_view TrimDirectiveValue(std::string_view value)
     return end == 0 ? value : value.substr(0, end);
 }
 
-// The suffixes of "[a,b,...]": the texts before each "," or "]" after the first "["; the walk
-// stops at the first "]" or the end of the value, so text after the last separator is dropped
-// when no "]" follows.
-std::vector<std::string> SuffixesOf(std::string_view value)
+// Appends the suffixes of "[a,b,...]" to the list: the texts before each "," or "]" after the
+// first "["; the walk stops at the first "]" or the end of the value, so text after the last
+// separator is dropped when no "]" follows, and when the list holds kMaxAssetSuffixes.
+void AppendSuffixes(std::string_view value, std::vector<std::string>& list)
 {
-    std::vector<std::string> suffixes;
     const std::size_t open = value.find('[');
-    if (open == std::string_view::npos) return suffixes;
+    if (open == std::string_view::npos) return;
     std::size_t start = open + 1;
-    for (std::size_t i = start; i < value.size(); ++i) {
+    for (std::size_t i = start; i < value.size() && list.size() < kMaxAssetSuffixes; ++i) {
         if (value[i] != ',' && value[i] != ']') continue;
-        suffixes.emplace_back(value.substr(start, i - start));
+        list.emplace_back(value.substr(start, i - start));
         if (value[i] == ']') break;
         start = i + 1;
     }
-    return suffixes;
+}
+
+// A text as the report shows it: whole up to kAssetReportTextLimit bytes, else cut there (before
+// a UTF-8 continuation byte) and ended with "...".
+std::string Shown(std::string_view text)
+{
+    if (text.size() <= kAssetReportTextLimit) return std::string(text);
+    std::size_t end = kAssetReportTextLimit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return std::string(text.substr(0, end)) + "...";
 }
 
 // The extension of the path's file name from its last ".", dot included, A-Z made lower case;
@@ -112,6 +121,15 @@ public:
         }
     }
 
+    // Ends the report with the count of the problem lines it does not list.
+    void Finish()
+    {
+        if (problems_ <= kMaxAssetProblemLines) return;
+        std::string more(kAssetListMoreProblems);
+        more.replace(more.find("%d"), 2, std::to_string(problems_ - kMaxAssetProblemLines));
+        plugin_.assetListErrors += more;
+    }
+
 private:
     void HandleDirective(std::string_view line)
     {
@@ -125,15 +143,15 @@ private:
             const double size = ReadSettingReal(value);
             if (size > 0.0) {
                 fontSize_ = size;
-            } else {
-                Report("줄 '" + std::string(line.substr(0, line.find_first_of("\r\n"))) + "'\n");
+            } else if (Report()) {
+                plugin_.assetListErrors +=
+                    "줄 '" + Shown(line.substr(0, line.find_first_of("\r\n"))) + "'\n";
             }
         } else if (key == kAssetsTitleDirective) {
             group_ = std::string(value);
             plugin_.assetGroupIds[group_] = std::string();
         } else if (key == kAssetsSuffixDirective) {
-            std::vector<std::string>& list = plugin_.assetSuffixes[group_];
-            for (std::string& suffix : SuffixesOf(value)) list.push_back(std::move(suffix));
+            AppendSuffixes(value, plugin_.assetSuffixes[group_]);
         }
     }
 
@@ -144,26 +162,32 @@ private:
         ToBackslashes(path);
         // The file is looked for by the path as the code page holds it, so a character the code
         // page cannot hold makes it missing, as it would be for the import.
-        const std::string file =
-            std::string(plugin_.assetsFolder) + "\\" + AnsiToUtf8(path.c_str());
-        if (!HasAssetExtension(path) || ClimbsOut(path) || !platform::FileExists(file)) {
-            Report("코드 '" + std::string(line.code) + "', 파일 '" + std::string(line.path) +
-                   "'\n");
+        auto missing = [&] {
+            return !platform::FileExists(std::string(plugin_.assetsFolder) + "\\" +
+                                         AnsiToUtf8(path.c_str()));
+        };
+        if (!HasAssetExtension(path) || ClimbsOut(path) || missing()) {
+            if (Report()) {
+                plugin_.assetListErrors +=
+                    "코드 '" + Shown(line.code) + "', 파일 '" + Shown(line.path) + "'\n";
+            }
             return;
         }
         plugin_.assetFiles[group_][code] = AssetEntry{path, fontSize_};
     }
 
-    void Report(const std::string& problem)
+    // Counts a problem line; true when the report lists it (the header comes first).
+    bool Report()
     {
         if (plugin_.assetListErrors.empty())
             plugin_.assetListErrors = std::string(kAssetListErrorHeader);
-        plugin_.assetListErrors += problem;
+        return ++problems_ <= kMaxAssetProblemLines;
     }
 
     Sorvane& plugin_;
     double fontSize_;
     std::string group_ = std::string(kDefaultAssetGroup);
+    int64_t problems_ = 0;
 };
 
 }  // namespace
@@ -180,6 +204,7 @@ void Sorvane::ReadAssetList()
             reader.HandleLine(rest.substr(0, end));
             rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         }
+        reader.Finish();
     }
 
     // One Assets entry per group with an asset, in title order. The category holds at most

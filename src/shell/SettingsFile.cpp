@@ -87,9 +87,13 @@ std::string_view OneLine(std::string_view value)
     return value.substr(0, value.find_first_of("\r\n"));
 }
 
+// The line "key=value\n"; none for a value longer than the reader takes, so that the key reads
+// as missing (its default) rather than stopping anything at the next start.
 void AppendLine(std::string& out, std::string_view key, std::string_view value)
 {
-    out.append(key).append("=").append(OneLine(value)).append("\n");
+    value = OneLine(value);
+    if (value.size() > kSettingValueLimit) return;
+    out.append(key).append("=").append(value).append("\n");
 }
 
 void AppendInteger(std::string& out, std::string_view key, int64_t value)
@@ -187,10 +191,12 @@ int32_t ReadSettingInteger(std::string_view text)
     return static_cast<int32_t>(value);
 }
 
-void ParseSettingsLines(std::string_view content, std::map<std::string, std::string>& settings)
+void ParseSettingsLines(std::string_view content, std::map<std::string, std::string>& settings,
+                        bool truncated)
 {
     while (!content.empty()) {
         const std::size_t lineEnd = content.find('\n');
+        if (lineEnd == std::string_view::npos && truncated) return;
         const std::string_view line = content.substr(0, lineEnd);
         content =
             lineEnd == std::string_view::npos ? std::string_view() : content.substr(lineEnd + 1);
@@ -198,6 +204,7 @@ void ParseSettingsLines(std::string_view content, std::map<std::string, std::str
         if (equals == std::string_view::npos) continue;
         std::string_view value = line.substr(equals + 1);
         value = value.substr(0, value.find('\r'));
+        if (value.size() > kSettingValueLimit) continue;
         settings[std::string(line.substr(0, equals))] = std::string(value);
     }
 }
@@ -213,9 +220,13 @@ std::string FormatFixed(double value, int decimals)
 
 void Sorvane::ReadSettings()
 {
-    // Steps 1-2: the file's lines. A missing file leaves the map as it is.
-    if (const std::optional<std::string> content = platform::ReadWholeFile(settingsFile)) {
-        ParseSettingsLines(*content, settingsMap);
+    // Steps 1-2: the file's lines. A missing file leaves the map as it is. One byte beyond the
+    // limit tells whether the file goes on after it.
+    if (std::optional<std::string> content =
+            platform::ReadFileStart(settingsFile, kSettingsFileReadLimit + 1)) {
+        const bool truncated = content->size() > kSettingsFileReadLimit;
+        if (truncated) content->resize(kSettingsFileReadLimit);
+        ParseSettingsLines(*content, settingsMap, truncated);
     }
     auto find = [this](const std::string& key) -> const std::string* {
         const auto it = settingsMap.find(key);
@@ -276,9 +287,12 @@ void Sorvane::ReadSettings()
                 const CatalogToolNumber& number = tool.numbers[p];
                 const std::string* text = find(prefix + number.id);
                 toolInput.paramText[g][t][p] = text != nullptr ? *text : number.defaultText;
+                // The step as the file keeps it, with two decimals: a step too small to be
+                // written (below 0.005) is left out now rather than at the next start.
                 if (const std::string* gap = find(Key(prefix, number.id, kGapSuffix))) {
-                    CatalogSetToolNumberStep(static_cast<int>(g), static_cast<int>(t),
-                                             static_cast<int>(p), ReadSettingReal(*gap));
+                    CatalogSetToolNumberStep(
+                        static_cast<int>(g), static_cast<int>(t), static_cast<int>(p),
+                        ReadSettingReal(FormatFixed(ReadSettingReal(*gap), 2)));
                 }
             }
             for (std::size_t p = 0; p < tool.checks.size() && p < kToolInputParams; ++p) {

@@ -2,8 +2,12 @@
 // The settings file SorvaneSetting.txt: key=value lines of bytes, one setting per line. The key
 // is everything before the first "=", byte for byte; the value runs to the end of the line with
 // a "\r" and anything after it removed. A line without "=" is ignored; a key given twice takes
-// the later value. Lines may be of any length. The plug-in object reads the file once at start-up
-// (Sorvane::ReadSettings), and rewrites it whole after every change (Sorvane::WriteSettingsFile).
+// the later value. Lines may be long, within two bounds that keep a damaged file from stalling
+// start-up: only the first kSettingsFileReadLimit bytes of the file are read (a line cut there is
+// dropped), and a line whose value is longer than kSettingValueLimit is ignored like a line
+// without "=". The writer leaves out a value the reader would ignore. The plug-in object reads
+// the file once at start-up (Sorvane::ReadSettings), and rewrites it whole after every change
+// (Sorvane::WriteSettingsFile).
 //
 // Key families: the fifty plain keys of settingsKeyTable (the StyleSettings fields), the version
 // stamp "versionNumber", the "Tool_", "Menu_" and "Special_Piecewise_" lines of the catalogue's
@@ -11,6 +15,7 @@
 // keys of kLegacySettingsTable (read, never written).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -99,8 +104,18 @@ double ReadSettingReal(std::string_view text);
 // Values beyond the int32 range are clamped to it.
 int32_t ReadSettingInteger(std::string_view text);
 
-// Adds every key=value line of the file content to the map (later lines win).
-void ParseSettingsLines(std::string_view content, std::map<std::string, std::string>& settings);
+// The longest value a line may hold, in bytes. The file the plug-in writes holds values of a few
+// dozen bytes: font names and the texts of tool fields.
+inline constexpr std::size_t kSettingValueLimit = 64 * 1024;
+// How much of the settings file is read, in bytes: room for every text value of the file at
+// kSettingValueLimit (the file the plug-in writes with default settings is about 6.5 KB).
+inline constexpr std::size_t kSettingsFileReadLimit = 4 * 1024 * 1024;
+
+// Adds every key=value line of the file content to the map (later lines win); a line whose
+// value is longer than kSettingValueLimit is ignored. With `truncated` set the content is the
+// start of a longer file, and its last line, when it has no line end, is dropped.
+void ParseSettingsLines(std::string_view content, std::map<std::string, std::string>& settings,
+                        bool truncated = false);
 
 // printf's "%.<decimals>f" of the value.
 std::string FormatFixed(double value, int decimals);

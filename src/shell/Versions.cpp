@@ -35,7 +35,8 @@ std::string FormatVersionNumber(int32_t version)
 int32_t ReadPanelVersion(const char* path, std::string* text)
 {
     int32_t number = kUnknownPanelVersion;
-    const std::optional<std::string> content = platform::ReadWholeFile(path != nullptr ? path : "");
+    const std::optional<std::string> content =
+        platform::ReadFileStart(path != nullptr ? path : "", kPanelVersionReadLimit);
     if (content) {
         const std::string_view firstLine =
             std::string_view(*content).substr(0, content->find('\n'));

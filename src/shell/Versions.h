@@ -3,6 +3,7 @@
 // as three parts: the first two digits, the next two and all remaining digits, each part without
 // its trailing zeros (10503000 is version 1.5.3).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,11 +20,15 @@ inline constexpr std::string_view kOldPanelVersionText = "1.5.2 이하";
 // parts (for example 105 -> "1.5.").
 std::string FormatVersionNumber(int32_t version);
 
+// How much of the panel version file is read, in bytes: its first line is one short
+// declaration.
+inline constexpr std::size_t kPanelVersionReadLimit = 64 * 1024;
+
 // Reads the panels' version number from the first line of the panel version file
-// (js\version.js of the panel extension): the integer between "const version = " and the next
-// ";". Sets *text to FormatVersionNumber of the number, or to kOldPanelVersionText for a number
-// below kFirstNumberedPanelVersion. Returns kUnknownPanelVersion when the file cannot be read or
-// its first line holds no such text.
+// (js\version.js of the panel extension), within its first kPanelVersionReadLimit bytes: the
+// integer between "const version = " and the next ";". Sets *text to FormatVersionNumber of the
+// number, or to kOldPanelVersionText for a number below kFirstNumberedPanelVersion. Returns
+// kUnknownPanelVersion when the file cannot be read or its first line holds no such text.
 int32_t ReadPanelVersion(const char* path, std::string* text);
 
 // The start-up warning for a panel version that differs from the plug-in's own: empty when both

@@ -110,6 +110,26 @@ TEST(CodePageTest, UnpairedSurrogatesAndUnmappableCharacters)
     EXPECT_EQ(platform::Utf8ToAnsiCodePage("x\xF0\x9F\x98\x80y"), "x?y");
     EXPECT_EQ(platform::Utf8ToAnsiCodePage(Utf8Of(0x0E01) + "\xEA\xB0\x80"), "?\xB0\xA1");
     EXPECT_EQ(platform::Utf8ToAnsiCodePage("\x80"), "?");
+
+    // The tag characters, which the C library's converter skips without a word, and their
+    // neighbours.
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::string cp949;
+    };
+    const std::vector<Case> cases = {
+        {"first tag", "a\xF3\xA0\x80\x80", "a?"},
+        {"last tag", "\xF3\xA0\x81\xBFz", "?z"},
+        {"tag sequence", "\xF3\xA0\x81\xA7\xF3\xA0\x81\xA2\xF3\xA0\x81\xBF", "???"},
+        {"after the tags", "\xF3\xA0\x82\x80", "?"},      // U+E0080
+        {"variation selector", "\xF3\xA0\x84\x80", "?"},  // U+E0100
+        {"before the tags", "\xF3\x9F\xBF\xBF", "?"},     // U+DFFFF
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(platform::Utf8ToAnsiCodePage(c.utf8), c.cp949);
+    }
 }
 
 TEST(CodePageTest, InvalidCp949BytesBecomeReplacementCharacters)

@@ -203,6 +203,24 @@ TEST_F(FilesTest, ReadAndWriteWholeFiles)
     EXPECT_FALSE(platform::ReadWholeFile("C:\\Users\\u\\AppData\\Roaming\\none.txt").has_value());
 }
 
+TEST_F(FilesTest, ReadFileStartReadsAtMostItsBound)
+{
+    const std::string file = "C:\\Users\\u\\AppData\\Roaming\\Sorvane\\data.bin";
+    const std::string bytes = std::string(70000, 'a') + "bc";  // beyond one read buffer
+    ASSERT_TRUE(platform::WriteWholeFile(file, bytes));
+    struct Case {
+        std::size_t bound;
+        std::size_t expected;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{65536, 65536}, Case{70001, 70001},
+                          Case{70002, 70002}, Case{1u << 20, 70002}}) {
+        SCOPED_TRACE(c.bound);
+        EXPECT_EQ(platform::ReadFileStart(file, c.bound), bytes.substr(0, c.expected));
+    }
+    EXPECT_FALSE(platform::ReadFileStart("C:\\Users\\u\\AppData\\Roaming\\none.txt", 10));
+    EXPECT_FALSE(platform::ReadFileStart("C:\\Users\\u\\AppData\\Roaming\\Sorvane", 10));
+}
+
 TEST_F(FilesTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary)
 {
     const std::string file = "C:\\Users\\u\\AppData\\Roaming\\Sorvane\\SorvaneSetting.txt";

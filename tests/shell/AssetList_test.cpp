@@ -194,6 +194,71 @@ TEST_F(AssetListTest, LongLinesDoNotEndTheReading)
     EXPECT_EQ(plugin().assetFiles.at("(기본)").size(), 2u);
 }
 
+// Start-up shows the report in an alert: 1 million unusable lines once made a report of 40 MB.
+TEST_F(AssetListTest, TheReportListsTheFirstProblemsAndCountsTheRest)
+{
+    auto badLines = [](int count) {
+        std::string map;
+        for (int i = 0; i < count; ++i) map += "T" + std::to_string(i) + " e.txt\n";
+        return map;
+    };
+    auto reported = [](int count) {
+        std::string report = kHeader;
+        for (int i = 0; i < count; ++i)
+            report += "코드 'T" + std::to_string(i) + "', 파일 'e.txt'\n";
+        return report;
+    };
+    const std::string cut(1023, 'x');
+    struct Case {
+        const char* name;
+        std::string map;
+        std::string report;
+    };
+    const Case cases[] = {
+        {"fifty problems are all listed", badLines(50), reported(50)},
+        {"the fifty-first is counted", badLines(51),
+         reported(50) + "그 밖에 문제가 있는 줄이 1개 더 있습니다.\n"},
+        {"1 million problems", badLines(1000000),
+         reported(50) + "그 밖에 문제가 있는 줄이 999950개 더 있습니다.\n"},
+        {"a path of 1 MB is cut", "L " + std::string(1 << 20, 'x') + "\nok a.svg\n",
+         kHeader + "코드 'L', 파일 '" + cut + "...'\n"},
+        {"a code of 1 MB is cut", std::string(1 << 20, 'x') + " e.txt\n",
+         kHeader + "코드 '" + cut + "...', 파일 'e.txt'\n"},
+        {"a cut falls before a whole character",
+         "L " + std::string(1022, 'x') + "\xEC\x82\xBC.pdf\n",
+         kHeader + "코드 'L', 파일 '" + std::string(1022, 'x') + "...'\n"},
+        {"a problem directive is cut", "%fontSize=-" + std::string(1 << 20, '1') + "\n",
+         kHeader + "줄 '" + ("%fontSize=-" + std::string(1012, '1')) + "...'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        Read(c.map);
+        EXPECT_EQ(plugin().assetListErrors, c.report);
+    }
+}
+
+// One directive with 20 million commas once made 20 million suffixes.
+TEST_F(AssetListTest, AGroupKeepsAtMostItsSuffixLimit)
+{
+    Read("%assetsSuffixInfo=[" + std::string(20000000, ',') +
+         "]\n%assetsTitle=G\n%assetsSuffixInfo=[a,b]\n%assetsSuffixInfo=[c]\n");
+    ASSERT_EQ(plugin().assetSuffixes.at("(기본)").size(), kMaxAssetSuffixes);
+    EXPECT_EQ(plugin().assetSuffixes.at("(기본)").front(), "");
+    EXPECT_EQ(plugin().assetSuffixes.at("G"), (std::vector<std::string>{"a", "b", "c"}));
+
+    // The limit holds for the lines of a group together.
+    TearDown();
+    SetUp();
+    std::string map;
+    for (std::size_t i = 0; i < kMaxAssetSuffixes; ++i) map += "%assetsSuffixInfo=[s,t]\n";
+    Read(map);
+    const std::vector<std::string>& suffixes = plugin().assetSuffixes.at("(기본)");
+    ASSERT_EQ(suffixes.size(), kMaxAssetSuffixes);
+    EXPECT_EQ(suffixes.back(), "t");
+}
+
 TEST_F(AssetListTest, AtMostSixteenGroupsAreOffered)
 {
     std::string map;

@@ -198,6 +198,13 @@ TEST(SettingsLines, KeyBeforeFirstEqualsValueCutAtCarriageReturnLaterWins)
     const std::map<std::string, std::string> expected = {
         {"a", "4"}, {"b", "2=3"}, {"key ", "v"}, {"", "empty"}, {"c", ""}, {"d", "last"}};
     EXPECT_EQ(map, expected);
+
+    // The start of a longer file: its last line is cut unless it ends.
+    map.clear();
+    ParseSettingsLines("a=1\nb=2", map, true);
+    EXPECT_EQ(map, (std::map<std::string, std::string>{{"a", "1"}}));
+    ParseSettingsLines("c=3\n", map, true);
+    EXPECT_EQ(map.count("c"), 1u);
 }
 
 TEST(SettingsLines, FormatFixedIsPrintfRounding)
@@ -312,21 +319,107 @@ TEST_F(SettingsFileTest, CarriageReturnLineEndsReadLikeNewlines)
     EXPECT_EQ(SettingsText().find('\r'), std::string::npos);
 }
 
-// One line of 256 bytes or more used to stop the reading there and start-up then rewrote the
-// file, resetting every later setting.
-TEST_F(SettingsFileTest, LongLinesAreReadWholeAndWrittenBackWhole)
+// Long lines and long files. One line of 256 bytes or more used to stop the reading there, and
+// start-up then rewrote the file, resetting every later setting; a value of 50 MB was read and
+// written back, and a file of 1 GB was read whole at every start.
+TEST_F(SettingsFileTest, LongLinesAreReadWithinTheValueAndFileBounds)
 {
-    const std::string longText(1500, '7');
-    WriteSettings("Tool_LengthDuzoveviv_DistanceFromLine=" + longText +
-                  "\nxFont=" + std::string(300, 'F') + "\ndotSize=9\nmemorizeLastCommandAxis=1\n");
+    const std::string toolKey = "Tool_LengthDuzoveviv_DistanceFromLine=";
+    const std::string atLimit(kSettingValueLimit, 'F');
+    // Lines of unknown keys that fill the file up to the given length.
+    auto filler = [](std::size_t length) {
+        std::string text;
+        while (length - text.size() > 1000) text += "k=" + std::string(997, 'x') + "\n";
+        return text + "k=" + std::string(length - text.size() - 3, 'x') + "\n";
+    };
+    struct Case {
+        const char* name;
+        std::string content;
+        std::string xFont;     // expected after the reading and after the next start
+        std::string toolText;  // the first text field of the first tool
+        double dotSize;
+    };
+    const std::string defaultFont = "LatinModernMathJax_Tauk-Italic";
+    const Case cases[] = {
+        {"long values are read whole",
+         toolKey + std::string(1500, '7') + "\nxFont=" + std::string(300, 'F') + "\ndotSize=9\n",
+         std::string(300, 'F'), std::string(1500, '7'), 9.0},
+        {"a value at the limit is kept", "xFont=" + atLimit + "\r\ndotSize=9\n", atLimit, "25",
+         9.0},
+        {"a value beyond the limit is ignored", "xFont=" + atLimit + "F\ndotSize=9\n", defaultFont,
+         "25", 9.0},
+        {"a line of 1 MB is ignored", toolKey + std::string(1 << 20, '7') + "\ndotSize=9\n",
+         defaultFont, "25", 9.0},
+        {"a line cut by the file bound is dropped",
+         "xFont=Kept\n" + filler(kSettingsFileReadLimit - 20) + "dotSize=9.5\n", "Kept", "25",
+         6.0},  // the bound falls after "dotSize=9"
+        {"a file that ends at the bound keeps its last line",
+         "xFont=Kept\n" + filler(kSettingsFileReadLimit - 22) + "dotSize=9.5", "Kept", "25", 9.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(c.content);
+        for (int start = 0; start < 2; ++start) {
+            Restart();
+            EXPECT_EQ(plugin().styleSettings.xFont, c.xFont);
+            EXPECT_EQ(plugin().toolInput.paramText[0][0][0], c.toolText);
+            EXPECT_EQ(plugin().styleSettings.dotSize, c.dotSize);
+        }
+    }
+}
+
+// A file of 1 GB (a normal file followed by a hole of zero bytes) is read only up to the bound
+// and keeps every setting of the normal file.
+TEST_F(SettingsFileTest, AHugeFileKeepsTheSettingsOfItsStart)
+{
+    const std::string settings =
+        "dotSize=7.5\nxFont=MyFont\nmemorizeLastCommandAxis=1\nTool_LengthDuzoveviv_"
+        "DistanceFromLine=30\n";
+    WriteSettings(settings);
     Restart();
-    EXPECT_EQ(plugin().toolInput.paramText[0][0][0], longText);
-    EXPECT_EQ(plugin().styleSettings.xFont, std::string(300, 'F'));
-    EXPECT_EQ(plugin().styleSettings.dotSize, 9.0);
+    const std::string normal = SettingsText();
+
+    WriteSettings(settings);
+    std::filesystem::resize_file(local_ / "Sorvane" / "SorvaneSetting.txt", 1ull << 30);
+    Restart();
+    EXPECT_EQ(SettingsText(), normal);
+    EXPECT_EQ(plugin().styleSettings.dotSize, 7.5);
     EXPECT_EQ(plugin().memorizeLastCommandAxis, 1);
+}
+
+// The writer never writes a value the reader would ignore: the key is left out and reads as its
+// default. Every text value at the longest the reader takes still fits the part of the file it
+// reads.
+TEST_F(SettingsFileTest, WrittenValuesStayWithinWhatTheReaderTakes)
+{
     Restart();
-    EXPECT_EQ(plugin().toolInput.paramText[0][0][0], longText);
-    EXPECT_EQ(plugin().styleSettings.dotSize, 9.0);
+    plugin().styleSettings.yFont = std::string(kSettingValueLimit + 1, 'Y');
+    plugin().toolInput.paramText[0][0][0] = std::string(50 << 20, '7');
+    plugin().styleSettings.dotSize = 8.0;
+    ASSERT_TRUE(plugin().WriteSettingsFile(settings_test::kSettingsFile));
+    EXPECT_LT(SettingsText().size(), 10000u);
+    EXPECT_EQ(SettingsText().find("yFont="), std::string::npos);
+    Restart();
+    EXPECT_EQ(plugin().styleSettings.yFont, "LatinModernMathJax_Tauk-Italic");
+    EXPECT_EQ(plugin().toolInput.paramText[0][0][0], "25");
+    EXPECT_EQ(plugin().styleSettings.dotSize, 8.0);
+
+    const std::string longest(kSettingValueLimit, 'L');
+    for (std::string* font : {&plugin().styleSettings.xFont, &plugin().styleSettings.yFont,
+                              &plugin().styleSettings.oFont}) {
+        *font = longest;
+    }
+    for (auto& group : plugin().toolInput.paramText) {
+        for (auto& tool : group) {
+            for (std::string& text : tool) text = longest;
+        }
+    }
+    ASSERT_TRUE(plugin().WriteSettingsFile(settings_test::kSettingsFile));
+    const std::string written = SettingsText();
+    EXPECT_LE(written.size(), kSettingsFileReadLimit);
+    Restart();
+    EXPECT_EQ(SettingsText(), written);
+    EXPECT_EQ(plugin().styleSettings.oFont, longest);
 }
 
 // A text that holds a line end (a tool text from a panel) must not start a line of its own.
@@ -470,6 +563,8 @@ TEST_F(SettingsFileTest, ToolLinesGiveTextsChecksOptionsStylesAndSteps)
         "Tool_LengthDuzoveviv_ArrowedDuzovevivSide=42\n"  // not a style value: default
         "Tool_AngleDuzoveviv_isRightAngle=1\n"
         "Tool_AngleDuzoveviv_AngleSizeGap=abc\n"
+        "Tool_SameDuzoveviv_DistanceGap=0.004\n"  // written as 0.00: the step stays
+        "Tool_SameDuzoveviv_SizeGap=2.556\n"
         "Tool_ChangeLineStyle_RemoveFill=1\n");
     Restart();
     const ToolInput& in = plugin().toolInput;
@@ -478,6 +573,8 @@ TEST_F(SettingsFileTest, ToolLinesGiveTextsChecksOptionsStylesAndSteps)
     EXPECT_EQ(ToolCatalog.tools[0][0].numbers[0].step, 2.5);
     EXPECT_EQ(ToolCatalog.tools[0][0].numbers[1].step, 5.0);
     EXPECT_EQ(ToolCatalog.tools[0][1].numbers[0].step, 5.0);
+    EXPECT_EQ(ToolCatalog.tools[0][2].numbers[1].step, 5.0);
+    EXPECT_EQ(ToolCatalog.tools[0][2].numbers[2].step, 2.56);
     EXPECT_EQ(in.radioValue[0][0][0], 1);
     EXPECT_EQ(in.radioValue[0][0][1], 0);
     EXPECT_EQ(in.radioValue[0][0][2], 0);

@@ -46,6 +46,8 @@ TEST(TextConversion, LongTextsConvertWhole)
 TEST(TextConversion, CharactersTheCodePageLacksBecomeItsDefaultCharacter)
 {
     EXPECT_EQ(Utf8ToAnsi("x\xF0\x9F\x98\x80y"), "x?y");
+    EXPECT_EQ(Utf8ToAnsi("a\xF3\xA0\x80\x80"), "a?");  // U+E0000, a tag character
+    EXPECT_EQ(Utf8ToAnsiHeap("a\xF3\xA0\x80\x80"), "a?");
 }
 
 }  // namespace

@@ -73,10 +73,17 @@ TEST_F(PanelVersionTest, OnlyTheFirstLineCounts)
     }
 }
 
-TEST_F(PanelVersionTest, LongFirstLineAndMissingFile)
+TEST_F(PanelVersionTest, LongFirstLineHugeFileAndMissingFile)
 {
     std::string text;
     EXPECT_EQ(Read(std::string(400, ' ') + "const version = 10503000;", &text), 10503000);
+    // Only the start of the file is read: a declaration beyond it is not seen, and a file of
+    // 1 GB (a first line, then a hole of zero bytes) is not read whole.
+    EXPECT_EQ(Read(std::string(kPanelVersionReadLimit, ' ') + "const version = 10503000;", &text),
+              10000000);
+    Read("const version = 10504000;\n", &text);
+    std::filesystem::resize_file(local_ / "version.js", 1ull << 30);
+    EXPECT_EQ(ReadPanelVersion(kFile, &text), 10504000);
     EXPECT_EQ(ReadPanelVersion("C:\\Users\\u\\AppData\\Roaming\\missing.js", &text), 10000000);
     EXPECT_EQ(text, "1.5.2 이하");
     EXPECT_EQ(ReadPanelVersion(nullptr, nullptr), 10000000);

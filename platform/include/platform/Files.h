@@ -10,6 +10,7 @@
 // existing entry that differs only in case is used.
 // No function throws; failures are reported by the result.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +47,10 @@ bool DeleteFile(std::string_view path);
 // The whole content of a file as bytes, or nullopt when it cannot be read (missing,
 // a folder, unmounted, invalid path).
 std::optional<std::string> ReadWholeFile(std::string_view path);
+
+// The first maxBytes bytes of a file (all of a shorter file), or nullopt as ReadWholeFile.
+// Reads no more of the file than it returns.
+std::optional<std::string> ReadFileStart(std::string_view path, std::size_t maxBytes);
 
 // Replaces (or creates) the file with the given bytes. The bytes go to a temporary file in
 // the same folder that is then renamed over the target, so the target holds either its
