@@ -122,16 +122,6 @@ void AppendGlyphContour(FigureList& list, const GlyphContour& contour, double x,
                       contour.pointCount, word, containerWord, nullptr, &fill);
 }
 
-// The stroke width of a line style value 0-9; 0 for any other value.
-double LineStyleWidth(const StyleSettings& s, int32_t slot)
-{
-    if (slot >= 0 && slot < kSolidLineStyleCount) return s.normalLineWidth[slot];
-    if (slot >= kSolidLineStyleCount && slot < kSolidLineStyleCount + kDashedLineStyleCount) {
-        return s.dashedLine[slot - kSolidLineStyleCount].width;
-    }
-    return 0.0;
-}
-
 UnicodeString HostText(const char16_t* text) { return UnicodeString{std::u16string(text)}; }
 
 // The document's character style of that name; null when it has none.

@@ -26,12 +26,6 @@ const std::array<LegacySettingEntry, kLegacySettingCount> kLegacySettingsTable =
     {"thickDashInterval", [](StyleSettings& s) { return &s.dashedLine[1].gap; }, false},
 }};
 
-const std::array<LabelOffset, 3> standardLabelOffsets = {{
-    {1.06360228518224, -0.40338120561955},  // x label, font "CMMI10"
-    {1.06311218100382, -7.51707232209992},  // y label, font "CMMI10"
-    {2.0537109375, -0.80615234375},         // origin label, font "CMR10"
-}};
-
 const std::array<PanelFlagEntry, kPanelFlagCount> kPanelFlagTable = {{
     {"closeCommandPanelWhenExit", &Sorvane::closeCommandPanelWhenExit, 1},
     {"switchToSelectionToolWhenExitCommand", &Sorvane::switchToSelectionToolWhenExitCommand, 1},
@@ -383,8 +377,9 @@ void Sorvane::MigrateLegacySettings()
         const Label& label = labels[i];
         if (label.font == kStandardLabelFonts[i]) {
             label.standard = 1;
-            label.x += standardLabelOffsets[i].x * scale;
-            label.y += standardLabelOffsets[i].y * scale;
+            const GlyphOffset& offset = AxisLabelGlyphOffsets[kMigratedLabelRows[i]];
+            label.x += offset.dx * scale;
+            label.y += offset.dy * scale;
         } else {
             label.standard = 0;
         }

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <variant>
 
+#include "graphs/SpaceFigures.h"
 #include "shell/StyleSettings.h"
 
 class Sorvane;
@@ -71,13 +72,9 @@ struct LegacySettingEntry {
 inline constexpr int kLegacySettingCount = 9;
 extern const std::array<LegacySettingEntry, kLegacySettingCount> kLegacySettingsTable;
 
-// The offsets of the x, y and origin labels of the standard (built-in outline) label fonts, in
-// units of the default font size: {x offset, y offset} of each.
-struct LabelOffset {
-    double x;
-    double y;
-};
-extern const std::array<LabelOffset, 3> standardLabelOffsets;
+// The rows of AxisLabelGlyphOffsets by which the migration moves the x, y and origin labels of
+// the standard (built-in outline) label fonts.
+inline constexpr std::array<int, 3> kMigratedLabelRows = {kAxisLabelX, kAxisLabelY, kAxisLabelO};
 
 // A panel-behaviour flag: its key, its field in the plug-in object and its default.
 struct PanelFlagEntry {

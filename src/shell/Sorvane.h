@@ -241,6 +241,35 @@ public:
                                            int32_t* n, std::vector<double>& y,
                                            std::vector<double>& yd, std::vector<double>& ydd);
 
+    // ---- Space frame and space figures (bodies in src/graphs/SpaceFrame.cpp and
+    // SpaceFigures.cpp; the projection in graphs/SpaceFrame.h).
+
+    // The frame of a space command, into the eight values (origin, the three horizontal and the
+    // three vertical axis components). From a selected 3D frame marker: *found = 1 and
+    // *markerArt = the segments' parent art. Else, while memorizeLastCommandAxis is 1 and a frame
+    // is remembered, that frame: *found = 1. Else the 3D setting at the centre of the view:
+    // *found is left alone, and with makeMarker 1 a new selected marker is made (*markerArt = its
+    // group). *markerArt is left alone when no marker is found or made. While
+    // memorizeLastCommandAxis is 1 the frame given is remembered.
+    void FindFrame3D(ArtHandle* markerArt, double* originX, double* originY, double* xAxisDx,
+                     double* yAxisDx, double* zAxisDx, double* xAxisDy, double* yAxisDy,
+                     double* zAxisDy, uint8_t* found, uint8_t makeMarker);
+    // A 3D frame marker of the frame above all art of the current layer: a group holding the z,
+    // y and x segments (x on top) in process cyan, magenta and yellow at the axis width, selected
+    // when select is 1. *group is null when the frame is not finite. Host errors are ignored.
+    void MakeFrameMarker3D(ArtHandle* group, double originX, double originY, double xAxisDx,
+                           double yAxisDx, double zAxisDx, double xAxisDy, double yAxisDy,
+                           double zAxisDy, uint8_t select);
+    // A straight two-point path art from (x0, y0) to (x1, y1) above all art of the current layer;
+    // the host's code of setting its points. Non-finite points make no art (kBadParameterErr).
+    HostErr MakeSegmentArt(ArtHandle* path, double x0, double y0, double x1, double y1);
+    // Command "3DAxis": the space axes with arrowheads and labels x, y, z and O along the frame;
+    // committing without a frame to find makes a marker. category and index are not read.
+    void Run3DAxis(int32_t category, int32_t index, int32_t commit);
+    // Command "DotByCoordinate3D": dots at the space coordinates of text 0 (three items a point)
+    // with guide lines to the coordinate planes, as the command's check box and options say.
+    void RunDotByCoordinate3D(int32_t category, int32_t index, int32_t commit);
+
     // ---- Figure output (bodies in src/figures: CommitFigures.cpp, PathArt.cpp,
     // SelectionReaders.cpp, Arrowheads.cpp, AxisLabels.cpp).
 

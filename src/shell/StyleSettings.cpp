@@ -84,6 +84,15 @@ void ApplyLineStyleSettings(const StyleSettings& settings, PathStyle (&styles)[k
     }
 }
 
+double LineStyleWidth(const StyleSettings& settings, int32_t slot)
+{
+    if (slot >= 0 && slot < kSolidLineStyleCount) return settings.normalLineWidth[slot];
+    if (slot >= kSolidLineStyleCount && slot < kLineStyleCount) {
+        return settings.dashedLine[slot - kSolidLineStyleCount].width;
+    }
+    return 0.0;
+}
+
 double DotBorderWidth(const StyleSettings& settings)
 {
     const int32_t border = settings.dotBorder >= 0 && settings.dotBorder < kSolidLineStyleCount

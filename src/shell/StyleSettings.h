@@ -77,6 +77,11 @@ PathStyle DashedLinePathStyle(const DashedLineStyle& line);
 // leaving every other field of the records as it is (the settings panel's re-apply).
 void ApplyLineStyleSettings(const StyleSettings& settings, PathStyle (&styles)[kLineStyleCount]);
 
+// The stroke width of line style value slot: the solid width for 0-4, the dashed style's width
+// for 5-9; 0 for any other value. Axes, their preview arrowheads and the 3D frame marker take
+// their width this way from axisWidth.
+double LineStyleWidth(const StyleSettings& settings, int32_t slot);
+
 // The width of the white dots' border: the solid width at dotBorder, or the width of the default
 // slot 2 when dotBorder is outside 0-4.
 double DotBorderWidth(const StyleSettings& settings);

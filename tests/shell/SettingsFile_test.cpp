@@ -475,8 +475,9 @@ TEST_F(SettingsFileTest, LabelMigrationOfOldFilesRunsOnce)
             const double x = 1.0 + 2 * label, y = 2.0 + 2 * label;
             if (label == c.label) {
                 EXPECT_EQ(flags[label], 1);
-                EXPECT_EQ(positions[label][0], x + standardLabelOffsets[label].x * scale);
-                EXPECT_EQ(positions[label][1], y + standardLabelOffsets[label].y * scale);
+                const GlyphOffset& offset = AxisLabelGlyphOffsets[kMigratedLabelRows[label]];
+                EXPECT_EQ(positions[label][0], x + offset.dx * scale);
+                EXPECT_EQ(positions[label][1], y + offset.dy * scale);
             } else {
                 EXPECT_EQ(flags[label], 0);
                 EXPECT_EQ(positions[label][0], x);
@@ -494,12 +495,14 @@ TEST_F(SettingsFileTest, LabelMigrationOfOldFilesRunsOnce)
                                   : again.oFontIsStandard),
                   1);
     }
-    EXPECT_EQ(standardLabelOffsets[0].x, 1.06360228518224);
-    EXPECT_EQ(standardLabelOffsets[0].y, -0.40338120561955);
-    EXPECT_EQ(standardLabelOffsets[1].x, 1.06311218100382);
-    EXPECT_EQ(standardLabelOffsets[1].y, -7.51707232209992);
-    EXPECT_EQ(standardLabelOffsets[2].x, 2.0537109375);
-    EXPECT_EQ(standardLabelOffsets[2].y, -0.80615234375);
+    // The rows of the x, y and origin glyphs (the z row is the space axes' alone).
+    const double expected[3][2] = {{1.06360228518224, -0.40338120561955},
+                                   {1.06311218100382, -7.51707232209992},
+                                   {2.0537109375, -0.80615234375}};
+    for (int label = 0; label < 3; ++label) {
+        EXPECT_EQ(AxisLabelGlyphOffsets[kMigratedLabelRows[label]].dx, expected[label][0]);
+        EXPECT_EQ(AxisLabelGlyphOffsets[kMigratedLabelRows[label]].dy, expected[label][1]);
+    }
 }
 
 TEST_F(SettingsFileTest, NewFilesKeepTheirStandardFlagsAndPositions)
