@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/Tolerance.h"
@@ -159,6 +160,7 @@ void Sorvane::FindFrame3D(ArtHandle* markerArt, double* originX, double* originY
 {
     // Candidates per parent, parents in the order of their first candidate.
     std::vector<MarkerParent> parents;
+    std::unordered_map<ArtHandle, std::size_t> parentIndex;
     if (sArt != nullptr && sArt->GetArtParent != nullptr && sPathStyle != nullptr &&
         sPathStyle->GetPathStyle != nullptr) {
         std::vector<ArtHandle> paths;
@@ -173,17 +175,16 @@ void Sorvane::FindFrame3D(ArtHandle* markerArt, double* originX, double* originY
             if (sPathStyle->GetPathStyle(art, &style, &advanced) != kNoErr) continue;
             const int axis = MarkedAxis(style.stroke.color);
             if (axis < 0) continue;
-            auto it = std::find_if(parents.begin(), parents.end(),
-                                   [&](const MarkerParent& p) { return p.parent == parent; });
-            if (it == parents.end()) {
+            const auto [place, isNew] = parentIndex.try_emplace(parent, parents.size());
+            if (isNew) {
                 parents.push_back(MarkerParent{});
-                it = parents.end() - 1;
-                it->parent = parent;
+                parents.back().parent = parent;
             }
-            if (!it->met[axis]) {
-                it->met[axis] = true;
-                it->start[axis] = points[0];
-                it->tip[axis] = points[1];
+            MarkerParent& entry = parents[place->second];
+            if (!entry.met[axis]) {
+                entry.met[axis] = true;
+                entry.start[axis] = points[0];
+                entry.tip[axis] = points[1];
             }
         }
     }

@@ -70,7 +70,7 @@ void BuildFiguresDemo(FigureStage& stage)
                      PreviewColorCommit, PreviewColorWhite);
 }
 
-FiguresDemoPictures DrawFiguresDemo(FigureStage& stage, const std::string& arrowheadsFile)
+void UseArrowheadLibrary(FigureStage& stage, const std::string& arrowheadsFile)
 {
     const std::filesystem::path file(arrowheadsFile);
     platform::control::Reset();
@@ -78,17 +78,25 @@ FiguresDemoPictures DrawFiguresDemo(FigureStage& stage, const std::string& arrow
     const std::string windowsFile = std::string(kLibraryFolder) + "\\" + file.filename().string();
     std::strncpy(stage.plugin.arrowheadsFile, windowsFile.c_str(),
                  sizeof stage.plugin.arrowheadsFile - 1);
-    stage.annotator->zoom = 1.0;
-    BuildFiguresDemo(stage);
+}
 
-    FiguresDemoPictures pictures;
-    // The preview, as the host would draw it over the view.
+std::string RenderPreviewSvg(FigureStage& stage)
+{
     stage.host.drawing.clear();
     AnnotatorMessage m;
     m.drawer = stage.host.ToHandle<AnnotatorDrawerHandle>(stage.doc().id);
     stage.list().Render(&m);
-    pictures.previewSvg = hostsim::WritePreviewSvg(stage.host);
+    return hostsim::WritePreviewSvg(stage.host);
+}
 
+FiguresDemoPictures DrawFiguresDemo(FigureStage& stage, const std::string& arrowheadsFile)
+{
+    UseArrowheadLibrary(stage, arrowheadsFile);
+    stage.annotator->zoom = 1.0;
+    BuildFiguresDemo(stage);
+
+    FiguresDemoPictures pictures;
+    pictures.previewSvg = RenderPreviewSvg(stage);
     stage.plugin.CommitFigureList(1, 1, false);
     platform::control::Reset();
     pictures.documentSvg = hostsim::WriteDocumentSvg(stage.host, stage.doc());

@@ -20,6 +20,13 @@ struct FiguresDemoPictures {
 // dashed marks and a grey ring (one compound path of two contours).
 void BuildFiguresDemo(FigureStage& stage);
 
+// Points the stage's plug-in at the arrowhead library in arrowheadsFile, a file of this machine
+// (mounted as a Windows folder of the stand-in platform, which is reset first).
+void UseArrowheadLibrary(FigureStage& stage, const std::string& arrowheadsFile);
+
+// The stage's figure list drawn as the host would draw it over the view, as SVG.
+std::string RenderPreviewSvg(FigureStage& stage);
+
 // Builds the demo on the stage, renders the preview and commits the list; the arrowheads come
 // from arrowheadsFile, a file of this machine (the user's arrowhead library).
 FiguresDemoPictures DrawFiguresDemo(FigureStage& stage, const std::string& arrowheadsFile);

@@ -2,9 +2,11 @@
 //
 // Draws the figures demo with the figure output of the plug-in, in one process on the figure
 // stage, and writes OUT_DIR/figures-demo.svg (the committed document) and
-// OUT_DIR/figures-demo-preview.svg (the preview as the annotator drawer drew it). The arrowheads
-// come from ARROWHEADS_FILE (src/resources/Arrowheads.ai is the shipped library). Exit status:
-// 0 when both files were written, 1 when one could not be, 2 for bad arguments.
+// OUT_DIR/figures-demo-preview.svg (the preview as the annotator drawer drew it); then the space
+// demo (space axes with their frame marker, dots with guide boxes) on a fresh stage into
+// OUT_DIR/space-demo.svg and OUT_DIR/space-demo-preview.svg. The arrowheads come from
+// ARROWHEADS_FILE (src/resources/Arrowheads.ai is the shipped library). Exit status: 0 when
+// every file was written, 1 when one could not be, 2 for bad arguments.
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "figuresdemo/FiguresDemo.h"
+#include "figuresdemo/SpaceDemo.h"
 
 namespace {
 
@@ -39,9 +42,19 @@ int main(int argc, char** argv)
         std::cerr << "sorvane-figures-demo: cannot make " << out.string() << "\n";
         return 1;
     }
-    figuresdemo::FigureStage stage;
-    const figuresdemo::FiguresDemoPictures pictures = figuresdemo::DrawFiguresDemo(stage, argv[1]);
-    const bool written = WriteFile(out / "figures-demo.svg", pictures.documentSvg) &&
-                         WriteFile(out / "figures-demo-preview.svg", pictures.previewSvg);
+    figuresdemo::FiguresDemoPictures figures;
+    {
+        figuresdemo::FigureStage stage;
+        figures = figuresdemo::DrawFiguresDemo(stage, argv[1]);
+    }
+    figuresdemo::FiguresDemoPictures space;
+    {
+        figuresdemo::FigureStage stage;
+        space = figuresdemo::DrawSpaceDemo(stage, argv[1]);
+    }
+    const bool written = WriteFile(out / "figures-demo.svg", figures.documentSvg) &&
+                         WriteFile(out / "figures-demo-preview.svg", figures.previewSvg) &&
+                         WriteFile(out / "space-demo.svg", space.documentSvg) &&
+                         WriteFile(out / "space-demo-preview.svg", space.previewSvg);
     return written ? 0 : 1;
 }
