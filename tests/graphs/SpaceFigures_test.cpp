@@ -81,16 +81,28 @@ TEST_F(SpaceFiguresTest, AxisLabelGlyphsSitBesideTheTips)
         const char* name;
         double fontScale;  // fontSize / defaultFontSize
         int entry;
-        void (Sorvane::*outline)(double, double, double, int32_t);
+        int label;  // row of AxisLabelGlyphOffsets
         double dx, dy;
     };
     const Case cases[] = {
-        {"x", 1, 9, &Sorvane::AddLabelOutlineX, -168.64202519958917, -191.3222121259874},
-        {"y", 1, 10, &Sorvane::AddLabelOutlineY, 242.06311218100382, -32.51707232209992},
-        {"z", 1, 11, &Sorvane::AddLabelOutlineZ, -23.42333984375, 243.59661879438045},
-        {"O", 1, 12, &Sorvane::AddLabelOutlineO, -2.9462890625, -33.30615234375},
-        {"y at twice the font size", 2, 10, &Sorvane::AddLabelOutlineY, 234.12622436200763,
-         -65.03414464419984},
+        {"x", 1, 9, kAxisLabelX, -168.64202519958917, -191.3222121259874},
+        {"y", 1, 10, kAxisLabelY, 242.06311218100382, -32.51707232209992},
+        {"z", 1, 11, kAxisLabelZ, -23.42333984375, 243.59661879438045},
+        {"O", 1, 12, kAxisLabelO, -2.9462890625, -33.30615234375},
+        {"y at twice the font size", 2, 10, kAxisLabelY, 234.12622436200763, -65.03414464419984},
+    };
+    // The reference glyph, appended to the list.
+    const auto addGlyph = [&](int label, double x, double y) {
+        switch (label) {
+            case kAxisLabelX:
+                return p.AddLabelOutlineX(x, y, 1.0, 1);
+            case kAxisLabelY:
+                return p.AddLabelOutlineY(x, y, 1.0, 1);
+            case kAxisLabelZ:
+                return p.AddLabelOutlineZ(x, y, 1.0, 1);
+            default:
+                return p.AddLabelOutlineO(x, y, 1.0, 1);
+        }
     };
     for (const Case& c : cases) {
         for (int commit = 0; commit < 2; ++commit) {
@@ -104,7 +116,7 @@ TEST_F(SpaceFiguresTest, AxisLabelGlyphsSitBesideTheTips)
             EXPECT_EQ(list.LabelCount(), 0);
             // The glyph is committed also from a preview run.
             const int reference = list.PathCount();
-            (p.*c.outline)(ox + c.dx, oy + c.dy, 1.0, 1);
+            addGlyph(c.label, ox + c.dx, oy + c.dy);
             ExpectSameEntry(c.entry, reference, 1e-9);
         }
     }
