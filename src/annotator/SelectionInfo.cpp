@@ -19,9 +19,17 @@ double Speed(const PathGeometry& path, int i, double t)
     return std::hypot(path.DerivX(i, t), path.DerivY(i, t));
 }
 
-std::string Fixed(double value, int decimals) { return FormatFixed(value, decimals); }
-
 }  // namespace
+
+std::string FormatReadout(double value, int decimals)
+{
+    std::string text = FormatFixed(value, decimals);
+    if (text.size() > 1 && text[0] == '-' &&
+        text.find_first_not_of("0.", 1) == std::string::npos) {
+        text.erase(0, 1);
+    }
+    return text;
+}
 
 double PathLength(const PathGeometry& path)
 {
@@ -64,8 +72,8 @@ double PathArea(const PathGeometry& path)
 std::vector<std::string> SelectionInfoLines(const PathGeometry& path, SelectionInfoFlags flags)
 {
     std::vector<std::string> lines;
-    if (flags.length) lines.push_back("길이: " + Fixed(PathLength(path), 6));
-    if (flags.area) lines.push_back("넓이: " + Fixed(std::fabs(PathArea(path)), 6));
+    if (flags.length) lines.push_back("길이: " + FormatReadout(PathLength(path), 6));
+    if (flags.area) lines.push_back("넓이: " + FormatReadout(std::fabs(PathArea(path)), 6));
     if (!flags.lineInfo || path.segmentCount < 1) return lines;
 
     const double first = std::atan2(path.y3[0] - path.y0[0], path.x3[0] - path.x0[0]);
@@ -82,13 +90,13 @@ std::vector<std::string> SelectionInfoLines(const PathGeometry& path, SelectionI
     const bool vertical = IsApproxEqual(x0, x1);
     const bool horizontal = IsApproxEqual(y0, y1);
     lines.push_back(vertical ? std::string("기울기: ∞")
-                             : "기울기: " + Fixed((y1 - y0) / (x1 - x0), 4));
-    lines.push_back("각도: " + Fixed(theta * 180.0 / std::numbers::pi, 4) + "˚ / " +
-                    Fixed(theta, 4) + "rad (" + Fixed(theta / std::numbers::pi, 4) + "π)");
+                             : "기울기: " + FormatReadout((y1 - y0) / (x1 - x0), 4));
+    lines.push_back("각도: " + FormatReadout(theta * 180.0 / std::numbers::pi, 4) + "˚ / " +
+                    FormatReadout(theta, 4) + "rad (" + FormatReadout(theta / std::numbers::pi, 4) + "π)");
     lines.push_back(horizontal ? std::string("x절편: 없음")
-                               : "x절편: " + Fixed((x0 * y1 - x1 * y0) / (y1 - y0), 4));
+                               : "x절편: " + FormatReadout((x0 * y1 - x1 * y0) / (y1 - y0), 4));
     lines.push_back(vertical ? std::string("y절편: 없음")
-                             : "y절편: " + Fixed((x1 * y0 - x0 * y1) / (x1 - x0), 4));
+                             : "y절편: " + FormatReadout((x1 * y0 - x0 * y1) / (x1 - x0), 4));
     return lines;
 }
 

@@ -7,6 +7,10 @@
 
 class PathGeometry;
 
+// The value with that many decimals as "%.<decimals>f" writes it in the C locale, except that a
+// value rounding to zero is written without a minus sign.
+std::string FormatReadout(double value, int decimals);
+
 // Which readouts to make.
 struct SelectionInfoFlags {
     bool length = false;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "annotator/SelectionInfo.h"
 #include "geometry/Polynomial.h"
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
-#include "shell/SettingsFile.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ int32_t TruncatedPixel(double v)
 
 std::string CoordinateLine(const char* title, double x, double y)
 {
-    return std::string(title) + "x=" + FormatFixed(x, 4) + ", y=" + FormatFixed(y, 4);
+    return std::string(title) + "x=" + FormatReadout(x, 4) + ", y=" + FormatReadout(y, 4);
 }
 
 }  // namespace
