@@ -76,7 +76,7 @@ struct CurveIntersection {
 inline constexpr int32_t kNoIntersection = 0;
 inline constexpr int32_t kIntersectionLineBUnplaced = 1;  // found; B is the line, its tB = -1
 inline constexpr int32_t kIntersectionLineAUnplaced = 2;  // found; A is the line, its tA = -1
-inline constexpr int32_t kIntersectionFound = 3;           // found with both parameters
+inline constexpr int32_t kIntersectionFound = 3;          // found with both parameters
 
 // The active tool's parameters in catalogue order.
 struct ToolParams {
@@ -175,8 +175,8 @@ public:
     // give dot centres, within the tolerance in view pixels, whatever is wanted. Candidates with
     // a point or score that is not finite are left out. Lists are sorted: selected art first,
     // then arts in the order of the previous call, then by score; dots nearest first.
-    void HitTest(const ArtworkPoint& cursor, double tolerance, bool wantSegments,
-                 bool wantPoints, bool wantDots, bool wantCurves);
+    void HitTest(const ArtworkPoint& cursor, double tolerance, bool wantSegments, bool wantPoints,
+                 bool wantDots, bool wantCurves);
 
     // ---- Snapping (SnapPoint.cpp)
 

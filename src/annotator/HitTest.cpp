@@ -245,8 +245,7 @@ void Annotator::HitTest(const ArtworkPoint& at, double tolerance, bool wantSegme
                 // bisector of the corner's two directions.
                 const int32_t prev = s < 1 ? n - 1 : s - 1;
                 const ArtworkPoint p = anchor(s).p;
-                const ArtworkPoint in =
-                    OnAnchor(anchor(s).in, p) ? anchor(prev).out : anchor(s).in;
+                const ArtworkPoint in = OnAnchor(anchor(s).in, p) ? anchor(prev).out : anchor(s).in;
                 const ArtworkPoint out =
                     OnAnchor(anchor(s).out, p) ? anchor(next).in : anchor(s).out;
                 const double inLength = std::hypot(p.x - in.x, p.y - in.y);
@@ -268,8 +267,8 @@ void Annotator::HitTest(const ArtworkPoint& at, double tolerance, bool wantSegme
                 c.hitX = 0.125 * (c.x0 + c.x3) + 0.375 * (c.x1 + c.x2);
                 c.hitY = 0.125 * (c.y0 + c.y3) + 0.375 * (c.y1 + c.y2);
             } else if (hit.type == kHitSegment) {
-                c.t = std::clamp(c.NewtonNearestParam(at.x, at.y, hit.t, kHitNewtonSteps), 0.0,
-                                 1.0);
+                c.t =
+                    std::clamp(c.NewtonNearestParam(at.x, at.y, hit.t, kHitNewtonSteps), 0.0, 1.0);
                 c.hitX = c.PointX(c.t);
                 c.hitY = c.PointY(c.t);
             } else {
@@ -298,10 +297,9 @@ void Annotator::HitTest(const ArtworkPoint& at, double tolerance, bool wantSegme
         }
     }
 
-    std::stable_sort(segmentHits.begin(), segmentHits.end(),
-                     [](const SegmentCandidate& a, const SegmentCandidate& b) {
-                         return a.SortsBefore(b);
-                     });
+    std::stable_sort(
+        segmentHits.begin(), segmentHits.end(),
+        [](const SegmentCandidate& a, const SegmentCandidate& b) { return a.SortsBefore(b); });
     std::stable_sort(pointHits.begin(), pointHits.end(),
                      [](const HitCandidate& a, const HitCandidate& b) { return a.SortsBefore(b); });
     std::stable_sort(dotHits.begin(), dotHits.end(),
@@ -316,8 +314,9 @@ bool FigureList::AddNearestCurveOutline(StyleWord styleWord, const RgbColor& str
 {
     if (owner_ == nullptr) return false;
     const std::map<ArtHandle, double>& curves = owner_->curveHits;
-    const auto nearest = std::min_element(
-        curves.begin(), curves.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto nearest =
+        std::min_element(curves.begin(), curves.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
     if (nearest == curves.end()) return false;
     return AddArtOutline(nearest->first, styleWord, strokeColor, fillColor);
 }

@@ -24,8 +24,7 @@ double Speed(const PathGeometry& path, int i, double t)
 std::string FormatReadout(double value, int decimals)
 {
     std::string text = FormatFixed(value, decimals);
-    if (text.size() > 1 && text[0] == '-' &&
-        text.find_first_not_of("0.", 1) == std::string::npos) {
+    if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos) {
         text.erase(0, 1);
     }
     return text;
@@ -92,7 +91,8 @@ std::vector<std::string> SelectionInfoLines(const PathGeometry& path, SelectionI
     lines.push_back(vertical ? std::string("기울기: ∞")
                              : "기울기: " + FormatReadout((y1 - y0) / (x1 - x0), 4));
     lines.push_back("각도: " + FormatReadout(theta * 180.0 / std::numbers::pi, 4) + "˚ / " +
-                    FormatReadout(theta, 4) + "rad (" + FormatReadout(theta / std::numbers::pi, 4) + "π)");
+                    FormatReadout(theta, 4) + "rad (" + FormatReadout(theta / std::numbers::pi, 4) +
+                    "π)");
     lines.push_back(horizontal ? std::string("x절편: 없음")
                                : "x절편: " + FormatReadout((x0 * y1 - x1 * y0) / (y1 - y0), 4));
     lines.push_back(vertical ? std::string("y절편: 없음")

@@ -31,7 +31,15 @@ constexpr int kCurveIntersectionSteps = 10;
 // The snap marker's rectangle: this many pixels around the marker's circle.
 constexpr double kMarkerRectMargin = 5.0;
 
-enum class SnapKind { None, DotCentre, Intersection, FixedPoint, Midpoint, PointOnCurve, PointOnDot };
+enum class SnapKind {
+    None,
+    DotCentre,
+    Intersection,
+    FixedPoint,
+    Midpoint,
+    PointOnCurve,
+    PointOnDot
+};
 
 // The label of a named kind of snap; null for a plain point on a curve or no snap.
 const char* SnapLabel(SnapKind kind)
@@ -76,8 +84,8 @@ void MoveToMidpoint(HitCandidate& c)
 int32_t TruncatedPixel(double v)
 {
     if (IsNanOrInfinite(v)) return v > 0 ? INT32_MAX : (v < 0 ? INT32_MIN : 0);
-    return static_cast<int32_t>(std::clamp(v, static_cast<double>(INT32_MIN),
-                                           static_cast<double>(INT32_MAX)));
+    return static_cast<int32_t>(
+        std::clamp(v, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
 }
 
 std::string CoordinateLine(const char* title, double x, double y)
@@ -98,9 +106,8 @@ bool Annotator::ReadPick(int32_t entry, ArtworkPoint* pick) const
 }
 
 HitCandidate* Annotator::ChooseSnapPoint(const ArtworkPoint& at, double markerRadius,
-                                         uint32_t markerStyle, int32_t wStraight,
-                                         int32_t wCurved, int32_t wEnd, int32_t wInt,
-                                         int32_t wDot, int32_t wMid,
+                                         uint32_t markerStyle, int32_t wStraight, int32_t wCurved,
+                                         int32_t wEnd, int32_t wInt, int32_t wDot, int32_t wMid,
                                          std::vector<HitCandidate*>* extraCandidates)
 {
     const double weightStraight = wStraight * kWeightUnit;
@@ -281,7 +288,8 @@ HitCandidate* Annotator::ChooseSnapPoint(const ArtworkPoint& at, double markerRa
     std::copy(anchorXY, anchorXY + 8, anchors.get());
     std::copy(inXY, inXY + 8, in.get());
     std::copy(outXY, outXY + 8, out.get());
-    const RgbColor color = StyleCommitKind(markerStyle) != 0 ? PreviewColorCommit : PreviewColorSnap;
+    const RgbColor color =
+        StyleCommitKind(markerStyle) != 0 ? PreviewColorCommit : PreviewColorSnap;
     figureList.AddOwnedPath(std::move(anchors), std::move(in), std::move(out), 4, markerStyle, 0,
                             &color, &color);
 

@@ -51,11 +51,10 @@ struct AnnotatorStage : figuresdemo::FigureStage {
     ArtHandle Dot(double x, double y, double r, bool selected = false)
     {
         const double k = BezierCircleKappa * r;
-        const std::vector<PathSegment> s = {
-            {{x + r, y}, {x + r, y - k}, {x + r, y + k}, false},
-            {{x, y + r}, {x + k, y + r}, {x - k, y + r}, false},
-            {{x - r, y}, {x - r, y + k}, {x - r, y - k}, false},
-            {{x, y - r}, {x - k, y - r}, {x + k, y - r}, false}};
+        const std::vector<PathSegment> s = {{{x + r, y}, {x + r, y - k}, {x + r, y + k}, false},
+                                            {{x, y + r}, {x + k, y + r}, {x - k, y + r}, false},
+                                            {{x - r, y}, {x - r, y + k}, {x - r, y - k}, false},
+                                            {{x, y - r}, {x - k, y - r}, {x + k, y - r}, false}};
         return host.AddPath(s, true, hostsim::BlackStroke(1), selected);
     }
 

@@ -55,8 +55,8 @@ TEST(ToolHitRules, MatchTheTable)
         row << r.firstToolId << '\t' << r.lastToolId << '\t' << int{r.optionA} << '\t'
             << ValuesText(r.optionA, r.valuesA) << '\t' << int{r.optionB} << '\t'
             << ValuesText(r.optionB, r.valuesB) << '\t' << int{r.stepMin} << '\t'
-            << (r.stepMax == kAnyLaterStep ? std::string("*") : std::to_string(r.stepMax))
-            << '\t' << KindLetter(r.kind);
+            << (r.stepMax == kAnyLaterStep ? std::string("*") : std::to_string(r.stepMax)) << '\t'
+            << KindLetter(r.kind);
         rows.push_back(row.str());
     }
     EXPECT_EQ(rows, testsupport::ReadDataLines("annotator/tool_hit_tests.tsv"));
@@ -123,10 +123,26 @@ TEST(CursorTracking, HitTestOfTheToolStep)
         int32_t hitFound;
     };
     const Case cases[] = {
-        {"length mark, step 0: segments", kToolIdLengthDuzoveviv, 0, {0, 0, 0}, 150, 203,
-         true, false, false, 1},
-        {"length mark, step 1: points", kToolIdLengthDuzoveviv, 1, {0, 0, 0}, 150, 203, false,
-         true, false, 1},
+        {"length mark, step 0: segments",
+         kToolIdLengthDuzoveviv,
+         0,
+         {0, 0, 0},
+         150,
+         203,
+         true,
+         false,
+         false,
+         1},
+        {"length mark, step 1: points",
+         kToolIdLengthDuzoveviv,
+         1,
+         {0, 0, 0},
+         150,
+         203,
+         false,
+         true,
+         false,
+         1},
         {"line style: curves", kToolIdToNormalLine2, 0, {}, 150, 203, false, false, true, 1},
         {"tangent: points only", kToolIdTangentLine, 0, {}, 150, 203, false, true, false, 1},
         {"nothing near", kToolIdDrawDot, 0, {}, 150, 300, false, false, false, 0},
@@ -136,7 +152,8 @@ TEST(CursorTracking, HitTestOfTheToolStep)
         f.UseTool(c.toolId);
         f.a().step = c.step;
         f.a().toolParams = ToolParams{};
-        for (std::size_t k = 0; k < c.options.size(); ++k) f.a().toolParams.option[k] = c.options[k];
+        for (std::size_t k = 0; k < c.options.size(); ++k)
+            f.a().toolParams.option[k] = c.options[k];
         f.a().hitFound = 7;
         ToolMessage message;
         message.cursor = ArtworkPoint{c.x, c.y};

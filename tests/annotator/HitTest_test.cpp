@@ -60,7 +60,7 @@ TEST(HitTest, DotMarkerGivesOnlyADotCandidateWithinThePixelTolerance)
     const Case cases[] = {
         {"on the outline", 206, 200, 1.0, true},
         {"13 pixels from the centre", 200, 213, 1.0, false},  // 7 from the outline
-        {"on the outline at zoom 2", 206, 200, 2.0, false},  // 12 pixels from the centre
+        {"on the outline at zoom 2", 206, 200, 2.0, false},   // 12 pixels from the centre
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,7 +125,8 @@ TEST(HitTest, PointCandidates)
         EXPECT_NEAR(h.hitY, c.py, 1e-9);
         EXPECT_EQ(h.t, h.t2);
         EXPECT_EQ(h.score, h.score2);
-        EXPECT_DOUBLE_EQ(h.score, (h.hitX - c.x) * (h.hitX - c.x) + (h.hitY - c.y) * (h.hitY - c.y));
+        EXPECT_DOUBLE_EQ(h.score,
+                         (h.hitX - c.x) * (h.hitX - c.x) + (h.hitY - c.y) * (h.hitY - c.y));
     }
 
     // A segment hit away from the middle: the point nearest to the cursor on the segment.

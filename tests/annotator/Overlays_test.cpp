@@ -49,7 +49,11 @@ TEST(Overlays, MessageBoxes)
          {"b"},
          {{kRight - 240, 0, kRight, 16}, {kRight - 240, 20, kRight, 36}},
          {{kRight - 240, -2, kRight, 14}, {kRight - 240, 18, kRight, 34}}},
-        {"only the second list", {}, {"b"}, {{kRight - 240, 0, kRight, 16}}, {{kRight - 240, -2, kRight, 14}}},
+        {"only the second list",
+         {},
+         {"b"},
+         {{kRight - 240, 0, kRight, 16}},
+         {{kRight - 240, -2, kRight, 14}}},
         {"no lines", {}, {}, {}, {}},
     };
     for (const Case& c : cases) {

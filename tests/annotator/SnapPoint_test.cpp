@@ -179,9 +179,8 @@ TEST_F(SnapPointTest, CoordinateReadouts)
     f_.plugin.lastAxisOriginY = 20;
     f_.plugin.lastAxisUnit = 5;
     SnapAt(35, 45);
-    EXPECT_EQ(f_.list().messageLines1,
-              (std::vector<std::string>{"절대 좌표: x=35.0000, y=45.0000",
-                                        "상대 좌표: x=5.0000, y=5.0000"}));
+    EXPECT_EQ(f_.list().messageLines1, (std::vector<std::string>{"절대 좌표: x=35.0000, y=45.0000",
+                                                                 "상대 좌표: x=5.0000, y=5.0000"}));
     f_.list().Clear();
     s.showDotCoordinates = 2;
     SnapAt(35, 45);

@@ -58,8 +58,8 @@ TEST(ArtBoundsEntryTest, StrictOrderWithContainersFirst)
             const ArtBoundsEntry& b = family[j];
             const bool bContainsA = RectContainsRect({b.left, b.top, b.right, b.bottom},
                                                      {a.left, a.top, a.right, a.bottom});
-            const bool same = a.left == b.left && a.top == b.top && a.right == b.right &&
-                              a.bottom == b.bottom;
+            const bool same =
+                a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
             EXPECT_TRUE(same || !bContainsA) << i << " " << j;
         }
     }

@@ -87,10 +87,10 @@ TEST_F(HitTestSuiteTest, KindsOfHit)
 // passed over; the tolerance is in view pixels.
 TEST_F(HitTestSuiteTest, TopmostUnlockedVisibleArtWithAToleranceInPixels)
 {
-    const ArtHandle below = host_.AddStraightPath({{100, 100}, {200, 100}}, false,
-                                                  hostsim::BlackStroke(1), false);
-    const ArtHandle above = host_.AddStraightPath({{150, 50}, {150, 150}}, false,
-                                                  hostsim::BlackStroke(1), false);
+    const ArtHandle below =
+        host_.AddStraightPath({{100, 100}, {200, 100}}, false, hostsim::BlackStroke(1), false);
+    const ArtHandle above =
+        host_.AddStraightPath({{150, 50}, {150, 150}}, false, hostsim::BlackStroke(1), false);
     EXPECT_EQ(Hit(150, 100).art, above);
     SetAttr(above, kArtLocked, kArtLocked);
     EXPECT_EQ(Hit(150, 100).art, below);
@@ -108,8 +108,8 @@ TEST_F(HitTestSuiteTest, TopmostUnlockedVisibleArtWithAToleranceInPixels)
     // Art of a locked layer is not hit.
     ASSERT_EQ(host_.SetView(300, 200, 1.0), kNoErr);
     host_.AddLayer("locked", false);
-    const ArtHandle onLockedLayer = host_.AddStraightPath({{110, 90}, {130, 110}}, false,
-                                                          hostsim::BlackStroke(1), false);
+    const ArtHandle onLockedLayer =
+        host_.AddStraightPath({{110, 90}, {130, 110}}, false, hostsim::BlackStroke(1), false);
     ASSERT_NE(onLockedLayer, nullptr);
     EXPECT_EQ(Hit(120, 100).art, below);
 }
@@ -119,10 +119,10 @@ TEST_F(HitTestSuiteTest, TopmostUnlockedVisibleArtWithAToleranceInPixels)
 TEST_F(HitTestSuiteTest, CompoundChildrenAndASingleArt)
 {
     const ArtSuite* arts = HostApp::Suite<ArtSuite>();
-    const ArtHandle path = host_.AddStraightPath({{100, 100}, {200, 100}}, false,
-                                                 hostsim::BlackStroke(1), false);
-    const ArtHandle other = host_.AddStraightPath({{150, 50}, {150, 150}}, false,
-                                                  hostsim::BlackStroke(1), false);
+    const ArtHandle path =
+        host_.AddStraightPath({{100, 100}, {200, 100}}, false, hostsim::BlackStroke(1), false);
+    const ArtHandle other =
+        host_.AddStraightPath({{150, 50}, {150, 150}}, false, hostsim::BlackStroke(1), false);
     ArtHandle compound = nullptr;
     ASSERT_EQ(arts->NewArt(kCompoundPathArt, kPlaceBelowAll, nullptr, &compound), kNoErr);
     ASSERT_EQ(arts->ReorderArt(path, kPlaceInsideOnTop, compound), kNoErr);

@@ -82,10 +82,10 @@ std::string WritePreviewSvg(const HostApp& host)
                                       : c.rect.bottom;
             std::string font = "sans-serif";
             if (const FontInfo* f = host.FindFont(c.font)) font = f->fullName;
-            out += "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" +
-                   kAnchors[h] + "\" dominant-baseline=\"" + kBaselines[v] +
-                   "\" font-family=\"" + XmlEscape(font) + "\" font-size=\"" + Num(c.fontSize) +
-                   "\" fill=\"" + rgb(c.color) + "\">" + XmlEscape(c.text) + "</text>\n";
+            out += "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" + kAnchors[h] +
+                   "\" dominant-baseline=\"" + kBaselines[v] + "\" font-family=\"" +
+                   XmlEscape(font) + "\" font-size=\"" + Num(c.fontSize) + "\" fill=\"" +
+                   rgb(c.color) + "\">" + XmlEscape(c.text) + "</text>\n";
         }
     }
     out += "</svg>\n";

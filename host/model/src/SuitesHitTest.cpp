@@ -62,8 +62,8 @@ double NearestParam(const Cubic& c, const ArtworkPoint& p, double* d2)
         }
     }
     double lo = static_cast<double>(best > 0 ? best - 1 : 0) / kNearestSamples;
-    double hi = static_cast<double>(best < kNearestSamples ? best + 1 : kNearestSamples) /
-                kNearestSamples;
+    double hi =
+        static_cast<double>(best < kNearestSamples ? best + 1 : kNearestSamples) / kNearestSamples;
     const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
     for (int k = 0; k < kNearestRefineSteps; ++k) {
         const double m1 = hi - ratio * (hi - lo);

@@ -197,8 +197,8 @@ struct HitTestSuite {
     // Tests the art (null: every art of the current document, the topmost first) at the point
     // with a tolerance in view pixels. Hidden and locked arts and the arts of hidden or locked
     // layers are passed over. The record is zeroed first and filled for the first hit.
-    HostErr (*HitTest)(ArtHandle art, const ArtworkPoint* point, double tolerance,
-                       int32_t request, HitRecord* hit);
+    HostErr (*HitTest)(ArtHandle art, const ArtworkPoint* point, double tolerance, int32_t request,
+                       HitRecord* hit);
 };
 
 // Transform flags.
