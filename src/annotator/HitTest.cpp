@@ -204,7 +204,9 @@ void Annotator::HitTest(const ArtworkPoint& at, double tolerance, bool wantSegme
         const std::vector<PathSegment> segments = ReadSegments(art);
         const auto n = static_cast<int32_t>(segments.size());
         if (n == 0) continue;
-        auto anchor = [&](int32_t k) { return segments[static_cast<std::size_t>(k)]; };
+        auto anchor = [&](int32_t k) -> const PathSegment& {
+            return segments[static_cast<std::size_t>(k)];
+        };
 
         if (wantSegments && hit.type != kHitCenter) {
             for (int32_t i = 0; i < n; ++i) {
