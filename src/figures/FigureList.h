@@ -223,6 +223,11 @@ public:
     // art that is not valid.
     bool AddArtOutline(ArtHandle art, StyleWord styleWord, const RgbColor& strokeColor,
                        const RgbColor& fillColor);
+    // The outline of the curve with the smallest score among the owner's curve hits (the first
+    // in map order on equal scores; selected curves score below all others), as AddArtOutline
+    // adds it. false, nothing added, without an owner, a curve hit or a valid art.
+    bool AddNearestCurveOutline(StyleWord styleWord, const RgbColor& strokeColor,
+                                const RgbColor& fillColor);
     // The part of a path art between global parameters u0 and u1 (clamped to the path), the
     // other way round a closed path while Alt is held. false without anything appended for an
     // art that is not valid; false after appending a placeholder for an empty range.

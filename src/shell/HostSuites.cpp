@@ -21,6 +21,7 @@ const AteTextPaintSuite* sAteTextPaint = nullptr;
 const AnnotatorSuite* sAnnotator = nullptr;
 const AnnotatorDrawerSuite* sAnnotatorDrawer = nullptr;
 const TransformArtSuite* sTransformArt = nullptr;
+const HitTestSuite* sHitTest = nullptr;
 const UndoSuite* sUndo = nullptr;
 const PanelSuite* sPanel = nullptr;
 const PanelFlyoutMenuSuite* sPanelFlyoutMenu = nullptr;

@@ -29,6 +29,7 @@ extern const AteTextPaintSuite* sAteTextPaint;
 extern const AnnotatorSuite* sAnnotator;
 extern const AnnotatorDrawerSuite* sAnnotatorDrawer;
 extern const TransformArtSuite* sTransformArt;
+extern const HitTestSuite* sHitTest;
 extern const UndoSuite* sUndo;
 extern const PanelSuite* sPanel;
 extern const PanelFlyoutMenuSuite* sPanelFlyoutMenu;

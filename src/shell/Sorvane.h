@@ -372,6 +372,12 @@ public:
     platform::WindowProc CreateToolPanelControls();
     // Lays the native panel out for the current ToolId; sets toolGroup and toolIndex.
     void LayoutToolPanel();
+    // The data side of the layout: toolGroup and toolIndex from toolId (-1 without a tool),
+    // and the Annotator's toolParams from the remembered tool inputs: the check values and
+    // options, and each numeric parameter of the catalogue tool read from its remembered text
+    // (ReadToolParameterValue). The line-style tools read the one set kept under tool 0 of their
+    // group. Without a tool the parameters are left as they are.
+    void SetToolParamsFromInput();
     // The native panel's messages; true when handled.
     bool HandleToolPanelMessage(std::intptr_t* result, platform::WindowHandle window,
                                 uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);

@@ -12,7 +12,6 @@ const void* sFilePath = nullptr;
 const void* sSpBlocks = nullptr;
 const void* sSpInterface = nullptr;
 const void* sStringFormatUtils = nullptr;
-const void* sHitTest = nullptr;
 const void* sApplication = nullptr;
 const void* sRealMath = nullptr;
 const void* sControlBar = nullptr;

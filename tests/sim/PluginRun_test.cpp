@@ -122,4 +122,36 @@ TEST_F(PluginRun, MissingPluginFileLeavesTheHostWithoutRegistrations)
     EXPECT_FALSE(fs::exists(dir_ / "appdata" / "Sorvane" / "SorvaneSetting.txt"));
 }
 
+// The Annotator example: the selection readouts in the second message box (after a settings
+// file with showSelectedInfo on, the selection notifier, a tool and a move), the hint strip, and
+// the locks and selection left as they were by moves over two crossing paths.
+TEST_F(PluginRun, AnnotatorExampleShowsReadoutsHintStripAndAnUnchangedDocument)
+{
+    fs::create_directories(dir_ / "out");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/annotator.scn'"), 0) << Read(dir_ / "err.txt");
+    const std::string info = Read(dir_ / "out" / "annotator-info.svg");
+    std::size_t at = 0;
+    for (const char* line :
+         {">길이: 2.236068<", ">넓이: 0.000000<", ">기울기: 0.5000<",
+          ">각도: 26.5651˚ / 0.4636rad (0.1476π)<", ">x절편: 0.0000<", ">y절편: 0.0000<"}) {
+        const std::size_t found = info.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line;
+        at = found;
+    }
+    const std::string hint = Read(dir_ / "out" / "annotator-hint.svg");
+    EXPECT_NE(hint.find(R"(<rect x="0" y="0" width="1024" height="20" fill="#fdfd9c")"),
+              std::string::npos);
+    EXPECT_EQ(info.find("#fdfd9c"), std::string::npos);
+
+    hostsim::Json j = ReadJson("out/annotator.json");
+    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
+    ASSERT_EQ(arts.size(), 3u);
+    const bool selected[3] = {true, false, true};
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(arts[k]["locked"], false) << k;
+        EXPECT_EQ(arts[k]["selected"], selected[k]) << k;
+    }
+    EXPECT_EQ(j["drawPasses"], 4.0);
+}
+
 }  // namespace

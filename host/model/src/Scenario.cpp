@@ -10,6 +10,7 @@
 #include "hostsim/SymbolLibrary.h"
 #include "platform/CodePage.h"
 #include "platform/Control.h"
+#include "platform/Files.h"
 
 namespace hostsim {
 
@@ -208,6 +209,7 @@ std::span<const ScenarioCommand> ScenarioRunner::Commands()
         {"layer", 1, 3, "layer NAME [locked] [hidden]", &R::Layer},
         {"symbols", 1, 1, "symbols FILE", &R::Symbols},
         {"host-window", 2, 2, "host-window CLASS TITLE", &R::HostWindow},
+        {"file", 1, kMany, "file WINDOWS-PATH LINE...", &R::File},
         {"startup", 0, 0, "startup", &R::Startup},
         {"shutdown", 0, 0, "shutdown", &R::Access},
         {"reload", 0, 0, "reload", &R::Access},
@@ -365,6 +367,24 @@ bool ScenarioRunner::Symbols(const std::vector<std::string>& t, std::string* err
 bool ScenarioRunner::HostWindow(const std::vector<std::string>& t, std::string*)
 {
     platform::control::AddTopLevelWindow(t[1], t[2], {0, 0, 1920, 1080});
+    return true;
+}
+
+bool ScenarioRunner::File(const std::vector<std::string>& t, std::string* error)
+{
+    const std::string& path = t[1];
+    // The folders on the way, each made when it is missing.
+    for (std::size_t cut = path.find('\\'); cut != std::string::npos;
+         cut = path.find('\\', cut + 1)) {
+        const std::string folder = path.substr(0, cut);
+        if (folder.size() > 2 && !platform::FolderExists(folder)) platform::CreateFolder(folder);
+    }
+    std::string text;
+    for (std::size_t i = 2; i < t.size(); ++i) text += t[i] + "\n";
+    if (!platform::WriteWholeFile(path, text)) {
+        *error = "file: cannot write " + path;
+        return false;
+    }
     return true;
 }
 

@@ -123,7 +123,8 @@ struct ArtFlag {
     }
 };
 
-// Tables, by file: shell suites, document suites, art suites, style suites, text suites.
+// Tables, by file: shell suites, document suites, art suites (the hit test in SuitesHitTest.cpp),
+// style suites, text suites.
 const AccessSuite* AccessTable();
 const PluginSuite* PluginTable();
 const NotifierSuite* NotifierTable();
@@ -154,6 +155,7 @@ const PathStyleSuite* PathStyleTable();
 const GroupSuite* GroupTable();
 const MatchingArtSuite* MatchingArtTable();
 const TransformArtSuite* TransformArtTable();
+const HitTestSuite* HitTestTable();
 
 const ArtStyleSuite* ArtStyleTable();
 const ArtStyleParserSuite* ArtStyleParserTable();

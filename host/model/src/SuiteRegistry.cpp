@@ -147,6 +147,7 @@ const void* SuiteRegistry::Table(std::string_view name)
         HOSTSIM_SUITE(GroupSuite, GroupTable),
         HOSTSIM_SUITE(MatchingArtSuite, MatchingArtTable),
         HOSTSIM_SUITE(TransformArtSuite, TransformArtTable),
+        HOSTSIM_SUITE(HitTestSuite, HitTestTable),
         HOSTSIM_SUITE(ArtStyleSuite, ArtStyleTable),
         HOSTSIM_SUITE(ArtStyleParserSuite, ArtStyleParserTable),
         HOSTSIM_SUITE(DictionarySuite, DictionaryTable),

@@ -482,6 +482,26 @@ const AnnotatorDrawerSuite kDrawer = {
             },
             &arg);
     },
+    .DrawTextAligned = [](AnnotatorDrawerHandle drawer, const UnicodeString& text, ViewRect rect,
+                          std::int32_t horizontal, std::int32_t vertical, bool final) -> HostErr {
+        DrawCall arg;
+        arg.text = ToUtf8(text);
+        arg.rect = rect;
+        arg.alignH = horizontal;
+        arg.alignV = vertical;
+        arg.final = final;
+        return Record(
+            drawer, "alignedText",
+            [](DrawCall& c, const void* a) {
+                const auto* p = static_cast<const DrawCall*>(a);
+                c.text = p->text;
+                c.rect = p->rect;
+                c.alignH = p->alignH;
+                c.alignV = p->alignV;
+                c.final = p->final;
+            },
+            &arg);
+    },
     .SetFontSize = [](AnnotatorDrawerHandle drawer, double size) -> HostErr {
         return SetState(drawer, [&](HostApp*, DrawCall& s) {
             s.fontSize = size;

@@ -74,6 +74,7 @@ private:
     bool Layer(const std::vector<std::string>& t, std::string* error);
     bool Symbols(const std::vector<std::string>& t, std::string* error);
     bool HostWindow(const std::vector<std::string>& t, std::string* error);
+    bool File(const std::vector<std::string>& t, std::string* error);
     bool Startup(const std::vector<std::string>& t, std::string* error);
     bool Access(const std::vector<std::string>& t, std::string* error);
     bool Path(const std::vector<std::string>& t, std::string* error);

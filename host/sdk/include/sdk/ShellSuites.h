@@ -133,6 +133,10 @@ struct AnnotatorDrawerSuite {
                           int32_t count, bool fill);
     HostErr (*DrawText)(AnnotatorDrawerHandle drawer, const UnicodeString& text, ViewPoint at,
                         bool highlight);
+    // Draws the text inside the rectangle: horizontal 0 left, 1 centred, 2 right; vertical 0
+    // top, 1 centred, 2 bottom. The final flag is passed on as given.
+    HostErr (*DrawTextAligned)(AnnotatorDrawerHandle drawer, const UnicodeString& text,
+                               ViewRect rect, int32_t horizontal, int32_t vertical, bool final);
     HostErr (*SetFontSize)(AnnotatorDrawerHandle drawer, double size);
     HostErr (*SetFontPreset)(AnnotatorDrawerHandle drawer, int32_t preset);
     HostErr (*SetFontByFontKey)(AnnotatorDrawerHandle drawer, FontKey font);
