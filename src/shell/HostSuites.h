@@ -10,6 +10,7 @@ extern const BasicSuite* sBasic;
 
 extern const AccessSuite* sAccess;
 extern const NotifierSuite* sNotifier;
+extern const ContextSuite* sContext;
 extern const UserSuite* sUser;
 extern const FoldersSuite* sFolders;
 extern const PluginSuite* sPlugin;
@@ -30,6 +31,7 @@ extern const AnnotatorSuite* sAnnotator;
 extern const AnnotatorDrawerSuite* sAnnotatorDrawer;
 extern const TransformArtSuite* sTransformArt;
 extern const UndoSuite* sUndo;
+extern const StringFormatUtilsSuite* sStringFormatUtils;
 extern const PanelSuite* sPanel;
 extern const PanelFlyoutMenuSuite* sPanelFlyoutMenu;
 extern const TimerSuite* sTimer;
