@@ -32,7 +32,13 @@ framework::PlugPlugErrorCode SorvanePanelController::RegisterEvent(
 {
     listenEventType = TextOrEmpty(eventType);
     listenCallback = listener;
-    callbackByEvent[listenEventType] = listener;
+    // A listener replaced in the map stops listening, so that the map names every listener
+    // the controller has to remove when it goes.
+    const auto [entry, added] = callbackByEvent.try_emplace(listenEventType, listener);
+    if (!added && entry->second != listener) {
+        CallRemoveEventListener(listenEventType.c_str(), entry->second, this);
+        entry->second = listener;
+    }
     notifierName = TextOrEmpty(notifier);
     return AddEventListener();
 }

@@ -19,8 +19,9 @@ public:
     ~SorvanePanelController() override;
 
     // Listens to the panel's events: listenEventType and listenCallback become eventType and
-    // listener, which is also kept under eventType in callbackByEvent, and the notifier name is
-    // kept. Returns what AddEventListener returns.
+    // listener, which is also kept under eventType in callbackByEvent (a different listener kept
+    // there before is removed from the bridge), and the notifier name is kept. Returns what
+    // AddEventListener returns.
     framework::PlugPlugErrorCode RegisterEvent(const char* eventType,
                                                framework::CsxsEventListener listener,
                                                const char* notifierName);

@@ -120,7 +120,9 @@ TEST_F(PanelControllerBridgeTest, ListenersHaveTheControllerAsContextAndGoWithIt
     EXPECT_EQ(first->listenEventType, "from.panel");
     EXPECT_EQ(first->listenCallback, &Listen);
     EXPECT_EQ(first->notifierName, "Notifier");
-    // A second registration adds to the map; the first listener stays.
+    // A second registration adds to the map; the first listener stays. Registering another
+    // listener for a type replaces the one before, in the map and in the bridge.
+    first->RegisterEvent("from.other", &Listen, "Other");
     first->RegisterEvent("from.other", &OtherListen, "Other");
     EXPECT_EQ(first->callbackByEvent.size(), 2u);
     second.RegisterEvent("from.panel", &Listen, "Notifier");
