@@ -17,6 +17,7 @@ void ResetCom();
 void ResetWindows();
 void ResetModules();
 void ResetLibraries();
+void ResetPanelBridge();
 void ResetMessageBoxes();
 void ResetShell();
 

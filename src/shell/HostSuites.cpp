@@ -3,6 +3,7 @@
 // sBasic, sAccess, sPlugin and sNotifier are defined with the framework, which calls through
 // them itself (framework/FrameworkSuites.h).
 
+const ContextSuite* sContext = nullptr;
 const UserSuite* sUser = nullptr;
 const FoldersSuite* sFolders = nullptr;
 const MenuSuite* sMenu = nullptr;
@@ -23,6 +24,7 @@ const AnnotatorDrawerSuite* sAnnotatorDrawer = nullptr;
 const TransformArtSuite* sTransformArt = nullptr;
 const HitTestSuite* sHitTest = nullptr;
 const UndoSuite* sUndo = nullptr;
+const StringFormatUtilsSuite* sStringFormatUtils = nullptr;
 const PanelSuite* sPanel = nullptr;
 const PanelFlyoutMenuSuite* sPanelFlyoutMenu = nullptr;
 const TimerSuite* sTimer = nullptr;

@@ -10,6 +10,7 @@ extern const BasicSuite* sBasic;
 
 extern const AccessSuite* sAccess;
 extern const NotifierSuite* sNotifier;
+extern const ContextSuite* sContext;
 extern const UserSuite* sUser;
 extern const FoldersSuite* sFolders;
 extern const PluginSuite* sPlugin;
@@ -31,6 +32,7 @@ extern const AnnotatorDrawerSuite* sAnnotatorDrawer;
 extern const TransformArtSuite* sTransformArt;
 extern const HitTestSuite* sHitTest;
 extern const UndoSuite* sUndo;
+extern const StringFormatUtilsSuite* sStringFormatUtils;
 extern const PanelSuite* sPanel;
 extern const PanelFlyoutMenuSuite* sPanelFlyoutMenu;
 extern const TimerSuite* sTimer;

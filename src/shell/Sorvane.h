@@ -178,7 +178,11 @@ public:
     void AddTextLabel(const std::string& text, double x, double y, int32_t commitKind,
                       FontKey previewFont, std::string fontName, const char16_t* styleName);
 
-    // Creates the eight panel controllers (once) and sets panelControllersCreated.
+    // Sets panelControllersCreated, applies the host's theme (without drawing resources), creates
+    // the eight panel controllers in the order of the panel table, then has each load its
+    // extension, listen to its panel, hide it and keep the theme message as pending. No result
+    // is examined: without the bridge library the controllers exist and do nothing. Called once,
+    // while panelControllersCreated is 0 (body in panels/PanelTable.cpp).
     void CreatePanelControllers();
     // The eight panel controllers (null when not created) in the order they are hidden and sent
     // the theme: tool, command, setting, 3D setting, piecewise, drawing setting, import assets,
@@ -210,10 +214,14 @@ public:
     std::string BuildImportAssetsMessage() const;
     // "parameterCalculate": the current values of the formula constants a, b and c.
     std::string BuildParameterCalculateMessage() const;
-    // Handlers of the incoming panel events (the event's data text).
+    // Handlers of the incoming panel events (the event's data text), one per panel; the panel
+    // listeners call them (panels/PanelTable.h).
     void OnCommandPanelEvent(const char* eventData);
     void OnToolPanelEvent(const char* eventData);
     void OnSettingPanelEvent(const char* eventData);
+    void On3DSettingPanelEvent(const char* eventData);
+    void OnDrawingSettingPanelEvent(const char* eventData);
+    void OnDrawPiecewisePanelEvent(const char* eventData);
     void OnImportAssetsPanelEvent(const char* eventData);
     void OnParameterControlPanelEvent(const char* eventData);
 

@@ -7,11 +7,9 @@ namespace {
 // Suites the plug-in holds but nothing calls yet: untyped pointers. A suite that gains a
 // declared struct moves to shell/HostSuites.h with a typed pointer.
 const void* sSpPlugIns = nullptr;
-const void* sContext = nullptr;
 const void* sFilePath = nullptr;
 const void* sSpBlocks = nullptr;
 const void* sSpInterface = nullptr;
-const void* sStringFormatUtils = nullptr;
 const void* sApplication = nullptr;
 const void* sRealMath = nullptr;
 const void* sControlBar = nullptr;

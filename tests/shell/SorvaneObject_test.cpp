@@ -118,7 +118,7 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
 {
     Sorvane p(Handle<PluginRef>(0x77));
     auto* annotator = new Annotator();
-    auto* panel = new SorvanePanelController("id");
+    auto* panel = new SorvanePanelController("id", "");
     p.annotator = annotator;
     p.commandPanel = panel;
     p.appStartedNotifier = Handle<NotifierHandle>(0x10);

@@ -142,7 +142,7 @@ ScenarioResult ScenarioRunner::Run(std::string_view text, std::string_view name)
         std::vector<std::string> tokens;
         std::string error;
         bool ok = TokenizeScenarioLine(line, &tokens, &error);
-        if (ok && !tokens.empty()) ok = Execute(tokens, &error);
+        if (ok && !tokens.empty()) ok = Execute(tokens, &error) && CheckPanelMessages(&error);
         if (!ok) {
             result.ok = false;
             result.line = lineNo;
@@ -210,6 +210,8 @@ std::span<const ScenarioCommand> ScenarioRunner::Commands()
         {"symbols", 1, 1, "symbols FILE", &R::Symbols},
         {"host-window", 2, 2, "host-window CLASS TITLE", &R::HostWindow},
         {"file", 1, kMany, "file WINDOWS-PATH LINE...", &R::File},
+        {"refuse-plugplug", 0, kMany, "refuse-plugplug [FUNCTION...]", &R::RefusePlugPlug},
+        {"ui-theme", 1, 1, "ui-theme light/dark", &R::UiTheme},
         {"startup", 0, 0, "startup", &R::Startup},
         {"shutdown", 0, 0, "shutdown", &R::Access},
         {"reload", 0, 0, "reload", &R::Access},
@@ -225,7 +227,7 @@ std::span<const ScenarioCommand> ScenarioRunner::Commands()
         {"deselect-tool", 0, 0, "deselect-tool", &R::DeselectTool},
         {"menu", 1, 1, "menu NAME", &R::Menu},
         {"notify", 1, 1, "notify TYPE", &R::Notify},
-        {"panel", 1, kMany, "panel EXTENSION-ID KEY=VALUE...", &R::Panel},
+        {"panel", 1, kMany, "panel EXTENSION-ID KEY=VALUE/KEY@=FILE.../TEXT", &R::Panel},
         {"save-json", 1, 1, "save-json FILE", &R::Save},
         {"save-svg", 1, 1, "save-svg FILE", &R::Save},
         {"save-preview", 1, 1, "save-preview FILE", &R::Save},
@@ -408,6 +410,7 @@ bool ScenarioRunner::Startup(const std::vector<std::string>&, std::string* error
         host_.AttachPlugin(entry);
     }
     started_ = true;
+    RegisterPanelBridge();
     host_.Startup();
     return true;
 }
@@ -579,14 +582,6 @@ bool ScenarioRunner::Notify(const std::vector<std::string>& t, std::string* erro
     if (!RequirePlugin(t[0], error)) return false;
     host_.Notify(t[1]);
     return true;
-}
-
-bool ScenarioRunner::Panel(const std::vector<std::string>&, std::string* error)
-{
-    *error =
-        "panel: this host has no HTML panel event bridge yet, so panel events cannot be "
-        "delivered";
-    return false;
 }
 
 bool ScenarioRunner::Save(const std::vector<std::string>& t, std::string* error)

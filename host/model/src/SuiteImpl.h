@@ -142,6 +142,9 @@ const TimerSuite* TimerTable();
 const UserInterfaceThemeSuite* ThemeTable();
 const ActionManagerSuite* ActionManagerTable();
 const CsxsExtensionSuite* CsxsExtensionTable();
+// SuitesPanelBridge.cpp
+const ContextSuite* ContextTable();
+const StringFormatUtilsSuite* StringFormatUtilsTable();
 
 const DocumentSuite* DocumentTable();
 const DocumentListSuite* DocumentListTable();

@@ -136,6 +136,8 @@ const void* SuiteRegistry::Table(std::string_view name)
         HOSTSIM_SUITE(UserInterfaceThemeSuite, ThemeTable),
         HOSTSIM_SUITE(ActionManagerSuite, ActionManagerTable),
         HOSTSIM_SUITE(CsxsExtensionSuite, CsxsExtensionTable),
+        HOSTSIM_SUITE(ContextSuite, ContextTable),
+        HOSTSIM_SUITE(StringFormatUtilsSuite, StringFormatUtilsTable),
         HOSTSIM_SUITE(DocumentSuite, DocumentTable),
         HOSTSIM_SUITE(DocumentListSuite, DocumentListTable),
         HOSTSIM_SUITE(DocumentViewSuite, DocumentViewTable),

@@ -550,6 +550,8 @@ const UndoSuite kUndo = {
         return WithHost([&](HostApp* h) {
             h->Journal().undoText = ToUtf8(undoText);
             h->Journal().redoText = ToUtf8(redoText);
+            LogCall(*h, "SetUndoText",
+                    {{"undo", h->Journal().undoText}, {"redo", h->Journal().redoText}}, kNoErr);
             return kNoErr;
         });
     },
@@ -705,12 +707,16 @@ const TimerSuite kTimer = {
 
 const UserInterfaceThemeSuite kTheme = {
     .GetUIThemeColor = [](std::int32_t kind, std::int32_t state, ThemeColor* color) -> HostErr {
-        if (color == nullptr || kind < 0 || state < 0) return kBadParameterErr;
-        // A dark theme: grays that differ by kind and state, so that tests can tell them apart.
-        const double v =
-            0.2 + 0.05 * static_cast<double>(kind % 10) + 0.01 * static_cast<double>(state % 10);
-        *color = {1.0, v, v, v};
-        return kNoErr;
+        return WithHost([&](HostApp* h) {
+            if (color == nullptr || kind < 0 || state < 0) return kBadParameterErr;
+            // Grays that differ by kind and state, so that tests can tell them apart: dark ones
+            // from 0.2 up, or light ones from 0.9 down.
+            const double step =
+                0.05 * static_cast<double>(kind % 10) + 0.01 * static_cast<double>(state % 10);
+            const double v = h->lightUiTheme ? 0.9 - step : 0.2 + step;
+            *color = {1.0, v, v, v};
+            return kNoErr;
+        });
     },
 };
 

@@ -18,10 +18,9 @@
 namespace platform::control {
 
 // Puts every part back to its initial state: empty environment, no mounts, no write or
-// allocation fault,
-// simulated clocks at their start values, COM counts 0, no windows, screen 1920 x 1080,
-// no modules or libraries, no recorded message boxes or shell requests and no scripted
-// answers.
+// allocation fault, simulated clocks at their start values, COM counts 0, no windows, screen
+// 1920 x 1080, no modules or libraries (nor anything the panel bridge stand-in recorded,
+// platform/PanelBridge.h), no recorded message boxes or shell requests and no scripted answers.
 void Reset();
 
 // ---- Environment

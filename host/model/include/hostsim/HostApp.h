@@ -109,6 +109,8 @@ public:
     int keepLoadedLocks = 0;
     std::string selectedToolName;  // a host tool chosen by name
     ObjectId selectedTool = 0;
+    std::vector<AppContextRecord> appContexts;  // open, in the order of opening
+    bool lightUiTheme = false;  // the theme suite answers the light colour set, else the dark one
 
     ToolRecord* FindTool(ObjectId id) { return FindRecord(tools, id); }
     // The tool added under the name or with that title text; null when none was.
@@ -151,6 +153,13 @@ public:
     HostErr GoMenuItem(ObjectId item);
     // Calls the panel's flyout handler with the item id.
     bool ChooseFlyoutItem(ObjectId panel, std::uint32_t itemId);
+    // An event from an HTML panel: hands it to every listener of its type that the plug-in added
+    // to the panel bridge library (platform/PanelBridge.h), inside a new undo context like a
+    // message. A host application context still open when the delivery returns is logged
+    // ("AppContextLeftOpen") and stays listed in appContexts. Returns how many listeners got it.
+    int DeliverPanelEvent(const std::string& type, const std::string& data);
+    // The type of the panel event being delivered; empty outside a delivery.
+    const std::string& DeliveringPanelEvent() const { return deliveringPanelEvent_; }
     HostErr LastResult() const { return lastResult_; }
     bool StartupFailed() const { return startupFailed_; }
     HostErr StartupResult() const { return startupResult_; }
@@ -167,6 +176,7 @@ private:
     HostErr lastResult_ = kNoErr;
     bool startupFailed_ = false;
     HostErr startupResult_ = kNoErr;
+    std::string deliveringPanelEvent_;
 
     HostErr SendTool(const char* selector, ObjectId tool, ArtworkPoint cursor,
                      std::uint32_t modifiers);

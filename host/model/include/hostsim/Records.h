@@ -118,6 +118,12 @@ struct ActionRecord {
     std::vector<std::pair<std::string, std::string>> parameters;
 };
 
+// A host application context the plug-in opened and has not closed.
+struct AppContextRecord {
+    ObjectId id = 0;
+    std::string panelEvent;  // the type of the panel event it was opened in; empty: outside one
+};
+
 // The record of an id in a list of records; null when none has it.
 template <class R>
 R* FindRecord(std::vector<R>& records, ObjectId id)

@@ -85,11 +85,23 @@ private:
     bool Menu(const std::vector<std::string>& t, std::string* error);
     bool Notify(const std::vector<std::string>& t, std::string* error);
     bool Panel(const std::vector<std::string>& t, std::string* error);
+    bool RefusePlugPlug(const std::vector<std::string>& t, std::string* error);
+    bool UiTheme(const std::vector<std::string>& t, std::string* error);
+
+    // The panel bridge library at start-up: registered with every function but those left out,
+    // unless it is left out whole.
+    void RegisterPanelBridge() const;
+    // Reads every message the plug-in sent its panels since the last check as a panel does;
+    // false with a message naming the first one that is not valid JSON.
+    bool CheckPanelMessages(std::string* error);
     bool Save(const std::vector<std::string>& t, std::string* error);
 
     HostApp& host_;
     ScenarioOptions options_;
     bool started_ = false;
+    bool panelBridgeLeftOut_ = false;
+    std::vector<std::string> panelBridgeFunctionsLeftOut_;
+    std::size_t panelMessagesChecked_ = 0;
 };
 
 }  // namespace hostsim

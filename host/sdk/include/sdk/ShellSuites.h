@@ -21,6 +21,16 @@ struct PluginSuite {
     HostErr (*GetPluginName)(PluginRef plugin, std::string* name);
 };
 
+// The host application context a plug-in works in while it acts outside a host message (an
+// event from one of its HTML panels, for instance).
+struct ContextSuite {
+    static constexpr const char* kName = "AI Context Suite";
+    static constexpr int32_t kVersion = 10;
+    HostErr (*PushAppContext)(PluginRef plugin, AppContextHandle* context);
+    // Closes a context PushAppContext opened; contexts close in any order.
+    HostErr (*PopAppContext)(AppContextHandle context);
+};
+
 struct NotifierSuite {
     static constexpr const char* kName = "AI Notifier Suite";
     static constexpr int32_t kVersion = 4;
@@ -150,6 +160,14 @@ struct UndoSuite {
     // Undoes the changes of the current host context.
     HostErr (*UndoChanges)();
     HostErr (*SetUndoText)(const UnicodeString& undoText, const UnicodeString& redoText);
+};
+
+struct StringFormatUtilsSuite {
+    static constexpr const char* kName = "AI String Format Utils Suite";
+    static constexpr int32_t kVersion = 3;
+    // The number a whole text writes (blanks around it allowed); kBadParameterErr for any other
+    // text.
+    HostErr (*StringToReal)(const char* text, double* value);
 };
 
 struct PanelSize {
