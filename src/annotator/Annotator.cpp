@@ -1,5 +1,7 @@
 #include "annotator/Annotator.h"
 
+#include <algorithm>
+
 #include "geometry/PathGeometry.h"
 #include "shell/HostSuites.h"
 
@@ -21,13 +23,21 @@ HostErr Annotator::Draw(AnnotatorMessage*)
     return kNoErr;
 }
 
-HostErr Annotator::DrawCommandPreview(AnnotatorMessage*) { return kNoErr; }
-
-HostErr Annotator::DrawPiecewisePreview(AnnotatorMessage*) { return kNoErr; }
-
 HostErr Annotator::DrawMessageLists(AnnotatorMessage*) { return kNoErr; }
 
-HostErr Annotator::InvalidateArtworkRect(const ArtworkRect&) { return kNoErr; }
+HostErr Annotator::InvalidateArtworkRect(const ArtworkRect& rect)
+{
+    if (sDocumentView == nullptr || sDocumentView->ArtworkPointToViewPoint == nullptr)
+        return kNoErr;
+    const ArtworkPoint topLeft{rect.left, rect.top};
+    const ArtworkPoint bottomRight{rect.right, rect.bottom};
+    ViewPoint a;
+    ViewPoint b;
+    sDocumentView->ArtworkPointToViewPoint(nullptr, &topLeft, &a);
+    sDocumentView->ArtworkPointToViewPoint(nullptr, &bottomRight, &b);
+    return InvalidateViewRect(
+        ViewRect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+}
 
 HostErr Annotator::InvalidateViewRect(const ViewRect& rect)
 {

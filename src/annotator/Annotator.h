@@ -79,10 +79,19 @@ struct ToolScratch {
     int32_t pickStateB = 0;
 };
 
-// Text-frame outlines made for the transform previews, and arts the transform previews and the
-// transformed copies leave out.
+// One closed contour of a glyph outline: the host path segments and their bounds.
+struct OutlineContour {
+    std::vector<PathSegment> segments;
+    ArtworkRect bounds;
+};
+
+// The contours of one glyph shape: the last is the outer contour, the others lie inside it.
+using OutlineContourGroup = std::vector<OutlineContour>;
+
+// Text-frame outlines made for the transform previews (per text frame its contour groups), and
+// arts the transform previews and the transformed copies leave out.
 struct OutlineCache {
-    std::map<ArtHandle, std::vector<double>> outlines;
+    std::map<ArtHandle, std::vector<OutlineContourGroup>> outlines;
     std::vector<ArtHandle> excludedArts;
 };
 
@@ -101,9 +110,20 @@ public:
     HostErr PreDraw(AnnotatorMessage* message);
     // The mode-0 draw: the active tool's preview.
     HostErr Draw(AnnotatorMessage* message);
-    // The mode-1 and mode-2 draws.
+    // The mode-1 and mode-2 draws (bodies in src/conictools/CommandPreviews.cpp): the selection
+    // mapped by each of the FigureList's copyMatrices (mode 1 only), previewBounds invalidated
+    // when the zoom changed since the last such draw (a zoom that is not a number counts as a
+    // change), then the FigureList. Both return 0.
     HostErr DrawCommandPreview(AnnotatorMessage* message);
     HostErr DrawPiecewisePreview(AnnotatorMessage* message);
+    // Draws the selected paths, compound paths and text frames (those not in excludedArts)
+    // mapped by the matrix in shades of their paint, and invalidates their mapped bounds grown
+    // by 10 (src/conictools/TransformedSelection.cpp).
+    void DrawTransformedSelection(AnnotatorMessage* message, const TransformMatrix& matrix);
+    // Fills outlineCache for a text frame with the contour groups of its glyph outlines; the
+    // outlines the host makes for it are disposed again. Nothing for an art that is not a text
+    // frame.
+    void CacheArtOutline(ArtHandle art);
     // Draws the FigureList's two message-line lists at the view's top-right corner.
     HostErr DrawMessageLists(AnnotatorMessage* message);
     // Invalidates an artwork rectangle (converted to view pixels) through the annotator suite.

@@ -18,4 +18,14 @@ struct ArtBoundsEntry {
     ArtBoundsEntry(double l, double t, double r, double b, ArtHandle a)
         : left(l), top(t), right(r), bottom(b), area(std::fabs((r - l) * (t - b))), art(a)
     {}
+
+    // A strict weak order in which an entry whose rectangle contains another's comes before it:
+    // left ascending, then top descending, right descending, bottom ascending.
+    bool SortsBefore(const ArtBoundsEntry& other) const
+    {
+        if (left != other.left) return left < other.left;
+        if (top != other.top) return top > other.top;
+        if (right != other.right) return right > other.right;
+        return bottom < other.bottom;
+    }
 };
