@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -78,6 +79,24 @@ bool Style(ArtHandle art, PathStyle* style)
     bool advanced = false;
     return sPathStyle != nullptr && sPathStyle->GetPathStyle != nullptr &&
            sPathStyle->GetPathStyle(art, style, &advanced) == kNoErr;
+}
+
+// The bounds of the anchors and handles (the host's geometric bounds of a path); false for
+// none.
+bool ControlPointBounds(const std::vector<PathSegment>& segments, ArtworkRect* bounds)
+{
+    if (segments.empty()) return false;
+    ArtworkRect r{segments[0].p.x, segments[0].p.y, segments[0].p.x, segments[0].p.y};
+    for (const PathSegment& s : segments) {
+        for (const ArtworkPoint& p : {s.p, s.in, s.out}) {
+            r.left = std::min(r.left, p.x);
+            r.right = std::max(r.right, p.x);
+            r.bottom = std::min(r.bottom, p.y);
+            r.top = std::max(r.top, p.y);
+        }
+    }
+    *bounds = r;
+    return true;
 }
 
 bool IsFiniteMatrix(const TransformMatrix& m)
@@ -290,24 +309,38 @@ void Annotator::DrawTransformedSelection(AnnotatorMessage* message, const Transf
     std::vector<PreviewShape> shapes;
     // A selected compound path also selects its paths: it is drawn once.
     std::set<ArtHandle> compoundsDrawn;
+    // Most paths share their parent (a layer or a group): its type is asked once.
+    std::map<ArtHandle, int16_t> parentTypes;
+    const auto typeOf = [&](ArtHandle parent) {
+        const auto known = parentTypes.find(parent);
+        return known != parentTypes.end()
+                   ? known->second
+                   : parentTypes.emplace(parent, ArtType(parent)).first->second;
+    };
     for (ArtHandle art : matches) {
         const int16_t type = ArtType(art);
         const ArtHandle parent = type == kPathArt ? Parent(art) : nullptr;
         const ArtHandle compound = type == kCompoundPathArt ? art
-                                   : parent != nullptr && ArtType(parent) == kCompoundPathArt
+                                   : parent != nullptr && typeOf(parent) == kCompoundPathArt
                                        ? parent
                                        : nullptr;
         if (isExcluded(art) || isExcluded(compound)) continue;
         ArtworkRect b;
-        if (Bounds(art, &b)) {
+        bool bounded = false;
+        if (compound == nullptr && type == kPathArt) {
+            // A path's bounds are those of its control points, which are read anyway.
+            shapes.push_back(PathShape(art, false));
+            bounded = ControlPointBounds(shapes.back().segments, &b);
+        } else {
+            bounded = Bounds(art, &b);
+        }
+        if (bounded) {
             box = {std::min(box.left, b.left), std::max(box.top, b.top),
                    std::max(box.right, b.right), std::min(box.bottom, b.bottom)};
             any = true;
         }
         if (compound != nullptr) {
             if (compoundsDrawn.insert(compound).second) AddCompoundShapes(compound, shapes);
-        } else if (type == kPathArt) {
-            shapes.push_back(PathShape(art, false));
         } else if (type == kTextFrameArt) {
             if (outlineCache.outlines.find(art) == outlineCache.outlines.end())
                 CacheArtOutline(art);

@@ -11,7 +11,6 @@
 #include "graphs/GraphFitting.h"
 #include "graphs/MidpointCubic.h"
 #include "shell/Catalog.h"
-#include "shell/FieldTables.h"
 
 namespace {
 
@@ -60,22 +59,14 @@ protected:
                                    hostsim::BlackStroke(1.0), true);
     }
 
-    // The texts of the command's fields, compiled where the field kind asks for it.
+    // The texts of the command's fields, compiled where the field kind asks for it, and the
+    // axes and label check boxes.
     void SetFields(int32_t index, const std::vector<std::string>& texts, int32_t axes = 0,
                    int32_t label = 0)
     {
-        Sorvane& p = Plugin();
-        DeleteExprs(p.paramExpr);
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            p.paramText[kCategory][index][i] = texts[i];
-            const int32_t kind = FieldKind[kCategory][index][i];
-            if (!IsCompiledFieldKind(kind)) continue;
-            p.paramExpr[i] = new ExprNode();
-            p.paramExpr[i]->SetFlags(static_cast<ExprVarFlags>(kind));
-            EXPECT_TRUE(ParseExpr(*p.paramExpr[i], texts[i], "T")) << texts[i];
-        }
-        p.checkValue[kCategory][index][0] = axes;
-        p.checkValue[kCategory][index][1] = label;
+        EXPECT_TRUE(figuresdemo::SetCommandFields(Plugin(), kCategory, index, texts));
+        Plugin().checkValue[kCategory][index][0] = axes;
+        Plugin().checkValue[kCategory][index][1] = label;
     }
     void Graph(const std::string& f, const std::string& m, const std::string& n,
                const std::string& precision, int32_t axes = 0, const std::string& ratio = "15")
@@ -200,7 +191,8 @@ TEST_F(GraphCommandTest, RefusesInputsItCannotDrawWithOneMessage)
     };
     const RefusalCase cases[] = {
         {"precision 0", {"x", "0", "1", "0", "15"}, "곡선의 정밀도: "},
-        {"precision without leading digits", {"x", "0", "1", "\\frac{20}{2}", "15"},
+        {"precision without leading digits",
+         {"x", "0", "1", "\\frac{20}{2}", "15"},
          "곡선의 정밀도: "},
         {"negative precision", {"x", "0", "1", "-4", "15"}, "곡선의 정밀도: "},
         {"more samples than drawn", {"x", "0", "1", "100000", "15"}, "곡선의 정밀도: "},

@@ -70,7 +70,7 @@ void BuildFiguresDemo(FigureStage& stage)
                      PreviewColorCommit, PreviewColorWhite);
 }
 
-FiguresDemoPictures DrawFiguresDemo(FigureStage& stage, const std::string& arrowheadsFile)
+void UseArrowheadLibrary(FigureStage& stage, const std::string& arrowheadsFile)
 {
     const std::filesystem::path file(arrowheadsFile);
     platform::control::Reset();
@@ -78,6 +78,11 @@ FiguresDemoPictures DrawFiguresDemo(FigureStage& stage, const std::string& arrow
     const std::string windowsFile = std::string(kLibraryFolder) + "\\" + file.filename().string();
     std::strncpy(stage.plugin.arrowheadsFile, windowsFile.c_str(),
                  sizeof stage.plugin.arrowheadsFile - 1);
+}
+
+FiguresDemoPictures DrawFiguresDemo(FigureStage& stage, const std::string& arrowheadsFile)
+{
+    UseArrowheadLibrary(stage, arrowheadsFile);
     stage.annotator->zoom = 1.0;
     BuildFiguresDemo(stage);
 

@@ -20,6 +20,10 @@ struct FiguresDemoPictures {
 // dashed marks and a grey ring (one compound path of two contours).
 void BuildFiguresDemo(FigureStage& stage);
 
+// Makes the file of this machine the stage's arrowhead library (a Windows folder of the
+// stand-in platform is mounted on its folder). Resets the platform's stand-in state first.
+void UseArrowheadLibrary(FigureStage& stage, const std::string& arrowheadsFile);
+
 // Builds the demo on the stage, renders the preview and commits the list; the arrowheads come
 // from arrowheadsFile, a file of this machine (the user's arrowhead library).
 FiguresDemoPictures DrawFiguresDemo(FigureStage& stage, const std::string& arrowheadsFile);

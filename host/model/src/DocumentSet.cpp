@@ -298,11 +298,14 @@ const Art* DocumentSet::FindArt(ObjectId id) const
     return doc != nullptr ? doc->FindArt(id) : nullptr;
 }
 
-Document* DocumentSet::DocumentOfArt(ObjectId id)
+Document* DocumentSet::DocumentOfArt(ObjectId id, Art** art)
 {
     if (id == 0) return nullptr;
     for (Document& d : documents_) {
-        if (d.FindArt(id) != nullptr) return &d;
+        Art* found = d.FindArt(id);
+        if (found == nullptr) continue;
+        if (art != nullptr) *art = found;
+        return &d;
     }
     return nullptr;
 }

@@ -77,8 +77,8 @@ public:
     // The art of a handle or an id, in any open document; null when it is disposed or foreign.
     Art* FindArt(ArtHandle art);
     const Art* FindArt(ObjectId id) const;
-    // The open document holding the art; null when none does.
-    Document* DocumentOfArt(ObjectId id);
+    // The open document holding the art; null when none does. With `art`, the art as well.
+    Document* DocumentOfArt(ObjectId id, Art** art = nullptr);
     ArtHandle HandleOfArt(ObjectId id) const { return handles_.ToHandle<ArtHandle>(id); }
     ObjectId IdOfArt(ArtHandle art) const { return handles_.FromHandle(art); }
     // A symbol of an open or source document; null for any other id.
