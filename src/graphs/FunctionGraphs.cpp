@@ -65,6 +65,14 @@ std::string TakeEngineMessages()
     return text;
 }
 
+// The range m < x < n (or m < t < n), the precision and the ratio of a graph.
+struct GraphRange {
+    double m = 0.0;
+    double n = 0.0;
+    int32_t precision = 0;
+    double ratio = 0.0;
+};
+
 // One run of a graph body: where its inputs are and where its messages go.
 class GraphRun {
 public:
@@ -100,6 +108,13 @@ public:
         return false;
     }
 
+    // The fields every graph has, in this order from field `first`: m, n, the precision and the
+    // ratio; false with a message for the first that cannot be used.
+    bool ReadRange(int32_t first, GraphRange* range) const
+    {
+        return ReadPrecision(first + 2, &range->precision) && ReadRatio(first + 3, &range->ratio) &&
+               ReadEnd(first, &range->m) && ReadEnd(first + 1, &range->n);
+    }
     // The precision in field `position`, or a message.
     bool ReadPrecision(int32_t position, int32_t* precision) const
     {
@@ -346,19 +361,14 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     if (annotator == nullptr || !HasCommandInput(category, index) || paramExpr[0] == nullptr)
         return;
     const GraphRun run(*this, category, index);
-    int32_t precision = 0;
-    double ratio = 0.0;
-    double m = 0.0;
-    double n = 0.0;
+    GraphRange range;
     std::vector<ExprTree> derivatives;
-    if (!run.ReadPrecision(3, &precision) || !run.ReadRatio(4, &ratio) || !run.ReadEnd(1, &m) ||
-        !run.ReadEnd(2, &n) || !run.Derive(0, 2, derivatives))
-        return;
+    if (!run.ReadRange(1, &range) || !run.Derive(0, 2, derivatives)) return;
     ExprNode* f = paramExpr[0];
     ExprNode* fd = derivatives[0].get();
     ExprNode* fdd = derivatives[1].get();
 
-    std::vector<double> x = EvenSamples(m, n, precision);
+    std::vector<double> x = EvenSamples(range.m, range.n, range.precision);
     std::vector<double> y(x.size());
     std::vector<double> yd(x.size());
     std::vector<double> ydd(x.size());
@@ -367,7 +377,7 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
         yd[i] = EvaluateExprAt(fd, x[i]);
         ydd[i] = EvaluateExprAt(fdd, x[i]);
     }
-    int32_t last = precision;
+    int32_t last = range.precision;
     if (AbsCount(f) > 0) {
         run.TitleEngineMessages(0);
         if (!run.CornersDone(
@@ -375,7 +385,7 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
             return;
     }
 
-    const GraphFrame frame = FindGraphFrame(*this, commit, ratio);
+    const GraphFrame frame = FindGraphFrame(*this, commit, range.ratio);
     FigureList& list = annotator->figureList;
     AddUnitGuide(list, frame);
     std::vector<FittedPath> paths;
@@ -410,27 +420,23 @@ void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commi
         paramExpr[1] == nullptr)
         return;
     const GraphRun run(*this, category, index);
-    int32_t precision = 0;
-    double ratio = 0.0;
-    double m = 0.0;
-    double n = 0.0;
+    GraphRange range;
     Coordinate cx;
     Coordinate cy;
     cx.f = paramExpr[0];
     cy.f = paramExpr[1];
-    if (!run.ReadPrecision(4, &precision) || !run.ReadRatio(5, &ratio) || !run.ReadEnd(2, &m) ||
-        !run.ReadEnd(3, &n) || !run.Derive(0, 3, cx.derivatives) ||
+    if (!run.ReadRange(2, &range) || !run.Derive(0, 3, cx.derivatives) ||
         !run.Derive(1, 3, cy.derivatives))
         return;
 
     // Every tree of both coordinates reads the sign of |...| at one probe abscissa.
     double probe = -1.0;
     const ProbeGroups probeGroups({cx.Trees(), cy.Trees()}, &probe);
-    std::vector<double> t = EvenSamples(m, n, precision);
+    std::vector<double> t = EvenSamples(range.m, range.n, range.precision);
     cx.Evaluate(t, probe);
     cy.Evaluate(t, probe);
     // The corners of each coordinate, then the other coordinate at the grown samples.
-    int32_t last = precision;
+    int32_t last = range.precision;
     for (Coordinate* c : {&cx, &cy}) {
         if (AbsCount(c->f) == 0) continue;
         const int32_t field = c == &cx ? 0 : 1;
@@ -461,7 +467,7 @@ void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commi
         }
     }
 
-    const GraphFrame frame = FindGraphFrame(*this, commit, ratio);
+    const GraphFrame frame = FindGraphFrame(*this, commit, range.ratio);
     const auto toDocument = [&](const PlaneVector& p) {
         return PlaneVector{frame.originX + frame.unit * p.x, frame.originY + frame.unit * p.y};
     };
