@@ -102,9 +102,16 @@ public:
         SetExprErrorTitle(label.c_str());
         ClearExprErrors();
     }
-    bool FailWithEngineMessages() const
+    // Adds the engine's messages as one; the engine's text on the field when the buffer had no
+    // room for them.
+    bool FailWithEngineMessages(int32_t position) const
     {
-        plugin_.commandInputErrors.push_back(TakeEngineMessages());
+        const std::string messages = TakeEngineMessages();
+        if (messages.empty())
+            return Fail(position, WithNumber(kExprDerivativeTooLargeMessage.substr(
+                                                 0, kExprDerivativeTooLargeMessage.size() - 1),
+                                             kExprDerivativeNodeBudget));
+        plugin_.commandInputErrors.push_back(messages);
         return false;
     }
 
@@ -150,19 +157,19 @@ public:
         for (int k = 0; k < count; ++k) {
             out.emplace_back(DifferentiateByMainVariable(from));
             from = out.back().get();
-            if (from == nullptr || from->valid == 0) return FailWithEngineMessages();
+            if (from == nullptr || from->valid == 0) return FailWithEngineMessages(position);
         }
         return true;
     }
-    // The corner step's result, with a message when it stopped (the engine's, titled by
-    // TitleEngineMessages before the step, or one on the precision field).
-    bool CornersDone(CornerStepResult result, int32_t precisionField) const
+    // The corner step's result, with a message when it stopped (the engine's on the formula's
+    // field, titled by TitleEngineMessages before the step, or one on the precision field).
+    bool CornersDone(CornerStepResult result, int32_t formulaField, int32_t precisionField) const
     {
         switch (result) {
             case CornerStepResult::kDone:
                 return true;
             case CornerStepResult::kDerivativeTooLarge:
-                return FailWithEngineMessages();
+                return FailWithEngineMessages(formulaField);
             case CornerStepResult::kTooManySamples:
                 break;
         }
@@ -174,6 +181,8 @@ private:
     int32_t category_;
     int32_t index_;
 };
+
+bool IsParsed(const ExprNode* tree) { return tree != nullptr && tree->valid == 1; }
 
 int AbsCount(const ExprNode* tree)
 {
@@ -358,7 +367,8 @@ GraphLabel ParameterCurveLabel(std::string_view xFormula, std::string_view yForm
 void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
 {
     // Fields: 0 f(x), 1 m, 2 n, 3 precision, 4 ratio; check 0 axes, check 1 label.
-    if (annotator == nullptr || !HasCommandInput(category, index) || paramExpr[0] == nullptr)
+    // The runner compiles the fields and runs no body with a formula that does not parse.
+    if (annotator == nullptr || !HasCommandInput(category, index) || !IsParsed(paramExpr[0]))
         return;
     const GraphRun run(*this, category, index);
     GraphRange range;
@@ -381,7 +391,8 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     if (AbsCount(f) > 0) {
         run.TitleEngineMessages(0);
         if (!run.CornersDone(
-                Sorvane::InsertAbsBreakPoints(kExprOpAbs, 0, f, fd, fdd, x, &last, y, yd, ydd), 3))
+                Sorvane::InsertAbsBreakPoints(kExprOpAbs, 0, f, fd, fdd, x, &last, y, yd, ydd), 0,
+                3))
             return;
     }
 
@@ -416,8 +427,8 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
 void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commit)
 {
     // Fields: 0 x(t), 1 y(t), 2 m, 3 n, 4 precision, 5 ratio; check 0 axes, check 1 label.
-    if (annotator == nullptr || !HasCommandInput(category, index) || paramExpr[0] == nullptr ||
-        paramExpr[1] == nullptr)
+    if (annotator == nullptr || !HasCommandInput(category, index) || !IsParsed(paramExpr[0]) ||
+        !IsParsed(paramExpr[1]))
         return;
     const GraphRun run(*this, category, index);
     GraphRange range;
@@ -443,7 +454,7 @@ void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commi
         run.TitleEngineMessages(field);
         if (!run.CornersDone(Sorvane::InsertAbsBreakPoints(kExprOpAbs, 0, c->f, c->D(1), c->D(2), t,
                                                            &last, c->value, c->slope, c->second),
-                             4))
+                             field, 4))
             return;
         (c == &cx ? cy : cx).Evaluate(t, probe);
     }
