@@ -18,10 +18,6 @@ Annotator::Annotator() { InitHyperbolaTable(hyperbolaTable); }
 
 Annotator::~Annotator() { FreeCachedGeometry(); }
 
-HostErr Annotator::DrawCommandPreview(AnnotatorMessage*) { return kNoErr; }
-
-HostErr Annotator::DrawPiecewisePreview(AnnotatorMessage*) { return kNoErr; }
-
 void Annotator::ResetToolStyleRow(int32_t group, int32_t index)
 {
     if (group < 0 || group >= kStyleRowGroups || index < 0 || index >= kStyleRowTools) return;

@@ -108,10 +108,19 @@ struct ToolScratch {
     int32_t pickStateB = 0;
 };
 
-// Text-frame outlines made for the transform previews, and arts the transform previews and the
-// transformed copies leave out.
+// One closed contour of a glyph outline: the host path segments and their bounds.
+struct OutlineContour {
+    std::vector<PathSegment> segments;
+    ArtworkRect bounds;
+};
+
+// The contours of one glyph shape: the last is the outer contour, the others lie inside it.
+using OutlineContourGroup = std::vector<OutlineContour>;
+
+// Text-frame outlines made for the transform previews (per text frame its contour groups), and
+// arts the transform previews and the transformed copies leave out.
 struct OutlineCache {
-    std::map<ArtHandle, std::vector<double>> outlines;
+    std::map<ArtHandle, std::vector<OutlineContourGroup>> outlines;
     std::vector<ArtHandle> excludedArts;
 };
 
@@ -139,7 +148,10 @@ public:
     // draws the transformed selection (transformReady) and the FigureList (resultReady,
     // styleChangeReady or stepPreview); draws the hint box while hints are on. Returns 0.
     HostErr Draw(AnnotatorMessage* message);
-    // The mode-1 and mode-2 draws.
+    // The mode-1 and mode-2 draws (bodies in src/conictools/CommandPreviews.cpp): the selection
+    // mapped by each of the FigureList's copyMatrices (mode 1 only), previewBounds invalidated
+    // when the zoom changed since the last such draw (a zoom that is not a number counts as a
+    // change), then the FigureList. Both return 0.
     HostErr DrawCommandPreview(AnnotatorMessage* message);
     HostErr DrawPiecewisePreview(AnnotatorMessage* message);
     // Draws the FigureList's two message-line lists in boxes 240 pixels wide at the view's
@@ -244,10 +256,13 @@ public:
     using Preview = bool (Annotator::*)(AnnotatorMessage*);
     static Preview PreviewFor(int32_t toolId);
 
-    // Draws the selected art mapped by the matrix over the view and gathers its bounds into
-    // previewBounds; the document is not changed.
+    // Draws the selected paths, compound paths and text frames (those not in excludedArts)
+    // mapped by the matrix in shades of their paint, and invalidates their mapped bounds grown
+    // by 10 (src/conictools/TransformedSelection.cpp); the document is not changed.
     void DrawTransformedSelection(AnnotatorMessage* message, const TransformMatrix& matrix);
-    // Makes the outline of a text-frame art and keeps it in outlineCache under the art.
+    // Fills outlineCache for a text frame with the contour groups of its glyph outlines; the
+    // outlines the host makes for it are disposed again. Nothing for an art that is not a text
+    // frame.
     void CacheArtOutline(ArtHandle art);
 
     // Copies the nine master style values of tool (group, index) into the working row, keeping

@@ -1,5 +1,5 @@
-// The previews of the conic, calculus, fill-path, partial-path and axis tools, and the drawing
-// of the transformed selection, which are not built yet: each preview shows nothing, so the
+// The previews of the conic, calculus, fill-path, partial-path and axis tools, which are not
+// built yet: each preview shows nothing, so the
 // draw shows only the hint box. A body that gets built takes its line out of this file.
 
 #include "annotator/Annotator.h"
@@ -23,7 +23,3 @@ bool Annotator::PreviewFillPath(AnnotatorMessage*) { return false; }
 bool Annotator::PreviewGetPartialPath(AnnotatorMessage*) { return false; }
 
 bool Annotator::PreviewDrawAxis(AnnotatorMessage*) { return false; }
-
-void Annotator::DrawTransformedSelection(AnnotatorMessage*, const TransformMatrix&) {}
-
-void Annotator::CacheArtOutline(ArtHandle) {}

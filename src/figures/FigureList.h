@@ -30,6 +30,11 @@ inline constexpr RgbColor PreviewColorOriginMark{0, 49000, 32400};
 inline constexpr RgbColor PreviewColorSelectionA{65500, 32750, 65500};
 inline constexpr RgbColor PreviewColorSelectionB{65500, 16375, 65500};
 inline constexpr RgbColor PreviewColorSelectionC{65500, 65500, 65500};
+// The shades of the transformed selection's preview: fills of middle darkness, dark fills, and
+// holes (the inner paths of compound paths and the inner contours of glyphs).
+inline constexpr RgbColor PreviewColorFillMid = PreviewColorSelectionA;
+inline constexpr RgbColor PreviewColorFillDark = PreviewColorSelectionB;
+inline constexpr RgbColor PreviewColorHole = PreviewColorSelectionC;
 
 constexpr bool SameColor(const RgbColor& a, const RgbColor& b)
 {

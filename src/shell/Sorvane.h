@@ -43,6 +43,7 @@ class PathGeometry;
 class SorvanePanelController;
 struct ExprNode;
 struct OperandParameters;
+enum class CornerStepResult : int;
 
 inline constexpr int kPathBufferSize = 1024;
 inline constexpr int kStyleNameSize = 256;  // UTF-16 units of a character-style name buffer
@@ -228,6 +229,21 @@ public:
     // Builds the piecewise graph into the FigureList; with commit set commits it.
     void DrawPiecewiseGraph(int32_t commit, int32_t unused1, int32_t unused2);
 
+    // ---- Graph commands (bodies in src/graphs/FunctionGraphs.cpp; see FunctionGraphs.h).
+
+    // Command 2.2: the graph of y = f(x) for m < x < n in the frame of the reference segment,
+    // with axes and label as the command's check boxes ask; commit 0 previews, 1 is the final
+    // run (it may add a reference segment and hands the label over). Appends to the FigureList.
+    void RunGraph2D(int32_t category, int32_t index, int32_t commit);
+    // Command 2.3: the curve (x(t), y(t)) for m < t < n, likewise.
+    void RunParameterCurve2D(int32_t category, int32_t index, int32_t commit);
+
+    // Places the PDF of the last legacy typesetting run into the document as a formula (body in
+    // src/formula/FormulaServices.cpp); 1 when it was placed, 0 when none was ready. The
+    // arguments say which command asks; the placing does not read them.
+    int32_t PlaceTypesetFormula(int32_t category, int32_t index, const std::string& formula,
+                                const std::string& labelScript, bool flag);
+
     // ---- Graph corners (bodies in src/graphs/GraphFitting.cpp; see GraphFitting.h).
 
     // For every node of f with the code (inner nodes first), finds the roots of its child
@@ -235,19 +251,21 @@ public:
     // *n grows by two per root, every array is resized to *n + 1 entries, and y, yd and ydd are
     // evaluated again from f, fd and fdd with one-sided branches: each sample on the branch of
     // the interval after it, the first copy of a pair and the last sample on the branch before.
-    static void InsertAbsBreakPoints(int32_t opCode, int32_t childIndex, ExprNode* f, ExprNode* fd,
-                                     ExprNode* fdd, std::vector<double>& x, int32_t* n,
-                                     std::vector<double>& y, std::vector<double>& yd,
-                                     std::vector<double>& ydd);
+    // A derivative past the node budget or more than kGraphSampleLimit samples stop the step:
+    // the samples are left as they were and the result says why.
+    static CornerStepResult InsertAbsBreakPoints(int32_t opCode, int32_t childIndex, ExprNode* f,
+                                                 ExprNode* fd, ExprNode* fdd,
+                                                 std::vector<double>& x, int32_t* n,
+                                                 std::vector<double>& y, std::vector<double>& yd,
+                                                 std::vector<double>& ydd);
     // The same for a formula over the operand curves f, g and h (null when absent): the
     // operands' parameters move and are inserted with the samples, and the operand banks are
-    // filled before every evaluation.
-    static void InsertCurveExprBreakPoints(int32_t opCode, int32_t childIndex, ExprNode* f,
-                                           ExprNode* fd, ExprNode* fdd, const PathGeometry* curveF,
-                                           const PathGeometry* curveG, const PathGeometry* curveH,
-                                           std::vector<double>& x, OperandParameters& params,
-                                           int32_t* n, std::vector<double>& y,
-                                           std::vector<double>& yd, std::vector<double>& ydd);
+    // filled before every evaluation. Stops as InsertAbsBreakPoints does.
+    static CornerStepResult InsertCurveExprBreakPoints(
+        int32_t opCode, int32_t childIndex, ExprNode* f, ExprNode* fd, ExprNode* fdd,
+        const PathGeometry* curveF, const PathGeometry* curveG, const PathGeometry* curveH,
+        std::vector<double>& x, OperandParameters& params, int32_t* n, std::vector<double>& y,
+        std::vector<double>& yd, std::vector<double>& ydd);
 
     // ---- Space frame and space figures (bodies in src/graphs/SpaceFrame.cpp and
     // SpaceFigures.cpp; the projection in graphs/SpaceFrame.h).

@@ -156,9 +156,21 @@ TEST(Text, OutlinesAreAGroupOfLetterBoxesAboveTheText)
     const hostsim::Art* g = t.host.FindArt(group);
     ASSERT_EQ(g->children.size(), 2u);  // the blank has no box
     const hostsim::Art* second = t.host.FindArt(g->children[1]);
+    EXPECT_EQ(second->kind, hostsim::ArtKind::Path);
     EXPECT_EQ(second->segments[0].p.x, 12.0);  // third character: 2 * 0.6 * 10
     EXPECT_TRUE(second->style.fillPaint);
     EXPECT_EQ(second->style.fill.color.black, 1.0);
+    // A letter with a counter: a compound path of the inner box, then the letter box.
+    const hostsim::Art* first = t.host.FindArt(g->children[0]);
+    EXPECT_EQ(first->kind, hostsim::ArtKind::Compound);
+    ASSERT_EQ(first->children.size(), 2u);
+    const hostsim::Art* counter = t.host.FindArt(first->children[0]);
+    const hostsim::Art* letter = t.host.FindArt(first->children[1]);
+    EXPECT_EQ(letter->segments[0].p.x, 0.0);
+    EXPECT_EQ(letter->segments[2].p.y, 7.0);
+    EXPECT_GT(counter->segments[0].p.x, letter->segments[0].p.x);
+    EXPECT_LT(counter->segments[2].p.y, letter->segments[2].p.y);
+    EXPECT_TRUE(counter->closed && letter->closed);
     // Outlines of a path are refused.
     const ArtHandle p =
         t.host.AddStraightPath({{0, 0}, {1, 1}}, false, hostsim::DefaultPathStyle(), false);

@@ -1,5 +1,6 @@
 #include "hostsim/Scenario.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -217,9 +218,12 @@ std::span<const ScenarioCommand> ScenarioRunner::Commands()
         {"reload", 0, 0, "reload", &R::Access},
         {"unload", 0, 0, "unload", &R::Access},
         {"path", 0, kMany,
-         "path X,Y X,Y ... [closed] [stroke=C,M,Y,K] [fill=C,M,Y,K] [width=W] [selected]",
+         "path X,Y X,Y ... [closed] [stroke=PAINT] [fill=PAINT] [width=W] [dash=D,G] [selected]",
          &R::Path},
         {"curve", 0, kMany, "curve AX,AY,IX,IY,OX,OY ... [options]", &R::Path},
+        {"text", 3, 3, "text X Y \"TEXT\"", &R::Text},
+        {"compound", 1, kMany, "compound ID...", &R::Combine},
+        {"group", 1, kMany, "group ID...", &R::Combine},
         {"select", 1, kMany, "select none/all/ID...", &R::Select},
         {"tool", 1, 1, "tool TITLE/NUMBER", &R::Tool},
         {"move", 2, kMany, "move X Y [alt] [shift] [cmd]", &R::Cursor},
@@ -438,15 +442,43 @@ bool ScenarioRunner::Path(const std::vector<std::string>& t, std::string* error)
     for (std::size_t i = 1; i < t.size(); ++i) {
         const std::string& a = t[i];
         std::vector<double> n;
+        // PAINT: none, C,M,Y,K (process), gray:G (1 = black) or rgb:R,G,B (0 ... 1 each).
         auto color = [&](const std::string& v, Color* c, bool* on) {
             if (v == "none") {
                 *on = false;
                 return true;
             }
-            if (!ParseNumbers(v, 4, &n)) return false;
-            *c = ProcessColor(n[0], n[1], n[2], n[3]);
+            if (v.rfind("gray:", 0) == 0) {
+                if (!ParseNumbers(v.substr(5), 1, &n)) return false;
+                *c = Color{};
+                c->kind = kGrayColor;
+                c->gray = n[0];
+            } else if (v.rfind("rgb:", 0) == 0) {
+                if (!ParseNumbers(v.substr(4), 3, &n)) return false;
+                *c = Color{};
+                c->kind = kThreeColor;
+                c->red = n[0];
+                c->green = n[1];
+                c->blue = n[2];
+            } else {
+                if (!ParseNumbers(v, 4, &n)) return false;
+                *c = ProcessColor(n[0], n[1], n[2], n[3]);
+            }
             *on = true;
             return true;
+        };
+        // D,G,...: one to six dash and gap lengths, not below 0 and not all 0.
+        auto dashes = [&](const std::string& v, DashStyle* dash) {
+            for (std::size_t count = 1; count <= kMaxDashCount; ++count) {
+                if (!ParseNumbers(v, count, &n)) continue;
+                if (std::any_of(n.begin(), n.end(), [](double d) { return d < 0; }) ||
+                    std::all_of(n.begin(), n.end(), [](double d) { return d == 0; }))
+                    return false;
+                dash->length = static_cast<std::int16_t>(count);
+                for (std::size_t k = 0; k < count; ++k) dash->array[k] = static_cast<float>(n[k]);
+                return true;
+            }
+            return false;
         };
         if (a == "closed")
             closed = true;
@@ -454,12 +486,24 @@ bool ScenarioRunner::Path(const std::vector<std::string>& t, std::string* error)
             selected = true;
         else if (a.rfind("stroke=", 0) == 0) {
             if (!color(a.substr(7), &style.stroke.color, &style.strokePaint)) {
-                *error = cmd + ": stroke=C,M,Y,K or stroke=none expected, got '" + a + "'";
+                *error = cmd +
+                         ": stroke=C,M,Y,K, stroke=gray:G, stroke=rgb:R,G,B or stroke=none "
+                         "expected, got '" +
+                         a + "'";
                 return false;
             }
         } else if (a.rfind("fill=", 0) == 0) {
             if (!color(a.substr(5), &style.fill.color, &style.fillPaint)) {
-                *error = cmd + ": fill=C,M,Y,K or fill=none expected, got '" + a + "'";
+                *error = cmd +
+                         ": fill=C,M,Y,K, fill=gray:G, fill=rgb:R,G,B or fill=none expected, "
+                         "got '" +
+                         a + "'";
+                return false;
+            }
+        } else if (a.rfind("dash=", 0) == 0) {
+            if (!dashes(a.substr(5), &style.stroke.dash)) {
+                *error =
+                    cmd + ": dash=D,G expected (lengths not below 0, not all 0), got '" + a + "'";
                 return false;
             }
         } else if (a.rfind("width=", 0) == 0) {
@@ -489,6 +533,36 @@ bool ScenarioRunner::Path(const std::vector<std::string>& t, std::string* error)
         return false;
     }
     host_.AddPath(segs, closed, style, selected);
+    return true;
+}
+
+bool ScenarioRunner::Text(const std::vector<std::string>& t, std::string* error)
+{
+    if (!RequireDocument(t[0], error)) return false;
+    ArtworkPoint p;
+    if (!ParsePoint(t, 1, &p, error)) return false;
+    host_.AddPointText(p, platform::Utf8ToUtf16(t[3]));
+    return true;
+}
+
+bool ScenarioRunner::Combine(const std::vector<std::string>& t, std::string* error)
+{
+    const std::string& cmd = t[0];
+    if (!RequireDocument(cmd, error)) return false;
+    std::vector<ObjectId> ids;
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        long long id;
+        if (!ParseInt(t[i], &id) || id <= 0) {
+            *error = cmd + ": '" + t[i] + "' is not an art id";
+            return false;
+        }
+        ids.push_back(static_cast<ObjectId>(id));
+    }
+    std::string why;
+    if (host_.Combine(cmd == "group" ? ArtKind::Group : ArtKind::Compound, ids, &why) == 0) {
+        *error = cmd + ": " + why;
+        return false;
+    }
     return true;
 }
 

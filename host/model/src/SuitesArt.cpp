@@ -13,11 +13,9 @@ namespace hostsim::impl {
 bool LookupArt(HostApp* host, ArtHandle handle, Document** doc, Art** art)
 {
     if (host == nullptr) return false;
-    const ObjectId id = host->FromHandle(handle);
-    Document* d = host->DocumentOfArt(id);
+    Document* d = host->DocumentOfArt(host->FromHandle(handle), art);
     if (d == nullptr) return false;
     *doc = d;
-    *art = d->FindArt(id);
     return true;
 }
 

@@ -78,6 +78,8 @@ private:
     bool Startup(const std::vector<std::string>& t, std::string* error);
     bool Access(const std::vector<std::string>& t, std::string* error);
     bool Path(const std::vector<std::string>& t, std::string* error);
+    bool Text(const std::vector<std::string>& t, std::string* error);
+    bool Combine(const std::vector<std::string>& t, std::string* error);
     bool Select(const std::vector<std::string>& t, std::string* error);
     bool Tool(const std::vector<std::string>& t, std::string* error);
     bool Cursor(const std::vector<std::string>& t, std::string* error);
