@@ -102,11 +102,13 @@ private:
         previous_ = '\0';
     }
 
+    // A negative width draws nothing; a dash or gap that is not positive draws solid, as SVG
+    // viewers do.
     void Stroke(const std::vector<double>& u)
     {
         shapes_.stroked = true;
-        shapes_.strokeWidth = u[0];
-        if (u.size() >= 3) {
+        shapes_.strokeWidth = std::max(u[0], 0.0);
+        if (u.size() >= 3 && u[1] > 0 && u[2] > 0) {
             shapes_.dashed = true;
             shapes_.dash = u[1];
             shapes_.gap = u[2];

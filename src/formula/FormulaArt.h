@@ -75,7 +75,8 @@ struct FormulaShapes {
 //   list;
 // - "!rect" x, y, w, h and "!clipRect" (its numbers 0, 1, 4, 5) make rectangles, "!text:S:
 //   STYLE:TEXT" x, y a text (no text for an empty TEXT), "!stroke" as the first step strokes
-//   the list; any other letter draws nothing.
+//   the list (a negative width as 0, dashed only when dash and gap are positive); any other
+//   letter draws nothing.
 // A piece that would hold a number that is not finite is left out.
 FormulaShapes DrawSvgCommandList(const SvgCommandList& list);
 

@@ -126,6 +126,7 @@ const DrawCase kDrawCases[] = {
     {"dashed", "!stroke 70 140 140; M 0 0; L 9 0", "stroke 70 dash 140 140 | path open 0 0, 9 0"},
     {"a stroke after the first step is ignored", "M 0 0; L 1 0; L 0 0; Z; !stroke 5",
      "path closed 0 0, 1 0"},
+    {"negative width and dash", "!stroke -5 -1 2; M 0 0; L 9 0", "stroke 0 | path open 0 0, 9 0"},
     // Rectangles and text.
     {"rect", "!rect 10 20 30 -5", "rect 10 20 40 15"},
     {"clip rect", "!clipRect 0 0 0 -1642 10164.7 2339", "clip 0 2339 10164.7 0"},
