@@ -350,47 +350,47 @@ void AppendArcCubics(double x0, double y0, double rx, double ry, double rotation
     const double phi = std::fmod(rotation, 360.0) * kPi / 180;
     const double cosPhi = std::cos(phi);
     const double sinPhi = std::sin(phi);
-    // Half the chord from the end point to the start point, in the ellipse's axes; every length
-    // divided by the largest so that no square overflows.
+    // Half the chord from the end point to the start point, in the ellipse's axes and in units
+    // of its radii: (a, b). Angles and the centre are worked out in these units, so that no
+    // length is squared.
     const double hx = x0 / 2 - x1 / 2;
     const double hy = y0 / 2 - y1 / 2;
-    const double px = cosPhi * hx + sinPhi * hy;
-    const double py = -sinPhi * hx + cosPhi * hy;
-    const double unit = std::max({rx, ry, std::fabs(px), std::fabs(py)});
-    double a = px / rx;  // the chord's half in units of the radii
-    double b = py / ry;
+    double a = (cosPhi * hx + sinPhi * hy) / rx;
+    double b = (-sinPhi * hx + cosPhi * hy) / ry;
     const double lambda = a * a + b * b;
-    if (!std::isfinite(unit) || !std::isfinite(lambda) || !(lambda > 0)) {
+    if (!std::isfinite(lambda) || !(lambda > 0)) {
         straight();
         return;
     }
-    double rxs = rx / unit;
-    double rys = ry / unit;
-    const double xs = px / unit;
-    const double ys = py / unit;
-    double cxs = 0;  // the centre in the ellipse's axes, relative to the chord's middle
-    double cys = 0;
+    double radiusX = rx;
+    double radiusY = ry;
+    double ca = 0;  // the centre from the chord's middle, in units of the radii
+    double cb = 0;
     if (lambda >= 1) {
         // Radii too small to reach: grown until the chord is a diameter.
         const double grow = std::sqrt(lambda);
-        rxs *= grow;
-        rys *= grow;
+        radiusX *= grow;
+        radiusY *= grow;
         a /= grow;
         b /= grow;
     } else {
-        const double coef = (largeArc != sweep ? 1 : -1) * std::sqrt((1 - lambda) / lambda);
-        cxs = coef * rxs * b;
-        cys = -coef * rys * a;
+        // (a, b) / sqrt(lambda) is a unit vector: nothing overflows for a tiny chord.
+        const double root = std::sqrt(lambda);
+        const double coef = (largeArc != sweep ? 1 : -1) * std::sqrt(1 - lambda);
+        ca = coef * (b / root);
+        cb = -coef * (a / root);
     }
-    const double theta1 = std::atan2((ys - cys) / rys, (xs - cxs) / rxs);
-    const double theta2 = std::atan2((-ys - cys) / rys, (-xs - cxs) / rxs);
+    const double theta1 = std::atan2(b - cb, a - ca);
+    const double theta2 = std::atan2(-b - cb, -a - ca);
     double delta = theta2 - theta1;
     if (sweep && delta < 0) delta += 2 * kPi;
     if (!sweep && delta > 0) delta -= 2 * kPi;
-    const double cx = (cosPhi * cxs - sinPhi * cys) * unit + (x0 / 2 + x1 / 2);
-    const double cy = (sinPhi * cxs + cosPhi * cys) * unit + (y0 / 2 + y1 / 2);
-    const double radiusX = rxs * unit;
-    const double radiusY = rys * unit;
+    if (!std::isfinite(delta)) {
+        straight();
+        return;
+    }
+    const double cx = cosPhi * ca * radiusX - sinPhi * cb * radiusY + (x0 / 2 + x1 / 2);
+    const double cy = sinPhi * ca * radiusX + cosPhi * cb * radiusY + (y0 / 2 + y1 / 2);
     auto map = [&](double ux, double uy) {
         return Point{cx + radiusX * cosPhi * ux - radiusY * sinPhi * uy,
                      cy + radiusX * sinPhi * ux + radiusY * cosPhi * uy};

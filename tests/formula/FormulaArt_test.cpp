@@ -236,14 +236,19 @@ TEST(FormulaShapes, ArcsOfKnownShape)
     AppendArcCubics(0, 0, 0, 5, 0, false, true, 3, 4, controls);
     EXPECT_EQ(controls, (std::vector<double>{0, 0, 3, 4, 3, 4}));
 
-    // Lengths near the largest double stay finite.
-    for (const auto& [x1, r] :
-         {std::pair{1e300, 1e300}, std::pair{1.7e308, 1e-300}, std::pair{1e-300, 1e300}}) {
+    // Lengths near the largest and the smallest double stay finite.
+    struct Extreme {
+        double x1, rx, ry, rotation;
+    };
+    for (const Extreme& e : {Extreme{1e300, 1e300, 1e300, 30}, Extreme{1.7e308, 1e-300, 1e-300, 30},
+                             Extreme{1e-300, 1e300, 1e300, 30}, Extreme{1e-30, 1e-30, 1e300, 0},
+                             Extreme{1e300, 1.7e308, 1e-300, 0}, Extreme{1e-161, 1, 1, 0}}) {
         controls.clear();
-        AppendArcCubics(-x1, 0, r, r, 30, true, false, x1, x1, controls);
+        AppendArcCubics(-e.x1, 0, e.rx, e.ry, e.rotation, true, false, e.x1, e.x1, controls);
         ASSERT_FALSE(controls.empty());
-        for (const double v : controls) EXPECT_TRUE(std::isfinite(v)) << x1 << " " << r;
-        EXPECT_EQ(controls[controls.size() - 2], x1);
+        for (const double v : controls) EXPECT_TRUE(std::isfinite(v)) << e.x1 << " " << e.rx;
+        EXPECT_EQ(controls[controls.size() - 2], e.x1);
+        EXPECT_EQ(controls[controls.size() - 1], e.x1);
     }
 }
 
