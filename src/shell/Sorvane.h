@@ -175,6 +175,13 @@ public:
     // Applies the matrix to the selected paths, text frames and compound paths (to copies when
     // flag is set).
     void CopySelectionTransformed(const TransformMatrix& matrix, int32_t flag);
+    // A closed rectangle path art above all art through (left, top), (left, bottom), (right,
+    // bottom), (right, top), in the line style dotBorder (a slot outside 0-9 leaves the host's
+    // style), with the centre point shown as asked; stroke and fill are painted as asked, in the
+    // colour of their record when painted. Its handle goes to *art.
+    void MakeRectangleArt(double left, double top, double right, double bottom, ArtHandle* art,
+                          bool centreVisible, bool strokePaint, const FillStyle& strokeRecord,
+                          bool fillPaint, const FillStyle& fillRecord);
     // Appends one text label of size fontSize to the FigureList.
     void AddTextLabel(const std::string& text, double x, double y, int32_t commitKind,
                       FontKey previewFont, std::string fontName, const char16_t* styleName);
@@ -386,6 +393,13 @@ public:
     // the character style styleName applied; its handle goes to *art.
     void MakeRemappedPointText(const std::string& text, double x, double y, ArtHandle* art,
                                std::string fontName, const char16_t* styleName);
+    // Puts the formula that MathJax typeset as svgText into the current document: one group of
+    // paths, rectangles, clip groups and point text (glyph outlines instead of text with
+    // outlineLetters) at fontSize per 1000 units, y up, the formula's box centre (its origin
+    // when everything is clipped, as in MathJax's output) on the view centre. Nothing without
+    // a document; an empty group for an SVG that draws nothing; nothing when placing it would
+    // make a coordinate that is not finite.
+    void BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLetters);
     // Deletes the legacy typesetting outputs (PDF, DVI, PNG); missing files are no error.
     void DeleteFormulaTempFiles();
 

@@ -24,6 +24,8 @@ inline void SetAllSuites(bool on)
     sArt = on ? HostApp::Suite<ArtSuite>() : nullptr;
     sPath = on ? HostApp::Suite<PathSuite>() : nullptr;
     sPathStyle = on ? HostApp::Suite<PathStyleSuite>() : nullptr;
+    sGroup = on ? HostApp::Suite<GroupSuite>() : nullptr;
+    sTransformArt = on ? HostApp::Suite<TransformArtSuite>() : nullptr;
     sMatchingArt = on ? HostApp::Suite<MatchingArtSuite>() : nullptr;
     sDocument = on ? HostApp::Suite<DocumentSuite>() : nullptr;
     sDocumentList = on ? HostApp::Suite<DocumentListSuite>() : nullptr;

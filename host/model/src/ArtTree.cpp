@@ -1,6 +1,7 @@
 #include "ArtTree.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hostsim {
 
@@ -207,6 +208,22 @@ double TextSize(const Document& doc, const Art& art)
         if (s->features.size) return *s->features.size;
     }
     return 12.0;
+}
+
+TransformMatrix TextMatrix(const Art& text)
+{
+    TransformMatrix m = text.matrix;
+    m.tx = text.anchor.x;
+    m.ty = text.anchor.y;
+    return m;
+}
+
+double MatrixScale(const TransformMatrix& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
+
+TransformMatrix ComposeMatrix(const TransformMatrix& m, const TransformMatrix& o)
+{
+    return {m.a * o.a + m.c * o.b, m.b * o.a + m.d * o.b,          m.a * o.c + m.c * o.d,
+            m.b * o.c + m.d * o.d, m.a * o.tx + m.c * o.ty + m.tx, m.b * o.tx + m.d * o.ty + m.ty};
 }
 
 }  // namespace hostsim

@@ -326,10 +326,19 @@ bool DocumentSet::ArtBounds(const Document& doc, const Art& art, ArtworkRect* bo
         case ArtKind::Path:
             return ControlBounds(art.segments, bounds);
         case ArtKind::Text: {
+            // A box estimated from the size, as set, through the text's transform.
             const double size = TextSize(doc, art);
             const double width = 0.6 * size * static_cast<double>(art.text.size());
-            *bounds = {art.anchor.x, art.anchor.y + 0.75 * size, art.anchor.x + width,
-                       art.anchor.y - 0.25 * size};
+            const TransformMatrix m = TextMatrix(art);
+            bool empty = true;
+            ArtworkRect r;
+            for (const ArtworkPoint& p :
+                 {ArtworkPoint{0, 0.75 * size}, ArtworkPoint{width, 0.75 * size},
+                  ArtworkPoint{0, -0.25 * size}, ArtworkPoint{width, -0.25 * size}}) {
+                const ArtworkPoint q = Transform(m, p);
+                IncludePoint(&r, &empty, q.x, q.y);
+            }
+            *bounds = r;
             return true;
         }
         case ArtKind::Placed:

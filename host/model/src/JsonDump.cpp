@@ -98,12 +98,14 @@ Json ArtJson(const HostApp& host, const Document& doc, const Art& a)
             break;
         }
         case ArtKind::Text: {
+            const TransformMatrix m = TextMatrix(a);
             j["anchor"] = {a.anchor.x, a.anchor.y};
+            j["matrix"] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
             j["text"] = Utf8(a.text);
             j["charStyle"] = Utf8(a.charStyle);
             const CharStyleDef* s = doc.FindCharStyle(a.charStyle);
             j["font"] = s != nullptr ? FontName(host, s->features.font) : "";
-            j["size"] = TextSize(doc, a);
+            j["size"] = TextSize(doc, a) * MatrixScale(m);
             j["fill"] = s != nullptr && s->features.fillColor ? ColorJson(*s->features.fillColor)
                                                               : Json(nullptr);
             break;

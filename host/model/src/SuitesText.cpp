@@ -79,6 +79,8 @@ const TextFrameSuite kTextFrame = {
             Art a;
             a.kind = ArtKind::Text;
             a.anchor = anchor;
+            a.matrix.tx = anchor.x;
+            a.matrix.ty = anchor.y;
             a.style.fillPaint = true;
             a.style.fill.color.kind = kGrayColor;
             a.style.fill.color.gray = 1.0;
