@@ -1,7 +1,9 @@
 // Cost of evaluating parsed formulas, each way in a benchmark of its own, for formula F:
 //   BM_Walk<F>      the engine's recursive walk of the tree (EvaluateExprAtByWalk);
 //   BM_Program<F>   the engine's flat program of the tree, as EvaluateExprAt runs it;
-//   BM_Native<F>    the same formula written as C++;
+//   BM_Native<F>    the same formula written as C++, compiled into the timing loop;
+//   BM_NativeCall<F> that C++ as a function called at each point through a pointer that the
+//                   compiler cannot see through, as a compiled formula would be called;
 //   BM_Muparser<F>  the same formula in muparser, a byte-code interpreter (only when the bench
 //                   is built with the library, and for formulas that it can write).
 // Graph previews evaluate formulas at many sample points, so this is the engine's hot path.
@@ -150,10 +152,11 @@ bool Prepare(benchmark::State& state, ExprNode& root, double& probe)
     return true;
 }
 
-// The value, hidden from the optimizer: it must assume any double came back. (Google
+// The value, hidden from the optimizer: it must assume any value came back. (Google
 // Benchmark's DoNotOptimize on a double variable lets GCC 12 drop the store into the variable,
 // so that the call after it reads whatever was in memory.)
-inline double Opaque(double value)
+template <class T>
+T Opaque(T value)
 {
     asm volatile("" : "+m"(value));
     return value;
@@ -202,6 +205,13 @@ void BM_Native(benchmark::State& state)
     TimeOverSamples(state, 0.5, [](double x, double probe) { return F::Native(x, probe); });
 }
 
+template <class F>
+void BM_NativeCall(benchmark::State& state)
+{
+    double (*const native)(double, double) = Opaque(&F::Native);
+    TimeOverSamples(state, 0.5, [native](double x, double probe) { return native(x, probe); });
+}
+
 #if SORVANE_HAVE_MUPARSER
 template <class F>
 void BM_Muparser(benchmark::State& state)
@@ -240,7 +250,8 @@ void BM_Muparser(benchmark::State& state)
 #define SORVANE_FORMULA_BENCHMARKS(F)  \
     BENCHMARK_TEMPLATE(BM_Walk, F);    \
     BENCHMARK_TEMPLATE(BM_Program, F); \
-    BENCHMARK_TEMPLATE(BM_Native, F);
+    BENCHMARK_TEMPLATE(BM_Native, F);  \
+    BENCHMARK_TEMPLATE(BM_NativeCall, F);
 
 SORVANE_FORMULA_BENCHMARKS(Square)
 SORVANE_MUPARSER_BENCHMARK(Square)

@@ -9,9 +9,9 @@
 //
 // Ownership: a node owns its children, its program and, unless the slot is in
 // SharedExprSlotSet, the double its valueSlot points to. Every node has exactly one parent; a
-// subtree needed twice is copied with CloneExpr. A root is owned by whoever created it: on the heap
-// (released with DeleteExpr) or as a local object (released when it goes out of scope). Releasing a
-// tree is iterative, so even a very deep tree is released without deep recursion.
+// subtree needed twice is copied with CloneExpr. A root is owned by whoever created it: on the
+// heap (released with DeleteExpr) or as a local object (released when it goes out of scope).
+// Releasing a tree is iterative, so even a very deep tree is released without deep recursion.
 
 #include <array>
 #include <cstddef>

@@ -184,6 +184,22 @@ Op UnaryOp(ExprOpCode code)
     return static_cast<Op>(static_cast<int>(first) + code % 10);
 }
 
+// The step of a two-operand code other than + - * /, with both operands on the stack.
+Op BinaryOp(ExprOpCode code)
+{
+    switch (code) {
+        case kExprOpPower:
+        case kExprOpPow:
+            return Op::Power;
+        case kExprOpNthRoot:
+            return Op::NthRoot;
+        case kExprOpLogBase:
+            return Op::LogBase;
+        default:
+            return Op::Powered;
+    }
+}
+
 bool IsRead(const Step& step) { return step.op == Op::PushSlot || step.op == Op::PushConstant; }
 
 // Builds the steps of a tree in post-order. An operand that is a plain leaf (a slot or a
@@ -324,13 +340,7 @@ private:
             Emit(Op::LogBaseConstantBase, 1).left.constant = ExprLogOrZero(left.left.constant);
             return;
         }
-        Step& step = Emit(code == kExprOpPow       ? Op::Power
-                          : code == kExprOpPower   ? Op::Power
-                          : code == kExprOpNthRoot ? Op::NthRoot
-                          : code == kExprOpLogBase ? Op::LogBase
-                                                   : Op::Powered,
-                          2);
-        step.code = code;
+        Emit(BinaryOp(code), 2).code = code;
     }
 
     void Arithmetic(int index, const Step& left, const Step& right, std::size_t leftStart,
@@ -456,11 +466,20 @@ ExprProgram* CurrentProgram(ExprNode& node)
     return CompileExprProgram(node) ? node.program.get() : nullptr;
 }
 
+// The builder writes no step outside the cases of Run: told so, the compiler makes its switch a
+// single jump, without a range check.
+#if defined(_MSC_VER) && !defined(__clang__)
+#define SORVANE_UNREACHABLE() __assume(0)
+#else
+#define SORVANE_UNREACHABLE() __builtin_unreachable()
+#endif
+
 // The switch of Run goes over the step numbers, Case(op), since ArithmeticOp and NestedOp
 // give steps without a name of their own.
 constexpr int Case(Op op) { return static_cast<int>(op); }
 
-// One case per step; the values wait on the stack with the top one held in `top`.
+// One case per step; the values wait on the stack with the top one held in `top`, and `next`
+// points past the others.
 #define SORVANE_UNARY_STEP(Name, code)  \
     case Case(Op::Name):                \
         top = ExprRule<code>(top, 0.0); \
@@ -474,7 +493,7 @@ constexpr int Case(Op op) { return static_cast<int>(op); }
 
 #define SORVANE_ARITHMETIC_STEPS(index)                                                  \
     case Case(ArithmeticOp(index, kStackStack)):                                         \
-        top = ExprRule<kArithmeticCodes[index]>(stack[--height], top);                   \
+        top = ExprRule<kArithmeticCodes[index]>(*--next, top);                           \
         break;                                                                           \
     case Case(ArithmeticOp(index, kStackSlot)):                                          \
         top = ExprRule<kArithmeticCodes[index]>(top, *step->right.slot);                 \
@@ -489,15 +508,15 @@ constexpr int Case(Op op) { return static_cast<int>(op); }
         top = ExprRule<kArithmeticCodes[index]>(step->left.constant, top);               \
         break;                                                                           \
     case Case(ArithmeticOp(index, kPushSlotSlot)):                                       \
-        stack[height++] = top;                                                           \
+        *next++ = top;                                                                   \
         top = ExprRule<kArithmeticCodes[index]>(*step->left.slot, *step->right.slot);    \
         break;                                                                           \
     case Case(ArithmeticOp(index, kPushSlotConstant)):                                   \
-        stack[height++] = top;                                                           \
+        *next++ = top;                                                                   \
         top = ExprRule<kArithmeticCodes[index]>(*step->left.slot, step->right.constant); \
         break;                                                                           \
     case Case(ArithmeticOp(index, kPushConstantSlot)):                                   \
-        stack[height++] = top;                                                           \
+        *next++ = top;                                                                   \
         top = ExprRule<kArithmeticCodes[index]>(step->left.constant, *step->right.slot); \
         break;
 
@@ -523,15 +542,15 @@ constexpr ExprPowerPlan kSquarePlan{true, true, 2, 0.0};
 
 // Runs the steps with the current slot values and returns the tree's value. The variable slot
 // holds the value while the steps run and its own value again after them.
-[[gnu::always_inline]] inline double Run(ExprProgram& program, double* variable, double value)
+double Run(ExprProgram& program, double* variable, double value)
 {
     const double saved = *variable;
     *variable = value;
     const Step* step = program.steps.data();
-    double* stack = program.stack.data();
-    std::size_t height = 0;
-    // The value on top of the stack; the first push stores this placeholder below it.
+    // The value on top of the stack, and where the value below it goes when another comes on
+    // top; the first push stores this placeholder there.
     double top = 0.0;
+    double* next = program.stack.data();
     for (;; ++step) {
         switch (static_cast<int>(step->op)) {
             case Case(Op::End):
@@ -539,19 +558,19 @@ constexpr ExprPowerPlan kSquarePlan{true, true, 2, 0.0};
                 *program.result = top;
                 return top;
             case Case(Op::PushSlot):
-                stack[height++] = top;
+                *next++ = top;
                 top = *step->left.slot;
                 break;
             case Case(Op::PushConstant):
-                stack[height++] = top;
+                *next++ = top;
                 top = step->left.constant;
                 break;
             case Case(Op::PushCurve):
-                stack[height++] = top;
+                *next++ = top;
                 top = CurveLeafValue(*step->left.node);
                 break;
             case Case(Op::Drop):
-                top = stack[--height];
+                top = *--next;
                 break;
                 SORVANE_PROBED_STEP(Abs, kExprOpAbs)
                 SORVANE_PROBED_STEP(Sign, kExprOpSign)
@@ -585,16 +604,16 @@ constexpr ExprPowerPlan kSquarePlan{true, true, 2, 0.0};
                 SORVANE_UNARY_STEP(Ln, kExprOpLn)
                 SORVANE_UNARY_STEP(Log, kExprOpLog)
             case Case(Op::Power):
-                top = ExprRule<kExprOpPower>(stack[--height], top);
+                top = ExprRule<kExprOpPower>(*--next, top);
                 break;
             case Case(Op::NthRoot):
-                top = ExprRule<kExprOpNthRoot>(stack[--height], top);
+                top = ExprRule<kExprOpNthRoot>(*--next, top);
                 break;
             case Case(Op::LogBase):
-                top = ExprRule<kExprOpLogBase>(stack[--height], top);
+                top = ExprRule<kExprOpLogBase>(*--next, top);
                 break;
             case Case(Op::Powered):
-                top = ApplyExprRule(step->code, stack[--height], top);
+                top = ApplyExprRule(step->code, *--next, top);
                 break;
             case Case(Op::PowerWholeConstant):
                 top =
@@ -605,7 +624,7 @@ constexpr ExprPowerPlan kSquarePlan{true, true, 2, 0.0};
                     top, ExprPowerPlan{step->positive != 0, false, 0, step->right.constant});
                 break;
             case Case(Op::PushPowerWholeSlot):
-                stack[height++] = top;
+                *next++ = top;
                 top = ApplyExprPower(*step->left.slot,
                                      ExprPowerPlan{step->positive != 0, true, step->code, 0.0});
                 break;
@@ -613,7 +632,7 @@ constexpr ExprPowerPlan kSquarePlan{true, true, 2, 0.0};
                 top = ApplyExprPower(top, kSquarePlan);
                 break;
             case Case(Op::PushSquareSlot):
-                stack[height++] = top;
+                *next++ = top;
                 top = ApplyExprPower(*step->left.slot, kSquarePlan);
                 break;
             case Case(Op::LogBaseConstantBase):
@@ -628,13 +647,12 @@ constexpr ExprPowerPlan kSquarePlan{true, true, 2, 0.0};
                 SORVANE_NESTED_STEPS_OF(2)
                 SORVANE_NESTED_STEPS_OF(3)
             default:
-                // The builder writes no other step: without a range check the switch is a
-                // single jump.
-                __builtin_unreachable();
+                SORVANE_UNREACHABLE();  // the builder writes no other step
         }
     }
 }
 
+#undef SORVANE_UNREACHABLE
 #undef SORVANE_UNARY_STEP
 #undef SORVANE_PROBED_STEP
 #undef SORVANE_ARITHMETIC_STEPS
@@ -644,18 +662,22 @@ constexpr ExprPowerPlan kSquarePlan{true, true, 2, 0.0};
 
 }  // namespace
 
-double EvaluateExpr(ExprNode* node)
-{
-    ExprProgram* program = CurrentProgram(*node);
-    if (program == nullptr) return EvaluateExprByWalk(node);
-    return Run(*program, &program->unused, 0.0);
-}
+namespace {
 
-double EvaluateExprAt(ExprNode* node, double value)
+// The value of the tree at the value of its main variable (`at`), or with the slots as they
+// are: by its program when it has one (the one call of Run, which the compiler inlines here).
+double Evaluate(ExprNode& node, bool at, double value)
 {
-    ExprProgram* program = CurrentProgram(*node);
-    if (program == nullptr) return EvaluateExprAtByWalk(node, value);
+    ExprProgram* program = CurrentProgram(node);
+    if (program == nullptr)
+        return at ? EvaluateExprAtByWalk(&node, value) : EvaluateExprByWalk(&node);
     // Without a main variable the value goes nowhere.
-    double* variable = ExprMainVariableSlot(node->flags);
+    double* variable = at ? ExprMainVariableSlot(node.flags) : nullptr;
     return Run(*program, variable != nullptr ? variable : &program->unused, value);
 }
+
+}  // namespace
+
+double EvaluateExpr(ExprNode* node) { return Evaluate(*node, false, 0.0); }
+
+double EvaluateExprAt(ExprNode* node, double value) { return Evaluate(*node, true, value); }

@@ -88,7 +88,7 @@ inline double RaiseToIntegerPower(double base, int32_t n)
     return RaiseToIntegerPowerByHalving(base, n);
 }
 
-[[gnu::always_inline]] inline double ApplyExprPower(double base, const ExprPowerPlan& plan)
+inline double ApplyExprPower(double base, const ExprPowerPlan& plan)
 {
     if (base >= -kExprNearZero && base <= kExprNearZero && plan.positive) return 0.0;
     return plan.whole ? RaiseToIntegerPower(base, plan.integer) : std::pow(base, plan.exponent);
