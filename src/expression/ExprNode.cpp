@@ -144,7 +144,9 @@ void ExprNode::CountOperators(std::array<int32_t, kExprOpCounterCount>& counters
 
 void ExprNode::SetSignProbe(double* probe)
 {
-    NoteExprTreeEdited();  // a probe on the first result slot changes what a program may do
+    // A probe on the first result slot reads what the walk writes there: programs must look
+    // again whether they may run.
+    if (probe == &gExprValueSlots.results[0]) NoteExprTreeEdited();
     WalkExprTree(this, [probe](ExprNode* node) {
         node->signProbeX = probe;
         return true;

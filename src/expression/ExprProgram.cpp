@@ -112,7 +112,6 @@ enum class Op : uint8_t {
     // kArithmeticCount x kNestedFormCount nested ones (NestedOp).
     ArithmeticFirst,
     NestedFirst = ArithmeticFirst + kArithmeticCount * kArithmeticFormCount,
-    Count = NestedFirst + kArithmeticCount * kArithmeticCount * kNestedFormCount,
 };
 
 constexpr Op ArithmeticOp(int index, ArithmeticForm form)

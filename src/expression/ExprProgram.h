@@ -13,11 +13,11 @@
 // their steps.
 //
 // Staleness: every engine operation that changes a node that already exists (InitNode,
-// Destroy, InsertByPriority, moving a node onto another, ParseExpr, SimplifyExpr,
-// SetSignProbe) advances gExprTreeEdits. A program remembers the count it was built at, and one
-// built before the latest change is rebuilt from its tree before it runs (in place, reusing its
-// storage), so a stale program never runs. Code that changes a node's fields by hand calls
-// NoteExprTreeEdited afterwards.
+// Destroy, InsertByPriority, moving a node onto another, ParseExpr, SimplifyExpr, and
+// SetSignProbe onto the first result slot) advances gExprTreeEdits. A program remembers the
+// count it was built at, and one built before the latest change is rebuilt from its tree before
+// it runs (in place, reusing its storage), so a stale program never runs. Code that changes a
+// node's fields by hand calls NoteExprTreeEdited afterwards.
 
 struct ExprNode;
 struct ExprProgram;
