@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "hostsim/Geometry.h"
+
 namespace hostsim {
 
 namespace {
@@ -199,6 +201,24 @@ std::vector<ObjectId> DocumentOrder(const Document& doc)
         }
     }
     return out;
+}
+
+void TransformPlacement(Art& a, const TransformMatrix& m)
+{
+    const ArtworkRect b = a.placedBounds;
+    bool empty = true;
+    ArtworkRect r;
+    for (const ArtworkPoint& p :
+         {ArtworkPoint{b.left, b.top}, ArtworkPoint{b.right, b.top}, ArtworkPoint{b.left, b.bottom},
+          ArtworkPoint{b.right, b.bottom}}) {
+        const ArtworkPoint q = Transform(m, p);
+        IncludePoint(&r, &empty, q.x, q.y);
+    }
+    a.placedBounds = r;
+    const TransformMatrix o = a.matrix;
+    a.matrix = {m.a * o.a + m.c * o.b,          m.b * o.a + m.d * o.b,
+                m.a * o.c + m.c * o.d,          m.b * o.c + m.d * o.d,
+                m.a * o.tx + m.c * o.ty + m.tx, m.b * o.tx + m.d * o.ty + m.ty};
 }
 
 double TextSize(const Document& doc, const Art& art)

@@ -140,6 +140,7 @@ const PanelFlyoutMenuSuite* PanelFlyoutMenuTable();
 const TimerSuite* TimerTable();
 const UserInterfaceThemeSuite* ThemeTable();
 const ActionManagerSuite* ActionManagerTable();
+const PlacedSuite* PlacedTable();
 const CsxsExtensionSuite* CsxsExtensionTable();
 
 const DocumentSuite* DocumentTable();
