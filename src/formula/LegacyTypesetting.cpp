@@ -171,12 +171,12 @@ void Sorvane::WriteLatexEquation(std::ostream& out, const char* formula)
     out << "\\end{aligned}$\r\n";
 }
 
-bool Sorvane::StartLegacyTypesetting(const char* formula, bool final)
+bool Sorvane::StartLegacyTypesetting(const char* formula, bool finalWorker)
 {
     StopLegacyTypesetting();
     LegacyTypesetState& s = legacyTypeset;
-    s.finalRun = final;
-    if (!final) s.typesetStatus = kTypesetLatexRunning;
+    s.finalRun = finalWorker;
+    if (!finalWorker) s.typesetStatus = kTypesetLatexRunning;
     auto job = std::make_unique<TypesetJob>();
     job->plugin = this;
     job->formula = formula != nullptr ? formula : "";

@@ -337,16 +337,17 @@ public:
     void DeleteFormulaTempFiles();
 
     // ---- Legacy typesetting (bodies in src/formula: LegacyTypesetting.cpp,
-    // PlaceTypesetFormula.cpp, FormulaPreviewImage.cpp). Main thread only.
+    // PlaceTypesetFormula.cpp, FormulaPreviewImage.cpp). All but WriteLatexEquation run on the
+    // main thread.
 
     // Writes the equation file's three lines to the stream: "$\begin{aligned}", the formula
     // (system code page) in UTF-8, "\end{aligned}$", each ended by CR LF.
     static void WriteLatexEquation(std::ostream& out, const char* formula);
     // Stops a recorded worker (StopLegacyTypesetting), then starts a new one on a copy of the
     // formula (system code page) and records it in typesetThread: a preview worker (status 1,
-    // finalRun false) or with final set a final worker (finalRun true, status unchanged until
+    // finalRun false) or with finalWorker set a final worker (finalRun true, status unchanged until
     // the worker sets it). False, with status -1, when no thread can be started.
-    bool StartLegacyTypesetting(const char* formula, bool final);
+    bool StartLegacyTypesetting(const char* formula, bool finalWorker);
     // Asks the recorded worker for the PDF: sets finalRun and ends the running program when it
     // belongs to the preview stage (status 1 or 2), so that the worker goes on to pdflatex. False
     // when no worker is recorded.
@@ -361,8 +362,9 @@ public:
     // with their holes in one group) at the label font size. Only the formula dialog's road
     // places: command 0.2 while legacyFormulaPending is 1; any other call returns 0 at once. The
     // text arguments are not read. Returns 1 when placed; 0 when no PDF was ready after waiting
-    // at most 3,000 ms for the worker (the host alert tells the user) or when the host did not
-    // place it (the document is then left as it was).
+    // at most 3,000 ms for the worker (the host alert tells the user), when the host did not
+    // place it (the document is then left as it was) or did not flatten it (the placed PDF is
+    // disposed again).
     int32_t PlaceTypesetFormula(int32_t category, int32_t index, const std::string& formula,
                                 const std::string& labelScript, bool flag);
     // Loads the PNG (system code-page path) into previewBitmap with imagingFactory, for
