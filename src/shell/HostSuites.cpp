@@ -33,6 +33,7 @@ const ArtboardSuite* sArtboard = nullptr;
 const LayerSuite* sLayer = nullptr;
 const UserInterfaceThemeSuite* sUserInterfaceTheme = nullptr;
 const ActionManagerSuite* sActionManager = nullptr;
+const PlacedSuite* sPlaced = nullptr;
 const DictionarySuite* sDictionary = nullptr;
 const EntrySuite* sEntry = nullptr;
 const ArtStyleSuite* sArtStyle = nullptr;

@@ -41,6 +41,7 @@ extern const ArtboardSuite* sArtboard;
 extern const LayerSuite* sLayer;
 extern const UserInterfaceThemeSuite* sUserInterfaceTheme;
 extern const ActionManagerSuite* sActionManager;
+extern const PlacedSuite* sPlaced;
 extern const DictionarySuite* sDictionary;
 extern const EntrySuite* sEntry;
 extern const ArtStyleSuite* sArtStyle;

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <span>
 #include <string>
@@ -31,6 +32,7 @@
 #include "panels/Setting3D.h"
 #include "panels/ToolInput.h"
 #include "platform/Types.h"
+#include "platform/Waits.h"
 #include "platform/Windows.h"
 #include "sdk/Sdk.h"
 #include "shell/AssetEntry.h"
@@ -245,12 +247,6 @@ public:
     // Command 2.3: the curve (x(t), y(t)) for m < t < n, likewise.
     void RunParameterCurve2D(int32_t category, int32_t index, int32_t commit);
 
-    // Places the PDF of the last legacy typesetting run into the document as a formula (body in
-    // src/formula/FormulaServices.cpp); 1 when it was placed, 0 when none was ready. The
-    // arguments say which command asks; the placing does not read them.
-    int32_t PlaceTypesetFormula(int32_t category, int32_t index, const std::string& formula,
-                                const std::string& labelScript, bool flag);
-
     // ---- Graph corners (bodies in src/graphs/GraphFitting.cpp; see GraphFitting.h).
 
     // For every node of f with the code (inner nodes first), finds the roots of its child
@@ -402,6 +398,42 @@ public:
     void BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLetters);
     // Deletes the legacy typesetting outputs (PDF, DVI, PNG); missing files are no error.
     void DeleteFormulaTempFiles();
+
+    // ---- Legacy typesetting (bodies in src/formula: LegacyTypesetting.cpp,
+    // PlaceTypesetFormula.cpp, FormulaPreviewImage.cpp). All but WriteLatexEquation run on the
+    // main thread.
+
+    // Writes the equation file's three lines to the stream: "$\begin{aligned}", the formula
+    // (system code page) in UTF-8, "\end{aligned}$", each ended by CR LF.
+    static void WriteLatexEquation(std::ostream& out, const char* formula);
+    // Stops a recorded worker (StopLegacyTypesetting), then starts a new one on a copy of the
+    // formula (system code page) and records it in typesetThread: a preview worker (status 1,
+    // finalRun false) or with finalWorker set a final worker (finalRun true, status unchanged until
+    // the worker sets it). False, with status -1, when no thread can be started.
+    bool StartLegacyTypesetting(const char* formula, bool finalWorker);
+    // Asks the recorded worker for the PDF: sets finalRun and ends the running program when it
+    // belongs to the preview stage (status 1 or 2), so that the worker goes on to pdflatex. False
+    // when no worker is recorded.
+    bool RequestTypesetPdf();
+    // Stops the recorded worker: it may change nothing more, its program is ended, and after it
+    // has ended its thread is closed and forgotten. Without a worker it only ends a program that
+    // is still recorded.
+    void StopLegacyTypesetting();
+    // Waits at most the bound (milliseconds) for the recorded worker; Ended when none is recorded.
+    platform::WaitResult WaitForLegacyTypesetting(uint32_t milliseconds);
+    // Places the PDF of the last legacy run at the view centre as letter outlines (compound paths
+    // with their holes in one group) at the label font size. Only the formula dialog's road
+    // places: command 0.2 while legacyFormulaPending is 1; any other call returns 0 at once. The
+    // text arguments are not read. Returns 1 when placed; 0 when no PDF was ready after waiting
+    // at most 3,000 ms for the worker (the host alert tells the user), when the host did not
+    // place it (the document is then left as it was) or did not flatten it (the placed PDF is
+    // disposed again).
+    int32_t PlaceTypesetFormula(int32_t category, int32_t index, const std::string& formula,
+                                const std::string& labelScript, bool flag);
+    // Loads the PNG (system code-page path) into previewBitmap with imagingFactory, for
+    // previewTarget, and sets previewBitmapRect: the picture at its own size, centred
+    // horizontally in previewArea, top-aligned. A file that does not decode changes nothing.
+    void LoadFormulaPreviewImage(const char* path);
 
     // Reads the host UI colours into uiTheme, derives its colour values, builds themeMessage and
     // copies it into the pending theme message of every existing panel controller (body in

@@ -14,7 +14,6 @@ const void* sApplication = nullptr;
 const void* sRealMath = nullptr;
 const void* sControlBar = nullptr;
 const void* sColorConversion = nullptr;
-const void* sPlaced = nullptr;
 const void* sDictionaryIterator = nullptr;
 const void* sArray = nullptr;
 const void* sCountedObject = nullptr;

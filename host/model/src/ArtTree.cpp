@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hostsim/Geometry.h"
+
 namespace hostsim {
 
 namespace {
@@ -200,6 +202,21 @@ std::vector<ObjectId> DocumentOrder(const Document& doc)
         }
     }
     return out;
+}
+
+void TransformPlacement(Art& a, const TransformMatrix& m)
+{
+    const ArtworkRect b = a.placedBounds;
+    bool empty = true;
+    ArtworkRect r;
+    for (const ArtworkPoint& p :
+         {ArtworkPoint{b.left, b.top}, ArtworkPoint{b.right, b.top}, ArtworkPoint{b.left, b.bottom},
+          ArtworkPoint{b.right, b.bottom}}) {
+        const ArtworkPoint q = Transform(m, p);
+        IncludePoint(&r, &empty, q.x, q.y);
+    }
+    a.placedBounds = r;
+    a.matrix = ComposeMatrix(m, a.matrix);
 }
 
 double TextSize(const Document& doc, const Art& art)

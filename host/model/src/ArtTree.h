@@ -44,6 +44,10 @@ std::vector<ObjectId> DocumentOrder(const Document& doc);
 // The id of the current layer's root group; 0 when the document has no layer.
 ObjectId CurrentLayerRoot(const Document& doc);
 
+// Transforms a placed art or symbol instance: its placement bounds become the bounds of their
+// transformed corners, and the matrix is applied after its own.
+void TransformPlacement(Art& art, const TransformMatrix& matrix);
+
 // The font size a text art is set in: its style's size, else 12.
 double TextSize(const Document& doc, const Art& art);
 

@@ -299,7 +299,24 @@ std::string WriteStateJson(const HostApp& host)
     j["actions"] = ListJson(host.actions, [](const ActionRecord& a) -> Json {
         Json parameters = Json::object();
         for (const auto& [k, v] : a.parameters) parameters[k] = v;
-        return {{"event", a.event}, {"dialogMode", a.dialogMode}, {"parameters", parameters}};
+        Json values = Json::object();
+        for (const ActionValue& v : a.values) {
+            switch (v.kind) {
+                case ActionValue::Kind::Integer:
+                    values[v.key] = v.integer;
+                    break;
+                case ActionValue::Kind::Real:
+                    values[v.key] = v.real;
+                    break;
+                case ActionValue::Kind::Boolean:
+                    values[v.key] = v.boolean;
+                    break;
+            }
+        }
+        return {{"event", a.event},
+                {"dialogMode", a.dialogMode},
+                {"parameters", parameters},
+                {"values", values}};
     });
     j["cursor"] = host.currentCursor;
     j["invalidated"] = ListJson(host.invalidatedRects, [](const ViewRect& r) -> Json {

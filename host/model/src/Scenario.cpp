@@ -11,7 +11,13 @@
 #include "hostsim/SymbolLibrary.h"
 #include "platform/CodePage.h"
 #include "platform/Control.h"
+#include "platform/Environment.h"
 #include "platform/Files.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace hostsim {
 
@@ -213,6 +219,7 @@ std::span<const ScenarioCommand> ScenarioRunner::Commands()
         {"file", 1, kMany, "file WINDOWS-PATH LINE...", &R::File},
         {"refuse-plugplug", 0, kMany, "refuse-plugplug [FUNCTION...]", &R::RefusePlugPlug},
         {"ui-theme", 1, 1, "ui-theme light/dark", &R::UiTheme},
+        {"install-legacy-latex", 0, 0, "install-legacy-latex", &R::InstallLegacyLatex},
         {"startup", 0, 0, "startup", &R::Startup},
         {"shutdown", 0, 0, "shutdown", &R::Access},
         {"reload", 0, 0, "reload", &R::Access},
@@ -389,6 +396,38 @@ bool ScenarioRunner::File(const std::vector<std::string>& t, std::string* error)
     for (std::size_t i = 2; i < t.size(); ++i) text += t[i] + "\n";
     if (!platform::WriteWholeFile(path, text)) {
         *error = "file: cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool ScenarioRunner::InstallLegacyLatex(const std::vector<std::string>& t, std::string* error)
+{
+    if (options_.legacyLatexInstaller.empty()) {
+        *error = t[0] + ": this host has no installer of the legacy formula programs";
+        return false;
+    }
+    const std::optional<std::string> appData = platform::GetEnvironmentVariable("APPDATA");
+    const std::optional<std::filesystem::path> folder =
+        appData ? platform::control::LocalPathFor(*appData) : std::nullopt;
+    if (!folder) {
+        *error = t[0] + ": the user's application-data folder (APPDATA) is not a mounted folder";
+        return false;
+    }
+    std::string program = options_.legacyLatexInstaller;
+    std::string argument = folder->string();
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0 ||
+        ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        *error = t[0] + ": cannot run " + program;
+        return false;
+    }
+    // 1: TeX Live is missing; the installer said so and installed nothing, which a scenario may
+    // want to show (the formula menu item then tells the user).
+    if (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 1) {
+        *error = t[0] + ": " + program + " failed";
         return false;
     }
     return true;

@@ -141,6 +141,7 @@ const PanelFlyoutMenuSuite* PanelFlyoutMenuTable();
 const TimerSuite* TimerTable();
 const UserInterfaceThemeSuite* ThemeTable();
 const ActionManagerSuite* ActionManagerTable();
+const PlacedSuite* PlacedTable();
 const CsxsExtensionSuite* CsxsExtensionTable();
 // SuitesPanelBridge.cpp
 const ContextSuite* ContextTable();

@@ -135,6 +135,7 @@ const void* SuiteRegistry::Table(std::string_view name)
         HOSTSIM_SUITE(TimerSuite, TimerTable),
         HOSTSIM_SUITE(UserInterfaceThemeSuite, ThemeTable),
         HOSTSIM_SUITE(ActionManagerSuite, ActionManagerTable),
+        HOSTSIM_SUITE(PlacedSuite, PlacedTable),
         HOSTSIM_SUITE(CsxsExtensionSuite, CsxsExtensionTable),
         HOSTSIM_SUITE(ContextSuite, ContextTable),
         HOSTSIM_SUITE(StringFormatUtilsSuite, StringFormatUtilsTable),

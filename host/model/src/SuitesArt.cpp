@@ -431,19 +431,7 @@ void TransformTree(Document& d, Art& a, const TransformMatrix& m, double lineSca
         a.matrix = ComposeMatrix(m, TextMatrix(a));
         a.anchor = {a.matrix.tx, a.matrix.ty};
     }
-    if (a.kind == ArtKind::Placed || a.kind == ArtKind::Symbol) {
-        const ArtworkRect b = a.placedBounds;
-        bool empty = true;
-        ArtworkRect r;
-        for (const ArtworkPoint& p :
-             {ArtworkPoint{b.left, b.top}, ArtworkPoint{b.right, b.top},
-              ArtworkPoint{b.left, b.bottom}, ArtworkPoint{b.right, b.bottom}}) {
-            const ArtworkPoint q = Transform(m, p);
-            IncludePoint(&r, &empty, q.x, q.y);
-        }
-        a.placedBounds = r;
-        a.matrix = ComposeMatrix(m, a.matrix);
-    }
+    if (a.kind == ArtKind::Placed || a.kind == ArtKind::Symbol) TransformPlacement(a, m);
     for (ObjectId c : std::vector<ObjectId>(a.children)) {
         if (Art* child = d.FindArt(c)) TransformTree(d, *child, m, lineScale, flags);
     }

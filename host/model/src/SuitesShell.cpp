@@ -1,6 +1,6 @@
 // The shell suites: plug-in access, notifiers, alerts and cursors, folders, strings, menus,
-// tools, annotators and the recording drawer, undo, panels, timers, themes, actions and the
-// panel extensions.
+// tools, annotators and the recording drawer, undo, panels, timers, themes and the panel
+// extensions. The action manager is in SuitesPlaced.cpp.
 
 #include <algorithm>
 
@@ -684,7 +684,7 @@ const PanelFlyoutMenuSuite kFlyout = {
     },
 };
 
-// ---- Timers, themes, actions, panel extensions
+// ---- Timers, themes, panel extensions
 
 const TimerSuite kTimer = {
     .AddTimer = [](PluginRef plugin, const char* name, std::int32_t periodTicks,
@@ -715,21 +715,6 @@ const UserInterfaceThemeSuite kTheme = {
                 0.05 * static_cast<double>(kind % 10) + 0.01 * static_cast<double>(state % 10);
             const double v = h->lightUiTheme ? 0.9 - step : 0.2 + step;
             *color = {1.0, v, v, v};
-            return kNoErr;
-        });
-    },
-};
-
-const ActionManagerSuite kActions = {
-    .PlayActionEvent =
-        [](const char* eventName, std::int32_t dialogMode,
-           const std::vector<std::pair<std::string, std::string>>* parameters) -> HostErr {
-        return WithHost([&](HostApp* h) {
-            if (eventName == nullptr) return kBadParameterErr;
-            ActionRecord r{eventName, dialogMode,
-                           parameters != nullptr ? *parameters : decltype(r.parameters){}};
-            h->actions.push_back(r);
-            LogCall(*h, "PlayActionEvent", {{"event", eventName}}, kNoErr);
             return kNoErr;
         });
     },
@@ -773,7 +758,6 @@ const PanelSuite* PanelTable() { return &kPanel; }
 const PanelFlyoutMenuSuite* PanelFlyoutMenuTable() { return &kFlyout; }
 const TimerSuite* TimerTable() { return &kTimer; }
 const UserInterfaceThemeSuite* ThemeTable() { return &kTheme; }
-const ActionManagerSuite* ActionManagerTable() { return &kActions; }
 const CsxsExtensionSuite* CsxsExtensionTable() { return &kCsxs; }
 
 }  // namespace hostsim::impl

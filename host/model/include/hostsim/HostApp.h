@@ -103,6 +103,7 @@ public:
     DrawCall drawerState;           // colour, line and font of the drawer
     int drawPasses = 0;
     std::vector<ActionRecord> actions;
+    std::map<ObjectId, std::vector<ActionValue>> actionBlocks;      // parameter blocks not disposed
     std::vector<std::pair<std::string, bool>> extensionVisibility;  // the panel calls, in order
     std::map<std::string, bool> extensionsShown;
     std::string pluginName;

@@ -112,10 +112,21 @@ struct DrawCall {
     ObjectId font = 0;  // font id, 0 = the preset
 };
 
+// One value of an action parameter block, under its four-character key.
+struct ActionValue {
+    enum class Kind { Integer, Real, Boolean };
+    std::string key;
+    Kind kind = Kind::Integer;
+    std::int32_t integer = 0;
+    double real = 0.0;
+    bool boolean = false;
+};
+
 struct ActionRecord {
     std::string event;
     std::int32_t dialogMode = 0;
     std::vector<std::pair<std::string, std::string>> parameters;
+    std::vector<ActionValue> values;  // the parameter block it was played with, in key order set
 };
 
 // A host application context the plug-in opened and has not closed.

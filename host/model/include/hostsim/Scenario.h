@@ -21,6 +21,9 @@ struct ScenarioOptions {
     std::function<PluginMainFunction(std::string* error)> loadPlugin;
     // Folder that relative FILE paths are taken from; empty: the current folder.
     std::string baseFolder;
+    // The program that install-legacy-latex runs with the user's application-data folder (a
+    // folder of this machine); empty: the line is an error.
+    std::string legacyLatexInstaller;
 };
 
 struct ScenarioResult {
@@ -75,6 +78,7 @@ private:
     bool Symbols(const std::vector<std::string>& t, std::string* error);
     bool HostWindow(const std::vector<std::string>& t, std::string* error);
     bool File(const std::vector<std::string>& t, std::string* error);
+    bool InstallLegacyLatex(const std::vector<std::string>& t, std::string* error);
     bool Startup(const std::vector<std::string>& t, std::string* error);
     bool Access(const std::vector<std::string>& t, std::string* error);
     bool Path(const std::vector<std::string>& t, std::string* error);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sdk/HostTypes.h"
+#include "sdk/PlacedSuites.h"
 
 struct AccessSuite {
     static constexpr const char* kName = "SP Access Suite";
@@ -230,6 +231,16 @@ struct ActionManagerSuite {
     // Plays a host action; parameters are key/value texts.
     HostErr (*PlayActionEvent)(const char* eventName, int32_t dialogMode,
                                const std::vector<std::pair<std::string, std::string>>* parameters);
+    // A new, empty parameter block; the plug-in disposes it.
+    HostErr (*NewActionParamValue)(ActionParamValueRef* block);
+    // Sets a value of the block under the key (a later value of the key replaces the earlier).
+    HostErr (*SetActionParamInteger)(ActionParamValueRef block, ActionParamKey key, int32_t value);
+    HostErr (*SetActionParamReal)(ActionParamValueRef block, ActionParamKey key, double value);
+    HostErr (*SetActionParamBoolean)(ActionParamValueRef block, ActionParamKey key, bool value);
+    HostErr (*DisposeActionParamValue)(ActionParamValueRef block);
+    // Plays a host action with the values of a block (null: none).
+    HostErr (*PlayActionEventWithBlock)(const char* eventName, int32_t dialogStatus,
+                                        ActionParamValueRef block);
 };
 
 // The extension suite of the HTML panels.
