@@ -23,6 +23,9 @@ struct ButtonData {
     bool pushed = false;
 };
 
+// The height of a combo box's selection field with the dialog font.
+constexpr std::int32_t kClosedComboHeight = 21;
+
 struct ComboData {
     std::vector<std::string> items;  // ANSI
     std::int32_t selection = -1;
@@ -467,8 +470,19 @@ std::intptr_t ComboBoxProcedure(WindowHandle window, std::uint32_t message, std:
     switch (message) {
         case WM_CREATE: {
             ControlsState& state = State();
-            std::lock_guard lock(state.mutex);
-            state.combos[window] = ComboData{};
+            {
+                std::lock_guard lock(state.mutex);
+                state.combos[window] = ComboData{};
+            }
+            // A drop-down list's window is its selection field; the height asked for is that of
+            // the list when dropped.
+            if (const std::optional<Rect> rect = GetWindowRect(window)) {
+                const std::optional<Point> at =
+                    MapWindowPoint(nullptr, GetParent(window), Point{rect->left, rect->top});
+                if (at && rect->Height() > kClosedComboHeight) {
+                    MoveWindow(window, at->x, at->y, rect->Width(), kClosedComboHeight, false);
+                }
+            }
             return 0;
         }
         case CB_ADDSTRING:

@@ -8,7 +8,7 @@
 // Every function accepts any handle: a null, destroyed or unknown handle fails cleanly.
 //
 // Children keep their creation order, which is both their z order (the first created on top)
-// and their tab order. Destroying a window destroys its children first. Window texts are held
+// and their tab order. Destroying a window destroys its children before it. Window texts are held
 // in the ANSI code page (the "A" functions); GetWindowTitle and SetWindowTitle convert to and
 // from UTF-8 for the harness and the host.
 //
@@ -85,10 +85,10 @@ WindowHandle CreateWindowEx(std::uint32_t extendedStyle, std::string_view classN
                             WindowHandle parent, std::uintptr_t menuOrId, ModuleHandle instance,
                             void* param);
 
-// Destroys the window: its children first (newest first), then the window itself, whose
-// procedure receives kMessageDestroy and then kMessageNcDestroy, after which the handle is
-// invalid and its properties and timers are gone. A window losing the focus this way passes it
-// to nobody. False for an invalid handle.
+// Destroys the window: it receives kMessageDestroy while its children still exist, then the
+// children are destroyed (newest first), then it receives kMessageNcDestroy, after which the
+// handle is invalid and its properties and timers are gone. A focus inside gets WM_KILLFOCUS
+// and goes to nobody. False for an invalid handle.
 bool DestroyWindow(WindowHandle window);
 
 // True while the handle names a window that has not been destroyed.
@@ -164,7 +164,7 @@ Size GetScreenSize();
 
 // SW_HIDE hides the window, every other command shows it; answers whether it was visible.
 // Showing or hiding sends WM_SHOWWINDOW and invalidates the parent's area under the window. A
-// hidden window that has the focus (or holds it in a child) loses it to nobody.
+// hidden window keeps the focus when it has it, and still gets the keys.
 bool ShowWindow(WindowHandle window, int command);
 // Visible: the window and every ancestor have WS_VISIBLE.
 bool IsWindowVisible(WindowHandle window);
