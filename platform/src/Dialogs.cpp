@@ -65,47 +65,6 @@ bool Ended(WindowHandle dialog)
 
 // ---- Resource scripts
 
-bool SplitLine(std::string_view line, std::vector<std::string>* tokens, std::string* error)
-{
-    tokens->clear();
-    std::size_t i = 0;
-    while (i < line.size()) {
-        const char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r') {
-            ++i;
-            continue;
-        }
-        if (c == '#') break;
-        std::string token;
-        if (c == '"') {
-            ++i;
-            bool closed = false;
-            while (i < line.size()) {
-                const char d = line[i++];
-                if (d == '"') {
-                    closed = true;
-                    break;
-                }
-                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
-                    token += line[i++];
-                    continue;
-                }
-                token += d;
-            }
-            if (!closed) {
-                *error = "unterminated text";
-                return false;
-            }
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
-                token += line[i++];
-            }
-        }
-        tokens->push_back(std::move(token));
-    }
-    return true;
-}
-
 bool ParseNumber(const std::string& text, std::int32_t* value)
 {
     const char* end = text.data() + text.size();
@@ -196,6 +155,46 @@ bool ParseDialog(const std::vector<std::string>& t, DialogTemplate* dialog, std:
 
 }  // namespace
 
+bool SplitQuotedLine(std::string_view line, std::vector<std::string>* tokens, std::string* error)
+{
+    tokens->clear();
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t i = 0;
+    while (i < line.size()) {
+        const char c = line[i];
+        if (blank(c)) {
+            ++i;
+            continue;
+        }
+        if (c == '#') break;
+        std::string token;
+        if (c == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                const char d = line[i++];
+                if (d == '"') {
+                    closed = true;
+                    break;
+                }
+                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
+                    token += line[i++];
+                    continue;
+                }
+                token += d;
+            }
+            if (!closed) {
+                *error = "unterminated quote";
+                return false;
+            }
+        } else {
+            while (i < line.size() && !blank(line[i])) token += line[i++];
+        }
+        tokens->push_back(std::move(token));
+    }
+    return true;
+}
+
 DialogScriptResult ParseDialogScript(std::string_view text)
 {
     DialogScriptResult result;
@@ -215,7 +214,7 @@ DialogScriptResult ParseDialogScript(std::string_view text)
         ++number;
         std::vector<std::string> tokens;
         std::string error;
-        if (!SplitLine(line, &tokens, &error)) return fail(error);
+        if (!SplitQuotedLine(line, &tokens, &error)) return fail(error);
         if (tokens.empty()) continue;
         if (tokens[0] == "dialog") {
             DialogTemplate dialog;

@@ -12,6 +12,7 @@
 #include "hostsim/SymbolLibrary.h"
 #include "platform/CodePage.h"
 #include "platform/Control.h"
+#include "platform/Dialogs.h"
 #include "platform/Windows.h"
 
 namespace hostsim {
@@ -19,44 +20,7 @@ namespace hostsim {
 bool TokenizeScenarioLine(std::string_view line, std::vector<std::string>* tokens,
                           std::string* error)
 {
-    tokens->clear();
-    std::size_t i = 0;
-    while (i < line.size()) {
-        const char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            ++i;
-            continue;
-        }
-        if (c == '#') break;
-        std::string tok;
-        if (c == '"') {
-            ++i;
-            bool closed = false;
-            while (i < line.size()) {
-                const char d = line[i++];
-                if (d == '"') {
-                    closed = true;
-                    break;
-                }
-                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
-                    tok += line[i++];
-                    continue;
-                }
-                tok += d;
-            }
-            if (!closed) {
-                *error = "unterminated quote";
-                return false;
-            }
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
-                   line[i] != '\n') {
-                tok += line[i++];
-            }
-        }
-        tokens->push_back(std::move(tok));
-    }
-    return true;
+    return platform::SplitQuotedLine(line, tokens, error);
 }
 
 namespace {

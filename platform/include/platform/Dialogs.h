@@ -55,6 +55,11 @@ struct DialogScriptResult {
     std::string error;
 };
 
+// Splits a line into tokens separated by blanks; "#" outside quotes starts a comment; a token may
+// be double-quoted to hold blanks, with \" and \\ inside. False with a message for an
+// unterminated quote.
+bool SplitQuotedLine(std::string_view line, std::vector<std::string>* tokens, std::string* error);
+
 // Reads a resource script. A malformed line stops with its number and what is wrong; an id
 // used twice for dialogs, or twice for controls of one dialog, is an error.
 DialogScriptResult ParseDialogScript(std::string_view text);
