@@ -1,5 +1,6 @@
 #include "platform/Repaint.h"
-#include "platform/Windows.h"
+
+#include "Internal.h"
 
 #include <mutex>
 
@@ -19,9 +20,8 @@ RepaintState& State()
 
 }  // namespace
 
-bool InvalidateRect(WindowHandle window, const Rect* rect, bool erase)
+void detail::RecordInvalidateRequest(WindowHandle window, const Rect* rect, bool erase, bool valid)
 {
-    const bool valid = IsWindow(window);
     RepaintState& state = State();
     std::lock_guard lock(state.mutex);
     control::InvalidateRecord record;
@@ -30,7 +30,6 @@ bool InvalidateRect(WindowHandle window, const Rect* rect, bool erase)
     record.erase = erase;
     record.accepted = valid;
     state.requests.push_back(record);
-    return valid;
 }
 
 namespace control {

@@ -141,8 +141,8 @@ public:
     void HidePanels();
 
     // Runs the drawing-style dialog 128 modally (resources of moduleHandle, owner hostWindow) on
-    // the style slots that styleDialogSource and styleDialogForCommand choose; sets
-    // styleDialogConfirmed to 1 when the user changed a style.
+    // the style slots that styleDialogSource and styleDialogForCommand choose; OK sets
+    // styleDialogConfirmed to 1, changed or not (body in src/nativeui/DrawingStyleDialog.cpp).
     void RunDrawingStyleDialog();
 
     // ---- Operations of the other subsystems that the shell calls (bodies in their folders).
@@ -435,10 +435,11 @@ public:
     // horizontally in previewArea, top-aligned. A file that does not decode changes nothing.
     void LoadFormulaPreviewImage(const char* path);
 
-    // Reads the host UI colours into uiTheme, derives its colour values, builds themeMessage and
-    // copies it into the pending theme message of every existing panel controller (body in
-    // UiTheme.cpp). 1 is meant to create the drawing resources and the UI font first; they are
-    // not made yet.
+    // Reads the host UI colours into uiTheme, colours the drawing resources' brushes, makes the
+    // three GDI brushes anew (deleting the old ones), derives the colour values, builds
+    // themeMessage and copies it into the pending theme message of every existing panel
+    // controller (body in UiTheme.cpp). 1 first creates what does not exist yet of the drawing
+    // resources (gUiDrawResources) and the UI font, and then the brushes.
     void ApplyUiTheme(int32_t createResources);
     // Creates the native panel's controls; returns the panel window's previous procedure.
     platform::WindowProc CreateToolPanelControls();

@@ -5,14 +5,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
+#include <utility>
 
 #include "hostsim/DocumentWriter.h"
 #include "hostsim/SymbolLibrary.h"
 #include "platform/CodePage.h"
 #include "platform/Control.h"
+#include "platform/Dialogs.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
+#include "platform/Windows.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,44 +28,7 @@ namespace hostsim {
 bool TokenizeScenarioLine(std::string_view line, std::vector<std::string>* tokens,
                           std::string* error)
 {
-    tokens->clear();
-    std::size_t i = 0;
-    while (i < line.size()) {
-        const char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            ++i;
-            continue;
-        }
-        if (c == '#') break;
-        std::string tok;
-        if (c == '"') {
-            ++i;
-            bool closed = false;
-            while (i < line.size()) {
-                const char d = line[i++];
-                if (d == '"') {
-                    closed = true;
-                    break;
-                }
-                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
-                    tok += line[i++];
-                    continue;
-                }
-                tok += d;
-            }
-            if (!closed) {
-                *error = "unterminated quote";
-                return false;
-            }
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
-                   line[i] != '\n') {
-                tok += line[i++];
-            }
-        }
-        tokens->push_back(std::move(tok));
-    }
-    return true;
+    return platform::SplitQuotedLine(line, tokens, error);
 }
 
 namespace {
@@ -138,28 +105,76 @@ ScenarioRunner::ScenarioRunner(HostApp& host, ScenarioOptions options)
 
 ScenarioResult ScenarioRunner::Run(std::string_view text, std::string_view name)
 {
-    ScenarioResult result;
-    std::size_t pos = 0;
-    int lineNo = 0;
-    while (pos <= text.size()) {
-        const std::size_t nl = text.find('\n', pos);
-        const std::string_view line =
-            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        ++lineNo;
-        std::vector<std::string> tokens;
-        std::string error;
-        bool ok = TokenizeScenarioLine(line, &tokens, &error);
-        if (ok && !tokens.empty()) ok = Execute(tokens, &error) && CheckPanelMessages(&error);
-        if (!ok) {
-            result.ok = false;
-            result.line = lineNo;
-            result.message = std::string(name) + ":" + std::to_string(lineNo) + ": " + error;
-            return result;
-        }
-        if (nl == std::string_view::npos) break;
+    name_ = name;
+    lines_.clear();
+    for (std::size_t pos = 0; pos <= text.size();) {
+        const std::size_t nl = std::min(text.find('\n', pos), text.size());
+        lines_.emplace_back(text.substr(pos, nl - pos));
         pos = nl + 1;
     }
+    next_ = 0;
+    modalError_.clear();
+    modalErrorLine_ = 0;
+    platform::control::SetModalInput(
+        [this](platform::WindowHandle dialog) { return ModalStep(dialog); });
+    ScenarioResult result;
+    while (next_ < lines_.size()) {
+        const int lineNo = static_cast<int>(++next_);
+        std::vector<std::string> tokens;
+        std::string error;
+        bool ok = TokenizeScenarioLine(lines_[next_ - 1], &tokens, &error);
+        if (ok && !tokens.empty()) ok = Execute(tokens, &error) && CheckPanelMessages(&error);
+        if (!modalError_.empty() || !ok) {
+            // A line that failed inside a dialog is the one to report.
+            const bool inDialog = !modalError_.empty();
+            result.ok = false;
+            result.line = inDialog ? modalErrorLine_ : lineNo;
+            result.message = std::string(name) + ":" + std::to_string(result.line) + ": " +
+                             (inDialog ? modalError_ : error);
+            break;
+        }
+    }
+    platform::control::SetModalInput(nullptr);
     return result;
+}
+
+bool ScenarioRunner::ModalStep(platform::WindowHandle dialog)
+{
+    if (!modalError_.empty()) return false;
+    const std::string title = platform::GetWindowTitle(dialog);
+    while (next_ < lines_.size()) {
+        const int lineNo = static_cast<int>(next_ + 1);
+        const std::string where = name_ + ":" + std::to_string(lineNo) + ": ";
+        std::vector<std::string> tokens;
+        std::string error;
+        if (!TokenizeScenarioLine(lines_[next_], &tokens, &error)) {
+            ++next_;
+            modalErrorLine_ = lineNo;
+            modalError_ = error;
+            return false;
+        }
+        if (tokens.empty()) {
+            ++next_;
+            continue;
+        }
+        if (tokens[0] != "ui") {
+            std::cerr << where << "'" << tokens[0] << "' ends the dialog '" << title
+                      << "' as Esc does\n";
+            return false;
+        }
+        ++next_;
+        const platform::WindowHandle outer = std::exchange(modalDialog_, dialog);
+        const bool ok = Execute(tokens, &error);
+        modalDialog_ = outer;
+        if (!ok && modalError_.empty()) {
+            modalErrorLine_ = lineNo;
+            modalError_ = error;
+        }
+        return ok;
+    }
+    std::cerr << name_ << ": the scenario ends while the dialog '" << title
+              << "' is open; it ends as Esc does\n";
+    return false;
 }
 
 bool ScenarioRunner::RequirePlugin(const std::string& command, std::string* error) const
@@ -243,14 +258,38 @@ std::span<const ScenarioCommand> ScenarioRunner::Commands()
         {"save-svg", 1, 1, "save-svg FILE", &R::Save},
         {"save-preview", 1, 1, "save-preview FILE", &R::Save},
         {"save-log", 1, 1, "save-log FILE", &R::Save},
+        {"save-window", 2, 2, "save-window TITLE FILE.png", &R::SaveWindow},
+        {"flyout", 2, 2, "flyout PANEL-ID ITEM", &R::Flyout},
+        {"ui", 2, 2, "ui window TITLE", &R::Ui},
+        {"ui", 2, 2, "ui click ID", &R::Ui},
+        {"ui", 2, 2, "ui hover ID/X,Y", &R::Ui},
+        {"ui", 2, 2, "ui type TEXT", &R::Ui},
+        {"ui", 2, 4, "ui key NAME [shift] [ctrl]", &R::Ui},
+        {"ui", 3, 3, "ui select ID N", &R::Ui},
+        {"ui", 2, 2, "ui wait MS", &R::Ui},
+        {"ui", 1, 1, "ui settle", &R::Ui},
+        {"ui", 2, 2, "ui save-window FILE.png", &R::Ui},
     };
     return commands;
 }
 
 bool ScenarioRunner::Execute(const std::vector<std::string>& t, std::string* error)
 {
+    // A name with several rows picks its row by the second word of the usage.
+    std::string usages;
+    std::size_t rows = 0;
     for (const ScenarioCommand& c : Commands()) {
         if (t[0] != c.name) continue;
+        ++rows;
+        usages += (usages.empty() ? "" : " / ") + std::string(c.usage);
+    }
+    for (const ScenarioCommand& c : Commands()) {
+        if (t[0] != c.name) continue;
+        if (rows > 1) {
+            const std::size_t word = c.name.size() + 1;
+            const std::string_view sub = c.usage.substr(word, c.usage.find(' ', word) - word);
+            if (t.size() < 2 || t[1] != sub) continue;
+        }
         const std::size_t args = t.size() - 1;
         if (args < c.minArgs || args > c.maxArgs) {
             *error = "usage: " + std::string(c.usage);
@@ -258,7 +297,7 @@ bool ScenarioRunner::Execute(const std::vector<std::string>& t, std::string* err
         }
         return (this->*c.run)(t, error);
     }
-    *error = "unknown command '" + t[0] + "'";
+    *error = rows > 0 ? "usage: " + usages : "unknown command '" + t[0] + "'";
     return false;
 }
 
