@@ -51,7 +51,23 @@ struct EffectValue {
     StrokeStyle stroke;                                        // Kind::Stroke
     ArrowheadSettings arrowheads;                              // Kind::Arrowheads
     std::vector<std::pair<std::string, EffectValue>> entries;  // Kind::Dictionary
+
+    // Declared here and defaulted below, where the type is complete: a container of the type
+    // itself may only be destroyed or copied then.
+    EffectValue();
+    EffectValue(const EffectValue&);
+    EffectValue(EffectValue&&) noexcept;
+    EffectValue& operator=(const EffectValue&);
+    EffectValue& operator=(EffectValue&&) noexcept;
+    ~EffectValue();
 };
+
+inline EffectValue::EffectValue() = default;
+inline EffectValue::EffectValue(const EffectValue&) = default;
+inline EffectValue::EffectValue(EffectValue&&) noexcept = default;
+inline EffectValue& EffectValue::operator=(const EffectValue&) = default;
+inline EffectValue& EffectValue::operator=(EffectValue&&) noexcept = default;
+inline EffectValue::~EffectValue() = default;
 
 // An effect dictionary in stored form: entries in the order they were first set.
 using EffectEntries = std::vector<std::pair<std::string, EffectValue>>;
