@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -167,12 +168,22 @@ ProcessHandle StartProcess(const ShellExecuteRequest& request)
 
 }  // namespace detail
 
+namespace {
+std::atomic<std::uint32_t> gProcessWaitFactor{1};
+}  // namespace
+
+void control::SetProcessWaitFactor(std::uint32_t factor)
+{
+    gProcessWaitFactor = factor < 1 ? 1 : factor;
+}
+
 WaitResult WaitForProcess(ProcessHandle handle, std::uint32_t milliseconds)
 {
     const std::shared_ptr<Process> p = Find(handle);
     if (!p) return WaitResult::Failed;
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(milliseconds) * gProcessWaitFactor.load();
     for (;;) {
         {
             std::lock_guard lock(p->mutex);

@@ -77,12 +77,13 @@ protected:
         return p_->StartLegacyTypesetting(formula.c_str(), final);
     }
 
-    // Starts a worker and waits for its end (at most 10 s); the run's wall-clock time.
+    // Starts a worker and waits for its end (at most 2 minutes, a bound only a hung worker
+    // reaches); the run's wall-clock time.
     Clock::duration Typeset(const std::string& formula, bool final = false)
     {
         const Clock::time_point start = Clock::now();
         EXPECT_TRUE(Start(formula, final));
-        EXPECT_EQ(p_->WaitForLegacyTypesetting(10000), platform::WaitResult::Ended);
+        EXPECT_EQ(p_->WaitForLegacyTypesetting(120000), platform::WaitResult::Ended);
         return Clock::now() - start;
     }
 

@@ -40,4 +40,12 @@ bool CloseProcess(ProcessHandle process);
 // quote; other backslashes are literal.
 std::vector<std::string> SplitCommandLine(std::string_view parameters);
 
+namespace control {
+
+// Stretches every bounded WaitForProcess by the factor (at least 1; 1 at first): a loaded test
+// machine runs real programs many times slower than a user's, and a bound meant for the user's
+// machine would end them half way.
+void SetProcessWaitFactor(std::uint32_t factor);
+
+}  // namespace control
 }  // namespace platform
