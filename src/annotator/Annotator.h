@@ -104,6 +104,10 @@ public:
     // The mode-1 and mode-2 draws.
     HostErr DrawCommandPreview(AnnotatorMessage* message);
     HostErr DrawPiecewisePreview(AnnotatorMessage* message);
+    // Fills outlineCache for a text frame with the contour groups of its glyph outlines; the
+    // outlines the host makes for it are disposed again. Nothing for an art that is not a text
+    // frame.
+    void CacheArtOutline(ArtHandle art);
     // Draws the FigureList's two message-line lists at the view's top-right corner.
     HostErr DrawMessageLists(AnnotatorMessage* message);
     // Invalidates an artwork rectangle (converted to view pixels) through the annotator suite.

@@ -4,7 +4,6 @@
 
 void Sorvane::CreatePanelControllers() {}
 
-void Sorvane::OnCommandPanelEvent(const char*) {}
 void Sorvane::OnToolPanelEvent(const char*) {}
 void Sorvane::OnSettingPanelEvent(const char*) {}
 void Sorvane::OnImportAssetsPanelEvent(const char*) {}

@@ -5,6 +5,7 @@
 
 const UserSuite* sUser = nullptr;
 const FoldersSuite* sFolders = nullptr;
+const FilePathSuite* sFilePath = nullptr;
 const MenuSuite* sMenu = nullptr;
 const UnicodeStringSuite* sUnicodeString = nullptr;
 const MatchingArtSuite* sMatchingArt = nullptr;

@@ -12,6 +12,7 @@ extern const AccessSuite* sAccess;
 extern const NotifierSuite* sNotifier;
 extern const UserSuite* sUser;
 extern const FoldersSuite* sFolders;
+extern const FilePathSuite* sFilePath;
 extern const PluginSuite* sPlugin;
 extern const MenuSuite* sMenu;
 extern const UnicodeStringSuite* sUnicodeString;

@@ -8,7 +8,6 @@ namespace {
 // declared struct moves to shell/HostSuites.h with a typed pointer.
 const void* sSpPlugIns = nullptr;
 const void* sContext = nullptr;
-const void* sFilePath = nullptr;
 const void* sSpBlocks = nullptr;
 const void* sSpInterface = nullptr;
 const void* sStringFormatUtils = nullptr;

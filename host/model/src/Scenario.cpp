@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "hostsim/DocumentWriter.h"
@@ -224,6 +225,7 @@ std::span<const ScenarioCommand> ScenarioRunner::Commands()
         {"menu", 1, 1, "menu NAME", &R::Menu},
         {"notify", 1, 1, "notify TYPE", &R::Notify},
         {"panel", 1, kMany, "panel EXTENSION-ID KEY=VALUE...", &R::Panel},
+        {"answer-dialog", 1, 1, "answer-dialog PATH/cancel", &R::AnswerDialog},
         {"save-json", 1, 1, "save-json FILE", &R::Save},
         {"save-svg", 1, 1, "save-svg FILE", &R::Save},
         {"save-preview", 1, 1, "save-preview FILE", &R::Save},
@@ -567,6 +569,13 @@ bool ScenarioRunner::Panel(const std::vector<std::string>&, std::string* error)
         "panel: this host has no HTML panel event bridge yet, so panel events cannot be "
         "delivered";
     return false;
+}
+
+bool ScenarioRunner::AnswerDialog(const std::vector<std::string>& t, std::string*)
+{
+    host_.dialogAnswers.push_back(t[1] == "cancel" ? std::nullopt
+                                                   : std::optional<std::string>(t[1]));
+    return true;
 }
 
 bool ScenarioRunner::Save(const std::vector<std::string>& t, std::string* error)

@@ -84,6 +84,7 @@ private:
     bool Menu(const std::vector<std::string>& t, std::string* error);
     bool Notify(const std::vector<std::string>& t, std::string* error);
     bool Panel(const std::vector<std::string>& t, std::string* error);
+    bool AnswerDialog(const std::vector<std::string>& t, std::string* error);
     bool Save(const std::vector<std::string>& t, std::string* error);
 
     HostApp& host_;
