@@ -1,5 +1,6 @@
-// Speed of reading typeset-formula SVG into drawing steps: a real formula, and a pathological
-// nesting of groups that must stay linear in time and memory.
+// Speed of reading typeset-formula SVG into drawing steps (a real formula, and a pathological
+// nesting of groups that must stay linear in time and memory), and of the whole import of a
+// formula into a document of the stand-in host.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "figuresdemo/FigureStage.h"
 #include "formula/GlyphTable.h"
 #include "formula/MathJaxSvg.h"
 
@@ -36,16 +38,52 @@ void ReadCase(benchmark::State& state, const std::string& svg)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * svg.size()));
 }
 
+std::string QuadraticFormula()
+{
+    return ReadFile(std::string(SORVANE_SOURCE_DIR) + "/tests/data/formula/quadratic_formula.svg");
+}
+
 // 7,308 bytes, 32 lists.
 void BM_ReadQuadraticFormula(benchmark::State& state)
 {
-    const std::string svg =
-        ReadFile(std::string(SORVANE_SOURCE_DIR) + "/tests/data/formula/quadratic_formula.svg");
+    const std::string svg = QuadraticFormula();
     if (svg.empty()) {
         state.SkipWithError("fixture not found");
         return;
     }
     ReadCase(state, svg);
+}
+
+// The whole import: reading, the art (13 point texts, or the glyphs' outlines with argument 1),
+// the clip group and the placing. Each iteration runs in an undo context of its own, as a host
+// message does; undoing it between iterations (untimed) keeps the document as it was.
+void BM_ImportQuadraticFormula(benchmark::State& state)
+{
+    const std::string svg = QuadraticFormula();
+    if (svg.empty()) {
+        state.SkipWithError("fixture not found");
+        return;
+    }
+    const bool outline = state.range(0) != 0;
+    figuresdemo::FigureStage stage;
+    stage.host.SetFonts({{"LatinModernMathJax_Tauk-Regular", "LM Roman 10 Regular"},
+                         {"LatinModernMathJax_Tauk-Italic", "LM Roman 10 Italic"}});
+    stage.plugin.FindFormulaFonts();
+    InitGlyphTable();
+    // The character styles exist after the first import, as in a document used for a while.
+    stage.plugin.BuildArtFromMathJaxSvg(svg, outline);
+    std::size_t arts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage.host.OpenUndoContext();
+        state.ResumeTiming();
+        stage.plugin.BuildArtFromMathJaxSvg(svg, outline);
+        state.PauseTiming();
+        arts = stage.doc().arts.size();
+        stage.host.UndoChanges();
+        state.ResumeTiming();
+    }
+    state.counters["arts"] = static_cast<double>(arts);
 }
 
 void BM_ReadNestedGroups(benchmark::State& state)
@@ -60,6 +98,7 @@ void BM_ReadNestedGroups(benchmark::State& state)
 }
 
 BENCHMARK(BM_ReadQuadraticFormula)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ImportQuadraticFormula)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadNestedGroups)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,7 @@ void Reset()
     detail::ResetWindows();
     detail::ResetModules();
     detail::ResetLibraries();
+    detail::ResetPanelBridge();
     detail::ResetMessageBoxes();
     detail::ResetShell();
     detail::ResetCom();

@@ -1,6 +1,8 @@
 #pragma once
 // Helpers shared by the sources of the stand-in; not part of its interface.
 
+#include "platform/Types.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@ void ResetCom();
 void ResetWindows();
 void ResetModules();
 void ResetLibraries();
+void ResetPanelBridge();
 void ResetMessageBoxes();
 void ResetShell();
 
@@ -37,5 +40,8 @@ struct WindowsPath {
 // relative or drive-relative path, a path that climbs above its root, an empty server or
 // share, or a name with a character Windows forbids (control characters, < > : " | ? *).
 std::optional<WindowsPath> ParseWindowsPath(std::string_view path);
+
+// Adds a repaint request to what control::InvalidateRequests reports; valid: the window took it.
+void RecordInvalidateRequest(WindowHandle window, const Rect* rect, bool erase, bool valid);
 
 }  // namespace platform::detail

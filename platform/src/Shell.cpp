@@ -2,6 +2,7 @@
 #include "platform/Control.h"
 
 #include "Internal.h"
+#include "ProcessStart.h"
 
 #include <mutex>
 
@@ -28,6 +29,10 @@ ShellExecuteResult ShellExecute(const ShellExecuteRequest& request)
     std::lock_guard lock(state.mutex);
     ShellExecuteResult result;
     result.started = !state.fail;
+    if (result.started && request.keepProcess && detail::NamesLocalProgram(request)) {
+        result.process = detail::StartProcess(request);
+        result.started = result.process != nullptr;
+    }
     state.records.push_back(control::ShellRecord{request, result.started});
     return result;
 }

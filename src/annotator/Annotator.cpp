@@ -1,41 +1,22 @@
 #include "annotator/Annotator.h"
 
-#include "geometry/PathGeometry.h"
-#include "shell/HostSuites.h"
+#include <cmath>
 
-Annotator::Annotator() = default;
+#include "geometry/PathGeometry.h"
+
+void InitHyperbolaTable(std::vector<double>& table)
+{
+    table.assign(2 * kHyperbolaTableSteps, 0.0);
+    for (int k = 0; k < kHyperbolaTableSteps; ++k) {
+        const double t = static_cast<double>(k - kHyperbolaTableSteps / 2) / 4.0;
+        table[2 * k] = std::cosh(t);
+        table[2 * k + 1] = std::sinh(t);
+    }
+}
+
+Annotator::Annotator() { InitHyperbolaTable(hyperbolaTable); }
 
 Annotator::~Annotator() { FreeCachedGeometry(); }
-
-HostErr Annotator::TrackCursor(ToolMessage* message)
-{
-    if (message != nullptr) cursor = message->cursor;
-    return kNoErr;
-}
-
-HostErr Annotator::PreDraw(AnnotatorMessage*) { return kNoErr; }
-
-HostErr Annotator::Draw(AnnotatorMessage*)
-{
-    previewFlags = ToolPreviewFlags{};
-    return kNoErr;
-}
-
-HostErr Annotator::DrawCommandPreview(AnnotatorMessage*) { return kNoErr; }
-
-HostErr Annotator::DrawPiecewisePreview(AnnotatorMessage*) { return kNoErr; }
-
-HostErr Annotator::DrawMessageLists(AnnotatorMessage*) { return kNoErr; }
-
-HostErr Annotator::InvalidateArtworkRect(const ArtworkRect&) { return kNoErr; }
-
-HostErr Annotator::InvalidateViewRect(const ViewRect& rect)
-{
-    if (sAnnotator == nullptr || sAnnotator->InvalAnnotationRect == nullptr) return kNoErr;
-    return sAnnotator->InvalAnnotationRect(nullptr, &rect);
-}
-
-HostErr Annotator::InvalidateHintBox() { return InvalidateViewRect(hintBoxRect); }
 
 void Annotator::ResetToolStyleRow(int32_t group, int32_t index)
 {

@@ -49,6 +49,35 @@ inline constexpr int kPolySize = 10;
 // fill slots to 63 (none).
 inline constexpr uint32_t kWorkingStyleNoSlots = 0x3ffc0;
 
+// The hyperbola table: cosh(i / 4) and sinh(i / 4) for i = -8 ... 8, as pairs: entry 2k holds
+// cosh((k - 8) / 4) and entry 2k + 1 sinh((k - 8) / 4), k = 0 ... 16.
+inline constexpr int kHyperbolaTableSteps = 17;
+void InitHyperbolaTable(std::vector<double>& table);
+
+// Snap markers: a circle of this many view pixels (radius 4 / zoom in artwork points), with no
+// stroke, filled from slot 10, closed, commit kind 0, on layer 1 or layer 3.
+inline constexpr double kSnapMarkerPixels = 4.0;
+inline constexpr uint32_t kSnapMarkerStyle = 0x1004afff;
+inline constexpr uint32_t kSnapMarkerStyleLayer3 = 0x3004afff;
+
+// Candidate scores of selected art are lowered by this much, so that selected art wins.
+inline constexpr double kSelectionBias = 1000000.0;
+
+// Where two hit candidates meet (Annotator::SnapCurveIntersection): the point and the parameter
+// on each candidate (-1 for a line's parameter that was not found).
+struct CurveIntersection {
+    double x = 0.0;
+    double y = 0.0;
+    double tA = 0.0;
+    double tB = 0.0;
+};
+
+// What SnapCurveIntersection reports.
+inline constexpr int32_t kNoIntersection = 0;
+inline constexpr int32_t kIntersectionLineBUnplaced = 1;  // found; B is the line, its tB = -1
+inline constexpr int32_t kIntersectionLineAUnplaced = 2;  // found; A is the line, its tA = -1
+inline constexpr int32_t kIntersectionFound = 3;          // found with both parameters
+
 // The active tool's parameters in catalogue order.
 struct ToolParams {
     double numeric[kToolParamCount] = {};
@@ -79,43 +108,162 @@ struct ToolScratch {
     int32_t pickStateB = 0;
 };
 
-// Text-frame outlines made for the transform previews, and arts the transform previews and the
-// transformed copies leave out.
+// One closed contour of a glyph outline: the host path segments and their bounds.
+struct OutlineContour {
+    std::vector<PathSegment> segments;
+    ArtworkRect bounds;
+};
+
+// The contours of one glyph shape: the last is the outer contour, the others lie inside it.
+using OutlineContourGroup = std::vector<OutlineContour>;
+
+// Text-frame outlines made for the transform previews (per text frame its contour groups), and
+// arts the transform previews and the transformed copies leave out.
 struct OutlineCache {
-    std::map<ArtHandle, std::vector<double>> outlines;
+    std::map<ArtHandle, std::vector<OutlineContourGroup>> outlines;
     std::vector<ArtHandle> excludedArts;
 };
 
 class Annotator {
 public:
-    // Mode 15, zoom 1.0, step 0, previousStep -1, lastZoom -1.0; the settings pointers, style rows,
-    // tool parameters and picks are filled by the plug-in's registration and settings reader.
+    // Mode 15, zoom 1.0, step 0, previousStep -1, lastZoom -1.0, the hyperbola table built; the
+    // settings pointers, style rows, tool parameters and picks are filled by the plug-in's
+    // registration and settings reader.
     Annotator();
     virtual ~Annotator();
     Annotator(const Annotator&) = delete;
     Annotator& operator=(const Annotator&) = delete;
 
-    // Stores the cursor and hit-tests near it for the active tool's step; returns a host code.
+    // ---- Cursor tracking and drawing (CursorTracking.cpp, Overlays.cpp)
+
+    // Sets currentMasterRow for the active tool; for a plug-in tool stores the message's cursor
+    // and, when the tool's step asks for one (ToolHitTests.h), hit-tests at it within
+    // hitTolerance and sets hitFound to whether candidates of that kind were found. Without a
+    // plug-in tool hitFound becomes 0 and the cursor is kept. Returns 0.
     HostErr TrackCursor(ToolMessage* message);
     // Run before the mode-0 draw; returns 0.
     HostErr PreDraw(AnnotatorMessage* message);
-    // The mode-0 draw: the active tool's preview.
+    // The mode-0 draw: clears the preview flags, runs the active tool's preview; when it has
+    // something to show invalidates the dirty rectangles (the hint box when there are none),
+    // draws the transformed selection (transformReady) and the FigureList (resultReady,
+    // styleChangeReady or stepPreview); draws the hint box while hints are on. Returns 0.
     HostErr Draw(AnnotatorMessage* message);
-    // The mode-1 and mode-2 draws.
+    // The mode-1 and mode-2 draws (bodies in src/conictools/CommandPreviews.cpp): the selection
+    // mapped by each of the FigureList's copyMatrices (mode 1 only), previewBounds invalidated
+    // when the zoom changed since the last such draw (a zoom that is not a number counts as a
+    // change), then the FigureList. Both return 0.
     HostErr DrawCommandPreview(AnnotatorMessage* message);
     HostErr DrawPiecewisePreview(AnnotatorMessage* message);
+    // Draws the FigureList's two message-line lists in boxes 240 pixels wide at the view's
+    // top-right corner, 16 pixels a line, the second box 4 pixels below the first when both
+    // have lines; a list without lines has no box. Returns 0.
+    HostErr DrawMessageLists(AnnotatorMessage* message);
+    // Invalidates the hint box and draws it: the 20-pixel strip at the top of the view with
+    // hintText in it. Host errors are ignored.
+    void DrawHintBox(AnnotatorMessage* message);
+    // The view rectangle of the artwork corners (left, top) and (right, bottom) of the current
+    // view; 'CANT' without the document view suite, else the host's code.
+    HostErr ArtworkRectToViewRect(const ArtworkRect& rect, ViewRect* out) const;
+    // Converts, then invalidates the view rectangle; the first host error is returned.
+    HostErr InvalidateArtworkRect(const ArtworkRect& rect);
+    // Asks the host to repaint the view rectangle at the next draw; 'CANT' without the annotator
+    // suite.
+    HostErr InvalidateViewRect(const ViewRect& rect);
+    // Recomputes hintBoxRect from the view bounds (bottom 20) and invalidates it; 'CANT' without
+    // the document view or annotator suite.
+    HostErr InvalidateHintBox();
+    // Appends the view rectangle of the art's bounds grown by 5 artwork points on every side to
+    // the FigureList's dirty rectangles; nothing when the bounds cannot be read.
+    void QueueArtInvalidation(ArtHandle art);
+    // The hit tolerance in view pixels (0 while the settings are not handed over).
+    double HitTolerance() const { return hitToleranceRef != nullptr ? *hitToleranceRef : 0.0; }
+
+    // ---- Hit test (HitTest.cpp)
+
+    // Rebuilds segmentHits, pointHits, dotHits and curveHits from the arts under the cursor
+    // within the tolerance (view pixels): asks the host's hit test again and again, locking each
+    // art it reports so that the next answer is the art below, then unlocks them and selects
+    // again what was selected. Small closed paths (at most 2.5 dotSize wide and high) only ever
+    // give dot centres, within the tolerance in view pixels, whatever is wanted. Candidates with
+    // a point or score that is not finite are left out. Lists are sorted: selected art first,
+    // then arts in the order of the previous call, then by score; dots nearest first.
+    void HitTest(const ArtworkPoint& cursor, double tolerance, bool wantSegments, bool wantPoints,
+                 bool wantDots, bool wantCurves);
+
+    // ---- Snapping (SnapPoint.cpp)
+
+    // Chooses the point a preview's pick snaps to among the last hit test's candidates and the
+    // caller's extra candidates (tried first, each as if selected): an end point (t exactly 0 or
+    // 1), the intersection of two candidates, the nearest point on a curve (its midpoint near t
+    // 0.5), a dot centre or the point of a curve nearest to a dot. The weights (each × 10,000)
+    // lower the scores of their kind; the smallest score wins. Always appends the snap marker
+    // (a circle of markerRadius in markerStyle around the snap point, or around the cursor when
+    // nothing snaps), a label naming a named kind of snap, the marker's view rectangle to the
+    // dirty rectangles and snapMarkerRect, and the coordinate readouts when they are on. Returns
+    // the candidate that decided the snap (null for none or a dot centre); it stays valid until
+    // the next hit test. The snap point is read back with ReadPick.
+    HitCandidate* ChooseSnapPoint(const ArtworkPoint& cursor, double markerRadius,
+                                  uint32_t markerStyle, int32_t wStraight, int32_t wCurved,
+                                  int32_t wEnd, int32_t wInt, int32_t wDot, int32_t wMid,
+                                  std::vector<HitCandidate*>* extraCandidates = nullptr);
+    // Where candidates a and b meet near the cursor (within the hit tolerance): two curves by
+    // Newton steps from their parameters, else the line (the straight one, a when both are)
+    // with the other as a cubic. Returns one of kNoIntersection ... kIntersectionFound.
+    int32_t SnapCurveIntersection(const HitCandidate& a, const HitCandidate& b, double cursorX,
+                                  double cursorY, CurveIntersection* out) const;
+    // The snap point of the snap marker at FigureList path entry `entry`: the x of its anchor 1
+    // and the y of its anchor 0. false, *pick untouched, when the entry does not exist or has
+    // fewer than two points.
+    bool ReadPick(int32_t entry, ArtworkPoint* pick) const;
+
+    // ---- Tool previews, one per tool (the line-style tools share one). Each takes the draw
+    // message, reads step, picks, toolParams and the hit lists, rebuilds its part of the
+    // FigureList, sets hintText and the preview flags, and returns true when its figure is to be
+    // shown.
+    bool PreviewLengthMark(AnnotatorMessage* message);
+    bool PreviewAngleMark(AnnotatorMessage* message);
+    bool PreviewEqualLengthMark(AnnotatorMessage* message);
+    bool PreviewDrawDot(AnnotatorMessage* message);
+    bool PreviewParallelMark(AnnotatorMessage* message);
+    bool PreviewLineStyleChange(AnnotatorMessage* message);
+    bool PreviewFootOfPerpendicular(AnnotatorMessage* message);
+    bool PreviewParallelLine(AnnotatorMessage* message);
+    bool PreviewAngleDivision(AnnotatorMessage* message);
+    bool PreviewTangentLine(AnnotatorMessage* message);
+    bool PreviewParallelTangent(AnnotatorMessage* message);
+    bool PreviewOuterPointTangent(AnnotatorMessage* message);
+    bool PreviewTwoPointLine(AnnotatorMessage* message);
+    bool PreviewCircle(AnnotatorMessage* message);
+    bool PreviewParabola(AnnotatorMessage* message);
+    bool PreviewEllipse(AnnotatorMessage* message);
+    bool PreviewHyperbola(AnnotatorMessage* message);
+    bool PreviewTranslation(AnnotatorMessage* message);
+    bool PreviewUniformResize(AnnotatorMessage* message);
+    bool PreviewRotation(AnnotatorMessage* message);
+    bool PreviewLineReflection(AnnotatorMessage* message);
+    bool PreviewPointSymmetry(AnnotatorMessage* message);
+    bool PreviewDirectionalResize(AnnotatorMessage* message);
+    bool PreviewPolynomialApproximation(AnnotatorMessage* message);
+    bool PreviewFunctionApproximationRectangle(AnnotatorMessage* message);
+    bool PreviewIntegralArea(AnnotatorMessage* message);
+    bool PreviewFillPath(AnnotatorMessage* message);
+    bool PreviewAlignSelection(AnnotatorMessage* message);
+    bool PreviewGetPartialPath(AnnotatorMessage* message);
+    bool PreviewSetOriginLength(AnnotatorMessage* message);
+    bool PreviewDrawAxis(AnnotatorMessage* message);
+
+    // The preview of a ToolId (the line-style tools share one); null for an id without one.
+    using Preview = bool (Annotator::*)(AnnotatorMessage*);
+    static Preview PreviewFor(int32_t toolId);
+
+    // Draws the selected paths, compound paths and text frames (those not in excludedArts)
+    // mapped by the matrix in shades of their paint, and invalidates their mapped bounds grown
+    // by 10 (src/conictools/TransformedSelection.cpp); the document is not changed.
+    void DrawTransformedSelection(AnnotatorMessage* message, const TransformMatrix& matrix);
     // Fills outlineCache for a text frame with the contour groups of its glyph outlines; the
     // outlines the host makes for it are disposed again. Nothing for an art that is not a text
     // frame.
     void CacheArtOutline(ArtHandle art);
-    // Draws the FigureList's two message-line lists at the view's top-right corner.
-    HostErr DrawMessageLists(AnnotatorMessage* message);
-    // Invalidates an artwork rectangle (converted to view pixels) through the annotator suite.
-    HostErr InvalidateArtworkRect(const ArtworkRect& rect);
-    // Invalidates a view rectangle through the annotator suite; 0 without the suite.
-    HostErr InvalidateViewRect(const ViewRect& rect);
-    // Invalidates the hint box, the top strip of the view.
-    HostErr InvalidateHintBox();
 
     // Copies the nine master style values of tool (group, index) into the working row, keeping
     // bits 0-5 of each and setting the others to kWorkingStyleNoSlots. Out-of-range group or

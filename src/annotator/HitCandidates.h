@@ -4,7 +4,11 @@
 
 #include <cstdint>
 
-#include "sdk/HostTypes.h"
+#include "geometry/CubicSegment.h"
+#include "sdk/Sdk.h"
+
+// Zeroes the host's hit record before a hit test.
+inline void ClearHitRecord(HitRecord* record) { *record = HitRecord{}; }
 
 // A straight segment near the cursor; element of Annotator::segmentHits.
 struct SegmentCandidate {
@@ -25,6 +29,14 @@ struct SegmentCandidate {
     double score0 = 0.0;
     ArtHandle art = nullptr;
     int32_t sortKey = -1;
+
+    // other.score > score.
+    bool IsNearer(const SegmentCandidate& other) const { return other.score > score; }
+    // The order of the hit list, as HitCandidate::SortsBefore.
+    bool SortsBefore(const SegmentCandidate& other) const
+    {
+        return SortKeysBefore(sortKey, score, other.sortKey, other.score);
+    }
 };
 
 // A dot centre near the cursor; element of Annotator::dotHits.
@@ -35,4 +47,7 @@ struct DotCandidate {
     double x = 0.0;
     double y = 0.0;
     double score = 0.0;  // squared distance to the cursor, minus 1,000,000 for selected art
+
+    // other.score > score: the order of the dot list, nearest first.
+    bool IsNearer(const DotCandidate& other) const { return other.score > score; }
 };

@@ -7,6 +7,7 @@
 #include "expression/ExprErrors.h"
 #include "expression/ExprNode.h"
 #include "expression/ExprParser.h"
+#include "expression/ExprProgram.h"
 #include "expression/ExprTreeUtils.h"
 
 namespace {
@@ -438,7 +439,10 @@ ExprNode* DifferentiateExpr(const ExprNode* node, const double* variableSlot, in
     }
     DerivativeWork work{variableSlot, nodeBudget};
     ExprNodeOwner result = Differentiate(node, work);
-    if (!work.Failed()) return result.release();
+    if (!work.Failed()) {
+        if (root) CompileExprProgram(*result);
+        return result.release();
+    }
     if (work.failure == DerivativeWork::Failure::TooLarge)
         AppendExprMessage(kExprDerivativeTooLargeMessage, {}, nodeBudget);
     else

@@ -32,8 +32,9 @@ inline constexpr std::string_view kExprDerivativeTooDeepMessage =
 // counts as the variable). Leaves on slot k (0-3) of the f, g or h bank become leaves on slot
 // k + 1 (of the probe bank when the leaf's useProbeBank is set). For a root the result is a
 // root with the input's flags. Input nodes whose child count differs from their operand count
-// give the constant 0. The caller owns the result (release with DeleteExpr). Past the budget
-// of nodes (or the depth bound) the derivative fails as described above.
+// give the constant 0. The caller owns the result (release with DeleteExpr); a root result
+// has its program (ExprProgram.h). Past the budget of nodes (or the depth bound) the
+// derivative fails as described above.
 ExprNode* DifferentiateExpr(const ExprNode* node, const double* variableSlot,
                             int32_t nodeBudget = kExprDerivativeNodeBudget);
 

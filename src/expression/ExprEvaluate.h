@@ -9,13 +9,19 @@
 
 struct ExprNode;
 
-// The value of the node's tree with the current slot values; a fresh root gives 0.
+// The value of the node's tree with the current slot values; a fresh root gives 0. A root with
+// a program (ExprProgram.h) runs it; other nodes are walked.
 double EvaluateExpr(ExprNode* node);
 
 // Sets the main variable (x when the node's flags have bit 2, else t when they have bit 4) to
 // the value, evaluates, restores the variable and returns the result. Without either bit it
 // only evaluates.
 double EvaluateExprAt(ExprNode* node, double value);
+
+// EvaluateExpr and EvaluateExprAt by the recursive walk of the tree alone, whether or not the
+// root has a program: the reference that programs are checked against.
+double EvaluateExprByWalk(ExprNode* node);
+double EvaluateExprAtByWalk(ExprNode* node, double value);
 
 // Parses the text as a constant formula (flags 1, no title) and returns its value, or 0 when
 // the parse fails. Messages are appended to the buffer, which is not cleared.

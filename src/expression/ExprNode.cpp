@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "expression/ExprParser.h"
+#include "expression/ExprProgram.h"
 #include "expression/ExprTreeUtils.h"
 
 ExprNode::ExprNode() { InitExprTables(); }
@@ -24,7 +25,7 @@ ExprNode::ExprNode(double* slot, int32_t nodePriority, ExprOpCode code, int32_t 
     InitExprTables();
 }
 
-ExprNode::~ExprNode() { Destroy(); }
+ExprNode::~ExprNode() { Release(); }
 
 ExprNode::ExprNode(ExprNode&& other) noexcept { *this = std::move(other); }
 
@@ -32,6 +33,7 @@ ExprNode& ExprNode::operator=(ExprNode&& other) noexcept
 {
     if (this == &other) return *this;
     Destroy();
+    program = std::move(other.program);
     flags = other.flags;
     valueSlot = other.valueSlot;
     opCode = other.opCode;
@@ -72,6 +74,13 @@ void ExprNode::InitParsedRoot(std::string_view text)
 
 void ExprNode::Destroy()
 {
+    NoteExprTreeEdited();
+    Release();
+}
+
+void ExprNode::Release()
+{
+    program.reset();
     if (valueSlot != nullptr && !IsSharedExprSlot(valueSlot)) delete valueSlot;
     valueSlot = nullptr;
     // Released with a work stack: each node's children are taken out before the node itself
@@ -99,6 +108,7 @@ ExprNode* ExprNode::InsertByPriority(double* slot, int32_t nodePriority, ExprOpC
                                      int32_t operands, ExprVarFlags nodeFlags)
 {
     if (nodePriority < 0) return nullptr;
+    NoteExprTreeEdited();
     auto created = std::make_unique<ExprNode>(slot, nodePriority, code, operands, nodeFlags);
     ExprNode* result = created.get();
     ExprNode* current = this;
@@ -134,6 +144,9 @@ void ExprNode::CountOperators(std::array<int32_t, kExprOpCounterCount>& counters
 
 void ExprNode::SetSignProbe(double* probe)
 {
+    // A probe on the first result slot reads what the walk writes there: programs must look
+    // again whether they may run.
+    if (probe == &gExprValueSlots.results[0]) NoteExprTreeEdited();
     WalkExprTree(this, [probe](ExprNode* node) {
         node->signProbeX = probe;
         return true;

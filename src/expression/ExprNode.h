@@ -7,11 +7,11 @@
 // operand first; leaves (opCode 0) point with `valueSlot` to their value: a double the leaf
 // owns (numbers, folded constants) or a shared slot (gExprValueSlots, gExprSharedConstants).
 //
-// Ownership: a node owns its children and, unless the slot is in SharedExprSlotSet, the double
-// its valueSlot points to. Every node has exactly one parent; a subtree needed twice is copied
-// with CloneExpr. A root is owned by whoever created it: on the heap (released with
-// DeleteExpr) or as a local object (released when it goes out of scope). Releasing a tree is
-// iterative, so even a very deep tree is released without deep recursion.
+// Ownership: a node owns its children, its program and, unless the slot is in
+// SharedExprSlotSet, the double its valueSlot points to. Every node has exactly one parent; a
+// subtree needed twice is copied with CloneExpr. A root is owned by whoever created it: on the
+// heap (released with DeleteExpr) or as a local object (released when it goes out of scope).
+// Releasing a tree is iterative, so even a very deep tree is released without deep recursion.
 
 #include <array>
 #include <cstddef>
@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "expression/ExprProgram.h"
 #include "expression/ExprState.h"
 #include "expression/ExprTables.h"
 
@@ -48,6 +49,10 @@ struct ExprNode {
     // Where set, \abs, sign and absDiff take the sign of their argument evaluated at the main
     // variable value stored there, and signDiff gives 0.
     double* signProbeX = nullptr;
+    // In a root: the tree as a flat program (ExprProgram.h), which evaluation runs in place of
+    // the walk; built by a successful parse, a copy, a simplification or a derivative. Null
+    // elsewhere and in a root without one.
+    std::unique_ptr<ExprProgram, ExprProgramDeleter> program;
 
     // An empty root (as InitEmptyRoot).
     ExprNode();
@@ -72,8 +77,8 @@ struct ExprNode {
     // A fresh root, then ParseExpr with the text and an empty title; `valid` holds the result.
     // The flags stay 0, so the parse detects x or t.
     void InitParsedRoot(std::string_view text);
-    // Frees the node's own value double (unless null or shared) and releases every child. The
-    // node's other fields are kept.
+    // Frees the node's own value double (unless null or shared), releases every child and the
+    // program. The node's other fields are kept.
     void Destroy();
 
     // Sets the flags; called on a fresh root before the parse.
@@ -101,6 +106,10 @@ struct ExprNode {
     void SetSignProbe(double* probe);
     // Sets useProbeBank in every node of the tree.
     void SetUseProbeBank(bool on);
+
+private:
+    // Destroy without counting an edit: for a node that goes away.
+    void Release();
 };
 
 // Releases a heap tree: Destroy, then frees the node itself. Null does nothing.

@@ -6,6 +6,7 @@
 
 #include "expression/ExprErrors.h"
 #include "expression/ExprNode.h"
+#include "expression/ExprProgram.h"
 #include "expression/ExprTables.h"
 
 namespace {
@@ -346,6 +347,7 @@ bool ParseExpr(ExprNode& root, std::string_view text, const char* title)
         ok = false;
     }
     root.valid = ok ? 1 : 0;
+    if (ok) CompileExprProgram(root);
     return ok;
 }
 

@@ -38,7 +38,8 @@ inline constexpr std::string_view kExprTooLongMessage =
 // Sets the title (null gives "error message"), parses the text under the root and stores the
 // result in the root's `valid`. A text longer than kMaxExprTextLength is refused before it is
 // read. The root should be fresh; a child it already has is released first. A tree that was
-// built stays under the root even when the parse fails (not one refused as too deep).
+// built stays under the root even when the parse fails (not one refused as too deep). A
+// successful parse gives the root its program (ExprProgram.h).
 bool ParseExpr(ExprNode& root, std::string_view text, const char* title);
 
 // ParseExpr with an empty title, so that messages begin with ": ".

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+uint64_t gExprTreeEdits = 0;
 ExprValueSlots gExprValueSlots;
 ExprSharedConstants gExprSharedConstants;
 ExprErrorBuffer gExprErrorBuffer;

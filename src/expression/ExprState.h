@@ -93,6 +93,10 @@ extern std::set<const double*> SharedExprSlotSet;
 // True once InitExprTables has run in this process.
 extern bool gExprTablesBuilt;
 
+// Advanced by every engine operation that changes a node that already exists, so that a
+// formula's program built before the change is rebuilt before it runs (ExprProgram.h).
+extern uint64_t gExprTreeEdits;
+
 extern ExprValueSlots gExprValueSlots;
 extern ExprSharedConstants gExprSharedConstants;
 extern ExprErrorBuffer gExprErrorBuffer;

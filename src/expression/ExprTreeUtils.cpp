@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "expression/ExprEvaluate.h"
+#include "expression/ExprProgram.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ void ReleaseOwnValue(ExprNode* node)
 // The node becomes a leaf on the slot, keeping its bracket depth; its children are released.
 void FoldIntoLeaf(ExprNode* node, double* slot)
 {
+    NoteExprTreeEdited();
     ReleaseOwnValue(node);
     node->children.clear();
     node->valueSlot = slot;
@@ -38,6 +40,7 @@ void FoldIntoValue(ExprNode* node)
 // the other child and the child's emptied record are released.
 void TakeOverChild(ExprNode* node, size_t index)
 {
+    NoteExprTreeEdited();
     ExprNodeOwner child = std::move(node->children[index]);
     node->children.clear();
     ReleaseOwnValue(node);
@@ -117,20 +120,18 @@ void SimplifyConstantRight(ExprNode* node, double k, bool& constant)
     }
 }
 
-}  // namespace
-
-bool SimplifyExpr(ExprNode* node, const double* variableSlot)
+bool Simplify(ExprNode* node, const double* variableSlot)
 {
     if (node->valueSlot == variableSlot || IsExprCurveSlot(node->valueSlot)) return false;
     if (node->children.size() == 1) {
-        if (node->opCode == kExprOpRoot) return SimplifyExpr(node->children[0].get(), variableSlot);
-        if (!SimplifyExpr(node->children[0].get(), variableSlot)) return false;
+        if (node->opCode == kExprOpRoot) return Simplify(node->children[0].get(), variableSlot);
+        if (!Simplify(node->children[0].get(), variableSlot)) return false;
         FoldIntoValue(node);
         return true;
     }
     if (node->children.size() != 2) return true;
-    const bool leftConstant = SimplifyExpr(node->children[0].get(), variableSlot);
-    const bool rightConstant = SimplifyExpr(node->children[1].get(), variableSlot);
+    const bool leftConstant = Simplify(node->children[0].get(), variableSlot);
+    const bool rightConstant = Simplify(node->children[1].get(), variableSlot);
     if (leftConstant && rightConstant) {
         FoldIntoValue(node);
         return true;
@@ -143,7 +144,7 @@ bool SimplifyExpr(ExprNode* node, const double* variableSlot)
     return constant;
 }
 
-ExprNode* CloneExpr(const ExprNode* node)
+ExprNode* CloneTree(const ExprNode* node)
 {
     double* slot = node->valueSlot;
     if (slot != nullptr && !IsSharedExprSlot(slot)) slot = new double(*slot);
@@ -153,8 +154,24 @@ ExprNode* CloneExpr(const ExprNode* node)
     copy->signProbeX = node->signProbeX;
     copy->children.reserve(node->children.size());
     for (const ExprNodeOwner& child : node->children)
-        copy->children.emplace_back(CloneExpr(child.get()));
+        copy->children.emplace_back(CloneTree(child.get()));
     return copy.release();
+}
+
+}  // namespace
+
+bool SimplifyExpr(ExprNode* node, const double* variableSlot)
+{
+    const bool constant = Simplify(node, variableSlot);
+    if (node->program != nullptr) CompileExprProgram(*node);
+    return constant;
+}
+
+ExprNode* CloneExpr(const ExprNode* node)
+{
+    ExprNode* copy = CloneTree(node);
+    if (node->program != nullptr) CompileExprProgram(*copy);
+    return copy;
 }
 
 void CollectExprNodesByOp(ExprNode* tree, std::vector<ExprNode*>& nodes, ExprOpCode code)

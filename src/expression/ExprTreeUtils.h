@@ -25,11 +25,12 @@ void WalkExprTree(ExprNode* start, Visitor visit)
 // f, g and h bank slots into constant leaves (with the current values of a, b, c and the
 // other slots) and removes neutral operands (u+0, u*1, u/1, u^1) and absorbing ones (u*0, 0^u,
 // u^0, 1^u). Returns true when the node's value depends on neither. With a null variable slot
-// nothing at all is simplified.
+// nothing at all is simplified. A root with a program (ExprProgram.h) has it rebuilt.
 bool SimplifyExpr(ExprNode* node, const double* variableSlot);
 
 // A deep copy owned by the caller (release with DeleteExpr). Leaves on shared slots point to
-// the same slots; a leaf's own value is copied into a new double.
+// the same slots; a leaf's own value is copied into a new double. The copy of a root with a
+// program gets a program of its own.
 ExprNode* CloneExpr(const ExprNode* node);
 
 // Appends every node of the tree with the code to the list, in walk order (see WalkExprTree).

@@ -30,6 +30,11 @@ inline constexpr RgbColor PreviewColorOriginMark{0, 49000, 32400};
 inline constexpr RgbColor PreviewColorSelectionA{65500, 32750, 65500};
 inline constexpr RgbColor PreviewColorSelectionB{65500, 16375, 65500};
 inline constexpr RgbColor PreviewColorSelectionC{65500, 65500, 65500};
+// The shades of the transformed selection's preview: fills of middle darkness, dark fills, and
+// holes (the inner paths of compound paths and the inner contours of glyphs).
+inline constexpr RgbColor PreviewColorFillMid = PreviewColorSelectionA;
+inline constexpr RgbColor PreviewColorFillDark = PreviewColorSelectionB;
+inline constexpr RgbColor PreviewColorHole = PreviewColorSelectionC;
 
 constexpr bool SameColor(const RgbColor& a, const RgbColor& b)
 {
@@ -223,6 +228,11 @@ public:
     // art that is not valid.
     bool AddArtOutline(ArtHandle art, StyleWord styleWord, const RgbColor& strokeColor,
                        const RgbColor& fillColor);
+    // The outline of the curve with the smallest score among the owner's curve hits (the first
+    // in map order on equal scores; selected curves score below all others), as AddArtOutline
+    // adds it. false, nothing added, without an owner, a curve hit or a valid art.
+    bool AddNearestCurveOutline(StyleWord styleWord, const RgbColor& strokeColor,
+                                const RgbColor& fillColor);
     // The part of a path art between global parameters u0 and u1 (clamped to the path), the
     // other way round a closed path while Alt is held. false without anything appended for an
     // art that is not valid; false after appending a placeholder for an empty range.

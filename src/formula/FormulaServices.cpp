@@ -38,18 +38,9 @@ void Sorvane::MakeRemappedPointText(const std::string& text, double x, double y,
     if (sTextRange->InsertAfter != nullptr) sTextRange->InsertAfter(range, units);
 }
 
-// The legacy typesetting road is not built yet, so no PDF is ever ready.
-int32_t Sorvane::PlaceTypesetFormula(int32_t, int32_t, const std::string&, const std::string&, bool)
-{
-    return 0;
-}
-
 void Sorvane::DeleteFormulaTempFiles()
 {
     for (const char* file : {typesetPdfFile, typesetDviFile, typesetPngFile}) {
         if (file[0] != '\0') platform::DeleteFile(file);
     }
 }
-
-// The formula import from MathJax SVG is not built yet: nothing is added.
-void Sorvane::BuildArtFromMathJaxSvg(const std::string&, bool) {}

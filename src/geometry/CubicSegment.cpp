@@ -32,6 +32,29 @@ double Derivative(double p0, double p1, double p2, double p3, double t)
     return 3 * (s * (s * (p1 - p0) + t * (p2 - p1)) + t * (s * (p2 - p1) + t * (p3 - p2)));
 }
 
+// G(t) = -((x(t) - px) x'(t) + (y(t) - py) y'(t)), zero where the squared distance from the
+// point is stationary, as a quintic in t.
+struct DistanceQuintic {
+    DistanceQuintic(const Cubic& x, const Cubic& y, double px, double py)
+    {
+        const double ex = px - x.d;
+        const double ey = py - y.d;
+        q5 = -3 * (x.a * x.a + y.a * y.a);
+        q4 = -5 * (x.a * x.b + y.a * y.b);
+        q3 = -2 * (x.b * x.b + 2 * x.a * x.c + y.b * y.b + 2 * y.a * y.c);
+        q2 = 3 * (x.a * ex - x.b * x.c + y.a * ey - y.b * y.c);
+        q1 = 2 * x.b * ex - x.c * x.c + 2 * y.b * ey - y.c * y.c;
+        q0 = x.c * ex + y.c * ey;
+    }
+    double Value(double u) const { return ((((q5 * u + q4) * u + q3) * u + q2) * u + q1) * u + q0; }
+    double Slope(double u) const
+    {
+        return (((5 * q5 * u + 4 * q4) * u + 3 * q3) * u + 2 * q2) * u + q1;
+    }
+
+    double q5, q4, q3, q2, q1, q0;
+};
+
 // Neither clearly below 0 nor clearly above 1.
 bool InUnitRange(double t) { return !IsClearlyLess(t, 0.0) && !IsClearlyGreater(t, 1.0); }
 
@@ -89,22 +112,10 @@ bool CubicSegment::FindNearestParam(double px, double py, double radius, double&
         return false;
     }
 
-    // G(t) = -((x(t) - px) x'(t) + (y(t) - py) y'(t)), zero where the squared distance is
-    // stationary; five plain Newton steps from the mean of the candidates.
-    const double ex = px - x.d;
-    const double ey = py - y.d;
-    const double q5 = -3 * (x.a * x.a + y.a * y.a);
-    const double q4 = -5 * (x.a * x.b + y.a * y.b);
-    const double q3 = -2 * (x.b * x.b + 2 * x.a * x.c + y.b * y.b + 2 * y.a * y.c);
-    const double q2 = 3 * (x.a * ex - x.b * x.c + y.a * ey - y.b * y.c);
-    const double q1 = 2 * x.b * ex - x.c * x.c + 2 * y.b * ey - y.c * y.c;
-    const double q0 = x.c * ex + y.c * ey;
+    // Five plain Newton steps from the mean of the candidates.
+    const DistanceQuintic g(x, y, px, py);
     double u = sum / candidates;
-    for (int step = 0; step < 5; ++step) {
-        const double g = ((((q5 * u + q4) * u + q3) * u + q2) * u + q1) * u + q0;
-        const double dg = (((5 * q5 * u + 4 * q4) * u + 3 * q3) * u + 2 * q2) * u + q1;
-        u -= g / dg;
-    }
+    for (int step = 0; step < 5; ++step) u -= g.Value(u) / g.Slope(u);
     if (IsGreaterOrApproxEqual(u, 0.0) && IsLessOrApproxEqual(u, 1.0)) {
         t = u;
         return true;
@@ -160,4 +171,23 @@ bool CubicSegment::FindParamOfPoint(double px, double py, double& t) const
     }
     t = -1;
     return false;
+}
+
+void HitCandidate::UpdateStraightFlag()
+{
+    straight = IsApproxEqual(x0, x1) && IsApproxEqual(y0, y1) && IsApproxEqual(x2, x3) &&
+               IsApproxEqual(y2, y3);
+}
+
+double CubicSegment::NewtonNearestParam(double px, double py, double t, int steps) const
+{
+    const DistanceQuintic g(PowerBasis(x0, x1, x2, x3), PowerBasis(y0, y1, y2, y3), px, py);
+    for (int step = 0; step < steps; ++step) {
+        const double slope = g.Slope(t);
+        if (slope == 0.0) break;
+        const double next = t - g.Value(t) / slope;
+        if (IsNanOrInfinite(next)) break;
+        t = next;
+    }
+    return t;
 }

@@ -40,7 +40,23 @@ struct CubicSegment {
     // is constant along the segment matches every parameter when it equals the point's
     // (within 1e-7). Returns false with t = -1 when the segment does not pass through it.
     bool FindParamOfPoint(double px, double py, double& t) const;
+
+    // At most `steps` Newton steps from t toward a parameter where the squared distance from
+    // (px, py) is stationary (d/dt |B(t) - P|^2 = 0). The result is not clamped to [0, 1]. The
+    // steps stop early, keeping the last t, at a zero derivative or a step that is not finite.
+    double NewtonNearestParam(double px, double py, double t, int steps) const;
 };
+
+// The hit lists' order of two (sort key, score) pairs, as HitCandidate::SortsBefore says.
+inline bool SortKeysBefore(int32_t keyA, double scoreA, int32_t keyB, double scoreB)
+{
+    constexpr uint32_t kSelectedBit = 1u << 16;
+    const auto a = static_cast<uint32_t>(keyA);
+    const auto b = static_cast<uint32_t>(keyB);
+    if ((a & kSelectedBit) != (b & kSelectedBit)) return (a & kSelectedBit) != 0;
+    if ((a & 0xffffu) != (b & 0xffffu)) return (a & 0xffffu) < (b & 0xffffu);
+    return scoreA < scoreB;
+}
 
 // A point found on a segment near the cursor, with the segment it lies on.
 struct HitCandidate : CubicSegment {
@@ -63,4 +79,16 @@ struct HitCandidate : CubicSegment {
                  double ay3)
         : CubicSegment(ax0, ay0, ax1, ay1, ax2, ay2, ax3, ay3)
     {}
+
+    // straight = both handles lie on their anchors (each coordinate within 1e-7).
+    void UpdateStraightFlag();
+    // other.score > score.
+    bool IsNearer(const HitCandidate& other) const { return other.score > score; }
+    // The order of the hit list: a sort key with bit 16 set (selected art) first; then the
+    // smaller low 16 bits of the key (unsigned); then the smaller score. A strict weak order
+    // for scores that are not NaN.
+    bool SortsBefore(const HitCandidate& other) const
+    {
+        return SortKeysBefore(sortKey, score, other.sortKey, other.score);
+    }
 };

@@ -276,26 +276,35 @@ class SearchDerivatives {
 public:
     SearchDerivatives(ExprNode* u, ExprNode* ud, ExprNode* udd)
     {
-        if (ud == nullptr) {
-            ownFirst_.reset(DifferentiateByMainVariable(u));
-            ud = ownFirst_.get();
-        }
-        if (udd == nullptr) {
-            ownSecond_.reset(DifferentiateByMainVariable(ud));
-            udd = ownSecond_.get();
-        }
+        if (ud == nullptr) ud = Derive(u, ownFirst_);
+        if (udd == nullptr && ud != nullptr) udd = Derive(ud, ownSecond_);
         first = ud;
         second = udd;
     }
     // The trees made here, so that they can be given the probe of u.
     std::array<ExprNode*, 2> Owned() const { return {ownFirst_.get(), ownSecond_.get()}; }
+    // A derivative made here passed the node budget (its message is in the buffer).
+    bool Failed() const { return failed_; }
 
     ExprNode* first = nullptr;
     ExprNode* second = nullptr;
 
 private:
+    // The derivative of a tree, owned by `owner`; null when it failed. A failed derivative of a
+    // root is a root with valid 0, of any other node null.
+    ExprNode* Derive(ExprNode* tree, ExprTree& owner)
+    {
+        owner.reset(DifferentiateByMainVariable(tree));
+        if (owner == nullptr || owner->valid == 0) {
+            failed_ = true;
+            return nullptr;
+        }
+        return owner.get();
+    }
+
     ExprTree ownFirst_;
     ExprTree ownSecond_;
+    bool failed_ = false;
 };
 
 // One Newton step towards a root of u from the values f = u(x), f1 = u'(x), f2 = u''(x):
@@ -499,8 +508,7 @@ double EvaluateOrNaN(ExprNode* tree, double x)
     return tree != nullptr ? EvaluateExprAt(tree, x) : kNaN;
 }
 
-// Evaluates y, yd and ydd at every rising abscissa with one-sided branches: the probe is the
-// midpoint of the interval after the sample, kept across a corner pair and for the last sample.
+// Evaluates y, yd and ydd at every rising abscissa with one-sided branches (OneSidedProbes).
 // probeMoved() runs at the start and whenever the probe changes, beforeSample(i) before sample
 // i is evaluated.
 template <typename ProbeMoved, typename BeforeSample>
@@ -508,16 +516,11 @@ void EvaluateOneSided(ExprNode* f, ExprNode* fd, ExprNode* fdd, const std::vecto
                       std::vector<double>& y, std::vector<double>& yd, std::vector<double>& ydd,
                       double& probe, ProbeMoved probeMoved, BeforeSample beforeSample)
 {
-    const std::size_t last = x.size() - 1;
-    probe = last > 0 ? (x[0] + x[1]) / 2 : x[0];
-    probeMoved();
-    for (std::size_t i = 0; i <= last; ++i) {
-        if (i < last && !IsApproxEqual(x[i], x[i + 1])) {
-            const double middle = (x[i] + x[i + 1]) / 2;
-            if (middle != probe) {
-                probe = middle;
-                probeMoved();
-            }
+    const std::vector<double> probes = OneSidedProbes(x);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (i == 0 || probes[i] != probe) {
+            probe = probes[i];
+            probeMoved();
         }
         beforeSample(i);
         y[i] = EvaluateExprAt(f, x[i]);
@@ -558,7 +561,60 @@ void Permute(std::vector<double>& values, const std::vector<std::size_t>& order)
     values.swap(sorted);
 }
 
+// Whether the samples can take every root twice within the sample limit.
+bool FitsSampleLimit(std::size_t samples, std::size_t roots)
+{
+    return samples + 2 * roots <= static_cast<std::size_t>(kGraphSampleLimit);
+}
+
+// The arrays of a sample set as a corner step found them, put back when the step stops.
+class SampleBackup {
+public:
+    SampleBackup(std::initializer_list<std::vector<double>*> arrays, int32_t* n)
+        : n_(n), saved_n_(*n)
+    {
+        for (std::vector<double>* array : arrays) saved_.push_back({array, *array});
+    }
+    CornerStepResult Restore(CornerStepResult result) const
+    {
+        for (const Saved& s : saved_) *s.array = s.values;
+        *n_ = saved_n_;
+        return result;
+    }
+
+private:
+    struct Saved {
+        std::vector<double>* array;
+        std::vector<double> values;
+    };
+    std::vector<Saved> saved_;
+    int32_t* n_;
+    int32_t saved_n_;
+};
+
 }  // namespace
+
+std::vector<double> OneSidedProbes(const std::vector<double>& x)
+{
+    std::vector<double> probes(x.size());
+    if (x.empty()) return probes;
+    double probe = x.size() > 1 ? (x[0] + x[1]) / 2 : x[0];
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (i + 1 < x.size() && !IsApproxEqual(x[i], x[i + 1])) probe = (x[i] + x[i + 1]) / 2;
+        probes[i] = probe;
+    }
+    return probes;
+}
+
+void EvaluateSamplesOneSided(ExprNode* f, ExprNode* fd, ExprNode* fdd, const std::vector<double>& x,
+                             std::vector<double>& y, std::vector<double>& yd,
+                             std::vector<double>& ydd, double& probe)
+{
+    for (std::vector<double>* array : {&y, &yd, &ydd}) array->resize(x.size());
+    if (x.empty() || f == nullptr) return;
+    EvaluateOneSided(
+        f, fd, fdd, x, y, yd, ydd, probe, [] {}, [](std::size_t) {});
+}
 
 std::vector<SampleRun> FindFiniteSampleRuns(const std::vector<double>& y, int n)
 {
@@ -635,13 +691,14 @@ int FitGraphBezier(const std::vector<double>& y, const std::vector<double>& yd,
     return static_cast<int>(k);
 }
 
-void FindExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const std::vector<double>& x, int n,
+bool FindExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const std::vector<double>& x, int n,
                    std::vector<double>& roots, const std::vector<double>& breaks)
 {
-    if (u == nullptr) return;
+    if (u == nullptr) return true;
     const std::size_t count = SampleCount(n, {&x});
-    if (count == 0) return;
+    if (count == 0) return true;
     const SearchDerivatives derivatives(u, ud, udd);
+    if (derivatives.Failed()) return false;
     ud = derivatives.first;
     udd = derivatives.second;
     double probe = 0.0;
@@ -691,9 +748,10 @@ void FindExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const std::vector<d
             }
         });
     }
+    return true;
 }
 
-void FindCurveExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const PathGeometry* curveF,
+bool FindCurveExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const PathGeometry* curveF,
                         const PathGeometry* curveG, const PathGeometry* curveH,
                         const std::vector<double>& x, const OperandParameters& params, int n,
                         std::vector<double>& rootX, std::vector<double>& rootF,
@@ -703,13 +761,14 @@ void FindCurveExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const PathGeom
 {
     if (u == nullptr || breakF.size() != breakX.size() || breakG.size() != breakX.size() ||
         breakH.size() != breakX.size())
-        return;
+        return true;
     const auto operands = Operands(curveF, curveG, curveH);
     const std::array<const std::vector<double>*, kOperandCount> paramArrays{&params.f, &params.g,
                                                                             &params.h};
     const std::size_t count = CurveSampleCount(n, operands, paramArrays, {&x});
-    if (count == 0) return;
+    if (count == 0) return true;
     const SearchDerivatives derivatives(u, ud, udd);
+    if (derivatives.Failed()) return false;
     ud = derivatives.first;
     udd = derivatives.second;
     // The search keeps the caller's probe: trees derived here get the probe u carries.
@@ -801,21 +860,23 @@ void FindCurveExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const PathGeom
             }
         });
     }
+    return true;
 }
 
-void Sorvane::InsertAbsBreakPoints(int32_t opCode, int32_t childIndex, ExprNode* f, ExprNode* fd,
-                                   ExprNode* fdd, std::vector<double>& x, int32_t* n,
-                                   std::vector<double>& y, std::vector<double>& yd,
-                                   std::vector<double>& ydd)
+CornerStepResult Sorvane::InsertAbsBreakPoints(int32_t opCode, int32_t childIndex, ExprNode* f,
+                                               ExprNode* fd, ExprNode* fdd, std::vector<double>& x,
+                                               int32_t* n, std::vector<double>& y,
+                                               std::vector<double>& yd, std::vector<double>& ydd)
 {
-    if (f == nullptr || n == nullptr) return;
+    if (f == nullptr || n == nullptr) return CornerStepResult::kDone;
     const std::size_t count = SampleCount(*n, {&x, &y, &yd, &ydd});
-    if (count == 0) return;
+    if (count == 0) return CornerStepResult::kDone;
     for (std::vector<double>* array : {&x, &y, &yd, &ydd}) array->resize(count);
     *n = static_cast<int32_t>(count) - 1;
     const std::vector<ExprNode*> nodes = NodesInnerFirst(f, opCode);
-    if (nodes.empty()) return;
+    if (nodes.empty()) return CornerStepResult::kDone;
 
+    const SampleBackup backup({&x, &y, &yd, &ydd}, n);
     double probe = -1.0;
     const SignProbeScope probes({f, fd, fdd}, &probe);
     const bool reverse = RunsDownwards(x, count);
@@ -824,8 +885,11 @@ void Sorvane::InsertAbsBreakPoints(int32_t opCode, int32_t childIndex, ExprNode*
     std::vector<double> roots;
     for (ExprNode* node : nodes) {
         roots.clear();
-        FindExprRoots(node->GetChild(childIndex), nullptr, nullptr, x,
-                      static_cast<int>(x.size()) - 1, roots, allRoots);
+        if (!FindExprRoots(node->GetChild(childIndex), nullptr, nullptr, x,
+                           static_cast<int>(x.size()) - 1, roots, allRoots))
+            return backup.Restore(CornerStepResult::kDerivativeTooLarge);
+        if (!FitsSampleLimit(x.size(), roots.size()))
+            return backup.Restore(CornerStepResult::kTooManySamples);
         allRoots.insert(allRoots.end(), roots.begin(), roots.end());
         std::sort(allRoots.begin(), allRoots.end());
         std::sort(roots.begin(), roots.end());
@@ -836,29 +900,30 @@ void Sorvane::InsertAbsBreakPoints(int32_t opCode, int32_t childIndex, ExprNode*
     }
     if (reverse) ReverseAll({&x, &y, &yd, &ydd});
     *n = static_cast<int32_t>(x.size()) - 1;
+    return CornerStepResult::kDone;
 }
 
-void Sorvane::InsertCurveExprBreakPoints(int32_t opCode, int32_t childIndex, ExprNode* f,
-                                         ExprNode* fd, ExprNode* fdd, const PathGeometry* curveF,
-                                         const PathGeometry* curveG, const PathGeometry* curveH,
-                                         std::vector<double>& x, OperandParameters& params,
-                                         int32_t* n, std::vector<double>& y,
-                                         std::vector<double>& yd, std::vector<double>& ydd)
+CornerStepResult Sorvane::InsertCurveExprBreakPoints(
+    int32_t opCode, int32_t childIndex, ExprNode* f, ExprNode* fd, ExprNode* fdd,
+    const PathGeometry* curveF, const PathGeometry* curveG, const PathGeometry* curveH,
+    std::vector<double>& x, OperandParameters& params, int32_t* n, std::vector<double>& y,
+    std::vector<double>& yd, std::vector<double>& ydd)
 {
-    if (f == nullptr || n == nullptr) return;
+    if (f == nullptr || n == nullptr) return CornerStepResult::kDone;
     const auto operands = Operands(curveF, curveG, curveH);
     const std::array<std::vector<double>*, kOperandCount> paramArrays{&params.f, &params.g,
                                                                       &params.h};
     const std::size_t count =
         CurveSampleCount(*n, operands, {&params.f, &params.g, &params.h}, {&x, &y, &yd, &ydd});
-    if (count == 0) return;
+    if (count == 0) return CornerStepResult::kDone;
     for (std::vector<double>* array : {&x, &y, &yd, &ydd}) array->resize(count);
     // An absent operand's parameters are -1.
     for (std::vector<double>* array : paramArrays) array->resize(count, -1.0);
     *n = static_cast<int32_t>(count) - 1;
     const std::vector<ExprNode*> nodes = NodesInnerFirst(f, opCode);
-    if (nodes.empty()) return;
+    if (nodes.empty()) return CornerStepResult::kDone;
 
+    const SampleBackup backup({&x, &y, &yd, &ydd, &params.f, &params.g, &params.h}, n);
     double probe = -1.0;
     const SignProbeScope probes({f, fd, fdd}, &probe);
     const bool reverse = RunsDownwards(x, count);
@@ -898,10 +963,13 @@ void Sorvane::InsertCurveExprBreakPoints(int32_t opCode, int32_t childIndex, Exp
     for (ExprNode* node : nodes) {
         rootX.clear();
         for (std::vector<double>& r : rootParams) r.clear();
-        FindCurveExprRoots(node->GetChild(childIndex), nullptr, nullptr, curveF, curveG, curveH, x,
-                           params, static_cast<int>(x.size()) - 1, rootX, rootParams[0],
-                           rootParams[1], rootParams[2], allX, allParams[0], allParams[1],
-                           allParams[2]);
+        if (!FindCurveExprRoots(node->GetChild(childIndex), nullptr, nullptr, curveF, curveG,
+                                curveH, x, params, static_cast<int>(x.size()) - 1, rootX,
+                                rootParams[0], rootParams[1], rootParams[2], allX, allParams[0],
+                                allParams[1], allParams[2]))
+            return backup.Restore(CornerStepResult::kDerivativeTooLarge);
+        if (!FitsSampleLimit(x.size(), rootX.size()))
+            return backup.Restore(CornerStepResult::kTooManySamples);
         allX.insert(allX.end(), rootX.begin(), rootX.end());
         for (int b = 0; b < kOperandCount; ++b)
             allParams[b].insert(allParams[b].end(), rootParams[b].begin(), rootParams[b].end());
@@ -921,4 +989,5 @@ void Sorvane::InsertCurveExprBreakPoints(int32_t opCode, int32_t childIndex, Exp
     }
     if (reverse) reverseAll();
     *n = static_cast<int32_t>(x.size()) - 1;
+    return CornerStepResult::kDone;
 }

@@ -14,14 +14,28 @@
 // probe of every tree back to what it held on entry before they return. They write the
 // process-wide value slots and the trees' probes: main thread only.
 //
+// Every derivative the corner steps take has the engine's node budget; the graph commands draw
+// at most kGraphSampleLimit samples. Past either, a corner step stops and says so.
+//
 // Abscissae normally rise. Sample sets that run downwards (a range given from its larger end)
 // are handled too: the fit fits each interval whichever way it runs, and the corner steps and
 // root searches work on the rising order and give the samples back in the caller's order.
 
+#include <cstdint>
 #include <vector>
 
 class PathGeometry;
 struct ExprNode;
+
+// The most samples (n + 1) a graph is drawn from, corners included.
+inline constexpr int32_t kGraphSampleLimit = 100000;
+
+// What a corner step did.
+enum class CornerStepResult : int {
+    kDone,                // the roots are inserted (or there were none)
+    kDerivativeTooLarge,  // a derivative passed the node budget: its message is in the buffer
+    kTooManySamples,      // the samples would pass kGraphSampleLimit
+};
 
 // Samples first ... last of a sample set.
 struct SampleRun {
@@ -79,8 +93,9 @@ double CurvatureScale(double y0, double y1, double ydd0, double ydd1);
 // 1e-7 of its interval. ud and udd are the first and second derivative of u, derived here when
 // null. breaks (sorted) cuts the range into sub-ranges searched one by one, so that a root
 // found before never lies inside an interval. A root can be reported more than once. Nothing
-// happens when u is null.
-void FindExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const std::vector<double>& x, int n,
+// happens when u is null. false, with nothing appended, when a derivative taken here passed
+// the node budget (its message is in the parse-message buffer).
+bool FindExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const std::vector<double>& x, int n,
                    std::vector<double>& roots, const std::vector<double>& breaks);
 
 // The root search for a formula over the operand curves f, g and h (PathGeometry already in
@@ -89,11 +104,27 @@ void FindExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const std::vector<d
 // the cut abscissae and the operands' parameters there. Appends each root to rootX and the
 // operands' parameters there to rootF, rootG, rootH (-1 for an operand that was not met). Only
 // roots within 1e-7 of the sampled range are kept. Evaluates with the sign probe the formula
-// carries. Nothing happens when u is null or the break vectors differ in length.
-void FindCurveExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const PathGeometry* curveF,
+// carries. Nothing happens when u is null or the break vectors differ in length. false, with
+// nothing appended, when a derivative taken here passed the node budget.
+bool FindCurveExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const PathGeometry* curveF,
                         const PathGeometry* curveG, const PathGeometry* curveH,
                         const std::vector<double>& x, const OperandParameters& params, int n,
                         std::vector<double>& rootX, std::vector<double>& rootF,
                         std::vector<double>& rootG, std::vector<double>& rootH,
                         const std::vector<double>& breakX, const std::vector<double>& breakF,
                         const std::vector<double>& breakG, const std::vector<double>& breakH);
+
+// The sign-probe abscissa of every sample of the rising x under the one-sided rule: the middle
+// of the interval after the sample; kept across a corner pair (whose first copy so takes the
+// middle of the interval before it) and for the last sample. (x0 + x1) / 2 before the first
+// interval of non-zero length.
+std::vector<double> OneSidedProbes(const std::vector<double>& x);
+
+// Evaluates y, yd and ydd from f, fd and fdd at every abscissa of the rising x with one-sided
+// branches (OneSidedProbes), as the corner steps do: each sample on the branch of the interval
+// after it, the first copy of a corner pair and the last sample on the branch before. The trees
+// must point their sign probe at `probe`, which is set here as the walk goes. y, yd and ydd are
+// resized to x; a null fd or fdd gives NaN.
+void EvaluateSamplesOneSided(ExprNode* f, ExprNode* fd, ExprNode* fdd, const std::vector<double>& x,
+                             std::vector<double>& y, std::vector<double>& yd,
+                             std::vector<double>& ydd, double& probe);

@@ -7,8 +7,6 @@ void Sorvane::DrawPiecewiseGraph(int32_t, int32_t, int32_t) {}
 
 void Sorvane::Run2DAxis(int32_t, int32_t, int32_t) {}
 void Sorvane::RunDotByCoordinate2D(int32_t, int32_t, int32_t) {}
-void Sorvane::RunGraph2D(int32_t, int32_t, int32_t) {}
-void Sorvane::RunParameterCurve2D(int32_t, int32_t, int32_t) {}
 void Sorvane::RunIntegralCurve2D(int32_t, int32_t, int32_t) {}
 void Sorvane::RunDifferentialCurve2D(int32_t, int32_t, int32_t) {}
 void Sorvane::RunCurveArithmetic(int32_t, int32_t, int32_t) {}

@@ -1,5 +1,6 @@
-// The native dialogs' and controls' operations that the shell calls. Except the window origin,
-// these bodies do nothing yet; the UI theme is in UiTheme.cpp.
+// The native dialogs' and controls' operations that the shell calls. Except the window origin and
+// the tool parameters the panel layout sets, these bodies do nothing yet; the UI theme is in
+// UiTheme.cpp.
 
 #include "nativeui/Dialogs.h"
 #include "platform/Windows.h"
@@ -7,7 +8,7 @@
 
 platform::WindowProc Sorvane::CreateToolPanelControls() { return nullptr; }
 
-void Sorvane::LayoutToolPanel() {}
+void Sorvane::LayoutToolPanel() { SetToolParamsFromInput(); }
 
 bool Sorvane::HandleToolPanelMessage(std::intptr_t*, platform::WindowHandle, uint32_t,
                                      std::uintptr_t, std::intptr_t)

@@ -1,5 +1,5 @@
-// The UI theme: the host's theme colours, the colour values derived from them and the
-// "themeChanged" message of the HTML panels.
+// The UI theme: the host's theme colours, the drawing resources, GDI objects and colour values
+// derived from them, the dialogs' colour rules and the "themeChanged" message of the HTML panels.
 
 #include "nativeui/UiTheme.h"
 
@@ -10,8 +10,14 @@
 
 #include "panels/JsonText.h"
 #include "panels/SorvanePanelController.h"
+#include "platform/Gdi.h"
+#include "platform/WindowMessages.h"
+#include "platform/Windows.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
+#include "shell/TextConversion.h"
+
+UiDrawResources gUiDrawResources;
 
 namespace {
 
@@ -30,8 +36,167 @@ constexpr ThemeColorRead kThemeColorReads[] = {
 
 // The combo-box background is the focused edit background kept dark enough for its arrow.
 constexpr uint8_t kComboboxChannelLimit = 128;
+constexpr double kHoverChannelLimit = 0.5;
+// Read-only edits take the edit text colour at 200 of 255.
+constexpr double kReadOnlyScale = 200.0;
+
+// The brushes of the drawing resources with the colours they take from the theme.
+struct BrushColorSource {
+    std::unique_ptr<platform::SolidColorBrush> UiDrawResources::*brush;
+    platform::ColorF (*color)(const UiTheme&);
+};
+const BrushColorSource kBrushColors[] = {
+    {&UiDrawResources::panelBackgroundBrush,
+     [](const UiTheme& t) { return BrushColor(t.panelBackground); }},
+    {&UiDrawResources::panelTextBrush, [](const UiTheme& t) { return BrushColor(t.panelText); }},
+    {&UiDrawResources::dialogBackgroundBrush,
+     [](const UiTheme& t) { return BrushColor(t.dialogBackground); }},
+    {&UiDrawResources::dialogTextBrush, [](const UiTheme& t) { return BrushColor(t.dialogText); }},
+    {&UiDrawResources::editBackgroundBrush,
+     [](const UiTheme& t) { return BrushColor(t.dialogEditBackground); }},
+    {&UiDrawResources::accentBrush,
+     [](const UiTheme&) {
+         return platform::ColorF{kAccentColor.red / 255.0f, kAccentColor.green / 255.0f,
+                                 kAccentColor.blue / 255.0f, 1.0f};
+     }},
+    {&UiDrawResources::hoverBackgroundBrush, HoverBackgroundColor},
+};
+
+// The three text formats, in the order they are made: weight and text alignment.
+struct TextFormatSource {
+    std::unique_ptr<platform::TextFormat> UiDrawResources::*format;
+    int weight;
+    platform::TextAlignment alignment;
+};
+constexpr TextFormatSource kTextFormats[] = {
+    {&UiDrawResources::textRegularLeading, platform::FW_NORMAL, platform::TextAlignment::Leading},
+    {&UiDrawResources::textBoldLeading, platform::FW_BOLD, platform::TextAlignment::Leading},
+    {&UiDrawResources::textRegularCentered, platform::FW_NORMAL, platform::TextAlignment::Center},
+};
+
+// The factories, the device-context render target, the text formats and the dialogs' font.
+void CreateDrawResources(UiTheme& theme)
+{
+    UiDrawResources& r = gUiDrawResources;
+    if (!r.d2dFactory)
+        r.d2dFactory = platform::CreateDrawingFactory(platform::FactoryType::SingleThreaded);
+    if (r.d2dFactory && !r.dcRenderTarget) {
+        platform::RenderTargetProperties properties;
+        properties.pixelFormat = platform::PixelFormat::B8G8R8A8;
+        properties.alphaMode = platform::AlphaMode::Ignore;
+        r.dcRenderTarget = r.d2dFactory->CreateDcRenderTarget(properties);
+    }
+    if (!r.dwriteFactory)
+        r.dwriteFactory = platform::CreateTextFactory(platform::TextFactoryType::Isolated);
+    for (const TextFormatSource& source : kTextFormats) {
+        std::unique_ptr<platform::TextFormat>& format = r.*source.format;
+        if (format || !r.dwriteFactory) continue;
+        format = r.dwriteFactory->CreateTextFormat(
+            kControlFontFamily, source.weight, platform::FontStyle::Normal,
+            platform::kFontStretchNormal, kControlFontSize, u"ko-kr");
+        if (!format) continue;
+        format->SetTextAlignment(source.alignment);
+        format->SetParagraphAlignment(platform::ParagraphAlignment::Center);
+    }
+    if (theme.uiFont == nullptr) {
+        theme.uiFont = platform::CreateFontA(
+            kUiFontHeight, 0, 0, 0, platform::FW_DONTCARE, 0, 0, 0, platform::HANGUL_CHARSET,
+            platform::OUT_TT_PRECIS, platform::CLIP_DEFAULT_PRECIS, platform::PROOF_QUALITY,
+            platform::FF_ROMAN | platform::VARIABLE_PITCH, Utf8ToAnsi(kUiFontFace));
+    }
+}
+
+// Makes each brush that does not exist yet (when creating) and recolours the existing ones.
+void ColourBrushes(const UiTheme& theme, bool create)
+{
+    UiDrawResources& r = gUiDrawResources;
+    for (const BrushColorSource& source : kBrushColors) {
+        std::unique_ptr<platform::SolidColorBrush>& brush = r.*source.brush;
+        const platform::ColorF color = source.color(theme);
+        if (brush) {
+            brush->SetColor(color);
+        } else if (create && r.dcRenderTarget) {
+            brush = r.dcRenderTarget->CreateSolidColorBrush(color, 1.0f);
+        }
+    }
+}
+
+void ReplaceGdiBrush(GdiBrushHandle* brush, ColorRef color)
+{
+    if (*brush != nullptr) platform::DeleteObject(*brush);
+    *brush = platform::CreateSolidBrush(color);
+}
 
 }  // namespace
+
+platform::ColorF BrushColor(const ThemeColor& color)
+{
+    return {static_cast<float>(color.red), static_cast<float>(color.green),
+            static_cast<float>(color.blue), static_cast<float>(color.alpha)};
+}
+
+platform::ColorF HoverBackgroundColor(const UiTheme& theme)
+{
+    const ThemeColor focused = FocusedEditBackground(theme);
+    return {static_cast<float>(std::min(focused.red, kHoverChannelLimit)),
+            static_cast<float>(std::min(focused.green, kHoverChannelLimit)),
+            static_cast<float>(std::min(focused.blue, kHoverChannelLimit)), 1.0f};
+}
+
+ColorRef ReadOnlyBackgroundRef(const UiTheme& theme)
+{
+    auto byte = [](double v) {
+        const double scaled = std::floor(v * kReadOnlyScale + 0.5);
+        if (!(scaled > 0.0)) return uint8_t{0};
+        return static_cast<uint8_t>(std::min(scaled, 255.0));
+    };
+    const ThemeColor& c = theme.dialogEditText;
+    return MakeColorRef({byte(c.red), byte(c.green), byte(c.blue)});
+}
+
+std::intptr_t AnswerDialogColorMessage(const UiTheme& theme, uint32_t message,
+                                       std::uintptr_t wParam, std::intptr_t lParam,
+                                       GdiBrushHandle* listBrush)
+{
+    const auto dc = reinterpret_cast<platform::DcHandle>(wParam);
+    const auto control = reinterpret_cast<platform::WindowHandle>(lParam);
+    GdiBrushHandle brush = nullptr;
+    switch (message) {
+        case platform::WM_CTLCOLORDLG:
+            brush = theme.dialogBackgroundGdiBrush;
+            break;
+        case platform::WM_CTLCOLORSTATIC: {
+            platform::SetBkMode(dc, platform::TRANSPARENT);
+            platform::SetTextColor(dc, theme.dialogTextRef);
+            platform::SetBkColor(dc, theme.dialogBackgroundRef);
+            const auto style =
+                static_cast<uint32_t>(platform::GetWindowLongPtr(control, platform::GWL_STYLE));
+            brush = (style & platform::ES_READONLY) != 0 ? theme.readOnlyBackgroundGdiBrush
+                                                         : theme.dialogBackgroundGdiBrush;
+            break;
+        }
+        case platform::WM_CTLCOLOREDIT:
+            platform::SetBkMode(dc, platform::OPAQUE);
+            platform::SetTextColor(dc, theme.editTextRef);
+            platform::SetBkColor(dc, theme.focusedEditBackgroundRef);
+            brush = theme.editBackgroundGdiBrush;
+            break;
+        case platform::WM_CTLCOLORLISTBOX:
+            platform::SetBkMode(dc, platform::TRANSPARENT);
+            platform::SetTextColor(dc, theme.dialogTextRef);
+            platform::SetBkColor(dc, theme.focusedEditBackgroundRef);
+            if (listBrush != nullptr) {
+                if (*listBrush == nullptr) {
+                    *listBrush = platform::CreateSolidBrush(theme.focusedEditBackgroundRef);
+                }
+                brush = *listBrush;
+            }
+            break;
+        default:
+            return 0;
+    }
+    return reinterpret_cast<std::intptr_t>(brush);
+}
 
 uint8_t ThemeChannelByte(double v)
 {
@@ -99,13 +264,20 @@ std::string BuildThemeMessage(const UiTheme& theme)
 
 void Sorvane::ApplyUiTheme(int32_t createResources)
 {
-    // The native controls' drawing resources (createResources) are not made here yet.
-    static_cast<void>(createResources);
+    const bool create = createResources != 0;
+    if (create) CreateDrawResources(uiTheme);
     if (sUserInterfaceTheme != nullptr && sUserInterfaceTheme->GetUIThemeColor != nullptr) {
         // A colour the host does not fill keeps its previous value.
         for (const ThemeColorRead& read : kThemeColorReads)
             sUserInterfaceTheme->GetUIThemeColor(read.kind, read.state, &(uiTheme.*read.field));
     }
+    ColourBrushes(uiTheme, create);
+
+    ReplaceGdiBrush(&uiTheme.dialogBackgroundGdiBrush,
+                    MakeColorRef(ThemeColorBytes(uiTheme.dialogBackground)));
+    ReplaceGdiBrush(&uiTheme.editBackgroundGdiBrush,
+                    MakeColorRef(ThemeColorBytes(uiTheme.dialogEditBackground)));
+    ReplaceGdiBrush(&uiTheme.readOnlyBackgroundGdiBrush, ReadOnlyBackgroundRef(uiTheme));
     uiTheme.focusedEditBackgroundRef =
         MakeColorRef(ThemeColorBytes(FocusedEditBackground(uiTheme)));
     uiTheme.editTextRef = MakeColorRef(ThemeColorBytes(uiTheme.dialogEditText));

@@ -1,16 +1,20 @@
 #pragma once
-// The host UI colours the plug-in's native windows and HTML panels take, and the GDI objects and
-// colour values the dialogs paint with. A block of the plug-in object; the constructor sets every
-// colour record to alpha 1 and black.
+// The host UI colours the plug-in's native windows and HTML panels take, the GDI objects and
+// colour values the dialogs paint with (UiTheme, a block of the plug-in object; the constructor
+// sets every colour record to alpha 1 and black), and the process-wide 2D drawing resources of
+// the owner-drawn controls (UiDrawResources).
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/Drawing2D.h"
+#include "platform/Types.h"
 #include "sdk/ShellSuites.h"
 
-// Opaque GDI objects of the dialogs (a font and solid brushes); null when not made.
-using GdiFontHandle = void*;
-using GdiBrushHandle = void*;
+// GDI objects of the dialogs (a font and solid brushes); null when not made.
+using GdiFontHandle = platform::FontHandle;
+using GdiBrushHandle = platform::BrushHandle;
 // A colour value packed as 0x00BBGGRR.
 using ColorRef = uint32_t;
 
@@ -32,6 +36,36 @@ struct UiTheme {
     ColorRef dialogTextRef = 0;
     ColorRef dialogBackgroundRef = 0;
 };
+
+// The 2D drawing objects the owner-drawn controls paint with, made by the first
+// Sorvane::ApplyUiTheme(1) and kept until the process ends. Later calls only recolour the brushes,
+// so that the objects stay the same. A member whose creation failed stays null and draws nothing.
+struct UiDrawResources {
+    std::unique_ptr<platform::DrawingFactory> d2dFactory;
+    std::unique_ptr<platform::RenderTarget> dcRenderTarget;
+    std::unique_ptr<platform::TextFactory> dwriteFactory;
+    // "Noto Sans KR", size 16, "ko-kr", paragraphs centred: weight 400 leading, 700 leading, 400
+    // centred.
+    std::unique_ptr<platform::TextFormat> textRegularLeading;
+    std::unique_ptr<platform::TextFormat> textBoldLeading;
+    std::unique_ptr<platform::TextFormat> textRegularCentered;
+    std::unique_ptr<platform::SolidColorBrush> panelBackgroundBrush;
+    std::unique_ptr<platform::SolidColorBrush> panelTextBrush;
+    std::unique_ptr<platform::SolidColorBrush> dialogBackgroundBrush;
+    std::unique_ptr<platform::SolidColorBrush> dialogTextBrush;
+    std::unique_ptr<platform::SolidColorBrush> editBackgroundBrush;
+    std::unique_ptr<platform::SolidColorBrush> accentBrush;
+    std::unique_ptr<platform::SolidColorBrush> hoverBackgroundBrush;
+};
+
+// The one set of drawing resources of the process.
+extern UiDrawResources gUiDrawResources;
+
+// The text formats' family and size, and the dialogs' label font.
+inline constexpr char16_t kControlFontFamily[] = u"Noto Sans KR";
+inline constexpr float kControlFontSize = 16.0f;
+inline constexpr char kUiFontFace[] = "NotoSansKR-Regular";
+inline constexpr int32_t kUiFontHeight = 25;
 
 // A colour as red, green and blue bytes.
 struct RgbBytes {
@@ -58,6 +92,23 @@ std::string FormatThemeColor(RgbBytes rgb);
 // by their difference once more, per channel 2 E - B (E of dialogEditBackground, B of
 // dialogBackground; not limited to 0..1), with the edit background's alpha.
 ThemeColor FocusedEditBackground(const UiTheme& theme);
+
+// The colour of a theme record for a brush: its red, green, blue and alpha.
+platform::ColorF BrushColor(const ThemeColor& color);
+// The hover background of a combo box: the focused edit background with every channel capped at
+// 0.5, alpha 1.
+platform::ColorF HoverBackgroundColor(const UiTheme& theme);
+// The background of read-only edits: dialogEditText with each channel as floor(v * 200 + 0.5)
+// (limited to 0..255).
+ColorRef ReadOnlyBackgroundRef(const UiTheme& theme);
+
+// Answers one of a dialog's colour messages (wParam the control's device context, lParam the
+// control) by the theme and returns the brush as the message's result; 0 for any other message.
+// The list-box brush is the dialog's own: made in *listBrush on first need, deleted by the dialog
+// when it closes.
+std::intptr_t AnswerDialogColorMessage(const UiTheme& theme, uint32_t message,
+                                       std::uintptr_t wParam, std::intptr_t lParam,
+                                       GdiBrushHandle* listBrush);
 
 // The "themeChanged" message that tells the HTML panels the theme's colours: one JSON object,
 // every value a quoted text, "messageType" first and "vantoVersion" second, then the fourteen

@@ -3,6 +3,7 @@
 // sBasic, sAccess, sPlugin and sNotifier are defined with the framework, which calls through
 // them itself (framework/FrameworkSuites.h).
 
+const ContextSuite* sContext = nullptr;
 const UserSuite* sUser = nullptr;
 const FoldersSuite* sFolders = nullptr;
 const FilePathSuite* sFilePath = nullptr;
@@ -22,7 +23,9 @@ const AteTextPaintSuite* sAteTextPaint = nullptr;
 const AnnotatorSuite* sAnnotator = nullptr;
 const AnnotatorDrawerSuite* sAnnotatorDrawer = nullptr;
 const TransformArtSuite* sTransformArt = nullptr;
+const HitTestSuite* sHitTest = nullptr;
 const UndoSuite* sUndo = nullptr;
+const StringFormatUtilsSuite* sStringFormatUtils = nullptr;
 const PanelSuite* sPanel = nullptr;
 const PanelFlyoutMenuSuite* sPanelFlyoutMenu = nullptr;
 const TimerSuite* sTimer = nullptr;
@@ -31,6 +34,7 @@ const ArtboardSuite* sArtboard = nullptr;
 const LayerSuite* sLayer = nullptr;
 const UserInterfaceThemeSuite* sUserInterfaceTheme = nullptr;
 const ActionManagerSuite* sActionManager = nullptr;
+const PlacedSuite* sPlaced = nullptr;
 const DictionarySuite* sDictionary = nullptr;
 const EntrySuite* sEntry = nullptr;
 const ArtStyleSuite* sArtStyle = nullptr;

@@ -45,6 +45,7 @@ Sorvane::Sorvane(PluginRef ref) : framework::Plugin(ref, SorvaneSuiteTables())
 Sorvane::~Sorvane()
 {
     if (gSorvane == this) gSorvane = nullptr;
+    StopLegacyTypesetting();
     ReleaseOptionalSuites();
     delete annotator;
     annotator = nullptr;
@@ -129,6 +130,8 @@ void Sorvane::ResetAnnotator(int how)
 
 void Sorvane::ResetForReload()
 {
+    // The object is rebuilt in place: no typesetting worker may use it meanwhile.
+    StopLegacyTypesetting();
     ForgetBaseNotifiers();
     ForEachReloadedMember(*this, [](auto& member) { MakeNew(member); });
     // The texts the settings file is written from are gone until the settings are read again.

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <span>
 #include <string>
@@ -31,6 +32,7 @@
 #include "panels/Setting3D.h"
 #include "panels/ToolInput.h"
 #include "platform/Types.h"
+#include "platform/Waits.h"
 #include "platform/Windows.h"
 #include "sdk/Sdk.h"
 #include "shell/AssetEntry.h"
@@ -43,6 +45,7 @@ class PathGeometry;
 class SorvanePanelController;
 struct ExprNode;
 struct OperandParameters;
+enum class CornerStepResult : int;
 
 inline constexpr int kPathBufferSize = 1024;
 inline constexpr int kStyleNameSize = 256;  // UTF-16 units of a character-style name buffer
@@ -138,8 +141,8 @@ public:
     void HidePanels();
 
     // Runs the drawing-style dialog 128 modally (resources of moduleHandle, owner hostWindow) on
-    // the style slots that styleDialogSource and styleDialogForCommand choose; sets
-    // styleDialogConfirmed to 1 when the user changed a style.
+    // the style slots that styleDialogSource and styleDialogForCommand choose; OK sets
+    // styleDialogConfirmed to 1, changed or not (body in src/nativeui/DrawingStyleDialog.cpp).
     void RunDrawingStyleDialog();
 
     // ---- Operations of the other subsystems that the shell calls (bodies in their folders).
@@ -193,6 +196,13 @@ public:
     // Applies the matrix to the selected paths, text frames and compound paths (to copies when
     // flag is set).
     void CopySelectionTransformed(const TransformMatrix& matrix, int32_t flag);
+    // A closed rectangle path art above all art through (left, top), (left, bottom), (right,
+    // bottom), (right, top), in the line style dotBorder (a slot outside 0-9 leaves the host's
+    // style), with the centre point shown as asked; stroke and fill are painted as asked, in the
+    // colour of their record when painted. Its handle goes to *art.
+    void MakeRectangleArt(double left, double top, double right, double bottom, ArtHandle* art,
+                          bool centreVisible, bool strokePaint, const FillStyle& strokeRecord,
+                          bool fillPaint, const FillStyle& fillRecord);
     // Appends one text label of size fontSize to the FigureList.
     void AddTextLabel(const std::string& text, double x, double y, int32_t commitKind,
                       FontKey previewFont, std::string fontName, const char16_t* styleName);
@@ -232,7 +242,11 @@ public:
     // "var eqPos=false;" and true) while legacyFormulaPending is 1; otherwise nothing.
     void RunPendingTypesetFormula(int32_t category, int32_t index, int32_t commit);
 
-    // Creates the eight panel controllers (once) and sets panelControllersCreated.
+    // Sets panelControllersCreated, applies the host's theme (without drawing resources), creates
+    // the eight panel controllers in the order of the panel table, then has each load its
+    // extension, listen to its panel, hide it and keep the theme message as pending. No result
+    // is examined: without the bridge library the controllers exist and do nothing. Called once,
+    // while panelControllersCreated is 0 (body in panels/PanelTable.cpp).
     void CreatePanelControllers();
     // The eight panel controllers (null when not created) in the order they are hidden and sent
     // the theme: tool, command, setting, 3D setting, piecewise, drawing setting, import assets,
@@ -264,10 +278,14 @@ public:
     std::string BuildImportAssetsMessage() const;
     // "parameterCalculate": the current values of the formula constants a, b and c.
     std::string BuildParameterCalculateMessage() const;
-    // Handlers of the incoming panel events (the event's data text).
+    // Handlers of the incoming panel events (the event's data text), one per panel; the panel
+    // listeners call them (panels/PanelTable.h).
     void OnCommandPanelEvent(const char* eventData);
     void OnToolPanelEvent(const char* eventData);
     void OnSettingPanelEvent(const char* eventData);
+    void On3DSettingPanelEvent(const char* eventData);
+    void OnDrawingSettingPanelEvent(const char* eventData);
+    void OnDrawPiecewisePanelEvent(const char* eventData);
     void OnImportAssetsPanelEvent(const char* eventData);
     void OnParameterControlPanelEvent(const char* eventData);
 
@@ -283,12 +301,6 @@ public:
     // Command 2.3: the curve (x(t), y(t)) for m < t < n, likewise.
     void RunParameterCurve2D(int32_t category, int32_t index, int32_t commit);
 
-    // Places the PDF of the last legacy typesetting run into the document as a formula (body in
-    // src/formula/FormulaServices.cpp); 1 when it was placed, 0 when none was ready. The
-    // arguments say which command asks; the placing does not read them.
-    int32_t PlaceTypesetFormula(int32_t category, int32_t index, const std::string& formula,
-                                const std::string& labelScript, bool flag);
-
     // ---- Graph corners (bodies in src/graphs/GraphFitting.cpp; see GraphFitting.h).
 
     // For every node of f with the code (inner nodes first), finds the roots of its child
@@ -296,19 +308,21 @@ public:
     // *n grows by two per root, every array is resized to *n + 1 entries, and y, yd and ydd are
     // evaluated again from f, fd and fdd with one-sided branches: each sample on the branch of
     // the interval after it, the first copy of a pair and the last sample on the branch before.
-    static void InsertAbsBreakPoints(int32_t opCode, int32_t childIndex, ExprNode* f, ExprNode* fd,
-                                     ExprNode* fdd, std::vector<double>& x, int32_t* n,
-                                     std::vector<double>& y, std::vector<double>& yd,
-                                     std::vector<double>& ydd);
+    // A derivative past the node budget or more than kGraphSampleLimit samples stop the step:
+    // the samples are left as they were and the result says why.
+    static CornerStepResult InsertAbsBreakPoints(int32_t opCode, int32_t childIndex, ExprNode* f,
+                                                 ExprNode* fd, ExprNode* fdd,
+                                                 std::vector<double>& x, int32_t* n,
+                                                 std::vector<double>& y, std::vector<double>& yd,
+                                                 std::vector<double>& ydd);
     // The same for a formula over the operand curves f, g and h (null when absent): the
     // operands' parameters move and are inserted with the samples, and the operand banks are
-    // filled before every evaluation.
-    static void InsertCurveExprBreakPoints(int32_t opCode, int32_t childIndex, ExprNode* f,
-                                           ExprNode* fd, ExprNode* fdd, const PathGeometry* curveF,
-                                           const PathGeometry* curveG, const PathGeometry* curveH,
-                                           std::vector<double>& x, OperandParameters& params,
-                                           int32_t* n, std::vector<double>& y,
-                                           std::vector<double>& yd, std::vector<double>& ydd);
+    // filled before every evaluation. Stops as InsertAbsBreakPoints does.
+    static CornerStepResult InsertCurveExprBreakPoints(
+        int32_t opCode, int32_t childIndex, ExprNode* f, ExprNode* fd, ExprNode* fdd,
+        const PathGeometry* curveF, const PathGeometry* curveG, const PathGeometry* curveH,
+        std::vector<double>& x, OperandParameters& params, int32_t* n, std::vector<double>& y,
+        std::vector<double>& yd, std::vector<double>& ydd);
 
     // ---- Space frame and space figures (bodies in src/graphs/SpaceFrame.cpp and
     // SpaceFigures.cpp; the projection in graphs/SpaceFrame.h).
@@ -439,15 +453,58 @@ public:
     // Deletes the legacy typesetting outputs (PDF, DVI, PNG); missing files are no error.
     void DeleteFormulaTempFiles();
 
-    // Reads the host UI colours into uiTheme, derives its colour values, builds themeMessage and
-    // copies it into the pending theme message of every existing panel controller (body in
-    // UiTheme.cpp). 1 is meant to create the drawing resources and the UI font first; they are
-    // not made yet.
+    // ---- Legacy typesetting (bodies in src/formula: LegacyTypesetting.cpp,
+    // PlaceTypesetFormula.cpp, FormulaPreviewImage.cpp). All but WriteLatexEquation run on the
+    // main thread.
+
+    // Writes the equation file's three lines to the stream: "$\begin{aligned}", the formula
+    // (system code page) in UTF-8, "\end{aligned}$", each ended by CR LF.
+    static void WriteLatexEquation(std::ostream& out, const char* formula);
+    // Stops a recorded worker (StopLegacyTypesetting), then starts a new one on a copy of the
+    // formula (system code page) and records it in typesetThread: a preview worker (status 1,
+    // finalRun false) or with finalWorker set a final worker (finalRun true, status unchanged until
+    // the worker sets it). False, with status -1, when no thread can be started.
+    bool StartLegacyTypesetting(const char* formula, bool finalWorker);
+    // Asks the recorded worker for the PDF: sets finalRun and ends the running program when it
+    // belongs to the preview stage (status 1 or 2), so that the worker goes on to pdflatex. False
+    // when no worker is recorded.
+    bool RequestTypesetPdf();
+    // Stops the recorded worker: it may change nothing more, its program is ended, and after it
+    // has ended its thread is closed and forgotten. Without a worker it only ends a program that
+    // is still recorded.
+    void StopLegacyTypesetting();
+    // Waits at most the bound (milliseconds) for the recorded worker; Ended when none is recorded.
+    platform::WaitResult WaitForLegacyTypesetting(uint32_t milliseconds);
+    // Places the PDF of the last legacy run at the view centre as letter outlines (compound paths
+    // with their holes in one group) at the label font size. Only the formula dialog's road
+    // places: command 0.2 while legacyFormulaPending is 1; any other call returns 0 at once. The
+    // text arguments are not read. Returns 1 when placed; 0 when no PDF was ready after waiting
+    // at most 3,000 ms for the worker (the host alert tells the user), when the host did not
+    // place it (the document is then left as it was) or did not flatten it (the placed PDF is
+    // disposed again).
+    int32_t PlaceTypesetFormula(int32_t category, int32_t index, const std::string& formula,
+                                const std::string& labelScript, bool flag);
+    // Loads the PNG (system code-page path) into previewBitmap with imagingFactory, for
+    // previewTarget, and sets previewBitmapRect: the picture at its own size, centred
+    // horizontally in previewArea, top-aligned. A file that does not decode changes nothing.
+    void LoadFormulaPreviewImage(const char* path);
+
+    // Reads the host UI colours into uiTheme, colours the drawing resources' brushes, makes the
+    // three GDI brushes anew (deleting the old ones), derives the colour values, builds
+    // themeMessage and copies it into the pending theme message of every existing panel
+    // controller (body in UiTheme.cpp). 1 first creates what does not exist yet of the drawing
+    // resources (gUiDrawResources) and the UI font, and then the brushes.
     void ApplyUiTheme(int32_t createResources);
     // Creates the native panel's controls; returns the panel window's previous procedure.
     platform::WindowProc CreateToolPanelControls();
     // Lays the native panel out for the current ToolId; sets toolGroup and toolIndex.
     void LayoutToolPanel();
+    // The data side of the layout: toolGroup and toolIndex from toolId (-1 without a tool),
+    // and the Annotator's toolParams from the remembered tool inputs: the check values and
+    // options, and each numeric parameter of the catalogue tool read from its remembered text
+    // (ReadToolParameterValue). The line-style tools read the one set kept under tool 0 of their
+    // group. Without a tool the parameters are left as they are.
+    void SetToolParamsFromInput();
     // The native panel's messages; true when handled.
     bool HandleToolPanelMessage(std::intptr_t* result, platform::WindowHandle window,
                                 uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);

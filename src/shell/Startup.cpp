@@ -165,6 +165,8 @@ HostErr Sorvane::ShutdownPlugin(InterfaceMessage*)
 {
     if (startupCompleted != 0) platform::UninitializeCom();
     if (ShouldWriteSettingsAtShutdown()) WriteSettingsFile(settingsFile);
+    // A typesetting worker would go on writing the outputs into an object that is going.
+    StopLegacyTypesetting();
     DeleteFormulaTempFiles();
     DestroyNativePanel(*this);
     HidePanels();

@@ -32,7 +32,7 @@ void Sorvane::InitStateAndReadSettings()
     lastPreviewTime = platform::GetSystemTimeTicks();
     currentCommandCategory = -1;
     currentCommandIndex = -1;
-    legacyTypeset = LegacyTypesetState{};
+    legacyTypeset.Clear();
     DeleteExprs(paramExpr);
 
     // 3. The piecewise function.

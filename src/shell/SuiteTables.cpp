@@ -7,16 +7,12 @@ namespace {
 // Suites the plug-in holds but nothing calls yet: untyped pointers. A suite that gains a
 // declared struct moves to shell/HostSuites.h with a typed pointer.
 const void* sSpPlugIns = nullptr;
-const void* sContext = nullptr;
 const void* sSpBlocks = nullptr;
 const void* sSpInterface = nullptr;
-const void* sStringFormatUtils = nullptr;
-const void* sHitTest = nullptr;
 const void* sApplication = nullptr;
 const void* sRealMath = nullptr;
 const void* sControlBar = nullptr;
 const void* sColorConversion = nullptr;
-const void* sPlaced = nullptr;
 const void* sDictionaryIterator = nullptr;
 const void* sArray = nullptr;
 const void* sCountedObject = nullptr;

@@ -319,11 +319,13 @@ HostErr Sorvane::ToolMouseDown(ToolMessage*)
         SelectionBoundsCenter(&a.picks[0], &a.picks[1]);
     SetLocked(collectedArts, true);
 
-    // Cuts wait while Alt is held and are applied at the first click without it.
+    // Cuts wait while Alt is held and are applied at the first click without it. The preview's
+    // lists are taken once: a later click whose preview marked nothing adds nothing.
     for (const auto& [art, parameters] : a.cutPoints) {
         auto& cuts = pathCuts[art];
         cuts.insert(cuts.end(), parameters.begin(), parameters.end());
     }
+    a.cutPoints.clear();
     if (!alt) {
         ApplyPathCuts();
         pathCuts.clear();

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/Control.h"
 #include "platform/Libraries.h"
+#include "platform/PanelBridge.h"
 
 namespace {
 
@@ -151,6 +153,34 @@ TEST_F(FlashUIControllerTest, MissingLibraryOrFunctionMakesTheCallDoNothing)
     EXPECT_EQ(controller.DispatchEvent(), framework::kPlugPlugUnavailable);
     EXPECT_EQ(controller.LoadExtension(), framework::kPlugPlugOk);
     EXPECT_EQ(gBridgeCalls, std::vector<std::string>{"load id"});
+}
+
+// The harness's stand-in of the library hands on the framework's event record as its own: the
+// same names, the same layout.
+static_assert(sizeof(CsxsEvent) == sizeof(platform::panelbridge::Event));
+static_assert(offsetof(CsxsEvent, type) == offsetof(platform::panelbridge::Event, type));
+static_assert(offsetof(CsxsEvent, scope) == offsetof(platform::panelbridge::Event, scope));
+static_assert(offsetof(CsxsEvent, appId) == offsetof(platform::panelbridge::Event, appId));
+static_assert(offsetof(CsxsEvent, extensionId) ==
+              offsetof(platform::panelbridge::Event, extensionId));
+static_assert(offsetof(CsxsEvent, data) == offsetof(platform::panelbridge::Event, data));
+
+TEST_F(FlashUIControllerTest, TheStandInLibraryServesEveryCall)
+{
+    ASSERT_TRUE(platform::control::RegisterPanelBridgeLibrary());
+    EXPECT_STREQ(framework::kPlugPlugLibraryName, platform::panelbridge::kPanelBridgeLibraryName);
+    TestController controller("com.example.Panel");
+    EXPECT_TRUE(controller.HasPlugPlug());
+    EXPECT_EQ(controller.LoadExtension(), framework::kPlugPlugOk);
+    EXPECT_EQ(controller.AddEventListener(), framework::kPlugPlugOk);
+    EXPECT_EQ(platform::control::DeliverPanelEvent("test.event", "<key>k</key>"), 1);
+    EXPECT_EQ(controller.received, "<key>k</key>");
+    EXPECT_EQ(controller.DispatchEvent(), framework::kPlugPlugOk);
+    const auto events = platform::control::DispatchedPanelEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, "test.send");
+    EXPECT_EQ(events[0].appId, "ILST");
+    EXPECT_EQ(events[0].data, "{}");
 }
 
 }  // namespace

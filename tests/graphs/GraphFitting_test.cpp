@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "expression/ExprTestSupport.h"
 #include "geometry/PathGeometry.h"
+#include "geometry/RandomFamilies.h"
 #include "shell/Sorvane.h"
 
 namespace {
@@ -293,6 +295,46 @@ TEST_F(GraphFittingTest, FollowsTheCurveClosely)
     }
 }
 
+// A cubic y = p(x) fitted over one interval is the cubic itself: its handles lie at the thirds
+// of the interval on the end tangents. Seeded random cubics on random intervals; the handles
+// come from the smallest admissible root of the quartic, so the comparison holds only with an
+// accurate root finder.
+TEST_F(GraphFittingTest, ReproducesRandomCubicsOverOneInterval)
+{
+    std::mt19937_64 random = fixtures::SeededRandom("random cubics", 20240611);
+    std::uniform_real_distribution<double> coefficient(-3, 3);
+    std::uniform_real_distribution<double> start(-2, 2);
+    std::uniform_real_distribution<double> width(0.1, 3);
+    int checked = 0;
+    for (int trial = 0; trial < 2000; ++trial) {
+        const double a = coefficient(random), b = coefficient(random);
+        const double c = coefficient(random), d = coefficient(random);
+        const double x0 = start(random);
+        const double x1 = x0 + width(random);
+        const auto p = [&](double x) { return ((a * x + b) * x + c) * x + d; };
+        const auto p1 = [&](double x) { return (3 * a * x + 2 * b) * x + c; };
+        const auto p2 = [&](double x) { return 6 * a * x + 2 * b; };
+        Graph g;
+        g.x = {x0, x1};
+        g.y = {p(x0), p(x1)};
+        g.yd = {p1(x0), p1(x1)};
+        g.ydd = {p2(x0), p2(x1)};
+        g.n = 1;
+        const FittedPath path = g.Fit();
+        ASSERT_EQ(path.k, 1);
+        // The scale of the problem: the interval and the values and slopes over it.
+        const double h = x1 - x0;
+        const double scale = std::max({1.0, std::fabs(g.y[0]), std::fabs(g.y[1]),
+                                       h * std::fabs(g.yd[0]), h * std::fabs(g.yd[1])});
+        const std::string what = "trial " + std::to_string(trial);
+        ExpectPoint(path.Out(0), {x0 + h / 3, p(x0) + p1(x0) * h / 3}, 1e-9 * scale, what + " P1");
+        ExpectPoint(path.In(1), {x1 - h / 3, p(x1) - p1(x1) * h / 3}, 1e-9 * scale, what + " P2");
+        if (HasFailure()) break;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2000);
+}
+
 // ---- Finite runs
 
 TEST_F(GraphFittingTest, SplitsSamplesAtNonFiniteValues)
@@ -483,6 +525,65 @@ TEST_F(GraphFittingTest, CornerStepsRestoreTheProbes)
     FindExprRoots(g.f.get(), g.fd.get(), nullptr, g.x, g.n, roots, {});
     EXPECT_TRUE(AllProbesAre(g.f.get(), &callerProbe));
     EXPECT_TRUE(AllProbesAre(g.fd.get(), &other));
+}
+
+// A corner step that meets a derivative past the node budget or would pass the sample limit
+// stops: the samples stay as they were, and the result says why.
+TEST_F(GraphFittingTest, CornerStepsStopAtTheirLimits)
+{
+    // ((...(x)^2...)^2 nested 150 deep: its second derivative passes the node budget.
+    std::string nested = "x";
+    for (int k = 0; k < 150; ++k) nested = "(" + nested + ")^2";
+    const std::string tooLarge = "\\abs{" + nested + "-1}";
+    const std::vector<double> wide = Abscissae(0, 1, kGraphSampleLimit - 1);
+
+    struct StopCase {
+        std::string name;
+        std::string formula;
+        std::vector<double> x;
+        bool curveStep;  // the step over operand curves (no operand given)
+        CornerStepResult result;
+    };
+    const StopCase cases[] = {
+        {"derivative past the budget", tooLarge, Abscissae(0, 1, 4), false,
+         CornerStepResult::kDerivativeTooLarge},
+        {"derivative past the budget, curve step", tooLarge, Abscissae(0, 1, 4), true,
+         CornerStepResult::kDerivativeTooLarge},
+        {"the root 0.5 would make one sample too many", "\\abs{x-0.5}", wide, false,
+         CornerStepResult::kTooManySamples},
+        {"within the limit", "\\abs{x-0.5}", Abscissae(0, 1, kGraphSampleLimit - 3), false,
+         CornerStepResult::kDone},
+    };
+    for (const StopCase& c : cases) {
+        ClearExprErrors();
+        Graph g;
+        g.f = Parse(c.formula, c.curveStep ? 0x73 : 0);
+        ASSERT_EQ(g.f->valid, 1) << c.name;
+        // The formula's own derivatives are not needed before the step re-evaluates.
+        g.x = c.x;
+        g.n = static_cast<int>(g.x.size()) - 1;
+        g.y.assign(g.x.size(), 1.0);
+        g.yd.assign(g.x.size(), 2.0);
+        g.ydd.assign(g.x.size(), 3.0);
+        OperandParameters params;
+        const CornerStepResult result =
+            c.curveStep ? Sorvane::InsertCurveExprBreakPoints(
+                              kExprOpAbs, 0, g.f.get(), g.fd.get(), g.fdd.get(), nullptr, nullptr,
+                              nullptr, g.x, params, &g.n, g.y, g.yd, g.ydd)
+                        : Sorvane::InsertAbsBreakPoints(kExprOpAbs, 0, g.f.get(), g.fd.get(),
+                                                        g.fdd.get(), g.x, &g.n, g.y, g.yd, g.ydd);
+        EXPECT_EQ(result, c.result) << c.name;
+        if (c.result == CornerStepResult::kDone) {
+            EXPECT_EQ(g.n, kGraphSampleLimit - 1) << c.name;
+            continue;
+        }
+        EXPECT_EQ(g.x, c.x) << c.name;
+        EXPECT_EQ(g.n, static_cast<int>(c.x.size()) - 1) << c.name;
+        EXPECT_EQ(g.y, std::vector<double>(c.x.size(), 1.0)) << c.name;
+        EXPECT_EQ(g.ydd, std::vector<double>(c.x.size(), 3.0)) << c.name;
+        const bool budgetMessage = Errors().find("Derivative is too large") != std::string::npos;
+        EXPECT_EQ(budgetMessage, c.result == CornerStepResult::kDerivativeTooLarge) << c.name;
+    }
 }
 
 TEST_F(GraphFittingTest, RootSearchEdges)

@@ -283,7 +283,19 @@ TEST(Scenario, BadLinesStopWithTheirLineNumberAndAMessage)
         {"# comment\n\ndocument new 10 10\npath 1,2 3", 4,
          "expected a point X,Y or an option, got '3'"},
         {"document new 10 10\ncurve 1,2,3,4,5", 2, "expected a segment AX,AY,IX,IY,OX,OY"},
-        {"document new 10 10\npath 1,1 fill=1,2", 2, "fill=C,M,Y,K or fill=none expected"},
+        {"document new 10 10\npath 1,1 fill=1,2", 2, "fill=rgb:R,G,B or fill=none expected"},
+        {"document new 10 10\npath 1,1 stroke=rgb:1,0", 2, "stroke=rgb:R,G,B or stroke=none"},
+        {"document new 10 10\npath 1,1 fill=gray:", 2, "fill=gray:G, fill=rgb:R,G,B"},
+        {"document new 10 10\npath 1,1 dash=0,0", 2, "dash=D,G expected"},
+        {"document new 10 10\npath 1,1 dash=4,-2", 2, "dash=D,G expected"},
+        {"document new 10 10\ntext 1 2", 2, "usage: text X Y \"TEXT\""},
+        {"document new 10 10\ntext 1 y \"a\"", 2, "needs the point as two numbers"},
+        {"document new 10 10\npath 1,1\ncompound 1 1", 3, "compound: art 1 is given twice"},
+        {"document new 10 10\ncompound 7", 2, "compound: art 7 is no art of the current"},
+        {"document new 10 10\ntext 1 1 a\ncompound 1", 3, "compound: art 1 is no path"},
+        {"document new 10 10\npath 1,1\ngroup 1 x", 3, "group: 'x' is not an art id"},
+        {"document new 10 10\npath 1,1\npath 2,2\ngroup 1 2\ngroup 3 1", 5,
+         "art 1 lies inside another"},
         {"document new 10 10\npath", 2, "needs at least one point"},
         {"view 1 2 3", 1, "needs a document"},
         {"document new 10 10\nview 1 2 0", 2, "ZOOM above 0"},
@@ -292,7 +304,20 @@ TEST(Scenario, BadLinesStopWithTheirLineNumberAndAMessage)
         {"startup\noffer-suite \"AI Art Suite\" 19", 2, "offer-suite must come before startup"},
         {"offer-suite \"AI Art Suite\" nineteen", 1, "is not a version number"},
         {"document new 10 10\nselect 99", 2, "no art with id '99'"},
-        {"panel com.example.panel key=value", 1, "no HTML panel event bridge"},
+        {"startup\npanel com.example.panel key=value", 2,
+         "no HTML panel has the extension id 'com.example.panel'"},
+        {"panel com.adobe.illustrator.SorvaneUI.ToolPanel a=1", 1, "needs the plug-in"},
+        {"startup\npanel com.adobe.illustrator.SorvaneUI.ToolPanel a=1", 2,
+         "nobody listens to the events of com.adobe.illustrator.SorvaneUI.ToolPanel "
+         "(com.adobe.csxs.events.getToolValue)"},
+        {"startup\npanel com.adobe.illustrator.SorvaneUI.ToolPanel a=1 closePanel", 2,
+         "'closePanel' is no KEY=VALUE or KEY@=FILE"},
+        {"startup\npanel com.adobe.illustrator.SorvaneUI.ToolPanel a@=no/such/file", 2,
+         "cannot read no/such/file"},
+        {"startup\nrefuse-plugplug", 2, "refuse-plugplug must come before startup"},
+        {"refuse-plugplug PlugPlugDispatch", 1,
+         "no function 'PlugPlugDispatch' (it has PlugPlugLoadExtension, "},
+        {"ui-theme grey", 1, "usage: ui-theme light/dark"},
         {"fonts \"Unterminated", 1, "unterminated quote"},
         {"startup\ntool \"No Such Tool\"", 2, "no registered tool 'No Such Tool'"},
         {"startup\nmove 1 2", 2, "needs a selected tool"},
@@ -317,6 +342,45 @@ TEST(Scenario, BadLinesStopWithTheirLineNumberAndAMessage)
     HostApp host;
     const auto r = RunScenario(host, "startup", nullptr);
     EXPECT_EQ(r.message, "test.scn:1: startup: no module here");
+}
+
+// Text, compound paths, groups, paints and dashes as the set-up lines make them.
+TEST(Scenario, TextContainersPaintsAndDashes)
+{
+    platform::control::Reset();
+    HostApp host;
+    const auto r = RunScenario(host,
+                               "document new 100 100\n"
+                               "path 0,0 10,0 10,10 closed fill=gray:0.5 stroke=rgb:1,0,0.25 "
+                               "dash=4,2 width=2\n"                                      // 1
+                               "path 2,2 4,2 4,4 closed fill=rgb:0,0,1 stroke=gray:1\n"  // 2
+                               "path 50,50 60,60\n"                                      // 3
+                               "text 5 6 \"가 a\"\n"                                     // 4
+                               "compound 1 2\n"                                          // 5
+                               "group 5 4\n");                                           // 6
+    ASSERT_TRUE(r.ok) << r.message;
+    const hostsim::Document& doc = *host.CurrentDocument();
+    const hostsim::Art* first = doc.FindArt(1);
+    EXPECT_EQ(first->style.fill.color.kind, kGrayColor);
+    EXPECT_EQ(first->style.fill.color.gray, 0.5);
+    EXPECT_EQ(first->style.stroke.color.kind, kThreeColor);
+    EXPECT_EQ(first->style.stroke.color.blue, 0.25);
+    EXPECT_EQ(first->style.stroke.width, 2.0);
+    EXPECT_EQ(first->style.stroke.dash.length, 2);
+    EXPECT_EQ(first->style.stroke.dash.array[0], 4.0f);
+    EXPECT_EQ(first->style.stroke.dash.array[1], 2.0f);
+    // The compound path's paths take the first one's paint.
+    EXPECT_EQ(doc.FindArt(2)->style.fill.color.kind, kGrayColor);
+    EXPECT_EQ(doc.FindArt(5)->kind, hostsim::ArtKind::Compound);
+    EXPECT_EQ(doc.FindArt(5)->children, (std::vector<hostsim::ObjectId>{1, 2}));
+    const hostsim::Art* text = doc.FindArt(4);
+    EXPECT_EQ(text->kind, hostsim::ArtKind::Text);
+    EXPECT_EQ(text->text, u"가 a");
+    EXPECT_EQ(text->anchor.x, 5.0);
+    EXPECT_EQ(text->anchor.y, 6.0);
+    // The group takes the place of its first art, below the path made after it.
+    EXPECT_EQ(doc.FindArt(6)->children, (std::vector<hostsim::ObjectId>{5, 4}));
+    EXPECT_EQ(doc.FindArt(doc.layers[0].root)->children, (std::vector<hostsim::ObjectId>{6, 3}));
 }
 
 TEST(Scenario, TokensAndQuotes)

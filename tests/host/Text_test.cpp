@@ -134,6 +134,51 @@ TEST(Text, PointTextWithStyleKeepsComponentsExactly)
     EXPECT_NE(svg.find(">x = 가1</text>"), std::string::npos);
 }
 
+// A transform keeps the text's shape: its matrix grows with every transform and the writers
+// show it; the anchor is the matrix's translation.
+TEST(Text, TransformsScaleTurnAndFlipPointText)
+{
+    TextFixture t;
+    t.host.SetFonts({{"LMRoman10-Italic", "LM Roman 10 Italic"}});
+    t.MakeStyle(u"Formula", 0, 1000.0, 1.0);
+    ArtHandle text = nullptr;
+    t.frames->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, {100, 200}, &text);
+    TextRangeRef range = nullptr;
+    t.frames->GetTextRange(text, &range);
+    t.ranges->InsertAfter(range, U(u"ab"));
+    t.ranges->SetNamedCharStyle(range, U(u"Formula"));
+    const TransformArtSuite* transforms = HostApp::Suite<TransformArtSuite>();
+    // Scaled by 0.5 about the anchor and flipped, then scaled by 0.04 and flipped back.
+    const TransformMatrix flip{0.5, 0, 0, -0.5, 50, 300};
+    const TransformMatrix place{0.04, 0, 0, -0.04, 10, 20};
+    ASSERT_EQ(transforms->TransformArt(text, &flip, 1, kTransformObjects), kNoErr);
+    ASSERT_EQ(transforms->TransformArt(text, &place, 1, kTransformObjects), kNoErr);
+
+    auto json = hostsim::ParseJson(hostsim::WriteStateJson(t.host));
+    ASSERT_TRUE(json);
+    auto& art = (*json)["documents"][0]["layers"][0]["art"][0];
+    const std::vector<double> matrix = {0.02, 0, 0, 0.02, 14, 12};
+    ASSERT_EQ(art["matrix"].size(), 6u);
+    for (std::size_t i = 0; i < matrix.size(); ++i) {
+        EXPECT_NEAR(art["matrix"][i].get<double>(), matrix[i], 1e-12) << i;
+    }
+    EXPECT_NEAR(art["anchor"][0].get<double>(), 14, 1e-12);
+    EXPECT_NEAR(art["anchor"][1].get<double>(), 12, 1e-12);
+    EXPECT_NEAR(art["size"].get<double>(), 20, 1e-12);
+    // Bounds: two characters of 0.6 em, 0.75 em up and 0.25 em down, at 20 points.
+    const std::vector<double> bounds = {14, 27, 38, 7};
+    for (std::size_t i = 0; i < bounds.size(); ++i) {
+        EXPECT_NEAR(art["bounds"][i].get<double>(), bounds[i], 1e-9) << i;
+    }
+
+    const std::string svg = hostsim::WriteDocumentSvg(t.host, *t.host.CurrentDocument());
+    EXPECT_NE(svg.find("transform=\"matrix(0.02 0 0 0.02 14 -12)\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("font-family=\"'LM Roman 10 Italic', 'LM Roman 10'\" font-style=\"italic\" "
+                       "font-size=\"1000\""),
+              std::string::npos)
+        << svg;
+}
+
 TEST(Text, OutlinesAreAGroupOfLetterBoxesAboveTheText)
 {
     TextFixture t;
@@ -156,9 +201,21 @@ TEST(Text, OutlinesAreAGroupOfLetterBoxesAboveTheText)
     const hostsim::Art* g = t.host.FindArt(group);
     ASSERT_EQ(g->children.size(), 2u);  // the blank has no box
     const hostsim::Art* second = t.host.FindArt(g->children[1]);
+    EXPECT_EQ(second->kind, hostsim::ArtKind::Path);
     EXPECT_EQ(second->segments[0].p.x, 12.0);  // third character: 2 * 0.6 * 10
     EXPECT_TRUE(second->style.fillPaint);
     EXPECT_EQ(second->style.fill.color.black, 1.0);
+    // A letter with a counter: a compound path of the inner box, then the letter box.
+    const hostsim::Art* first = t.host.FindArt(g->children[0]);
+    EXPECT_EQ(first->kind, hostsim::ArtKind::Compound);
+    ASSERT_EQ(first->children.size(), 2u);
+    const hostsim::Art* counter = t.host.FindArt(first->children[0]);
+    const hostsim::Art* letter = t.host.FindArt(first->children[1]);
+    EXPECT_EQ(letter->segments[0].p.x, 0.0);
+    EXPECT_EQ(letter->segments[2].p.y, 7.0);
+    EXPECT_GT(counter->segments[0].p.x, letter->segments[0].p.x);
+    EXPECT_LT(counter->segments[2].p.y, letter->segments[2].p.y);
+    EXPECT_TRUE(counter->closed && letter->closed);
     // Outlines of a path are refused.
     const ArtHandle p =
         t.host.AddStraightPath({{0, 0}, {1, 1}}, false, hostsim::DefaultPathStyle(), false);

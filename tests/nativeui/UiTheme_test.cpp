@@ -156,8 +156,8 @@ protected:
 TEST_F(ApplyUiThemeTest, ReadsTheEightColoursAndTellsEveryExistingController)
 {
     Sorvane plugin(nullptr);
-    plugin.toolPanel = new SorvanePanelController("tool");
-    plugin.parameterControlPanel = new SorvanePanelController("parameters");
+    plugin.toolPanel = new SorvanePanelController("tool", "");
+    plugin.parameterControlPanel = new SorvanePanelController("parameters", "");
     plugin.ApplyUiTheme(0);
 
     EXPECT_EQ(gThemeReads, (std::vector<std::pair<int32_t, int32_t>>{
@@ -214,8 +214,8 @@ TEST(UiThemeInHost, BrightnessChangeReachesTheNextPanelMessage)
     EXPECT_EQ(dark.value["dialogEditBgColor"], "#3D3D3D");
     EXPECT_EQ(dark.value["dialogFocusedEditBg"], "#474747");
 
-    p->toolPanel = new SorvanePanelController("tool");
-    p->commandPanel = new SorvanePanelController("command");
+    p->toolPanel = new SorvanePanelController("tool", "");
+    p->commandPanel = new SorvanePanelController("command", "");
     const UserInterfaceThemeSuite* hostSuite = sUserInterfaceTheme;
     gThemeColors = {{{1, 0}, Gray(0.9)}, {{1, 1}, Gray(0.1)}, {{0, 0}, Gray(0.95)},
                     {{0, 1}, Gray(0.0)}, {{0, 3}, Gray(0.0)}, {{0, 4}, Gray(1.0)},

@@ -75,7 +75,8 @@ TEST_F(MenuCommandsTest, CommandWithInvalidInputsShowsThePanelWithoutPreview)
     }
     p_->paramText[category][index][0] = "(1+";
     p_->previewCommandResults = 1;
-    p_->commandPanel = new SorvanePanelController("com.test.command");
+    p_->panelControllersCreated = 1;  // the test's controllers stand for the panels
+    p_->commandPanel = new SorvanePanelController("com.test.command", "");
     p_->annotator->mode = kModeCommandPreview;
     p_->annotator->figureList.messageLines1.push_back("marker");
     p_->commandInputErrors.push_back("left over");
@@ -125,7 +126,8 @@ TEST_F(MenuCommandsTest, PanelItemsOpenTheirOwnPanel)
                  {"drawPiecewiseGraph", &Sorvane::drawPiecewisePanel},
                  {"WidthSetting", &Sorvane::settingPanel},
                  {"ParameterControl", &Sorvane::parameterControlPanel}};
-    for (const auto& c : cases) p_->*c.panel = new SorvanePanelController(c.item);
+    p_->panelControllersCreated = 1;  // the test's controllers stand for the panels
+    for (const auto& c : cases) p_->*c.panel = new SorvanePanelController(c.item, "");
     p_->parameterControlPanel->pendingThemeMessage = "theme";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
@@ -180,7 +182,8 @@ protected:
 
 TEST_F(MenuAssetsTest, AssetsItemChoosesItsGroup)
 {
-    p_->importAssetsPanel = new SorvanePanelController("com.test.assets");
+    p_->panelControllersCreated = 1;  // the test's controllers stand for the panels
+    p_->importAssetsPanel = new SorvanePanelController("com.test.assets", "");
     ASSERT_EQ(Choose("Assets 2"), kNoErr);
     EXPECT_EQ(p_->currentAssetGroup, 1);
     EXPECT_TRUE(t_.host.extensionsShown["com.test.assets"]);

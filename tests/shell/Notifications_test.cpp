@@ -130,7 +130,7 @@ TEST_F(NotificationsTest, SelectionChangeEndsOrRestoresThePreview)
         if (FindCatalogCommand(category, ++index) == nullptr) index = 0, ++category;
     }
     p_->paramState[category][index][0] = kParamInvalid;
-    p_->commandPanel = new SorvanePanelController("com.test.command");
+    p_->commandPanel = new SorvanePanelController("com.test.command", "");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         p_->previewCommandResults = 1;
@@ -151,7 +151,8 @@ TEST_F(NotificationsTest, SelectionChangeEndsOrRestoresThePreview)
 // every panel its theme; a second document does neither.
 TEST_F(NotificationsTest, OnlyTheFirstDocumentChecksFontsAndSendsTheTheme)
 {
-    p_->toolPanel = new SorvanePanelController("com.test.tool");
+    p_->panelControllersCreated = 1;  // the test's controllers stand for the panels
+    p_->toolPanel = new SorvanePanelController("com.test.tool", "");
     p_->toolPanel->pendingThemeMessage = "theme 1";
     t_.host.Notify("AI Document Opened Notifier");
     EXPECT_EQ(p_->firstDocumentSeen, 1);
@@ -173,7 +174,8 @@ TEST_F(NotificationsTest, PlugPlugSetupShowsTheMessagesEachTimeAndHidesThePanels
 {
     p_->assetListErrors = "asset problems";
     p_->startupMessage = "version differs";
-    p_->commandPanel = new SorvanePanelController("com.test.command");
+    p_->panelControllersCreated = 1;  // the test's controllers stand for the panels
+    p_->commandPanel = new SorvanePanelController("com.test.command", "");
     t_.host.Notify(kPlugPlugSetup);
     EXPECT_EQ(t_.host.alerts, (std::vector<std::string>{"asset problems", "version differs"}));
     ASSERT_EQ(t_.host.extensionVisibility.size(), 1u);
@@ -194,10 +196,11 @@ TEST_F(NotificationsTest, PanelsAreHiddenInTheirOrder)
         &Sorvane::toolPanel,         &Sorvane::commandPanel,         &Sorvane::settingPanel,
         &Sorvane::setting3DPanel,    &Sorvane::drawPiecewisePanel,   &Sorvane::drawingSettingPanel,
         &Sorvane::importAssetsPanel, &Sorvane::parameterControlPanel};
+    p_->panelControllersCreated = 1;  // the test's controllers stand for the panels
     std::vector<std::pair<std::string, bool>> hidden;
     for (std::size_t i = 0; i < std::size(panels); ++i) {
         const std::string id = "panel " + std::to_string(i);
-        p_->*panels[i] = new SorvanePanelController(id);
+        p_->*panels[i] = new SorvanePanelController(id.c_str(), "");
         hidden.emplace_back(id, false);
     }
     t_.host.Notify(kPlugPlugSetup);

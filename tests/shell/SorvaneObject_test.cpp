@@ -118,7 +118,7 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
 {
     Sorvane p(Handle<PluginRef>(0x77));
     auto* annotator = new Annotator();
-    auto* panel = new SorvanePanelController("id");
+    auto* panel = new SorvanePanelController("id", "");
     p.annotator = annotator;
     p.commandPanel = panel;
     p.appStartedNotifier = Handle<NotifierHandle>(0x10);
@@ -440,7 +440,7 @@ TEST_F(SorvaneObjectTest, CursorTrackingCopiesTheModifierKeys)
         EXPECT_EQ(plugin.annotator->shiftKey, c.shift) << c.modifiers;
         EXPECT_EQ(plugin.annotator->commandKey, c.command) << c.modifiers;
         EXPECT_EQ(plugin.annotator->previousStep, 2);
-        EXPECT_EQ(plugin.annotator->cursor.y, 4.0);
+        EXPECT_EQ(plugin.annotator->cursor.y, 0.0);  // no tool is active: the cursor is kept
     }
     EXPECT_EQ(host_.currentCursor, 199);
 }

@@ -111,6 +111,7 @@ TEST(SuiteTables, EveryDeclaredSuitePointerIsInTheTables)
 {
     const void* declared[] = {&sAccess,
                               &sNotifier,
+                              &sContext,
                               &sUser,
                               &sFolders,
                               &sPlugin,
@@ -131,6 +132,7 @@ TEST(SuiteTables, EveryDeclaredSuitePointerIsInTheTables)
                               &sAnnotatorDrawer,
                               &sTransformArt,
                               &sUndo,
+                              &sStringFormatUtils,
                               &sPanel,
                               &sPanelFlyoutMenu,
                               &sTimer,

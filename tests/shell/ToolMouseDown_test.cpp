@@ -454,4 +454,34 @@ TEST_F(ToolMouseDownTest, PathCutsWaitWhileAltIsHeld)
     EXPECT_TRUE(p_->pathCuts.empty());
 }
 
+// Two Alt-clicks and a click without Alt on one open path of three anchors cut it at the points
+// of all three (the repeated ends make no pieces of their own); each click takes the preview's
+// lists once, so a later click whose preview marked nothing cuts nothing more.
+TEST_F(ToolMouseDownTest, CutsOfSeveralClicksAndAClickWithoutNewCuts)
+{
+    const ArtHandle path = t_.host.AddStraightPath({{100, 100}, {200, 100}, {300, 100}}, false,
+                                                   hostsim::BlackStroke(1), true);
+    p_->switchToSelectionToolWhenToolFinished = 0;
+    Select(23);
+    const std::size_t before = DocumentArtCount();
+    a_->cutPoints[path] = {0, 0.5, 2};
+    Click(true);
+    EXPECT_TRUE(a_->cutPoints.empty());
+    a_->cutPoints[path] = {0, 1.5, 2};
+    Click(true);
+    a_->cutPoints[path] = {0, 1.25, 2};
+    Click(false);
+    EXPECT_TRUE(p_->pathCuts.empty());
+    EXPECT_EQ(t_.host.FindArt(path), nullptr);
+    EXPECT_EQ(DocumentArtCount(), before - 1 + 4);
+    for (const auto& [id, art] : t_.host.CurrentDocument()->arts) {
+        if (art.kind == hostsim::ArtKind::Path) {
+            EXPECT_NE(art.userAttrs & kArtSelected, 0);
+        }
+    }
+
+    Click(false);
+    EXPECT_EQ(DocumentArtCount(), before - 1 + 4);
+}
+
 }  // namespace

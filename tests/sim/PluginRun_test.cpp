@@ -1,5 +1,6 @@
 // The real plug-in module run by sorvane-sim: the demo scenario, the settings file a run leaves
-// in the per-user folder, and a run whose Plug-ins folder lacks the plug-in file.
+// in the per-user folder, a run whose Plug-ins folder lacks the plug-in file, and the HTML
+// panels' traffic with and without the panel bridge library.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -10,7 +11,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "hostsim/HtmlPanels.h"
 #include "hostsim/Json.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +123,152 @@ TEST_F(PluginRun, MissingPluginFileLeavesTheHostWithoutRegistrations)
     EXPECT_EQ(j["menus"].size(), 0u);
     EXPECT_EQ(j["notifiers"].size(), 2u);
     EXPECT_FALSE(fs::exists(dir_ / "appdata" / "Sorvane" / "SorvaneSetting.txt"));
+}
+
+// The Annotator example: the selection readouts in the second message box (after a settings
+// file with showSelectedInfo on, the selection notifier, a tool and a move), the hint strip, and
+// the locks and selection left as they were by moves over two crossing paths.
+TEST_F(PluginRun, AnnotatorExampleShowsReadoutsHintStripAndAnUnchangedDocument)
+{
+    fs::create_directories(dir_ / "out");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/annotator.scn'"), 0) << Read(dir_ / "err.txt");
+    const std::string info = Read(dir_ / "out" / "annotator-info.svg");
+    std::size_t at = 0;
+    for (const char* line :
+         {">길이: 2.236068<", ">넓이: 0.000000<", ">기울기: 0.5000<",
+          ">각도: 26.5651˚ / 0.4636rad (0.1476π)<", ">x절편: 0.0000<", ">y절편: 0.0000<"}) {
+        const std::size_t found = info.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line;
+        at = found;
+    }
+    const std::string hint = Read(dir_ / "out" / "annotator-hint.svg");
+    EXPECT_NE(hint.find(R"(<rect x="0" y="0" width="1024" height="20" fill="#fdfd9c")"),
+              std::string::npos);
+    EXPECT_EQ(info.find("#fdfd9c"), std::string::npos);
+
+    hostsim::Json j = ReadJson("out/annotator.json");
+    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
+    ASSERT_EQ(arts.size(), 3u);
+    const bool selected[3] = {true, false, true};
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_EQ(arts[k]["locked"], false) << k;
+        EXPECT_EQ(arts[k]["selected"], selected[k]) << k;
+    }
+    EXPECT_EQ(j["drawPasses"], 4.0);
+}
+
+// The log's lines as JSON, in order.
+std::vector<hostsim::Json> LogLines(const std::string& text)
+{
+    std::vector<hostsim::Json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(*hostsim::ParseJson(line));
+    return lines;
+}
+
+// The panels' demo: each panel in table order is loaded, listened to and hidden; at the first
+// document each gets its theme; a tool, a command item and the settings item send their
+// messages; after the light theme the next message carries it; the command panel's event sets
+// the undo text inside its context, the tool panel's does not; at shut-down every listener goes.
+TEST_F(PluginRun, PanelsScenarioPlaysThePanels)
+{
+    fs::create_directories(dir_ / "out");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/panels.scn'"), 0) << Read(dir_ / "err.txt");
+    const std::vector<hostsim::Json> log = LogLines(Read(dir_ / "out" / "panels-log.jsonl"));
+    const auto panels = hostsim::HtmlPanels();
+
+    std::vector<std::string> setUp, expectedSetUp;
+    for (const hostsim::HtmlPanel& panel : panels) {
+        expectedSetUp.push_back("LoadExtension " + std::string(panel.extensionId));
+        expectedSetUp.push_back("AddEventListener " + std::string(panel.eventType));
+        expectedSetUp.push_back("SetExtensionVisible " + std::string(panel.extensionId));
+    }
+    std::vector<std::string> removed;
+    std::vector<std::string> eventCalls;
+    for (const hostsim::Json& line : log) {
+        const std::string call = line["call"];
+        if (call == "LoadExtension")
+            setUp.push_back(call + " " + line["extension"].get<std::string>());
+        if (call == "AddEventListener")
+            setUp.push_back(call + " " + line["type"].get<std::string>());
+        if (call == "SetExtensionVisible" && setUp.size() < expectedSetUp.size())
+            setUp.push_back(call + " " + line["extension"].get<std::string>());
+        if (call == "RemoveEventListener") removed.push_back(line["type"]);
+        if (call == "PushAppContext" || call == "PopAppContext" || call == "DeliverPanelEvent")
+            eventCalls.push_back(call);
+        if (call == "SetUndoText")
+            eventCalls.push_back(call + " " + line["undo"].get<std::string>());
+    }
+    EXPECT_EQ(setUp, expectedSetUp);
+    EXPECT_EQ(removed.size(), panels.size());
+    EXPECT_EQ(eventCalls,
+              (std::vector<std::string>{"PushAppContext", "SetUndoText Undo Transform",
+                                        "PopAppContext", "DeliverPanelEvent", "PushAppContext",
+                                        "PopAppContext", "DeliverPanelEvent"}));
+
+    const hostsim::Json j = ReadJson("out/panels.json");
+    ASSERT_EQ(j["extensions"].size(), panels.size());
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        EXPECT_EQ(j["extensions"][i]["id"], panels[i].extensionId);
+        EXPECT_EQ(j["extensions"][i]["loaded"], true);
+        EXPECT_EQ(j["extensions"][i]["listens"][0], panels[i].eventType);
+    }
+    const hostsim::Json& events = j["panelEvents"];
+    ASSERT_GT(events.size(), panels.size());
+    // The first document: the theme object, "changeTheme" after its colour keys, then a second
+    // copy of every key after "messageType".
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        const std::string data = events[i]["data"];
+        const std::size_t merge = data.find(R"(,"changeTheme":"1",)");
+        ASSERT_NE(merge, std::string::npos) << data;
+        const std::string theme = data.substr(0, merge) + "}";
+        EXPECT_EQ(theme.rfind(R"({"messageType":"themeChanged","vantoVersion":"10503000",)", 0),
+                  0u);
+        EXPECT_EQ(data.substr(merge + 19), theme.substr(theme.find(',') + 1));
+        EXPECT_EQ(events[i]["message"]["panelBgColor"], "#404040");
+    }
+    std::vector<std::string> types;
+    for (std::size_t i = panels.size(); i < events.size(); ++i)
+        types.push_back(events[i]["message"]["messageType"]);
+    EXPECT_EQ(types, (std::vector<std::string>{"selectTool", "executeCommand", "checkInputError",
+                                               "doSetting", "selectTool"}));
+    const hostsim::Json& last = events.back()["message"];
+    EXPECT_EQ(last["changeTheme"], "1");
+    EXPECT_EQ(last["panelBgColor"], "#D9D9D9");
+    EXPECT_EQ(j["undoText"], "Undo Transform");
+    EXPECT_EQ(j["redoText"], "Redo Transform");
+    EXPECT_TRUE(j["appContexts"].empty());
+}
+
+// Without the panel bridge library, or without its dispatch, the plug-in works as before and no
+// message reaches a panel; a panel event is refused while nobody listens.
+TEST_F(PluginRun, WithoutThePanelBridgeThePluginWorksAndSendsNothing)
+{
+    const std::string body =
+        "startup\nnotify \"AI CSXS PlugPlug Setup Complete\"\n"
+        "document new 600 400\nnotify \"AI Document Opened Notifier\"\n"
+        "tool \"Draw Circle\"\nmenu WidthSetting\nsave-json out.json\nshutdown\n";
+    for (const char* refusal : {"refuse-plugplug\n", "refuse-plugplug PlugPlugDispatchEvent\n"}) {
+        SCOPED_TRACE(refusal);
+        Write("run.scn", refusal + body);
+        ASSERT_EQ(Run("run.scn"), 0) << Read(dir_ / "err.txt");
+        const hostsim::Json j = ReadJson("out.json");
+        EXPECT_EQ(j["tools"].size(), 40u);
+        EXPECT_TRUE(j["panelEvents"].empty());
+        const bool withLibrary = std::string(refusal).find(' ') != std::string::npos;
+        ASSERT_FALSE(j["extensions"].empty());
+        EXPECT_EQ(j["extensions"][0]["loaded"], withLibrary);
+        EXPECT_EQ(j["extensions"][0]["listens"].size(), withLibrary ? 1u : 0u);
+    }
+    Write("run.scn",
+          "refuse-plugplug\nstartup\nnotify \"AI CSXS PlugPlug Setup Complete\"\n"
+          "panel com.adobe.illustrator.SorvaneUI.CommandPanel closePanel\n");
+    EXPECT_EQ(Run("run.scn"), 1);
+    EXPECT_NE(Read(dir_ / "err.txt")
+                  .find("run.scn:4: panel: nobody listens to the events of "
+                        "com.adobe.illustrator.SorvaneUI.CommandPanel"),
+              std::string::npos)
+        << Read(dir_ / "err.txt");
 }
 
 }  // namespace

@@ -190,3 +190,60 @@ TEST_F(SimProgram, BadInputStopsWithStatusAndMessage)
 }
 
 }  // namespace
+
+namespace {
+
+// The real plug-in's drawing-style dialog driven by ui lines: a list picked and OK clicked inside
+// the dialog, its picture written, and the choice in the settings file. A line that is not a ui
+// line ends a dialog as Esc does and runs afterwards; a failing ui line stops the run with its
+// line number.
+TEST_F(SimProgram, UiLinesDriveTheDialogsOfThePlugin)
+{
+    Write("style.scn",
+          "fonts NanumGothic\n"
+          "startup\n"
+          "tool \"Draw Circle\"\n"
+          "flyout Sorvane 1\n"
+          "ui hover 1101\n"
+          "ui select 1101 6\n"
+          "ui save-window out/style.png\n"
+          "ui click 1\n"
+          "save-window Sorvane out/panel.png\n"
+          "flyout Sorvane 1\n"
+          "ui select 1101 1\n"
+          "save-json run.json\n");
+    fs::create_directories(dir_ / "appdata");
+    SimRun r = Run("--appdata appdata style.scn");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Read(dir_ / "out/style.png").substr(1, 3), "PNG");
+    EXPECT_EQ(Read(dir_ / "out/panel.png").substr(1, 3), "PNG");
+    // The second dialog ended as Esc ends it: the choice made in it is not written.
+    EXPECT_NE(r.err.find("style.scn:12: 'save-json' ends the dialog '이차곡선 도구 - 원 그리기' as "
+                         "Esc does"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(Read(dir_ / "appdata/Sorvane/SorvaneSetting.txt").find("Tool_Circle_Circle=6\n"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(dir_ / "run.json"));
+
+    Write("bad.scn",
+          "startup\n"
+          "tool \"Draw Circle\"\n"
+          "flyout Sorvane 1\n"
+          "ui click 7777\n"
+          "save-json never.json\n");
+    r = Run("bad.scn");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("bad.scn:4: ui click: the window '이차곡선 도구 - 원 그리기' shows no "
+                         "control 7777"),
+              std::string::npos)
+        << r.err;
+    EXPECT_FALSE(fs::exists(dir_ / "never.json"));
+
+    Write("outside.scn", "ui click 1\n");
+    r = Run("outside.scn");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("outside.scn:1: ui click needs a window"), std::string::npos) << r.err;
+}
+
+}  // namespace

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "expression/Expression.h"
 #include "hostsim/HostApp.h"
+#include "shell/FieldTables.h"
 #include "shell/HostSuites.h"
 #include "shell/Registrations.h"
 #include "shell/Sorvane.h"
@@ -22,6 +24,8 @@ inline void SetAllSuites(bool on)
     sArt = on ? HostApp::Suite<ArtSuite>() : nullptr;
     sPath = on ? HostApp::Suite<PathSuite>() : nullptr;
     sPathStyle = on ? HostApp::Suite<PathStyleSuite>() : nullptr;
+    sGroup = on ? HostApp::Suite<GroupSuite>() : nullptr;
+    sTransformArt = on ? HostApp::Suite<TransformArtSuite>() : nullptr;
     sMatchingArt = on ? HostApp::Suite<MatchingArtSuite>() : nullptr;
     sDocument = on ? HostApp::Suite<DocumentSuite>() : nullptr;
     sDocumentList = on ? HostApp::Suite<DocumentListSuite>() : nullptr;
@@ -44,6 +48,25 @@ inline void SetAllSuites(bool on)
     sCharStyle = on ? HostApp::Suite<CharStyleSuite>() : nullptr;
     sCharFeatures = on ? HostApp::Suite<CharFeaturesSuite>() : nullptr;
     sAteTextPaint = on ? HostApp::Suite<AteTextPaintSuite>() : nullptr;
+}
+
+// Sets the texts of command (category, index) and compiles its formula fields by their field
+// kind, as the command runner leaves them for a command body (the catalogue and its field
+// tables must be built). false when a formula field does not parse.
+inline bool SetCommandFields(Sorvane& plugin, int32_t category, int32_t index,
+                             const std::vector<std::string>& texts)
+{
+    DeleteExprs(plugin.paramExpr);
+    bool parsed = true;
+    for (std::size_t i = 0; i < texts.size() && i < kCommandTextFields; ++i) {
+        plugin.paramText[category][index][i] = texts[i];
+        const int32_t kind = FieldKind[category][index][i];
+        if (!IsCompiledFieldKind(kind)) continue;
+        plugin.paramExpr[i] = new ExprNode();
+        plugin.paramExpr[i]->SetFlags(static_cast<ExprVarFlags>(kind));
+        parsed = ParseExpr(*plugin.paramExpr[i], texts[i], plugin.paramTitle[i].c_str()) && parsed;
+    }
+    return parsed;
 }
 
 inline void CopyName(char16_t (&buffer)[kStyleNameSize], const std::u16string& name)

@@ -136,6 +136,7 @@ int main(int argc, char** argv)
     host.SetPluginsFolder(std::string(kPluginsWindows) + "\\");
 
     hostsim::ScenarioOptions options;
+    options.legacyLatexInstaller = SORVANE_LEGACY_LATEX_INSTALLER;
     options.loadPlugin = [&](std::string* error) -> PluginMainFunction {
         std::string load = pluginPath;
         if (ownPlugins) {

@@ -1,6 +1,9 @@
 #include "ArtTree.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "hostsim/Geometry.h"
 
 namespace hostsim {
 
@@ -201,12 +204,43 @@ std::vector<ObjectId> DocumentOrder(const Document& doc)
     return out;
 }
 
+void TransformPlacement(Art& a, const TransformMatrix& m)
+{
+    const ArtworkRect b = a.placedBounds;
+    bool empty = true;
+    ArtworkRect r;
+    for (const ArtworkPoint& p :
+         {ArtworkPoint{b.left, b.top}, ArtworkPoint{b.right, b.top}, ArtworkPoint{b.left, b.bottom},
+          ArtworkPoint{b.right, b.bottom}}) {
+        const ArtworkPoint q = Transform(m, p);
+        IncludePoint(&r, &empty, q.x, q.y);
+    }
+    a.placedBounds = r;
+    a.matrix = ComposeMatrix(m, a.matrix);
+}
+
 double TextSize(const Document& doc, const Art& art)
 {
     if (const CharStyleDef* s = doc.FindCharStyle(art.charStyle)) {
         if (s->features.size) return *s->features.size;
     }
     return 12.0;
+}
+
+TransformMatrix TextMatrix(const Art& text)
+{
+    TransformMatrix m = text.matrix;
+    m.tx = text.anchor.x;
+    m.ty = text.anchor.y;
+    return m;
+}
+
+double MatrixScale(const TransformMatrix& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
+
+TransformMatrix ComposeMatrix(const TransformMatrix& m, const TransformMatrix& o)
+{
+    return {m.a * o.a + m.c * o.b, m.b * o.a + m.d * o.b,          m.a * o.c + m.c * o.d,
+            m.b * o.c + m.d * o.d, m.a * o.tx + m.c * o.ty + m.tx, m.b * o.tx + m.d * o.ty + m.ty};
 }
 
 }  // namespace hostsim

@@ -44,7 +44,20 @@ std::vector<ObjectId> DocumentOrder(const Document& doc);
 // The id of the current layer's root group; 0 when the document has no layer.
 ObjectId CurrentLayerRoot(const Document& doc);
 
-// The font size a text art is drawn with: its style's size, else 12.
+// Transforms a placed art or symbol instance: its placement bounds become the bounds of their
+// transformed corners, and the matrix is applied after its own.
+void TransformPlacement(Art& art, const TransformMatrix& matrix);
+
+// The font size a text art is set in: its style's size, else 12.
 double TextSize(const Document& doc, const Art& art);
+
+// The transform of a point text: the linear part of its matrix, translated to its anchor.
+TransformMatrix TextMatrix(const Art& text);
+
+// The scale of a matrix's linear part: the square root of the absolute determinant.
+double MatrixScale(const TransformMatrix& m);
+
+// m applied after o.
+TransformMatrix ComposeMatrix(const TransformMatrix& m, const TransformMatrix& o);
 
 }  // namespace hostsim

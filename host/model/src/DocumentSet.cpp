@@ -1,6 +1,8 @@
 #include "hostsim/DocumentSet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "ArtTree.h"
 #include "hostsim/Geometry.h"
@@ -149,6 +151,68 @@ ArtHandle DocumentSet::AddStraightPath(const std::vector<ArtworkPoint>& points, 
     return AddPath(segs, closed, style, selected);
 }
 
+ArtHandle DocumentSet::AddPointText(const ArtworkPoint& anchor, const std::u16string& text)
+{
+    Art art;
+    art.kind = ArtKind::Text;
+    art.anchor = anchor;
+    art.text = text;
+    art.style.fillPaint = true;
+    art.style.fill.color.kind = kGrayColor;
+    art.style.fill.color.gray = 1.0;
+    ArtHandle handle = nullptr;
+    if (AddNewArt(std::move(art), kPlaceAboveAll, nullptr, false, &handle) != kNoErr)
+        return nullptr;
+    return handle;
+}
+
+ObjectId DocumentSet::Combine(ArtKind kind, const std::vector<ObjectId>& ids, std::string* error)
+{
+    Document* doc = CurrentDocument();
+    if (doc == nullptr || ids.empty()) {
+        *error = "needs a document and at least one art";
+        return 0;
+    }
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const Art* a = doc->FindArt(ids[i]);
+        const std::string name = "art " + std::to_string(ids[i]);
+        if (a == nullptr || a->parent == 0) {
+            *error = name + " is no art of the current document";
+            return 0;
+        }
+        if (kind == ArtKind::Compound && a->kind != ArtKind::Path) {
+            *error = name + " is no path";
+            return 0;
+        }
+        for (std::size_t j = 0; j < ids.size(); ++j) {
+            if (j != i && IsInside(*doc, ids[i], ids[j])) {
+                *error = name + (ids[i] == ids[j] ? " is given twice" : " lies inside another");
+                return 0;
+            }
+        }
+    }
+    Edit(*doc);
+    const Art* first = doc->FindArt(ids.front());
+    const ObjectId parent = first->parent;
+    const std::vector<ObjectId>& siblings = doc->FindArt(parent)->children;
+    const auto place = static_cast<std::size_t>(
+        std::find(siblings.begin(), siblings.end(), ids.front()) - siblings.begin());
+    Art container;
+    container.kind = kind;
+    if (kind == ArtKind::Compound) container.style = first->style;
+    const PathStyle paint = first->style;
+    container.id = handles_.NewArtId();
+    const ObjectId id = container.id;
+    doc->AddArt(std::move(container));
+    AttachArt(*doc, id, parent, place);
+    for (const ObjectId art : ids) {
+        DetachArt(*doc, art);
+        AttachArt(*doc, art, id, doc->FindArt(id)->children.size());
+        if (kind == ArtKind::Compound) doc->FindArt(art)->style = paint;
+    }
+    return id;
+}
+
 void DocumentSet::SelectNone()
 {
     Document* doc = CurrentDocument();
@@ -234,11 +298,14 @@ const Art* DocumentSet::FindArt(ObjectId id) const
     return doc != nullptr ? doc->FindArt(id) : nullptr;
 }
 
-Document* DocumentSet::DocumentOfArt(ObjectId id)
+Document* DocumentSet::DocumentOfArt(ObjectId id, Art** art)
 {
     if (id == 0) return nullptr;
     for (Document& d : documents_) {
-        if (d.FindArt(id) != nullptr) return &d;
+        Art* found = d.FindArt(id);
+        if (found == nullptr) continue;
+        if (art != nullptr) *art = found;
+        return &d;
     }
     return nullptr;
 }
@@ -259,10 +326,19 @@ bool DocumentSet::ArtBounds(const Document& doc, const Art& art, ArtworkRect* bo
         case ArtKind::Path:
             return ControlBounds(art.segments, bounds);
         case ArtKind::Text: {
+            // A box estimated from the size, as set, through the text's transform.
             const double size = TextSize(doc, art);
             const double width = 0.6 * size * static_cast<double>(art.text.size());
-            *bounds = {art.anchor.x, art.anchor.y + 0.75 * size, art.anchor.x + width,
-                       art.anchor.y - 0.25 * size};
+            const TransformMatrix m = TextMatrix(art);
+            bool empty = true;
+            ArtworkRect r;
+            for (const ArtworkPoint& p :
+                 {ArtworkPoint{0, 0.75 * size}, ArtworkPoint{width, 0.75 * size},
+                  ArtworkPoint{0, -0.25 * size}, ArtworkPoint{width, -0.25 * size}}) {
+                const ArtworkPoint q = Transform(m, p);
+                IncludePoint(&r, &empty, q.x, q.y);
+            }
+            *bounds = r;
             return true;
         }
         case ArtKind::Placed:

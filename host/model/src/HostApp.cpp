@@ -1,12 +1,42 @@
 #include "hostsim/HostApp.h"
 
+#include <set>
+
 #include "HostLog.h"
+#include "platform/PanelBridge.h"
 
 namespace hostsim {
 
 namespace {
 
 HostApp* gCurrent = nullptr;
+
+// The plug-in's calls of the panel bridge library, in the current host's log: the loads and
+// unloads of the panels' extensions, the listeners added and removed, and each message sent to a
+// panel ("PanelEvent").
+void LogPanelBridgeCall(const platform::control::PanelBridgeCall& call)
+{
+    HostApp* host = HostApp::Current();
+    if (host == nullptr) return;
+    namespace bridge = platform::panelbridge;
+    const HostErr result = call.result == bridge::kOk         ? kNoErr
+                           : call.result == bridge::kNotFound ? kNotFoundErr
+                                                              : kBadParameterErr;
+    if (call.event != nullptr) {
+        LogCall(*host, "PanelEvent", {{"type", call.event->type}, {"data", call.event->data}},
+                result);
+    } else if (call.function == bridge::kLoadExtensionFunction) {
+        LogCall(*host, "LoadExtension", {{"extension", call.name}}, result);
+    } else if (call.function == bridge::kUnloadExtensionFunction) {
+        LogCall(*host, "UnloadExtension", {{"extension", call.name}}, result);
+    } else if (call.function == bridge::kAddEventListenerFunction) {
+        LogCall(*host, "AddEventListener", {{"type", call.name}}, result);
+    } else if (call.function == bridge::kRemoveEventListenerFunction) {
+        LogCall(*host, "RemoveEventListener", {{"type", call.name}}, result);
+    } else {
+        LogCall(*host, "PanelEvent", {{"type", call.name}}, result);
+    }
+}
 
 }  // namespace
 
@@ -25,6 +55,7 @@ HostApp::HostApp() : DocumentSet(static_cast<HandleSpace&>(*this))
 {
     gCurrent = this;
     pluginObject_ = NewObjectId();
+    platform::control::SetPanelBridgeObserver(&LogPanelBridgeCall);
 }
 
 HostApp::~HostApp()
@@ -205,6 +236,23 @@ bool HostApp::ChooseFlyoutItem(ObjectId panel, std::uint32_t itemId)
     OpenUndoContext();
     p->flyoutHandler(ToHandle<PanelHandle>(panel), itemId);
     return true;
+}
+
+int HostApp::DeliverPanelEvent(const std::string& type, const std::string& data)
+{
+    OpenUndoContext();
+    std::set<ObjectId> openBefore;
+    for (const AppContextRecord& c : appContexts) openBefore.insert(c.id);
+    deliveringPanelEvent_ = type;
+    const int listeners = platform::control::DeliverPanelEvent(type, data);
+    deliveringPanelEvent_.clear();
+    LogCall(*this, "DeliverPanelEvent", {{"type", type}, {"data", data}, {"listeners", listeners}},
+            kNoErr);
+    for (const AppContextRecord& c : appContexts) {
+        if (openBefore.count(c.id) == 0)
+            LogCall(*this, "AppContextLeftOpen", {{"type", type}, {"context", c.id}}, kNoErr);
+    }
+    return listeners;
 }
 
 }  // namespace hostsim

@@ -1,10 +1,16 @@
 #include "hostsim/JsonDump.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "ArtTree.h"
+#include "hostsim/HtmlPanels.h"
 #include "hostsim/Json.h"
 #include "platform/CodePage.h"
+#include "platform/PanelBridge.h"
 
 namespace hostsim {
 
@@ -92,12 +98,14 @@ Json ArtJson(const HostApp& host, const Document& doc, const Art& a)
             break;
         }
         case ArtKind::Text: {
+            const TransformMatrix m = TextMatrix(a);
             j["anchor"] = {a.anchor.x, a.anchor.y};
+            j["matrix"] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
             j["text"] = Utf8(a.text);
             j["charStyle"] = Utf8(a.charStyle);
             const CharStyleDef* s = doc.FindCharStyle(a.charStyle);
             j["font"] = s != nullptr ? FontName(host, s->features.font) : "";
-            j["size"] = TextSize(doc, a);
+            j["size"] = TextSize(doc, a) * MatrixScale(m);
             j["fill"] = s != nullptr && s->features.fillColor ? ColorJson(*s->features.fillColor)
                                                               : Json(nullptr);
             break;
@@ -179,6 +187,55 @@ Json ListJson(const std::vector<R>& records, F toJson)
     return list;
 }
 
+// Every panel extension the plug-in loaded or showed: loaded by the bridge library now, shown by
+// the extension suite, and the event types of the panel that someone listens to.
+Json ExtensionsJson(const HostApp& host)
+{
+    std::vector<std::string> ids;
+    std::map<std::string, bool> loaded;
+    for (const platform::control::PanelExtensionRecord& e : platform::control::PanelExtensions()) {
+        ids.push_back(e.id);
+        loaded[e.id] = e.loaded;
+    }
+    for (const auto& [id, visible] : host.extensionVisibility) {
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    }
+    Json list = Json::array();
+    for (const std::string& id : ids) {
+        Json listens = Json::array();
+        const HtmlPanel* panel = FindHtmlPanel(id);
+        if (panel != nullptr && platform::control::HasPanelListener(panel->eventType))
+            listens.push_back(panel->eventType);
+        const auto shown = host.extensionsShown.find(id);
+        list.push_back({{"id", id},
+                        {"loaded", loaded[id]},
+                        {"shown", shown != host.extensionsShown.end() && shown->second},
+                        {"listens", std::move(listens)}});
+    }
+    return list;
+}
+
+// Every message the plug-in sent its panels, in order, with the message as the panel reads it
+// (null for an empty text or one that is not JSON).
+Json PanelEventsJson()
+{
+    Json list = Json::array();
+    for (const platform::control::PanelEventRecord& e :
+         platform::control::DispatchedPanelEvents()) {
+        const HtmlPanel* panel = FindHtmlPanelByMessageType(e.type);
+        PanelMessageReading reading = ReadPanelMessage(e.data);
+        list.push_back(
+            {{"type", e.type},
+             {"panel", panel != nullptr ? Json(panel->extensionId) : Json(nullptr)},
+             {"scope", e.scope},
+             {"appId", e.appId},
+             {"extensionId", e.hasExtensionId ? Json(e.extensionId) : Json(nullptr)},
+             {"data", e.data},
+             {"message", reading.message ? std::move(*reading.message) : Json(nullptr)}});
+    }
+    return list;
+}
+
 }  // namespace
 
 std::string WriteColorJson(const Color& c) { return JsonText(ColorJson(c)); }
@@ -242,7 +299,24 @@ std::string WriteStateJson(const HostApp& host)
     j["actions"] = ListJson(host.actions, [](const ActionRecord& a) -> Json {
         Json parameters = Json::object();
         for (const auto& [k, v] : a.parameters) parameters[k] = v;
-        return {{"event", a.event}, {"dialogMode", a.dialogMode}, {"parameters", parameters}};
+        Json values = Json::object();
+        for (const ActionValue& v : a.values) {
+            switch (v.kind) {
+                case ActionValue::Kind::Integer:
+                    values[v.key] = v.integer;
+                    break;
+                case ActionValue::Kind::Real:
+                    values[v.key] = v.real;
+                    break;
+                case ActionValue::Kind::Boolean:
+                    values[v.key] = v.boolean;
+                    break;
+            }
+        }
+        return {{"event", a.event},
+                {"dialogMode", a.dialogMode},
+                {"parameters", parameters},
+                {"values", values}};
     });
     j["cursor"] = host.currentCursor;
     j["invalidated"] = ListJson(host.invalidatedRects, [](const ViewRect& r) -> Json {
@@ -252,6 +326,11 @@ std::string WriteStateJson(const HostApp& host)
     j["redoText"] = host.Journal().redoText;
     j["drawPasses"] = host.drawPasses;
     j["drawCalls"] = host.drawing.size();
+    j["extensions"] = ExtensionsJson(host);
+    j["panelEvents"] = PanelEventsJson();
+    j["appContexts"] = ListJson(host.appContexts, [](const AppContextRecord& c) -> Json {
+        return {{"id", c.id}, {"panelEvent", c.panelEvent}};
+    });
     return JsonText(std::move(j));
 }
 

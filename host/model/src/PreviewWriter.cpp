@@ -67,6 +67,25 @@ std::string WritePreviewSvg(const HostApp& host)
                    std::to_string(c.start.y) + "\" font-family=\"" + XmlEscape(font) +
                    "\" font-size=\"" + Num(c.fontSize) + "\" fill=\"" + rgb(c.color) + "\">" +
                    XmlEscape(c.text) + "</text>\n";
+        } else if (c.op == "alignedText") {
+            // The text placed in its rectangle by the two alignments.
+            static const char* const kAnchors[] = {"start", "middle", "end"};
+            static const char* const kBaselines[] = {"text-before-edge", "central",
+                                                     "text-after-edge"};
+            const int h = c.alignH >= 0 && c.alignH <= 2 ? c.alignH : 0;
+            const int v = c.alignV >= 0 && c.alignV <= 2 ? c.alignV : 0;
+            const double x = h == 0   ? c.rect.left
+                             : h == 1 ? (c.rect.left + c.rect.right) / 2.0
+                                      : c.rect.right;
+            const double y = v == 0   ? c.rect.top
+                             : v == 1 ? (c.rect.top + c.rect.bottom) / 2.0
+                                      : c.rect.bottom;
+            std::string font = "sans-serif";
+            if (const FontInfo* f = host.FindFont(c.font)) font = f->fullName;
+            out += "<text x=\"" + Num(x) + "\" y=\"" + Num(y) + "\" text-anchor=\"" + kAnchors[h] +
+                   "\" dominant-baseline=\"" + kBaselines[v] + "\" font-family=\"" +
+                   XmlEscape(font) + "\" font-size=\"" + Num(c.fontSize) + "\" fill=\"" +
+                   rgb(c.color) + "\">" + XmlEscape(c.text) + "</text>\n";
         }
     }
     out += "</svg>\n";

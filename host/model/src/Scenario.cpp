@@ -1,60 +1,35 @@
 #include "hostsim/Scenario.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "hostsim/DocumentWriter.h"
 #include "hostsim/SymbolLibrary.h"
 #include "platform/CodePage.h"
 #include "platform/Control.h"
+#include "platform/Dialogs.h"
+#include "platform/Environment.h"
+#include "platform/Files.h"
+#include "platform/Windows.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace hostsim {
 
 bool TokenizeScenarioLine(std::string_view line, std::vector<std::string>* tokens,
                           std::string* error)
 {
-    tokens->clear();
-    std::size_t i = 0;
-    while (i < line.size()) {
-        const char c = line[i];
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
-            ++i;
-            continue;
-        }
-        if (c == '#') break;
-        std::string tok;
-        if (c == '"') {
-            ++i;
-            bool closed = false;
-            while (i < line.size()) {
-                const char d = line[i++];
-                if (d == '"') {
-                    closed = true;
-                    break;
-                }
-                if (d == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
-                    tok += line[i++];
-                    continue;
-                }
-                tok += d;
-            }
-            if (!closed) {
-                *error = "unterminated quote";
-                return false;
-            }
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r' &&
-                   line[i] != '\n') {
-                tok += line[i++];
-            }
-        }
-        tokens->push_back(std::move(tok));
-    }
-    return true;
+    return platform::SplitQuotedLine(line, tokens, error);
 }
 
 namespace {
@@ -131,28 +106,76 @@ ScenarioRunner::ScenarioRunner(HostApp& host, ScenarioOptions options)
 
 ScenarioResult ScenarioRunner::Run(std::string_view text, std::string_view name)
 {
-    ScenarioResult result;
-    std::size_t pos = 0;
-    int lineNo = 0;
-    while (pos <= text.size()) {
-        const std::size_t nl = text.find('\n', pos);
-        const std::string_view line =
-            text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        ++lineNo;
-        std::vector<std::string> tokens;
-        std::string error;
-        bool ok = TokenizeScenarioLine(line, &tokens, &error);
-        if (ok && !tokens.empty()) ok = Execute(tokens, &error);
-        if (!ok) {
-            result.ok = false;
-            result.line = lineNo;
-            result.message = std::string(name) + ":" + std::to_string(lineNo) + ": " + error;
-            return result;
-        }
-        if (nl == std::string_view::npos) break;
+    name_ = name;
+    lines_.clear();
+    for (std::size_t pos = 0; pos <= text.size();) {
+        const std::size_t nl = std::min(text.find('\n', pos), text.size());
+        lines_.emplace_back(text.substr(pos, nl - pos));
         pos = nl + 1;
     }
+    next_ = 0;
+    modalError_.clear();
+    modalErrorLine_ = 0;
+    platform::control::SetModalInput(
+        [this](platform::WindowHandle dialog) { return ModalStep(dialog); });
+    ScenarioResult result;
+    while (next_ < lines_.size()) {
+        const int lineNo = static_cast<int>(++next_);
+        std::vector<std::string> tokens;
+        std::string error;
+        bool ok = TokenizeScenarioLine(lines_[next_ - 1], &tokens, &error);
+        if (ok && !tokens.empty()) ok = Execute(tokens, &error) && CheckPanelMessages(&error);
+        if (!modalError_.empty() || !ok) {
+            // A line that failed inside a dialog is the one to report.
+            const bool inDialog = !modalError_.empty();
+            result.ok = false;
+            result.line = inDialog ? modalErrorLine_ : lineNo;
+            result.message = std::string(name) + ":" + std::to_string(result.line) + ": " +
+                             (inDialog ? modalError_ : error);
+            break;
+        }
+    }
+    platform::control::SetModalInput(nullptr);
     return result;
+}
+
+bool ScenarioRunner::ModalStep(platform::WindowHandle dialog)
+{
+    if (!modalError_.empty()) return false;
+    const std::string title = platform::GetWindowTitle(dialog);
+    while (next_ < lines_.size()) {
+        const int lineNo = static_cast<int>(next_ + 1);
+        const std::string where = name_ + ":" + std::to_string(lineNo) + ": ";
+        std::vector<std::string> tokens;
+        std::string error;
+        if (!TokenizeScenarioLine(lines_[next_], &tokens, &error)) {
+            ++next_;
+            modalErrorLine_ = lineNo;
+            modalError_ = error;
+            return false;
+        }
+        if (tokens.empty()) {
+            ++next_;
+            continue;
+        }
+        if (tokens[0] != "ui") {
+            std::cerr << where << "'" << tokens[0] << "' ends the dialog '" << title
+                      << "' as Esc does\n";
+            return false;
+        }
+        ++next_;
+        const platform::WindowHandle outer = std::exchange(modalDialog_, dialog);
+        const bool ok = Execute(tokens, &error);
+        modalDialog_ = outer;
+        if (!ok && modalError_.empty()) {
+            modalErrorLine_ = lineNo;
+            modalError_ = error;
+        }
+        return ok;
+    }
+    std::cerr << name_ << ": the scenario ends while the dialog '" << title
+              << "' is open; it ends as Esc does\n";
+    return false;
 }
 
 bool ScenarioRunner::RequirePlugin(const std::string& command, std::string* error) const
@@ -209,14 +232,21 @@ std::span<const ScenarioCommand> ScenarioRunner::Commands()
         {"layer", 1, 3, "layer NAME [locked] [hidden]", &R::Layer},
         {"symbols", 1, 1, "symbols FILE", &R::Symbols},
         {"host-window", 2, 2, "host-window CLASS TITLE", &R::HostWindow},
+        {"file", 1, kMany, "file WINDOWS-PATH LINE...", &R::File},
+        {"refuse-plugplug", 0, kMany, "refuse-plugplug [FUNCTION...]", &R::RefusePlugPlug},
+        {"ui-theme", 1, 1, "ui-theme light/dark", &R::UiTheme},
+        {"install-legacy-latex", 0, 0, "install-legacy-latex", &R::InstallLegacyLatex},
         {"startup", 0, 0, "startup", &R::Startup},
         {"shutdown", 0, 0, "shutdown", &R::Access},
         {"reload", 0, 0, "reload", &R::Access},
         {"unload", 0, 0, "unload", &R::Access},
         {"path", 0, kMany,
-         "path X,Y X,Y ... [closed] [stroke=C,M,Y,K] [fill=C,M,Y,K] [width=W] [selected]",
+         "path X,Y X,Y ... [closed] [stroke=PAINT] [fill=PAINT] [width=W] [dash=D,G] [selected]",
          &R::Path},
         {"curve", 0, kMany, "curve AX,AY,IX,IY,OX,OY ... [options]", &R::Path},
+        {"text", 3, 3, "text X Y \"TEXT\"", &R::Text},
+        {"compound", 1, kMany, "compound ID...", &R::Combine},
+        {"group", 1, kMany, "group ID...", &R::Combine},
         {"select", 1, kMany, "select none/all/ID...", &R::Select},
         {"tool", 1, 1, "tool TITLE/NUMBER", &R::Tool},
         {"move", 2, kMany, "move X Y [alt] [shift] [cmd]", &R::Cursor},
@@ -224,20 +254,44 @@ std::span<const ScenarioCommand> ScenarioRunner::Commands()
         {"deselect-tool", 0, 0, "deselect-tool", &R::DeselectTool},
         {"menu", 1, 1, "menu NAME", &R::Menu},
         {"notify", 1, 1, "notify TYPE", &R::Notify},
-        {"panel", 1, kMany, "panel EXTENSION-ID KEY=VALUE...", &R::Panel},
+        {"panel", 1, kMany, "panel EXTENSION-ID KEY=VALUE/KEY@=FILE.../TEXT", &R::Panel},
         {"answer-dialog", 1, 1, "answer-dialog PATH/cancel", &R::AnswerDialog},
         {"save-json", 1, 1, "save-json FILE", &R::Save},
         {"save-svg", 1, 1, "save-svg FILE", &R::Save},
         {"save-preview", 1, 1, "save-preview FILE", &R::Save},
         {"save-log", 1, 1, "save-log FILE", &R::Save},
+        {"save-window", 2, 2, "save-window TITLE FILE.png", &R::SaveWindow},
+        {"flyout", 2, 2, "flyout PANEL-ID ITEM", &R::Flyout},
+        {"ui", 2, 2, "ui window TITLE", &R::Ui},
+        {"ui", 2, 2, "ui click ID", &R::Ui},
+        {"ui", 2, 2, "ui hover ID/X,Y", &R::Ui},
+        {"ui", 2, 2, "ui type TEXT", &R::Ui},
+        {"ui", 2, 4, "ui key NAME [shift] [ctrl]", &R::Ui},
+        {"ui", 3, 3, "ui select ID N", &R::Ui},
+        {"ui", 2, 2, "ui wait MS", &R::Ui},
+        {"ui", 1, 1, "ui settle", &R::Ui},
+        {"ui", 2, 2, "ui save-window FILE.png", &R::Ui},
     };
     return commands;
 }
 
 bool ScenarioRunner::Execute(const std::vector<std::string>& t, std::string* error)
 {
+    // A name with several rows picks its row by the second word of the usage.
+    std::string usages;
+    std::size_t rows = 0;
     for (const ScenarioCommand& c : Commands()) {
         if (t[0] != c.name) continue;
+        ++rows;
+        usages += (usages.empty() ? "" : " / ") + std::string(c.usage);
+    }
+    for (const ScenarioCommand& c : Commands()) {
+        if (t[0] != c.name) continue;
+        if (rows > 1) {
+            const std::size_t word = c.name.size() + 1;
+            const std::string_view sub = c.usage.substr(word, c.usage.find(' ', word) - word);
+            if (t.size() < 2 || t[1] != sub) continue;
+        }
         const std::size_t args = t.size() - 1;
         if (args < c.minArgs || args > c.maxArgs) {
             *error = "usage: " + std::string(c.usage);
@@ -245,7 +299,7 @@ bool ScenarioRunner::Execute(const std::vector<std::string>& t, std::string* err
         }
         return (this->*c.run)(t, error);
     }
-    *error = "unknown command '" + t[0] + "'";
+    *error = rows > 0 ? "usage: " + usages : "unknown command '" + t[0] + "'";
     return false;
 }
 
@@ -370,6 +424,56 @@ bool ScenarioRunner::HostWindow(const std::vector<std::string>& t, std::string*)
     return true;
 }
 
+bool ScenarioRunner::File(const std::vector<std::string>& t, std::string* error)
+{
+    const std::string& path = t[1];
+    // The folders on the way, each made when it is missing.
+    for (std::size_t cut = path.find('\\'); cut != std::string::npos;
+         cut = path.find('\\', cut + 1)) {
+        const std::string folder = path.substr(0, cut);
+        if (folder.size() > 2 && !platform::FolderExists(folder)) platform::CreateFolder(folder);
+    }
+    std::string text;
+    for (std::size_t i = 2; i < t.size(); ++i) text += t[i] + "\n";
+    if (!platform::WriteWholeFile(path, text)) {
+        *error = "file: cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+bool ScenarioRunner::InstallLegacyLatex(const std::vector<std::string>& t, std::string* error)
+{
+    if (options_.legacyLatexInstaller.empty()) {
+        *error = t[0] + ": this host has no installer of the legacy formula programs";
+        return false;
+    }
+    const std::optional<std::string> appData = platform::GetEnvironmentVariable("APPDATA");
+    const std::optional<std::filesystem::path> folder =
+        appData ? platform::control::LocalPathFor(*appData) : std::nullopt;
+    if (!folder) {
+        *error = t[0] + ": the user's application-data folder (APPDATA) is not a mounted folder";
+        return false;
+    }
+    std::string program = options_.legacyLatexInstaller;
+    std::string argument = folder->string();
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    int status = 0;
+    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0 ||
+        ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        *error = t[0] + ": cannot run " + program;
+        return false;
+    }
+    // 1: TeX Live is missing; the installer said so and installed nothing, which a scenario may
+    // want to show (the formula menu item then tells the user).
+    if (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 1) {
+        *error = t[0] + ": " + program + " failed";
+        return false;
+    }
+    return true;
+}
+
 bool ScenarioRunner::Startup(const std::vector<std::string>&, std::string* error)
 {
     if (started_) {
@@ -390,6 +494,7 @@ bool ScenarioRunner::Startup(const std::vector<std::string>&, std::string* error
         host_.AttachPlugin(entry);
     }
     started_ = true;
+    RegisterPanelBridge();
     host_.Startup();
     return true;
 }
@@ -417,15 +522,43 @@ bool ScenarioRunner::Path(const std::vector<std::string>& t, std::string* error)
     for (std::size_t i = 1; i < t.size(); ++i) {
         const std::string& a = t[i];
         std::vector<double> n;
+        // PAINT: none, C,M,Y,K (process), gray:G (1 = black) or rgb:R,G,B (0 ... 1 each).
         auto color = [&](const std::string& v, Color* c, bool* on) {
             if (v == "none") {
                 *on = false;
                 return true;
             }
-            if (!ParseNumbers(v, 4, &n)) return false;
-            *c = ProcessColor(n[0], n[1], n[2], n[3]);
+            if (v.rfind("gray:", 0) == 0) {
+                if (!ParseNumbers(v.substr(5), 1, &n)) return false;
+                *c = Color{};
+                c->kind = kGrayColor;
+                c->gray = n[0];
+            } else if (v.rfind("rgb:", 0) == 0) {
+                if (!ParseNumbers(v.substr(4), 3, &n)) return false;
+                *c = Color{};
+                c->kind = kThreeColor;
+                c->red = n[0];
+                c->green = n[1];
+                c->blue = n[2];
+            } else {
+                if (!ParseNumbers(v, 4, &n)) return false;
+                *c = ProcessColor(n[0], n[1], n[2], n[3]);
+            }
             *on = true;
             return true;
+        };
+        // D,G,...: one to six dash and gap lengths, not below 0 and not all 0.
+        auto dashes = [&](const std::string& v, DashStyle* dash) {
+            for (std::size_t count = 1; count <= kMaxDashCount; ++count) {
+                if (!ParseNumbers(v, count, &n)) continue;
+                if (std::any_of(n.begin(), n.end(), [](double d) { return d < 0; }) ||
+                    std::all_of(n.begin(), n.end(), [](double d) { return d == 0; }))
+                    return false;
+                dash->length = static_cast<std::int16_t>(count);
+                for (std::size_t k = 0; k < count; ++k) dash->array[k] = static_cast<float>(n[k]);
+                return true;
+            }
+            return false;
         };
         if (a == "closed")
             closed = true;
@@ -433,12 +566,24 @@ bool ScenarioRunner::Path(const std::vector<std::string>& t, std::string* error)
             selected = true;
         else if (a.rfind("stroke=", 0) == 0) {
             if (!color(a.substr(7), &style.stroke.color, &style.strokePaint)) {
-                *error = cmd + ": stroke=C,M,Y,K or stroke=none expected, got '" + a + "'";
+                *error = cmd +
+                         ": stroke=C,M,Y,K, stroke=gray:G, stroke=rgb:R,G,B or stroke=none "
+                         "expected, got '" +
+                         a + "'";
                 return false;
             }
         } else if (a.rfind("fill=", 0) == 0) {
             if (!color(a.substr(5), &style.fill.color, &style.fillPaint)) {
-                *error = cmd + ": fill=C,M,Y,K or fill=none expected, got '" + a + "'";
+                *error = cmd +
+                         ": fill=C,M,Y,K, fill=gray:G, fill=rgb:R,G,B or fill=none expected, "
+                         "got '" +
+                         a + "'";
+                return false;
+            }
+        } else if (a.rfind("dash=", 0) == 0) {
+            if (!dashes(a.substr(5), &style.stroke.dash)) {
+                *error =
+                    cmd + ": dash=D,G expected (lengths not below 0, not all 0), got '" + a + "'";
                 return false;
             }
         } else if (a.rfind("width=", 0) == 0) {
@@ -468,6 +613,36 @@ bool ScenarioRunner::Path(const std::vector<std::string>& t, std::string* error)
         return false;
     }
     host_.AddPath(segs, closed, style, selected);
+    return true;
+}
+
+bool ScenarioRunner::Text(const std::vector<std::string>& t, std::string* error)
+{
+    if (!RequireDocument(t[0], error)) return false;
+    ArtworkPoint p;
+    if (!ParsePoint(t, 1, &p, error)) return false;
+    host_.AddPointText(p, platform::Utf8ToUtf16(t[3]));
+    return true;
+}
+
+bool ScenarioRunner::Combine(const std::vector<std::string>& t, std::string* error)
+{
+    const std::string& cmd = t[0];
+    if (!RequireDocument(cmd, error)) return false;
+    std::vector<ObjectId> ids;
+    for (std::size_t i = 1; i < t.size(); ++i) {
+        long long id;
+        if (!ParseInt(t[i], &id) || id <= 0) {
+            *error = cmd + ": '" + t[i] + "' is not an art id";
+            return false;
+        }
+        ids.push_back(static_cast<ObjectId>(id));
+    }
+    std::string why;
+    if (host_.Combine(cmd == "group" ? ArtKind::Group : ArtKind::Compound, ids, &why) == 0) {
+        *error = cmd + ": " + why;
+        return false;
+    }
     return true;
 }
 
@@ -561,14 +736,6 @@ bool ScenarioRunner::Notify(const std::vector<std::string>& t, std::string* erro
     if (!RequirePlugin(t[0], error)) return false;
     host_.Notify(t[1]);
     return true;
-}
-
-bool ScenarioRunner::Panel(const std::vector<std::string>&, std::string* error)
-{
-    *error =
-        "panel: this host has no HTML panel event bridge yet, so panel events cannot be "
-        "delivered";
-    return false;
 }
 
 bool ScenarioRunner::AnswerDialog(const std::vector<std::string>& t, std::string*)

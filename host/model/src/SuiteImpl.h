@@ -123,7 +123,8 @@ struct ArtFlag {
     }
 };
 
-// Tables, by file: shell suites, document suites, art suites, style suites, text suites.
+// Tables, by file: shell suites, document suites, art suites (the hit test in SuitesHitTest.cpp),
+// style suites, text suites.
 const AccessSuite* AccessTable();
 const PluginSuite* PluginTable();
 const NotifierSuite* NotifierTable();
@@ -140,6 +141,7 @@ const PanelFlyoutMenuSuite* PanelFlyoutMenuTable();
 const TimerSuite* TimerTable();
 const UserInterfaceThemeSuite* ThemeTable();
 const ActionManagerSuite* ActionManagerTable();
+const PlacedSuite* PlacedTable();
 const CsxsExtensionSuite* CsxsExtensionTable();
 const FilePathSuite* FilePathTable();
 
@@ -148,6 +150,9 @@ const FilePathSuite* FilePathTable();
 HostErr AnswerDirectoryDialog(const UnicodeString& title, FilePath* path);
 HostErr AnswerFileDialog(const UnicodeString& title, const std::vector<std::string>* fileTypes,
                          FilePath* path);
+// SuitesPanelBridge.cpp
+const ContextSuite* ContextTable();
+const StringFormatUtilsSuite* StringFormatUtilsTable();
 
 const DocumentSuite* DocumentTable();
 const DocumentListSuite* DocumentListTable();
@@ -161,6 +166,7 @@ const PathStyleSuite* PathStyleTable();
 const GroupSuite* GroupTable();
 const MatchingArtSuite* MatchingArtTable();
 const TransformArtSuite* TransformArtTable();
+const HitTestSuite* HitTestTable();
 
 const ArtStyleSuite* ArtStyleTable();
 const ArtStyleParserSuite* ArtStyleParserTable();

@@ -13,11 +13,9 @@ namespace hostsim::impl {
 bool LookupArt(HostApp* host, ArtHandle handle, Document** doc, Art** art)
 {
     if (host == nullptr) return false;
-    const ObjectId id = host->FromHandle(handle);
-    Document* d = host->DocumentOfArt(id);
+    Document* d = host->DocumentOfArt(host->FromHandle(handle), art);
     if (d == nullptr) return false;
     *doc = d;
-    *art = d->FindArt(id);
     return true;
 }
 
@@ -429,23 +427,11 @@ void TransformTree(Document& d, Art& a, const TransformMatrix& m, double lineSca
         s.out = Transform(m, s.out);
     }
     if ((flags & kTransformStrokes) && (a.kind == ArtKind::Path)) a.style.stroke.width *= lineScale;
-    if (a.kind == ArtKind::Text) a.anchor = Transform(m, a.anchor);
-    if (a.kind == ArtKind::Placed || a.kind == ArtKind::Symbol) {
-        const ArtworkRect b = a.placedBounds;
-        bool empty = true;
-        ArtworkRect r;
-        for (const ArtworkPoint& p :
-             {ArtworkPoint{b.left, b.top}, ArtworkPoint{b.right, b.top},
-              ArtworkPoint{b.left, b.bottom}, ArtworkPoint{b.right, b.bottom}}) {
-            const ArtworkPoint q = Transform(m, p);
-            IncludePoint(&r, &empty, q.x, q.y);
-        }
-        a.placedBounds = r;
-        const TransformMatrix o = a.matrix;
-        a.matrix = {m.a * o.a + m.c * o.b,          m.b * o.a + m.d * o.b,
-                    m.a * o.c + m.c * o.d,          m.b * o.c + m.d * o.d,
-                    m.a * o.tx + m.c * o.ty + m.tx, m.b * o.tx + m.d * o.ty + m.ty};
+    if (a.kind == ArtKind::Text) {
+        a.matrix = ComposeMatrix(m, TextMatrix(a));
+        a.anchor = {a.matrix.tx, a.matrix.ty};
     }
+    if (a.kind == ArtKind::Placed || a.kind == ArtKind::Symbol) TransformPlacement(a, m);
     for (ObjectId c : std::vector<ObjectId>(a.children)) {
         if (Art* child = d.FindArt(c)) TransformTree(d, *child, m, lineScale, flags);
     }

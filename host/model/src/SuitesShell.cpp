@@ -1,6 +1,6 @@
 // The shell suites: plug-in access, notifiers, alerts and cursors, folders, strings, menus,
-// tools, annotators and the recording drawer, undo, panels, timers, themes, actions and the
-// panel extensions.
+// tools, annotators and the recording drawer, undo, panels, timers, themes and the panel
+// extensions. The action manager is in SuitesPlaced.cpp.
 
 #include <algorithm>
 
@@ -484,6 +484,26 @@ const AnnotatorDrawerSuite kDrawer = {
             },
             &arg);
     },
+    .DrawTextAligned = [](AnnotatorDrawerHandle drawer, const UnicodeString& text, ViewRect rect,
+                          std::int32_t horizontal, std::int32_t vertical, bool final) -> HostErr {
+        DrawCall arg;
+        arg.text = ToUtf8(text);
+        arg.rect = rect;
+        arg.alignH = horizontal;
+        arg.alignV = vertical;
+        arg.final = final;
+        return Record(
+            drawer, "alignedText",
+            [](DrawCall& c, const void* a) {
+                const auto* p = static_cast<const DrawCall*>(a);
+                c.text = p->text;
+                c.rect = p->rect;
+                c.alignH = p->alignH;
+                c.alignV = p->alignV;
+                c.final = p->final;
+            },
+            &arg);
+    },
     .SetFontSize = [](AnnotatorDrawerHandle drawer, double size) -> HostErr {
         return SetState(drawer, [&](HostApp*, DrawCall& s) {
             s.fontSize = size;
@@ -532,6 +552,8 @@ const UndoSuite kUndo = {
         return WithHost([&](HostApp* h) {
             h->Journal().undoText = ToUtf8(undoText);
             h->Journal().redoText = ToUtf8(redoText);
+            LogCall(*h, "SetUndoText",
+                    {{"undo", h->Journal().undoText}, {"redo", h->Journal().redoText}}, kNoErr);
             return kNoErr;
         });
     },
@@ -664,7 +686,7 @@ const PanelFlyoutMenuSuite kFlyout = {
     },
 };
 
-// ---- Timers, themes, actions, panel extensions
+// ---- Timers, themes, panel extensions
 
 const TimerSuite kTimer = {
     .AddTimer = [](PluginRef plugin, const char* name, std::int32_t periodTicks,
@@ -687,25 +709,14 @@ const TimerSuite kTimer = {
 
 const UserInterfaceThemeSuite kTheme = {
     .GetUIThemeColor = [](std::int32_t kind, std::int32_t state, ThemeColor* color) -> HostErr {
-        if (color == nullptr || kind < 0 || state < 0) return kBadParameterErr;
-        // A dark theme: grays that differ by kind and state, so that tests can tell them apart.
-        const double v =
-            0.2 + 0.05 * static_cast<double>(kind % 10) + 0.01 * static_cast<double>(state % 10);
-        *color = {1.0, v, v, v};
-        return kNoErr;
-    },
-};
-
-const ActionManagerSuite kActions = {
-    .PlayActionEvent =
-        [](const char* eventName, std::int32_t dialogMode,
-           const std::vector<std::pair<std::string, std::string>>* parameters) -> HostErr {
         return WithHost([&](HostApp* h) {
-            if (eventName == nullptr) return kBadParameterErr;
-            ActionRecord r{eventName, dialogMode,
-                           parameters != nullptr ? *parameters : decltype(r.parameters){}};
-            h->actions.push_back(r);
-            LogCall(*h, "PlayActionEvent", {{"event", eventName}}, kNoErr);
+            if (color == nullptr || kind < 0 || state < 0) return kBadParameterErr;
+            // Grays that differ by kind and state, so that tests can tell them apart: dark ones
+            // from 0.2 up, or light ones from 0.9 down.
+            const double step =
+                0.05 * static_cast<double>(kind % 10) + 0.01 * static_cast<double>(state % 10);
+            const double v = h->lightUiTheme ? 0.9 - step : 0.2 + step;
+            *color = {1.0, v, v, v};
             return kNoErr;
         });
     },
@@ -749,7 +760,6 @@ const PanelSuite* PanelTable() { return &kPanel; }
 const PanelFlyoutMenuSuite* PanelFlyoutMenuTable() { return &kFlyout; }
 const TimerSuite* TimerTable() { return &kTimer; }
 const UserInterfaceThemeSuite* ThemeTable() { return &kTheme; }
-const ActionManagerSuite* ActionManagerTable() { return &kActions; }
 const CsxsExtensionSuite* CsxsExtensionTable() { return &kCsxs; }
 
 }  // namespace hostsim::impl

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "ArtTree.h"
 #include "SuiteImpl.h"
@@ -78,6 +79,8 @@ const TextFrameSuite kTextFrame = {
             Art a;
             a.kind = ArtKind::Text;
             a.anchor = anchor;
+            a.matrix.tx = anchor.x;
+            a.matrix.ty = anchor.y;
             a.style.fillPaint = true;
             a.style.fill.color.kind = kGrayColor;
             a.style.fill.color.gray = 1.0;
@@ -116,19 +119,16 @@ const TextFrameSuite kTextFrame = {
             const ObjectId gid = group.id;
             doc->AddArt(std::move(group));
             AttachArt(*doc, gid, parent, index);
-            // Simple letter boxes: one closed rectangle per character that is not a blank.
-            for (std::size_t i = 0; i < text.text.size(); ++i) {
-                const char16_t c = text.text[i];
-                if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') continue;
-                const double x0 = text.anchor.x + 0.6 * size * static_cast<double>(i);
-                const double x1 = x0 + 0.5 * size;
-                const double y0 = text.anchor.y;
-                const double y1 = y0 + 0.7 * size;
+            // One child per character that is not a blank: a letter box, and for a letter with
+            // a counter a compound path of a smaller inner box and then the letter box.
+            const auto addBox = [&](ObjectId parentId, double left, double bottom, double right,
+                                    double top) {
                 Art box;
                 box.id = h->NewArtId();
                 box.kind = ArtKind::Path;
-                for (const ArtworkPoint& p : {ArtworkPoint{x0, y0}, ArtworkPoint{x1, y0},
-                                              ArtworkPoint{x1, y1}, ArtworkPoint{x0, y1}}) {
+                for (const ArtworkPoint& p :
+                     {ArtworkPoint{left, bottom}, ArtworkPoint{right, bottom},
+                      ArtworkPoint{right, top}, ArtworkPoint{left, top}}) {
                     box.segments.push_back({p, p, p, true});
                 }
                 box.closed = true;
@@ -137,7 +137,29 @@ const TextFrameSuite kTextFrame = {
                 box.style.strokePaint = false;
                 const ObjectId bid = box.id;
                 doc->AddArt(std::move(box));
-                AttachArt(*doc, bid, gid, doc->FindArt(gid)->children.size());
+                AttachArt(*doc, bid, parentId, doc->FindArt(parentId)->children.size());
+            };
+            for (std::size_t i = 0; i < text.text.size(); ++i) {
+                const char16_t c = text.text[i];
+                if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') continue;
+                const double x0 = text.anchor.x + 0.6 * size * static_cast<double>(i);
+                const double x1 = x0 + 0.5 * size;
+                const double y0 = text.anchor.y;
+                const double y1 = y0 + 0.7 * size;
+                if (std::u16string_view(u"oae0689ABDOPQR").find(c) == std::u16string_view::npos) {
+                    addBox(gid, x0, y0, x1, y1);
+                    continue;
+                }
+                Art letter;
+                letter.id = h->NewArtId();
+                letter.kind = ArtKind::Compound;
+                letter.style.fillPaint = true;
+                letter.style.fill.color = fill;
+                const ObjectId lid = letter.id;
+                doc->AddArt(std::move(letter));
+                AttachArt(*doc, lid, gid, doc->FindArt(gid)->children.size());
+                addBox(lid, x0 + 0.15 * size, y0 + 0.2 * size, x1 - 0.15 * size, y1 - 0.2 * size);
+                addBox(lid, x0, y0, x1, y1);
             }
             *outlineGroup = h->ToHandle<ArtHandle>(gid);
             return kNoErr;

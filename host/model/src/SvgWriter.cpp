@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "ArtTree.h"
 #include "SvgText.h"
@@ -139,6 +140,43 @@ ArtworkPoint EndDirectionSource(const std::vector<PathSegment>& segs, bool atEnd
     return next.p;
 }
 
+// Where a point text goes: x and y at its anchor, or the transform of a text that was scaled,
+// turned or flipped (SVG's y runs down: the matrix is mirrored).
+std::string TextPlacement(const Art& text)
+{
+    const TransformMatrix m = TextMatrix(text);
+    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1) {
+        return " x=\"" + Num(m.tx) + "\" y=\"" + Num(-m.ty) + "\"";
+    }
+    // 0 - v rather than -v: no "-0" for a zero.
+    return " transform=\"matrix(" + Num(m.a) + " " + Num(0.0 - m.b) + " " + Num(0.0 - m.c) + " " +
+           Num(m.d) + " " + Num(m.tx) + " " + Num(0.0 - m.ty) + ")\"";
+}
+
+// A font's full name names a face ("LM Roman 10 Italic"); viewers look fonts up by family, so
+// the name without its style word follows it.
+std::string_view StyleWord(std::string_view fullName)
+{
+    for (std::string_view word : {" Regular", " Italic", " Oblique"}) {
+        if (fullName.size() > word.size() && fullName.ends_with(word)) return word;
+    }
+    return {};
+}
+
+std::string FontFamily(std::string_view fullName)
+{
+    const std::string_view word = StyleWord(fullName);
+    if (word.empty()) return XmlEscape(fullName);
+    return "'" + XmlEscape(fullName) + "', '" +
+           XmlEscape(fullName.substr(0, fullName.size() - word.size())) + "'";
+}
+
+std::string FontStyle(std::string_view fullName)
+{
+    const std::string_view word = StyleWord(fullName);
+    return word == " Italic" || word == " Oblique" ? " font-style=\"italic\"" : "";
+}
+
 class SvgWriter {
 public:
     SvgWriter(const HostApp& host, const Document& doc) : host_(host), doc_(doc) {}
@@ -205,9 +243,9 @@ public:
                     }
                     if (s->features.fillColor) fill = *s->features.fillColor;
                 }
-                out_ += "<text" + id + " x=\"" + Num(a.anchor.x) + "\" y=\"" + Num(-a.anchor.y) +
-                        "\" font-family=\"" + XmlEscape(font) + "\" font-size=\"" +
-                        Num(TextSize(doc_, a)) + "\" fill=\"" + SvgColor(fill) + "\">" +
+                out_ += "<text" + id + TextPlacement(a) + " font-family=\"" + FontFamily(font) +
+                        "\"" + FontStyle(font) + " font-size=\"" + Num(TextSize(doc_, a)) +
+                        "\" fill=\"" + SvgColor(fill) + "\">" +
                         XmlEscape(platform::Utf16ToUtf8(a.text)) + "</text>\n";
                 break;
             }

@@ -1,7 +1,8 @@
 #pragma once
 // The shell: open a document, folder or program with a verb. Requests are recorded in order
-// (platform/Control.h), not carried out; a request succeeds unless the harness scripted a
-// failure.
+// (platform/Control.h) and succeed unless the harness scripted a failure. They are not carried
+// out, except one that asks for the process of a program of this machine: that program runs
+// (platform/Processes.h), and the request fails when it cannot be started.
 
 #include "platform/Types.h"
 
@@ -27,6 +28,7 @@ struct ShellExecuteRequest {
 struct ShellExecuteResult {
     bool started = false;
     // The started process when keepProcess was asked and a process exists; null otherwise.
+    // The caller closes it with CloseProcess.
     ProcessHandle process = nullptr;
 };
 

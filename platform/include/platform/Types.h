@@ -14,6 +14,21 @@ struct ModuleObject;
 using ModuleHandle = ModuleObject*;
 struct ProcessObject;
 using ProcessHandle = ProcessObject*;
+// GDI objects (fonts and brushes) and device contexts.
+struct GdiObject;
+using GdiHandle = GdiObject*;
+using FontHandle = GdiObject*;
+using BrushHandle = GdiObject*;
+struct DeviceContextObject;
+using DcHandle = DeviceContextObject*;
+
+// A colour as 0x00BBGGRR.
+using ColorRef = std::uint32_t;
+constexpr ColorRef MakeRgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    return static_cast<ColorRef>(red) | (static_cast<ColorRef>(green) << 8) |
+           (static_cast<ColorRef>(blue) << 16);
+}
 
 // A rectangle in pixels; right and bottom are exclusive (width = right - left).
 struct Rect {

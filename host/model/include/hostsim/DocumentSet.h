@@ -46,6 +46,15 @@ public:
                       bool selected);
     ArtHandle AddStraightPath(const std::vector<ArtworkPoint>& points, bool closed,
                               const PathStyle& style, bool selected);
+    // Adds horizontal point text above all art of the current layer, with the host's default
+    // paint (a fill of gray 1.0) and no character style; null without a document.
+    ArtHandle AddPointText(const ArtworkPoint& anchor, const std::u16string& text);
+    // Puts the arts of the ids, in this order, into a new group or compound path (kind) that
+    // takes the place of the first of them; the paths of a compound path take the first one's
+    // paint. Gives the new art's id, or 0 with a message and nothing changed when an id is no
+    // art of the current document below a layer, is given twice or lies inside another given
+    // art, or (for a compound path) is no path.
+    ObjectId Combine(ArtKind kind, const std::vector<ObjectId>& ids, std::string* error);
     // Selection of the current document: none, every top-level art, or the arts of the ids.
     void SelectNone();
     void SelectAll();
@@ -68,8 +77,8 @@ public:
     // The art of a handle or an id, in any open document; null when it is disposed or foreign.
     Art* FindArt(ArtHandle art);
     const Art* FindArt(ObjectId id) const;
-    // The open document holding the art; null when none does.
-    Document* DocumentOfArt(ObjectId id);
+    // The open document holding the art; null when none does. With `art`, the art as well.
+    Document* DocumentOfArt(ObjectId id, Art** art = nullptr);
     ArtHandle HandleOfArt(ObjectId id) const { return handles_.ToHandle<ArtHandle>(id); }
     ObjectId IdOfArt(ArtHandle art) const { return handles_.FromHandle(art); }
     // A symbol of an open or source document; null for any other id.

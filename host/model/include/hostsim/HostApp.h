@@ -108,12 +108,15 @@ public:
     DrawCall drawerState;           // colour, line and font of the drawer
     int drawPasses = 0;
     std::vector<ActionRecord> actions;
+    std::map<ObjectId, std::vector<ActionValue>> actionBlocks;      // parameter blocks not disposed
     std::vector<std::pair<std::string, bool>> extensionVisibility;  // the panel calls, in order
     std::map<std::string, bool> extensionsShown;
     std::string pluginName;
     int keepLoadedLocks = 0;
     std::string selectedToolName;  // a host tool chosen by name
     ObjectId selectedTool = 0;
+    std::vector<AppContextRecord> appContexts;  // open, in the order of opening
+    bool lightUiTheme = false;  // the theme suite answers the light colour set, else the dark one
 
     ToolRecord* FindTool(ObjectId id) { return FindRecord(tools, id); }
     // The tool added under the name or with that title text; null when none was.
@@ -156,6 +159,13 @@ public:
     HostErr GoMenuItem(ObjectId item);
     // Calls the panel's flyout handler with the item id.
     bool ChooseFlyoutItem(ObjectId panel, std::uint32_t itemId);
+    // An event from an HTML panel: hands it to every listener of its type that the plug-in added
+    // to the panel bridge library (platform/PanelBridge.h), inside a new undo context like a
+    // message. A host application context still open when the delivery returns is logged
+    // ("AppContextLeftOpen") and stays listed in appContexts. Returns how many listeners got it.
+    int DeliverPanelEvent(const std::string& type, const std::string& data);
+    // The type of the panel event being delivered; empty outside a delivery.
+    const std::string& DeliveringPanelEvent() const { return deliveringPanelEvent_; }
     HostErr LastResult() const { return lastResult_; }
     bool StartupFailed() const { return startupFailed_; }
     HostErr StartupResult() const { return startupResult_; }
@@ -172,6 +182,7 @@ private:
     HostErr lastResult_ = kNoErr;
     bool startupFailed_ = false;
     HostErr startupResult_ = kNoErr;
+    std::string deliveringPanelEvent_;
 
     HostErr SendTool(const char* selector, ObjectId tool, ArtworkPoint cursor,
                      std::uint32_t modifiers);

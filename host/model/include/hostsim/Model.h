@@ -92,6 +92,9 @@ struct Art {
     std::string file;
     ObjectId symbol = 0;
     ArtworkRect placedBounds;
+    // Placed art, symbol instances and point text: the transform applied to them. For point
+    // text it maps the text as set (baseline origin at (0, 0), y up, at its style's size) into
+    // the document; its translation is the anchor (TextMatrix).
     TransformMatrix matrix;
 };
 

@@ -93,26 +93,46 @@ struct PanelRecord {
 
 // One call of the annotator drawer, with the drawer state it was made in.
 struct DrawCall {
-    std::string op;  // "line", "rect", "ellipse", "bezier", "text"
+    std::string op;  // "line", "rect", "ellipse", "bezier", "text", "alignedText"
     RgbColor color;
     double width = 1.0;
     bool dashed = false;
     std::vector<float> dashes;
     ViewPoint start;                // line start, Bezier start, text position
     std::vector<ViewPoint> points;  // line end; Bezier triples (control 1, control 2, end)
-    ViewRect rect;                  // rect, ellipse
+    ViewRect rect;                  // rect, ellipse, aligned text
     bool fill = false;
     std::string text;  // UTF-8
     bool highlight = false;
+    std::int32_t alignH = 0;  // aligned text: 0 left, 1 centred, 2 right
+    std::int32_t alignV = 0;  // aligned text: 0 top, 1 centred, 2 bottom
+    bool final = false;       // aligned text: the caller's final flag
     double fontSize = 12.0;
     std::int32_t fontPreset = 0;
     ObjectId font = 0;  // font id, 0 = the preset
+};
+
+// One value of an action parameter block, under its four-character key.
+struct ActionValue {
+    enum class Kind { Integer, Real, Boolean };
+    std::string key;
+    Kind kind = Kind::Integer;
+    std::int32_t integer = 0;
+    double real = 0.0;
+    bool boolean = false;
 };
 
 struct ActionRecord {
     std::string event;
     std::int32_t dialogMode = 0;
     std::vector<std::pair<std::string, std::string>> parameters;
+    std::vector<ActionValue> values;  // the parameter block it was played with, in key order set
+};
+
+// A host application context the plug-in opened and has not closed.
+struct AppContextRecord {
+    ObjectId id = 0;
+    std::string panelEvent;  // the type of the panel event it was opened in; empty: outside one
 };
 
 // The record of an id in a list of records; null when none has it.

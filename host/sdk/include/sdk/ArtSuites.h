@@ -169,6 +169,38 @@ struct MatchingArtSuite {
     HostErr (*GetSelectedArt)(std::vector<ArtHandle>* matches);
 };
 
+// What a hit test found (HitRecord::type).
+inline constexpr int16_t kHitAnchor = 0;   // an anchor point
+inline constexpr int16_t kHitSegment = 3;  // a point on a segment
+inline constexpr int16_t kHitCenter = 4;   // the shown centre point of an art
+inline constexpr int16_t kHitFill = 5;     // inside a filled path, placed art or symbol instance
+inline constexpr int16_t kHitText = 6;     // on text
+
+// The request code of a hit test that reports any kind of hit.
+inline constexpr int32_t kHitRequestAny = 0;
+
+// The host's record of a hit test, all zero on a miss.
+struct HitRecord {
+    int32_t hit = 0;  // non-zero when something was hit
+    int16_t type = 0;
+    int16_t reserved = 0;
+    int16_t segment = 0;  // the anchor of an anchor hit; the end anchor of a segment hit
+    ArtHandle art = nullptr;
+    ArtHandle group = nullptr;  // the compound path of a hit child path, else null
+    ArtworkPoint point;         // the point hit
+    double t = 0.0;             // the parameter of a segment hit on its segment
+};
+
+struct HitTestSuite {
+    static constexpr const char* kName = "AI Hit Test Suite";
+    static constexpr int32_t kVersion = 7;
+    // Tests the art (null: every art of the current document, the topmost first) at the point
+    // with a tolerance in view pixels. Hidden and locked arts and the arts of hidden or locked
+    // layers are passed over. The record is zeroed first and filled for the first hit.
+    HostErr (*HitTest)(ArtHandle art, const ArtworkPoint* point, double tolerance, int32_t request,
+                       HitRecord* hit);
+};
+
 // Transform flags.
 inline constexpr int32_t kTransformObjects = 0x1;
 inline constexpr int32_t kTransformStrokes = 0x40;

@@ -87,6 +87,7 @@ using FlyoutMenuHandle = struct HostFlyoutObject*;
 using TimerHandle = struct HostTimerObject*;
 using CursorResourceManager = struct HostCursorManagerObject*;
 using AccessRef = struct HostAccessObject*;
+using AppContextHandle = struct HostAppContextObject*;
 using FontKey = struct HostFontObject*;
 using SymbolHandle = struct HostSymbolObject*;
 using ArtStyleHandle = struct HostArtStyleObject*;

@@ -6,6 +6,7 @@
 #include "sdk/DocumentSuites.h"
 #include "sdk/HostTypes.h"
 #include "sdk/Messages.h"
+#include "sdk/PlacedSuites.h"
 #include "sdk/ShellSuites.h"
 #include "sdk/StyleSuites.h"
 #include "sdk/TextSuites.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sdk/HostTypes.h"
+#include "sdk/PlacedSuites.h"
 
 struct AccessSuite {
     static constexpr const char* kName = "SP Access Suite";
@@ -19,6 +20,16 @@ struct PluginSuite {
     static constexpr int32_t kVersion = 5;
     HostErr (*SetPluginName)(PluginRef plugin, const char* name);
     HostErr (*GetPluginName)(PluginRef plugin, std::string* name);
+};
+
+// The host application context a plug-in works in while it acts outside a host message (an
+// event from one of its HTML panels, for instance).
+struct ContextSuite {
+    static constexpr const char* kName = "AI Context Suite";
+    static constexpr int32_t kVersion = 10;
+    HostErr (*PushAppContext)(PluginRef plugin, AppContextHandle* context);
+    // Closes a context PushAppContext opened; contexts close in any order.
+    HostErr (*PopAppContext)(AppContextHandle context);
 };
 
 struct NotifierSuite {
@@ -163,6 +174,10 @@ struct AnnotatorDrawerSuite {
                           int32_t count, bool fill);
     HostErr (*DrawText)(AnnotatorDrawerHandle drawer, const UnicodeString& text, ViewPoint at,
                         bool highlight);
+    // Draws the text inside the rectangle: horizontal 0 left, 1 centred, 2 right; vertical 0
+    // top, 1 centred, 2 bottom. The final flag is passed on as given.
+    HostErr (*DrawTextAligned)(AnnotatorDrawerHandle drawer, const UnicodeString& text,
+                               ViewRect rect, int32_t horizontal, int32_t vertical, bool final);
     HostErr (*SetFontSize)(AnnotatorDrawerHandle drawer, double size);
     HostErr (*SetFontPreset)(AnnotatorDrawerHandle drawer, int32_t preset);
     HostErr (*SetFontByFontKey)(AnnotatorDrawerHandle drawer, FontKey font);
@@ -176,6 +191,14 @@ struct UndoSuite {
     // Undoes the changes of the current host context.
     HostErr (*UndoChanges)();
     HostErr (*SetUndoText)(const UnicodeString& undoText, const UnicodeString& redoText);
+};
+
+struct StringFormatUtilsSuite {
+    static constexpr const char* kName = "AI String Format Utils Suite";
+    static constexpr int32_t kVersion = 3;
+    // The number a whole text writes (blanks around it allowed); kBadParameterErr for any other
+    // text.
+    HostErr (*StringToReal)(const char* text, double* value);
 };
 
 struct PanelSize {
@@ -238,6 +261,16 @@ struct ActionManagerSuite {
     // Plays a host action; parameters are key/value texts.
     HostErr (*PlayActionEvent)(const char* eventName, int32_t dialogMode,
                                const std::vector<std::pair<std::string, std::string>>* parameters);
+    // A new, empty parameter block; the plug-in disposes it.
+    HostErr (*NewActionParamValue)(ActionParamValueRef* block);
+    // Sets a value of the block under the key (a later value of the key replaces the earlier).
+    HostErr (*SetActionParamInteger)(ActionParamValueRef block, ActionParamKey key, int32_t value);
+    HostErr (*SetActionParamReal)(ActionParamValueRef block, ActionParamKey key, double value);
+    HostErr (*SetActionParamBoolean)(ActionParamValueRef block, ActionParamKey key, bool value);
+    HostErr (*DisposeActionParamValue)(ActionParamValueRef block);
+    // Plays a host action with the values of a block (null: none).
+    HostErr (*PlayActionEventWithBlock)(const char* eventName, int32_t dialogStatus,
+                                        ActionParamValueRef block);
 };
 
 // The extension suite of the HTML panels.

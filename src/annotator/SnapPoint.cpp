@@ -1,0 +1,414 @@
+// The snap point of a preview's pick: the end point, intersection, point on a curve, midpoint,
+// dot centre or point nearest to a dot that the cursor snaps to among the hit candidates, with
+// its marker, label, dirty rectangle and coordinate readouts.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "annotator/Annotator.h"
+#include "annotator/SelectionInfo.h"
+#include "geometry/Polynomial.h"
+#include "geometry/Tolerance.h"
+#include "shell/HostSuites.h"
+
+namespace {
+
+// Weights are given in units of this many squared artwork points.
+constexpr double kWeightUnit = 10000.0;
+// The score to beat before any candidate: larger than every score within a hit tolerance.
+constexpr double kNoScore = 99999999.0;
+// Extra candidates of the caller score as if they were selected art.
+constexpr double kExtraCandidateBias = 1000000.0;
+// The midpoint window of a point on a curve.
+constexpr double kMidpointLow = 0.475;
+constexpr double kMidpointHigh = 0.525;
+// Newton steps of the projection of a dot onto a curve, and of two curves onto each other.
+constexpr int kDotProjectionSteps = 5;
+constexpr int kCurveIntersectionSteps = 10;
+// The snap marker's rectangle: this many pixels around the marker's circle.
+constexpr double kMarkerRectMargin = 5.0;
+
+enum class SnapKind {
+    None,
+    DotCentre,
+    Intersection,
+    FixedPoint,
+    Midpoint,
+    PointOnCurve,
+    PointOnDot
+};
+
+// The label of a named kind of snap; null for a plain point on a curve or no snap.
+const char* SnapLabel(SnapKind kind)
+{
+    switch (kind) {
+        case SnapKind::DotCentre:
+            return "중심";
+        case SnapKind::Intersection:
+            return "교점";
+        case SnapKind::FixedPoint:
+            return "고정점";
+        case SnapKind::Midpoint:
+            return "중점";
+        case SnapKind::PointOnDot:
+            return "점 위";
+        case SnapKind::None:
+        case SnapKind::PointOnCurve:
+            break;
+    }
+    return nullptr;
+}
+
+double SquaredDistance(double x0, double y0, double x1, double y1)
+{
+    return (x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0);
+}
+
+bool IsRealInUnitRange(const std::complex<double>& root)
+{
+    return IsApproxEqual(root.imag(), 0.0) && IsGreaterOrApproxEqual(root.real(), 0.0) &&
+           IsLessOrApproxEqual(root.real(), 1.0);
+}
+
+void MoveToMidpoint(HitCandidate& c)
+{
+    c.t = 0.5;
+    c.hitX = 0.125 * (c.x0 + c.x3) + 0.375 * (c.x1 + c.x2);
+    c.hitY = 0.125 * (c.y0 + c.y3) + 0.375 * (c.y1 + c.y2);
+}
+
+// A pixel coordinate truncated toward zero and clamped to the int range (NaN gives 0).
+int32_t TruncatedPixel(double v)
+{
+    if (IsNanOrInfinite(v)) return v > 0 ? INT32_MAX : (v < 0 ? INT32_MIN : 0);
+    return static_cast<int32_t>(
+        std::clamp(v, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+}
+
+std::string CoordinateLine(const char* title, double x, double y)
+{
+    return std::string(title) + "x=" + FormatReadout(x, 4) + ", y=" + FormatReadout(y, 4);
+}
+
+}  // namespace
+
+bool Annotator::ReadPick(int32_t entry, ArtworkPoint* pick) const
+{
+    if (pick == nullptr || entry < 0 || entry >= figureList.PathCount()) return false;
+    const auto i = static_cast<std::size_t>(entry);
+    const double* anchors = figureList.anchors[i];
+    if (anchors == nullptr || figureList.pointCounts[i] < 2) return false;
+    *pick = ArtworkPoint{anchors[2], anchors[1]};
+    return true;
+}
+
+HitCandidate* Annotator::ChooseSnapPoint(const ArtworkPoint& at, double markerRadius,
+                                         uint32_t markerStyle, int32_t wStraight, int32_t wCurved,
+                                         int32_t wEnd, int32_t wInt, int32_t wDot, int32_t wMid,
+                                         std::vector<HitCandidate*>* extraCandidates)
+{
+    const double weightStraight = wStraight * kWeightUnit;
+    const double weightCurved = wCurved * kWeightUnit;
+    const double weightEnd = wEnd * kWeightUnit;
+    const double weightInt = wInt * kWeightUnit;
+    const double weightDot = wDot * kWeightUnit;
+    const double weightMid = wMid * kWeightUnit;
+    const double tolerance2 = HitTolerance() * HitTolerance();
+
+    double best = kNoScore;
+    SnapKind kind = SnapKind::None;
+    HitCandidate* result = nullptr;
+    ArtworkPoint snap = at;
+
+    if (!pointHits.empty() || !dotHits.empty()) {
+        // The extra candidates, then the hit test's points on curves.
+        std::vector<HitCandidate*> sequence;
+        if (extraCandidates != nullptr) {
+            for (HitCandidate* c : *extraCandidates) {
+                if (c != nullptr) sequence.push_back(c);
+            }
+        }
+        const std::size_t extraCount = sequence.size();
+        for (HitCandidate& c : pointHits) sequence.push_back(&c);
+        for (HitCandidate* c : sequence) c->UpdateStraightFlag();
+        auto weight = [&](const HitCandidate* c) {
+            return c->straight ? weightStraight : weightCurved;
+        };
+        auto extra = [&](std::size_t i) { return i < extraCount ? kExtraCandidateBias : 0.0; };
+
+        // End points, whatever their distance.
+        for (std::size_t i = 0; i < sequence.size(); ++i) {
+            HitCandidate* c = sequence[i];
+            if (c->t != 0.0 && c->t != 1.0) continue;
+            const double s = c->score - weightEnd - weight(c) - extra(i);
+            if (best > s) {
+                best = s;
+                result = c;
+                kind = SnapKind::FixedPoint;
+                snap = ArtworkPoint{c->hitX, c->hitY};
+            }
+        }
+
+        // Intersections of candidates of two different arts.
+        HitCandidate* pairA = nullptr;
+        HitCandidate* pairB = nullptr;
+        CurveIntersection pairPoint;
+        for (std::size_t i = 0; i < sequence.size(); ++i) {
+            for (std::size_t j = i + 1; j < sequence.size(); ++j) {
+                HitCandidate* a = sequence[i];
+                HitCandidate* b = sequence[j];
+                if (a == b || a->art == b->art) continue;
+                CurveIntersection x;
+                if (SnapCurveIntersection(*a, *b, at.x, at.y, &x) == kNoIntersection) continue;
+                const double d = SquaredDistance(x.x, x.y, at.x, at.y);
+                if (!(d < tolerance2)) continue;
+                const double sA = d - extra(i) - weightInt - weight(a);
+                const double sB = d - extra(j) - weightInt - weight(b);
+                if (best > sA || best > sB) {
+                    if (best > sA) {
+                        best = sA;
+                        result = a;
+                    }
+                    if (best > sB) {
+                        best = sB;
+                        result = b;
+                    }
+                    pairA = a;
+                    pairB = b;
+                    pairPoint = x;
+                }
+            }
+        }
+        if (pairA != nullptr) {
+            kind = SnapKind::Intersection;
+            pairA->hitX = pairB->hitX = pairPoint.x;
+            pairA->hitY = pairB->hitY = pairPoint.y;
+            pairA->t = pairPoint.tA;
+            pairB->t = pairPoint.tB;
+            snap = ArtworkPoint{pairPoint.x, pairPoint.y};
+        }
+
+        // The nearest point on a curve, or its midpoint.
+        if (kind != SnapKind::FixedPoint && kind != SnapKind::Intersection && dotHits.empty()) {
+            HitCandidate* nearest = nullptr;
+            double weightUsed = 0.0;
+            for (std::size_t i = 0; i < sequence.size(); ++i) {
+                HitCandidate* c = sequence[i];
+                if (!(c->score < tolerance2)) continue;
+                const double s = c->score - weight(c) - extra(i);
+                if (best > s) {
+                    best = s;
+                    nearest = c;
+                    weightUsed = weight(c);
+                }
+            }
+            if (nearest != nullptr) {
+                result = nearest;
+                kind = SnapKind::PointOnCurve;
+                if (nearest->t > kMidpointLow && nearest->t < kMidpointHigh) {
+                    const double s = nearest->score - weightMid - weightUsed;
+                    if (s <= best + kTolerance) {
+                        best = s;
+                        MoveToMidpoint(*nearest);
+                        kind = SnapKind::Midpoint;
+                    }
+                }
+                snap = ArtworkPoint{nearest->hitX, nearest->hitY};
+            }
+        }
+
+        // Dots: the nearest dot's centre, or the point of a curve nearest to it.
+        if (!dotHits.empty()) {
+            const DotCandidate& dot = dotHits.front();
+            const bool direct = pointHits.empty() || (wDot >= wCurved && wDot >= wStraight) ||
+                                (kind == SnapKind::Intersection && wDot < wInt);
+            if (direct) {
+                if (tolerance2 > dot.score && best > dot.score - weightDot) {
+                    best = dot.score - weightDot;
+                    snap = ArtworkPoint{dot.x, dot.y};
+                    kind = SnapKind::DotCentre;
+                }
+            } else {
+                auto first = [&](bool straight) -> HitCandidate* {
+                    for (HitCandidate& c : pointHits) {
+                        if (c.straight == straight) return &c;
+                    }
+                    return nullptr;
+                };
+                HitCandidate* c = nullptr;
+                double weightUsed = 0.0;
+                if (wStraight < wCurved) {
+                    c = first(false);
+                    weightUsed = weightDot + weightCurved;
+                    if (c == nullptr) weightUsed = weightDot + weightStraight;
+                } else if (wStraight > wCurved) {
+                    c = first(true);
+                    weightUsed = weightDot + weightStraight;
+                    if (c == nullptr) weightUsed = weightDot + weightCurved;
+                } else {
+                    weightUsed = weightDot + weightStraight;
+                }
+                if (c == nullptr) c = &pointHits.front();
+                const double t = c->NewtonNearestParam(dot.x, dot.y, c->t, kDotProjectionSteps);
+                const double qx = c->PointX(t);
+                const double qy = c->PointY(t);
+                const double d = SquaredDistance(qx, qy, at.x, at.y);
+                if (!IsNanOrInfinite(qx) && !IsNanOrInfinite(qy) && d < tolerance2 &&
+                    best > d - weightUsed) {
+                    best = d - weightUsed;
+                    result = c;
+                    c->hitX = qx;
+                    c->hitY = qy;
+                    c->t = t;
+                    snap = ArtworkPoint{qx, qy};
+                    kind = SnapKind::PointOnDot;
+                }
+            }
+        }
+    }
+
+    if (const char* label = SnapLabel(kind)) {
+        figureList.AddLabel(label, snap.x, snap.y, 0.0, 0, 0, nullptr, nullptr, std::string());
+    }
+
+    // The marker: a circle of four arcs around the snap point, anchors right, top, left, bottom.
+    const double r = markerRadius;
+    const double k = BezierCircleKappa * r;
+    PointArray anchors = FigureList::NewPointArray(4);
+    PointArray in = FigureList::NewPointArray(4);
+    PointArray out = FigureList::NewPointArray(4);
+    const double X = snap.x;
+    const double Y = snap.y;
+    const double anchorXY[8] = {X + r, Y, X, Y + r, X - r, Y, X, Y - r};
+    const double inXY[8] = {X + r, Y - k, X + k, Y + r, X - r, Y + k, X - k, Y - r};
+    const double outXY[8] = {X + r, Y + k, X - k, Y + r, X - r, Y - k, X + k, Y - r};
+    std::copy(anchorXY, anchorXY + 8, anchors.get());
+    std::copy(inXY, inXY + 8, in.get());
+    std::copy(outXY, outXY + 8, out.get());
+    const RgbColor color =
+        StyleCommitKind(markerStyle) != 0 ? PreviewColorCommit : PreviewColorSnap;
+    figureList.AddOwnedPath(std::move(anchors), std::move(in), std::move(out), 4, markerStyle, 0,
+                            &color, &color);
+
+    if (sDocumentView != nullptr && sDocumentView->ArtworkPointToViewPoint != nullptr) {
+        ViewPoint v;
+        if (sDocumentView->ArtworkPointToViewPoint(nullptr, &snap, &v) == kNoErr) {
+            const double m = markerRadius * zoom + kMarkerRectMargin;
+            snapMarkerRect = ViewRect{TruncatedPixel(v.x - m), TruncatedPixel(v.y - m),
+                                      TruncatedPixel(v.x + m), TruncatedPixel(v.y + m)};
+            figureList.dirtyRects.push_back(snapMarkerRect);
+        }
+    }
+
+    auto flag = [&](int i) { return showFlagRefs[i] != nullptr ? *showFlagRefs[i] : 0; };
+    if (flag(0) == 1) {
+        if (flag(1) != 0) {
+            figureList.messageLines1.push_back(CoordinateLine("절대 좌표: ", X, Y));
+        }
+        if (flag(2) != 0 && lastAxisOriginXRef != nullptr && lastAxisOriginYRef != nullptr &&
+            lastAxisUnitRef != nullptr) {
+            const double unit = *lastAxisUnitRef;
+            figureList.messageLines1.push_back(CoordinateLine(
+                "상대 좌표: ", (X - *lastAxisOriginXRef) / unit, (Y - *lastAxisOriginYRef) / unit));
+        }
+    }
+    return result;
+}
+
+int32_t Annotator::SnapCurveIntersection(const HitCandidate& a, const HitCandidate& b,
+                                         double cursorX, double cursorY,
+                                         CurveIntersection* out) const
+{
+    if (out == nullptr) return kNoIntersection;
+    const double tolerance2 = HitTolerance() * HitTolerance();
+
+    if (!a.straight && !b.straight) {
+        // Two curves: Newton steps on A(tA) - B(tB) = 0 from the candidates' parameters.
+        double tA = a.t;
+        double tB = b.t;
+        for (int step = 0; step < kCurveIntersectionSteps; ++step) {
+            const double adx = a.DerivX(tA);
+            const double ady = a.DerivY(tA);
+            const double bdx = b.DerivX(tB);
+            const double bdy = b.DerivY(tB);
+            const double det = bdx * ady - adx * bdy;
+            if (!(std::fabs(det) > kTolerance)) return kNoIntersection;
+            const double dx = a.PointX(tA) - b.PointX(tB);
+            const double dy = a.PointY(tA) - b.PointY(tB);
+            tA -= (bdx * dy - bdy * dx) / det;
+            tB -= (adx * dy - ady * dx) / det;
+        }
+        const double x = a.PointX(tA);
+        const double y = a.PointY(tA);
+        if (!IsApproxEqual(x, b.PointX(tB)) || !IsApproxEqual(y, b.PointY(tB)) ||
+            !(SquaredDistance(x, y, cursorX, cursorY) < tolerance2)) {
+            return kNoIntersection;
+        }
+        *out = CurveIntersection{x, y, tA, tB};
+        return kIntersectionFound;
+    }
+
+    // A line (the straight candidate, A when both are) and a curve.
+    const bool lineIsA = a.straight;
+    const HitCandidate& line = lineIsA ? a : b;
+    const HitCandidate& curve = lineIsA ? b : a;
+    const double dx = line.x3 - line.x0;
+    const double dy = line.y3 - line.y0;
+    // The curve's power basis: p(t) = c3 t^3 + c2 t^2 + c1 t + c0 per coordinate.
+    const double x3 = -curve.x0 + 3 * curve.x1 - 3 * curve.x2 + curve.x3;
+    const double x2 = 3 * curve.x0 - 6 * curve.x1 + 3 * curve.x2;
+    const double x1 = 3 * (curve.x1 - curve.x0);
+    const double y3 = -curve.y0 + 3 * curve.y1 - 3 * curve.y2 + curve.y3;
+    const double y2 = 3 * curve.y0 - 6 * curve.y1 + 3 * curve.y2;
+    const double y1 = 3 * (curve.y1 - curve.y0);
+    RootList roots;
+    SolvePolynomial(0.0, dy * x3 - dx * y3, dy * x2 - dx * y2, dy * x1 - dx * y1,
+                    dy * (curve.x0 - line.x0) - dx * (curve.y0 - line.y0), roots);
+    double nearest = kNoScore;
+    bool found = false;
+    double tCurve = 0.0;
+    double qx = 0.0;
+    double qy = 0.0;
+    for (const std::complex<double>& root : roots) {
+        if (!IsRealInUnitRange(root)) continue;
+        const double t = root.real();
+        const double px = curve.PointX(t);
+        const double py = curve.PointY(t);
+        const double d = SquaredDistance(px, py, cursorX, cursorY);
+        if (d < nearest && d < tolerance2) {
+            nearest = d;
+            found = true;
+            tCurve = t;
+            qx = px;
+            qy = py;
+        }
+    }
+    if (!found) return kNoIntersection;
+
+    // The line's own parameter along its larger extent: 2 (L0 - L3) s^3 + 3 (L3 - L0) s^2 +
+    // (L0 - Q) = 0.
+    const bool alongX = std::fabs(line.x0 - line.x3) > std::fabs(line.y0 - line.y3);
+    const double l0 = alongX ? line.x0 : line.y0;
+    const double l3 = alongX ? line.x3 : line.y3;
+    const double q = alongX ? qx : qy;
+    roots.clear();
+    SolvePolynomial(0.0, 2 * (l0 - l3), 3 * (l3 - l0), 0.0, l0 - q, roots);
+    double tLine = -1.0;
+    bool lineFound = false;
+    for (const std::complex<double>& root : roots) {
+        if (IsRealInUnitRange(root)) {
+            tLine = root.real();
+            lineFound = true;
+            break;
+        }
+    }
+    out->x = qx;
+    out->y = qy;
+    out->tA = lineIsA ? tLine : tCurve;
+    out->tB = lineIsA ? tCurve : tLine;
+    if (lineFound) return kIntersectionFound;
+    return lineIsA ? kIntersectionLineAUnplaced : kIntersectionLineBUnplaced;
+}

@@ -1,0 +1,222 @@
+// Placing the PDF of the last legacy typesetting run as letter outlines.
+
+#include <map>
+#include <vector>
+
+#include "figures/ArtBoundsEntry.h"
+#include "formula/LegacyTypesetting.h"
+#include "geometry/Tolerance.h"
+#include "platform/CodePage.h"
+#include "shell/HostAlert.h"
+#include "shell/HostSuites.h"
+#include "shell/Sorvane.h"
+
+namespace {
+
+constexpr const char* kFormulaErrorAlert = "수식에 오류가 있습니다.";
+constexpr const char* kFlattenAction = "ai_plugin_flatten_transparency";
+
+// The formula command that the formula dialog runs.
+constexpr int32_t kLatexCommandCategory = 0;
+constexpr int32_t kLatexCommandIndex = 2;
+
+// The PDF is placed ten times as large before flattening, so that the flattening works on
+// outlines of a good size; the final scale undoes that and goes from the driver's 10.91 pt to
+// the label font size.
+constexpr double kPlacedScale = 10.0;
+constexpr double kTypesetSize = 10.91;
+
+// The flattening's parameters, by key.
+constexpr int32_t kRasterResolution = 75;     // 'rstz'
+constexpr double kLineArtResolution = 300.0;  // 'rezl'
+
+ArtworkRect RectOf(const ArtBoundsEntry& e) { return {e.left, e.top, e.right, e.bottom}; }
+
+ArtworkPoint CentreOf(const ArtworkRect& r)
+{
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void SetSelected(ArtHandle art, bool selected)
+{
+    if (sArt != nullptr && sArt->SetArtUserAttr != nullptr)
+        sArt->SetArtUserAttr(art, kArtSelected, selected ? kArtSelected : 0);
+}
+
+// The sub-paths of one compound path of the flattened formula, with the sub-paths of every
+// compound path examined before it: which of them are grouped, and which outer sub-path takes
+// which others.
+struct OutlineRegroup {
+    std::map<ArtHandle, int> usedSubpaths;                      // 0 not yet grouped, 1 grouped
+    std::map<ArtHandle, std::vector<ArtHandle>> outlineGroups;  // null entries are empty slots
+
+    // Every sub-path whose box holds the boxes of others takes them (an outline with its holes);
+    // of two equal boxes the earlier takes the later.
+    void Examine(ArtHandle compound)
+    {
+        std::vector<ArtBoundsEntry> list;
+        ArtHandle child = nullptr;
+        sArt->GetArtFirstChild(compound, &child);
+        while (child != nullptr) {
+            ArtworkRect b;
+            sArt->GetArtBounds(child, &b);
+            list.emplace_back(b.left, b.top, b.right, b.bottom, child);
+            usedSubpaths[child] = 0;
+            ArtHandle next = nullptr;
+            sArt->GetArtSibling(child, &next);
+            child = next;
+        }
+        for (const ArtBoundsEntry& j : list) {
+            if (usedSubpaths[j.art] != 0) continue;
+            for (const ArtBoundsEntry& k : list) {
+                if (k.art == j.art || !RectContainsRect(RectOf(j), RectOf(k))) continue;
+                outlineGroups[j.art].push_back(k.art);
+                usedSubpaths[j.art] = 1;
+                usedSubpaths[k.art] = 1;
+                outlineGroups.erase(k.art);
+            }
+        }
+        for (const auto& [subpath, used] : usedSubpaths) {
+            if (used == 0) outlineGroups[subpath].push_back(nullptr);
+        }
+    }
+};
+
+// Plays the flattening on the selection; false when the host refused it.
+bool FlattenSelection()
+{
+    const ActionManagerSuite* am = sActionManager;
+    if (am == nullptr || am->NewActionParamValue == nullptr ||
+        am->PlayActionEventWithBlock == nullptr)
+        return false;
+    ActionParamValueRef block = nullptr;
+    if (am->NewActionParamValue(&block) != kNoErr) return false;
+    am->SetActionParamInteger(block, ActionKey("rstz"), kRasterResolution);
+    am->SetActionParamReal(block, ActionKey("rezl"), kLineArtResolution);
+    am->SetActionParamBoolean(block, ActionKey("ottx"), true);
+    am->SetActionParamBoolean(block, ActionKey("otsk"), true);
+    am->SetActionParamBoolean(block, ActionKey("ccxr"), true);
+    const HostErr result = am->PlayActionEventWithBlock(kFlattenAction, kActionDialogOff, block);
+    am->DisposeActionParamValue(block);
+    return result == kNoErr;
+}
+
+bool HasPlacingSuites()
+{
+    return sPlaced != nullptr && sPlaced->ExecPlaceRequest != nullptr &&
+           sPlaced->ConcatPlacedMatrix != nullptr && sArt != nullptr &&
+           sArt->GetArtBounds != nullptr && sArt->GetArtFirstChild != nullptr &&
+           sArt->GetArtSibling != nullptr && sArt->GetArtType != nullptr &&
+           sArt->NewArt != nullptr && sArt->ReorderArt != nullptr && sArt->DisposeArt != nullptr &&
+           sArt->SetArtUserAttr != nullptr && sDocumentView != nullptr &&
+           sDocumentView->GetDocumentViewCenter != nullptr && sMatchingArt != nullptr &&
+           sMatchingArt->GetMatchingArt != nullptr && sGroup != nullptr &&
+           sGroup->GetGroupClipped != nullptr && sPath != nullptr &&
+           sPath->GetPathIsClip != nullptr && sTransformArt != nullptr &&
+           sTransformArt->TransformArt != nullptr;
+}
+
+}  // namespace
+
+int32_t Sorvane::PlaceTypesetFormula(int32_t category, int32_t index, const std::string&,
+                                     const std::string&, bool)
+{
+    // Only the formula dialog places the PDF: any other caller would get the last formula
+    // typeset there, unrelated to its own text.
+    if (category != kLatexCommandCategory || index != kLatexCommandIndex ||
+        legacyFormulaPending != 1)
+        return 0;
+    LegacyTypesetState& s = legacyTypeset;
+    if (s.typesetStatus != kTypesetPdfReady || s.typesetThread != nullptr)
+        WaitForLegacyTypesetting(kTypesetTimeoutMs);
+    if (s.typesetStatus != kTypesetPdfReady) {
+        ShowHostAlert(kFormulaErrorAlert);
+        return 0;
+    }
+    if (!HasPlacingSuites()) return 0;
+
+    // The flattening works on the selection: the user's own selection is set aside first, and
+    // given back when the host places nothing.
+    std::vector<ArtHandle> userSelection;
+    int32_t selectedCount = 0;
+    GetSelectedArts(&userSelection, &selectedCount);
+    for (ArtHandle art : userSelection) SetSelected(art, false);
+    PlaceRequestData request;
+    request.placeMethod = kPlaceMethodPlaceFile;
+    request.filePath.units = platform::AnsiCodePageToUtf16(typesetPdfFile);
+    int16_t type = kUnknownArt;
+    if (sPlaced->ExecPlaceRequest(&request) != kNoErr || request.placedArt == nullptr ||
+        sArt->GetArtType(request.placedArt, &type) != kNoErr || type != kPlacedArt) {
+        for (ArtHandle art : userSelection) SetSelected(art, true);
+        return 0;
+    }
+    const ArtHandle placed = request.placedArt;
+
+    ArtworkPoint view;
+    sDocumentView->GetDocumentViewCenter(nullptr, &view);
+    ArtworkRect bounds;
+    sArt->GetArtBounds(placed, &bounds);
+    const ArtworkPoint c = CentreOf(bounds);
+    const TransformMatrix enlarge = {kPlacedScale,
+                                     0.0,
+                                     0.0,
+                                     kPlacedScale,
+                                     view.x - kPlacedScale * c.x,
+                                     view.y - kPlacedScale * c.y};
+    sPlaced->ConcatPlacedMatrix(placed, &enlarge);
+    if (!FlattenSelection()) {
+        sArt->DisposeArt(placed);
+        return 0;
+    }
+
+    // The flattened art: the last clipping group H and the last other group G selected.
+    std::vector<ArtHandle> groups;
+    const MatchingArtSpec spec{kGroupArt, kArtSelected, kArtSelected};
+    sMatchingArt->GetMatchingArt(&spec, 1, &groups);
+    ArtHandle clipGroup = nullptr;
+    ArtHandle group = nullptr;
+    for (ArtHandle g : groups) {
+        bool clipped = false;
+        sGroup->GetGroupClipped(g, &clipped);
+        (clipped ? clipGroup : group) = g;
+    }
+    if (group == nullptr) sArt->NewArt(kGroupArt, kPlaceAboveAll, nullptr, &group);
+
+    OutlineRegroup regroup;
+    if (clipGroup != nullptr) {
+        ArtHandle child = nullptr;
+        sArt->GetArtFirstChild(clipGroup, &child);
+        while (child != nullptr) {
+            ArtHandle next = nullptr;
+            sArt->GetArtSibling(child, &next);
+            int16_t childType = kUnknownArt;
+            sArt->GetArtType(child, &childType);
+            bool isClip = false;
+            if (childType == kPathArt) sPath->GetPathIsClip(child, &isClip);
+            if (!isClip) {
+                if (childType == kCompoundPathArt) regroup.Examine(child);
+                sArt->ReorderArt(child, kPlaceInsideOnTop, group);
+            }
+            child = next;
+        }
+        sArt->DisposeArt(clipGroup);
+    }
+    for (const auto& [outer, members] : regroup.outlineGroups) {
+        ArtHandle compound = nullptr;
+        if (sArt->NewArt(kCompoundPathArt, kPlaceAboveAll, group, &compound) != kNoErr) continue;
+        sArt->ReorderArt(outer, kPlaceInsideOnTop, compound);
+        for (ArtHandle member : members) {
+            if (member != nullptr) sArt->ReorderArt(member, kPlaceInsideOnTop, compound);
+        }
+        sArt->ReorderArt(compound, kPlaceInsideOnTop, group);
+    }
+
+    ArtworkRect groupBounds;
+    sArt->GetArtBounds(group, &groupBounds);
+    const ArtworkPoint g = CentreOf(groupBounds);
+    const double scale = 1.0 / kPlacedScale * styleSettings.fontSize / kTypesetSize;
+    const TransformMatrix fit = {
+        scale, 0.0, 0.0, scale, view.x - scale * g.x, view.y - scale * g.y};
+    sTransformArt->TransformArt(group, &fit, 1.0, kTransformObjects | kTransformStrokes);
+    return 1;
+}

@@ -1,0 +1,547 @@
+// The function graph and parametric curve commands: Sorvane::RunGraph2D and
+// Sorvane::RunParameterCurve2D, with the readers of their fields and their labels.
+
+#include "graphs/FunctionGraphs.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+#include "annotator/Annotator.h"
+#include "expression/Expression.h"
+#include "figures/FigureList.h"
+#include "geometry/Tolerance.h"
+#include "graphs/GraphFitting.h"
+#include "graphs/MidpointCubic.h"
+#include "shell/Catalog.h"
+#include "shell/SettingsFile.h"
+#include "shell/Sorvane.h"
+
+namespace {
+
+// The unit guide of a command: line slot 0, no colour or fill slot, commit kind 0, command
+// origin.
+constexpr StyleWord kGuideStyle = 0x103ffc0;
+// Step of the central differences that give a curve's direction where its first three
+// derivatives vanish.
+constexpr double kDifferenceStep = 1e-5;
+// The most anchors one host path holds; a longer graph is drawn as consecutive paths.
+constexpr std::size_t kMaxPathPoints = 32767;
+
+// The place of a command's inputs; false for a place outside the input tables.
+bool HasCommandInput(int32_t category, int32_t index)
+{
+    return category >= 0 && category < kCommandCategories && index >= 0 &&
+           index < kCommandsPerCategory;
+}
+
+// The label of text field `position` of the command, as the catalogue shows it; the field's id
+// when the catalogue has none.
+std::string FieldLabel(int32_t category, int32_t index, int32_t position)
+{
+    const CatalogCommand* command = FindCatalogCommand(category, index);
+    if (command != nullptr && position >= 0 &&
+        static_cast<std::size_t>(position) < command->textFields.size())
+        return command->textFields[static_cast<std::size_t>(position)].label;
+    return "parameterValue" + std::to_string(position + 1);
+}
+
+std::string WithNumber(std::string_view text, int32_t number)
+{
+    std::string s(text);
+    const std::size_t at = s.find("%d");
+    if (at != std::string::npos) s.replace(at, 2, std::to_string(number));
+    return s;
+}
+
+// The messages of the parse-message buffer as one text without the last line break.
+std::string TakeEngineMessages()
+{
+    std::string text(GetExprErrors());
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+// The range m < x < n (or m < t < n), the precision and the ratio of a graph.
+struct GraphRange {
+    double m = 0.0;
+    double n = 0.0;
+    int32_t precision = 0;
+    double ratio = 0.0;
+};
+
+// One run of a graph body: where its inputs are and where its messages go.
+class GraphRun {
+public:
+    GraphRun(Sorvane& plugin, int32_t category, int32_t index)
+        : plugin_(plugin), category_(category), index_(index)
+    {}
+
+    const std::string& Text(int32_t position) const
+    {
+        return plugin_.paramText[category_][index_][position];
+    }
+    ExprNode* Tree(int32_t position) const { return plugin_.paramExpr[position]; }
+    int32_t Check(int32_t box) const { return plugin_.checkValue[category_][index_][box]; }
+    int32_t StyleSlot() const { return plugin_.styleSlot[category_][index_][0]; }
+    std::string Label(int32_t position) const { return FieldLabel(category_, index_, position); }
+
+    // Adds "<label of the field>: <text>" to the run's messages; always false.
+    bool Fail(int32_t position, std::string_view text) const
+    {
+        plugin_.commandInputErrors.push_back(Label(position) + ": " + std::string(text));
+        return false;
+    }
+    // Makes the engine's messages (a derivative past its budget) read as the field's.
+    void TitleEngineMessages(int32_t position) const
+    {
+        const std::string label = Label(position);
+        SetExprErrorTitle(label.c_str());
+        ClearExprErrors();
+    }
+    // Adds the engine's messages as one; the engine's text on the field when the buffer had no
+    // room for them.
+    bool FailWithEngineMessages(int32_t position) const
+    {
+        const std::string messages = TakeEngineMessages();
+        if (messages.empty())
+            return Fail(position, WithNumber(kExprDerivativeTooLargeMessage.substr(
+                                                 0, kExprDerivativeTooLargeMessage.size() - 1),
+                                             kExprDerivativeNodeBudget));
+        plugin_.commandInputErrors.push_back(messages);
+        return false;
+    }
+
+    // The fields every graph has, in this order from field `first`: m, n, the precision and the
+    // ratio; false with a message for the first that cannot be used.
+    bool ReadRange(int32_t first, GraphRange* range) const
+    {
+        return ReadPrecision(first + 2, &range->precision) && ReadRatio(first + 3, &range->ratio) &&
+               ReadEnd(first, &range->m) && ReadEnd(first + 1, &range->n);
+    }
+    // The precision in field `position`, or a message.
+    bool ReadPrecision(int32_t position, int32_t* precision) const
+    {
+        const std::optional<int32_t> p = ReadGraphPrecision(Text(position));
+        if (p) {
+            *precision = *p;
+            return true;
+        }
+        return ReadSettingInteger(Text(position)) < 1
+                   ? Fail(position, kPrecisionBelowOneMessage)
+                   : Fail(position, WithNumber(kTooManySamplesMessage, kGraphSampleLimit));
+    }
+    bool ReadRatio(int32_t position, double* ratio) const
+    {
+        const std::optional<double> r = ReadGraphRatio(Text(position));
+        if (!r) return Fail(position, kRatioNotPositiveMessage);
+        *ratio = *r;
+        return true;
+    }
+    // The value of the constant formula in field `position`, or a message.
+    bool ReadEnd(int32_t position, double* value) const
+    {
+        ExprNode* tree = Tree(position);
+        *value = tree != nullptr ? EvaluateExpr(tree) : std::nan("");
+        return !IsNanOrInfinite(*value) || Fail(position, kRangeNotFiniteMessage);
+    }
+    // The first `count` derivatives of the formula in field `position`, each from the one before
+    // and each within the node budget; the caller owns them. false with the engine's message.
+    bool Derive(int32_t position, int count, std::vector<ExprTree>& out) const
+    {
+        TitleEngineMessages(position);
+        ExprNode* from = Tree(position);
+        for (int k = 0; k < count; ++k) {
+            out.emplace_back(DifferentiateByMainVariable(from));
+            from = out.back().get();
+            if (from == nullptr || from->valid == 0) return FailWithEngineMessages(position);
+        }
+        return true;
+    }
+    // The corner step's result, with a message when it stopped (the engine's on the formula's
+    // field, titled by TitleEngineMessages before the step, or one on the precision field).
+    bool CornersDone(CornerStepResult result, int32_t formulaField, int32_t precisionField) const
+    {
+        switch (result) {
+            case CornerStepResult::kDone:
+                return true;
+            case CornerStepResult::kDerivativeTooLarge:
+                return FailWithEngineMessages(formulaField);
+            case CornerStepResult::kTooManySamples:
+                break;
+        }
+        return Fail(precisionField, WithNumber(kTooManySamplesMessage, kGraphSampleLimit));
+    }
+
+private:
+    Sorvane& plugin_;
+    int32_t category_;
+    int32_t index_;
+};
+
+bool IsParsed(const ExprNode* tree) { return tree != nullptr && tree->valid == 1; }
+
+int AbsCount(const ExprNode* tree)
+{
+    std::array<int32_t, kExprOpCounterCount> histogram{};
+    tree->CountOperators(histogram);
+    return histogram[kExprOpAbs];
+}
+
+// P + 1 even abscissae from the smaller end of the range to the larger.
+std::vector<double> EvenSamples(double m, double n, int32_t precision)
+{
+    const double lo = std::min(m, n);
+    const double hi = std::max(m, n);
+    std::vector<double> x(static_cast<std::size_t>(precision) + 1);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = lo + static_cast<double>(i) * (hi - lo) / precision;
+    return x;
+}
+
+// The graph frame of the reference segment: found, else remembered, else made at the
+// placement centre on the final run (recoloured magenta there too).
+struct GraphFrame {
+    double originX = 0.0;
+    double originY = 0.0;
+    double unit = 1.0;
+};
+
+GraphFrame FindGraphFrame(Sorvane& plugin, int32_t commit, double ratio)
+{
+    GraphFrame frame;
+    ArtHandle art = nullptr;
+    bool found = false;
+    plugin.FindReferenceSegment(&art, &frame.originX, &frame.originY, &frame.unit, &found,
+                                commit != 0, commit != 0, ratio, nullptr);
+    return frame;
+}
+
+void AddUnitGuide(FigureList& list, const GraphFrame& frame)
+{
+    list.AddSegment(frame.originX, frame.originY, frame.originX + frame.unit,
+                    frame.originY + frame.unit, kGuideStyle, 0, BlackColor, NoArrowheads);
+}
+
+// The axes through the origin over at least the starting extents, widened to reach 5/6 of the
+// standard length below and left of the origin and 11/15 of it above and right.
+void AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xMin, double xMax, double yMin,
+                  double yMax, int32_t commit)
+{
+    const StyleSettings& s = plugin.styleSettings;
+    if (s.xFontIsStandard == 0 || s.yFontIsStandard == 0 || s.oFontIsStandard == 0 ||
+        s.formulaRegularStyleReady == 0 || s.formulaItalicStyleReady == 0)
+        plugin.SetUpAxisLabelStyles();
+    const double S = s.stdLength;
+    xMin = std::min(xMin, frame.originX - 5 * S / 6);
+    xMax = std::max(xMax, frame.originX + 11 * S / 15);
+    yMin = std::min(yMin, frame.originY - 5 * S / 6);
+    yMax = std::max(yMax, frame.originY + 11 * S / 15);
+    plugin.AddAxes2D(frame.originX, frame.originY, xMin, yMin, xMax, yMax, commit);
+}
+
+StyleWord GraphStyle(int32_t commit, int32_t styleSlot)
+{
+    return (static_cast<StyleWord>(commit & 0xF) << 20) | 0x103ffc0u |
+           (static_cast<StyleWord>(styleSlot) & 0x3Fu);
+}
+
+// A fitted path (x, y interleaved, document points) as entries of the figure list, split into
+// consecutive paths that share their end anchors when it is longer than a host path holds.
+struct FittedPath {
+    std::vector<double> anchors;
+    std::vector<double> inHandles;
+    std::vector<double> outHandles;
+
+    std::size_t Points() const { return anchors.size() / 2; }
+};
+
+void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style)
+{
+    const std::size_t points = path.Points();
+    std::size_t first = 0;
+    do {
+        const std::size_t count = std::min(points - first, kMaxPathPoints);
+        PointArray arrays[3] = {FigureList::NewPointArray(count), FigureList::NewPointArray(count),
+                                FigureList::NewPointArray(count)};
+        const std::vector<double>* sources[3] = {&path.anchors, &path.inHandles, &path.outHandles};
+        for (int a = 0; a < 3; ++a)
+            std::copy_n(sources[a]->begin() + static_cast<std::ptrdiff_t>(2 * first), 2 * count,
+                        arrays[a].get());
+        const bool cut = first + count < points;
+        // The anchors where the path is cut end one piece and begin the next without a handle.
+        if (first > 0) std::copy_n(arrays[0].get(), 2, arrays[1].get());
+        if (cut)
+            std::copy_n(arrays[0].get() + 2 * (count - 1), 2, arrays[2].get() + 2 * (count - 1));
+        list.AddOwnedPath(std::move(arrays[0]), std::move(arrays[1]), std::move(arrays[2]),
+                          static_cast<int32_t>(count), style, 0, &PreviewColorCommit, nullptr);
+        first += count - 1;
+    } while (first + 1 < points);
+}
+
+// Points every tree at one probe and gives each group of trees back the pointer its first tree
+// carried on entry.
+class ProbeGroups {
+public:
+    ProbeGroups(std::initializer_list<std::vector<ExprNode*>> groups, double* probe)
+    {
+        for (const std::vector<ExprNode*>& group : groups) {
+            saved_.push_back({group, group.front()->signProbeX});
+            for (ExprNode* tree : group) tree->SetSignProbe(probe);
+        }
+    }
+    ~ProbeGroups()
+    {
+        for (const Saved& s : saved_)
+            for (ExprNode* tree : s.trees) tree->SetSignProbe(s.probe);
+    }
+    ProbeGroups(const ProbeGroups&) = delete;
+    ProbeGroups& operator=(const ProbeGroups&) = delete;
+
+private:
+    struct Saved {
+        std::vector<ExprNode*> trees;
+        double* probe;
+    };
+    std::vector<Saved> saved_;
+};
+
+// One coordinate of a parametric curve: the formula, its first three derivatives, and its
+// samples (value, first and second derivative).
+struct Coordinate {
+    ExprNode* f = nullptr;
+    std::vector<ExprTree> derivatives;
+    std::vector<double> value;
+    std::vector<double> slope;
+    std::vector<double> second;
+
+    ExprNode* D(int k) const { return derivatives[static_cast<std::size_t>(k - 1)].get(); }
+    std::vector<ExprNode*> Trees() const { return {f, D(1), D(2), D(3)}; }
+    void Evaluate(const std::vector<double>& t, double& probe)
+    {
+        EvaluateSamplesOneSided(f, D(1), D(2), t, value, slope, second, probe);
+    }
+};
+
+}  // namespace
+
+std::optional<int32_t> ReadGraphPrecision(std::string_view text)
+{
+    const int32_t precision = ReadSettingInteger(text);
+    if (precision < 1 || precision > kGraphSampleLimit - 1) return std::nullopt;
+    return precision;
+}
+
+std::optional<double> ReadGraphRatio(std::string_view text)
+{
+    const double ratio = ReadSettingReal(text);
+    if (!(ratio > 0.0) || IsNanOrInfinite(ratio)) return std::nullopt;
+    return ratio;
+}
+
+bool GraphLabelIsDue(int32_t commit, int32_t labelCheck) { return commit != 0 && labelCheck != 0; }
+
+GraphLabel FunctionGraphLabel(std::string_view formula, double lastX, double lastY, double fontSize)
+{
+    // %f: fixed notation with six decimals, whatever the locale.
+    const auto fixed = [](double v) {
+        char buffer[400];
+        const auto end =
+            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6).ptr;
+        return std::string(buffer, end);
+    };
+    return {"y=" + std::string(formula),
+            "var eqPos=[" + fixed(lastX + 0.4 * fontSize) + "," + fixed(lastY) + "];"};
+}
+
+GraphLabel ParameterCurveLabel(std::string_view xFormula, std::string_view yFormula)
+{
+    return {"\\begin{cases}x=" + std::string(xFormula) + "\\\\y=" + std::string(yFormula) +
+                "\\end{cases}",
+            "var eqPos=false;"};
+}
+
+void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
+{
+    // Fields: 0 f(x), 1 m, 2 n, 3 precision, 4 ratio; check 0 axes, check 1 label.
+    // The runner compiles the fields and runs no body with a formula that does not parse.
+    if (annotator == nullptr || !HasCommandInput(category, index) || !IsParsed(paramExpr[0]))
+        return;
+    const GraphRun run(*this, category, index);
+    GraphRange range;
+    std::vector<ExprTree> derivatives;
+    if (!run.ReadRange(1, &range) || !run.Derive(0, 2, derivatives)) return;
+    ExprNode* f = paramExpr[0];
+    ExprNode* fd = derivatives[0].get();
+    ExprNode* fdd = derivatives[1].get();
+
+    std::vector<double> x = EvenSamples(range.m, range.n, range.precision);
+    std::vector<double> y(x.size());
+    std::vector<double> yd(x.size());
+    std::vector<double> ydd(x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        y[i] = EvaluateExprAt(f, x[i]);
+        yd[i] = EvaluateExprAt(fd, x[i]);
+        ydd[i] = EvaluateExprAt(fdd, x[i]);
+    }
+    int32_t last = range.precision;
+    if (AbsCount(f) > 0) {
+        run.TitleEngineMessages(0);
+        if (!run.CornersDone(
+                Sorvane::InsertAbsBreakPoints(kExprOpAbs, 0, f, fd, fdd, x, &last, y, yd, ydd), 0,
+                3))
+            return;
+    }
+
+    const GraphFrame frame = FindGraphFrame(*this, commit, range.ratio);
+    FigureList& list = annotator->figureList;
+    AddUnitGuide(list, frame);
+    std::vector<FittedPath> paths;
+    for (const SampleRun& samples : FindFiniteSampleRuns(y, last)) {
+        FittedPath& path = paths.emplace_back();
+        FitGraphBezier(y, yd, ydd, x, samples, frame.originX, frame.originY, frame.unit,
+                       path.anchors, path.inHandles, path.outHandles, f, fd);
+    }
+    if (run.Check(0) != 0) {
+        // The axes span the range asked for (the graph's own extent where it is defined at both
+        // ends), half of it below and above the origin.
+        const double xMin = frame.originX + frame.unit * x.front();
+        const double xMax = frame.originX + frame.unit * x.back();
+        AddGraphAxes(*this, frame, xMin, xMax, frame.originY - (xMax - xMin) / 2,
+                     frame.originY + (xMax - xMin) / 2, commit);
+    }
+    const StyleWord style = GraphStyle(commit, run.StyleSlot());
+    for (const FittedPath& path : paths) AddFittedPath(list, path, style);
+
+    if (GraphLabelIsDue(commit, run.Check(1)) && !paths.empty()) {
+        const std::vector<double>& anchors = paths.back().anchors;
+        const GraphLabel label = FunctionGraphLabel(run.Text(0), anchors[anchors.size() - 2],
+                                                    anchors.back(), styleSettings.fontSize);
+        PlaceTypesetFormula(category, index, label.text, label.script, true);
+    }
+}
+
+void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commit)
+{
+    // Fields: 0 x(t), 1 y(t), 2 m, 3 n, 4 precision, 5 ratio; check 0 axes, check 1 label.
+    if (annotator == nullptr || !HasCommandInput(category, index) || !IsParsed(paramExpr[0]) ||
+        !IsParsed(paramExpr[1]))
+        return;
+    const GraphRun run(*this, category, index);
+    GraphRange range;
+    Coordinate cx;
+    Coordinate cy;
+    cx.f = paramExpr[0];
+    cy.f = paramExpr[1];
+    if (!run.ReadRange(2, &range) || !run.Derive(0, 3, cx.derivatives) ||
+        !run.Derive(1, 3, cy.derivatives))
+        return;
+
+    // Every tree of both coordinates reads the sign of |...| at one probe abscissa.
+    double probe = -1.0;
+    const ProbeGroups probeGroups({cx.Trees(), cy.Trees()}, &probe);
+    std::vector<double> t = EvenSamples(range.m, range.n, range.precision);
+    cx.Evaluate(t, probe);
+    cy.Evaluate(t, probe);
+    // The corners of each coordinate, then the other coordinate at the grown samples.
+    int32_t last = range.precision;
+    for (Coordinate* c : {&cx, &cy}) {
+        if (AbsCount(c->f) == 0) continue;
+        const int32_t field = c == &cx ? 0 : 1;
+        run.TitleEngineMessages(field);
+        if (!run.CornersDone(Sorvane::InsertAbsBreakPoints(kExprOpAbs, 0, c->f, c->D(1), c->D(2), t,
+                                                           &last, c->value, c->slope, c->second),
+                             field, 4))
+            return;
+        (c == &cx ? cy : cx).Evaluate(t, probe);
+    }
+
+    // Where the curve stops (both first derivatives 0), its direction comes from the second,
+    // else the third derivatives, else from central differences.
+    const std::vector<double> sampleProbes = OneSidedProbes(t);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (!IsApproxEqual(cx.slope[i], 0.0) || !IsApproxEqual(cy.slope[i], 0.0)) continue;
+        probe = sampleProbes[i];
+        for (int k = 2; k <= 3; ++k) {
+            cx.slope[i] = EvaluateExprAt(cx.D(k), t[i]);
+            cy.slope[i] = EvaluateExprAt(cy.D(k), t[i]);
+            if (!IsApproxEqual(cx.slope[i], 0.0) || !IsApproxEqual(cy.slope[i], 0.0)) break;
+        }
+        if (IsApproxEqual(cx.slope[i], 0.0) && IsApproxEqual(cy.slope[i], 0.0)) {
+            for (Coordinate* c : {&cx, &cy})
+                c->slope[i] = (EvaluateExprAt(c->f, t[i] + kDifferenceStep) -
+                               EvaluateExprAt(c->f, t[i] - kDifferenceStep)) /
+                              (2 * kDifferenceStep);
+        }
+    }
+
+    const GraphFrame frame = FindGraphFrame(*this, commit, range.ratio);
+    const auto toDocument = [&](const PlaneVector& p) {
+        return PlaneVector{frame.originX + frame.unit * p.x, frame.originY + frame.unit * p.y};
+    };
+    FigureList& list = annotator->figureList;
+    AddUnitGuide(list, frame);
+    std::vector<FittedPath> paths;
+    for (const SampleRun& samples : FindFiniteSampleRuns(cx.value, cy.value, last)) {
+        // As the fit of a function graph: one segment per interval, a corner pair giving one
+        // anchor at its second copy.
+        FittedPath& path = paths.emplace_back();
+        const auto points = static_cast<std::size_t>(samples.last - samples.first) + 1;
+        for (std::vector<double>* array : {&path.anchors, &path.inHandles, &path.outHandles})
+            array->resize(2 * points);
+        const auto put = [&](std::vector<double>& array, std::size_t k, const PlaneVector& p) {
+            const PlaneVector d = toDocument(p);
+            array[2 * k] = d.x;
+            array[2 * k + 1] = d.y;
+        };
+        std::size_t k = 0;
+        for (auto i = static_cast<std::size_t>(samples.first);; ++i) {
+            put(path.anchors, k, {cx.value[i], cy.value[i]});
+            if (i == static_cast<std::size_t>(samples.last)) break;
+            if (IsApproxEqual(t[i], t[i + 1])) continue;
+            const double tm = (t[i] + t[i + 1]) / 2;
+            probe = tm;
+            const CubicHandles h = FitMidpointCubic(
+                {cx.value[i], cy.value[i]}, {cx.slope[i], cy.slope[i]},
+                {cx.value[i + 1], cy.value[i + 1]}, {cx.slope[i + 1], cy.slope[i + 1]},
+                {EvaluateExprAt(cx.f, tm), EvaluateExprAt(cy.f, tm)},
+                {EvaluateExprAt(cx.D(1), tm), EvaluateExprAt(cy.D(1), tm)});
+            put(path.outHandles, k, h.p1);
+            put(path.inHandles, k + 1, h.p2);
+            ++k;
+        }
+        std::copy_n(path.anchors.begin(), 2, path.inHandles.begin());
+        std::copy_n(path.anchors.begin() + static_cast<std::ptrdiff_t>(2 * k), 2,
+                    path.outHandles.begin() + static_cast<std::ptrdiff_t>(2 * k));
+        for (std::vector<double>* array : {&path.anchors, &path.inHandles, &path.outHandles})
+            array->resize(2 * k + 2);
+    }
+    const StyleWord style = GraphStyle(commit, run.StyleSlot());
+    for (const FittedPath& path : paths) AddFittedPath(list, path, style);
+
+    if (run.Check(0) != 0) {
+        // The axes start from the bounds of the curve's anchors (the origin without any).
+        double xMin = frame.originX, xMax = frame.originX;
+        double yMin = frame.originY, yMax = frame.originY;
+        bool first = true;
+        for (const FittedPath& path : paths) {
+            for (std::size_t k = 0; k < path.Points(); ++k) {
+                const double px = path.anchors[2 * k];
+                const double py = path.anchors[2 * k + 1];
+                xMin = first ? px : std::min(xMin, px);
+                xMax = first ? px : std::max(xMax, px);
+                yMin = first ? py : std::min(yMin, py);
+                yMax = first ? py : std::max(yMax, py);
+                first = false;
+            }
+        }
+        AddGraphAxes(*this, frame, xMin, xMax, yMin, yMax, commit);
+    }
+    if (GraphLabelIsDue(commit, run.Check(1))) {
+        const GraphLabel label = ParameterCurveLabel(run.Text(0), run.Text(1));
+        PlaceTypesetFormula(category, index, label.text, label.script, true);
+    }
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// The function graph and parametric curve commands ("Graph2D", "ParameterCurve2D"; bodies
+// Sorvane::RunGraph2D and Sorvane::RunParameterCurve2D in FunctionGraphs.cpp): what they read
+// from their text fields, the messages they add to commandInputErrors, and the formula label
+// they hand to the formula placing.
+//
+// A body runs with commit 0 for every preview and with commit 1 once, for good. It checks its
+// inputs, derives and samples the formulas before it touches the figure list or the document:
+// an input it cannot use, a derivative past the engine's node budget or more than
+// kGraphSampleLimit samples leave both alone and add one message, "<field label>: <text>".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The texts after the field label (the precision, ratio and range messages are the bodies'
+// own; a derivative past the budget gives the engine's message).
+inline constexpr std::string_view kPrecisionBelowOneMessage = "1 이상의 정수를 입력하세요.";
+inline constexpr std::string_view kTooManySamplesMessage =
+    "표본이 %d개를 넘습니다. 정밀도를 낮추세요.";
+inline constexpr std::string_view kRatioNotPositiveMessage = "0보다 큰 수를 입력하세요.";
+inline constexpr std::string_view kRangeNotFiniteMessage = "값이 유한하지 않습니다.";
+
+// The precision of a graph: the whole number its text begins with (blanks, an optional sign,
+// digits). Empty when that is below 1 (also for a text without leading digits) or when P + 1
+// samples would pass kGraphSampleLimit.
+std::optional<int32_t> ReadGraphPrecision(std::string_view text);
+// The ratio of a graph: the number its text begins with, when it is finite and above 0.
+std::optional<double> ReadGraphRatio(std::string_view text);
+
+// The label text and the script that places it, as the formula placing takes them.
+struct GraphLabel {
+    std::string text;
+    std::string script;
+};
+
+// The labels are placed into the document, so only the final run (commit not 0) hands one
+// over, and only with the label box checked; previews hand none.
+bool GraphLabelIsDue(int32_t commit, int32_t labelCheck);
+// "y=" and the formula, placed 0.4 fontSize right of the graph's last anchor (x, y):
+// "var eqPos=[x,y];" with six decimals.
+GraphLabel FunctionGraphLabel(std::string_view formula, double lastX, double lastY,
+                              double fontSize);
+// The two coordinate formulas as cases, placed by the formula placing itself.
+GraphLabel ParameterCurveLabel(std::string_view xFormula, std::string_view yFormula);

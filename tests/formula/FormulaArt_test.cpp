@@ -1,0 +1,719 @@
+#include "formula/FormulaArt.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "figuresdemo/FigureStage.h"
+#include "formula/FormulaFixtures.h"
+#include "formula/GlyphTable.h"
+#include "hostsim/DocumentWriter.h"
+#include "hostsim/Json.h"
+#include "platform/CodePage.h"
+
+namespace {
+
+using formulatest::BrowserForm;
+using formulatest::FixtureNames;
+using formulatest::ReadFixture;
+
+// Steps written "M 0 0; L 10 0; Z": a letter, then its numbers.
+SvgCommandList Steps(const std::string& text)
+{
+    SvgCommandList list;
+    std::istringstream steps(text);
+    std::string step;
+    while (std::getline(steps, step, ';')) {
+        std::istringstream words(step);
+        PathCommand command;
+        words >> command.letter;
+        for (std::string number; words >> number;) command.numbers.push_back(std::stod(number));
+        list.push_back(command);
+    }
+    return list;
+}
+
+std::string Number(double value)
+{
+    std::ostringstream out;
+    const double rounded = std::round(value * 1e6) / 1e6;
+    out << (rounded == 0 ? 0.0 : rounded);
+    return out.str();
+}
+
+// "stroke W [dash D G] | path closed x y, x y | rect l t r b | clip l t r b | text S it|rm T x y"
+std::string Describe(const FormulaShapes& shapes)
+{
+    std::vector<std::string> parts;
+    if (shapes.stroked) {
+        std::string stroke = "stroke " + Number(shapes.strokeWidth);
+        if (shapes.dashed) stroke += " dash " + Number(shapes.dash) + " " + Number(shapes.gap);
+        parts.push_back(stroke);
+    }
+    for (const FormulaPiece& piece : shapes.pieces) {
+        std::string part;
+        switch (piece.kind) {
+            case FormulaPiece::Kind::kPath:
+                part = piece.path.closed ? "path closed" : "path open";
+                for (std::size_t i = 0; i < piece.path.AnchorCount(); ++i) {
+                    part += (i == 0 ? " " : ", ") + Number(piece.path.anchors[2 * i]) + " " +
+                            Number(piece.path.anchors[2 * i + 1]);
+                }
+                break;
+            case FormulaPiece::Kind::kRect:
+            case FormulaPiece::Kind::kClipRect: {
+                const FormulaRect& r = piece.rect;
+                part = piece.kind == FormulaPiece::Kind::kRect ? "rect " : "clip ";
+                part += Number(r.left) + " " + Number(r.top) + " " + Number(r.right) + " " +
+                        Number(r.bottom);
+                break;
+            }
+            case FormulaPiece::Kind::kText: {
+                const FormulaText& t = piece.text;
+                part = "text " + Number(t.scale) + (t.italic ? " it " : " rm ") + t.text + " " +
+                       Number(t.x) + " " + Number(t.y);
+                break;
+            }
+        }
+        parts.push_back(part);
+    }
+    std::string out;
+    for (const std::string& part : parts) out += (out.empty() ? "" : " | ") + part;
+    return out;
+}
+
+struct DrawCase {
+    const char* name;
+    const char* steps;
+    const char* shapes;
+};
+
+const DrawCase kDrawCases[] = {
+    {"back on the first anchor closes", "M 0 0; L 10 0; L 10 10; L 0 0; Z",
+     "path closed 0 0, 10 0, 10 10"},
+    {"Z away from the first anchor stays open", "M 0 0; L 10 0; L 10 10; Z",
+     "path open 0 0, 10 0, 10 10"},
+    {"two subpaths", "M 0 0; L 1 0; L 0 0; Z; M 5 5; L 6 5; L 5 5; Z",
+     "path closed 0 0, 1 0 | path closed 5 5, 6 5"},
+    {"relative steps, H and V", "M 1 1; h 2; v 3; H 0; V 0; l 1 1; Z",
+     "path closed 1 1, 3 1, 3 4, 0 4, 0 0"},
+    {"Z puts the current point back on the first anchor",
+     "M 10 0; l 5 0; l 0 5; Z; m 1 1; l 1 0; l 0 1; Z",
+     "path open 10 0, 15 0, 15 5 | path open 11 1, 12 1, 12 2"},
+    {"a moveto finishes the open subpath", "M 0 0; L 4 0; M 1 1; L 2 2; L 1 1; Z",
+     "path open 0 0, 4 0 | path closed 1 1, 2 2"},
+    {"extra numbers repeat the step",
+     "M 0 0 10 0 10 10 0 0; Z; m 1 1 1 0 0 1; z; M 0 0; l 1 0 0 1; Z",
+     "path closed 0 0, 10 0, 10 10 | path open 1 1, 2 1, 2 2 | path open 0 0, 1 0, 1 1"},
+    {"no subpath open draws nothing", "L 5 5; Z; M 0 0; L 1 0; Z; L 7 7; Z", "path open 0 0, 1 0"},
+    {"a step short of numbers is skipped", "M 0 0; L 5; L 1 0; C 1 2 3 4; L 0 0; Z",
+     "path closed 0 0, 1 0"},
+    {"one anchor makes no path", "M 3 4; Z; M 5 5; M 6 6; L 7 7; L 6 6; Z", "path closed 6 6, 7 7"},
+    {"open at the end of a filled list: nothing", "M 0 0; L 1 0; L 1 1", ""},
+    {"other letters draw nothing", "#onlyConst 1 2; M 0 0; X 5; L 1 0; L 0 0; Z",
+     "path closed 0 0, 1 0"},
+    {"the subpath keeps its place among the pieces", "M 0 0; L 1 0; !rect 0 0 1 1; L 0 0; Z",
+     "path closed 0 0, 1 0 | rect 0 1 1 0"},
+    // Strokes.
+    {"a stroked line stays open", "!stroke 67; M 0 0; L 10 10", "stroke 67 | path open 0 0, 10 10"},
+    {"Z closes a stroked outline", "!stroke 2; M 0 0; L 10 0; L 10 10; Z",
+     "stroke 2 | path closed 0 0, 10 0, 10 10"},
+    {"dashed", "!stroke 70 140 140; M 0 0; L 9 0", "stroke 70 dash 140 140 | path open 0 0, 9 0"},
+    {"a stroke after the first step is ignored", "M 0 0; L 1 0; L 0 0; Z; !stroke 5",
+     "path closed 0 0, 1 0"},
+    {"negative width and dash", "!stroke -5 -1 2; M 0 0; L 9 0", "stroke 0 | path open 0 0, 9 0"},
+    // Rectangles and text.
+    {"rect", "!rect 10 20 30 -5", "rect 10 20 40 15"},
+    {"clip rect", "!clipRect 0 0 0 -1642 10164.7 2339", "clip 0 2339 10164.7 0"},
+    {"short rects", "!rect 1 2 3; !clipRect 1 2 3 4 5", ""},
+    {"italic text", "!text:1.00:it:a 100 200", "text 1 it a 100 200"},
+    {"text without a style is regular", "!text:0.71:0 605 1792", "text 0.71 rm 0 605 1792"},
+    {"text holding a colon", "!text:0.88:rm:a:b 1 2", "text 0.88 rm a:b 1 2"},
+    {"empty text", "!text:1.00:it: 1 2; !text:1.00 3 4", ""},
+    // Nothing that is not finite.
+    {"overflowing rect", "!rect 1e308 0 1e308 1", ""},
+    {"overflowing handle", "M 1e308 0; L 1 0; Q 1e308 0 1 1; Z", ""},
+    {"overflowing text transform", "!text:1e300:a 0 1e300", ""},
+};
+
+TEST(FormulaShapes, StepsDrawTheirShapes)
+{
+    for (const DrawCase& c : kDrawCases) {
+        EXPECT_EQ(Describe(DrawSvgCommandList(Steps(c.steps))), c.shapes) << c.name;
+    }
+}
+
+// The handles of each anchor as "x y > x y > x y" (in-handle, anchor, out-handle).
+std::vector<std::string> Handles(const FormulaShapes& shapes)
+{
+    std::vector<std::string> out;
+    if (shapes.pieces.empty()) return out;
+    const FormulaPath& p = shapes.pieces[0].path;
+    for (std::size_t i = 0; i < p.AnchorCount(); ++i) {
+        out.push_back(Number(p.inHandles[2 * i]) + " " + Number(p.inHandles[2 * i + 1]) + " > " +
+                      Number(p.anchors[2 * i]) + " " + Number(p.anchors[2 * i + 1]) + " > " +
+                      Number(p.outHandles[2 * i]) + " " + Number(p.outHandles[2 * i + 1]));
+    }
+    return out;
+}
+
+TEST(FormulaShapes, SmoothStepsReflectThePreviousControlPoint)
+{
+    struct Case {
+        const char* name;
+        const char* steps;
+        std::vector<std::string> handles;
+    };
+    const Case cases[] = {
+        {"Q then T",
+         "!stroke 1; M 0 0; Q 30 60 60 0; T 120 0",
+         {"0 0 > 0 0 > 20 40", "40 40 > 60 0 > 80 -40", "100 -40 > 120 0 > 120 0"}},
+        {"relative q and t",
+         "!stroke 1; M 0 0; q 30 60 60 0; t 60 0",
+         {"0 0 > 0 0 > 20 40", "40 40 > 60 0 > 80 -40", "100 -40 > 120 0 > 120 0"}},
+        {"T without a quadratic before uses P",
+         "!stroke 1; M 0 0; L 60 0; T 120 0",
+         {"0 0 > 0 0 > 0 0", "60 0 > 60 0 > 60 0", "80 0 > 120 0 > 120 0"}},
+        {"S after C reflects its second handle",
+         "!stroke 1; M 0 0; C 0 10 20 10 20 0; S 40 -10 40 0",
+         {"0 0 > 0 0 > 0 10", "20 10 > 20 0 > 20 -10", "40 -10 > 40 0 > 40 0"}},
+        {"S after L uses P",
+         "!stroke 1; M 0 0; L 20 0; S 40 -10 40 0",
+         {"0 0 > 0 0 > 0 0", "20 0 > 20 0 > 20 0", "40 -10 > 40 0 > 40 0"}},
+        {"S first uses P",
+         "!stroke 1; M 0 0; s 40 -10 40 0",
+         {"0 0 > 0 0 > 0 0", "40 -10 > 40 0 > 40 0"}},
+        {"repeated S reflects the S before",
+         "!stroke 1; M 0 0; S 10 10 20 0 30 -10 40 0",
+         {"0 0 > 0 0 > 0 0", "10 10 > 20 0 > 30 -10", "30 -10 > 40 0 > 40 0"}},
+        {"closing takes the dropped anchor's in-handle",
+         "M 0 0; C 10 -10 20 -10 30 0; C 20 10 10 10 0 0; Z",
+         {"10 10 > 0 0 > 10 -10", "20 -10 > 30 0 > 20 10"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Handles(DrawSvgCommandList(Steps(c.steps))), c.handles) << c.name;
+}
+
+// ---- Arcs ---------------------------------------------------------------------------------
+
+// The point of the cubic (p0, c1, c2, p3) at t.
+std::pair<double, double> CubicAt(const double* p0, const double* c, double t)
+{
+    const double s = 1 - t;
+    const double b0 = s * s * s, b1 = 3 * s * s * t, b2 = 3 * s * t * t, b3 = t * t * t;
+    return {b0 * p0[0] + b1 * c[0] + b2 * c[2] + b3 * c[4],
+            b0 * p0[1] + b1 * c[1] + b2 * c[3] + b3 * c[5]};
+}
+
+TEST(FormulaShapes, ArcsOfKnownShape)
+{
+    const double k = 4.0 / 3 * std::tan(std::numbers::pi / 8);
+    std::vector<double> controls;
+    // A quarter of the unit circle, in the direction of growing angle.
+    AppendArcCubics(1, 0, 1, 1, 0, false, true, 0, 1, controls);
+    ASSERT_EQ(controls.size(), 6u);
+    const double quarter[6] = {1, k, k, 1, 0, 1};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(controls[i], quarter[i], 1e-12) << i;
+
+    // Radii too small to reach grow to half the chord: a half circle through (5, -5).
+    controls.clear();
+    AppendArcCubics(0, 0, 1, 1, 0, false, true, 10, 0, controls);
+    ASSERT_EQ(controls.size(), 12u);
+    EXPECT_NEAR(controls[4], 5, 1e-12);
+    EXPECT_NEAR(controls[5], -5, 1e-12);
+    EXPECT_EQ(controls[10], 10);
+    EXPECT_EQ(controls[11], 0);
+
+    // Equal end points: nothing; a radius of 0: a straight segment.
+    controls.clear();
+    AppendArcCubics(3, 4, 5, 5, 0, false, true, 3, 4, controls);
+    EXPECT_TRUE(controls.empty());
+    AppendArcCubics(0, 0, 0, 5, 0, false, true, 3, 4, controls);
+    EXPECT_EQ(controls, (std::vector<double>{0, 0, 3, 4, 3, 4}));
+
+    // Lengths near the largest and the smallest double stay finite.
+    struct Extreme {
+        double x1, rx, ry, rotation;
+    };
+    for (const Extreme& e : {Extreme{1e300, 1e300, 1e300, 30}, Extreme{1.7e308, 1e-300, 1e-300, 30},
+                             Extreme{1e-300, 1e300, 1e300, 30}, Extreme{1e-30, 1e-30, 1e300, 0},
+                             Extreme{1e300, 1.7e308, 1e-300, 0}, Extreme{1e-161, 1, 1, 0}}) {
+        controls.clear();
+        AppendArcCubics(-e.x1, 0, e.rx, e.ry, e.rotation, true, false, e.x1, e.x1, controls);
+        ASSERT_FALSE(controls.empty());
+        for (const double v : controls) EXPECT_TRUE(std::isfinite(v)) << e.x1 << " " << e.rx;
+        EXPECT_EQ(controls[controls.size() - 2], e.x1);
+        EXPECT_EQ(controls[controls.size() - 1], e.x1);
+    }
+}
+
+// Arcs taken from ellipses of known centre, radii and turn: the cubics keep to the ellipse, take
+// at most 90 degrees each and end exactly at the end point.
+TEST(FormulaShapes, ArcsFollowTheirEllipse)
+{
+    std::mt19937 random(20240519);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const double pi = std::numbers::pi;
+    int checked = 0;
+    for (int trial = 0; trial < 2000; ++trial) {
+        const double cx = 200 * unit(random) - 100, cy = 200 * unit(random) - 100;
+        const double rx = 1 + 99 * unit(random), ry = 1 + 99 * unit(random);
+        const double rotation = 360 * unit(random) - 180;
+        const double start = 2 * pi * unit(random) - pi;
+        const double delta = (4 * unit(random) - 2) * pi;
+        // Flags are ill-conditioned near a half turn; tiny arcs say little.
+        if (std::fabs(std::fabs(delta) - pi) < 0.01 || std::fabs(delta) < 0.01) continue;
+        const double phi = rotation * pi / 180;
+        auto onEllipse = [&](double t) {
+            return std::pair{
+                cx + rx * std::cos(phi) * std::cos(t) - ry * std::sin(phi) * std::sin(t),
+                cy + rx * std::sin(phi) * std::cos(t) + ry * std::cos(phi) * std::sin(t)};
+        };
+        // How far a point lies off the ellipse, in units of its radii.
+        auto offEllipse = [&](double x, double y) {
+            const double dx = x - cx, dy = y - cy;
+            const double u = (std::cos(phi) * dx + std::sin(phi) * dy) / rx;
+            const double v = (-std::sin(phi) * dx + std::cos(phi) * dy) / ry;
+            return std::fabs(std::hypot(u, v) - 1);
+        };
+        const auto [x0, y0] = onEllipse(start);
+        const auto [x1, y1] = onEllipse(start + delta);
+        std::vector<double> c;
+        AppendArcCubics(x0, y0, rx, ry, rotation, std::fabs(delta) > pi, delta > 0, x1, y1, c);
+        const std::size_t segments =
+            static_cast<std::size_t>(std::ceil(std::fabs(delta) / (pi / 2)));
+        ASSERT_EQ(c.size(), 6 * segments) << "seed 20240519, trial " << trial;
+        double p0[2] = {x0, y0};
+        for (std::size_t s = 0; s < segments; ++s) {
+            for (const double t : {0.25, 0.5, 0.75, 1.0}) {
+                const auto [x, y] = CubicAt(p0, &c[6 * s], t);
+                EXPECT_LT(offEllipse(x, y), 1e-3) << "trial " << trial << " segment " << s;
+            }
+            p0[0] = c[6 * s + 4];
+            p0[1] = c[6 * s + 5];
+        }
+        EXPECT_EQ(c[c.size() - 2], x1);
+        EXPECT_EQ(c[c.size() - 1], y1);
+        // The middle of the whole arc lies where the ellipse's middle angle puts it.
+        const auto [mx, my] = onEllipse(start + delta / 2);
+        const std::size_t middle = segments / 2;
+        if (segments % 2 == 0) {
+            EXPECT_NEAR(c[6 * middle - 2], mx, 1e-9 * (std::fabs(mx) + 100));
+            EXPECT_NEAR(c[6 * middle - 1], my, 1e-9 * (std::fabs(my) + 100));
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 1800);
+}
+
+// ---- Formula art in the document ---------------------------------------------------------
+
+using hostsim::Art;
+using hostsim::ArtKind;
+
+// The figure stage with the formula fonts installed: a 600 x 800 document viewed at (300, 400).
+struct FormulaStage : figuresdemo::FigureStage {
+    FormulaStage()
+    {
+        host.SetFonts({{"LatinModernMathJax_Tauk-Regular", "LM Roman 10 Regular"},
+                       {"LatinModernMathJax_Tauk-Italic", "LM Roman 10 Italic"}});
+        plugin.FindFormulaFonts();
+        InitGlyphTable();
+    }
+
+    double G() const { return plugin.styleSettings.fontSize / 1000; }
+
+    // Imports the SVG; the new formula group, or null (with a failure) when not exactly one
+    // top-level art came.
+    const Art* Import(const std::string& svg, bool outlineLetters = false)
+    {
+        const std::size_t before = TopArts().size();
+        plugin.BuildArtFromMathJaxSvg(svg, outlineLetters);
+        const std::vector<const Art*> arts = TopArts();
+        EXPECT_EQ(arts.size(), before + 1);
+        if (arts.size() != before + 1) return nullptr;
+        EXPECT_EQ(arts.back()->kind, ArtKind::Group);
+        return arts.back();
+    }
+
+    const Art* Child(const Art& art, std::size_t i) { return doc().FindArt(art.children.at(i)); }
+
+    // The art and everything inside it, in document order.
+    std::vector<const Art*> Tree(const Art& art)
+    {
+        std::vector<const Art*> out;
+        std::vector<const Art*> pending{&art};
+        while (!pending.empty()) {
+            const Art* a = pending.back();
+            pending.pop_back();
+            out.push_back(a);
+            for (auto c = a->children.rbegin(); c != a->children.rend(); ++c) {
+                pending.push_back(doc().FindArt(*c));
+            }
+        }
+        return out;
+    }
+
+    std::vector<const Art*> TreeOf(const Art& art, ArtKind kind)
+    {
+        std::vector<const Art*> out;
+        for (const Art* a : Tree(art)) {
+            if (a->kind == kind) out.push_back(a);
+        }
+        return out;
+    }
+
+    hostsim::Json ArtJson(const Art& art)
+    {
+        return *hostsim::ParseJson(hostsim::WriteArtJson(host, doc(), art));
+    }
+};
+
+std::u16string StyleName(const char16_t* buffer) { return std::u16string(buffer); }
+
+void ExpectMatrix(const hostsim::Json& matrix, const std::vector<double>& expected,
+                  const char* what)
+{
+    ASSERT_EQ(matrix.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(matrix[i].get<double>(), expected[i], 1e-9) << what << " " << i;
+    }
+}
+
+// Glyphs the table knows become live text: scaled by fontSize per 1000 units, upright, the
+// formula's origin on the view centre.
+TEST(FormulaArt, GlyphsBecomePointTextInTheFormulaFonts)
+{
+    FormulaStage f;
+    const double g = f.G();
+    ASSERT_DOUBLE_EQ(f.plugin.styleSettings.fontSize, 36.665);
+    const Art* formula = f.Import(
+        "<svg viewBox=\"0 0 2000 1000\"><g transform=\"translate(100,200) scale(1,-1)\">"
+        "<use xlink:href=\"#MJX-1-MM-I-1D44E\"/></g><g transform=\"translate(605,300) "
+        "scale(0.707)\">"
+        "<use xlink:href=\"#MJX-1-MM-N-30\"/></g></svg>");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_EQ(formula->children.size(), 1u);
+    const Art* clip = f.Child(*formula, 0);
+    ASSERT_EQ(clip->children.size(), 3u);
+
+    const Art* a = f.Child(*clip, 0);
+    ASSERT_EQ(a->kind, ArtKind::Text);
+    EXPECT_EQ(a->text, u"a");
+    EXPECT_EQ(a->charStyle, StyleName(f.plugin.formulaItalicStyleName));
+    hostsim::Json json = f.ArtJson(*a);
+    EXPECT_EQ(json["font"], "LatinModernMathJax_Tauk-Italic");
+    EXPECT_NEAR(json["size"].get<double>(), 36.665, 1e-9);  // 1000 units are fontSize points
+    ExpectMatrix(json["matrix"], {g, 0, 0, g, 300 + 100 * g, 400 - 200 * g}, "a");
+
+    const Art* zero = f.Child(*clip, 1);
+    EXPECT_EQ(zero->text, u"0");
+    EXPECT_EQ(zero->charStyle, StyleName(f.plugin.formulaRegularStyleName));
+    json = f.ArtJson(*zero);
+    EXPECT_EQ(json["font"], "LatinModernMathJax_Tauk-Regular");
+    ExpectMatrix(json["matrix"], {0.71 * g, 0, 0, 0.71 * g, 300 + 605 * g, 400 - 300 * g}, "0");
+}
+
+// Rectangles, compound paths and strokes, unclipped: the box of the formula lands centred on
+// the view centre.
+TEST(FormulaArt, ShapesBecomePathsInTheFormulaFill)
+{
+    FormulaStage f;
+    const double g = f.G();
+    const Art* formula = f.Import(
+        "<svg><rect x=\"10\" y=\"20\" width=\"30\" height=\"-5\"/>"
+        "<path d=\"M0 0L10 0L10 10L0 0Z M20 0L30 0L30 10L20 0Z\"/>"
+        "<line x1=\"0\" y1=\"0\" x2=\"100\" y2=\"0\" stroke-width=\"67\"/></svg>");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_EQ(formula->children.size(), 3u);
+    // The box: x 0 to 100, y 0 to 20 (the line's control points included); its centre (50, 10).
+    auto placed = [&](double x, double y) {
+        return ArtworkPoint{300 + g * (x - 50), 400 - g * (y - 10)};
+    };
+    const Color black = f.plugin.blackFill.color;
+
+    const Art* rect = f.Child(*formula, 0);
+    ASSERT_EQ(rect->kind, ArtKind::Path);
+    ASSERT_EQ(rect->segments.size(), 4u);
+    const ArtworkPoint corners[4] = {placed(10, 20), placed(10, 15), placed(40, 15),
+                                     placed(40, 20)};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(rect->segments[i].p.x, corners[i].x, 1e-9) << i;
+        EXPECT_NEAR(rect->segments[i].p.y, corners[i].y, 1e-9) << i;
+    }
+    EXPECT_TRUE(rect->closed);
+    EXPECT_FALSE(rect->centerPointVisible);
+    EXPECT_TRUE(rect->style.fillPaint);
+    EXPECT_EQ(rect->style.fill.color.kind, black.kind);
+    EXPECT_EQ(rect->style.fill.color.black, black.black);
+    EXPECT_FALSE(rect->style.strokePaint);
+
+    const Art* compound = f.Child(*formula, 1);
+    ASSERT_EQ(compound->kind, ArtKind::Compound);
+    ASSERT_EQ(compound->children.size(), 2u);
+    for (const hostsim::ObjectId id : compound->children) {
+        const Art* piece = f.doc().FindArt(id);
+        EXPECT_TRUE(piece->closed);
+        EXPECT_EQ(piece->segments.size(), 3u);
+        EXPECT_TRUE(piece->style.fillPaint);
+        EXPECT_FALSE(piece->style.strokePaint);
+    }
+
+    const Art* line = f.Child(*formula, 2);
+    ASSERT_EQ(line->segments.size(), 2u);
+    EXPECT_FALSE(line->closed);
+    EXPECT_FALSE(line->style.fillPaint);
+    ASSERT_TRUE(line->style.strokePaint);
+    EXPECT_NEAR(line->style.stroke.width, 67 * g, 1e-12);
+    EXPECT_EQ(line->style.stroke.color.black, black.black);
+    EXPECT_EQ(line->style.stroke.dash.length, 0);
+    EXPECT_NEAR(line->segments[1].p.x, placed(100, 0).x, 1e-9);
+}
+
+// Clip groups go above the unclipped art in the order of their lists; each holds its members,
+// then its clip rectangle; a nested svg's group is not clipped by the outer one.
+TEST(FormulaArt, ClipGroupsLieAboveTheUnclippedArt)
+{
+    FormulaStage f;
+    const Art* formula = f.Import(
+        "<svg viewBox=\"0 0 100 100\"><rect width=\"1\" height=\"1\"/>"
+        "<svg x=\"10\" y=\"10\" viewBox=\"0 0 5 5\"><rect width=\"2\" height=\"2\"/></svg></svg>"
+        "<rect x=\"50\" width=\"1\" height=\"1\"/>");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_EQ(formula->children.size(), 3u);
+    EXPECT_EQ(f.Child(*formula, 0)->kind, ArtKind::Path);
+    for (std::size_t i : {1u, 2u}) {
+        const Art* group = f.Child(*formula, i);
+        ASSERT_EQ(group->kind, ArtKind::Group) << i;
+        EXPECT_TRUE(group->clipped) << i;
+        ASSERT_EQ(group->children.size(), 2u) << i;
+        EXPECT_FALSE(f.Child(*group, 0)->isClip) << i;
+        const Art* mask = f.Child(*group, 1);
+        EXPECT_TRUE(mask->isClip) << i;
+        EXPECT_FALSE(mask->style.fillPaint) << i;
+        EXPECT_FALSE(mask->style.strokePaint) << i;
+    }
+    // The second group clips to the nested svg: 5 units square at (10, 10).
+    ArtworkRect bounds;
+    ASSERT_TRUE(f.host.ArtBounds(f.doc(), *f.Child(*formula, 2), &bounds));
+    EXPECT_NEAR(bounds.right - bounds.left, 5 * f.G(), 1e-12);
+}
+
+TEST(FormulaArt, EmptyOverflowingAndDocumentlessImports)
+{
+    FormulaStage f;
+    // An SVG that draws nothing still gives its (empty) group.
+    for (const char* svg : {"", "<svg/>", "<svg viewBox=\"0 0 1 1\"><g/></svg>"}) {
+        const std::size_t before = f.doc().arts.size();
+        const Art* formula = f.Import(svg);
+        ASSERT_NE(formula, nullptr) << svg;
+        const std::size_t made = f.doc().arts.size() - before;
+        EXPECT_EQ(made, std::string(svg).find("viewBox") == std::string::npos ? 1u : 3u) << svg;
+    }
+    // Placed, this formula would reach past the largest double: nothing is put in.
+    const std::size_t before = f.doc().arts.size();
+    f.plugin.styleSettings.fontSize = 1e306;
+    f.plugin.BuildArtFromMathJaxSvg("<svg><rect x=\"1e10\" width=\"1\" height=\"1\"/></svg>",
+                                    false);
+    EXPECT_EQ(f.doc().arts.size(), before);
+    f.plugin.styleSettings.fontSize = std::nan("");
+    f.plugin.BuildArtFromMathJaxSvg("<svg/>", false);
+    EXPECT_EQ(f.doc().arts.size(), before);
+
+    // Without a document nothing happens.
+    hostsim::HostApp noDocument;
+    f.plugin.styleSettings.fontSize = 36.665;
+    f.plugin.BuildArtFromMathJaxSvg("<svg><rect width=\"1\" height=\"1\"/></svg>", false);
+    EXPECT_TRUE(noDocument.Documents().empty());
+}
+
+TEST(FormulaArt, RemappedPointTextDecodesAndRemaps)
+{
+    FormulaStage f;
+    f.plugin.fontRemap["HyhwpEQ"] = FontCharRanges{"HyhwpEQ", {97}, {123}, {57573}};
+    struct Case {
+        const char* text;
+        const char* font;
+        std::u16string units;
+    };
+    const Case cases[] = {
+        {"ab1", "HyhwpEQ",
+         u"\uE0E5\uE0E6"
+         u"1"},
+        {"ab1", "LatinModernMathJax_Tauk-Italic", u"ab1"},
+        // Characters of several bytes stay one character each, and are not remapped.
+        {"\xED\x95\x9C\xC3\xA4z", "HyhwpEQ", u"\uD55C\u00E4\uE0FE"},
+    };
+    for (const Case& c : cases) {
+        ArtHandle art = nullptr;
+        f.plugin.MakeRemappedPointText(c.text, 10, 20, &art, c.font,
+                                       f.plugin.formulaRegularStyleName);
+        const Art* text = f.ArtOf(art);
+        ASSERT_NE(text, nullptr) << c.text;
+        EXPECT_EQ(text->text, c.units) << c.text << " " << c.font;
+        EXPECT_EQ(text->anchor.x, 10);
+        EXPECT_EQ(text->anchor.y, 20);
+    }
+}
+
+// ---- The team's MathJax output ------------------------------------------------------------
+
+bool AllFinite(const Art& a)
+{
+    std::vector<double> values = {a.anchor.x,  a.anchor.y,  a.matrix.a,
+                                  a.matrix.b,  a.matrix.c,  a.matrix.d,
+                                  a.matrix.tx, a.matrix.ty, a.style.stroke.width};
+    for (const PathSegment& s : a.segments) {
+        values.insert(values.end(), {s.p.x, s.p.y, s.in.x, s.in.y, s.out.x, s.out.y});
+    }
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// The JSON of an art without its ids, which differ between two imports of the same formula.
+hostsim::Json WithoutIds(hostsim::Json json)
+{
+    if (json.is_object()) {
+        json.erase("id");
+        for (auto& [key, value] : json.items()) value = WithoutIds(value);
+    } else if (json.is_array()) {
+        for (auto& value : json) value = WithoutIds(value);
+    }
+    return json;
+}
+
+// Every file under both settings: finite art, one point text per glyph use the table holds
+// (none when outlined), and the browser's form of the file gives the same art.
+TEST(FormulaArtFixtures, EveryFileImportsAndItsBrowserFormAgrees)
+{
+    const std::vector<std::string> names = FixtureNames();
+    ASSERT_EQ(names.size(), 36u);
+    for (const bool outline : {false, true}) {
+        std::size_t texts = 0;
+        for (const std::string& name : names) {
+            FormulaStage f;
+            const std::string svg = ReadFixture(name);
+            const Art* formula = f.Import(svg, outline);
+            ASSERT_NE(formula, nullptr) << name;
+            for (const Art* a : f.Tree(*formula)) EXPECT_TRUE(AllFinite(*a)) << name;
+            texts += f.TreeOf(*formula, ArtKind::Text).size();
+            // (The document's arts move when art is added: the first is written out first.)
+            const hostsim::Json imported = WithoutIds(f.ArtJson(*formula));
+            const Art* browser = f.Import(BrowserForm(svg), outline);
+            ASSERT_NE(browser, nullptr) << name;
+            EXPECT_EQ(WithoutIds(f.ArtJson(*browser)), imported) << name;
+        }
+        EXPECT_EQ(texts, outline ? 0u : 311u);
+    }
+}
+
+TEST(FormulaArtFixtures, QuadraticFormulaLandsWithItsTopLeftOnTheViewCentre)
+{
+    FormulaStage f;
+    const double g = f.G();
+    const Art* formula = f.Import(ReadFixture("quadratic_formula.svg"));
+    ASSERT_NE(formula, nullptr);
+    ASSERT_EQ(formula->children.size(), 1u);
+    const Art* clip = f.Child(*formula, 0);
+    EXPECT_TRUE(clip->clipped);
+    const std::vector<const Art*> texts = f.TreeOf(*formula, ArtKind::Text);
+    ASSERT_EQ(texts.size(), 13u);
+    EXPECT_EQ(texts[0]->text, u"x");
+    EXPECT_EQ(texts[0]->charStyle, StyleName(f.plugin.formulaItalicStyleName));
+    EXPECT_NEAR(texts[0]->anchor.x, 300, 1e-9);
+    EXPECT_NEAR(texts[0]->anchor.y, 400 - 1642 * g, 1e-9);
+    // The clip rectangle: the outer viewBox from the view centre to the right and down.
+    const Art* mask = f.Child(*clip, clip->children.size() - 1);
+    ASSERT_TRUE(mask->isClip);
+    ArtworkRect bounds;
+    ASSERT_TRUE(f.host.ArtBounds(f.doc(), *mask, &bounds));
+    EXPECT_NEAR(bounds.left, 300, 1e-9);
+    EXPECT_NEAR(bounds.top, 400, 1e-9);
+    EXPECT_NEAR(bounds.right, 300 + 10164.7 * g, 1e-9);
+    EXPECT_NEAR(bounds.bottom, 400 - 2339 * g, 1e-9);
+}
+
+TEST(FormulaArtFixtures, FractionBarsAndGlyphs)
+{
+    for (const bool outline : {false, true}) {
+        FormulaStage f;
+        const Art* formula = f.Import(ReadFixture("frac_sum.svg"), outline);
+        ASSERT_NE(formula, nullptr);
+        ASSERT_EQ(formula->children.size(), 1u);
+        const Art* clip = f.Child(*formula, 0);
+        std::size_t texts = 0, rects = 0, glyphs = 0;
+        for (std::size_t i = 0; i + 1 < clip->children.size(); ++i) {
+            const Art* a = f.Child(*clip, i);
+            if (a->kind == ArtKind::Text) {
+                ++texts;
+            } else if (a->kind == ArtKind::Path && a->segments.size() == 4 && a->closed &&
+                       Sorvane::IsStraightSegmentRecord(a->segments[0])) {
+                ++rects;
+            } else {
+                ++glyphs;
+            }
+        }
+        EXPECT_EQ(texts, outline ? 0u : 8u) << outline;
+        EXPECT_EQ(rects, 3u) << outline;
+        EXPECT_EQ(glyphs, outline ? 8u : 0u) << outline;
+    }
+}
+
+TEST(FormulaArtFixtures, FramesAndCancelLinesAreStroked)
+{
+    struct Row {
+        const char* file;
+        std::size_t openStrokes;
+        std::size_t closedStrokes;
+        double width;
+        std::size_t filled;
+    };
+    const Row rows[] = {
+        {"boxed_solution.svg", 0, 1, 67, 0},
+        {"value_table.svg", 4, 1, 70, 0},
+        {"cancel_fraction.svg", 2, 0, 67, 4},
+    };
+    for (const Row& row : rows) {
+        FormulaStage f;
+        const Art* formula = f.Import(ReadFixture(row.file));
+        ASSERT_NE(formula, nullptr) << row.file;
+        std::size_t open = 0, closed = 0, filled = 0;
+        for (const Art* a : f.TreeOf(*formula, ArtKind::Path)) {
+            if (a->isClip) continue;
+            if (a->style.fillPaint) ++filled;
+            if (!a->style.strokePaint) continue;
+            EXPECT_FALSE(a->style.fillPaint) << row.file;
+            EXPECT_NEAR(a->style.stroke.width, row.width * f.G(), 1e-12) << row.file;
+            ++(a->closed ? closed : open);
+        }
+        EXPECT_EQ(open, row.openStrokes) << row.file;
+        EXPECT_EQ(closed, row.closedStrokes) << row.file;
+        // No frame is painted solid; the cancelled fraction's bars and dots are.
+        EXPECT_EQ(filled, row.filled) << row.file;
+    }
+}
+
+// The cancel arrow (relative steps turned about a centre) keeps within the formula's width, as
+// does the arrow glyph of \to.
+TEST(FormulaArtFixtures, CancelArrowStaysInsideTheFormula)
+{
+    FormulaStage f;
+    const Art* formula = f.Import(ReadFixture("cancelto_limit.svg"));
+    ASSERT_NE(formula, nullptr);
+    std::size_t paths = 0;
+    for (const Art* a : f.TreeOf(*formula, ArtKind::Path)) {
+        if (a->isClip) continue;
+        ++paths;
+        for (const PathSegment& s : a->segments) {
+            EXPECT_GE(s.p.x, 300 - 1e-9);
+            EXPECT_LE(s.p.x, 300 + 7332.9 * f.G() + 1e-9);
+        }
+    }
+    EXPECT_EQ(paths, 2u);
+}
+
+}  // namespace
