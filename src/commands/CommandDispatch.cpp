@@ -9,7 +9,10 @@
 namespace {
 
 // A row naming its body once: the name and the member come from the same token.
-#define SORVANE_COMMAND_ROW(category, index, body) {category, index, #body, &Sorvane::body}
+#define SORVANE_COMMAND_ROW(category, index, body) \
+    {                                              \
+        category, index, #body, &Sorvane::body     \
+    }
 
 constexpr CommandDispatchRow kCommandDispatch[] = {
     SORVANE_COMMAND_ROW(0, 0, RunToBlack),
@@ -57,11 +60,9 @@ std::span<const CommandDispatchRow> CommandDispatchTable() { return kCommandDisp
 
 const CommandDispatchRow* FindCommandDispatchRow(int32_t category, int32_t index)
 {
-    const auto row =
-        std::find_if(std::begin(kCommandDispatch), std::end(kCommandDispatch),
-                     [&](const CommandDispatchRow& r) {
-                         return r.category == category && r.index == index;
-                     });
+    const auto row = std::find_if(
+        std::begin(kCommandDispatch), std::end(kCommandDispatch),
+        [&](const CommandDispatchRow& r) { return r.category == category && r.index == index; });
     return row != std::end(kCommandDispatch) ? &*row : nullptr;
 }
 

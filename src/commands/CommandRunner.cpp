@@ -58,7 +58,8 @@ bool Sorvane::RunCommand(int32_t category, int32_t command)
     std::vector<std::string> errorIds;
     if (IsCommandCell(category, command)) {
         const int32_t count = FieldCounts[category][command].textCount;
-        for (int32_t f = 0; f < count; ++f) CompileCommandParameter(category, command, f, &errorIds);
+        for (int32_t f = 0; f < count; ++f)
+            CompileCommandParameter(category, command, f, &errorIds);
     }
     if (commandInputErrors.empty()) ExecuteCommand(category, command, 1, 1, 1);
     if (!commandInputErrors.empty()) {
@@ -97,8 +98,7 @@ void Sorvane::ExecuteCommand(int32_t category, int32_t index, int32_t commit, in
     if ((rebuild == 1 || list.PathCount() == 0) && CompileStaleTrees(*this, category, index)) {
         // Matrices a previous preview queued belong to that preview's figure.
         list.copyMatrices.clear();
-        RunCommandBody(*this, currentCommandCategory, currentCommandIndex, category, index,
-                       commit);
+        RunCommandBody(*this, currentCommandCategory, currentCommandIndex, category, index, commit);
     }
     if (commit == 0) {
         // A preview reports nothing: texts its body collected would refuse the next final run.

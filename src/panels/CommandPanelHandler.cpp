@@ -77,8 +77,11 @@ void ClearCommandPreview(Sorvane& p)
 class CommandEvent {
 public:
     CommandEvent(Sorvane& plugin, const KeyValueMap& map)
-        : p_(plugin), map_(map), category_(IntegerOf(map, "title")),
-          index_(IntegerOf(map, "func")), type_(IntegerOf(map, "type"))
+        : p_(plugin),
+          map_(map),
+          category_(IntegerOf(map, "title")),
+          index_(IntegerOf(map, "func")),
+          type_(IntegerOf(map, "type"))
     {}
 
     void Handle()
@@ -109,7 +112,8 @@ private:
         if (StartsWith(key, "MathJaxSVG") && category_ == kFormulaCategory &&
             index_ == kFormulaCommand) {
             // The check box of this event is stored only after: capital letters sort first.
-            p_.BuildArtFromMathJaxSvg(value, p_.checkValue[kFormulaCategory][kFormulaCommand][0] != 0);
+            p_.BuildArtFromMathJaxSvg(value,
+                                      p_.checkValue[kFormulaCategory][kFormulaCommand][0] != 0);
             return;
         }
         fieldNumber_ = EntryOfKey(key);
@@ -248,7 +252,8 @@ void HandleOptions(Sorvane& p, const KeyValueMap& map)
             }
             std::vector<std::string> errorIds;
             if (!p.ValidateCommandParameters(&errorIds, -1, true)) {
-                if (!errorIds.empty()) SendTo(p.commandPanel, p.BuildCheckInputErrorMessage(errorIds));
+                if (!errorIds.empty())
+                    SendTo(p.commandPanel, p.BuildCheckInputErrorMessage(errorIds));
                 continue;
             }
             p.annotator->figureList.Clear();
