@@ -10,6 +10,7 @@
 
 #include "commands/CommandDispatch.h"
 #include "expression/Expression.h"
+#include "platform/Control.h"
 #include "support/CommandRoad.h"
 
 namespace {
@@ -376,6 +377,45 @@ TEST_F(CommandPanelHandlerTest, MathJaxFormulaOnlyForTheLatexCommand)
     EXPECT_GT(t_.host.CurrentDocument()->arts.size(), before);
     EXPECT_EQ(p_->checkValue[0][2][0], 1);
     EXPECT_EQ(p_->legacyFormulaPending, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The real graph body through the panel: a changed field previews the graph, the host's
+// annotation pass draws it, and a selection change and a view change (after the re-run
+// interval) build it again.
+TEST_F(CommandPanelHandlerTest, GraphPreviewFollowsTheSelectionAndTheView)
+{
+    t_.host.AddStraightPath({{200, 160}, {260, 160}}, false, hostsim::BlackStroke(1), true);
+    p_->previewCommandResults = 1;
+    p_->commandPanel->SetVisible(true);
+    Send({{"title", "2"},
+          {"func", "2"},
+          {"type", "1"},
+          {"parameterValue1", "x^2"},
+          {"parameterValue2", "-1"},
+          {"parameterValue3", "1"}});
+    EXPECT_EQ(CheckInputErrors(), std::vector<std::vector<std::string>>{{}});
+    EXPECT_EQ(a_->mode, kModeCommandPreview);
+    const int32_t paths = a_->figureList.PathCount();
+    ASSERT_GT(paths, 0);
+    const std::size_t arts = t_.host.CurrentDocument()->arts.size();
+    ASSERT_EQ(t_.host.DrawAnnotations(), kNoErr);
+    EXPECT_FALSE(t_.host.drawing.empty());
+
+    a_->figureList.Clear();
+    ASSERT_EQ(t_.host.Notify("AI Art Selection Changed Notifier"), kNoErr);
+    EXPECT_EQ(a_->figureList.PathCount(), paths);
+
+    a_->figureList.Clear();
+    platform::control::AdvanceClock(1000);
+    t_.host.SetView(320, 200, 1.0);
+    ASSERT_EQ(t_.host.Notify("AI Document View Changed Notifier"), kNoErr);
+    EXPECT_EQ(a_->figureList.PathCount(), paths);
+    EXPECT_EQ(a_->mode, kModeCommandPreview);
+    EXPECT_EQ(t_.host.CurrentDocument()->arts.size(), arts);
 }
 
 }  // namespace

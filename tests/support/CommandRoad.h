@@ -1,8 +1,8 @@
 #pragma once
 // The command road of the real plug-in in the stand-in host: started over one 600 x 400
-// document with the stand-in panel bridge, its panel controllers made, and readers of what it
-// sent the command panel and the drawing-setting panel. The panels' pending theme messages are
-// dropped so that each message reads as the handler built it.
+// document (shelltest::StartedPluginTest) with the stand-in panel bridge, its panel controllers
+// made, and readers of what it sent the command panel and the drawing-setting panel. The panels'
+// pending theme messages are dropped so that each message reads as the handler built it.
 
 #include <string>
 #include <vector>
@@ -37,17 +37,13 @@ inline std::string EventText(const std::vector<Pair>& pairs)
     return text;
 }
 
-class CommandRoadTest : public ::testing::Test {
+class CommandRoadTest : public shelltest::StartedPluginTest {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(platform::control::RegisterPanelBridgeLibrary());
-        t_.host.NewDocument(600, 400);
-        ASSERT_EQ(t_.Startup(), kNoErr);
-        p_ = t_.Plugin();
-        ASSERT_NE(p_, nullptr);
-        a_ = p_->annotator;
-        ASSERT_NE(a_, nullptr);
+        StartedPluginTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(t_.host.Notify("AI CSXS PlugPlug Setup Complete"), kNoErr);
         ASSERT_NE(p_->commandPanel, nullptr);
         ASSERT_NE(p_->drawingSettingPanel, nullptr);
@@ -119,9 +115,6 @@ protected:
         for (std::size_t f = 0; f < texts.size(); ++f) p_->paramText[category][index][f] = texts[f];
     }
 
-    shelltest::StartupTestHost t_;
-    Sorvane* p_ = nullptr;
-    Annotator* a_ = nullptr;
     std::size_t mark_ = 0;
 };
 
