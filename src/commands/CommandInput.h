@@ -26,3 +26,17 @@ inline constexpr int32_t kParamInvalid = 2;
 
 // Inputs a run changed, sent back to the command panel as (key, value) pairs.
 using CommandUpdateData = std::vector<std::pair<std::string, std::string>>;
+
+// A figure command's place: category and index; -1, -1 for none.
+struct CommandCell {
+    int32_t category = -1;
+    int32_t index = -1;
+    bool operator==(const CommandCell&) const = default;
+};
+
+// Whether (category, index) lies inside the input tables (category 0-3, index 0-15).
+constexpr bool IsCommandCell(int32_t category, int32_t index)
+{
+    return category >= 0 && category < kCommandCategories && index >= 0 &&
+           index < kCommandsPerCategory;
+}

@@ -1,21 +1,27 @@
-// The figure commands' operations that the shell calls. These bodies do nothing yet; the checks
-// answer "not valid", so no preview runs on them.
+// The figure commands' bodies that are not built yet, and the transformed copies of the
+// selection: each body does nothing, so its command previews and commits nothing. A body that
+// gets built takes its line out of this file.
 
 #include "shell/Sorvane.h"
 
-bool Sorvane::ValidateCommandParameters(std::vector<std::string>*, int32_t, bool) { return false; }
-
-bool Sorvane::CompileCommandParameter(int32_t, int32_t, int32_t, std::vector<std::string>*)
-{
-    return false;
-}
-
-void Sorvane::RunCommand(int32_t, int32_t) {}
-
-void Sorvane::ExecuteCommand(int32_t, int32_t, int32_t, int32_t, int32_t) {}
-
-bool Sorvane::ValidatePiecewiseInputs(int32_t, int32_t, std::vector<std::string>*) { return false; }
-
-void Sorvane::TrackSelectedTextFrames() {}
+void Sorvane::RunToBlack(int32_t, int32_t, int32_t) {}
+void Sorvane::RunOutline(int32_t, int32_t, int32_t) {}
+void Sorvane::RunTransform(int32_t, int32_t, int32_t) {}
+void Sorvane::RunToColor(int32_t, int32_t, int32_t) {}
+void Sorvane::RunExportSelectionAsPNG(int32_t, int32_t, int32_t) {}
+void Sorvane::RunWrapWithWhiteBox(int32_t, int32_t, int32_t) {}
+void Sorvane::RunLength(int32_t, int32_t, int32_t) {}
+void Sorvane::RunAngle(int32_t, int32_t, int32_t) {}
+void Sorvane::RunLengthSame(int32_t, int32_t, int32_t) {}
+void Sorvane::RunParallel(int32_t, int32_t, int32_t) {}
+void Sorvane::RunTriangle(int32_t, int32_t, int32_t) {}
+void Sorvane::RunCornerDot(int32_t, int32_t, int32_t) {}
+void Sorvane::RunCircleByLine(int32_t, int32_t, int32_t) {}
+void Sorvane::RunFractal(int32_t, int32_t, int32_t) {}
+void Sorvane::RunCutByRect(int32_t, int32_t, int32_t) {}
+void Sorvane::RunDotAtIntersect(int32_t, int32_t, int32_t) {}
+void Sorvane::RunCircByCoordinate(int32_t, int32_t, int32_t) {}
+void Sorvane::RunDotAtMinMax(int32_t, int32_t, int32_t) {}
+void Sorvane::RunCirc3D(int32_t, int32_t, int32_t) {}
 
 void Sorvane::CopySelectionTransformed(const TransformMatrix&, int32_t) {}

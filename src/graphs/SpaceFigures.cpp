@@ -29,12 +29,6 @@ StyleWord CommandLineStyle(int32_t commit, int32_t lineSlot)
            static_cast<StyleWord>(lineSlot & 63);
 }
 
-bool IsCommandCell(int32_t category, int32_t index)
-{
-    return category >= 0 && category < kCommandCategories && index >= 0 &&
-           index < kCommandsPerCategory;
-}
-
 // The frame of a space command, and the art FindFrame3D handed back (null when none).
 struct FoundFrame {
     Frame3D frame;

@@ -2,7 +2,6 @@
 
 #include "shell/Sorvane.h"
 
-void Sorvane::OnCommandPanelEvent(const char*) {}
 void Sorvane::OnToolPanelEvent(const char*) {}
 void Sorvane::OnSettingPanelEvent(const char*) {}
 void Sorvane::On3DSettingPanelEvent(const char*) {}

@@ -6,6 +6,7 @@
 const ContextSuite* sContext = nullptr;
 const UserSuite* sUser = nullptr;
 const FoldersSuite* sFolders = nullptr;
+const FilePathSuite* sFilePath = nullptr;
 const MenuSuite* sMenu = nullptr;
 const UnicodeStringSuite* sUnicodeString = nullptr;
 const MatchingArtSuite* sMatchingArt = nullptr;

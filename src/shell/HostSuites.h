@@ -13,6 +13,7 @@ extern const NotifierSuite* sNotifier;
 extern const ContextSuite* sContext;
 extern const UserSuite* sUser;
 extern const FoldersSuite* sFolders;
+extern const FilePathSuite* sFilePath;
 extern const PluginSuite* sPlugin;
 extern const MenuSuite* sMenu;
 extern const UnicodeStringSuite* sUnicodeString;

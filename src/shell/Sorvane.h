@@ -154,25 +154,44 @@ public:
     // replacing the path; the caller empties the lists.
     void ApplyPathCuts();
 
-    // The current command's parameter check. Without a list, or with statesOnly, whether every
-    // stored state is valid (naming the invalid fields in the list when one is given); with a list
-    // and statesOnly false, compiles every field but skippedField (-1: none) and collects the
-    // error texts; true when none was collected.
+    // ---- The command runner, executor and input checks (bodies in src/commands: CommandRunner.cpp
+    // and CommandChecks.cpp; the dispatch table in CommandDispatch.h).
+
+    // The current command's parameter check (no command in categories 0-3 current: false). With
+    // a list and statesOnly false, compiles every text field but skippedField (-1: none) and
+    // answers whether commandInputErrors is empty, leaving the texts there for the caller.
+    // Otherwise answers whether every text field but skippedField has state 1, naming the others
+    // "parameterValue<field + 1>" in the list when one is given.
     bool ValidateCommandParameters(std::vector<std::string>* errorIds, int32_t skippedField,
                                    bool statesOnly);
-    // Compiles text field `position` of command (category, command) by its field kind; false with
-    // the error text collected (and "parameterValue<position + 1>" added to errorIds) on a failure.
+    // Compiles text field `position` of command (category, command): a field of a compiled kind
+    // gets a new tree in paramExpr[position] (kept with its valid flag cleared when the parse
+    // fails); any other kind is valid unparsed. On a failure the error text (the field's text,
+    // "(", the parse messages, ")") goes to commandInputErrors, "parameterValue<position + 1>" to
+    // errorIds and the state becomes 2; true and state 1 otherwise. False, nothing changed, for
+    // a place outside the input tables.
     bool CompileCommandParameter(int32_t category, int32_t command, int32_t position,
                                  std::vector<std::string>* errorIds);
-    // Compiles the command's fields and runs it with commit, or reports the errors.
-    void RunCommand(int32_t category, int32_t command);
-    // Runs the current command's body as a preview (commit 0) or for good; nothing unless run is 1.
+    // The final run: compiles every text field of the command, runs it committing when no error
+    // text was collected, then reports what was collected ("checkInputError" to the command
+    // panel, one alert of the texts in byte order), clears the figure list and sends
+    // commandUpdateData as "updateValue". True when no error text was collected.
+    bool RunCommand(int32_t category, int32_t command);
+    // Runs the current command's body as a preview (commit 0) or for good; nothing unless run is
+    // 1. Mode 1 and the view invalidated first; the body runs when rebuild is 1 or the figure list
+    // holds no path, and only when every compiled field of (category, index) has a valid tree of
+    // its current text (fields compiled for another command or text are compiled again first).
+    // A preview leaves mode 1 and empties commandInputErrors; a commit commits the commands'
+    // entries, applies the queued copy matrices to copies of the selection and leaves mode 14.
     void ExecuteCommand(int32_t category, int32_t index, int32_t commit, int32_t run,
                         int32_t rebuild);
-    // Whether every boundary, function and explicit value of the piecewise function is valid.
+    // The piecewise check of pieces 0 .. lastPieceIndex (0-7, else false and nothing written):
+    // without a list whether the stored states are all valid; with a list it sets every state
+    // from its tree and names the invalid inputs; true when it named none.
     bool ValidatePiecewiseInputs(int32_t lastPieceIndex, int32_t skipped,
                                  std::vector<std::string>* errorIds);
-    // Records the selected text frames for the transform previews and the selection centre.
+    // Caches the outlines of the selected text frames (not excluded, not cached yet) for the
+    // transform previews and stores the selection's centre in the Annotator's first pick.
     void TrackSelectedTextFrames();
     // Applies the matrix to the selected paths, text frames and compound paths (to copies when
     // flag is set).
@@ -187,6 +206,41 @@ public:
     // Appends one text label of size fontSize to the FigureList.
     void AddTextLabel(const std::string& text, double x, double y, int32_t commitKind,
                       FontKey previewFont, std::string fontName, const char16_t* styleName);
+
+    // ---- Figure command bodies: one per row of the dispatch table (commands/CommandDispatch.h),
+    // each (category, index, commit). Commit 0 previews into the FigureList and leaves the
+    // document as it is; non-zero makes the result part of the document. The bodies not built
+    // yet do nothing (src/commands/CommandServices.cpp, src/graphs/GraphServices.cpp); the space
+    // commands and the graph commands 2.2 and 2.3 are declared with their subsystem.
+    void RunToBlack(int32_t category, int32_t index, int32_t commit);
+    void RunOutline(int32_t category, int32_t index, int32_t commit);
+    void RunTransform(int32_t category, int32_t index, int32_t commit);
+    void RunToColor(int32_t category, int32_t index, int32_t commit);
+    void RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t commit);
+    void RunWrapWithWhiteBox(int32_t category, int32_t index, int32_t commit);
+    void RunLength(int32_t category, int32_t index, int32_t commit);
+    void RunAngle(int32_t category, int32_t index, int32_t commit);
+    void RunLengthSame(int32_t category, int32_t index, int32_t commit);
+    void RunParallel(int32_t category, int32_t index, int32_t commit);
+    void RunTriangle(int32_t category, int32_t index, int32_t commit);
+    void RunCornerDot(int32_t category, int32_t index, int32_t commit);
+    void RunCircleByLine(int32_t category, int32_t index, int32_t commit);
+    void RunFractal(int32_t category, int32_t index, int32_t commit);
+    void RunCutByRect(int32_t category, int32_t index, int32_t commit);
+    void RunDotAtIntersect(int32_t category, int32_t index, int32_t commit);
+    void Run2DAxis(int32_t category, int32_t index, int32_t commit);
+    void RunDotByCoordinate2D(int32_t category, int32_t index, int32_t commit);
+    void RunCircByCoordinate(int32_t category, int32_t index, int32_t commit);
+    void RunDotAtMinMax(int32_t category, int32_t index, int32_t commit);
+    void RunIntegralCurve2D(int32_t category, int32_t index, int32_t commit);
+    void RunDifferentialCurve2D(int32_t category, int32_t index, int32_t commit);
+    void RunCurveArithmetic(int32_t category, int32_t index, int32_t commit);
+    void RunVolumeIntegral(int32_t category, int32_t index, int32_t commit);
+    void RunParameterCurve3D(int32_t category, int32_t index, int32_t commit);
+    void RunCirc3D(int32_t category, int32_t index, int32_t commit);
+    // Command 0.2: the legacy formula (PlaceTypesetFormula with field 0's text,
+    // "var eqPos=false;" and true) while legacyFormulaPending is 1; otherwise nothing.
+    void RunPendingTypesetFormula(int32_t category, int32_t index, int32_t commit);
 
     // Sets panelControllersCreated, applies the host's theme (without drawing resources), creates
     // the eight panel controllers in the order of the panel table, then has each load its
@@ -630,6 +684,9 @@ public:
 
     // The current command's inputs.
     ExprNode* paramExpr[kCommandTextFields] = {};
+    // What each paramExpr tree was compiled from: its command and the text.
+    CommandCell paramExprCommand[kCommandTextFields];
+    std::string paramExprText[kCommandTextFields];
     std::string paramTitle[kCommandTextFields];  // "parameterValue1" .. "parameterValue8"
     std::vector<std::string> commandInputErrors;
     int32_t currentCommandCategory = -1;
@@ -757,6 +814,7 @@ void ForEachReloadedMember(Sorvane& p, Visit&& visit)
     visit(p.uiTheme.dialogFocusRing);
     visit(p.toolInput.paramText);
     visit(p.paramTitle);
+    visit(p.paramExprText);
     visit(p.commandInputErrors);
     visit(p.commandUpdateData);
     visit(p.paramText);

@@ -7,7 +7,6 @@ namespace {
 // Suites the plug-in holds but nothing calls yet: untyped pointers. A suite that gains a
 // declared struct moves to shell/HostSuites.h with a typed pointer.
 const void* sSpPlugIns = nullptr;
-const void* sFilePath = nullptr;
 const void* sSpBlocks = nullptr;
 const void* sSpInterface = nullptr;
 const void* sApplication = nullptr;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -230,14 +231,69 @@ TEST_F(PluginRun, PanelsScenarioPlaysThePanels)
     std::vector<std::string> types;
     for (std::size_t i = panels.size(); i < events.size(); ++i)
         types.push_back(events[i]["message"]["messageType"]);
-    EXPECT_EQ(types, (std::vector<std::string>{"selectTool", "executeCommand", "checkInputError",
-                                               "doSetting", "selectTool"}));
+    EXPECT_EQ(types, (std::vector<std::string>{"selectTool", "executeCommand", "doSetting",
+                                               "selectTool", "checkInputError"}));
     const hostsim::Json& last = events.back()["message"];
     EXPECT_EQ(last["changeTheme"], "1");
     EXPECT_EQ(last["panelBgColor"], "#D9D9D9");
     EXPECT_EQ(j["undoText"], "Undo Transform");
     EXPECT_EQ(j["redoText"], "Redo Transform");
     EXPECT_TRUE(j["appContexts"].empty());
+}
+
+// The command road end to end (examples/commands.scn): the menu opens the graph command on its
+// empty stored inputs (all marked); a failing field is marked and alerted with nothing drawn;
+// mended and previewed; the final run adds the graph to the document and switches previews off;
+// the path picker asks the file dialog and sends the inputs back.
+TEST_F(PluginRun, CommandsScenarioRunsThePanelsCommandRoad)
+{
+    fs::create_directories(dir_ / "out");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/commands.scn'"), 0) << Read(dir_ / "err.txt");
+    const hostsim::Json j = ReadJson("out/commands.json");
+    // After the start-up problems: the failed run's one alert.
+    ASSERT_EQ(j["alerts"].size(), 2u);
+    EXPECT_EQ(j["alerts"][1].get<std::string>().rfind("x^(parameterValue1: ", 0), 0u)
+        << j["alerts"][1];
+
+    std::vector<std::string> types;
+    std::vector<hostsim::Json> errorLists;
+    for (const hostsim::Json& event : j["panelEvents"]) {
+        if (event["panel"] != "com.adobe.illustrator.SorvaneUI.CommandPanel") continue;
+        const hostsim::Json& message = event["message"];
+        if (message["messageType"] == "themeChanged") continue;
+        types.push_back(message["messageType"]);
+        if (message["messageType"] == "checkInputError")
+            errorLists.push_back(message["errorIDList"]);
+        if (message["messageType"] == "updateValue") {
+            EXPECT_EQ(message["updateData"],
+                      hostsim::Json::parse(R"([["previewCommandResults","0"]])"));
+        }
+    }
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"executeCommand", "checkInputError", "checkInputError",
+                                        "checkInputError", "updateValue", "executeCommand"}));
+    ASSERT_EQ(errorLists.size(), 3u);
+    EXPECT_EQ(errorLists[0],
+              hostsim::Json::parse(R"(["parameterValue1","parameterValue2","parameterValue3"])"));
+    EXPECT_EQ(errorLists[1], hostsim::Json::parse(R"(["parameterValue1"])"));
+    EXPECT_TRUE(errorLists[2].empty());
+
+    // The reference segment and the committed graph, a parabola through its vertex (200, 100)
+    // two units wide each side (60 points a unit, the y axis down in the SVG).
+    const std::string svg = Read(dir_ / "out" / "commands.svg");
+    EXPECT_NE(svg.find(R"(<path id="art-2" d="M80 -220 )"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(" 320 -220\""), std::string::npos) << svg;
+
+    std::vector<std::string> dialogs;
+    for (const hostsim::Json& line : LogLines(Read(dir_ / "out" / "commands-log.jsonl"))) {
+        const std::string call = line["call"];
+        if (call == "GetFileDialog" || call == "GetDirectoryDialog")
+            dialogs.push_back(call + " " + line["title"].get<std::string>() + " " +
+                              line["path"].get<std::string>());
+    }
+    EXPECT_EQ(dialogs,
+              (std::vector<std::string>{"GetFileDialog 저장 경로 선택 D:\\worksheets\\sheet.pdf",
+                                        "GetDirectoryDialog 저장 폴더 선택 "}));
 }
 
 // Without the panel bridge library, or without its dispatch, the plug-in works as before and no

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -254,6 +255,7 @@ std::span<const ScenarioCommand> ScenarioRunner::Commands()
         {"menu", 1, 1, "menu NAME", &R::Menu},
         {"notify", 1, 1, "notify TYPE", &R::Notify},
         {"panel", 1, kMany, "panel EXTENSION-ID KEY=VALUE/KEY@=FILE.../TEXT", &R::Panel},
+        {"answer-dialog", 1, 1, "answer-dialog PATH/cancel", &R::AnswerDialog},
         {"save-json", 1, 1, "save-json FILE", &R::Save},
         {"save-svg", 1, 1, "save-svg FILE", &R::Save},
         {"save-preview", 1, 1, "save-preview FILE", &R::Save},
@@ -733,6 +735,13 @@ bool ScenarioRunner::Notify(const std::vector<std::string>& t, std::string* erro
 {
     if (!RequirePlugin(t[0], error)) return false;
     host_.Notify(t[1]);
+    return true;
+}
+
+bool ScenarioRunner::AnswerDialog(const std::vector<std::string>& t, std::string*)
+{
+    host_.dialogAnswers.push_back(t[1] == "cancel" ? std::nullopt
+                                                   : std::optional<std::string>(t[1]));
     return true;
 }
 

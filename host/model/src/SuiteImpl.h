@@ -143,6 +143,13 @@ const UserInterfaceThemeSuite* ThemeTable();
 const ActionManagerSuite* ActionManagerTable();
 const PlacedSuite* PlacedTable();
 const CsxsExtensionSuite* CsxsExtensionTable();
+const FilePathSuite* FilePathTable();
+
+// The user suite's folder and file dialogs (SuitesFilePath.cpp): each takes the next of the
+// host's dialogAnswers, or is cancelled when there is none, and logs its title.
+HostErr AnswerDirectoryDialog(const UnicodeString& title, FilePath* path);
+HostErr AnswerFileDialog(const UnicodeString& title, const std::vector<std::string>* fileTypes,
+                         FilePath* path);
 // SuitesPanelBridge.cpp
 const ContextSuite* ContextTable();
 const StringFormatUtilsSuite* StringFormatUtilsTable();

@@ -124,6 +124,7 @@ const void* SuiteRegistry::Table(std::string_view name)
         HOSTSIM_SUITE(NotifierSuite, NotifierTable),
         HOSTSIM_SUITE(UserSuite, UserTable),
         HOSTSIM_SUITE(FoldersSuite, FoldersTable),
+        HOSTSIM_SUITE(FilePathSuite, FilePathTable),
         HOSTSIM_SUITE(UnicodeStringSuite, UnicodeStringTable),
         HOSTSIM_SUITE(MenuSuite, MenuTable),
         HOSTSIM_SUITE(ToolSuite, ToolTable),

@@ -105,6 +105,8 @@ const UserSuite kUser = {
             return kNoErr;
         });
     },
+    .GetDirectoryDialog = AnswerDirectoryDialog,
+    .GetFileDialog = AnswerFileDialog,
 };
 
 const FoldersSuite kFolders = {

@@ -21,7 +21,9 @@
 // and drives the plug-in's entry with AttachPlugin and the message senders below.
 
 #include <cstdint>
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -98,6 +100,9 @@ public:
     std::vector<ObjectId> cursorManagers;
     std::int32_t currentCursor = 0;
     std::vector<std::string> alerts;  // UTF-8, in order
+    // The answers the user gives the next folder and file dialogs, first the next one: a Windows
+    // path (UTF-8), or nullopt for a cancel. A dialog that finds no answer is cancelled.
+    std::deque<std::optional<std::string>> dialogAnswers;
     std::vector<ViewRect> invalidatedRects;
     std::vector<DrawCall> drawing;  // the last annotation pass
     DrawCall drawerState;           // colour, line and font of the drawer

@@ -100,6 +100,7 @@ private:
     bool Menu(const std::vector<std::string>& t, std::string* error);
     bool Notify(const std::vector<std::string>& t, std::string* error);
     bool Panel(const std::vector<std::string>& t, std::string* error);
+    bool AnswerDialog(const std::vector<std::string>& t, std::string* error);
     bool RefusePlugPlug(const std::vector<std::string>& t, std::string* error);
     bool UiTheme(const std::vector<std::string>& t, std::string* error);
 

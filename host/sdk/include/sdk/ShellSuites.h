@@ -40,6 +40,16 @@ struct NotifierSuite {
                            NotifierHandle* notifier);
 };
 
+// A path of the file system as the host hands it over: a Windows path in UTF-8, and whether it
+// names a folder (a folder chosen in a dialog, or a text ending in a separator). Empty: none.
+struct FilePath {
+    std::string text;
+    bool folder = false;
+};
+
+// What a dialog the user cancelled answers.
+inline constexpr HostErr kUserCanceledErr = FourCharCode("STOP");
+
 struct UserSuite {
     static constexpr const char* kName = "AI User Suite";
     static constexpr int32_t kVersion = 21;
@@ -49,6 +59,26 @@ struct UserSuite {
     HostErr (*DisposeCursorResourceManager)(CursorResourceManager manager);
     // Sets the tool cursor to a cursor resource of the plug-in.
     HostErr (*SetCursor)(int32_t cursorId, CursorResourceManager manager);
+    // A modal dialog with the title in which the user chooses a folder: *path is the folder
+    // chosen; a cancel leaves *path empty and answers kUserCanceledErr.
+    HostErr (*GetDirectoryDialog)(const UnicodeString& title, FilePath* path);
+    // The same for choosing a file, offered among the files whose extensions fileTypes lists
+    // (null: every file).
+    HostErr (*GetFileDialog)(const UnicodeString& title, const std::vector<std::string>* fileTypes,
+                             FilePath* path);
+};
+
+struct FilePathSuite {
+    static constexpr const char* kName = "AI File Path Suite";
+    static constexpr int32_t kVersion = 8;
+    // The path a text (UTF-8) names; a text ending in "\\" or "/" names a folder.
+    HostErr (*SetFromText)(const std::string& text, FilePath* path);
+    // The folder of the path: the path itself when it names a folder, else the folder its file
+    // lies in ("" when it names none); without a trailing separator, in UTF-8.
+    HostErr (*GetDirectory)(const FilePath& path, std::string* folder);
+    // The name of the file the path names without its extension (from its last "." on), in
+    // UTF-8; "" for a folder.
+    HostErr (*GetFileNameNoExt)(const FilePath& path, std::string* name);
 };
 
 // Folder types of the folders suite.

@@ -1,0 +1,135 @@
+// The input checks of the figure commands and of the piecewise function: compiling a command's
+// text fields into paramExpr, checking the stored states, and the piecewise states from their
+// trees.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "expression/Expression.h"
+#include "shell/FieldTables.h"
+#include "shell/Sorvane.h"
+
+namespace {
+
+std::string NumberedId(std::string_view prefix, int32_t number, std::string_view suffix = {})
+{
+    std::string id(prefix);
+    id += std::to_string(number);
+    id += suffix;
+    return id;
+}
+
+std::string FieldId(int32_t field) { return NumberedId("parameterValue", field + 1); }
+
+void Append(std::vector<std::string>* list, std::string id)
+{
+    if (list != nullptr) list->push_back(std::move(id));
+}
+
+// A piecewise tree is valid when it exists and its last parse succeeded.
+bool IsValidTree(const ExprNode* tree) { return tree != nullptr && tree->valid == 1; }
+
+}  // namespace
+
+bool Sorvane::CompileCommandParameter(int32_t category, int32_t command, int32_t position,
+                                      std::vector<std::string>* errorIds)
+{
+    if (!IsCommandCell(category, command) || position < 0 || position >= kCommandTextFields) {
+        return false;
+    }
+    ClearExprErrors();
+    const int32_t kind = FieldKind[category][command][position];
+    if (IsCompiledFieldKind(kind)) {
+        const std::string& text = paramText[category][command][position];
+        DeleteExpr(paramExpr[position]);
+        paramExpr[position] = nullptr;
+        auto* root = new ExprNode();
+        root->SetFlags(static_cast<ExprVarFlags>(kind));
+        paramExpr[position] = root;
+        paramExprCommand[position] = CommandCell{category, command};
+        paramExprText[position] = text;
+        if (!ParseExpr(*root, text, paramTitle[position].c_str())) {
+            std::string error = text;
+            error += '(';
+            error += GetExprErrors();
+            error += ')';
+            commandInputErrors.push_back(std::move(error));
+            Append(errorIds, FieldId(position));
+            paramState[category][command][position] = kParamInvalid;
+            return false;
+        }
+    }
+    paramState[category][command][position] = kParamValid;
+    return true;
+}
+
+bool Sorvane::ValidateCommandParameters(std::vector<std::string>* errorIds, int32_t skippedField,
+                                        bool statesOnly)
+{
+    const int32_t category = currentCommandCategory;
+    const int32_t index = currentCommandIndex;
+    if (!IsCommandCell(category, index)) return false;
+    const int32_t count = FieldCounts[category][index].textCount;
+    if (errorIds != nullptr && !statesOnly) {
+        for (int32_t f = 0; f < count; ++f) {
+            if (f != skippedField) CompileCommandParameter(category, index, f, errorIds);
+        }
+        return commandInputErrors.empty();
+    }
+    bool allValid = true;
+    for (int32_t f = 0; f < count; ++f) {
+        if (f == skippedField || paramState[category][index][f] == kParamValid) continue;
+        allValid = false;
+        Append(errorIds, FieldId(f));
+    }
+    return allValid;
+}
+
+bool Sorvane::ValidatePiecewiseInputs(int32_t lastPieceIndex, int32_t,
+                                      std::vector<std::string>* errorIds)
+{
+    // Pieces 0 .. last and boundaries 0 .. last + 1 must lie inside the tables.
+    if (lastPieceIndex < 0 || lastPieceIndex >= kPieceCount) return false;
+    PiecewiseInput& pw = piecewiseInput;
+    const int32_t last = lastPieceIndex;
+    if (errorIds == nullptr) {
+        for (int32_t b = 0; b <= last + 1; ++b) {
+            if (pw.boundaryState[b] != kParamValid) return false;
+            if (b <= last && pw.pieceState[b] != kParamValid) return false;
+            if (b <= last - 1 && pw.boundaryKind[b] == 2 &&
+                pw.boundaryValueState[b] != kParamValid) {
+                return false;
+            }
+        }
+        return true;
+    }
+    const std::size_t before = errorIds->size();
+    for (int32_t b = 0; b <= last + 1; ++b) {
+        // A boundary between two pieces is named under both of its panel fields.
+        if (IsValidTree(pw.boundaryExpr[b])) {
+            pw.boundaryState[b] = kParamValid;
+        } else {
+            if (b <= last) errorIds->push_back(NumberedId("piecewiseRange", b + 1, "Left"));
+            if (b > 0) errorIds->push_back(NumberedId("piecewiseRange", b, "Right"));
+            pw.boundaryState[b] = kParamInvalid;
+        }
+        if (b <= last) {
+            if (IsValidTree(pw.pieceExpr[b])) {
+                pw.pieceState[b] = kParamValid;
+            } else {
+                errorIds->push_back(NumberedId("piecewiseFunc", b + 1));
+                pw.pieceState[b] = kParamInvalid;
+            }
+        }
+        if (b <= last - 1) {
+            if (pw.boundaryKind[b] != 2 || IsValidTree(pw.boundaryValueExpr[b])) {
+                pw.boundaryValueState[b] = kParamValid;
+            } else {
+                errorIds->push_back(NumberedId("piecewiseFuncVal", b + 1));
+                pw.boundaryValueState[b] = kParamInvalid;
+            }
+        }
+    }
+    return errorIds->size() == before;
+}

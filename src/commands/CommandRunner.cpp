@@ -1,0 +1,142 @@
+// The command runner and executor: the final run of a command with its error report, the
+// executor shared by final runs and previews, and the selected text frames of the transform
+// previews.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "annotator/Annotator.h"
+#include "commands/CommandDispatch.h"
+#include "expression/Expression.h"
+#include "panels/SorvanePanelController.h"
+#include "shell/FieldTables.h"
+#include "shell/HostAlert.h"
+#include "shell/HostSuites.h"
+#include "shell/Sorvane.h"
+
+namespace {
+
+constexpr int32_t kCommandOrigin = 1;
+constexpr int32_t kCommittedKind = 1;
+
+// The legacy formula's label script.
+constexpr const char* kLegacyFormulaScript = "var eqPos=false;";
+
+// Compiles again every compiled field of (category, index) whose tree was compiled for another
+// command or from another text, so that a body reads the trees of its own inputs. True when
+// every compiled field then holds a valid tree.
+bool CompileStaleTrees(Sorvane& p, int32_t category, int32_t index)
+{
+    if (!IsCommandCell(category, index)) return true;
+    const int32_t count = FieldCounts[category][index].textCount;
+    bool allValid = true;
+    for (int32_t f = 0; f < count; ++f) {
+        if (!IsCompiledFieldKind(FieldKind[category][index][f])) continue;
+        const bool current = p.paramExpr[f] != nullptr &&
+                             p.paramExprCommand[f] == CommandCell{category, index} &&
+                             p.paramExprText[f] == p.paramText[category][index][f];
+        if (!current) p.CompileCommandParameter(category, index, f, nullptr);
+        allValid = allValid && p.paramExpr[f] != nullptr && p.paramExpr[f]->valid == 1;
+    }
+    return allValid;
+}
+
+void SendToCommandPanel(const Sorvane& p, const std::string& message)
+{
+    if (p.commandPanel != nullptr) p.commandPanel->SendPanelMessage(message);
+}
+
+}  // namespace
+
+bool Sorvane::RunCommand(int32_t category, int32_t command)
+{
+    bool result = true;
+    // Texts a preview's body left behind are not this run's errors.
+    commandInputErrors.clear();
+    commandUpdateData.clear();
+    std::vector<std::string> errorIds;
+    if (IsCommandCell(category, command)) {
+        const int32_t count = FieldCounts[category][command].textCount;
+        for (int32_t f = 0; f < count; ++f)
+            CompileCommandParameter(category, command, f, &errorIds);
+    }
+    if (commandInputErrors.empty()) ExecuteCommand(category, command, 1, 1, 1);
+    if (!commandInputErrors.empty()) {
+        std::sort(commandInputErrors.begin(), commandInputErrors.end());
+        SendToCommandPanel(*this, BuildCheckInputErrorMessage(errorIds));
+        std::string joined;
+        for (const std::string& text : commandInputErrors) joined += text;
+        ShowHostAlert(joined);
+        result = false;
+    }
+    commandInputErrors.clear();
+    if (annotator != nullptr) {
+        annotator->outlineCache.excludedArts.clear();
+        annotator->figureList.Clear();
+    }
+    if (!commandUpdateData.empty()) {
+        SendToCommandPanel(*this, BuildUpdateValueMessage(commandUpdateData));
+    }
+    return result;
+}
+
+void Sorvane::ExecuteCommand(int32_t category, int32_t index, int32_t commit, int32_t run,
+                             int32_t rebuild)
+{
+    if (run != 1 || annotator == nullptr) return;
+    Annotator& a = *annotator;
+    FigureList& list = a.figureList;
+    a.mode = kModeCommandPreview;
+    a.outlineCache.excludedArts.clear();
+    ArtworkRect view;
+    if (sDocumentView != nullptr && sDocumentView->GetDocumentViewBounds != nullptr &&
+        sDocumentView->GetDocumentViewBounds(nullptr, &view) == kNoErr) {
+        a.InvalidateArtworkRect(view);
+    }
+
+    if ((rebuild == 1 || list.PathCount() == 0) && CompileStaleTrees(*this, category, index)) {
+        // Matrices a previous preview queued belong to that preview's figure.
+        list.copyMatrices.clear();
+        RunCommandBody(*this, currentCommandCategory, currentCommandIndex, category, index, commit);
+    }
+    if (commit == 0) {
+        // A preview reports nothing: texts its body collected would refuse the next final run.
+        commandInputErrors.clear();
+        return;
+    }
+
+    CommitFigureList(kCommittedKind, kCommandOrigin, false);
+    for (const TransformMatrix& matrix : list.copyMatrices) CopySelectionTransformed(matrix, 1);
+    list.copyMatrices.clear();
+    savedAnnotatorMode = kModeCommandPreview;
+    a.mode = kModeAfterCommit;
+}
+
+void Sorvane::RunPendingTypesetFormula(int32_t category, int32_t index, int32_t)
+{
+    if (legacyFormulaPending != 1 || !IsCommandCell(category, index)) return;
+    PlaceTypesetFormula(category, index, paramText[category][index][0], kLegacyFormulaScript, true);
+}
+
+void Sorvane::TrackSelectedTextFrames()
+{
+    if (annotator == nullptr) return;
+    OutlineCache& cache = annotator->outlineCache;
+    std::vector<ArtHandle> frames;
+    if (sMatchingArt != nullptr && sMatchingArt->GetMatchingArt != nullptr) {
+        const MatchingArtSpec spec{kTextFrameArt, kArtSelected, kArtSelected};
+        sMatchingArt->GetMatchingArt(&spec, 1, &frames);
+    }
+    for (ArtHandle frame : frames) {
+        const auto& excluded = cache.excludedArts;
+        if (std::find(excluded.begin(), excluded.end(), frame) != excluded.end()) continue;
+        if (cache.outlines.find(frame) != cache.outlines.end()) continue;
+        annotator->CacheArtOutline(frame);
+    }
+    double x = 0.0;
+    double y = 0.0;
+    SelectionBoundsCenter(&x, &y);
+    annotator->picks[0] = x;
+    annotator->picks[1] = y;
+}
