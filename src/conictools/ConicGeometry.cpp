@@ -12,11 +12,6 @@ namespace {
 // 7.5 degrees in radians, as the constant is written.
 constexpr double kHalfOf15Degrees = 0.1308996938995747;
 
-double Distance(const ArtworkPoint& a, const ArtworkPoint& b)
-{
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
-
 bool AllFinite(const std::vector<double>& values)
 {
     return std::none_of(values.begin(), values.end(), [](double v) { return IsNanOrInfinite(v); });
@@ -107,11 +102,11 @@ ConicPath PlaceBranch(const LocalBranch& local, const ArtworkPoint& c, const Art
 // false when E1 and E2 coincide within the tolerance.
 bool AxisCoordinates(const ConicReference& ref, const ArtworkPoint& p, double* x, double* y)
 {
-    if (IsApproxEqual(Distance(ref.e1, ref.e2), 0.0)) return false;
+    if (IsApproxEqual(PointDistance(ref.e1, ref.e2), 0.0)) return false;
     ArtworkPoint h;
     FootOfPerpendicular(ref.e1.x, ref.e1.y, ref.e2.x, ref.e2.y, p.x, p.y, h.x, h.y);
-    *x = Distance(ref.centre, h);
-    *y = Distance(p, h);
+    *x = PointDistance(ref.centre, h);
+    *y = PointDistance(p, h);
     return !IsNanOrInfinite(*x) && !IsNanOrInfinite(*y);
 }
 
@@ -137,6 +132,19 @@ ConicFit Finish(double a, double b, double* outA, double* outB)
 bool ConicPath::IsFinite() const
 {
     return AllFinite(anchors) && AllFinite(inHandles) && AllFinite(outHandles);
+}
+
+double PointDistance(const ArtworkPoint& a, const ArtworkPoint& b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+bool UnitDirection(const ArtworkPoint& a, const ArtworkPoint& b, ArtworkPoint* u)
+{
+    const double length = PointDistance(a, b);
+    if (IsNanOrInfinite(length) || IsApproxEqual(length, 0.0)) return false;
+    *u = ArtworkPoint{(b.x - a.x) / length, (b.y - a.y) / length};
+    return true;
 }
 
 double ConicArcKappa() { return 4.0 / 3.0 * std::tan(kHalfOf15Degrees); }
@@ -258,15 +266,15 @@ ConicFit EllipseAxes(const ConicReference& ref, const ArtworkPoint& p, int32_t r
     }
     const bool onAxis = IsApproxEqual(y, 0.0);
     if (referMethod == kReferFoci) {
-        const double c = Distance(ref.e1, ref.e2) / 2;
-        if (onAxis && IsLessOrApproxEqual(x, Distance(ref.centre, ref.e1))) {
+        const double c = PointDistance(ref.e1, ref.e2) / 2;
+        if (onAxis && IsLessOrApproxEqual(x, PointDistance(ref.centre, ref.e1))) {
             return ConicFit::OffConic;
         }
         const double m = FocalProduct(x, y, c);
         return Finish(std::sqrt((x * x + y * y + c * c + m) / 2),
                       std::sqrt((x * x + y * y - c * c + m) / 2), a, b);
     }
-    const double major = Distance(ref.e1, ref.centre);
+    const double major = PointDistance(ref.e1, ref.centre);
     if (IsGreaterOrApproxEqual(x, major) || (onAxis && IsLessOrApproxEqual(x, major))) {
         return ConicFit::OffConic;
     }
@@ -284,8 +292,8 @@ ConicFit HyperbolaAxes(const ConicReference& ref, const ArtworkPoint& p, int32_t
     }
     const bool onAxis = IsApproxEqual(y, 0.0);
     if (referMethod == kReferFoci) {
-        const double c = Distance(ref.e1, ref.e2) / 2;
-        if ((onAxis && IsGreaterOrApproxEqual(x, Distance(ref.centre, ref.e1))) ||
+        const double c = PointDistance(ref.e1, ref.e2) / 2;
+        if ((onAxis && IsGreaterOrApproxEqual(x, PointDistance(ref.centre, ref.e1))) ||
             IsApproxEqual(x, 0.0)) {
             return ConicFit::OffConic;
         }
@@ -294,7 +302,7 @@ ConicFit HyperbolaAxes(const ConicReference& ref, const ArtworkPoint& p, int32_t
         return Finish(std::sqrt(std::max(0.0, (x * x + y * y + c * c - m) / 2)),
                       std::sqrt(std::max(0.0, (c * c - x * x - y * y + m) / 2)), a, b);
     }
-    const double transverse = Distance(ref.e1, ref.e2) / 2;
+    const double transverse = PointDistance(ref.e1, ref.e2) / 2;
     if (IsLessOrApproxEqual(x, transverse) || onAxis) return ConicFit::OffConic;
     return Finish(transverse,
                   std::fabs(transverse * y / std::sqrt(x * x - transverse * transverse)), a, b);

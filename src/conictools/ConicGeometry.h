@@ -25,6 +25,13 @@ struct ConicPath {
     bool IsFinite() const;
 };
 
+// |b - a|.
+double PointDistance(const ArtworkPoint& a, const ArtworkPoint& b);
+
+// The unit vector from a to b; false, *u untouched, when the points are within 1e-7 of each
+// other or their distance is not finite.
+bool UnitDirection(const ArtworkPoint& a, const ArtworkPoint& b, ArtworkPoint* u);
+
 // 4/3 tan(7.5 degrees): the handle length of a 30-degree arc of the unit circle.
 double ConicArcKappa();
 

@@ -63,20 +63,6 @@ constexpr CentralConicTexts kHyperbolaTexts = {
     "쌍곡선이 지나는 점은 두 초점을 잇는 선분 바깥의 반직선 위에 있을 수 없습니다.",
     "클릭하면 쌍곡선을 그립니다."};
 
-double Distance(const ArtworkPoint& a, const ArtworkPoint& b)
-{
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
-
-// The unit vector from a to b; false when the points coincide within the tolerance.
-bool UnitDirection(const ArtworkPoint& a, const ArtworkPoint& b, ArtworkPoint* u)
-{
-    const double length = Distance(a, b);
-    if (IsNanOrInfinite(length) || IsApproxEqual(length, 0.0)) return false;
-    *u = ArtworkPoint{(b.x - a.x) / length, (b.y - a.y) / length};
-    return true;
-}
-
 // A parameter that defines a figure: finite and clearly above 0.
 bool IsUsableParameter(double p) { return !IsNanOrInfinite(p) && IsClearlyGreater(p, 0.0); }
 
@@ -177,7 +163,7 @@ bool Annotator::PreviewCircle(AnnotatorMessage*)
     // The circle starts at pick 1 whatever the method.
     ArtworkPoint u;
     if (!UnitDirection(centre, picks[1], &u)) return true;
-    const double r = Distance(centre, picks[1]);
+    const double r = PointDistance(centre, picks[1]);
     const StyleWord style = WorkingStyle(*this, 0) | kClosedWithCentre;
     if (!AddPreviewPath(*this, TwelveArcEllipse(centre, u, r, r), style, PreviewColorCommit)) {
         return true;
@@ -231,7 +217,7 @@ bool Annotator::PreviewParabola(AnnotatorMessage*)
 
     ArtworkPoint u;
     if (!UnitDirection(foot, focus, &u)) return true;
-    const double d = Distance(focus, foot);
+    const double d = PointDistance(focus, foot);
     const ArtworkPoint vertex{(focus.x + foot.x) / 2, (focus.y + foot.y) / 2};
     const StyleWord style = WorkingStyle(*this, 0) | kCommitKindOne;
     if (!AddPreviewPath(*this, ParabolaArc(vertex, u, d, p), style, PreviewColorCommit)) {
@@ -278,7 +264,7 @@ bool Annotator::PreviewHyperbola(AnnotatorMessage*)
             AddPreviewPath(*this, first, style, PreviewColorCommit);
             AddPreviewPath(*this, second, style, PreviewColorCommit);
             const ArtworkPoint start{first.anchors[0], first.anchors[1]};
-            AddDirtySquare(*this, centre, Distance(centre, start) + kHyperbolaMargin);
+            AddDirtySquare(*this, centre, PointDistance(centre, start) + kHyperbolaMargin);
             return true;
         });
 }
