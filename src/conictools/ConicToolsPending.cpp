@@ -4,14 +4,6 @@
 
 #include "annotator/Annotator.h"
 
-bool Annotator::PreviewCircle(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewParabola(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewEllipse(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewHyperbola(AnnotatorMessage*) { return false; }
-
 bool Annotator::PreviewPolynomialApproximation(AnnotatorMessage*) { return false; }
 
 bool Annotator::PreviewFunctionApproximationRectangle(AnnotatorMessage*) { return false; }

@@ -71,6 +71,11 @@ HostErr Sorvane::Message(const char* caller, const char* selector, void* message
         ReportError(error);
         return error;
     }
+    if (Same(caller, kCallerSimToolPanel) && Same(selector, kSelectorToolParamChanged)) {
+        const auto* change = static_cast<const ToolParamMessage*>(message);
+        if (change == nullptr) return kBadParameterErr;
+        return ChangeToolParam(change->kind, change->index, change->value);
+    }
     if (!Same(caller, kCallerAnnotation)) return kNoErr;
     auto* annotatorMessage = static_cast<AnnotatorMessage*>(message);
     if (Same(selector, kSelectorDraw)) {

@@ -505,6 +505,13 @@ public:
     // (ReadToolParameterValue). The line-style tools read the one set kept under tool 0 of their
     // group. Without a tool the parameters are left as they are.
     void SetToolParamsFromInput();
+    // A change made in the native tool panel (kind kToolParamNumber, kToolParamCheck or
+    // kToolParamOption, index 0-3): a number's text goes into ToolInput and its value, read as a
+    // plain decimal number, into toolParams; a check or option goes into both (the line-style
+    // group keeps checks in toolParams only), empties the FigureList and sets the step to 0.
+    // Every change sets toolParamChanged. kBadParameterErr, nothing changed, without a tool or
+    // for a kind or index outside these.
+    HostErr ChangeToolParam(int32_t kind, int32_t index, const char* value);
     // The native panel's messages; true when handled.
     bool HandleToolPanelMessage(std::intptr_t* result, platform::WindowHandle window,
                                 uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);

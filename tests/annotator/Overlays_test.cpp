@@ -122,7 +122,7 @@ TEST(Overlays, HintBox)
 TEST(Overlays, DrawWithAPreviewThatShowsNothing)
 {
     AnnotatorStage f;
-    f.UseTool(kToolIdCircle);
+    f.UseTool(kToolIdGetPartialPath);
     f.a().hintText = "원의 중심을 선택하십시오.";
     AnnotatorMessage m = f.DrawMessage();
     f.a().previewFlags.resultReady = 1;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,13 @@ TEST_F(PluginRun, DemoScenarioWritesItsOutputs)
     }
     EXPECT_TRUE(checked);
     EXPECT_EQ(j["cursor"], 199.0);
+    // The circle tool's two clicks added a closed circle of twelve arcs from (300, 250).
+    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
+    ASSERT_EQ(arts.size(), 3u);
+    EXPECT_EQ(arts[2]["closed"], true);
+    ASSERT_EQ(arts[2]["segments"].size(), 12u);
+    EXPECT_EQ(arts[2]["segments"][0][0], 300.0);
+    EXPECT_EQ(arts[2]["segments"][0][1], 250.0);
     const std::string log = Read(dir_ / "out" / "demo-log.jsonl");
     EXPECT_NE(
         log.find(
@@ -156,6 +164,66 @@ TEST_F(PluginRun, AnnotatorExampleShowsReadoutsHintStripAndAnUnchangedDocument)
         EXPECT_EQ(arts[k]["selected"], selected[k]) << k;
     }
     EXPECT_EQ(j["drawPasses"], 4.0);
+}
+
+// The conics example: every figure committed with its shape (closed, segment count, first
+// anchor), and the previews saved before the last clicks, each with the preview conic in the
+// commit colour, the snap markers and the hint strip.
+TEST_F(PluginRun, ConicsExampleCommitsEveryConic)
+{
+    fs::create_directories(dir_ / "out");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/conics.scn'"), 0) << Read(dir_ / "err.txt");
+    hostsim::Json j = ReadJson("out/conics.json");
+    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
+    const struct {
+        const char* name;
+        bool closed;
+        std::size_t segments;
+        double x, y;
+    } expected[] = {
+        {"the line to pick", false, 2, 80, 380},
+        {"circle through three points", true, 12, 200, 500},
+        {"copy of the picked directrix", false, 2, 80, 380},
+        {"parabola by focus and directrix", false, 3, 170, 411.25},
+        {"parabola by focus and vertex", false, 3, 420, 580},
+        {"its directrix", false, 2, 420, 480},
+        {"ellipse by the Alt-click", true, 12, 630 + std::sqrt(8500.0), 300},
+        {"ellipse through (630, 390)", true, 12, 630 + std::sqrt(13000.0), 300},
+        {"hyperbola, first branch", false, 7, 0, 0},
+        {"hyperbola, second branch", false, 7, 0, 0},
+    };
+    ASSERT_EQ(arts.size(), std::size(expected));
+    for (std::size_t k = 0; k < arts.size(); ++k) {
+        const auto& e = expected[k];
+        EXPECT_EQ(arts[k]["closed"], e.closed) << e.name;
+        ASSERT_EQ(arts[k]["segments"].size(), e.segments) << e.name;
+        if (e.segments == 7) continue;
+        EXPECT_NEAR(arts[k]["segments"][0][0].get<double>(), e.x, 1e-9) << e.name;
+        EXPECT_NEAR(arts[k]["segments"][0][1].get<double>(), e.y, 1e-9) << e.name;
+    }
+    // The branches: the first through the vertex (260, 200), the second mirrored through
+    // (180, 200).
+    EXPECT_NEAR(arts[8]["segments"][3][0].get<double>(), 260.0, 1e-9);
+    EXPECT_NEAR(arts[9]["segments"][3][0].get<double>(), 180.0, 1e-9);
+    EXPECT_NEAR(arts[8]["segments"][0][0].get<double>() + arts[9]["segments"][0][0].get<double>(),
+                440.0, 1e-9);
+
+    const struct {
+        const char* file;
+        const char* hint;
+    } previews[] = {
+        {"conics-circle-preview.svg", ">원이 지나는 점을 선택하십시오.<"},
+        {"conics-parabola-preview.svg",
+         ">클릭하면 선택한 점을 초점으로 하고 선택한 직선을 준선으로 하는 포물선을 그립니다.<"},
+        {"conics-ellipse-preview.svg", ">클릭하면 타원을 그립니다.<"},
+        {"conics-hyperbola-preview.svg", ">클릭하면 쌍곡선을 그립니다.<"},
+    };
+    for (const auto& p : previews) {
+        const std::string svg = Read(dir_ / "out" / p.file);
+        EXPECT_NE(svg.find(p.hint), std::string::npos) << p.file;
+        EXPECT_NE(svg.find(R"(stroke="#bf00bf" stroke-width="3")"), std::string::npos) << p.file;
+        EXPECT_NE(svg.find(R"(fill="#ff7f27")"), std::string::npos) << p.file;
+    }
 }
 
 // The log's lines as JSON, in order.

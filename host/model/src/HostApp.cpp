@@ -229,6 +229,15 @@ HostErr HostApp::GoMenuItem(ObjectId item)
     return Send(kCallerMenu, kSelectorGoMenuItem, &m.d);
 }
 
+HostErr HostApp::ChangeToolParam(std::int32_t kind, std::int32_t index, const std::string& value)
+{
+    ToolParamMessage m;
+    m.kind = kind;
+    m.index = index;
+    m.value = value.c_str();
+    return Send(kCallerSimToolPanel, kSelectorToolParamChanged, &m.d);
+}
+
 bool HostApp::ChooseFlyoutItem(ObjectId panel, std::uint32_t itemId)
 {
     PanelRecord* p = FindPanel(panel);

@@ -252,6 +252,7 @@ std::span<const ScenarioCommand> ScenarioRunner::Commands()
         {"move", 2, kMany, "move X Y [alt] [shift] [cmd]", &R::Cursor},
         {"click", 2, kMany, "click X Y [alt] [shift] [cmd]", &R::Cursor},
         {"deselect-tool", 0, 0, "deselect-tool", &R::DeselectTool},
+        {"tool-param", 3, 3, "tool-param number/check/option INDEX VALUE", &R::ToolParam},
         {"menu", 1, 1, "menu NAME", &R::Menu},
         {"notify", 1, 1, "notify TYPE", &R::Notify},
         {"panel", 1, kMany, "panel EXTENSION-ID KEY=VALUE/KEY@=FILE.../TEXT", &R::Panel},
@@ -712,6 +713,42 @@ bool ScenarioRunner::DeselectTool(const std::vector<std::string>& t, std::string
         return false;
     }
     host_.DeselectTool();
+    return true;
+}
+
+bool ScenarioRunner::ToolParam(const std::vector<std::string>& t, std::string* error)
+{
+    if (!RequirePlugin(t[0], error)) return false;
+    if (host_.selectedTool == 0) {
+        *error = "tool-param needs a selected tool: add a 'tool' line before it";
+        return false;
+    }
+    std::int32_t kind = 0;
+    if (t[1] == "number") {
+        kind = kToolParamNumber;
+    } else if (t[1] == "check") {
+        kind = kToolParamCheck;
+    } else if (t[1] == "option") {
+        kind = kToolParamOption;
+    } else {
+        *error = "tool-param: number, check or option expected, got '" + t[1] + "'";
+        return false;
+    }
+    long long index = 0;
+    long long value = 0;
+    if (!ParseInt(t[2], &index) || index < 0 || index > 3) {
+        *error = "tool-param: the INDEX is 0, 1, 2 or 3, got '" + t[2] + "'";
+        return false;
+    }
+    if (kind != kToolParamNumber && (!ParseInt(t[3], &value) || value < 0 || value > 255)) {
+        *error = "tool-param: a check or option VALUE is a whole number from 0, got '" + t[3] + "'";
+        return false;
+    }
+    if (host_.ChangeToolParam(kind, static_cast<std::int32_t>(index), t[3]) != kNoErr) {
+        *error =
+            "tool-param: the plug-in refused the change (" + ResultText(host_.LastResult()) + ")";
+        return false;
+    }
     return true;
 }
 

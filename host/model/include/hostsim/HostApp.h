@@ -157,6 +157,9 @@ public:
     // annotator with the current view.
     HostErr DrawAnnotations();
     HostErr GoMenuItem(ObjectId item);
+    // A change made in the plug-in's native tool panel (the stand-in's own ToolParamMessage):
+    // kind kToolParamNumber, kToolParamCheck or kToolParamOption, index 0-3, the value as text.
+    HostErr ChangeToolParam(std::int32_t kind, std::int32_t index, const std::string& value);
     // Calls the panel's flyout handler with the item id.
     bool ChooseFlyoutItem(ObjectId panel, std::uint32_t itemId);
     // An event from an HTML panel: hands it to every listener of its type that the plug-in added

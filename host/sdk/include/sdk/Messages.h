@@ -98,6 +98,21 @@ struct TimerMessage {
     TimerHandle timer = nullptr;
 };
 
+// The stand-in host's own message: a change of the active tool's parameter made in the native
+// tool panel, for scenarios and tests to make while the panel has no controls of its own.
+inline constexpr const char* kCallerSimToolPanel = "Sorvane Sim Tool Panel";
+inline constexpr const char* kSelectorToolParamChanged = "Tool Parameter Changed";
+inline constexpr int32_t kToolParamNumber = 0;  // value: the committed text of the edit
+inline constexpr int32_t kToolParamCheck = 1;   // value: "0" off, else on
+inline constexpr int32_t kToolParamOption = 2;  // value: the chosen option, from 0
+
+struct ToolParamMessage {
+    MessageData d;
+    int32_t kind = kToolParamNumber;
+    int32_t index = 0;  // 0-3, in catalogue order
+    const char* value = nullptr;
+};
+
 // The entry point every plug-in exports.
 extern "C" {
 using PluginMainFunction = HostErr (*)(const char* caller, const char* selector, void* message);

@@ -1,0 +1,270 @@
+// The previews of the conic tools: the circle, parabola, ellipse and hyperbola under the cursor,
+// built from the picks of the earlier steps and the snapped cursor. The click on the last step
+// commits the entries of commit kind 1 (Sorvane::ToolMouseDown).
+
+#include <algorithm>
+#include <cmath>
+
+#include "annotator/Annotator.h"
+#include "conictools/ConicGeometry.h"
+#include "conictools/ToolPreview.h"
+#include "geometry/SegmentGeometry.h"
+#include "geometry/Tolerance.h"
+
+namespace {
+
+// Committed by the click (commit kind 1); the circle and ellipse also closed with their centre
+// point shown.
+constexpr StyleWord kCommitKindOne = 0x100000;
+constexpr StyleWord kClosedWithCentre = 0x1C0000;
+
+// The space around a figure that its dirty square leaves.
+constexpr double kCircleMargin = 6.0;
+constexpr double kParabolaMargin = 6.0;
+constexpr double kEllipseMargin = 10.0;
+constexpr double kHyperbolaMargin = 6.0;
+
+// Circle: the hints of steps 0 and 1 by DrawMethod (centre and point, diameter ends, three
+// points).
+constexpr int32_t kCircleMethods = 3;
+constexpr const char* kCircleFirstHints[kCircleMethods] = {"원의 중심을 선택하십시오.",
+                                                           "지름의 한 끝점을 선택하십시오.",
+                                                           "원이 지나는 점을 선택하십시오."};
+constexpr const char* kCircleSecondHints[kCircleMethods] = {"원이 지나는 한 점을 선택하십시오.",
+                                                            "지름의 다른 한 끝점을 선택하십시오.",
+                                                            "원이 지나는 점을 선택하십시오."};
+constexpr int32_t kCircleByThreePoints = 2;
+
+constexpr const char* kParabolaFocusHint = "포물선의 초점을 선택하십시오.";
+constexpr const char* kParabolaDirectrixHint = "포물선의 준선을 선택하십시오.";
+constexpr const char* kParabolaByDirectrixHint =
+    "클릭하면 선택한 점을 초점으로 하고 선택한 직선을 준선으로 하는 포물선을 그립니다.";
+constexpr const char* kParabolaByVertexHint =
+    "클릭하면 첫 번째 점을 초점으로 하고 두 번째 점을 꼭짓점으로 하는 포물선을 그립니다.";
+constexpr int32_t kParabolaByDirectrix = 0;
+constexpr int32_t kParabolaByVertex = 1;
+
+// The texts of the ellipse or hyperbola tool.
+struct CentralConicTexts {
+    const char* firstFocus;
+    const char* otherFocus;
+    const char* centre;
+    const char* offConic;
+    const char* ready;
+};
+
+constexpr CentralConicTexts kEllipseTexts = {
+    "타원의 한 초점을 선택하십시오.", "타원의 다른 한 초점을 선택하십시오.",
+    "타원의 중심을 선택하십시오.", "타원이 지나는 점은 두 초점을 잇는 선분 위의 점일 수 없습니다.",
+    "클릭하면 타원을 그립니다."};
+constexpr CentralConicTexts kHyperbolaTexts = {
+    "쌍곡선의 한 초점을 선택하십시오.", "쌍곡선의 다른 한 초점을 선택하십시오.",
+    "쌍곡선의 중심을 선택하십시오.",
+    "쌍곡선이 지나는 점은 두 초점을 잇는 선분 바깥의 반직선 위에 있을 수 없습니다.",
+    "클릭하면 쌍곡선을 그립니다."};
+
+// A parameter that defines a figure: finite and clearly above 0.
+bool IsUsableParameter(double p) { return !IsNanOrInfinite(p) && IsClearlyGreater(p, 0.0); }
+
+// A path of straight segments through the points (both handles on each anchor).
+ConicPath StraightPath(std::initializer_list<ArtworkPoint> points)
+{
+    ConicPath path;
+    for (const ArtworkPoint& p : points) {
+        path.anchors.push_back(p.x);
+        path.anchors.push_back(p.y);
+    }
+    path.inHandles = path.outHandles = path.anchors;
+    return path;
+}
+
+// The ellipse or hyperbola from its reference points (picks 0 and 1) and the point it passes
+// (pick 2): the hints of steps 0 and 1, and at step 2 the message or the figure. With
+// ReferCenter the first pick is the centre and the second a focus (or axis end, or vertex);
+// the hints ask for them in that order.
+template <class Fit, class Build>
+bool PreviewCentralConic(Annotator& a, const CentralConicTexts& texts, Fit fit, Build build)
+{
+    const bool referCenter = a.toolParams.check[0] != 0;
+    const int32_t referMethod = a.toolParams.option[0];
+    const char* firstHint = referCenter ? texts.centre : texts.firstFocus;
+    switch (a.step) {
+        case 0:
+            SetPreviewHint(a, firstHint);
+            BeginPreviewStep(a, 0);
+            SnapPreviewPick(a);
+            a.previewFlags.stepPreview = 1;
+            return true;
+        case 1:
+            if (referCenter) {
+                SetPreviewHint(a, texts.firstFocus);
+            } else {
+                SetPreviewHint(a, referMethod == kReferFoci ? texts.otherFocus : firstHint);
+            }
+            BeginPreviewStep(a, 1);
+            SnapPreviewPick(a);
+            a.previewFlags.stepPreview = 1;
+            return true;
+        case 2:
+            break;
+        default:
+            return true;
+    }
+    BeginPreviewStep(a, 2);
+    const ArtworkPoint p = SnapPreviewPick(a);
+    a.previewFlags.stepPreview = 1;
+    ArtworkPoint picks[2];
+    if (!ReadPreviewPicks(a, 2, picks)) return true;
+    const ConicReference ref = ConicReferencePoints(picks[0], picks[1], referCenter);
+    double major = 0.0;
+    double minor = 0.0;
+    switch (fit(ref, p, referMethod, &major, &minor)) {
+        case ConicFit::OffConic:
+            SetPreviewHint(a, texts.offConic);
+            return true;
+        case ConicFit::Degenerate:
+            return true;
+        case ConicFit::Defined:
+            break;
+    }
+    ArtworkPoint u;
+    if (!UnitDirection(ref.e1, ref.e2, &u)) return true;
+    if (!build(ref.centre, u, major, minor)) return true;
+    SetPreviewHint(a, texts.ready);
+    a.previewFlags.resultReady = 1;
+    return true;
+}
+
+}  // namespace
+
+bool Annotator::PreviewCircle(AnnotatorMessage*)
+{
+    const int32_t method = toolParams.option[0];
+    if (method < 0 || method >= kCircleMethods) return true;
+    const int32_t lastStep = method == kCircleByThreePoints ? 2 : 1;
+    if (step < 0 || step > lastStep) return true;
+
+    if (step == 0) SetPreviewHint(*this, kCircleFirstHints[method]);
+    if (step == 1) SetPreviewHint(*this, kCircleSecondHints[method]);
+    BeginPreviewStep(*this, step);
+    SnapPreviewPick(*this);
+    previewFlags.stepPreview = 1;
+    if (step < lastStep) return true;
+
+    ArtworkPoint picks[3];
+    if (!ReadPreviewPicks(*this, step + 1, picks)) return true;
+    ArtworkPoint centre = picks[0];
+    if (method == 1) {
+        centre = ArtworkPoint{(picks[0].x + picks[1].x) / 2, (picks[0].y + picks[1].y) / 2};
+    } else if (method == kCircleByThreePoints &&
+               !Circumcentre(picks[0], picks[1], picks[2], &centre)) {
+        return true;
+    }
+    // The circle starts at pick 1 whatever the method.
+    ArtworkPoint u;
+    if (!UnitDirection(centre, picks[1], &u)) return true;
+    const double r = PointDistance(centre, picks[1]);
+    const StyleWord style = WorkingStyle(*this, 0) | kClosedWithCentre;
+    if (!AddPreviewPath(*this, TwelveArcEllipse(centre, u, r, r), style, PreviewColorCommit)) {
+        return true;
+    }
+    AddDirtySquare(*this, centre, r + kCircleMargin);
+    previewFlags.resultReady = 1;
+    return true;
+}
+
+bool Annotator::PreviewParabola(AnnotatorMessage*)
+{
+    const double p = toolParams.numeric[0];
+    const int32_t method = toolParams.option[0];
+    if (step == 0) {
+        SetPreviewHint(*this, kParabolaFocusHint);
+        BeginPreviewStep(*this, 0);
+        SnapPreviewPick(*this);
+        previewFlags.stepPreview = 1;
+        return true;
+    }
+    if (step != 1 || (method != kParabolaByDirectrix && method != kParabolaByVertex)) return true;
+
+    BeginPreviewStep(*this, 1);
+    ArtworkPoint focus;
+    ArtworkPoint foot;  // of the perpendicular from the focus to the directrix
+    if (method == kParabolaByVertex) {
+        SetPreviewHint(*this, kParabolaByVertexHint);
+        const ArtworkPoint vertex = SnapPreviewPick(*this);
+        previewFlags.stepPreview = 1;
+        if (!ReadPick(0, &focus)) return true;
+        foot = ArtworkPoint{2 * vertex.x - focus.x, 2 * vertex.y - focus.y};
+    } else {
+        previewFlags.stepPreview = 1;
+        if (segmentHits.empty()) {
+            SetPreviewHint(*this, kParabolaDirectrixHint);
+            return true;
+        }
+        SetPreviewHint(*this, kParabolaByDirectrixHint);
+        // The picked line is committed with the arc, as a copy of the directrix.
+        const SegmentCandidate& line = segmentHits.front();
+        AddPreviewPath(*this, StraightPath({{line.x0, line.y0}, {line.x1, line.y1}}),
+                       WorkingStyle(*this, thinnestLineIndex) | kCommitKindOne, PreviewColorGuide);
+        if (!ReadPick(0, &focus)) return true;
+        FootOfPerpendicular(line.x0, line.y0, line.x1, line.y1, focus.x, focus.y, foot.x, foot.y);
+    }
+    if (IsNanOrInfinite(foot.x) || IsNanOrInfinite(foot.y) ||
+        (IsApproxEqual(foot.x, focus.x) && IsApproxEqual(foot.y, focus.y)) ||
+        !IsUsableParameter(p)) {
+        return true;
+    }
+
+    ArtworkPoint u;
+    if (!UnitDirection(foot, focus, &u)) return true;
+    const double d = PointDistance(focus, foot);
+    const ArtworkPoint vertex{(focus.x + foot.x) / 2, (focus.y + foot.y) / 2};
+    const StyleWord style = WorkingStyle(*this, 0) | kCommitKindOne;
+    if (!AddPreviewPath(*this, ParabolaArc(vertex, u, d, p), style, PreviewColorCommit)) {
+        return true;
+    }
+    if (method == kParabolaByVertex && toolParams.check[0] != 0) {
+        const ArtworkPoint base{vertex.x - d / 2 * u.x, vertex.y - d / 2 * u.y};
+        const double half = p * d / 2;  // along w(u) = (-u.y, u.x)
+        AddPreviewPath(*this,
+                       StraightPath({{base.x - half * u.y, base.y + half * u.x},
+                                     {base.x + half * u.y, base.y - half * u.x}}),
+                       style, PreviewColorCommit);
+    }
+    AddDirtySquare(*this, vertex, p * d / 2 * std::sqrt(p * p / 4 + 1) + kParabolaMargin);
+    previewFlags.resultReady = 1;
+    return true;
+}
+
+bool Annotator::PreviewEllipse(AnnotatorMessage*)
+{
+    return PreviewCentralConic(
+        *this, kEllipseTexts, EllipseAxes,
+        [this](const ArtworkPoint& centre, const ArtworkPoint& u, double a, double b) {
+            const StyleWord style = WorkingStyle(*this, 0) | kClosedWithCentre;
+            if (!AddPreviewPath(*this, TwelveArcEllipse(centre, u, a, b), style,
+                                PreviewColorCommit)) {
+                return false;
+            }
+            AddDirtySquare(*this, centre, std::max(a, b) + kEllipseMargin);
+            return true;
+        });
+}
+
+bool Annotator::PreviewHyperbola(AnnotatorMessage*)
+{
+    const double T = toolParams.numeric[0];
+    return PreviewCentralConic(
+        *this, kHyperbolaTexts, HyperbolaAxes,
+        [this, T](const ArtworkPoint& centre, const ArtworkPoint& u, double a, double b) {
+            ConicPath first;
+            ConicPath second;
+            if (!HyperbolaBranches(centre, u, a, b, T, &first, &second)) return false;
+            const StyleWord style = WorkingStyle(*this, 0) | kCommitKindOne;
+            AddPreviewPath(*this, first, style, PreviewColorCommit);
+            AddPreviewPath(*this, second, style, PreviewColorCommit);
+            const ArtworkPoint start{first.anchors[0], first.anchors[1]};
+            AddDirtySquare(*this, centre, PointDistance(centre, start) + kHyperbolaMargin);
+            return true;
+        });
+}
