@@ -11,15 +11,3 @@ bool Annotator::PreviewParabola(AnnotatorMessage*) { return false; }
 bool Annotator::PreviewEllipse(AnnotatorMessage*) { return false; }
 
 bool Annotator::PreviewHyperbola(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewPolynomialApproximation(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewFunctionApproximationRectangle(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewIntegralArea(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewFillPath(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewGetPartialPath(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewDrawAxis(AnnotatorMessage*) { return false; }
