@@ -243,10 +243,11 @@ TEST_F(AxisRangeToolTest, RectanglesBetweenTheCurveAndAHorizontalLine)
 {
     Select(kToolIdFunctionApproximationRectangle);
     a_->toolParams.numeric[0] = 4;
-    const StyleWord line = a_->currentMasterRow[0] & 63;
-    EXPECT_EQ(line, 1u);
     PickRange();
     Move(50, -20);
+    ASSERT_NE(a_->currentMasterRow, nullptr);
+    const StyleWord line = a_->currentMasterRow[0] & 63;
+    EXPECT_EQ(line, 1u);
     const std::vector<int32_t> rectangles = EntriesOfStyle(0x1fffc0 | line);
     ASSERT_EQ(rectangles.size(), 4u);
     const double tops[] = {0, 6.25, 25, 56.25};

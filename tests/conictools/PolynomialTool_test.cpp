@@ -13,6 +13,7 @@
 #include "annotator/ToolScratchNames.h"
 #include "conictools/PolynomialTool.h"
 #include "conictools/ToolSession.h"
+#include "geometry/Tolerance.h"
 
 namespace {
 
@@ -27,12 +28,21 @@ bool SolveByBordering(const Conditions& conditions, double inverse[kPolySize][kP
     return true;
 }
 
-// The largest |P^(o)(X) - V| over the conditions.
+// The largest |P^(o)(X) - V| over the conditions, each relative to the size of the terms it
+// sums (the conditioning of a power basis grows fast with the degree).
 double LargestResidual(const std::vector<double>& c, const Conditions& conditions)
 {
     double worst = 0.0;
     for (const PolynomialCondition& k : conditions) {
-        worst = std::max(worst, std::fabs(EvaluatePolynomial(c, k.order, k.x) - k.value));
+        double size = std::fabs(k.value);
+        for (std::size_t i = 0; i < c.size(); ++i) {
+            const int m = static_cast<int>(i) + 1;
+            if (m >= k.order) {
+                size += std::fabs(FallingFactorial(m, k.order) * c[i] * std::pow(k.x, m - k.order));
+            }
+        }
+        const double error = std::fabs(EvaluatePolynomial(c, k.order, k.x) - k.value);
+        worst = std::max(worst, error / (1.0 + size));
     }
     return worst;
 }
@@ -101,7 +111,7 @@ TEST(PolynomialAlgebra, BorderedInverseMeetsRandomConditions)
         if (!SolveByBordering(conditions, inverse)) continue;
         ++solved;
         const std::vector<double> c = PolynomialCoefficients(inverse, conditions);
-        EXPECT_LT(LargestResidual(c, conditions), 1e-6);
+        EXPECT_LT(LargestResidual(c, conditions), 1e-9);
     }
     EXPECT_GT(solved, 150) << "the property was checked on too few systems";
 }

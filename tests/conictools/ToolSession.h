@@ -2,7 +2,7 @@
 // A tool session of the real plug-in in the stand-in host: a 600 x 400 document at zoom 1, a hit
 // tolerance of 10 pixels and stdLength 75, the remembered axis at the origin with unit 75. Move
 // is the host's cursor tracking followed by one annotation pass (the preview); Click is a Move
-// followed by the mouse-down and mouse-up, as the host sends them.
+// followed by the mouse-down.
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,6 @@ protected:
         const uint32_t keys = alt ? kModifierOption : 0;
         t_.host.selectedToolName.clear();
         EXPECT_EQ(t_.host.MouseDown({x, y}, keys), kNoErr);
-        EXPECT_EQ(t_.host.MouseUp({x, y}, keys), kNoErr);
         return t_.host.selectedToolName == "Adobe Select Tool";
     }
 

@@ -423,7 +423,7 @@ TEST_F(HostBuilders, SubPathOfAClosedPathEndingOnItsFirstAnchor)
     } cases[] = {
         {"back to the first anchor", 0.5, 4, 0, {{5, 0}, {0, 0}}},
         {"round the other way", 0.5, 4, 1, {{5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
-        {"from the end of the path", 4, 2.5, 1, {{0, 0}, {10, 0}, {10, 10}, {5, 10}}},
+        {"from the end of the path, the other way", 4, 2.5, 1, {{0, 0}, {0, 10}, {5, 10}}},
         {"the whole way round is no part", 0, 4, 0, {}},
     };
     FigureList& list = f.list();

@@ -309,20 +309,29 @@ TEST_F(ToolMouseDownTest, CoordinateToolsRememberTheAxis)
     EXPECT_EQ(p_->lastAxisOriginY, 4);
 }
 
-// The partial path's source art goes when its figure is finished; with Alt the align tool
-// keeps the selection's centre as its picked point.
+// The partial path's source art goes when its figure is finished and its part was committed;
+// with Alt the align tool keeps the selection's centre as its picked point.
 TEST_F(ToolMouseDownTest, PartialPathDisposesItsSourceAndAlignKeepsTheCentre)
 {
     const ArtHandle source =
         t_.host.AddStraightPath({{0, 0}, {100, 0}}, false, hostsim::BlackStroke(1), false);
     Select(142);
-    a_->step = 1;
-    a_->toolScratch.pickedArts[0] = source;
-    a_->picks[0] = 0.5;
-    a_->picks[1] = 0.75;
-    a_->previewFlags.stepPreview = 1;
-    EXPECT_TRUE(Click(true));  // finished although Alt is held: an art waits to be disposed of
-    EXPECT_EQ(t_.host.FindArt(source), nullptr);
+    for (bool partAdded : {false, true}) {
+        SCOPED_TRACE(partAdded);
+        a_->step = 1;
+        a_->toolScratch.pickedArts[0] = source;
+        a_->picks[0] = 0.5;
+        a_->picks[1] = 0.75;
+        a_->figureList.Clear();
+        if (partAdded) {
+            ASSERT_TRUE(
+                a_->figureList.AddSubPath(source, 0.5, 0.75, 0x1013fffe, PreviewColorCommit));
+        }
+        a_->previewFlags.stepPreview = 1;
+        // Finished although Alt is held when an art waits to be disposed of.
+        EXPECT_EQ(Click(true), partAdded);
+        EXPECT_EQ(t_.host.FindArt(source) == nullptr, partAdded);
+    }
 
     t_.host.AddStraightPath({{0, 0}, {100, 50}}, false, hostsim::BlackStroke(1), true);
     Select(141);
