@@ -100,7 +100,8 @@ bool Annotator::PreviewFillPath(AnnotatorMessage*)
         ChooseSnapPoint(p, radius, kFillMarkerStyle, 0, 0, 1, 1, 0, 0);
         FillStartPending(*this) = 1;
         current = p;
-        ReadPick(base, &current);
+        // A closing draw ends exactly at the start, wherever the snap put its marker.
+        if (!closing) ReadPick(base, &current);
         picks[kFillCurrentParam] = kNoParameter;
         if (FillStarted(*this) == 0) {
             figureList.AddPlaceholder();
