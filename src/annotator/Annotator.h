@@ -251,6 +251,14 @@ public:
     bool PreviewGetPartialPath(AnnotatorMessage* message);
     bool PreviewSetOriginLength(AnnotatorMessage* message);
     bool PreviewDrawAxis(AnnotatorMessage* message);
+    // The picking of an axis and of a stretch of a curve that the Riemann-sum and integral-area
+    // tools share (src/conictools/AxisRangeTools.cpp): the step of this draw under the two
+    // options, with *ready (it is the last step) and *drawn (it drew what the figure needs); and
+    // the axis points A, B and the range ends P1, P2 read back from the earlier steps' entries,
+    // false when an entry does not hold its point.
+    void PreviewAxisRangeStep(int32_t selectionOrder, int32_t axisMethod, bool* ready, bool* drawn);
+    bool ReadAxisAndRange(int32_t selectionOrder, int32_t axisMethod, ArtworkPoint* a,
+                          ArtworkPoint* b, ArtworkPoint* p1, ArtworkPoint* p2) const;
 
     // The preview of a ToolId (the line-style tools share one); null for an id without one.
     using Preview = bool (Annotator::*)(AnnotatorMessage*);

@@ -338,6 +338,16 @@ bool FigureList::AddSubPath(ArtHandle art, double u0, double u1, StyleWord style
     }
     const PathGeometry path(art);
     const double last = path.segmentCount;
+    // On a closed path the end of the last segment is anchor 0 itself: read it as 0, so that a
+    // part ending there never carries a zero-length segment and one point gives one part.
+    if (path.closed) {
+        if (IsApproxEqual(u0, last)) u0 = 0.0;
+        if (IsApproxEqual(u1, last)) u1 = 0.0;
+        if (IsApproxEqual(u0, u1)) {
+            AddPlaceholder();
+            return false;
+        }
+    }
     if (u1 > u0) {
         if (u0 < 0) u0 = 0;
         if (u1 > last) u1 = last;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "annotator/Annotator.h"
+#include "annotator/ToolScratchNames.h"
 #include "geometry/NearestPoint.h"
 #include "shell/Catalog.h"
 #include "shell/HostSuites.h"
@@ -39,6 +40,7 @@ int32_t Advance(int32_t step, int32_t n)
 // What a click left to do after the step rule.
 struct ClickMarks {
     bool alignCentre = false;
+    ArtHandle committed = nullptr;  // the art the click's commit made, if any
 };
 
 // Remembers an axis value set by a coordinate tool: the remembered axis becomes valid and the
@@ -56,20 +58,22 @@ void ApplyFillRule(Sorvane& plugin, Annotator& a)
     double* picks = a.picks;
     t.pickedArts[2] = t.pickedArts[0];
     t.pickedArts[3] = t.pickedArts[1];
-    picks[4] = picks[2];
-    picks[5] = picks[3];
-    picks[8] = picks[6];
+    picks[kFillLastX] = picks[kFillCurrentX];
+    picks[kFillLastX + 1] = picks[kFillCurrentX + 1];
+    picks[kFillLastParam] = picks[kFillCurrentParam];
     picks[9] = picks[7];
-    t.pickFlags[2] = t.pickFlags[0];
-    t.pickFlags[3] = t.pickFlags[1];
+    FillStarted(a) = FillStartPending(a);
+    FillPieceDone(a) = FillPiecePending(a);
 
-    if (t.pickStateB >= 1) t.pickedArts[6] = t.pickedArts[0];
-    if (t.pickStateB == 2) {
-        picks[8] = kNoValue;
-        if (t.pickFlags[2] == 0) picks[6] = kNoValue;
+    const int32_t kind = FillPickKindOf(a);
+    if (kind >= 1) t.pickedArts[kFillTracedCurve] = t.pickedArts[kFillCurveUnderCursor];
+    if (kind == 2) {
+        picks[kFillLastParam] = kNoValue;
+        if (FillStarted(a) == 0) picks[kFillCurrentParam] = kNoValue;
         ArtworkRect bounds;
-        if (t.pickedArts[6] != nullptr && sArt != nullptr && sArt->GetArtBounds != nullptr &&
-            sArt->GetArtBounds(t.pickedArts[6], &bounds) == kNoErr) {
+        ArtHandle traced = t.pickedArts[kFillTracedCurve];
+        if (traced != nullptr && sArt != nullptr && sArt->GetArtBounds != nullptr &&
+            sArt->GetArtBounds(traced, &bounds) == kNoErr) {
             const double width = bounds.right - bounds.left;
             const double height = bounds.top - bounds.bottom;
             double radius = kFillSearchFraction * (width > height ? width : height);
@@ -78,10 +82,10 @@ void ApplyFillRule(Sorvane& plugin, Annotator& a)
             }
             double u = kNoValue;
             bool atEnd = false;
-            if (FindNearestPointOnPathArt(t.pickedArts[6], picks[4], picks[5], radius, &u,
-                                          &atEnd) &&
+            if (FindNearestPointOnPathArt(traced, picks[kFillLastX], picks[kFillLastX + 1], radius,
+                                          &u, &atEnd) &&
                 u != kNoValue) {
-                picks[8] = u;
+                picks[kFillLastParam] = u;
             }
         }
     }
@@ -94,8 +98,8 @@ void ApplyFillRule(Sorvane& plugin, Annotator& a)
         const int32_t e = 2 * k + 1;
         if (e >= entries) break;
         const auto i = static_cast<std::size_t>(e);
-        if (StyleCommitKind(list.styleWords[i]) == 0 && t.pickedArts[6] != nullptr &&
-            list.referenceArts[i] != t.pickedArts[6]) {
+        if (StyleCommitKind(list.styleWords[i]) == 0 && t.pickedArts[kFillTracedCurve] != nullptr &&
+            list.referenceArts[i] != t.pickedArts[kFillTracedCurve]) {
             list.styleWords[i] = kPlaceholderStyle;
             list.referenceArts[i] = nullptr;
         }
@@ -103,30 +107,37 @@ void ApplyFillRule(Sorvane& plugin, Annotator& a)
 
     if (a.step < 1) {
         ++a.step;
-    } else if (t.pickStateA == 1) {
+    } else if (FillClosing(a) == 1) {
+        // The figure is finished; the next one (after an Alt-click) starts afresh, from no
+        // last fixed point.
         a.step = 0;
         for (uint8_t& flag : t.pickFlags) flag = 0;
-        t.pickStateA = -1;
-        t.pickStateB = -1;
+        FillClosing(a) = -1;
+        FillPickKindOf(a) = -1;
         for (int i = 0; i < 8; ++i) t.pickedArts[i] = nullptr;
-        picks[10] = picks[8] = picks[6] = kNoValue;
+        picks[10] = picks[kFillLastParam] = picks[kFillCurrentParam] = kNoValue;
+        picks[kFillLastX] = picks[kFillLastX + 1] = kNoPick;
     } else {
         ++a.step;
     }
 }
 
-// The polynomial tool's click: two points at least, finished by a click without Alt.
+// The polynomial tool's click: two points at least, finished by a click without Alt. A pick
+// that left the preview's system singular fixes nothing, and an Alt-click past the last pick
+// leaves the step where it is, so that no later preview reads a pick the list does not hold.
 void ApplyPolynomialRule(Annotator& a, bool alt)
 {
     ToolScratch& t = a.toolScratch;
-    t.pickFlags[2] = t.pickFlags[0];
+    PolyStarted(a) = PolyStartedNext(a);
     t.pickFlags[3] = t.pickFlags[1];
+    if (PolyConditionsPerClick(a) == 0) return;
+    const int32_t perClick = PolyConditionsPerClick(a) == 2 ? 2 : 1;
     if (a.step >= 2 && !alt) {
         a.step = 0;
         return;
     }
-    a.step = Advance(a.step, kPolynomialStepCycle);
-    if (t.pickStateA == 2) a.step = Advance(a.step, kPolynomialStepCycle);
+    if (a.step + perClick >= kPolynomialStepCycle) return;
+    a.step += perClick;
     // The points confirmed so far: the first step - 1 rows and columns of the preview's system.
     const int32_t n = std::min(a.step - 1, kPolySize);
     for (int32_t r = 0; r < n; ++r) {
@@ -213,9 +224,10 @@ void ApplyStepRule(Sorvane& plugin, Annotator& a, ClickMarks& marks)
             break;
         case kToolIdGetPartialPath:
             step = Advance(step, 2);
-            // The partial path replaces its source: the source goes when the figure is finished.
+            // The partial path replaces its source: the source goes when the figure is finished,
+            // and only when the part did reach the document.
             if (step == 0 && a.toolScratch.pickedArts[0] != nullptr && a.picks[0] != kNoValue &&
-                a.picks[1] != kNoValue) {
+                a.picks[1] != kNoValue && marks.committed != nullptr) {
                 a.disposeArts[a.toolScratch.pickedArts[0]] = 1;
             }
             break;
@@ -300,6 +312,7 @@ HostErr Sorvane::ToolMouseDown(ToolMessage*)
     const ToolPreviewFlags flags = a.previewFlags;
     if (flags.resultReady != 0 || flags.stepPreview != 0) {
         ArtHandle committed = CommitFigureList(kToolCommitKind, kToolOrigin, false);
+        marks.committed = committed;
         if (flags.stepPreview != 0) {
             a.previousStep = a.step >= 1 ? a.step : -1;
             ApplyStepRule(*this, a, marks);

@@ -409,4 +409,36 @@ TEST_F(HostBuilders, SubPathOfAClosedPathTakesTheOtherWayWithAlt)
     for (int k = 0; k < 4; ++k) ExpectPoint(list.anchors[1], k, other[k].x, other[k].y, 1e-9);
 }
 
+// On a closed path the end of the last segment is its first anchor: a part ending there has no
+// zero-length segment, either way round, and the two ways are the two arcs.
+TEST_F(HostBuilders, SubPathOfAClosedPathEndingOnItsFirstAnchor)
+{
+    const ArtHandle square = f.host.AddStraightPath({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true,
+                                                    hostsim::BlackStroke(1), false);
+    const struct {
+        const char* name;
+        double u0, u1;
+        uint8_t alt;
+        std::vector<ArtworkPoint> anchors;
+    } cases[] = {
+        {"back to the first anchor", 0.5, 4, 0, {{5, 0}, {0, 0}}},
+        {"round the other way", 0.5, 4, 1, {{5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}},
+        {"from the end of the path, the other way", 4, 2.5, 1, {{0, 0}, {0, 10}, {5, 10}}},
+        {"the whole way round is no part", 0, 4, 0, {}},
+    };
+    FigureList& list = f.list();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.Clear();
+        f.annotator->altKey = c.alt;
+        EXPECT_EQ(list.AddSubPath(square, c.u0, c.u1, 0x013ffc0u, PreviewColorCommit),
+                  !c.anchors.empty());
+        ASSERT_EQ(list.PathCount(), 1);
+        ASSERT_EQ(list.pointCounts[0], static_cast<int32_t>(c.anchors.size()));
+        for (std::size_t k = 0; k < c.anchors.size(); ++k) {
+            ExpectPoint(list.anchors[0], static_cast<int>(k), c.anchors[k].x, c.anchors[k].y, 1e-9);
+        }
+    }
+}
+
 }  // namespace

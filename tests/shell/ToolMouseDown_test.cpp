@@ -133,9 +133,19 @@ TEST_F(ToolMouseDownTest, StepRulesByToolOptionsAndAlt)
         {"polynomial: second point", 120, {0, 0, 0}, 0, -1, false, 1, 2, false},
         {"polynomial: finished", 120, {0, 0, 0}, 0, -1, false, 2, 0, true},
         {"polynomial: Alt adds a point", 120, {0, 0, 0}, 0, -1, true, 2, 3, false},
-        {"polynomial: Alt wraps at 8", 120, {0, 0, 0}, 0, -1, true, 7, 0, false},
+        {"polynomial: Alt past the eighth pick stays", 120, {0, 0, 0}, 0, -1, true, 7, 7, false},
         {"polynomial: a point with two conditions", 120, {0, 0, 0}, 0, 2, false, 0, 2, false},
-        {"polynomial: two conditions with Alt wrap", 120, {0, 0, 0}, 0, 2, true, 6, 0, false},
+        {"polynomial: two conditions past the eighth pick stay",
+         120,
+         {0, 0, 0},
+         0,
+         2,
+         true,
+         6,
+         6,
+         false},
+        {"polynomial: a singular pick neither advances", 120, {0, 0, 0}, 0, 0, true, 3, 3, false},
+        {"polynomial: nor finishes", 120, {0, 0, 0}, 0, 0, false, 3, 3, false},
         {"rectangles, axis method 1: by 3", 121, {0, 0, 1}, 0, -1, false, 2, 0, true},
         {"rectangles, axis method 3: by 4", 121, {0, 0, 3}, 0, -1, false, 2, 3, false},
         {"rectangles, axis method 3: last", 121, {0, 0, 3}, 0, -1, false, 3, 0, true},
@@ -299,20 +309,29 @@ TEST_F(ToolMouseDownTest, CoordinateToolsRememberTheAxis)
     EXPECT_EQ(p_->lastAxisOriginY, 4);
 }
 
-// The partial path's source art goes when its figure is finished; with Alt the align tool
-// keeps the selection's centre as its picked point.
+// The partial path's source art goes when its figure is finished and its part was committed;
+// with Alt the align tool keeps the selection's centre as its picked point.
 TEST_F(ToolMouseDownTest, PartialPathDisposesItsSourceAndAlignKeepsTheCentre)
 {
     const ArtHandle source =
         t_.host.AddStraightPath({{0, 0}, {100, 0}}, false, hostsim::BlackStroke(1), false);
     Select(142);
-    a_->step = 1;
-    a_->toolScratch.pickedArts[0] = source;
-    a_->picks[0] = 0.5;
-    a_->picks[1] = 0.75;
-    a_->previewFlags.stepPreview = 1;
-    EXPECT_TRUE(Click(true));  // finished although Alt is held: an art waits to be disposed of
-    EXPECT_EQ(t_.host.FindArt(source), nullptr);
+    for (bool partAdded : {false, true}) {
+        SCOPED_TRACE(partAdded);
+        a_->step = 1;
+        a_->toolScratch.pickedArts[0] = source;
+        a_->picks[0] = 0.5;
+        a_->picks[1] = 0.75;
+        a_->figureList.Clear();
+        if (partAdded) {
+            ASSERT_TRUE(
+                a_->figureList.AddSubPath(source, 0.5, 0.75, 0x1013fffe, PreviewColorCommit));
+        }
+        a_->previewFlags.stepPreview = 1;
+        // Finished although Alt is held when an art waits to be disposed of.
+        EXPECT_EQ(Click(true), partAdded);
+        EXPECT_EQ(t_.host.FindArt(source) == nullptr, partAdded);
+    }
 
     t_.host.AddStraightPath({{0, 0}, {100, 50}}, false, hostsim::BlackStroke(1), true);
     Select(141);
