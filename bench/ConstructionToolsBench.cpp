@@ -100,7 +100,9 @@ struct ToolStage : figuresdemo::FigureStage {
         ToolMessage move;
         move.cursor = at;
         plugin.TrackToolCursor(&move);
+        // The stand-in keeps every drawing call and invalidated rectangle; a cycle starts afresh.
         host.drawing.clear();
+        host.invalidatedRects.clear();
         plugin.DrawAnnotation(&drawMessage);
     }
 
