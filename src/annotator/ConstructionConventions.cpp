@@ -19,9 +19,9 @@ int32_t ClampedPixel(double v)
     return static_cast<int32_t>(std::clamp(v, lo, hi));
 }
 
-bool IsFinitePoint(const ArtworkPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 }  // namespace
+
+bool IsFinitePoint(const ArtworkPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 void BeginToolStep(Annotator& a)
 {
@@ -146,5 +146,17 @@ bool FirstSegmentHit(const Annotator& a, StraightSegment* segment)
     const StraightSegment s{{c.x0, c.y0}, {c.x1, c.y1}};
     if (IsDegenerateSegment(s) || !IsFiniteSegment(s)) return false;
     *segment = s;
+    return true;
+}
+
+bool DirectionOfLength(const StraightSegment& s, double length, ArtworkPoint* h)
+{
+    if (h == nullptr || IsDegenerateSegment(s)) return false;
+    const double dx = s.to.x - s.from.x;
+    const double dy = s.to.y - s.from.y;
+    const double scale = length / std::hypot(dx, dy);
+    const ArtworkPoint scaled{dx * scale, dy * scale};
+    if (!IsFinitePoint(scaled)) return false;
+    *h = scaled;
     return true;
 }

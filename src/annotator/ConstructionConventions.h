@@ -42,7 +42,8 @@ struct StraightSegment {
     ArtworkPoint to;
 };
 
-// Whether both points of the segment are finite.
+// Whether both coordinates of the point, or both points of the segment, are finite.
+bool IsFinitePoint(const ArtworkPoint& p);
 bool IsFiniteSegment(const StraightSegment& s);
 
 // Appends the segments as straight entries (two points, handles on the anchors, no arrowheads,
@@ -76,3 +77,7 @@ bool FirstSegmentHit(const Annotator& a, StraightSegment* segment);
 
 // Whether the segment's ends agree within 1e-7 in both coordinates: no direction.
 bool IsDegenerateSegment(const StraightSegment& s);
+
+// The segment's direction (to - from) scaled to the length; false, *h untouched, for a segment
+// without direction or a result that is not finite.
+bool DirectionOfLength(const StraightSegment& s, double length, ArtworkPoint* h);

@@ -29,8 +29,6 @@ constexpr const char* kHintLineEnd = "끝점을 선택하십시오.";
 // DrawOrder 1 of the foot and the parallel: the segment is picked first.
 constexpr int32_t kSegmentFirst = 1;
 
-bool IsFinite(const ArtworkPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
-
 bool Finished(const StraightSegment& s, StraightSegment* out)
 {
     if (!IsFiniteSegment(s)) return false;
@@ -63,7 +61,7 @@ void PreviewPickedSegment(Annotator& a)
 bool PerpendicularFootSegment(const StraightSegment& line, const ArtworkPoint& p,
                               StraightSegment* out)
 {
-    if (out == nullptr || IsDegenerateSegment(line) || !IsFinite(p)) return false;
+    if (out == nullptr || IsDegenerateSegment(line) || !IsFinitePoint(p)) return false;
     double fx = 0.0;
     double fy = 0.0;
     FootOfPerpendicular(line.from.x, line.from.y, line.to.x, line.to.y, p.x, p.y, fx, fy);
@@ -73,26 +71,18 @@ bool PerpendicularFootSegment(const StraightSegment& line, const ArtworkPoint& p
 bool ParallelLineSegment(const StraightSegment& direction, const ArtworkPoint& p, double length,
                          StraightSegment* out)
 {
-    if (out == nullptr || IsDegenerateSegment(direction)) return false;
-    const double dx = direction.to.x - direction.from.x;
-    const double dy = direction.to.y - direction.from.y;
-    const double scale = length / std::hypot(dx, dy);
-    const double hx = dx * scale;
-    const double hy = dy * scale;
-    return Finished(StraightSegment{{p.x + hx, p.y + hy}, {p.x - hx, p.y - hy}}, out);
+    ArtworkPoint h;
+    if (out == nullptr || !DirectionOfLength(direction, length, &h)) return false;
+    return Finished(StraightSegment{{p.x + h.x, p.y + h.y}, {p.x - h.x, p.y - h.y}}, out);
 }
 
 bool TwoPointLineSegment(const ArtworkPoint& a, const ArtworkPoint& b, double firstLength,
                          double secondLength, StraightSegment* out)
 {
-    if (out == nullptr || IsDegenerateSegment(StraightSegment{a, b})) return false;
-    const double dx = b.x - a.x;
-    const double dy = b.y - a.y;
-    const double d = std::hypot(dx, dy);
-    const double ux = dx / d;
-    const double uy = dy / d;
-    return Finished(StraightSegment{{a.x - firstLength * ux, a.y - firstLength * uy},
-                                    {b.x + secondLength * ux, b.y + secondLength * uy}},
+    ArtworkPoint u;
+    if (out == nullptr || !DirectionOfLength(StraightSegment{a, b}, 1.0, &u)) return false;
+    return Finished(StraightSegment{{a.x - firstLength * u.x, a.y - firstLength * u.y},
+                                    {b.x + secondLength * u.x, b.y + secondLength * u.y}},
                     out);
 }
 

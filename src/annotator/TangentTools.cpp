@@ -290,19 +290,12 @@ bool Annotator::PreviewTangentLine(AnnotatorMessage*)
     // The direction first: a point without one gets no tangent, and nothing else is marked.
     const double t = candidate->t;
     const ArtworkPoint p{candidate->hitX, candidate->hitY};
-    const ArtworkPoint q = TangentReferencePoint(*candidate, t);
-    const double dx = p.x - q.x;
-    const double dy = p.y - q.y;
-    if (IsApproxEqual(dx, 0.0) && IsApproxEqual(dy, 0.0)) {
-        SetHint(a, kHintTangentNoCandidate);
-        return false;
-    }
-    const double d = std::hypot(dx, dy);
     const double length = toolParams.numeric[0];
-    const double ux = length * dx / d;
-    const double uy = length * dy / d;
-    const StraightSegment tangent{{p.x + ux, p.y + uy}, {p.x - ux, p.y - uy}};
-    if (!IsFiniteSegment(tangent)) {
+    ArtworkPoint u;
+    const bool directed =
+        DirectionOfLength(StraightSegment{TangentReferencePoint(*candidate, t), p}, length, &u);
+    const StraightSegment tangent{{p.x + u.x, p.y + u.y}, {p.x - u.x, p.y - u.y}};
+    if (!directed || !IsFiniteSegment(tangent)) {
         SetHint(a, kHintTangentNoCandidate);
         return false;
     }
@@ -377,12 +370,13 @@ bool Annotator::PreviewParallelTangent(AnnotatorMessage*)
     }
     if (!haveCurve || !haveDirection || IsDegenerateSegment(direction)) return true;
 
-    const double length = toolParams.numeric[0];
-    const double dx = direction.to.x - direction.from.x;
-    const double dy = direction.to.y - direction.from.y;
-    const double scale = length / std::hypot(dx, dy);
-    const double hx = dx * scale;
-    const double hy = dy * scale;
+    ArtworkPoint h;
+    if (!DirectionOfLength(direction, toolParams.numeric[0], &h)) {
+        SetHint(a, kHintParallelNone);
+        return true;
+    }
+    const double hx = h.x;
+    const double hy = h.y;
     const TangentPoints found = ParallelTangentPoints(curve, hx, hy);
     std::vector<StraightSegment> tangents;
     std::vector<ArtworkPoint> touching;
