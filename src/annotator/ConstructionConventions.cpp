@@ -40,7 +40,9 @@ HitCandidate* StandardSnap(Annotator& a)
 
 StyleWord WorkingStyleWord(const Annotator& a, int32_t k)
 {
-    if (a.currentWorkingRow == nullptr || k < 0 || k >= kStyleRowSlots) return 0;
+    if (a.currentWorkingRow == nullptr || k < 0 || k >= kStyleRowSlots) {
+        return kWorkingStyleNoSlots;
+    }
     return a.currentWorkingRow[k];
 }
 

@@ -26,10 +26,10 @@ void BeginToolStep(Annotator& a);
 // weights 0. Returns the candidate that decided it (null for none or a dot centre).
 HitCandidate* StandardSnap(Annotator& a);
 
-// Position k (0-8) of the active tool's working style row; 0 without a row or for k outside it.
+// Position k (0-8) of the active tool's working style row. The line slot at position k of the
+// active tool's master style row with the stroke-colour and fill slots 63 (0x3ffc0 | slot). Both
+// are 0x3ffc0 (line slot 0) without a row or for k outside it.
 StyleWord WorkingStyleWord(const Annotator& a, int32_t k);
-// The line slot at position k of the active tool's master style row with the stroke-colour and
-// fill slots 63 (0x3ffc0 | slot); line slot 0 without a row or for k outside it.
 StyleWord MasterStyleWord(const Annotator& a, int32_t k);
 
 // The thinnest solid line's position of the working and master rows: the guide style words.

@@ -29,7 +29,8 @@ constexpr const char* kHintLineEnd = "끝점을 선택하십시오.";
 // DrawOrder 1 of the foot and the parallel: the segment is picked first.
 constexpr int32_t kSegmentFirst = 1;
 
-bool Finished(const StraightSegment& s, StraightSegment* out)
+// Stores the segment when both its points are finite.
+bool StoreFinite(const StraightSegment& s, StraightSegment* out)
 {
     if (!IsFiniteSegment(s)) return false;
     *out = s;
@@ -65,7 +66,7 @@ bool PerpendicularFootSegment(const StraightSegment& line, const ArtworkPoint& p
     double fx = 0.0;
     double fy = 0.0;
     FootOfPerpendicular(line.from.x, line.from.y, line.to.x, line.to.y, p.x, p.y, fx, fy);
-    return Finished(StraightSegment{p, {fx, fy}}, out);
+    return StoreFinite(StraightSegment{p, {fx, fy}}, out);
 }
 
 bool ParallelLineSegment(const StraightSegment& direction, const ArtworkPoint& p, double length,
@@ -73,7 +74,7 @@ bool ParallelLineSegment(const StraightSegment& direction, const ArtworkPoint& p
 {
     ArtworkPoint h;
     if (out == nullptr || !DirectionOfLength(direction, length, &h)) return false;
-    return Finished(StraightSegment{{p.x + h.x, p.y + h.y}, {p.x - h.x, p.y - h.y}}, out);
+    return StoreFinite(StraightSegment{{p.x + h.x, p.y + h.y}, {p.x - h.x, p.y - h.y}}, out);
 }
 
 bool TwoPointLineSegment(const ArtworkPoint& a, const ArtworkPoint& b, double firstLength,
@@ -81,9 +82,9 @@ bool TwoPointLineSegment(const ArtworkPoint& a, const ArtworkPoint& b, double fi
 {
     ArtworkPoint u;
     if (out == nullptr || !DirectionOfLength(StraightSegment{a, b}, 1.0, &u)) return false;
-    return Finished(StraightSegment{{a.x - firstLength * u.x, a.y - firstLength * u.y},
-                                    {b.x + secondLength * u.x, b.y + secondLength * u.y}},
-                    out);
+    return StoreFinite(StraightSegment{{a.x - firstLength * u.x, a.y - firstLength * u.y},
+                                       {b.x + secondLength * u.x, b.y + secondLength * u.y}},
+                       out);
 }
 
 bool Annotator::PreviewFootOfPerpendicular(AnnotatorMessage*)

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <numeric>
 
 #include "annotator/Annotator.h"
 #include "geometry/Polynomial.h"
@@ -110,7 +109,7 @@ TangentPoints FindTangentPoints(const CurveOutline& curve, double tolerance, Sol
         solve(s, roots);
         for (double t : UnitRoots(roots)) {
             Found f{{s.PointX(t), s.PointY(t)}, {}};
-            if (!std::isfinite(f.point.x) || !std::isfinite(f.point.y)) continue;
+            if (!IsFinitePoint(f.point)) continue;
             if (!accept(s, t, f)) continue;
             found.push_back(f);
             params.push_back(i + t);
@@ -130,9 +129,11 @@ HitCandidate* SnapDot(Annotator& a, const ArtworkPoint& at, int32_t wStraight, i
                              wMid);
 }
 
-bool AddCurveOutline(Annotator& a, const RgbColor& fill)
+// The outline of the curve hit best, as the parallel tangents and the tangents from a point show
+// their curve.
+bool AddCurveOutline(Annotator& a)
 {
-    return a.figureList.AddNearestCurveOutline(kOutlineStyle, PreviewColorGuide, fill);
+    return a.figureList.AddNearestCurveOutline(kOutlineStyle, PreviewColorGuide, PreviewColorFill);
 }
 
 // The host's closed flag and anchor count of a path art; false when they cannot be read.
@@ -345,7 +346,7 @@ bool Annotator::PreviewParallelTangent(AnnotatorMessage*)
         }
         figureList.Truncate(1);
         previewFlags.stepPreview = 1;
-        if (curveHits.empty() || !AddCurveOutline(a, PreviewColorFill)) {
+        if (curveHits.empty() || !AddCurveOutline(a)) {
             SetHint(a, kHintParallelNoCurve);
             return true;
         }
@@ -354,7 +355,7 @@ bool Annotator::PreviewParallelTangent(AnnotatorMessage*)
     } else {
         if (step == 0) {
             figureList.Clear();
-            if (AddCurveOutline(a, PreviewColorFill)) previewFlags.stepPreview = 1;
+            if (AddCurveOutline(a)) previewFlags.stepPreview = 1;
             return true;
         }
         figureList.Truncate(1);
@@ -417,7 +418,7 @@ bool Annotator::PreviewOuterPointTangent(AnnotatorMessage*)
     if (pointStep) {
         StandardSnap(a);
         previewFlags.stepPreview = 1;
-    } else if (AddCurveOutline(a, PreviewColorFill)) {
+    } else if (AddCurveOutline(a)) {
         previewFlags.stepPreview = 1;
     } else if (step != 0) {
         previewFlags.stepPreview = 1;

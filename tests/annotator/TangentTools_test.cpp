@@ -157,6 +157,14 @@ TEST(TangentTools, OuterPointTangentPoints)
     ExpectPoint(found.directions[1], 0.707107, 0.707107);
     ExpectParams(found.params, {0, 0.25, 0.75, 1});
 
+    // A tangent point at the joint of two segments: found on both, listed once, cut twice.
+    const TangentPoints joint =
+        OuterPointTangentPoints(Parabola({-100, 50, 100}).Outline(), {0, -25});
+    ASSERT_EQ(joint.points.size(), 2u);
+    ExpectPoint(joint.points[0], -50, 25);
+    ExpectPoint(joint.points[1], 50, 25);
+    ExpectParams(joint.params, {0, 1.0 / 3, 1, 1, 2});
+
     // The outer point on the curve: the tangent there runs along the curve.
     const TangentPoints on = OuterPointTangentPoints(parabola.Outline(), {0, 0});
     ASSERT_EQ(on.points.size(), 1u);
