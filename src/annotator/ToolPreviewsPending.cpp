@@ -16,20 +16,6 @@ bool Annotator::PreviewParallelMark(AnnotatorMessage*) { return false; }
 
 bool Annotator::PreviewLineStyleChange(AnnotatorMessage*) { return false; }
 
-bool Annotator::PreviewFootOfPerpendicular(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewParallelLine(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewTwoPointLine(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewAngleDivision(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewTangentLine(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewParallelTangent(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewOuterPointTangent(AnnotatorMessage*) { return false; }
-
 bool Annotator::PreviewTranslation(AnnotatorMessage*) { return false; }
 
 bool Annotator::PreviewUniformResize(AnnotatorMessage*) { return false; }

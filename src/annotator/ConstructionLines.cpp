@@ -1,0 +1,191 @@
+// The perpendicular-foot, parallel-line and two-point-line tools: each draws one straight
+// segment from a picked point and a picked segment, or from two picked points.
+
+#include "annotator/ConstructionLines.h"
+
+#include <cmath>
+
+#include "annotator/Annotator.h"
+#include "geometry/SegmentGeometry.h"
+#include "geometry/Tolerance.h"
+
+namespace {
+
+// The dirty margins around the drawn segment, artwork points.
+constexpr double kLineMargin = 5.0;
+constexpr double kTwoPointLineMargin = 10.0;
+
+constexpr const char* kHintFootPoint = "수선의 발을 떨어뜨리고 싶은 위치를 선택하세요.";
+constexpr const char* kHintFootLine = "수선의 발을 떨어뜨리고 싶은 직선을 선택하세요.";
+constexpr const char* kHintFootReady = "클릭하면 수선의 발을 그립니다.";
+constexpr const char* kHintParallelPoint = "평행선이 항상 지나는 위치를 선택하세요.";
+constexpr const char* kHintParallelLine = "평행 대상이 되는 직선을 선택하세요.";
+constexpr const char* kHintParallelReady = "클릭하면 평행선을 그립니다.";
+constexpr const char* kHintParallelSegmentFirst = "선분을 선택하십시오.";
+constexpr const char* kHintParallelPointLater = "평행선이 지나는 위치를 선택하십시오.";
+constexpr const char* kHintLineStart = "시작점을 선택하십시오.";
+constexpr const char* kHintLineEnd = "끝점을 선택하십시오.";
+
+// DrawOrder 1 of the foot and the parallel: the segment is picked first.
+constexpr int32_t kSegmentFirst = 1;
+
+// Stores the segment when both its points are finite.
+bool StoreFinite(const StraightSegment& s, StraightSegment* out)
+{
+    if (!IsFiniteSegment(s)) return false;
+    *out = s;
+    return true;
+}
+
+// The committed segment in the style word with commit kind 1, and its dirty rectangle.
+void AddCommittedSegment(Annotator& a, const StraightSegment& s, StyleWord word, double margin)
+{
+    if (AddStraightEntries(a.figureList, {s}, word | kCommittedBits, PreviewColorCommit) == 0) {
+        return;
+    }
+    QueueDirtyRect(a, GrownBounds({s.from, s.to}, margin));
+}
+
+// Segment first, step 0: the segment under the cursor as a guide; stepPreview with one.
+void PreviewPickedSegment(Annotator& a)
+{
+    a.figureList.Clear();
+    StraightSegment s;
+    if (!FirstSegmentHit(a, &s)) return;
+    AddStraightEntries(a.figureList, {s}, MasterGuideWord(a), PreviewColorGuide);
+    QueueDirtyRect(a, GrownBounds({s.from, s.to}, kLineMargin));
+    a.previewFlags.stepPreview = 1;
+}
+
+}  // namespace
+
+bool PerpendicularFootSegment(const StraightSegment& line, const ArtworkPoint& p,
+                              StraightSegment* out)
+{
+    if (out == nullptr || IsDegenerateSegment(line) || !IsFinitePoint(p)) return false;
+    double fx = 0.0;
+    double fy = 0.0;
+    FootOfPerpendicular(line.from.x, line.from.y, line.to.x, line.to.y, p.x, p.y, fx, fy);
+    return StoreFinite(StraightSegment{p, {fx, fy}}, out);
+}
+
+bool ParallelLineSegment(const StraightSegment& direction, const ArtworkPoint& p, double length,
+                         StraightSegment* out)
+{
+    ArtworkPoint h;
+    if (out == nullptr || !DirectionOfLength(direction, length, &h)) return false;
+    return StoreFinite(StraightSegment{{p.x + h.x, p.y + h.y}, {p.x - h.x, p.y - h.y}}, out);
+}
+
+bool TwoPointLineSegment(const ArtworkPoint& a, const ArtworkPoint& b, double firstLength,
+                         double secondLength, StraightSegment* out)
+{
+    ArtworkPoint u;
+    if (out == nullptr || !DirectionOfLength(StraightSegment{a, b}, 1.0, &u)) return false;
+    return StoreFinite(StraightSegment{{a.x - firstLength * u.x, a.y - firstLength * u.y},
+                                       {b.x + secondLength * u.x, b.y + secondLength * u.y}},
+                       out);
+}
+
+bool Annotator::PreviewFootOfPerpendicular(AnnotatorMessage*)
+{
+    Annotator& a = *this;
+    ArtworkPoint p;
+    StraightSegment line;
+    StraightSegment foot;
+    if (toolParams.option[0] == kSegmentFirst) {
+        if (step == 0) {
+            SetHint(a, kHintFootLine);
+            PreviewPickedSegment(a);
+            return true;
+        }
+        SetHint(a, kHintFootPoint);
+        figureList.Truncate(1);
+        StandardSnap(a);
+        previewFlags.stepPreview = 1;
+        if (ReadPick(1, &p) && ReadSegmentEntry(figureList, 0, &line) &&
+            PerpendicularFootSegment(line, p, &foot)) {
+            AddCommittedSegment(a, foot, MasterStyleWord(a, 0), kLineMargin);
+        }
+        return true;
+    }
+    if (step == 0) {
+        SetHint(a, kHintFootPoint);
+        figureList.Clear();
+        StandardSnap(a);
+        previewFlags.stepPreview = 1;
+        return true;
+    }
+    figureList.Truncate(1);
+    previewFlags.stepPreview = 1;
+    if (!ReadPick(0, &p) || !FirstSegmentHit(a, &line) ||
+        !PerpendicularFootSegment(line, p, &foot)) {
+        SetHint(a, kHintFootLine);
+        return true;
+    }
+    SetHint(a, kHintFootReady);
+    AddCommittedSegment(a, foot, WorkingStyleWord(a, 0), kLineMargin);
+    return true;
+}
+
+bool Annotator::PreviewParallelLine(AnnotatorMessage*)
+{
+    Annotator& a = *this;
+    const double length = toolParams.numeric[0];
+    ArtworkPoint p;
+    StraightSegment direction;
+    StraightSegment parallel;
+    if (toolParams.option[0] == kSegmentFirst) {
+        if (step == 0) {
+            SetHint(a, kHintParallelSegmentFirst);
+            PreviewPickedSegment(a);
+            return true;
+        }
+        SetHint(a, kHintParallelPointLater);
+        figureList.Truncate(1);
+        StandardSnap(a);
+        previewFlags.stepPreview = 1;
+        if (ReadPick(1, &p) && ReadSegmentEntry(figureList, 0, &direction) &&
+            ParallelLineSegment(direction, p, length, &parallel)) {
+            AddCommittedSegment(a, parallel, MasterStyleWord(a, 0), kLineMargin);
+        }
+        return true;
+    }
+    if (step == 0) {
+        SetHint(a, kHintParallelPoint);
+        figureList.Clear();
+        StandardSnap(a);
+        previewFlags.stepPreview = 1;
+        return true;
+    }
+    figureList.Truncate(1);
+    previewFlags.stepPreview = 1;
+    if (!ReadPick(0, &p) || !FirstSegmentHit(a, &direction) ||
+        !ParallelLineSegment(direction, p, length, &parallel)) {
+        SetHint(a, kHintParallelLine);
+        return true;
+    }
+    SetHint(a, kHintParallelReady);
+    AddCommittedSegment(a, parallel, WorkingStyleWord(a, 0), kLineMargin);
+    return true;
+}
+
+bool Annotator::PreviewTwoPointLine(AnnotatorMessage*)
+{
+    Annotator& a = *this;
+    SetHint(a, step == 0 ? kHintLineStart : kHintLineEnd);
+    BeginToolStep(a);
+    StandardSnap(a);
+    previewFlags.stepPreview = 1;
+    if (step == 0) return true;
+    ArtworkPoint first;
+    ArtworkPoint second;
+    StraightSegment line;
+    if (!ReadPick(0, &first) || !ReadPick(1, &second) ||
+        !TwoPointLineSegment(first, second, toolParams.numeric[0], toolParams.numeric[1], &line)) {
+        return true;
+    }
+    AddCommittedSegment(a, line, MasterStyleWord(a, 0), kTwoPointLineMargin);
+    previewFlags.resultReady = 1;
+    return true;
+}
