@@ -17,5 +17,3 @@ void Sorvane::ExecuteCommand(int32_t, int32_t, int32_t, int32_t, int32_t) {}
 bool Sorvane::ValidatePiecewiseInputs(int32_t, int32_t, std::vector<std::string>*) { return false; }
 
 void Sorvane::TrackSelectedTextFrames() {}
-
-void Sorvane::CopySelectionTransformed(const TransformMatrix&, int32_t) {}
