@@ -103,7 +103,7 @@ bool Annotator::PreviewAlignSelection(AnnotatorMessage*)
             AddLine(*this, {s.x + h, s.y}, {r.x - h, s.y}, guide, PreviewColorGuide);
             AddLine(*this, r, tip, guide, PreviewColorGuide);
             const double back = r.y > s.y ? legX : -legX;
-            AddArrowhead(*this, {r.x + legX, s.y + back}, tip, {r.x - legX, s.y + back}, guide);
+            AddArrowhead(*this, {r.x + back, s.y + back}, tip, {r.x - back, s.y + back}, guide);
             QueueDirtySpan(*this, r, {s.x, s.y}, kAlignDirtyMargin);
         }
         return true;

@@ -19,6 +19,7 @@ namespace {
 // Barbs of the translation arrow and their dirty margin.
 constexpr double kBarbPixels = 40.0;
 constexpr double kArrowDirtyMargin = 50.0;
+constexpr double kLineDirtyMargin = 5.0;
 // The scaled span's dirty rectangle is grown by this many view pixels.
 constexpr int32_t kScaleDirtyPixels = 6;
 // The rotation's angle arc radius and arm length, in view pixels.
@@ -265,6 +266,7 @@ bool Annotator::PreviewLineReflection(AnnotatorMessage*)
     const ArtworkPoint s0{s.x0, s.y0};
     const ArtworkPoint s1{s.x1, s.y1};
     AddGuide(*this, s0, s1, GuideStyleWord(*this), PreviewColorGuide);
+    QueueDirtySpan(*this, s0, s1, kLineDirtyMargin);
     previewFlags.stepPreview = 1;
     // A segment of length 0 gives no line to reflect in.
     const TransformMatrix m = LineReflectionMatrix(s0, s1);

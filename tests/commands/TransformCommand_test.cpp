@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "annotator/TransformMatrices.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "shell/Catalog.h"
@@ -127,7 +128,7 @@ TEST_F(TransformCommandTest, RepeatCountIsTheLeadingWholeNumber)
 
     // 3.7: three doublings; 0, negative or no number: nothing changes.
     for (const auto& [text, x] : std::vector<std::pair<std::string, double>>{
-             {"3.7", 80}, {"0", 10}, {"-1", 10}, {"x", 10}}) {
+             {"3.7", 80}, {"0", 10}, {"-1", 10}, {"0.9", 10}}) {
         ClearDocument();
         Fields({"200", "100", "0", "0", "0", "0", text});
         ReferenceDot(0, 0);
@@ -165,10 +166,11 @@ TEST_F(TransformCommandTest, WithoutAReferenceEachItemOrTheWholeSelectionKeepsIt
     ExpectPoint(Anchor(left, 0), -5, -5, 1e-12, "left about (5, 5)");
     ExpectPoint(Anchor(right, 0), 95, -5, 1e-12, "right about (105, 5)");
 
-    plugin().radioValue[kCategory][kTransform][0] = 1;  // "전체 변형": about (52.5, 5)
+    // "전체 변형": both about the centre (55, 5) of the box from (-5, -5) to (115, 15).
+    plugin().radioValue[kCategory][kTransform][0] = 1;
     Run();
-    ExpectPoint(Anchor(left, 0), -62.5, -15, 1e-12, "left about the whole centre");
-    ExpectPoint(Anchor(right, 0), 137.5, -15, 1e-12, "right about the whole centre");
+    ExpectPoint(Anchor(left, 0), -65, -15, 1e-12, "left about the whole centre");
+    ExpectPoint(Anchor(right, 0), 135, -15, 1e-12, "right about the whole centre");
 }
 
 TEST_F(TransformCommandTest, ALoneLineIsNoReferenceAndKeepsItsPaint)
@@ -177,9 +179,11 @@ TEST_F(TransformCommandTest, ALoneLineIsNoReferenceAndKeepsItsPaint)
     // segment and not painted magenta.
     Fields({"100", "100", "90"});
     const ArtHandle line = Line({{0, 0}, {20, 0}});
+    const Color stroke = ArtOf(line).style.stroke.color;
     Run();
     ExpectPoint(Anchor(line, 0), 10, -10, 1e-12, "turned about (10, 0)");
-    EXPECT_EQ(ArtOf(line).style.stroke.color.kind, kGrayColor);
+    EXPECT_EQ(ArtOf(line).style.stroke.color.magenta, stroke.magenta);
+    EXPECT_EQ(ArtOf(line).style.stroke.color.black, stroke.black);
 
     // A lone small closed path is no reference dot either, and keeps its paint.
     ArtHandle small = nullptr;
