@@ -89,7 +89,7 @@ FractalPictures Fractal()
     guide({200, 250}, {300, 250}, 0, 1);
     guide({300, 250}, {400, 250}, 0, 1);
     guide({250, 336.6}, {350, 336.6}, 0, 1);
-    plugin.paramText[1][7][0] = "4";
+    figuresdemo::SetCommandFields(plugin, 1, 7, {"4"});
 
     FractalPictures pictures;
     plugin.RunFractal(1, 7, 0);
