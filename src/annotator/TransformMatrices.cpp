@@ -7,11 +7,6 @@
 
 namespace {
 
-bool SamePoint(const ArtworkPoint& p, const ArtworkPoint& q)
-{
-    return IsApproxEqual(p.x, q.x) && IsApproxEqual(p.y, q.y);
-}
-
 // The matrix of the linear part (a, b, c, d) that keeps o fixed.
 TransformMatrix AboutPoint(const ArtworkPoint& o, double a, double b, double c, double d)
 {
@@ -19,6 +14,11 @@ TransformMatrix AboutPoint(const ArtworkPoint& o, double a, double b, double c, 
 }
 
 }  // namespace
+
+bool IsSamePoint(const ArtworkPoint& p, const ArtworkPoint& q)
+{
+    return IsApproxEqual(p.x, q.x) && IsApproxEqual(p.y, q.y);
+}
 
 TransformMatrix ConcatTransformMatrix(const TransformMatrix& m, const TransformMatrix& f)
 {
@@ -37,7 +37,7 @@ TransformMatrix TranslationMatrix(double dx, double dy) { return {1, 0, 0, 1, dx
 
 double ScaleFactorOnLine(const ArtworkPoint& o, const ArtworkPoint& u, const ArtworkPoint& f)
 {
-    if (SamePoint(f, o)) return 0.0;
+    if (IsSamePoint(f, o)) return 0.0;
     const double fx = f.x - o.x;
     const double fy = f.y - o.y;
     return std::fabs(fx) > std::fabs(fy) ? fx / (u.x - o.x) : fy / (u.y - o.y);
@@ -62,7 +62,7 @@ TransformMatrix DirectionalScaleMatrix(const ArtworkPoint& o, const ArtworkPoint
 bool RotationAngle(const ArtworkPoint& o, const ArtworkPoint& a, const ArtworkPoint& b,
                    double* cosTheta, double* sinTheta)
 {
-    if (SamePoint(a, o) || SamePoint(b, o)) return false;
+    if (IsSamePoint(a, o) || IsSamePoint(b, o)) return false;
     const double ax = a.x - o.x, ay = a.y - o.y;
     const double bx = b.x - o.x, by = b.y - o.y;
     const double lA = std::hypot(ax, ay);

@@ -7,6 +7,9 @@
 
 #include "sdk/Sdk.h"
 
+// p and q agree within 1e-7 in both coordinates.
+bool IsSamePoint(const ArtworkPoint& p, const ArtworkPoint& q);
+
 // The matrix that maps by `first`, then by `second`.
 TransformMatrix ConcatTransformMatrix(const TransformMatrix& first, const TransformMatrix& second);
 

@@ -26,11 +26,6 @@ constexpr int32_t kScaleDirtyPixels = 6;
 constexpr double kArcPixels = 75.0;
 constexpr double kArmPixels = 100.0;
 
-bool SamePoint(const ArtworkPoint& p, const ArtworkPoint& q)
-{
-    return IsApproxEqual(p.x, q.x) && IsApproxEqual(p.y, q.y);
-}
-
 // Keeps the k markers of the earlier steps (FigureList::Truncate) and reads their picks; false
 // when the list no longer holds them.
 bool KeepEarlierPicks(Annotator& a, int32_t k, ArtworkPoint* picks)
@@ -135,7 +130,7 @@ void PreviewScaling(Annotator& a, bool directional)
     const ArtworkPoint o = picks[0];
     const ArtworkPoint u = picks[1];
     // A unit point on the centre gives no direction and no scale.
-    if (!picked || SamePoint(u, o)) return;
+    if (!picked || IsSamePoint(u, o)) return;
     ArtworkPoint f;
     FootOfPerpendicular(o.x, o.y, u.x, u.y, q.x, q.y, f.x, f.y);
     const StyleWord guide = GuideStyleWord(a);
@@ -172,7 +167,7 @@ bool Annotator::PreviewTranslation(AnnotatorMessage*)
     previewFlags.stepPreview = 1;
     if (!picked) return true;
     figureList.transformPreview = TranslationMatrix(to.x - from.x, to.y - from.y);
-    if (!SamePoint(from, to)) {
+    if (!IsSamePoint(from, to)) {
         const StyleWord guide = GuideStyleWord(*this);
         AddGuide(*this, from, to, guide, PreviewColorGuide);
         const double length = std::hypot(to.x - from.x, to.y - from.y);
@@ -270,7 +265,7 @@ bool Annotator::PreviewLineReflection(AnnotatorMessage*)
     previewFlags.stepPreview = 1;
     // A segment of length 0 gives no line to reflect in.
     const TransformMatrix m = LineReflectionMatrix(s0, s1);
-    if (SamePoint(s0, s1) || !IsFiniteTransform(m)) return true;
+    if (IsSamePoint(s0, s1) || !IsFiniteTransform(m)) return true;
     figureList.transformPreview = m;
     previewFlags.transformReady = 1;
     return true;

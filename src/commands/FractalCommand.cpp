@@ -95,9 +95,7 @@ void Sorvane::RunFractal(int32_t, int32_t, int32_t commit)
         GuideSegment segment;
         if (!haveBase && StrokeComponentsAre(style.stroke.color, 0, 1, 0, 0)) {
             // A base of length 0 would scale by infinity: it is no base.
-            if (StraightTwoAnchors(art, &segment) &&
-                !(IsApproxEqual(segment.from.x, segment.to.x) &&
-                  IsApproxEqual(segment.from.y, segment.to.y))) {
+            if (StraightTwoAnchors(art, &segment) && !IsSamePoint(segment.from, segment.to)) {
                 base = segment;
                 haveBase = true;
             }
