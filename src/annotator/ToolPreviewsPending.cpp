@@ -16,18 +16,3 @@ bool Annotator::PreviewParallelMark(AnnotatorMessage*) { return false; }
 
 bool Annotator::PreviewLineStyleChange(AnnotatorMessage*) { return false; }
 
-bool Annotator::PreviewTranslation(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewUniformResize(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewRotation(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewLineReflection(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewPointSymmetry(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewDirectionalResize(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewAlignSelection(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewSetOriginLength(AnnotatorMessage*) { return false; }

@@ -6,7 +6,6 @@
 
 void Sorvane::RunToBlack(int32_t, int32_t, int32_t) {}
 void Sorvane::RunOutline(int32_t, int32_t, int32_t) {}
-void Sorvane::RunTransform(int32_t, int32_t, int32_t) {}
 void Sorvane::RunToColor(int32_t, int32_t, int32_t) {}
 void Sorvane::RunExportSelectionAsPNG(int32_t, int32_t, int32_t) {}
 void Sorvane::RunWrapWithWhiteBox(int32_t, int32_t, int32_t) {}
@@ -17,11 +16,8 @@ void Sorvane::RunParallel(int32_t, int32_t, int32_t) {}
 void Sorvane::RunTriangle(int32_t, int32_t, int32_t) {}
 void Sorvane::RunCornerDot(int32_t, int32_t, int32_t) {}
 void Sorvane::RunCircleByLine(int32_t, int32_t, int32_t) {}
-void Sorvane::RunFractal(int32_t, int32_t, int32_t) {}
 void Sorvane::RunCutByRect(int32_t, int32_t, int32_t) {}
 void Sorvane::RunDotAtIntersect(int32_t, int32_t, int32_t) {}
 void Sorvane::RunCircByCoordinate(int32_t, int32_t, int32_t) {}
 void Sorvane::RunDotAtMinMax(int32_t, int32_t, int32_t) {}
 void Sorvane::RunCirc3D(int32_t, int32_t, int32_t) {}
-
-void Sorvane::CopySelectionTransformed(const TransformMatrix&, int32_t) {}

@@ -142,10 +142,10 @@ HostErr Sorvane::GetSelectedPathArts(std::vector<ArtHandle>* arts, int32_t* coun
     return MatchingArts(kPathArt, arts, count);
 }
 
-void Sorvane::SelectionBoundsCenter(double* x, double* y)
+void SelectedArtBoundsCenter(double* x, double* y)
 {
     std::vector<ArtHandle> arts;
-    GetSelectedArts(&arts, nullptr);
+    MatchingArts(kAnyArt, &arts, nullptr);
     double minX = 999999999.0, minY = 999999999.0;
     double maxX = -999999999.0, maxY = -999999999.0;
     bool counted = false;
@@ -165,6 +165,8 @@ void Sorvane::SelectionBoundsCenter(double* x, double* y)
     *x = counted ? (minX + maxX) / 2 : 0.0;
     *y = counted ? (minY + maxY) / 2 : 0.0;
 }
+
+void Sorvane::SelectionBoundsCenter(double* x, double* y) { SelectedArtBoundsCenter(x, y); }
 
 void Sorvane::GetPlacementCenter(double* x, double* y)
 {
@@ -401,4 +403,18 @@ bool Sorvane::HaveEqualX(const ArtworkPoint& a, const ArtworkPoint& b)
 bool Sorvane::HaveEqualY(const ArtworkPoint& a, const ArtworkPoint& b)
 {
     return IsApproxEqual(a.y, b.y);
+}
+
+bool Sorvane::IsTwoPointLine(ArtHandle art)
+{
+    PathStyle style;
+    return ArtType(art) == kPathArt && ReadStyle(art, &style) &&
+           IsProcessMagenta(style.stroke.color) && IsStraightTwoAnchorPath(art);
+}
+
+bool Sorvane::IsDotMarker(ArtHandle art)
+{
+    PathStyle style;
+    return ArtType(art) == kPathArt && ReadStyle(art, &style) && !style.strokePaint &&
+           IsProcessMagenta(style.fill.color) && IsDotShape(art, styleSettings.dotSize);
 }

@@ -638,5 +638,5 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
         return;
     }
     Transform(formula, TransformMatrix{g, 0, 0, -g, view.x - g * cx, view.y + g * cy},
-              kTransformObjects | kTransformStrokes);
+              kTransformObjects | kTransformChildren);
 }

@@ -217,6 +217,6 @@ int32_t Sorvane::PlaceTypesetFormula(int32_t category, int32_t index, const std:
     const double scale = 1.0 / kPlacedScale * styleSettings.fontSize / kTypesetSize;
     const TransformMatrix fit = {
         scale, 0.0, 0.0, scale, view.x - scale * g.x, view.y - scale * g.y};
-    sTransformArt->TransformArt(group, &fit, 1.0, kTransformObjects | kTransformStrokes);
+    sTransformArt->TransformArt(group, &fit, 1.0, kTransformObjects | kTransformChildren);
     return 1;
 }

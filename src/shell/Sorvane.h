@@ -193,9 +193,32 @@ public:
     // Caches the outlines of the selected text frames (not excluded, not cached yet) for the
     // transform previews and stores the selection's centre in the Annotator's first pick.
     void TrackSelectedTextFrames();
-    // Applies the matrix to the selected paths, text frames and compound paths (to copies when
-    // flag is set).
+    // Applies the matrix to the selected paths, text frames and compound paths that are not in
+    // the Annotator's excludedArts (a path whose compound path is selected moves with it); with
+    // flag, to copies instead: the copies of the selected arts inside new groups and compound
+    // paths like those that hold the originals, at the top of the layer, not selected. A matrix
+    // that is not finite changes nothing (TransformCommand.cpp).
     void CopySelectionTransformed(const TransformMatrix& matrix, int32_t flag);
+    // Command "Transform": the selected items (or with the copy check n copies, each made from
+    // the last) scaled, rotated, mirrored and sheared about a selected reference dot or
+    // reference segment, or about each item's or the whole selection's centre, n times; with
+    // nothing selected, a new reference dot. Only a committing run changes the document.
+    void RunTransform(int32_t category, int32_t index, int32_t commit);
+    // Command "Fractal": copyMatrices gets one similarity per copy, level by level, that takes
+    // the selected pink base segment onto each yellow placing segment; the guides go into the
+    // Annotator's excludedArts. More than 10,000 copies are refused with an input error. A
+    // committing run without both guides draws samples of the missing ones at the view centre
+    // (FractalCommand.cpp).
+    void RunFractal(int32_t category, int32_t index, int32_t commit);
+    // Whether the art is a text frame, or a group whose children listed in items hold one.
+    static bool HoldsTextFrame(const std::map<ArtHandle, std::vector<ArtHandle>>& items,
+                               ArtHandle art);
+    // Clears the selected flag of every member of the group that is not a group, recursing.
+    static void DeselectGroupMembers(ArtHandle group);
+    // A magenta straight two-anchor path (the reference segment) / a closed four-segment path
+    // without stroke, filled magenta, under 2.5 dot sizes wide and high (the reference dot).
+    bool IsTwoPointLine(ArtHandle art);
+    bool IsDotMarker(ArtHandle art);
     // A closed rectangle path art above all art through (left, top), (left, bottom), (right,
     // bottom), (right, top), in the line style dotBorder (a slot outside 0-9 leaves the host's
     // style), with the centre point shown as asked; stroke and fill are painted as asked, in the

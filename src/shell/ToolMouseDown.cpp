@@ -6,6 +6,7 @@
 
 #include "annotator/Annotator.h"
 #include "annotator/ToolScratchNames.h"
+#include "annotator/TransformPreviewSupport.h"
 #include "geometry/NearestPoint.h"
 #include "shell/Catalog.h"
 #include "shell/HostSuites.h"
@@ -237,14 +238,17 @@ void ApplyStepRule(Sorvane& plugin, Annotator& a, ClickMarks& marks)
                 if (step == 1) {
                     plugin.lastAxisOriginX = a.picks[0];
                     plugin.lastAxisOriginY = a.picks[1];
-                } else {
+                    RememberedAxisChanged(plugin);
+                } else if (IsUsableAxisUnit(a.picks[4])) {
                     plugin.lastAxisUnit = a.picks[4];
+                    RememberedAxisChanged(plugin);
                 }
-                RememberedAxisChanged(plugin);
             } else if (option[1] == 1) {
                 step = Advance(step, 1);
-                plugin.lastAxisUnit = a.picks[4];
-                RememberedAxisChanged(plugin);
+                if (IsUsableAxisUnit(a.picks[4])) {
+                    plugin.lastAxisUnit = a.picks[4];
+                    RememberedAxisChanged(plugin);
+                }
             }
             break;
         case kToolIdDrawAxis:
@@ -328,8 +332,6 @@ HostErr Sorvane::ToolMouseDown(ToolMessage*)
         const TransformMatrix matrix = a.figureList.transformPreview;
         CopySelectionTransformed(matrix, alt ? 1 : 0);
     }
-    if (marks.alignCentre && toolId == kToolIdAlignSelection)
-        SelectionBoundsCenter(&a.picks[0], &a.picks[1]);
     SetLocked(collectedArts, true);
 
     // Cuts wait while Alt is held and are applied at the first click without it. The preview's
@@ -351,6 +353,11 @@ HostErr Sorvane::ToolMouseDown(ToolMessage*)
             if (mark == 1 && sArt != nullptr && sArt->DisposeArt != nullptr) sArt->DisposeArt(art);
         }
         ResetAnnotator(kResetKeepMode);
+    }
+    // After the reset, so that an align tool that stays active moves from the new centre.
+    if (marks.alignCentre && toolId == kToolIdAlignSelection)
+        SelectionBoundsCenter(&a.picks[0], &a.picks[1]);
+    if (finished) {
         if (switchToSelectionToolWhenToolFinished != 0 && sTool != nullptr &&
             sTool->SetSelectedToolByName != nullptr) {
             sTool->SetSelectedToolByName(kHostSelectionTool);

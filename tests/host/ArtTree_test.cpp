@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "hostsim/Geometry.h"
 #include "hostsim/HostApp.h"
@@ -348,6 +351,48 @@ TEST(UndoJournal, UndoChangesTakesBackTheCurrentContextOnly)
     HostApp::Suite<UndoSuite>()->UndoChanges();
     EXPECT_TRUE(art->ValidArt(again, true));
     EXPECT_TRUE(art->ValidArt(kept, true));
+}
+
+}  // namespace
+
+namespace {
+
+// Flag 1 maps the art itself (a compound path with its paths); a group moves its children only
+// with 0x40 as well.
+TEST(ArtTree, TransformFlagsReachTheArtItselfAndAGroupsChildren)
+{
+    struct Case {
+        const char* name;
+        const char* target;
+        int32_t flags;
+        std::vector<std::string> moved;
+    };
+    const Case cases[] = {
+        {"a path", "P1", kTransformObjects, {"P1"}},
+        {"a compound path with its path", "C", kTransformObjects, {"X"}},
+        {"a group with flag 1 alone", "G", kTransformObjects, {}},
+        {"a group and its children", "G", kTransformObjects | kTransformChildren, {"A"}},
+        {"a path with 0x40 alone", "P1", kTransformChildren, {}},
+    };
+    const TransformMatrix shift{1, 0, 0, 1, 5, 0};
+    for (const Case& c : cases) {
+        TreeFixture t;
+        for (const auto& [name, handle] : t.handles) {
+            const PathSegment s{{0, 0}, {0, 0}, {0, 0}, true};
+            HostApp::Suite<PathSuite>()->SetPathSegmentCount(handle, 1);
+            HostApp::Suite<PathSuite>()->SetPathSegments(handle, 0, 1, &s);
+        }
+        ASSERT_EQ(HostApp::Suite<TransformArtSuite>()->TransformArt(t.handles[c.target], &shift, 1,
+                                                                    c.flags),
+                  kNoErr)
+            << c.name;
+        for (const auto& [name, handle] : t.handles) {
+            const hostsim::Art* art = t.host.FindArt(handle);
+            if (art->kind != hostsim::ArtKind::Path) continue;
+            const bool moved = std::find(c.moved.begin(), c.moved.end(), name) != c.moved.end();
+            EXPECT_EQ(art->segments[0].p.x, moved ? 5 : 0) << c.name << ": " << name;
+        }
+    }
 }
 
 }  // namespace

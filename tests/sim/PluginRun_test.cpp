@@ -226,6 +226,39 @@ TEST_F(PluginRun, ConicsExampleCommitsEveryConic)
     }
 }
 
+// The transforms example: a quarter-turned copy, the triangle itself turned half a turn, its
+// reflected copy, the alignment that moves it level with (450, 300), and the origin and unit
+// that the readout then measures in.
+TEST_F(PluginRun, TransformsExampleTransformsAndCopiesTheTriangle)
+{
+    fs::create_directories(dir_ / "out");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/transforms.scn'"), 0) << Read(dir_ / "err.txt");
+    hostsim::Json j = ReadJson("out/transforms.json");
+    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
+    ASSERT_EQ(arts.size(), 4u);
+    struct Expected {
+        double points[3][2];
+        bool selected;
+    };
+    const Expected expected[4] = {
+        {{{480, 100}, {420, 100}, {450, 50}}, true},   // turned, then aligned
+        {{{320, 20}, {320, 380}, {320, 380}}, false},  // the mirror line (two points)
+        {{{100, 100}, {100, 160}, {50, 130}}, false},  // the quarter-turned copy
+        {{{540, 100}, {600, 100}, {570, 50}}, false},  // the reflected copy
+    };
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(arts[k]["selected"], expected[k].selected) << k;
+        const hostsim::Json& segments = arts[k]["segments"];
+        for (std::size_t i = 0; i < segments.size() && i < 3; ++i) {
+            EXPECT_NEAR(segments[i][0].get<double>(), expected[k].points[i][0], 1e-9) << k;
+            EXPECT_NEAR(segments[i][1].get<double>(), expected[k].points[i][1], 1e-9) << k;
+        }
+    }
+    const std::string readout = Read(dir_ / "out" / "transforms-readout.svg");
+    for (const char* line : {">상대 좌표: x=6.0000, y=4.0000<", ">넓이: 0.266667<"})
+        EXPECT_NE(readout.find(line), std::string::npos) << line;
+}
+
 // The log's lines as JSON, in order.
 std::vector<hostsim::Json> LogLines(const std::string& text)
 {

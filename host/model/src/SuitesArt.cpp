@@ -418,20 +418,28 @@ const MatchingArtSuite kMatching = {
     },
 };
 
+// Flag 1 maps the art itself: a path (its stroke width times lineScale), a compound path with
+// its member paths, text, placed art or a symbol instance; a group has nothing of its own. Flag
+// 0x40 goes on into a group's children with the same flags, so a group moves whole only with both.
 void TransformTree(Document& d, Art& a, const TransformMatrix& m, double lineScale,
                    std::int32_t flags)
 {
-    for (PathSegment& s : a.segments) {
-        s.p = Transform(m, s.p);
-        s.in = Transform(m, s.in);
-        s.out = Transform(m, s.out);
+    if (flags & kTransformObjects) {
+        for (PathSegment& s : a.segments) {
+            s.p = Transform(m, s.p);
+            s.in = Transform(m, s.in);
+            s.out = Transform(m, s.out);
+        }
+        if (a.kind == ArtKind::Path) a.style.stroke.width *= lineScale;
+        if (a.kind == ArtKind::Text) {
+            a.matrix = ComposeMatrix(m, TextMatrix(a));
+            a.anchor = {a.matrix.tx, a.matrix.ty};
+        }
+        if (a.kind == ArtKind::Placed || a.kind == ArtKind::Symbol) TransformPlacement(a, m);
     }
-    if ((flags & kTransformStrokes) && (a.kind == ArtKind::Path)) a.style.stroke.width *= lineScale;
-    if (a.kind == ArtKind::Text) {
-        a.matrix = ComposeMatrix(m, TextMatrix(a));
-        a.anchor = {a.matrix.tx, a.matrix.ty};
-    }
-    if (a.kind == ArtKind::Placed || a.kind == ArtKind::Symbol) TransformPlacement(a, m);
+    const bool intoChildren = (a.kind == ArtKind::Compound && (flags & kTransformObjects)) ||
+                              (a.kind == ArtKind::Group && (flags & kTransformChildren));
+    if (!intoChildren) return;
     for (ObjectId c : std::vector<ObjectId>(a.children)) {
         if (Art* child = d.FindArt(c)) TransformTree(d, *child, m, lineScale, flags);
     }

@@ -201,9 +201,10 @@ struct HitTestSuite {
                        HitRecord* hit);
 };
 
-// Transform flags.
+// Transform flags: the art itself (a path, a compound path with its paths, text, placed art);
+// and a group's children (a group with kTransformObjects alone stays as it is).
 inline constexpr int32_t kTransformObjects = 0x1;
-inline constexpr int32_t kTransformStrokes = 0x40;
+inline constexpr int32_t kTransformChildren = 0x40;
 
 struct TransformArtSuite {
     static constexpr const char* kName = "AI Transform Art Suite";

@@ -1,0 +1,388 @@
+// The transform command ("Transform": scale, rotate, reflect and shear the selected items or
+// repeated copies of them about a reference point) and the transformed copy of the selection
+// that the transform tools, the align tool and the fractal command apply.
+
+#include "commands/TransformCommand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "annotator/Annotator.h"
+#include "annotator/TransformMatrices.h"
+#include "conictools/TransformedSelection.h"
+#include "expression/Expression.h"
+#include "geometry/SpaceMath.h"
+#include "geometry/Tolerance.h"
+#include "shell/HostSuites.h"
+#include "shell/Sorvane.h"
+
+namespace {
+
+constexpr int32_t kTransformCategory = 0;
+constexpr int32_t kTransformIndex = 3;
+// Fields: scale x and y in per cent, rotation, mirror, shear and shear axis angles in degrees,
+// repeat count.
+constexpr int32_t kRepeatField = 6;
+constexpr int32_t kReflectCheck = 0;
+constexpr int32_t kKeepTextCheck = 1;
+constexpr int32_t kCopyCheck = 2;
+constexpr int32_t kWholeSelectionOption = 1;  // "전체 변형": about the whole selection's centre
+
+// Transform bounds without the stroke.
+constexpr int32_t kVisibleBounds = 2;
+constexpr int32_t kGroupTransform = kTransformObjects | kTransformChildren;
+
+int16_t ArtType(ArtHandle art)
+{
+    int16_t type = kUnknownArt;
+    if (art != nullptr && sArt != nullptr && sArt->GetArtType != nullptr)
+        sArt->GetArtType(art, &type);
+    return type;
+}
+
+ArtHandle Parent(ArtHandle art)
+{
+    ArtHandle parent = nullptr;
+    if (sArt != nullptr && sArt->GetArtParent != nullptr) sArt->GetArtParent(art, &parent);
+    return parent;
+}
+
+bool TransformBounds(ArtHandle art, ArtworkRect* r)
+{
+    return sArt != nullptr && sArt->GetArtTransformBounds != nullptr &&
+           sArt->GetArtTransformBounds(art, nullptr, kVisibleBounds, r) == kNoErr;
+}
+
+ArtworkPoint CentreOf(const ArtworkRect& r)
+{
+    return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void SetSelected(ArtHandle art, bool selected)
+{
+    if (sArt != nullptr && sArt->SetArtUserAttr != nullptr)
+        sArt->SetArtUserAttr(art, kArtSelected, selected ? kArtSelected : 0);
+}
+
+void TransformArt(ArtHandle art, const TransformMatrix& m, int32_t flags)
+{
+    if (sTransformArt != nullptr && sTransformArt->TransformArt != nullptr)
+        sTransformArt->TransformArt(art, &m, 1.0, flags);
+}
+
+// A copy of the art just above it, not selected; null when the host made none.
+ArtHandle DuplicateAbove(ArtHandle art)
+{
+    ArtHandle copy = nullptr;
+    if (sArt == nullptr || sArt->DuplicateArt == nullptr ||
+        sArt->DuplicateArt(art, kPlaceAbove, art, &copy) != kNoErr)
+        return nullptr;
+    SetSelected(copy, false);
+    return copy;
+}
+
+// The selected arts of these kinds, in the host's order.
+std::vector<ArtHandle> SelectedArtsOf(std::initializer_list<int16_t> types)
+{
+    std::vector<ArtHandle> arts;
+    if (sMatchingArt == nullptr || sMatchingArt->GetMatchingArt == nullptr) return arts;
+    std::vector<MatchingArtSpec> specs;
+    for (const int16_t type : types) specs.push_back({type, kArtSelected, kArtSelected});
+    if (sMatchingArt->GetMatchingArt(specs.data(), static_cast<int16_t>(specs.size()), &arts) !=
+        kNoErr)
+        arts.clear();
+    return arts;
+}
+
+// The 2 x 2 block of a Matrix4 whose other entries are those of the identity.
+Matrix4 Block(double m00, double m01, double m10, double m11)
+{
+    return Matrix4(m00, m01, 0, 0, m10, m11, 0, 0, 0, 0, 1, 0);
+}
+
+// The translation that keeps (x, y) fixed under the linear part of m.
+void FixPoint(TransformMatrix* m, double x, double y)
+{
+    m->tx = (1 - m->a) * x - m->c * y;
+    m->ty = (1 - m->d) * y - m->b * x;
+}
+
+// The value of compiled field i, or the fallback when it was not compiled.
+double FieldValue(ExprNode* const* fields, int32_t i, double fallback)
+{
+    return fields[i] != nullptr ? EvaluateExpr(fields[i]) : fallback;
+}
+
+}  // namespace
+
+int32_t LeadingWholeNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
+                               text[i] == '\r' || text[i] == '\v' || text[i] == '\f'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    int64_t value = 0;
+    constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(value * 10 + (text[i] - '0'), kLimit + 1);
+    if (negative) return static_cast<int32_t>(-value);
+    return static_cast<int32_t>(std::min(value, kLimit));
+}
+
+ArtItemTree BuildArtItemTree(const std::vector<ArtHandle>& arts)
+{
+    ArtItemTree tree;
+    std::set<std::pair<ArtHandle, ArtHandle>> listed;
+    for (ArtHandle art : arts) {
+        // Up from the art until a container already lists the art on the way.
+        while (art != nullptr) {
+            const ArtHandle parent = Parent(art);
+            if (!listed.insert({parent, art}).second) break;
+            tree[parent].push_back(art);
+            art = parent;
+        }
+    }
+    return tree;
+}
+
+ArtHandle ItemTreeRoot(const ArtItemTree& tree)
+{
+    const auto top = tree.find(nullptr);
+    return top == tree.end() || top->second.empty() ? nullptr : top->second.front();
+}
+
+bool Sorvane::HoldsTextFrame(const std::map<ArtHandle, std::vector<ArtHandle>>& items,
+                             ArtHandle art)
+{
+    const int16_t type = ArtType(art);
+    if (type == kTextFrameArt) return true;
+    if (type != kGroupArt) return false;
+    const auto children = items.find(art);
+    if (children == items.end()) return false;
+    return std::any_of(children->second.begin(), children->second.end(),
+                       [&](ArtHandle child) { return HoldsTextFrame(items, child); });
+}
+
+void Sorvane::DeselectGroupMembers(ArtHandle group)
+{
+    if (sArt == nullptr || sArt->GetArtFirstChild == nullptr || sArt->GetArtSibling == nullptr)
+        return;
+    ArtHandle child = nullptr;
+    sArt->GetArtFirstChild(group, &child);
+    while (child != nullptr) {
+        if (ArtType(child) == kGroupArt) {
+            DeselectGroupMembers(child);
+        } else {
+            SetSelected(child, false);
+        }
+        ArtHandle next = nullptr;
+        if (sArt->GetArtSibling(child, &next) != kNoErr) break;
+        child = next;
+    }
+}
+
+void Sorvane::RunTransform(int32_t, int32_t, int32_t commit)
+{
+    if (commit == 0) return;
+    const int32_t c = kTransformCategory;
+    const int32_t i = kTransformIndex;
+    const int32_t repeats = LeadingWholeNumber(paramText[c][i][kRepeatField]);
+    const double degree = gExprValueSlots.pi / 180.0;
+    const double sx = FieldValue(paramExpr, 0, 100.0) / 100.0;
+    const double sy = FieldValue(paramExpr, 1, 100.0) / 100.0;
+    const double theta = FieldValue(paramExpr, 2, 0.0) * degree;
+    const double phi = FieldValue(paramExpr, 3, 0.0) * degree;
+    const double sigma = FieldValue(paramExpr, 4, 0.0) * degree;
+    const double alpha = FieldValue(paramExpr, 5, 0.0) * degree;
+    const bool reflect = checkValue[c][i][kReflectCheck] != 0;
+    const bool keepText = checkValue[c][i][kKeepTextCheck] != 0;
+    const bool copies = checkValue[c][i][kCopyCheck] != 0;
+    const bool whole = radioValue[c][i][0] == kWholeSelectionOption;
+
+    const std::vector<ArtHandle> selected = SelectedArtsOf({kPathArt, kTextFrameArt});
+    if (selected.empty()) {
+        // Nothing to transform: the reference dot for the next run.
+        ArtHandle dot = nullptr;
+        double x = 0.0, y = 0.0;
+        bool found = false;
+        FindSelectedDotMarker(&dot, &x, &y, &found, true);
+        return;
+    }
+
+    // The reference point: a selected reference dot, else a selected reference segment's origin
+    // or the remembered axis. Neither is restyled, and neither is transformed.
+    ArtHandle referenceDot = nullptr;
+    ArtHandle referenceSegment = nullptr;
+    bool referenced = false;
+    ArtworkPoint reference;
+    for (ArtHandle art : selected) {
+        ArtworkRect b;
+        if (IsDotMarker(art) && TransformBounds(art, &b)) {
+            referenceDot = art;
+            reference = CentreOf(b);
+            referenced = true;
+        }
+    }
+    if (!referenced) {
+        for (ArtHandle art : selected) {
+            ArtworkRect b;
+            if (IsTwoPointLine(art) && TransformBounds(art, &b)) {
+                referenceSegment = art;
+                reference = {b.left, b.bottom};
+                referenced = true;
+            }
+        }
+        if (referenced && memorizeLastCommandAxis == 1) {
+            ArtworkRect b;
+            TransformBounds(referenceSegment, &b);
+            lastAxisArt = referenceSegment;
+            lastAxisOriginX = reference.x;
+            lastAxisOriginY = reference.y;
+            if (!IsApproxEqual(b.right - b.left, 0.0)) lastAxisUnit = b.right - b.left;
+            lastAxisValid = 1;
+        } else if (!referenced && memorizeLastCommandAxis == 1 && lastAxisValid != 0) {
+            referenceSegment = lastAxisArt;
+            reference = {lastAxisOriginX, lastAxisOriginY};
+            referenced = true;
+        }
+    }
+
+    ArtworkRect box{9999999, -9999999, -9999999, 9999999};
+    for (ArtHandle art : selected) {
+        ArtworkRect b;
+        if (!TransformBounds(art, &b)) continue;
+        box = {std::min(box.left, b.left), std::max(box.top, b.top), std::max(box.right, b.right),
+               std::min(box.bottom, b.bottom)};
+    }
+    const ArtworkPoint boxCentre = CentreOf(box);
+    if (!referenced && whole) {
+        reference = boxCentre;
+        referenced = true;
+    }
+
+    // Scale, then rotate, then mirror, then shear along the axis at alpha.
+    Matrix4 m =
+        Block(std::cos(alpha), -std::sin(alpha), std::sin(alpha), std::cos(alpha))
+            .Multiply(Block(1, std::tan(sigma), 0, 1))
+            .Multiply(Block(std::cos(alpha), std::sin(alpha), -std::sin(alpha), std::cos(alpha)));
+    if (reflect)
+        m = m.Multiply(
+            Block(std::cos(2 * phi), std::sin(2 * phi), std::sin(2 * phi), -std::cos(2 * phi)));
+    m = m.Multiply(Block(std::cos(theta), -std::sin(theta), std::sin(theta), std::cos(theta)))
+            .Multiply(Block(sx, 0, 0, sy));
+    TransformMatrix matrix{m.m[0][0], m.m[1][0], m.m[0][1], m.m[1][1], 0.0, 0.0};
+    if (referenced) FixPoint(&matrix, reference.x, reference.y);
+    // A matrix that is not finite (a shear of 90 degrees, a formula's infinity) changes nothing.
+    if (!IsFiniteTransform(matrix)) return;
+
+    ArtItemTree tree = BuildArtItemTree(selected);
+    const ArtHandle root = ItemTreeRoot(tree);
+    if (root == nullptr) return;
+    std::vector<ArtHandle> items = tree[root];
+    std::vector<bool> holdsText(items.size());
+    for (std::size_t k = 0; k < items.size(); ++k) holdsText[k] = HoldsTextFrame(tree, items[k]);
+
+    for (int32_t repeat = 0; repeat < repeats; ++repeat) {
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const ArtHandle item = items[k];
+            if (item == referenceDot || item == referenceSegment) continue;
+            const ArtHandle target = copies ? DuplicateAbove(item) : item;
+            if (target == nullptr) continue;
+            TransformMatrix applied = matrix;
+            if (!referenced) {
+                ArtworkRect b;
+                const ArtworkPoint centre =
+                    whole ? boxCentre : (TransformBounds(item, &b) ? CentreOf(b) : boxCentre);
+                FixPoint(&applied, centre.x, centre.y);
+            }
+            if (keepText && holdsText[k]) {
+                // Text keeps its shape: only its centre moves to where the matrix takes it.
+                ArtworkRect b;
+                TransformBounds(item, &b);
+                const ArtworkPoint centre = CentreOf(b);
+                const float cx = static_cast<float>(centre.x);
+                const float cy = static_cast<float>(centre.y);
+                const float nx = static_cast<float>(applied.a * cx + applied.c * cy + applied.tx);
+                const float ny = static_cast<float>(applied.b * cx + applied.d * cy + applied.ty);
+                applied =
+                    TranslationMatrix(static_cast<double>(nx) - cx, static_cast<double>(ny) - cy);
+            }
+            if (ArtType(target) == kGroupArt) {
+                TransformArt(target, applied, kGroupTransform);
+                if (copies) DeselectGroupMembers(target);
+            } else {
+                TransformArt(target, applied, kTransformObjects);
+            }
+            items[k] = target;
+        }
+    }
+}
+
+void Sorvane::CopySelectionTransformed(const TransformMatrix& m, int32_t duplicate)
+{
+    std::vector<ArtHandle> selected = SelectedArtsOf({kPathArt, kTextFrameArt, kCompoundPathArt});
+    if (selected.empty() || !IsFiniteTransform(m)) return;
+    if (annotator != nullptr) {
+        const std::vector<ArtHandle>& excluded = annotator->outlineCache.excludedArts;
+        std::erase_if(selected, [&](ArtHandle art) {
+            return std::find(excluded.begin(), excluded.end(), art) != excluded.end();
+        });
+    }
+
+    if (duplicate == 0) {
+        // A compound path moves its paths with it: a path whose container is listed too is
+        // left to it.
+        const std::set<ArtHandle> listed(selected.begin(), selected.end());
+        for (ArtHandle art : selected) {
+            if (listed.count(Parent(art)) != 0) continue;
+            TransformArt(art, m, kTransformObjects);
+            if (annotator == nullptr) continue;
+            // The cached outlines of a text frame follow it.
+            const auto cached = annotator->outlineCache.outlines.find(art);
+            if (cached == annotator->outlineCache.outlines.end()) continue;
+            for (OutlineContourGroup& group : cached->second) {
+                for (OutlineContour& contour : group) {
+                    for (PathSegment& s : contour.segments) {
+                        s.p = MapPoint(m, s.p);
+                        s.in = MapPoint(m, s.in);
+                        s.out = MapPoint(m, s.out);
+                    }
+                    contour.bounds = MapRect(m, contour.bounds, 0.0);
+                }
+            }
+        }
+        return;
+    }
+
+    const ArtItemTree tree = BuildArtItemTree(selected);
+    const ArtHandle root = ItemTreeRoot(tree);
+    if (root == nullptr || sArt == nullptr) return;
+    std::map<ArtHandle, ArtHandle> copyOf{{root, root}};
+    std::vector<ArtHandle> containers{root};
+    for (std::size_t next = 0; next < containers.size(); ++next) {
+        const ArtHandle container = containers[next];
+        const auto children = tree.find(container);
+        if (children == tree.end()) continue;
+        for (ArtHandle child : children->second) {
+            const int16_t type = ArtType(child);
+            ArtHandle copy = nullptr;
+            if (type == kGroupArt || type == kCompoundPathArt) {
+                if (sArt->NewArt == nullptr ||
+                    sArt->NewArt(type, kPlaceAboveAll, nullptr, &copy) != kNoErr)
+                    continue;
+                copyOf[child] = copy;
+                containers.push_back(child);
+            } else {
+                copy = DuplicateAbove(child);
+                if (copy == nullptr) continue;
+                TransformArt(copy, m, kGroupTransform);
+            }
+            if (sArt->ReorderArt != nullptr)
+                sArt->ReorderArt(copy, kPlaceInsideOnTop, copyOf[container]);
+        }
+    }
+}
