@@ -298,6 +298,10 @@ public:
     // Command "DotByCoordinate3D": dots at the space coordinates of text 0 (three items a point)
     // with guide lines to the coordinate planes, as the command's check box and options say.
     void RunDotByCoordinate3D(int32_t category, int32_t index, int32_t commit);
+    // Command "ParameterCurve3D": the space curve (x(t), y(t), z(t)) for m < t < n through the
+    // 3D setting's matrix and the frame, one path of cubic segments (body in
+    // src/graphs/FunctionGraphs.cpp).
+    void RunParameterCurve3D(int32_t category, int32_t index, int32_t commit);
 
     // ---- Figure output (bodies in src/figures: CommitFigures.cpp, PathArt.cpp,
     // SelectionReaders.cpp, Arrowheads.cpp, AxisLabels.cpp).

@@ -3,7 +3,7 @@
 // Draws the figures demo with the figure output of the plug-in, in one process on the figure
 // stage, and writes OUT_DIR/figures-demo.svg (the committed document) and
 // OUT_DIR/figures-demo-preview.svg (the preview as the annotator drawer drew it); then the space
-// demo (space axes with their frame marker, dots with guide boxes) on a fresh stage into
+// demo (space axes with their frame marker, dots with guide boxes, a helix) on a fresh stage into
 // OUT_DIR/space-demo.svg and OUT_DIR/space-demo-preview.svg. The arrowheads come from
 // ARROWHEADS_FILE (src/resources/Arrowheads.ai is the shipped library). Exit status: 0 when
 // every file was written, 1 when one could not be, 2 for bad arguments.
