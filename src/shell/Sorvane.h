@@ -303,6 +303,27 @@ public:
     // src/graphs/FunctionGraphs.cpp).
     void RunParameterCurve3D(int32_t category, int32_t index, int32_t commit);
 
+    // ---- Plane figure commands (bodies in src/commands/PlaneFigureCommands.cpp and
+    // SpaceCircle.cpp). Each appends its entries to the FigureList; commit 0 previews, 1 is the
+    // final run. Messages about the inputs go to commandInputErrors.
+
+    // Command "SSS": a triangle by three sides, two sides and their angle, or a side and its two
+    // angles, on a lone selected segment or at the placement centre, with its circumcircle,
+    // incircle and centroid as the check boxes ask.
+    void RunTriangle(int32_t category, int32_t index, int32_t commit);
+    // Command "CornerDot": a dot on every anchor of the selected paths (only those in the view
+    // with check box 0), or one at the view centre without a selection.
+    void RunCornerDot(int32_t category, int32_t index, int32_t commit);
+    // Command "CircleByLine": for every segment (by its chord) of the selected paths the circles
+    // that have it as radius (two) or as diameter (one).
+    void RunCircleByLine(int32_t category, int32_t index, int32_t commit);
+    // Command "CircByCoordinate": circles of one radius about the graph points of text 0 in the
+    // frame of the reference segment, with centre dots on check box 0.
+    void RunCircByCoordinate(int32_t category, int32_t index, int32_t commit);
+    // Command "Circ3D": a circle of space by centre, normal and radius, or its shadow under
+    // parallel light (check box 0), projected through the 3D setting and the frame.
+    void RunCirc3D(int32_t category, int32_t index, int32_t commit);
+
     // ---- Figure output (bodies in src/figures: CommitFigures.cpp, PathArt.cpp,
     // SelectionReaders.cpp, Arrowheads.cpp, AxisLabels.cpp).
 
