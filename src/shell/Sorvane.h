@@ -323,6 +323,10 @@ public:
     // Command "Circ3D": a circle of space by centre, normal and radius, or its shadow under
     // parallel light (check box 0), projected through the 3D setting and the frame.
     void RunCirc3D(int32_t category, int32_t index, int32_t commit);
+    // Command "CutByRect", final run only: every selected path but the first selected
+    // axis-parallel rectangle is replaced by its pieces inside that rectangle, selected and in
+    // its style (body in src/commands/CutByRect.cpp).
+    void RunCutByRect(int32_t category, int32_t index, int32_t commit);
 
     // ---- Figure output (bodies in src/figures: CommitFigures.cpp, PathArt.cpp,
     // SelectionReaders.cpp, Arrowheads.cpp, AxisLabels.cpp).
