@@ -327,6 +327,10 @@ public:
     // axis-parallel rectangle is replaced by its pieces inside that rectangle, selected and in
     // its style (body in src/commands/CutByRect.cpp).
     void RunCutByRect(int32_t category, int32_t index, int32_t commit);
+    // Command "DotAtMinMax": a dot wherever the slope of a selected path changes sign, and
+    // guides from the dots to the axes of the reference frame when there is one (body in
+    // src/commands/DotAtMinMax.cpp).
+    void RunDotAtMinMax(int32_t category, int32_t index, int32_t commit);
 
     // ---- Figure output (bodies in src/figures: CommitFigures.cpp, PathArt.cpp,
     // SelectionReaders.cpp, Arrowheads.cpp, AxisLabels.cpp).
