@@ -69,6 +69,15 @@ std::vector<double> RectCutList(const PathGeometry& path, const AxisRect& rect)
             double level;
         } lines[4] = {{true, rect.xmin}, {true, rect.xmax}, {false, rect.ymax}, {false, rect.ymin}};
         for (const auto& line : lines) {
+            // A segment lies within the hull of its control points: one wholly on one side of
+            // the line (by more than it moves over 1e-7 of its parameter) has no root there.
+            const double c[4] = {
+                line.alongX ? path.x0[i] : path.y0[i], line.alongX ? path.x1[i] : path.y1[i],
+                line.alongX ? path.x2[i] : path.y2[i], line.alongX ? path.x3[i] : path.y3[i]};
+            const double lo = std::min({c[0], c[1], c[2], c[3]});
+            const double hi = std::max({c[0], c[1], c[2], c[3]});
+            const double margin = 4e-7 * (hi - lo) + 1e-9;
+            if (lo > line.level + margin || hi < line.level - margin) continue;
             roots.clear();
             if (line.alongX)
                 SolvePolynomial(0, path.xCoef3[i], path.xCoef2[i], path.xCoef1[i],
