@@ -1,12 +1,23 @@
-// Speed of the space commands' frame search in the stand-in host: Sorvane::FindFrame3D reads
-// every selected path on every preview of a space command, so a large selection must stay
-// cheap. Each iteration is one call.
+// Speed of the space commands in the stand-in host. Sorvane::FindFrame3D reads every selected
+// path on every preview of a space command, so a large selection must stay cheap: each
+// iteration of the BM_FindFrame3D... benchmarks is one call.
+//
+// BM_ParameterCurve3DPreview: one preview run of Sorvane::RunParameterCurve3D (commit 0) on the
+// helix x = cos t, y = sin t, z = t/4 over 0 < t < 4 pi in the default frame, fields compiled
+// once; the argument is the precision. Counters: segments of the path, and deviation_pt, the
+// largest distance in points from 200 points of every cubic to the projected helix.
 
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
+#include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
+#include "figuresdemo/SpaceDemo.h"
+#include "shell/Catalog.h"
+#include "shell/SettingsFile.h"
+#include "shell/StateInit.h"
 
 namespace {
 
@@ -111,5 +122,38 @@ void BM_FindFrame3DOver1000CandidateGroups(benchmark::State& state)
     Run(state, stage);
 }
 BENCHMARK(BM_FindFrame3DOver1000CandidateGroups)->Unit(benchmark::kMicrosecond);
+
+void BM_ParameterCurve3DPreview(benchmark::State& state)
+{
+    constexpr int32_t kCategory = 3, kCurve = 2;
+    figuresdemo::FigureStage stage;
+    Sorvane& p = stage.plugin;
+    BuildCatalog();
+    InitExprTables();
+    for (int i = 0; i < kSetting3DEntryCount; ++i)
+        p.setting3D.values[i] = ReadSettingReal(kSetting3DStartTexts[i]);
+    std::vector<std::string> fields = figuresdemo::kHelixFields;
+    fields[5] = std::to_string(state.range(0));
+    if (!figuresdemo::SetCommandFields(p, kCategory, kCurve, fields)) {
+        state.SkipWithError("a field does not parse");
+        return;
+    }
+    for (auto _ : state) {
+        stage.list().Clear();
+        p.RunParameterCurve3D(kCategory, kCurve, 0);
+        benchmark::DoNotOptimize(stage.list().anchors.data());
+    }
+    Frame3D f;
+    ArtHandle marker = nullptr;
+    uint8_t found = 0;
+    p.FindFrame3D(&marker, &f.originX, &f.originY, &f.xAxisDx, &f.yAxisDx, &f.zAxisDx, &f.xAxisDy,
+                  &f.yAxisDy, &f.zAxisDy, &found, 0);
+    const FigureList& list = stage.list();
+    state.counters["segments"] = list.PathCount() == 1 ? list.pointCounts[0] - 1 : -1;
+    state.counters["deviation_pt"] = figuresdemo::LargestDistanceToCurve(
+        list, 0, [&](double t) { return figuresdemo::HelixOnFrame(f, t); }, 0,
+        4 * 3.141592653589793);
+}
+BENCHMARK(BM_ParameterCurve3DPreview)->Arg(10)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,11 +13,4 @@ void Sorvane::RunLength(int32_t, int32_t, int32_t) {}
 void Sorvane::RunAngle(int32_t, int32_t, int32_t) {}
 void Sorvane::RunLengthSame(int32_t, int32_t, int32_t) {}
 void Sorvane::RunParallel(int32_t, int32_t, int32_t) {}
-void Sorvane::RunTriangle(int32_t, int32_t, int32_t) {}
-void Sorvane::RunCornerDot(int32_t, int32_t, int32_t) {}
-void Sorvane::RunCircleByLine(int32_t, int32_t, int32_t) {}
-void Sorvane::RunCutByRect(int32_t, int32_t, int32_t) {}
 void Sorvane::RunDotAtIntersect(int32_t, int32_t, int32_t) {}
-void Sorvane::RunCircByCoordinate(int32_t, int32_t, int32_t) {}
-void Sorvane::RunDotAtMinMax(int32_t, int32_t, int32_t) {}
-void Sorvane::RunCirc3D(int32_t, int32_t, int32_t) {}

@@ -1,5 +1,6 @@
-// The function graph and parametric curve commands: Sorvane::RunGraph2D and
-// Sorvane::RunParameterCurve2D, with the readers of their fields and their labels.
+// The function graph and parametric curve commands: Sorvane::RunGraph2D,
+// Sorvane::RunParameterCurve2D and the space curve Sorvane::RunParameterCurve3D, with the
+// readers of their fields and their labels.
 
 #include "graphs/FunctionGraphs.h"
 
@@ -16,6 +17,7 @@
 #include "geometry/Tolerance.h"
 #include "graphs/GraphFitting.h"
 #include "graphs/MidpointCubic.h"
+#include "graphs/SpaceFrame.h"
 #include "shell/Catalog.h"
 #include "shell/SettingsFile.h"
 #include "shell/Sorvane.h"
@@ -312,6 +314,9 @@ private:
 // One coordinate of a parametric curve: the formula, its first three derivatives, and its
 // samples (value, first and second derivative).
 struct Coordinate {
+    Coordinate(int32_t formulaField, ExprNode* formula) : field(formulaField), f(formula) {}
+
+    int32_t field = 0;
     ExprNode* f = nullptr;
     std::vector<ExprTree> derivatives;
     std::vector<double> value;
@@ -325,6 +330,130 @@ struct Coordinate {
         EvaluateSamplesOneSided(f, D(1), D(2), t, value, slope, second, probe);
     }
 };
+
+using Coordinates = std::vector<Coordinate*>;
+
+// Samples every coordinate at t and, for each coordinate holding |...|, inserts its corners
+// into t and evaluates the other coordinates again at the grown samples. false with a message
+// when a corner step stopped.
+bool SampleCoordinates(const GraphRun& run, const Coordinates& coordinates, int32_t precisionField,
+                       std::vector<double>& t, int32_t& last, double& probe)
+{
+    for (Coordinate* c : coordinates) c->Evaluate(t, probe);
+    for (Coordinate* c : coordinates) {
+        if (AbsCount(c->f) == 0) continue;
+        run.TitleEngineMessages(c->field);
+        if (!run.CornersDone(Sorvane::InsertAbsBreakPoints(kExprOpAbs, 0, c->f, c->D(1), c->D(2), t,
+                                                           &last, c->value, c->slope, c->second),
+                             c->field, precisionField))
+            return false;
+        for (Coordinate* other : coordinates)
+            if (other != c) other->Evaluate(t, probe);
+    }
+    return true;
+}
+
+// Where a curve is seen: its coordinates (two or three, a missing third one 0) go through
+// rows 0 and 1 of `a` into the plane, directions through its linear part; the plane point p
+// lies at the document point origin + scale p.
+struct CurvePlane {
+    Matrix4 a;
+    double originX = 0.0;
+    double originY = 0.0;
+    double scale = 1.0;
+};
+
+PlaneVector ToPlane(const Matrix4& a, const Vec3& v, bool direction)
+{
+    const Vec3 q = direction ? a.TransformDirection(v) : a.TransformPoint(v);
+    return {q.x, q.y};
+}
+
+// The coordinates' sampled values (or derivatives) at sample i.
+Vec3 SampleAt(const Coordinates& coordinates, std::vector<double> Coordinate::*samples,
+              std::size_t i)
+{
+    double v[3] = {0.0, 0.0, 0.0};
+    for (std::size_t j = 0; j < coordinates.size(); ++j) v[j] = (coordinates[j]->*samples)[i];
+    return {v[0], v[1], v[2]};
+}
+
+// The coordinates' formulas (k = 0) or k-th derivatives at t, with the probe as it stands.
+Vec3 EvaluatedAt(const Coordinates& coordinates, int k, double t)
+{
+    double v[3] = {0.0, 0.0, 0.0};
+    for (std::size_t j = 0; j < coordinates.size(); ++j)
+        v[j] = EvaluateExprAt(k == 0 ? coordinates[j]->f : coordinates[j]->D(k), t);
+    return {v[0], v[1], v[2]};
+}
+
+bool IsStopped(const PlaneVector& d) { return IsApproxEqual(d.x, 0.0) && IsApproxEqual(d.y, 0.0); }
+
+// The sampled curve (samples 0 ... last) as fitted paths in the plane: one segment per interval
+// through the curve's point at its middle parameter, a corner pair giving one anchor at its
+// second copy, one path per run of finite samples. Where the curve stops in the plane (its
+// direction within 1e-7 of 0), the direction comes from the second, else the third
+// derivatives, else from central differences of the plane point.
+std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std::vector<double>& t,
+                                      int32_t last, double& probe, const CurvePlane& plane)
+{
+    const Matrix4& a = plane.a;
+    std::vector<double> u(t.size()), v(t.size());
+    std::vector<PlaneVector> direction(t.size());
+    const std::vector<double> sampleProbes = OneSidedProbes(t);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const PlaneVector p = ToPlane(a, SampleAt(coordinates, &Coordinate::value, i), false);
+        u[i] = p.x;
+        v[i] = p.y;
+        PlaneVector& d = direction[i];
+        d = ToPlane(a, SampleAt(coordinates, &Coordinate::slope, i), true);
+        if (!IsStopped(d)) continue;
+        probe = sampleProbes[i];
+        for (int k = 2; k <= 3 && IsStopped(d); ++k)
+            d = ToPlane(a, EvaluatedAt(coordinates, k, t[i]), true);
+        if (IsStopped(d)) {
+            const PlaneVector ahead =
+                ToPlane(a, EvaluatedAt(coordinates, 0, t[i] + kDifferenceStep), false);
+            const PlaneVector behind =
+                ToPlane(a, EvaluatedAt(coordinates, 0, t[i] - kDifferenceStep), false);
+            d = {(ahead.x - behind.x) / (2 * kDifferenceStep),
+                 (ahead.y - behind.y) / (2 * kDifferenceStep)};
+        }
+    }
+
+    std::vector<FittedPath> paths;
+    for (const SampleRun& samples : FindFiniteSampleRuns(u, v, last)) {
+        FittedPath& path = paths.emplace_back();
+        const auto points = static_cast<std::size_t>(samples.last - samples.first) + 1;
+        for (std::vector<double>* array : {&path.anchors, &path.inHandles, &path.outHandles})
+            array->resize(2 * points);
+        const auto put = [&](std::vector<double>& array, std::size_t k, const PlaneVector& p) {
+            array[2 * k] = plane.originX + plane.scale * p.x;
+            array[2 * k + 1] = plane.originY + plane.scale * p.y;
+        };
+        std::size_t k = 0;
+        for (auto i = static_cast<std::size_t>(samples.first);; ++i) {
+            put(path.anchors, k, {u[i], v[i]});
+            if (i == static_cast<std::size_t>(samples.last)) break;
+            if (IsApproxEqual(t[i], t[i + 1])) continue;
+            const double tm = (t[i] + t[i + 1]) / 2;
+            probe = tm;
+            const CubicHandles h =
+                FitMidpointCubic({u[i], v[i]}, direction[i], {u[i + 1], v[i + 1]}, direction[i + 1],
+                                 ToPlane(a, EvaluatedAt(coordinates, 0, tm), false),
+                                 ToPlane(a, EvaluatedAt(coordinates, 1, tm), true));
+            put(path.outHandles, k, h.p1);
+            put(path.inHandles, k + 1, h.p2);
+            ++k;
+        }
+        std::copy_n(path.anchors.begin(), 2, path.inHandles.begin());
+        std::copy_n(path.anchors.begin() + static_cast<std::ptrdiff_t>(2 * k), 2,
+                    path.outHandles.begin() + static_cast<std::ptrdiff_t>(2 * k));
+        for (std::vector<double>* array : {&path.anchors, &path.inHandles, &path.outHandles})
+            array->resize(2 * k + 2);
+    }
+    return paths;
+}
 
 }  // namespace
 
@@ -432,10 +561,8 @@ void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commi
         return;
     const GraphRun run(*this, category, index);
     GraphRange range;
-    Coordinate cx;
-    Coordinate cy;
-    cx.f = paramExpr[0];
-    cy.f = paramExpr[1];
+    Coordinate cx{0, paramExpr[0]};
+    Coordinate cy{1, paramExpr[1]};
     if (!run.ReadRange(2, &range) || !run.Derive(0, 3, cx.derivatives) ||
         !run.Derive(1, 3, cy.derivatives))
         return;
@@ -444,81 +571,15 @@ void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commi
     double probe = -1.0;
     const ProbeGroups probeGroups({cx.Trees(), cy.Trees()}, &probe);
     std::vector<double> t = EvenSamples(range.m, range.n, range.precision);
-    cx.Evaluate(t, probe);
-    cy.Evaluate(t, probe);
-    // The corners of each coordinate, then the other coordinate at the grown samples.
     int32_t last = range.precision;
-    for (Coordinate* c : {&cx, &cy}) {
-        if (AbsCount(c->f) == 0) continue;
-        const int32_t field = c == &cx ? 0 : 1;
-        run.TitleEngineMessages(field);
-        if (!run.CornersDone(Sorvane::InsertAbsBreakPoints(kExprOpAbs, 0, c->f, c->D(1), c->D(2), t,
-                                                           &last, c->value, c->slope, c->second),
-                             field, 4))
-            return;
-        (c == &cx ? cy : cx).Evaluate(t, probe);
-    }
-
-    // Where the curve stops (both first derivatives 0), its direction comes from the second,
-    // else the third derivatives, else from central differences.
-    const std::vector<double> sampleProbes = OneSidedProbes(t);
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        if (!IsApproxEqual(cx.slope[i], 0.0) || !IsApproxEqual(cy.slope[i], 0.0)) continue;
-        probe = sampleProbes[i];
-        for (int k = 2; k <= 3; ++k) {
-            cx.slope[i] = EvaluateExprAt(cx.D(k), t[i]);
-            cy.slope[i] = EvaluateExprAt(cy.D(k), t[i]);
-            if (!IsApproxEqual(cx.slope[i], 0.0) || !IsApproxEqual(cy.slope[i], 0.0)) break;
-        }
-        if (IsApproxEqual(cx.slope[i], 0.0) && IsApproxEqual(cy.slope[i], 0.0)) {
-            for (Coordinate* c : {&cx, &cy})
-                c->slope[i] = (EvaluateExprAt(c->f, t[i] + kDifferenceStep) -
-                               EvaluateExprAt(c->f, t[i] - kDifferenceStep)) /
-                              (2 * kDifferenceStep);
-        }
-    }
+    if (!SampleCoordinates(run, {&cx, &cy}, 4, t, last, probe)) return;
 
     const GraphFrame frame = FindGraphFrame(*this, commit, range.ratio);
-    const auto toDocument = [&](const PlaneVector& p) {
-        return PlaneVector{frame.originX + frame.unit * p.x, frame.originY + frame.unit * p.y};
-    };
     FigureList& list = annotator->figureList;
     AddUnitGuide(list, frame);
-    std::vector<FittedPath> paths;
-    for (const SampleRun& samples : FindFiniteSampleRuns(cx.value, cy.value, last)) {
-        // As the fit of a function graph: one segment per interval, a corner pair giving one
-        // anchor at its second copy.
-        FittedPath& path = paths.emplace_back();
-        const auto points = static_cast<std::size_t>(samples.last - samples.first) + 1;
-        for (std::vector<double>* array : {&path.anchors, &path.inHandles, &path.outHandles})
-            array->resize(2 * points);
-        const auto put = [&](std::vector<double>& array, std::size_t k, const PlaneVector& p) {
-            const PlaneVector d = toDocument(p);
-            array[2 * k] = d.x;
-            array[2 * k + 1] = d.y;
-        };
-        std::size_t k = 0;
-        for (auto i = static_cast<std::size_t>(samples.first);; ++i) {
-            put(path.anchors, k, {cx.value[i], cy.value[i]});
-            if (i == static_cast<std::size_t>(samples.last)) break;
-            if (IsApproxEqual(t[i], t[i + 1])) continue;
-            const double tm = (t[i] + t[i + 1]) / 2;
-            probe = tm;
-            const CubicHandles h = FitMidpointCubic(
-                {cx.value[i], cy.value[i]}, {cx.slope[i], cy.slope[i]},
-                {cx.value[i + 1], cy.value[i + 1]}, {cx.slope[i + 1], cy.slope[i + 1]},
-                {EvaluateExprAt(cx.f, tm), EvaluateExprAt(cy.f, tm)},
-                {EvaluateExprAt(cx.D(1), tm), EvaluateExprAt(cy.D(1), tm)});
-            put(path.outHandles, k, h.p1);
-            put(path.inHandles, k + 1, h.p2);
-            ++k;
-        }
-        std::copy_n(path.anchors.begin(), 2, path.inHandles.begin());
-        std::copy_n(path.anchors.begin() + static_cast<std::ptrdiff_t>(2 * k), 2,
-                    path.outHandles.begin() + static_cast<std::ptrdiff_t>(2 * k));
-        for (std::vector<double>* array : {&path.anchors, &path.inHandles, &path.outHandles})
-            array->resize(2 * k + 2);
-    }
+    const std::vector<FittedPath> paths =
+        FitCurvePaths({&cx, &cy}, t, last, probe,
+                      CurvePlane{Matrix4(), frame.originX, frame.originY, frame.unit});
     const StyleWord style = GraphStyle(commit, run.StyleSlot());
     for (const FittedPath& path : paths) AddFittedPath(list, path, style);
 
@@ -544,4 +605,53 @@ void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commi
         const GraphLabel label = ParameterCurveLabel(run.Text(0), run.Text(1));
         PlaceTypesetFormula(category, index, label.text, label.script, true);
     }
+}
+
+void Sorvane::RunParameterCurve3D(int32_t category, int32_t index, int32_t commit)
+{
+    // Fields: 0 x(t), 1 y(t), 2 z(t), 3 m, 4 n, 5 precision. The ratio (6) and check 0 are not
+    // read: the 3D setting's matrix always applies, and the frame gives the size.
+    if (annotator == nullptr || !HasCommandInput(category, index) || !IsParsed(paramExpr[0]) ||
+        !IsParsed(paramExpr[1]) || !IsParsed(paramExpr[2]))
+        return;
+    const GraphRun run(*this, category, index);
+    int32_t precision = 0;
+    double m = 0.0, n = 0.0;
+    Coordinate cx{0, paramExpr[0]};
+    Coordinate cy{1, paramExpr[1]};
+    Coordinate cz{2, paramExpr[2]};
+    if (!run.ReadPrecision(5, &precision) || !run.ReadEnd(3, &m) || !run.ReadEnd(4, &n) ||
+        !run.Derive(0, 3, cx.derivatives) || !run.Derive(1, 3, cy.derivatives) ||
+        !run.Derive(2, 3, cz.derivatives))
+        return;
+
+    double probe = -1.0;
+    const ProbeGroups probeGroups({cx.Trees(), cy.Trees(), cz.Trees()}, &probe);
+    std::vector<double> t = EvenSamples(m, n, precision);
+    int32_t last = precision;
+    if (!SampleCoordinates(run, {&cx, &cy, &cz}, 5, t, last, probe)) return;
+
+    Frame3D f;
+    ArtHandle marker = nullptr;
+    uint8_t found = 0;
+    FindFrame3D(&marker, &f.originX, &f.originY, &f.xAxisDx, &f.yAxisDx, &f.zAxisDx, &f.xAxisDy,
+                &f.yAxisDy, &f.zAxisDy, &found, 0);
+    if (!IsFiniteFrame(f)) return;
+    // The segments are fitted in the plane of the frame scaled to about unit size (the fit's
+    // tolerances are absolute), then scaled back. Three equal axis vectors give no size: the
+    // plane is then the frame's own.
+    const auto spread = [](double a, double b, double c) {
+        return std::max({a, b, c}) - std::min({a, b, c});
+    };
+    double size = std::hypot(spread(f.xAxisDx, f.yAxisDx, f.zAxisDx),
+                             spread(f.xAxisDy, f.yAxisDy, f.zAxisDy));
+    if (!(size > 0.0) || !std::isfinite(size)) size = 1.0;
+    const Matrix4 projection(f.xAxisDx / size, f.yAxisDx / size, f.zAxisDx / size, 0.0,
+                             f.xAxisDy / size, f.yAxisDy / size, f.zAxisDy / size, 0.0, 0.0, 0.0,
+                             0.0, 0.0);
+    const CurvePlane plane{projection.Multiply(SettingTransform(setting3D)), f.originX, f.originY,
+                           size};
+    const std::vector<FittedPath> paths = FitCurvePaths({&cx, &cy, &cz}, t, last, probe, plane);
+    const StyleWord style = GraphStyle(commit, run.StyleSlot());
+    for (const FittedPath& path : paths) AddFittedPath(annotator->figureList, path, style);
 }

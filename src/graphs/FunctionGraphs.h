@@ -1,7 +1,8 @@
 #pragma once
 
-// The function graph and parametric curve commands ("Graph2D", "ParameterCurve2D"; bodies
-// Sorvane::RunGraph2D and Sorvane::RunParameterCurve2D in FunctionGraphs.cpp): what they read
+// The function graph and parametric curve commands ("Graph2D", "ParameterCurve2D",
+// "ParameterCurve3D"; bodies Sorvane::RunGraph2D, Sorvane::RunParameterCurve2D and
+// Sorvane::RunParameterCurve3D in FunctionGraphs.cpp): what they read
 // from their text fields, the messages they add to commandInputErrors, and the formula label
 // they hand to the formula placing.
 //

@@ -11,4 +11,3 @@ void Sorvane::RunIntegralCurve2D(int32_t, int32_t, int32_t) {}
 void Sorvane::RunDifferentialCurve2D(int32_t, int32_t, int32_t) {}
 void Sorvane::RunCurveArithmetic(int32_t, int32_t, int32_t) {}
 void Sorvane::RunVolumeIntegral(int32_t, int32_t, int32_t) {}
-void Sorvane::RunParameterCurve3D(int32_t, int32_t, int32_t) {}

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "commands/CommandLists.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "geometry/Tolerance.h"
@@ -18,10 +19,6 @@
 #include "shell/Sorvane.h"
 
 namespace {
-
-// Appended, under the field's title, for a coordinate that parses but has no finite value.
-constexpr std::string_view kNotFiniteCoordinateMessage =
-    "Coordinate is not a finite number: '%s'.\n";
 
 StyleWord CommandLineStyle(int32_t commit, int32_t lineSlot)
 {
@@ -169,20 +166,8 @@ void Sorvane::RunDotByCoordinate3D(int32_t category, int32_t index, int32_t comm
     for (std::size_t first = 0; first + 3 <= items.size(); first += 3) {
         double xyz[3] = {};
         bool valid = true;
-        for (std::size_t j = 0; j < 3; ++j) {
-            const std::string& item = items[first + j];
-            ExprNode root;
-            root.SetFlags(kExprFlagFormula);
-            ClearExprErrors();
-            if (ParseExpr(root, item, title)) {
-                xyz[j] = EvaluateExpr(&root);
-                if (std::isfinite(xyz[j])) continue;
-                AppendExprMessage(kNotFiniteCoordinateMessage, item);
-            }
-            commandInputErrors.emplace_back(GetExprErrors());
-            valid = false;
-            break;
-        }
+        for (std::size_t j = 0; j < 3 && valid; ++j)
+            valid = ReadConstantItem(items[first + j], title, &xyz[j], &commandInputErrors);
         if (!valid) continue;
         const Vec3 p = transform.TransformPoint(Vec3(xyz[0], xyz[1], xyz[2]));
         // A 3D setting with non-finite entries places the point nowhere.

@@ -1,7 +1,8 @@
 #pragma once
 // The space commands' figures: the shift of the built-in axis-label glyphs, and the tables of
 // guide lines that tie space dots to the coordinate planes. The command bodies are members of
-// the plug-in object (Sorvane::Run3DAxis, Sorvane::RunDotByCoordinate3D, SpaceFigures.cpp).
+// the plug-in object (Sorvane::Run3DAxis, Sorvane::RunDotByCoordinate3D, SpaceFigures.cpp; the
+// space curve Sorvane::RunParameterCurve3D with the plane curves in FunctionGraphs.cpp).
 
 #include <array>
 #include <vector>

@@ -237,7 +237,6 @@ public:
     // commands and the graph commands 2.2 and 2.3 are declared with their subsystem.
     void RunToBlack(int32_t category, int32_t index, int32_t commit);
     void RunOutline(int32_t category, int32_t index, int32_t commit);
-    void RunTransform(int32_t category, int32_t index, int32_t commit);
     void RunToColor(int32_t category, int32_t index, int32_t commit);
     void RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t commit);
     void RunWrapWithWhiteBox(int32_t category, int32_t index, int32_t commit);
@@ -245,22 +244,13 @@ public:
     void RunAngle(int32_t category, int32_t index, int32_t commit);
     void RunLengthSame(int32_t category, int32_t index, int32_t commit);
     void RunParallel(int32_t category, int32_t index, int32_t commit);
-    void RunTriangle(int32_t category, int32_t index, int32_t commit);
-    void RunCornerDot(int32_t category, int32_t index, int32_t commit);
-    void RunCircleByLine(int32_t category, int32_t index, int32_t commit);
-    void RunFractal(int32_t category, int32_t index, int32_t commit);
-    void RunCutByRect(int32_t category, int32_t index, int32_t commit);
     void RunDotAtIntersect(int32_t category, int32_t index, int32_t commit);
     void Run2DAxis(int32_t category, int32_t index, int32_t commit);
     void RunDotByCoordinate2D(int32_t category, int32_t index, int32_t commit);
-    void RunCircByCoordinate(int32_t category, int32_t index, int32_t commit);
-    void RunDotAtMinMax(int32_t category, int32_t index, int32_t commit);
     void RunIntegralCurve2D(int32_t category, int32_t index, int32_t commit);
     void RunDifferentialCurve2D(int32_t category, int32_t index, int32_t commit);
     void RunCurveArithmetic(int32_t category, int32_t index, int32_t commit);
     void RunVolumeIntegral(int32_t category, int32_t index, int32_t commit);
-    void RunParameterCurve3D(int32_t category, int32_t index, int32_t commit);
-    void RunCirc3D(int32_t category, int32_t index, int32_t commit);
     // Command 0.2: the legacy formula (PlaceTypesetFormula with field 0's text,
     // "var eqPos=false;" and true) while legacyFormulaPending is 1; otherwise nothing.
     void RunPendingTypesetFormula(int32_t category, int32_t index, int32_t commit);
@@ -375,6 +365,39 @@ public:
     // Command "DotByCoordinate3D": dots at the space coordinates of text 0 (three items a point)
     // with guide lines to the coordinate planes, as the command's check box and options say.
     void RunDotByCoordinate3D(int32_t category, int32_t index, int32_t commit);
+    // Command "ParameterCurve3D": the space curve (x(t), y(t), z(t)) for m < t < n through the
+    // 3D setting's matrix and the frame, one path of cubic segments (body in
+    // src/graphs/FunctionGraphs.cpp).
+    void RunParameterCurve3D(int32_t category, int32_t index, int32_t commit);
+
+    // ---- Plane figure commands (bodies in src/commands/PlaneFigureCommands.cpp and
+    // SpaceCircle.cpp). Each appends its entries to the FigureList; commit 0 previews, 1 is the
+    // final run. Messages about the inputs go to commandInputErrors.
+
+    // Command "SSS": a triangle by three sides, two sides and their angle, or a side and its two
+    // angles, on a lone selected segment or at the placement centre, with its circumcircle,
+    // incircle and centroid as the check boxes ask.
+    void RunTriangle(int32_t category, int32_t index, int32_t commit);
+    // Command "CornerDot": a dot on every anchor of the selected paths (only those in the view
+    // with check box 0), or one at the view centre without a selection.
+    void RunCornerDot(int32_t category, int32_t index, int32_t commit);
+    // Command "CircleByLine": for every segment (by its chord) of the selected paths the circles
+    // that have it as radius (two) or as diameter (one).
+    void RunCircleByLine(int32_t category, int32_t index, int32_t commit);
+    // Command "CircByCoordinate": circles of one radius about the graph points of text 0 in the
+    // frame of the reference segment, with centre dots on check box 0.
+    void RunCircByCoordinate(int32_t category, int32_t index, int32_t commit);
+    // Command "Circ3D": a circle of space by centre, normal and radius, or its shadow under
+    // parallel light (check box 0), projected through the 3D setting and the frame.
+    void RunCirc3D(int32_t category, int32_t index, int32_t commit);
+    // Command "CutByRect", final run only: every selected path but the first selected
+    // axis-parallel rectangle is replaced by its pieces inside that rectangle, selected and in
+    // its style (body in src/commands/CutByRect.cpp).
+    void RunCutByRect(int32_t category, int32_t index, int32_t commit);
+    // Command "DotAtMinMax": a dot wherever the slope of a selected path changes sign, and
+    // guides from the dots to the axes of the reference frame when there is one (body in
+    // src/commands/DotAtMinMax.cpp).
+    void RunDotAtMinMax(int32_t category, int32_t index, int32_t commit);
 
     // ---- Figure output (bodies in src/figures: CommitFigures.cpp, PathArt.cpp,
     // SelectionReaders.cpp, Arrowheads.cpp, AxisLabels.cpp).

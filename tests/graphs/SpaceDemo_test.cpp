@@ -1,5 +1,5 @@
-// What the space demo commits: one frame marker, the space axes with arrowheads and labels, and
-// the dots over their guide boxes; and the demo program's two space pictures.
+// What the space demo commits: one frame marker, the space axes with arrowheads and labels, the
+// dots over their guide boxes and a helix; and the demo program's two space pictures.
 
 #include "figuresdemo/SpaceDemo.h"
 
@@ -21,7 +21,7 @@ using hostsim::ArtKind;
 
 const std::string kArrowheads = std::string(SORVANE_SOURCE_DIR) + "/src/resources/Arrowheads.ai";
 
-TEST(SpaceDemo, CommitsOneMarkerAxesAndDots)
+TEST(SpaceDemo, CommitsOneMarkerAxesDotsAndTheHelix)
 {
     figuresdemo::FigureStage stage;
     const figuresdemo::FiguresDemoPictures pictures =
@@ -48,7 +48,11 @@ TEST(SpaceDemo, CommitsOneMarkerAxesAndDots)
     // (1, 1, 2) and (2, 3, 3): six keys of two coordinates, three edges of the box each.
     EXPECT_EQ(dashed.size(), 18u);
     EXPECT_EQ(dots.size(), 2u);
-    EXPECT_EQ(stage.TopArts().back(), dots.back());
+    // The helix, eleven anchors, on top; the dots above their guides below it.
+    const Art* helix = stage.TopArts().back();
+    EXPECT_EQ(helix->segments.size(), 11u);
+    EXPECT_FALSE(helix->style.fillPaint);
+    EXPECT_EQ(stage.TopArts().end()[-2], dots.back());
     EXPECT_NE(pictures.previewSvg.find("<path"), std::string::npos);
 
     // The program writes the same pictures beside the figures demo's.

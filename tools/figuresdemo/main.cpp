@@ -3,8 +3,9 @@
 // Draws the figures demo with the figure output of the plug-in, in one process on the figure
 // stage, and writes OUT_DIR/figures-demo.svg (the committed document) and
 // OUT_DIR/figures-demo-preview.svg (the preview as the annotator drawer drew it); then the space
-// demo (space axes with their frame marker, dots with guide boxes) on a fresh stage into
-// OUT_DIR/space-demo.svg and OUT_DIR/space-demo-preview.svg. The arrowheads come from
+// demo (space axes with their frame marker, dots with guide boxes, a helix) on a fresh stage into
+// OUT_DIR/space-demo.svg and OUT_DIR/space-demo-preview.svg; then the plane figure commands
+// demo into OUT_DIR/plane-demo.svg and OUT_DIR/plane-demo-preview.svg. The arrowheads come from
 // ARROWHEADS_FILE (src/resources/Arrowheads.ai is the shipped library). Exit status: 0 when
 // every file was written, 1 when one could not be, 2 for bad arguments.
 
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "figuresdemo/FiguresDemo.h"
+#include "figuresdemo/PlaneDemo.h"
 #include "figuresdemo/SpaceDemo.h"
 
 namespace {
@@ -52,9 +54,16 @@ int main(int argc, char** argv)
         figuresdemo::FigureStage stage;
         space = figuresdemo::DrawSpaceDemo(stage, argv[1]);
     }
+    figuresdemo::FiguresDemoPictures plane;
+    {
+        figuresdemo::FigureStage stage;
+        plane = figuresdemo::DrawPlaneDemo(stage, argv[1]);
+    }
     const bool written = WriteFile(out / "figures-demo.svg", figures.documentSvg) &&
                          WriteFile(out / "figures-demo-preview.svg", figures.previewSvg) &&
                          WriteFile(out / "space-demo.svg", space.documentSvg) &&
-                         WriteFile(out / "space-demo-preview.svg", space.previewSvg);
+                         WriteFile(out / "space-demo-preview.svg", space.previewSvg) &&
+                         WriteFile(out / "plane-demo.svg", plane.documentSvg) &&
+                         WriteFile(out / "plane-demo-preview.svg", plane.previewSvg);
     return written ? 0 : 1;
 }

@@ -1,0 +1,20 @@
+#pragma once
+// The items of a command's list field: each a number or a formula without variables, read one at
+// a time with the parse-message buffer cleared before each, so that a failed item reports its
+// own messages only.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The value of one list item. An item that does not parse, or whose value is not finite, appends
+// the parse-message buffer's text (messages under `title`, each ending in a line end) to
+// *errors and gives false; *value is then left alone.
+bool ReadConstantItem(const std::string& item, const char* title, double* value,
+                      std::vector<std::string>* errors);
+
+// The message of a compiled value (a radius, an angle) that is not finite.
+inline constexpr std::string_view kValueNotFiniteMessage = "값이 유한하지 않습니다.";
+
+// The message text "<title>: <text>" with a line end, as the parser words its own.
+std::string FieldMessage(std::string_view title, std::string_view text);

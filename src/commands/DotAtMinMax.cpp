@@ -1,0 +1,122 @@
+// The dots at extrema: body of the command "DotAtMinMax". A dot wherever the slope dy/dx of a
+// selected path changes sign, inside a segment or at an anchor, and guides from the dots to the
+// axes of the reference frame.
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "annotator/Annotator.h"
+#include "figures/FigureList.h"
+#include "geometry/PathGeometry.h"
+#include "geometry/Polynomial.h"
+#include "geometry/Tolerance.h"
+#include "shell/Sorvane.h"
+
+namespace {
+
+// The cut parameters of segment i: 0, 1 and the roots of x' and of y' inside (0, 1) by more
+// than 1e-7, sorted (duplicates kept).
+std::vector<double> SlopeCuts(const PathGeometry& g, int i)
+{
+    std::vector<double> cuts = {0.0, 1.0};
+    RootList roots;
+    SolvePolynomial(0, 0, 3 * g.xCoef3[i], 2 * g.xCoef2[i], g.xCoef1[i], roots);
+    SolvePolynomial(0, 0, 3 * g.yCoef3[i], 2 * g.yCoef2[i], g.yCoef1[i], roots);
+    for (const std::complex<double>& r : roots)
+        if (IsApproxEqual(r.imag(), 0.0) && IsClearlyGreater(r.real(), 0.0) &&
+            IsClearlyLess(r.real(), 1.0))
+            cuts.push_back(r.real());
+    std::sort(cuts.begin(), cuts.end());
+    return cuts;
+}
+
+double SlopeSign(const PathGeometry& g, int i, double t) { return g.DerivX(i, t) * g.DerivY(i, t); }
+
+// The values met at each key, keys in the order first met, each list starting with 0.
+struct GuideAxis {
+    std::vector<double> keys;
+    std::map<double, std::vector<double>> values;
+
+    void Add(double key, double value)
+    {
+        auto [it, isNew] = values.try_emplace(key, std::vector<double>{0.0});
+        if (isNew) keys.push_back(key);
+        it->second.push_back(value);
+    }
+};
+
+}  // namespace
+
+void Sorvane::RunDotAtMinMax(int32_t category, int32_t index, int32_t commit)
+{
+    if (annotator == nullptr || category < 0 || category >= kCommandCategories || index < 0 ||
+        index >= kCommandsPerCategory)
+        return;
+    FigureList& list = annotator->figureList;
+    ArtHandle reference = nullptr;
+    double ox = 0.0, oy = 0.0, u = 1.0;
+    bool found = false;
+    FindReferenceSegment(&reference, &ox, &oy, &u, &found, commit != 0, commit != 0, 15.0, nullptr);
+    list.AddSegment(ox, oy, ox + u, oy + u, 0x103ffc0u, 0, BlackColor, NoArrowheads);
+
+    const StyleWord dot = DotStyleWord(commit);
+    std::vector<ArtworkPoint> points;
+    const auto addDot = [&](double x, double y) {
+        points.push_back({x, y});
+        list.AddCircle({x, y}, styleSettings.dotSize, dot, 0, PreviewColorCommit,
+                       PreviewColorCommit);
+    };
+    std::vector<ArtHandle> selected;
+    int32_t count = 0;
+    GetSelectedPathArts(&selected, &count);
+    for (ArtHandle art : selected) {
+        const PathGeometry g(art);
+        const int n = g.segmentCount;
+        std::vector<std::vector<double>> cuts(static_cast<std::size_t>(std::max(n, 0)));
+        for (int i = 0; i < n; ++i) {
+            std::vector<double>& c = cuts[static_cast<std::size_t>(i)];
+            c = SlopeCuts(g, i);
+            for (std::size_t k = 1; k + 1 < c.size(); ++k) {
+                const double m1 = (c[k - 1] + c[k]) / 2, m2 = (c[k] + c[k + 1]) / 2;
+                if (IsClearlyLess(SlopeSign(g, i, m1) * SlopeSign(g, i, m2), 0.0))
+                    addDot(g.PointX(i, c[k]), g.PointY(i, c[k]));
+            }
+        }
+        // The junctions of consecutive segments (the last with the first on a closed path).
+        const int junctions = n + (g.closed ? 1 : 0) - 1;
+        for (int j = 0; j < junctions; ++j) {
+            const int next = (j + 1) % n;
+            const std::vector<double>& a = cuts[static_cast<std::size_t>(j)];
+            const std::vector<double>& b = cuts[static_cast<std::size_t>(next)];
+            const double m1 = (a[a.size() - 2] + a.back()) / 2, m2 = (b[0] + b[1]) / 2;
+            if (IsClearlyLess(SlopeSign(g, j, m1) * SlopeSign(g, next, m2), 0.0))
+                addDot(g.PointX(j, 1), g.PointY(j, 1));
+        }
+    }
+    if (!found) return;
+
+    // Guides from the dots to the axes: per graph x the farthest y, per graph y the farthest x.
+    GuideAxis byX, byY;
+    for (const ArtworkPoint& pt : points) {
+        const double x = (pt.x - ox) / u, y = (pt.y - oy) / u;
+        byX.Add(x, y);
+        byY.Add(y, x);
+    }
+    const StyleWord guide = (static_cast<StyleWord>(commit & 15) << 20) | 0x103ffc0u |
+                            (static_cast<StyleWord>(styleSlot[category][index][0]) & 0x3Fu);
+    for (int axis = 0; axis < 2; ++axis) {
+        GuideAxis& table = axis == 0 ? byX : byY;
+        for (double key : table.keys) {
+            std::vector<double>& v = table.values[key];
+            std::sort(v.begin(), v.end());
+            if (IsApproxEqual(v.front(), v.back()) || IsApproxEqual(key, 0.0)) continue;
+            if (axis == 0)
+                list.AddSegment(ox + u * key, oy + u * v.front(), ox + u * key, oy + u * v.back(),
+                                guide, 0, PreviewColorCommit, NoArrowheads);
+            else
+                list.AddSegment(ox + u * v.front(), oy + u * key, ox + u * v.back(), oy + u * key,
+                                guide, 0, PreviewColorCommit, NoArrowheads);
+        }
+    }
+}

@@ -1,0 +1,352 @@
+// The triangle, the corner dots, the circles on segments and the circles by graph coordinates:
+// bodies of the commands "SSS", "CornerDot", "CircleByLine" and "CircByCoordinate".
+
+#include "commands/PlaneFigureCommands.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "annotator/Annotator.h"
+#include "commands/CommandLists.h"
+#include "expression/Expression.h"
+#include "figures/FigureList.h"
+#include "shell/Catalog.h"
+#include "shell/HostSuites.h"
+#include "shell/Sorvane.h"
+
+namespace {
+
+constexpr double kDegree = std::numbers::pi / 180;
+
+bool IsCommandCell(int32_t category, int32_t index)
+{
+    return category >= 0 && category < kCommandCategories && index >= 0 &&
+           index < kCommandsPerCategory;
+}
+
+// The label of the command's text field, as the catalogue shows it.
+std::string FieldLabel(int32_t category, int32_t index, std::size_t field)
+{
+    const CatalogCommand* command = FindCatalogCommand(category, index);
+    if (command != nullptr && field < command->textFields.size())
+        return command->textFields[field].label;
+    return "parameterValue" + std::to_string(field + 1);
+}
+
+StyleWord Word(int32_t commit, StyleWord bits, int32_t lineSlot)
+{
+    return (static_cast<StyleWord>(commit & 15) << 20) | bits |
+           (static_cast<StyleWord>(lineSlot) & 0x3Fu);
+}
+
+// A straight line of a command: no colour slot, command origin, open.
+constexpr StyleWord kLineBits = 0x103ffc0;
+// A circle: closed, centre point shown, no colour slots.
+constexpr StyleWord kCircleBits = 0x10fffc0;
+// A white dot: fill slot 11, closed, centre point shown; its line slot is dotBorder.
+constexpr StyleWord kWhiteDotBits = 0x10cbfc0;
+// The triangle as one closed path.
+constexpr StyleWord kClosedLineBits = 0x107ffc0;
+
+// The anchors of a path art and whether it is closed; empty for an art that cannot be read.
+struct PathAnchors {
+    std::vector<ArtworkPoint> points;
+    bool closed = false;
+};
+
+PathAnchors ReadPathAnchors(ArtHandle art)
+{
+    PathAnchors path;
+    if (sPath == nullptr || sPath->GetPathSegmentCount == nullptr ||
+        sPath->GetPathSegments == nullptr)
+        return path;
+    int16_t count = 0;
+    if (sPath->GetPathSegmentCount(art, &count) != kNoErr || count <= 0) return path;
+    std::vector<PathSegment> segments(static_cast<std::size_t>(count));
+    if (sPath->GetPathSegments(art, 0, count, segments.data()) != kNoErr) return path;
+    for (const PathSegment& s : segments) path.points.push_back(s.p);
+    if (sPath->GetPathClosed != nullptr) sPath->GetPathClosed(art, &path.closed);
+    return path;
+}
+
+std::vector<ArtHandle> SelectedPaths(Sorvane& plugin)
+{
+    std::vector<ArtHandle> arts;
+    int32_t count = 0;
+    plugin.GetSelectedPathArts(&arts, &count);
+    return arts;
+}
+
+ArtworkPoint Mid(const ArtworkPoint& a, const ArtworkPoint& b)
+{
+    return {(a.x + b.x) / 2, (a.y + b.y) / 2};
+}
+
+double Distance(const ArtworkPoint& a, const ArtworkPoint& b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+}  // namespace
+
+std::optional<TriangleVertices> BuildTriangle(TriangleRule rule, double a, double b, double c,
+                                              double unit, const ArtworkPoint& v0)
+{
+    if (!(unit > 0.0) || !(a > 0.0)) return std::nullopt;
+    TriangleVertices t;
+    t.v0 = v0;
+    t.v1 = {v0.x + unit * a, v0.y};
+    switch (rule) {
+        case TriangleRule::kSSS: {
+            if (!(b > 0.0) || !(c > 0.0) || !(a + b > c) || !(b + c > a) || !(c + a > b))
+                return std::nullopt;
+            t.angleAtV0 = std::acos(std::clamp((a * a + b * b - c * c) / (2 * a * b), -1.0, 1.0));
+            t.v2 = {v0.x + unit * b * std::cos(t.angleAtV0),
+                    v0.y + unit * b * std::sin(t.angleAtV0)};
+            break;
+        }
+        case TriangleRule::kSAS:
+            if (!(b > 0.0) || !(c > 0.0) || !(c < 180.0)) return std::nullopt;
+            t.angleAtV0 = c * kDegree;
+            t.v2 = {v0.x + unit * b * std::cos(t.angleAtV0),
+                    v0.y + unit * b * std::sin(t.angleAtV0)};
+            break;
+        case TriangleRule::kASA: {
+            if (!(b > 0.0) || !(c > 0.0) || !(b + c < 180.0)) return std::nullopt;
+            const double ta = std::tan(b * kDegree), tb = std::tan(c * kDegree);
+            const double h = a * ta * tb / (ta + tb);
+            t.angleAtV0 = b * kDegree;
+            t.v2 = {v0.x + unit * h / ta, v0.y + unit * h};
+            break;
+        }
+        default:
+            return std::nullopt;
+    }
+    const double area = (t.v1.x - v0.x) * (t.v2.y - v0.y) - (t.v1.y - v0.y) * (t.v2.x - v0.x);
+    if (!std::isfinite(t.v1.x) || !std::isfinite(t.v2.x) || !std::isfinite(t.v2.y) || !(area > 0.0))
+        return std::nullopt;
+    return t;
+}
+
+void Sorvane::RunTriangle(int32_t category, int32_t index, int32_t commit)
+{
+    // Fields: 0 a, 1 b, 2 c, 3 turn (degrees), 4 scale; checks 0 circumcircle, 1 incircle,
+    // 2 centroid; option lists 0 the rule, 1 separate segments or one path; style slots 0
+    // triangle, 1 circles, 2 construction lines.
+    if (annotator == nullptr || !IsCommandCell(category, index)) return;
+    for (int k = 0; k < 5; ++k)
+        if (paramExpr[k] == nullptr || paramExpr[k]->valid != 1) return;
+    const int32_t rule = radioValue[category][index][0];
+    if (rule < 0 || rule > 2) return;
+    const StyleSettings& s = styleSettings;
+
+    // The frame: a lone selected segment gives the first vertex, the base's direction and the
+    // unit; another lone path its bounds; else the placement centre at the scale.
+    ArtworkPoint v0, e;
+    double unit = 0.0;
+    const std::vector<ArtHandle> selected = SelectedPaths(*this);
+    const PathAnchors lone = selected.size() == 1 ? ReadPathAnchors(selected[0]) : PathAnchors{};
+    if (lone.points.size() == 2) {
+        v0 = lone.points[0];
+        e = lone.points[1];
+        unit = Distance(v0, e);
+    } else if (selected.size() == 1) {
+        ArtworkRect bounds;
+        if (sArt != nullptr && sArt->GetArtBounds != nullptr)
+            sArt->GetArtBounds(selected[0], &bounds);
+        v0 = {bounds.left, bounds.bottom};
+        unit = std::hypot(bounds.right - bounds.left, bounds.top - bounds.bottom);
+        if (unit == 0.0) unit = s.stdLength;
+        e = {v0.x + unit, v0.y};
+    } else {
+        const double scale = EvaluateExpr(paramExpr[4]);
+        if (!(scale > 0.0) || !std::isfinite(scale)) {
+            commandInputErrors.push_back(
+                FieldMessage(FieldLabel(category, index, 4), kScaleNotPositiveMessage));
+            return;
+        }
+        unit = s.stdLength * scale / 15;
+        GetPlacementCenter(&v0.x, &v0.y);
+        e = {v0.x + s.stdLength * 2 / 3, v0.y};
+    }
+    const std::optional<TriangleVertices> triangle =
+        BuildTriangle(static_cast<TriangleRule>(rule), EvaluateExpr(paramExpr[0]),
+                      EvaluateExpr(paramExpr[1]), EvaluateExpr(paramExpr[2]), unit, v0);
+    const double turn = EvaluateExpr(paramExpr[3]);
+    if (!triangle || !std::isfinite(turn)) {
+        commandInputErrors.push_back(
+            triangle ? FieldMessage(FieldLabel(category, index, 3), kValueNotFiniteMessage)
+                     : std::string(kNoTriangleMessage) + "\n");
+        return;
+    }
+    const auto [V0, V1, V2, th] = *triangle;
+
+    // Every point is built with the base along +x and turned into place as it is added: along
+    // the selected segment, then by the turn angle, about V0.
+    const double angle = std::atan2(e.y - v0.y, e.x - v0.x) + turn * kDegree;
+    const double cosA = std::cos(angle), sinA = std::sin(angle);
+    const auto place = [&](const ArtworkPoint& p) {
+        const double dx = p.x - v0.x, dy = p.y - v0.y;
+        return ArtworkPoint{v0.x + dx * cosA - dy * sinA, v0.y + dx * sinA + dy * cosA};
+    };
+    FigureList& list = annotator->figureList;
+    const int32_t* slots = styleSlot[category][index];
+    const auto line = [&](const ArtworkPoint& a, const ArtworkPoint& b, int32_t slot) {
+        const ArtworkPoint p = place(a), q = place(b);
+        list.AddSegment(p.x, p.y, q.x, q.y, Word(commit, kLineBits, slot), 0, PreviewColorCommit,
+                        NoArrowheads);
+    };
+    const auto circle = [&](const ArtworkPoint& centre, double radius) {
+        list.AddCircle(place(centre), styleSettings.dotSize, DotStyleWord(commit), 0,
+                       PreviewColorCommit, PreviewColorCommit);
+        list.AddCircle(place(centre), radius, Word(commit, kCircleBits, slots[1]), 0,
+                       PreviewColorCommit, PreviewColorFill);
+    };
+
+    const int32_t drawAs = radioValue[category][index][1];
+    if (drawAs == 0) {
+        line(V0, V1, slots[0]);
+        line(V1, V2, slots[0]);
+        line(V2, V0, slots[0]);
+    } else if (drawAs == 1) {
+        PointArray points = FigureList::NewPointArray(3);
+        const ArtworkPoint corners[3] = {place(V0), place(V1), place(V2)};
+        for (int k = 0; k < 3; ++k) {
+            points[2 * k] = corners[k].x;
+            points[2 * k + 1] = corners[k].y;
+        }
+        double* p = points.release();
+        list.AddPath(p, p, p, 3, Word(commit, kClosedLineBits, slots[0]), 0, &PreviewColorCommit,
+                     &PreviewColorFill, true);
+    }
+    const int32_t* checks = checkValue[category][index];
+    if (checks[0] == 1) {
+        // The circumcentre.
+        const double x0 = V0.x, y0 = V0.y, x1 = V1.x, y1 = V1.y, x2 = V2.x, y2 = V2.y;
+        const double dn = 2 * ((x0 - x1) * (y1 - y2) - (y0 - y1) * (x1 - x2));
+        const double k = x0 * x0 + y0 * y0 - x1 * x1 - y1 * y1;
+        const double j = x1 * x1 + y1 * y1 - x2 * x2 - y2 * y2;
+        const ArtworkPoint u{((y1 - y2) * k - (y0 - y1) * j) / dn,
+                             (-(x1 - x2) * k + (x0 - x1) * j) / dn};
+        circle(u, Distance(u, V0));
+        for (const ArtworkPoint& v : {V0, V1, V2}) line(u, v, slots[2]);
+    }
+    if (checks[1] == 1) {
+        // The incentre, and the feet of the perpendiculars on the three sides.
+        const double c1 = Distance(V0, V1), b1 = Distance(V2, V0), a1 = Distance(V1, V2);
+        const double half = (a1 + b1 + c1) / 2;
+        const double r =
+            std::sqrt(std::max(0.0, half * (half - c1) * (half - b1) * (half - a1))) / half;
+        const ArtworkPoint in{V0.x + r / std::tan(th / 2), V0.y + r};
+        const double ph =
+            std::acos(std::clamp((c1 * c1 + a1 * a1 - b1 * b1) / (2 * c1 * a1), -1.0, 1.0));
+        circle(in, r);
+        line(in, {in.x, in.y - r}, slots[2]);
+        line(in, {in.x - r * std::sin(th), in.y + r * std::cos(th)}, slots[2]);
+        line(in, {in.x + r * std::sin(ph), in.y + r * std::cos(ph)}, slots[2]);
+    }
+    if (checks[2] == 1) {
+        const ArtworkPoint g{(V0.x + V1.x + V2.x) / 3, (V0.y + V1.y + V2.y) / 3};
+        list.AddCircle(place(g), styleSettings.dotSize, DotStyleWord(commit), 0, PreviewColorCommit,
+                       PreviewColorCommit);
+        line(V0, Mid(V1, V2), slots[2]);
+        line(V1, Mid(V0, V2), slots[2]);
+        line(V2, Mid(V0, V1), slots[2]);
+    }
+}
+
+void Sorvane::RunCornerDot(int32_t category, int32_t index, int32_t commit)
+{
+    if (annotator == nullptr || !IsCommandCell(category, index)) return;
+    FigureList& list = annotator->figureList;
+    const bool onlyInView = checkValue[category][index][0] != 0;
+    const bool white = radioValue[category][index][0] != 0;
+    const StyleWord word =
+        white ? Word(commit, kWhiteDotBits, styleSettings.dotBorder) : DotStyleWord(commit);
+    const RgbColor& fill = white ? PreviewColorFill : PreviewColorCommit;
+    const double r = styleSettings.dotSize;
+    ArtworkRect view;
+    if (sDocumentView != nullptr && sDocumentView->GetDocumentViewBounds != nullptr)
+        sDocumentView->GetDocumentViewBounds(nullptr, &view);
+
+    const std::vector<ArtHandle> selected = SelectedPaths(*this);
+    if (selected.empty()) {
+        list.AddCircle({(view.left + view.right) / 2, (view.top + view.bottom) / 2}, r, word, 0,
+                       PreviewColorCommit, fill);
+        return;
+    }
+    for (ArtHandle art : selected) {
+        for (const ArtworkPoint& p : ReadPathAnchors(art).points) {
+            if (onlyInView &&
+                !(view.left <= p.x && p.x <= view.right && view.bottom <= p.y && p.y <= view.top))
+                continue;
+            list.AddCircle(p, r, word, 0, PreviewColorCommit, fill);
+        }
+    }
+}
+
+void Sorvane::RunCircleByLine(int32_t category, int32_t index, int32_t commit)
+{
+    if (annotator == nullptr || !IsCommandCell(category, index)) return;
+    FigureList& list = annotator->figureList;
+    const bool diameter = radioValue[category][index][0] != 0;
+    const StyleWord word = Word(commit, kCircleBits, styleSlot[category][index][0]);
+    for (ArtHandle art : SelectedPaths(*this)) {
+        const PathAnchors path = ReadPathAnchors(art);
+        const std::size_t n = path.points.size();
+        // Segments by their chords; the closing one of a closed path of three or more anchors.
+        const std::size_t segments = n < 2 ? 0 : (path.closed && n >= 3 ? n : n - 1);
+        for (std::size_t i = 0; i < segments; ++i) {
+            const ArtworkPoint& p0 = path.points[i];
+            const ArtworkPoint& p1 = path.points[(i + 1) % n];
+            const double length = Distance(p0, p1);
+            if (diameter) {
+                list.AddCircle(Mid(p0, p1), length / 2, word, 0, PreviewColorCommit,
+                               PreviewColorFill);
+            } else {
+                list.AddCircle(p0, length, word, 0, PreviewColorCommit, PreviewColorFill);
+                list.AddCircle(p1, length, word, 0, PreviewColorCommit, PreviewColorFill);
+            }
+        }
+    }
+}
+
+void Sorvane::RunCircByCoordinate(int32_t category, int32_t index, int32_t commit)
+{
+    // Fields: 0 the centres (a list, two items a centre), 1 the radius; check 0 centre dots.
+    if (annotator == nullptr || !IsCommandCell(category, index) || paramExpr[1] == nullptr ||
+        paramExpr[1]->valid != 1)
+        return;
+    FigureList& list = annotator->figureList;
+    ArtHandle reference = nullptr;
+    double ox = 0.0, oy = 0.0, u = 0.0;
+    bool found = false;
+    FindReferenceSegment(&reference, &ox, &oy, &u, &found, commit != 0, commit != 0, 15.0, nullptr);
+    list.AddSegment(ox, oy, ox + u, oy + u, kLineBits, 0, BlackColor, NoArrowheads);
+
+    std::vector<std::string> items;
+    SplitCommaList(&items, paramText[category][index][0]);
+    const char* title = paramTitle[0].c_str();
+    std::vector<ArtworkPoint> centres;
+    for (std::size_t first = 0; first + 2 <= items.size(); first += 2) {
+        double xy[2] = {};
+        // Both items are read, so that each reports its own messages.
+        const bool x = ReadConstantItem(items[first], title, &xy[0], &commandInputErrors);
+        const bool y = ReadConstantItem(items[first + 1], title, &xy[1], &commandInputErrors);
+        if (x && y) centres.push_back({ox + u * xy[0], oy + u * xy[1]});
+    }
+    const double r = EvaluateExpr(paramExpr[1]);
+    if (!std::isfinite(r)) {
+        commandInputErrors.push_back(FieldMessage(paramTitle[1], kValueNotFiniteMessage));
+        return;
+    }
+    const StyleWord word = Word(commit, kCircleBits, styleSlot[category][index][0]);
+    for (const ArtworkPoint& c : centres) {
+        list.AddCircle(c, u * r, word, 0, PreviewColorCommit, PreviewColorCommit);
+        if (checkValue[category][index][0] != 0)
+            list.AddCircle(c, styleSettings.dotSize, DotStyleWord(commit), 0, PreviewColorCommit,
+                           PreviewColorCommit);
+    }
+}

@@ -1,0 +1,116 @@
+// Dots at extrema in the stand-in host: which turning points get a dot, and the guides to the
+// axes of the reference frame.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "figuresdemo/FigureStage.h"
+
+namespace {
+
+constexpr int32_t kGraphs = 2;
+constexpr int32_t kDotAtMinMax = 5;
+
+// A path from its anchors as (x, y, in x, in y, out x, out y) in graph units of the frame with
+// origin (100, 100) and unit 50.
+using GraphAnchors = std::vector<std::array<double, 6>>;
+
+std::vector<PathSegment> ToDocument(const GraphAnchors& anchors)
+{
+    const auto at = [](double x, double y) { return ArtworkPoint{100 + 50 * x, 100 + 50 * y}; };
+    std::vector<PathSegment> segments;
+    for (const auto& a : anchors)
+        segments.push_back({at(a[0], a[1]), at(a[2], a[3]), at(a[4], a[5]), false});
+    return segments;
+}
+
+struct Line {
+    ArtworkPoint from, to;
+};
+
+TEST(DotAtMinMax, TurningPointsAndTheirGuides)
+{
+    const double k = 0.5522847498307936;  // handles of a quarter circle
+    struct Case {
+        const char* name;
+        GraphAnchors path;
+        bool closed;
+        std::vector<ArtworkPoint> dots;  // graph units
+        std::vector<Line> guides;        // graph units
+    };
+    const Case cases[] = {
+        {"a parabola with its vertex at (2, -1)",
+         {{0, 3, 0, 3, 4.0 / 3, -7.0 / 3}, {4, 3, 8.0 / 3, -7.0 / 3, 4, 3}},
+         false,
+         {{2, -1}},
+         {{{2, -1}, {2, 0}}, {{0, -1}, {2, -1}}}},
+        {"a vertex on the y axis has no guide",
+         {{-2, 3, -2, 3, -2.0 / 3, -7.0 / 3}, {2, 3, 2.0 / 3, -7.0 / 3, 2, 3}},
+         false,
+         {{0, -1}},
+         {}},
+        {"a closed ellipse turns at its four anchors",
+         {{4, 1, 4, 1 - k, 4, 1 + k},
+          {2, 2, 2 + 2 * k, 2, 2 - 2 * k, 2},
+          {0, 1, 0, 1 + k, 0, 1 - k},
+          {2, 0, 2 - 2 * k, 0, 2 + 2 * k, 0}},
+         true,
+         {{2, 2}, {0, 1}, {2, 0}, {4, 1}},
+         {{{2, 0}, {2, 2}}, {{4, 0}, {4, 1}}, {{0, 2}, {2, 2}}, {{0, 1}, {4, 1}}}},
+        {"a cusp", {{0, 0, 0, 0, 1, 1}, {1, 0, 0, 1, 1, 0}}, false, {}, {}},
+        {"an inflection keeping the slope's sign",
+         {{-1, -1, -1, -1, -1.0 / 3, 1}, {1, 1, 1.0 / 3, -1, 1, 1}},
+         false,
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        figuresdemo::FigureStage stage;
+        Sorvane& p = stage.plugin;
+        p.styleSlot[kGraphs][kDotAtMinMax][0] = 5;
+        // The reference segment among other paths: process magenta.
+        stage.host.AddStraightPath({{100, 100}, {150, 150}}, false,
+                                   hostsim::StrokeStyleOf(hostsim::ProcessColor(0, 1, 0, 0), 1),
+                                   true);
+        stage.host.AddPath(ToDocument(c.path), c.closed, hostsim::BlackStroke(1), true);
+        p.RunDotAtMinMax(kGraphs, kDotAtMinMax, 0);
+        const FigureList& list = stage.list();
+        ASSERT_EQ(list.PathCount(), static_cast<int>(1 + c.dots.size() + c.guides.size()));
+        std::size_t entry = 1;
+        for (const ArtworkPoint& d : c.dots) {
+            ASSERT_EQ(list.pointCounts[entry], 4);
+            // The circle's rightmost anchor lies dotSize right of its centre.
+            EXPECT_NEAR(list.anchors[entry][0] - p.styleSettings.dotSize, 100 + 50 * d.x, 1e-9);
+            EXPECT_NEAR(list.anchors[entry][1], 100 + 50 * d.y, 1e-9);
+            EXPECT_EQ(list.styleWords[entry], DotStyleWord(0));
+            ++entry;
+        }
+        for (const Line& g : c.guides) {
+            ASSERT_EQ(list.pointCounts[entry], 2);
+            const double* a = list.anchors[entry];
+            EXPECT_NEAR(a[0], 100 + 50 * g.from.x, 1e-9);
+            EXPECT_NEAR(a[1], 100 + 50 * g.from.y, 1e-9);
+            EXPECT_NEAR(a[2], 100 + 50 * g.to.x, 1e-9);
+            EXPECT_NEAR(a[3], 100 + 50 * g.to.y, 1e-9);
+            EXPECT_EQ(list.styleWords[entry], 0x103ffc0u | 5u);
+            ++entry;
+        }
+    }
+}
+
+TEST(DotAtMinMax, WithoutAReferenceDotsButNoGuides)
+{
+    figuresdemo::FigureStage stage;
+    stage.host.AddPath(
+        ToDocument({{0, 3, 0, 3, 4.0 / 3, -7.0 / 3}, {4, 3, 8.0 / 3, -7.0 / 3, 4, 3}}), false,
+        hostsim::BlackStroke(1), true);
+    stage.plugin.RunDotAtMinMax(kGraphs, kDotAtMinMax, 0);
+    // The reference preview and the dot.
+    EXPECT_EQ(stage.list().PathCount(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The space curve command on the figure stage: the fitted path against the projected curve,
+// corners, stops, undefined samples, what its fields change and the inputs it refuses.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "expression/Expression.h"
+#include "figuresdemo/FigureStage.h"
+#include "figuresdemo/SpaceDemo.h"
+#include "graphs/SpaceFrame.h"
+#include "shell/Catalog.h"
+#include "shell/SettingsFile.h"
+#include "shell/StateInit.h"
+
+namespace {
+
+constexpr int32_t kCategory = 3;
+constexpr int32_t kCurve = 2;
+constexpr double kPi = 3.141592653589793;
+
+struct Point {
+    double x, y;
+};
+
+class SpaceCurveTest : public ::testing::Test {
+protected:
+    figuresdemo::FigureStage f;
+    Sorvane& p = f.plugin;
+    FigureList& list = f.list();
+
+    SpaceCurveTest()
+    {
+        BuildCatalog();
+        InitExprTables();
+        gExprValueSlots = ExprValueSlots{};
+        ClearExprErrors();
+        for (int i = 0; i < kSetting3DEntryCount; ++i)
+            p.setting3D.values[i] = ReadSettingReal(kSetting3DStartTexts[i]);
+        p.styleSlot[kCategory][kCurve][0] = 3;
+    }
+
+    // x(t), y(t), z(t), m, n, precision, ratio; check 0 as given.
+    void Run(const std::vector<std::string>& fields, int32_t commit = 0, int32_t check = 0)
+    {
+        list.Clear();
+        p.commandInputErrors.clear();
+        std::vector<std::string> texts = fields;
+        if (texts.size() < 7) texts.push_back("10");
+        ASSERT_TRUE(figuresdemo::SetCommandFields(p, kCategory, kCurve, texts));
+        p.checkValue[kCategory][kCurve][0] = check;
+        p.RunParameterCurve3D(kCategory, kCurve, commit);
+    }
+
+    Frame3D DefaultFrame()
+    {
+        Frame3D fr;
+        ArtHandle marker = nullptr;
+        uint8_t found = 0;
+        p.FindFrame3D(&marker, &fr.originX, &fr.originY, &fr.xAxisDx, &fr.yAxisDx, &fr.zAxisDx,
+                      &fr.xAxisDy, &fr.yAxisDy, &fr.zAxisDy, &found, 0);
+        return fr;
+    }
+
+    Point Anchor(int entry, int k) const
+    {
+        return {list.anchors[entry][2 * k], list.anchors[entry][2 * k + 1]};
+    }
+    Point In(int entry, int k) const
+    {
+        return {list.inHandles[entry][2 * k], list.inHandles[entry][2 * k + 1]};
+    }
+    Point Out(int entry, int k) const
+    {
+        return {list.outHandles[entry][2 * k], list.outHandles[entry][2 * k + 1]};
+    }
+};
+
+void ExpectNear(const Point& a, const Point& b, double tolerance, const std::string& what)
+{
+    EXPECT_NEAR(a.x, b.x, tolerance) << what << " x";
+    EXPECT_NEAR(a.y, b.y, tolerance) << what << " y";
+}
+
+TEST_F(SpaceCurveTest, HelixLiesOnTheProjectedCurve)
+{
+    const Frame3D frame = DefaultFrame();
+    const auto helix = [&](double t) { return figuresdemo::HelixOnFrame(frame, t); };
+    const std::size_t arts = f.ArtCount();
+    struct Case {
+        std::string precision;
+        int32_t commit;
+        double tolerance;  // points
+    };
+    for (const Case& c : {Case{"10", 0, 0.02}, Case{"10", 1, 0.02}, Case{"20", 0, 0.001}}) {
+        SCOPED_TRACE("precision " + c.precision + " commit " + std::to_string(c.commit));
+        std::vector<std::string> fields = figuresdemo::kHelixFields;
+        fields[5] = c.precision;
+        Run(fields, c.commit);
+        ASSERT_EQ(list.PathCount(), 1);
+        const int segments = std::stoi(c.precision);
+        ASSERT_EQ(list.pointCounts[0], segments + 1);
+        EXPECT_EQ(list.styleWords[0], (static_cast<StyleWord>(c.commit) << 20) | 0x103ffc0u | 3u);
+        EXPECT_TRUE(SameColor(list.strokeColors[0], PreviewColorCommit));
+        const figuresdemo::PlaneCurvePoint start = helix(0), end = helix(4 * kPi);
+        ExpectNear(Anchor(0, 0), {start.x, start.y}, 1e-9, "first anchor");
+        ExpectNear(Anchor(0, segments), {end.x, end.y}, 1e-9, "last anchor");
+        ExpectNear(In(0, 0), Anchor(0, 0), 0, "first in-handle");
+        ExpectNear(Out(0, segments), Anchor(0, segments), 0, "last out-handle");
+        EXPECT_LE(figuresdemo::LargestDistanceToCurve(list, 0, helix, 0, 4 * kPi), c.tolerance);
+        // No frame marker, not even from the final run.
+        EXPECT_EQ(f.ArtCount(), arts);
+    }
+}
+
+TEST_F(SpaceCurveTest, SettingMatrixMovesTheCurveRatioAndCheckBoxDoNot)
+{
+    const std::vector<std::string> fields = {"\\cos t", "t", "t^2", "-1", "2", "6", "10"};
+    Run(fields);
+    ASSERT_EQ(list.PathCount(), 1);
+    const std::vector<double> anchors(list.anchors[0], list.anchors[0] + 14);
+    const std::vector<double> outs(list.outHandles[0], list.outHandles[0] + 14);
+
+    std::vector<std::string> other = fields;
+    other[6] = "3";
+    Run(other, 0, 1);
+    ASSERT_EQ(list.PathCount(), 1);
+    for (int k = 0; k < 14; ++k) {
+        EXPECT_EQ(list.anchors[0][k], anchors[static_cast<std::size_t>(k)]) << k;
+        EXPECT_EQ(list.outHandles[0][k], outs[static_cast<std::size_t>(k)]) << k;
+    }
+
+    // mat14 = 2: every point moves by twice the x axis vector; the handles keep their offsets.
+    const Frame3D frame = DefaultFrame();
+    p.setting3D.values[9] = 2;
+    Run(fields);
+    ASSERT_EQ(list.PathCount(), 1);
+    for (int k = 0; k < 7; ++k) {
+        ExpectNear(Anchor(0, k),
+                   {anchors[2 * k] + 2 * frame.xAxisDx, anchors[2 * k + 1] + 2 * frame.xAxisDy},
+                   1e-9, "moved anchor " + std::to_string(k));
+        ExpectNear(Out(0, k),
+                   {outs[2 * k] + 2 * frame.xAxisDx, outs[2 * k + 1] + 2 * frame.xAxisDy}, 1e-9,
+                   "moved handle " + std::to_string(k));
+    }
+}
+
+TEST_F(SpaceCurveTest, CornersStopsAndUndefinedSamples)
+{
+    const Frame3D frame = DefaultFrame();
+    const Point origin{frame.originX, frame.originY};
+
+    // (t, 0, |t|) with 0 between samples: the corner is inserted twice and becomes one anchor;
+    // both sides are straight, so every handle lies on its anchor.
+    Run({"t", "0", "\\abs{t}", "-1", "1", "3"});
+    ASSERT_EQ(list.PathCount(), 1);
+    ASSERT_EQ(list.pointCounts[0], 5);
+    ExpectNear(Anchor(0, 2), origin, 1e-12, "corner");
+    for (int k = 0; k < 5; ++k) {
+        ExpectNear(In(0, k), Anchor(0, k), 1e-9, "straight side, in-handle " + std::to_string(k));
+        ExpectNear(Out(0, k), Anchor(0, k), 1e-9, "straight side, out-handle " + std::to_string(k));
+    }
+    for (int field = 0; field < 3; ++field) EXPECT_EQ(p.paramExpr[field]->signProbeX, nullptr);
+
+    // (t^3, t^6, 0): at t = 0 the first and second derivatives vanish; the third gives the
+    // direction of the x axis, so both handles of that anchor lie off it on the x axis line.
+    Run({"t^3", "t^6", "0", "-1", "1", "10"});
+    ASSERT_EQ(list.PathCount(), 1);
+    ASSERT_EQ(list.pointCounts[0], 11);
+    ExpectNear(Anchor(0, 5), origin, 1e-12, "stop");
+    for (const Point& h : {In(0, 5), Out(0, 5)}) {
+        const double dx = h.x - origin.x, dy = h.y - origin.y;
+        EXPECT_GT(std::hypot(dx, dy), 1e-3);
+        EXPECT_NEAR(dx * frame.xAxisDy - dy * frame.xAxisDx, 0, 1e-9);
+    }
+
+    // (t, 1/t, 0): the sample t = 0 is undefined and splits the curve into two paths.
+    Run({"t", "\\frac{1}{t}", "0", "-1", "1", "4"});
+    EXPECT_EQ(list.PathCount(), 2);
+}
+
+TEST_F(SpaceCurveTest, AFrameWithoutSizeStillGivesTheCurve)
+{
+    // Three equal axis vectors: every space point lands on one line through the origin.
+    p.memorizeLastCommandAxis = 1;
+    p.lastFrame3DValid = 1;
+    p.lastFrame3D = Frame3D{100, 200, 10, 10, 10, 5, 5, 5};
+    Run({"\\cos t", "\\sin t", "\\frac{t}{4}", "0", "2\\pi", "8"});
+    ASSERT_EQ(list.PathCount(), 1);
+    ASSERT_EQ(list.pointCounts[0], 9);
+    for (int k = 0; k <= 8; ++k) {
+        const double t = k * 2 * kPi / 8;
+        const double s = std::cos(t) + std::sin(t) + t / 4;
+        ExpectNear(Anchor(0, k), {100 + 10 * s, 200 + 5 * s}, 1e-9, "anchor " + std::to_string(k));
+        EXPECT_TRUE(std::isfinite(Out(0, k).x) && std::isfinite(Out(0, k).y));
+        EXPECT_TRUE(std::isfinite(In(0, k).x) && std::isfinite(In(0, k).y));
+    }
+}
+
+TEST_F(SpaceCurveTest, RefusesInputsItCannotDrawWithOneMessage)
+{
+    std::string tower = "t";
+    for (int k = 0; k < 150; ++k) tower = "(" + tower + ")^2";
+    struct Case {
+        std::string name;
+        std::vector<std::string> fields;
+        std::string label;  // the message begins with it
+    };
+    const Case cases[] = {
+        {"precision 0", {"t", "t", "t", "0", "1", "0"}, "곡선의 정밀도: "},
+        {"precision without leading digits",
+         {"t", "t", "t", "0", "1", "\\frac{20}{2}"},
+         "곡선의 정밀도: "},
+        {"negative precision", {"t", "t", "t", "0", "1", "-3"}, "곡선의 정밀도: "},
+        {"an end that is not finite",
+         {"t", "t", "t", "0", "\\frac{1}{0}", "10"},
+         "m<t<n일 때, n의 값: "},
+        {"z' past the node budget", {"t", "t", tower, "0", "1", "10"}, "z(t)를 입력: "},
+        {"the corner step of y past the node budget",
+         {"t", "\\abs{" + tower + "-1}", "t", "0", "1", "10"},
+         "y(t)를 입력: "},
+    };
+    for (const Case& c : cases) {
+        Run(c.fields, 1);
+        ASSERT_EQ(p.commandInputErrors.size(), 1u) << c.name;
+        EXPECT_EQ(p.commandInputErrors[0].rfind(c.label, 0), 0u)
+            << c.name << ": " << p.commandInputErrors[0];
+        EXPECT_EQ(list.PathCount(), 0) << c.name;
+    }
+}
+
+}  // namespace
