@@ -113,8 +113,6 @@ private:
     int32_t commit_;
 };
 
-bool IsMarkable(const Segment& s) { return IsMarkableSegment(s.p0.x, s.p0.y, s.p1.x, s.p1.y); }
-
 // Whether a segment reaches into the view: an end inside it, or the segment's line crossing an
 // edge line within the segment and passing through the view rather than beside it.
 bool ReachesView(const Segment& s, const ArtworkRect& view)
@@ -158,7 +156,8 @@ void Sorvane::RunLength(int32_t category, int32_t index, int32_t commit)
     FigureList& list = run.List();
 
     for (const Segment& s : run.Sides()) {
-        if (!IsMarkable(s) || (onlyInView && !ReachesView(s, view))) continue;
+        // The builders pass over a segment without a direction.
+        if (onlyInView && !ReachesView(s, view)) continue;
         if (!dimensionLines) {
             PointArray anchors = FigureList::NewPointArray(kLengthBracePointsWithGap);
             PointArray inHandles = FigureList::NewPointArray(kLengthBracePointsWithGap);
@@ -187,19 +186,22 @@ void Sorvane::RunLength(int32_t category, int32_t index, int32_t commit)
             }
             continue;
         }
-        std::array<double, 2 * kDimensionLinePoints> anchors{};
+        // The sixteen segments share one anchor array, owned by the first of them.
+        PointArray anchors = FigureList::NewPointArray(kDimensionLinePoints);
         std::array<double, 2 * kDimensionLinePoints> inHandles{};
         std::array<double, 2 * kDimensionLinePoints> outHandles{};
-        if (!BuildDimensionLine(s.p0.x, s.p0.y, s.p1.x, s.p1.y, anchors.data(), inHandles.data(),
+        if (!BuildDimensionLine(s.p0.x, s.p0.y, s.p1.x, s.p1.y, anchors.get(), inHandles.data(),
                                 outHandles.data(), d, h, styleSettings.arrowRatio)) {
             continue;
         }
+        const double* points = list.Own(std::move(anchors));
         for (int32_t k = 0; k < kDimensionLinePoints / 2; ++k) {
             const int32_t place = k % kDimensionSegmentsPerSide;
-            const double* p = anchors.data() + 4 * k;
-            list.AddSegment(p[0], p[1], p[2], p[3], run.Style(place < 2 ? 1 : 2),
-                            place == 0 ? GroupContainer(kDimensionSegmentsPerSide) : 0,
-                            PreviewColorCommit, NoArrowheads);
+            const double* p = points + 4 * k;
+            list.AppendPathEntry(p, p, p, 2, run.Style(place < 2 ? 1 : 2),
+                                 place == 0 ? GroupContainer(kDimensionSegmentsPerSide) : 0,
+                                 NoArrowheads, PreviewColorCommit, PreviewColorFill, nullptr,
+                                 k == 0 ? 1 : 0);
         }
     }
 }

@@ -4,9 +4,11 @@
 // stage, and writes OUT_DIR/figures-demo.svg (the committed document) and
 // OUT_DIR/figures-demo-preview.svg (the preview as the annotator drawer drew it); then the space
 // demo (space axes with their frame marker, dots with guide boxes) on a fresh stage into
-// OUT_DIR/space-demo.svg and OUT_DIR/space-demo-preview.svg. The arrowheads come from
-// ARROWHEADS_FILE (src/resources/Arrowheads.ai is the shipped library). Exit status: 0 when
-// every file was written, 1 when one could not be, 2 for bad arguments.
+// OUT_DIR/space-demo.svg and OUT_DIR/space-demo-preview.svg; then the mark commands on a triangle
+// and a parallelogram into OUT_DIR/marks-commands.svg and OUT_DIR/marks-commands-preview.svg.
+// The arrowheads come from ARROWHEADS_FILE (src/resources/Arrowheads.ai is the shipped
+// library). Exit status: 0 when every file was written, 1 when one could not be, 2 for bad
+// arguments.
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "figuresdemo/FiguresDemo.h"
+#include "figuresdemo/MarksDemo.h"
 #include "figuresdemo/SpaceDemo.h"
 
 namespace {
@@ -52,9 +55,16 @@ int main(int argc, char** argv)
         figuresdemo::FigureStage stage;
         space = figuresdemo::DrawSpaceDemo(stage, argv[1]);
     }
+    figuresdemo::FiguresDemoPictures marks;
+    {
+        figuresdemo::FigureStage stage;
+        marks = figuresdemo::DrawMarksDemo(stage, argv[1]);
+    }
     const bool written = WriteFile(out / "figures-demo.svg", figures.documentSvg) &&
                          WriteFile(out / "figures-demo-preview.svg", figures.previewSvg) &&
                          WriteFile(out / "space-demo.svg", space.documentSvg) &&
-                         WriteFile(out / "space-demo-preview.svg", space.previewSvg);
+                         WriteFile(out / "space-demo-preview.svg", space.previewSvg) &&
+                         WriteFile(out / "marks-commands.svg", marks.documentSvg) &&
+                         WriteFile(out / "marks-commands-preview.svg", marks.previewSvg);
     return written ? 0 : 1;
 }
