@@ -33,30 +33,32 @@ bool MarkRowOnSegment(double x0, double y0, double x1, double y1, const ArtworkP
     return true;
 }
 
-void EqualLengthTick(const MarkRow& row, int32_t n, int32_t i, double cosine, double sine,
-                     double out[4])
+bool EqualLengthTicks(const MarkRow& row, int32_t n, double cosine, double sine,
+                      std::vector<double>* points)
 {
-    const ArtworkPoint z = row.MarkCentre(n, i);
+    points->clear();
     const double rx = row.across.x * cosine - row.across.y * sine;
     const double ry = row.across.x * sine + row.across.y * cosine;
-    out[0] = z.x + rx;
-    out[1] = z.y + ry;
-    out[2] = z.x - rx;
-    out[3] = z.y - ry;
+    for (int32_t i = 0; i < n; ++i) {
+        const ArtworkPoint z = row.MarkCentre(n, i);
+        points->insert(points->end(), {z.x + rx, z.y + ry, z.x - rx, z.y - ry});
+    }
+    return AllFinite(points->data(), static_cast<int32_t>(points->size()));
 }
 
-void ParallelChevron(const MarkRow& row, int32_t n, int32_t i, double cosine, double sine,
-                     double out[6])
+bool ParallelChevrons(const MarkRow& row, int32_t n, double cosine, double sine,
+                      std::vector<double>* points)
 {
-    const ArtworkPoint z = row.MarkCentre(n, i);
+    points->clear();
     const double tx = row.across.x;
     const double ty = row.across.y;
-    out[0] = z.x + (tx * cosine - ty * sine);
-    out[1] = z.y + (tx * sine + ty * cosine);
-    out[2] = z.x;
-    out[3] = z.y;
-    out[4] = z.x + (-tx * cosine - ty * sine);
-    out[5] = z.y + (tx * sine - ty * cosine);
+    for (int32_t i = 0; i < n; ++i) {
+        const ArtworkPoint z = row.MarkCentre(n, i);
+        points->insert(points->end(),
+                       {z.x + (tx * cosine - ty * sine), z.y + (tx * sine + ty * cosine), z.x, z.y,
+                        z.x + (-tx * cosine - ty * sine), z.y + (tx * sine - ty * cosine)});
+    }
+    return AllFinite(points->data(), static_cast<int32_t>(points->size()));
 }
 
 bool AllFinite(const double* values, int32_t count)

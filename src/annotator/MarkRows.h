@@ -8,6 +8,7 @@
 // the segment, so that the marks lie symmetrically about Q.
 
 #include <cstdint>
+#include <vector>
 
 #include "sdk/HostTypes.h"
 
@@ -34,17 +35,18 @@ struct MarkRow {
 bool MarkRowOnSegment(double x0, double y0, double x1, double y1, const ArtworkPoint& centre,
                       double spacing, double size, MarkRow* row);
 
-// Tick i of n: the two points Z + R(across) and Z - R(across), where R turns by the angle whose
-// cosine and sine are given (counter-clockwise, y up); into out[0..3].
-void EqualLengthTick(const MarkRow& row, int32_t n, int32_t i, double cosine, double sine,
-                     double out[4]);
+// The n ticks of the row into *points, four doubles each: Z + R(across) and Z - R(across),
+// where R turns by the angle whose cosine and sine are given (counter-clockwise, y up). false
+// when a coordinate is not finite.
+bool EqualLengthTicks(const MarkRow& row, int32_t n, double cosine, double sine,
+                      std::vector<double>* points);
 
-// Chevron i of n: the three points Z + R(across), Z, Z - R'(across), where R turns by the angle
-// t whose cosine and sine are given and R' by -t; into out[0..5]. With t = 90 - b degrees each
-// leg has length size and makes the angle b with the segment, the tip Z pointing from p0
-// towards p1.
-void ParallelChevron(const MarkRow& row, int32_t n, int32_t i, double cosine, double sine,
-                     double out[6]);
+// The n chevrons of the row into *points, six doubles each: Z + R(across), Z and
+// Z - R'(across), where R turns by the angle t whose cosine and sine are given and R' by -t.
+// With t = 90 - b degrees each leg has length size and makes the angle b with the segment, the
+// tip Z pointing from p0 towards p1. false when a coordinate is not finite.
+bool ParallelChevrons(const MarkRow& row, int32_t n, double cosine, double sine,
+                      std::vector<double>* points);
 
 // Whether the first `count` values are all finite.
 bool AllFinite(const double* values, int32_t count);

@@ -8,7 +8,6 @@
 // step 0 when the list no longer holds them (a command between two clicks clears it).
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -274,18 +273,54 @@ double MarkPosition(Vec cursor, Vec p0, Vec p1)
     return e;
 }
 
+// The row of an equal-length or parallel mark: its segment, the mark count and the row centred
+// at the mark's place e along the segment.
+struct RowMark {
+    Vec p0;
+    Vec p1;
+    double e = 0.0;
+    int32_t n = 0;
+    MarkRow row;
+};
+
+// Chooses the segment and lays the row on it (Number, Distance and Size are the tool's first
+// three fields); false when no mark is to be built: no segment, the first of two points, a
+// segment without a direction or a count beyond the limit.
+bool PrepareRowMark(Annotator& a, RowMark* mark)
+{
+    const double* numeric = a.toolParams.numeric;
+    if (!ChooseMarkedSegment(a, &mark->p0, &mark->p1) || !MarkCountOf(numeric[0], true, &mark->n) ||
+        !MarkRowOnSegment(mark->p0.x, mark->p0.y, mark->p1.x, mark->p1.y, {}, numeric[1],
+                          numeric[2], &mark->row)) {
+        return false;
+    }
+    mark->e = MarkPosition(ToVec(a.cursor), mark->p0, mark->p1);
+    const Vec q = mark->p0 + mark->e * (mark->p1 - mark->p0);
+    mark->row.centre = {q.x, q.y};
+    return true;
+}
+
 // The invalidation about the cursor and the midpoint label, after a mark of this size.
-void FinishRowMark(Annotator& a, double size, double e, Vec p0, Vec p1)
+void FinishRowMark(Annotator& a, double size, const RowMark& mark)
 {
     ViewPoint v;
     if (ToViewPoint(ToVec(a.cursor), &v)) {
         const double w = std::max(size, kMarkRectMinSize) * a.zoom * 2;
         QueueMarkerRect(a, GrownViewRect(v.x, v.y, v.x, v.y, w + kMarkRectMargin));
     }
-    if (e == 0.5) {
-        a.figureList.AddLabel(kMidpointLabel, (p0.x + p1.x) / 2, (p0.y + p1.y) / 2, 0.0, 0, 0,
-                              nullptr, nullptr, std::string());
+    if (mark.e == 0.5) {
+        a.figureList.AddLabel(kMidpointLabel, (mark.p0.x + mark.p1.x) / 2,
+                              (mark.p0.y + mark.p1.y) / 2, 0.0, 0, 0, nullptr, nullptr,
+                              std::string());
     }
+}
+
+// A built row mark is ready to commit; the second of two points without a mark offers nothing
+// to click.
+void SetRowMarkFlags(Annotator& a, bool built)
+{
+    if (built) a.previewFlags.resultReady = 1;
+    if (a.toolParams.option[0] == 1 && a.step != 0 && !built) a.previewFlags.stepPreview = 0;
 }
 
 // ---- The angle mark
@@ -334,13 +369,14 @@ void BuildAngleMarkPoints(Vec o, Vec kA, Vec kB, double r, bool rightAngle, doub
         }
         return;
     }
-    // cos and sin of theta / 2, theta / 4 and theta / 8, signed as theta.
+    // cos and sin of theta / 2, theta / 4 and theta / 8, signed as theta (rounding may take
+    // the cosine of a straight angle just below -1).
     double c[3];
     double s[3];
     double previous = cosTheta;
     for (int32_t k = 0; k < 3; ++k) {
-        c[k] = std::sqrt((1 + previous) / 2);
-        s[k] = std::sqrt(1 - c[k] * c[k]);
+        c[k] = std::sqrt(std::max(0.0, (1 + previous) / 2));
+        s[k] = std::sqrt(std::max(0.0, 1 - c[k] * c[k]));
         if (sinTheta < 0) s[k] = -s[k];
         previous = c[k];
     }
@@ -499,87 +535,54 @@ bool Annotator::PreviewLengthMark(AnnotatorMessage*)
 
 bool Annotator::PreviewEqualLengthMark(AnnotatorMessage*)
 {
-    Vec p0;
-    Vec p1;
+    RowMark mark;
     bool built = false;
-    MarkRow row;
-    int32_t n = 0;
-    if (ChooseMarkedSegment(*this, &p0, &p1) && MarkCountOf(toolParams.numeric[0], true, &n) &&
-        MarkRowOnSegment(p0.x, p0.y, p1.x, p1.y, {}, toolParams.numeric[1], toolParams.numeric[2],
-                         &row)) {
-        const double size = toolParams.numeric[2];
-        const double e = MarkPosition(ToVec(cursor), p0, p1);
-        const Vec q = p0 + e * (p1 - p0);
-        row.centre = {q.x, q.y};
-        const double angle = toolParams.numeric[3] * std::numbers::pi / 180;
-        std::vector<std::array<double, 4>> ticks(static_cast<std::size_t>(std::max(n, 0)));
-        for (int32_t i = 0; i < n; ++i) {
-            EqualLengthTick(row, n, i, std::cos(angle), std::sin(angle), ticks[i].data());
+    std::vector<double> ticks;
+    const double size = toolParams.numeric[2];
+    const double angle = toolParams.numeric[3] * std::numbers::pi / 180;
+    if (PrepareRowMark(*this, &mark) &&
+        EqualLengthTicks(mark.row, mark.n, std::cos(angle), std::sin(angle), &ticks) &&
+        (mark.n != 0 || !IsNanOrInfinite(size))) {
+        const StyleWord style = MarkStyle(*this, 0);
+        for (int32_t i = 0; i < mark.n; ++i) {
+            const double* t = ticks.data() + 4 * i;
+            figureList.AddSegment(t[0], t[1], t[2], t[3], style,
+                                  i == 0 ? GroupContainer(mark.n) : 0, PreviewColorCommit,
+                                  NoArrowheads);
         }
-        const bool finite =
-            std::all_of(ticks.begin(), ticks.end(),
-                        [](const std::array<double, 4>& t) { return AllFinite(t.data(), 4); }) &&
-            !IsNanOrInfinite(q.x) && !IsNanOrInfinite(q.y) && (n != 0 || !IsNanOrInfinite(size));
-        if (finite) {
-            const StyleWord style = MarkStyle(*this, 0);
-            for (int32_t i = 0; i < n; ++i) {
-                const std::array<double, 4>& t = ticks[static_cast<std::size_t>(i)];
-                figureList.AddSegment(t[0], t[1], t[2], t[3], style, i == 0 ? GroupContainer(n) : 0,
-                                      PreviewColorCommit, NoArrowheads);
-            }
-            if (n == 0) {
-                figureList.AddCircle({q.x, q.y}, size / 2, style | kStyleClosedBit, 0,
-                                     PreviewColorCommit, PreviewColorCommit);
-            }
-            FinishRowMark(*this, size, e, p0, p1);
-            built = true;
+        if (mark.n == 0) {
+            figureList.AddCircle(mark.row.centre, size / 2, style | kStyleClosedBit, 0,
+                                 PreviewColorCommit, PreviewColorCommit);
         }
+        FinishRowMark(*this, size, mark);
+        built = true;
     }
-    if (built) previewFlags.resultReady = 1;
-    if (toolParams.option[0] == 1 && step != 0 && !built) previewFlags.stepPreview = 0;
-    SetHint(*this, built && n >= 0 ? kEqualClickHint : kEqualSeekHint);
+    SetRowMarkFlags(*this, built);
+    SetHint(*this, built && mark.n >= 0 ? kEqualClickHint : kEqualSeekHint);
     return true;
 }
 
 bool Annotator::PreviewParallelMark(AnnotatorMessage*)
 {
-    Vec p0;
-    Vec p1;
+    RowMark mark;
     bool built = false;
-    bool appended = false;
-    MarkRow row;
-    int32_t n = 0;
-    if (ChooseMarkedSegment(*this, &p0, &p1) && MarkCountOf(toolParams.numeric[0], true, &n) &&
-        MarkRowOnSegment(p0.x, p0.y, p1.x, p1.y, {}, toolParams.numeric[1], toolParams.numeric[2],
-                         &row)) {
-        const double e = MarkPosition(ToVec(cursor), p0, p1);
-        const Vec q = p0 + e * (p1 - p0);
-        row.centre = {q.x, q.y};
-        const double t = (90 - toolParams.numeric[3]) * std::numbers::pi / 180;
-        std::vector<std::array<double, 6>> chevrons(static_cast<std::size_t>(std::max(n, 0)));
-        for (int32_t i = 0; i < n; ++i) {
-            ParallelChevron(row, n, i, std::cos(t), std::sin(t), chevrons[i].data());
+    std::vector<double> chevrons;
+    const double t = (90 - toolParams.numeric[3]) * std::numbers::pi / 180;
+    if (PrepareRowMark(*this, &mark) &&
+        ParallelChevrons(mark.row, mark.n, std::cos(t), std::sin(t), &chevrons)) {
+        const StyleWord style = MarkStyle(*this, 0);
+        for (int32_t i = 0; i < mark.n; ++i) {
+            PointArray points = FigureList::NewPointArray(3);
+            std::copy(chevrons.begin() + 6 * i, chevrons.begin() + 6 * (i + 1), points.get());
+            figureList.AddOwnedPath(std::move(points), nullptr, nullptr, 3, style,
+                                    i == 0 ? GroupContainer(mark.n) : 0, &PreviewColorCommit,
+                                    &PreviewColorCommit);
         }
-        const bool finite =
-            std::all_of(chevrons.begin(), chevrons.end(),
-                        [](const std::array<double, 6>& c) { return AllFinite(c.data(), 6); });
-        if (finite) {
-            const StyleWord style = MarkStyle(*this, 0);
-            for (int32_t i = 0; i < n; ++i) {
-                PointArray points = FigureList::NewPointArray(3);
-                std::copy(chevrons[i].begin(), chevrons[i].end(), points.get());
-                figureList.AddOwnedPath(std::move(points), nullptr, nullptr, 3, style,
-                                        i == 0 ? GroupContainer(n) : 0, &PreviewColorCommit,
-                                        &PreviewColorCommit);
-            }
-            FinishRowMark(*this, toolParams.numeric[2], e, p0, p1);
-            built = true;
-            appended = n > 0;
-        }
+        FinishRowMark(*this, toolParams.numeric[2], mark);
+        built = true;
     }
-    if (built) previewFlags.resultReady = 1;
-    if (toolParams.option[0] == 1 && step != 0 && !built) previewFlags.stepPreview = 0;
-    SetHint(*this, appended ? kParallelClickHint : kParallelSeekHint);
+    SetRowMarkFlags(*this, built);
+    SetHint(*this, built && mark.n > 0 ? kParallelClickHint : kParallelSeekHint);
     return true;
 }
 

@@ -282,16 +282,15 @@ void Sorvane::RunLengthSame(int32_t category, int32_t index, int32_t commit)
     const double spacing = run.Field(1);
     const double half = run.Field(2);
     const double angle = run.Field(3) * std::numbers::pi / 180;
-    const double c = std::cos(angle);
-    const double s = std::sin(angle);
     FigureList& list = run.List();
-    std::vector<std::array<double, 4>> ticks(static_cast<std::size_t>(n));
+    std::vector<double> ticks;
 
     for (const Segment& side : run.Sides()) {
         const ArtworkPoint middle{(side.p0.x + side.p1.x) / 2, (side.p0.y + side.p1.y) / 2};
         MarkRow row;
         if (!MarkRowOnSegment(side.p0.x, side.p0.y, side.p1.x, side.p1.y, middle, spacing, half,
-                              &row)) {
+                              &row) ||
+            !EqualLengthTicks(row, n, std::cos(angle), std::sin(angle), &ticks)) {
             continue;
         }
         if (n == 0) {
@@ -300,14 +299,8 @@ void Sorvane::RunLengthSame(int32_t category, int32_t index, int32_t commit)
                            PreviewColorFill);
             continue;
         }
-        bool finite = true;
         for (int32_t j = 0; j < n; ++j) {
-            EqualLengthTick(row, n, j, c, s, ticks[static_cast<std::size_t>(j)].data());
-            finite = finite && AllFinite(ticks[static_cast<std::size_t>(j)].data(), 4);
-        }
-        if (!finite) continue;
-        for (int32_t j = 0; j < n; ++j) {
-            const std::array<double, 4>& t = ticks[static_cast<std::size_t>(j)];
+            const double* t = ticks.data() + 4 * j;
             list.AddSegment(t[0], t[1], t[2], t[3], run.Style(0), j == 0 ? GroupContainer(n) : 0,
                             PreviewColorCommit, NoArrowheads);
         }
@@ -322,28 +315,20 @@ void Sorvane::RunParallel(int32_t category, int32_t index, int32_t commit)
     const double spacing = run.Field(1);
     const double length = run.Field(2);
     const double t = (90 - run.Field(3)) * std::numbers::pi / 180;
-    const double c = std::cos(t);
-    const double s = std::sin(t);
     FigureList& list = run.List();
-    std::vector<std::array<double, 6>> chevrons(static_cast<std::size_t>(n));
+    std::vector<double> chevrons;
 
     for (const Segment& side : run.Sides()) {
         const ArtworkPoint middle{(side.p0.x + side.p1.x) / 2, (side.p0.y + side.p1.y) / 2};
         MarkRow row;
         if (!MarkRowOnSegment(side.p0.x, side.p0.y, side.p1.x, side.p1.y, middle, spacing, length,
-                              &row)) {
+                              &row) ||
+            !ParallelChevrons(row, n, std::cos(t), std::sin(t), &chevrons)) {
             continue;
         }
-        bool finite = true;
-        for (int32_t j = 0; j < n; ++j) {
-            ParallelChevron(row, n, j, c, s, chevrons[static_cast<std::size_t>(j)].data());
-            finite = finite && AllFinite(chevrons[static_cast<std::size_t>(j)].data(), 6);
-        }
-        if (!finite) continue;
         for (int32_t j = 0; j < n; ++j) {
             PointArray points = FigureList::NewPointArray(3);
-            const std::array<double, 6>& chevron = chevrons[static_cast<std::size_t>(j)];
-            std::copy(chevron.begin(), chevron.end(), points.get());
+            std::copy(chevrons.begin() + 6 * j, chevrons.begin() + 6 * (j + 1), points.get());
             list.AddStraightPath(points.release(), 3, run.Style(0), j == 0 ? GroupContainer(n) : 0,
                                  PreviewColorCommit, true);
         }
