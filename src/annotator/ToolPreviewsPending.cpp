@@ -4,15 +4,5 @@
 
 #include "annotator/Annotator.h"
 
-bool Annotator::PreviewLengthMark(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewAngleMark(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewEqualLengthMark(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewDrawDot(AnnotatorMessage*) { return false; }
-
-bool Annotator::PreviewParallelMark(AnnotatorMessage*) { return false; }
-
 bool Annotator::PreviewLineStyleChange(AnnotatorMessage*) { return false; }
 

@@ -9,8 +9,4 @@ void Sorvane::RunOutline(int32_t, int32_t, int32_t) {}
 void Sorvane::RunToColor(int32_t, int32_t, int32_t) {}
 void Sorvane::RunExportSelectionAsPNG(int32_t, int32_t, int32_t) {}
 void Sorvane::RunWrapWithWhiteBox(int32_t, int32_t, int32_t) {}
-void Sorvane::RunLength(int32_t, int32_t, int32_t) {}
-void Sorvane::RunAngle(int32_t, int32_t, int32_t) {}
-void Sorvane::RunLengthSame(int32_t, int32_t, int32_t) {}
-void Sorvane::RunParallel(int32_t, int32_t, int32_t) {}
 void Sorvane::RunDotAtIntersect(int32_t, int32_t, int32_t) {}

@@ -20,12 +20,6 @@ namespace {
 
 constexpr double kDegree = std::numbers::pi / 180;
 
-bool IsCommandCell(int32_t category, int32_t index)
-{
-    return category >= 0 && category < kCommandCategories && index >= 0 &&
-           index < kCommandsPerCategory;
-}
-
 // The label of the command's text field, as the catalogue shows it.
 std::string FieldLabel(int32_t category, int32_t index, std::size_t field)
 {

@@ -4,10 +4,6 @@
 #include <climits>
 #include <cstdint>
 
-namespace {
-
-// Truncation toward zero that stays defined for every double: the int range's ends for values
-// beyond it and 0 for NaN (a plain cast would be undefined there).
 int TruncateToInt(double x)
 {
     if (std::isnan(x)) return 0;
@@ -15,8 +11,6 @@ int TruncateToInt(double x)
     if (x <= -2147483649.0) return INT_MIN;
     return static_cast<int>(x);
 }
-
-}  // namespace
 
 bool IsLeftOfLine(double x0, double y0, double x1, double y1, double qx, double qy)
 {

@@ -68,6 +68,10 @@ bool RectContainsRect(const ArtworkRect& outer, const ArtworkRect& inner);
 // magnitude is at most 1. Two equal points give NaN.
 double SlopeRatio(double x1, double y1, double x2, double y2);
 
+// Truncates x toward zero, defined for every double: values beyond the int range saturate at
+// its ends (a plain cast would be undefined there); NaN gives 0.
+int TruncateToInt(double x);
+
 // Truncates x + 0.5 toward zero (2.5 gives 3, -0.5 gives 0, -2.5 gives -2). Values beyond
 // the int range saturate at its ends; NaN gives 0.
 int RoundHalfUp(double x);

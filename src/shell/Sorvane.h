@@ -240,10 +240,6 @@ public:
     void RunToColor(int32_t category, int32_t index, int32_t commit);
     void RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t commit);
     void RunWrapWithWhiteBox(int32_t category, int32_t index, int32_t commit);
-    void RunLength(int32_t category, int32_t index, int32_t commit);
-    void RunAngle(int32_t category, int32_t index, int32_t commit);
-    void RunLengthSame(int32_t category, int32_t index, int32_t commit);
-    void RunParallel(int32_t category, int32_t index, int32_t commit);
     void RunDotAtIntersect(int32_t category, int32_t index, int32_t commit);
     void Run2DAxis(int32_t category, int32_t index, int32_t commit);
     void RunDotByCoordinate2D(int32_t category, int32_t index, int32_t commit);
@@ -398,6 +394,25 @@ public:
     // guides from the dots to the axes of the reference frame when there is one (body in
     // src/commands/DotAtMinMax.cpp).
     void RunDotAtMinMax(int32_t category, int32_t index, int32_t commit);
+
+    // ---- Mark commands (bodies in src/commands/MarkCommands.cpp). Each marks the straight
+    // segments between consecutive anchors of every selected path (handles ignored, segments
+    // without a direction skipped) with the inputs of command (category, index), appending to
+    // the FigureList with commit kind `commit` and origin 1.
+
+    // "Length": a brace (option 0) or dimension lines beside every segment, on both sides;
+    // field 0 the distance, field 1 the gap; check 0 keeps to segments that reach into the view.
+    void RunLength(int32_t category, int32_t index, int32_t commit);
+    // "Angle": an arc (or with check 0 a right-angle corner) of radius field 0 where two
+    // segments of the selection meet; neighbours on one path get their inner corner, others
+    // every corner; check 1 keeps to vertices in the view.
+    void RunAngle(int32_t category, int32_t index, int32_t commit);
+    // "LengthSame": field 0 ticks (truncated; 0 a circle of diameter field 2) centred on every
+    // segment, field 1 apart, field 2 half long, turned by field 3 degrees.
+    void RunLengthSame(int32_t category, int32_t index, int32_t commit);
+    // "Parallel": field 0 chevrons (truncated) centred on every segment, field 1 apart, legs of
+    // field 2 at field 3 degrees to the segment, pointing along the path.
+    void RunParallel(int32_t category, int32_t index, int32_t commit);
 
     // ---- Figure output (bodies in src/figures: CommitFigures.cpp, PathArt.cpp,
     // SelectionReaders.cpp, Arrowheads.cpp, AxisLabels.cpp).

@@ -117,8 +117,8 @@ TEST(Overlays, HintBox)
     ExpectRect(f.a().hintBoxRect, {0, 0, 600, 20});
 }
 
-// The tool-mode draw of a tool whose preview shows nothing: only the hint box, and that only
-// while hints are on; other modes draw nothing here.
+// The tool-mode draw of a tool whose preview shows nothing (the partial-path tool over nothing):
+// only the hint box, and that only while hints are on; other modes draw nothing here.
 TEST(Overlays, DrawWithAPreviewThatShowsNothing)
 {
     AnnotatorStage f;
@@ -127,7 +127,6 @@ TEST(Overlays, DrawWithAPreviewThatShowsNothing)
     AnnotatorMessage m = f.DrawMessage();
     f.a().previewFlags.resultReady = 1;
     EXPECT_TRUE(f.Drawn([&] { f.a().Draw(&m); }).empty());
-    EXPECT_TRUE(f.host.invalidatedRects.empty());
     EXPECT_EQ(f.a().previewFlags.resultReady, 0);
 
     f.a().showHints = 1;

@@ -259,6 +259,35 @@ TEST_F(PluginRun, TransformsExampleTransformsAndCopiesTheTriangle)
         EXPECT_NE(readout.find(line), std::string::npos) << line;
 }
 
+// The mark tools' example: each tool's mark is committed, a mark of several paths as one group
+// (a brace of two halves, two tick groups, two chevron groups), then the dot's two guide lines,
+// the dot and the angle's sector; the previews show the midpoint and the crossing by name.
+TEST_F(PluginRun, MarksExampleCommitsEachToolsMark)
+{
+    fs::create_directories(dir_ / "out");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/marks.scn'"), 0) << Read(dir_ / "err.txt");
+    hostsim::Json j = ReadJson("out/marks.json");
+    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
+    ASSERT_EQ(arts.size(), 13u);
+    const std::size_t groupPoints[5] = {2, 2, 2, 3, 3};
+    for (std::size_t k = 0; k < 5; ++k) {
+        const hostsim::Json& group = arts[4 + k];
+        EXPECT_EQ(group["type"], "group") << k;
+        ASSERT_EQ(group["children"].size(), 2u) << k;
+        for (std::size_t c = 0; c < 2; ++c)
+            EXPECT_EQ(group["children"][c]["segments"].size(), groupPoints[k]) << k;
+    }
+    for (std::size_t k = 9; k < 13; ++k) EXPECT_EQ(arts[k]["type"], "path") << k;
+    EXPECT_EQ(arts[11]["closed"], true);  // the dot
+    EXPECT_EQ(arts[12]["closed"], true);  // the sector through the crossing
+    EXPECT_EQ(arts[12]["segments"].size(), 4u);
+    EXPECT_NE(Read(dir_ / "out" / "marks-same-preview.svg").find(">중점<"), std::string::npos);
+    EXPECT_NE(Read(dir_ / "out" / "marks-dot-preview.svg").find(">교점<"), std::string::npos);
+    EXPECT_NE(Read(dir_ / "out" / "marks-length-preview.svg")
+                  .find(">클릭하면 길이 표시 곡선이 그려집니다.<"),
+              std::string::npos);
+}
+
 // The log's lines as JSON, in order.
 std::vector<hostsim::Json> LogLines(const std::string& text)
 {

@@ -5,7 +5,8 @@
 // OUT_DIR/figures-demo-preview.svg (the preview as the annotator drawer drew it); then the space
 // demo (space axes with their frame marker, dots with guide boxes, a helix) on a fresh stage into
 // OUT_DIR/space-demo.svg and OUT_DIR/space-demo-preview.svg; then the plane figure commands
-// demo into OUT_DIR/plane-demo.svg and OUT_DIR/plane-demo-preview.svg. The arrowheads come from
+// demo into OUT_DIR/plane-demo.svg and OUT_DIR/plane-demo-preview.svg; then the mark
+// commands into OUT_DIR/marks-commands.svg and OUT_DIR/marks-commands-preview.svg. The arrowheads come from
 // ARROWHEADS_FILE (src/resources/Arrowheads.ai is the shipped library). Exit status: 0 when
 // every file was written, 1 when one could not be, 2 for bad arguments.
 
@@ -16,6 +17,7 @@
 
 #include "figuresdemo/FiguresDemo.h"
 #include "figuresdemo/PlaneDemo.h"
+#include "figuresdemo/MarksDemo.h"
 #include "figuresdemo/SpaceDemo.h"
 
 namespace {
@@ -59,11 +61,18 @@ int main(int argc, char** argv)
         figuresdemo::FigureStage stage;
         plane = figuresdemo::DrawPlaneDemo(stage, argv[1]);
     }
+    figuresdemo::FiguresDemoPictures marks;
+    {
+        figuresdemo::FigureStage stage;
+        marks = figuresdemo::DrawMarksDemo(stage, argv[1]);
+    }
     const bool written = WriteFile(out / "figures-demo.svg", figures.documentSvg) &&
                          WriteFile(out / "figures-demo-preview.svg", figures.previewSvg) &&
                          WriteFile(out / "space-demo.svg", space.documentSvg) &&
                          WriteFile(out / "space-demo-preview.svg", space.previewSvg) &&
                          WriteFile(out / "plane-demo.svg", plane.documentSvg) &&
-                         WriteFile(out / "plane-demo-preview.svg", plane.previewSvg);
+                         WriteFile(out / "plane-demo-preview.svg", plane.previewSvg) &&
+                         WriteFile(out / "marks-commands.svg", marks.documentSvg) &&
+                         WriteFile(out / "marks-commands-preview.svg", marks.previewSvg);
     return written ? 0 : 1;
 }
