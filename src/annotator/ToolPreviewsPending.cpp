@@ -14,8 +14,6 @@ bool Annotator::PreviewDrawDot(AnnotatorMessage*) { return false; }
 
 bool Annotator::PreviewParallelMark(AnnotatorMessage*) { return false; }
 
-bool Annotator::PreviewLineStyleChange(AnnotatorMessage*) { return false; }
-
 bool Annotator::PreviewFootOfPerpendicular(AnnotatorMessage*) { return false; }
 
 bool Annotator::PreviewParallelLine(AnnotatorMessage*) { return false; }
