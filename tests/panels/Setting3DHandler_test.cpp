@@ -64,7 +64,9 @@ TEST_F(Setting3DHandlerTest, BadEntryIsReportedAndTheRestStored)
     EXPECT_EQ(p_->setting3D.texts[7], oldText);
     EXPECT_EQ(p_->setting3D.values[7], oldValue);
     for (int i = 0; i < kSetting3DEntryCount; ++i) {
-        if (i != 7) EXPECT_EQ(p_->setting3D.values[i], i + 1.0) << i;
+        if (i != 7) {
+            EXPECT_EQ(p_->setting3D.values[i], i + 1.0) << i;
+        }
     }
 }
 

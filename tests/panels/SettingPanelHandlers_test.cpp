@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <variant>
 
 #include "annotator/Annotator.h"
 #include "panels/PanelHandlerTest.h"
@@ -226,12 +228,14 @@ TEST_F(DrawingSettingHandlerTest, AnswersStoreTheirSlots)
         if (!c.stored) continue;
         const int slot = std::string(c.key).back() - '1';
         const int style = std::stoi(c.style);
-        if (std::string(c.type) == "toolDrawingSetting")
+        const std::string type = c.type;
+        if (type == "toolDrawingSetting") {
             EXPECT_EQ(a_->masterStyles[0][1][slot], uint32_t(style));
-        if (std::string(c.type) == "commandDrawingSetting")
+        } else if (type == "commandDrawingSetting") {
             EXPECT_EQ(p_->styleSlot[3][15][slot], style);
-        if (std::string(c.type) == "piecewiseDrawingSetting")
+        } else {
             EXPECT_EQ(p_->piecewiseInput.piecewiseStyleSlot[slot], style);
+        }
     }
 }
 

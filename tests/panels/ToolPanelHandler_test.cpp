@@ -200,7 +200,9 @@ TEST_F(ToolPanelHandlerTest, StoredFormulaKeepsItsValueAcrossToolChangeAndRestar
     ASSERT_NE(p_, nullptr);
     a_ = p_->annotator;
     EXPECT_EQ(p_->toolInput.paramText[kLengthGroup][kLengthTool][0], "2*3");
-    Select(kToolIdLengthDuzoveviv);
+    // The tool's layout after the restart, as its selection runs it.
+    p_->toolId = kToolIdLengthDuzoveviv;
+    p_->SetToolParamsFromInput();
     EXPECT_DOUBLE_EQ(a_->toolParams.numeric[0], 6.0);
 }
 
