@@ -163,16 +163,23 @@ HostErr ReplayHitTest(ArtHandle, const ArtworkPoint*, double, int32_t, HitRecord
     return kNoErr;
 }
 
+const HitTestSuite kReplaySuite = {.HitTest = &ReplayHitTest};
+
+// Records the host's answers at the cursor; from now on the plug-in gets them replayed.
+void ReplayHostHitsAt(const ArtworkPoint& cursor)
+{
+    gReplay = HostHitTests(cursor);
+    gReplayNext = 0;
+    sHitTest = &kReplaySuite;
+}
+
 void BM_CursorCyclePlugin(benchmark::State& state)
 {
     CycleStage stage;
     Annotator& a = *stage.annotator;
     ToolMessage move;
     move.cursor = stage.Cursor(static_cast<Place>(state.range(0)));
-    gReplay = HostHitTests(move.cursor);
-    gReplayNext = 0;
-    const HitTestSuite replay = {.HitTest = &ReplayHitTest};
-    sHitTest = &replay;
+    ReplayHostHitsAt(move.cursor);
     for (auto _ : state) {
         a.TrackCursor(&move);
         a.figureList.Clear();
@@ -240,10 +247,7 @@ void BM_LineStyleCyclePlugin(benchmark::State& state)
     Annotator& a = *stage.annotator;
     ToolMessage move;
     move.cursor = stage.Cursor(static_cast<Place>(state.range(0)));
-    gReplay = HostHitTests(move.cursor);
-    gReplayNext = 0;
-    const HitTestSuite replay = {.HitTest = &ReplayHitTest};
-    sHitTest = &replay;
+    ReplayHostHitsAt(move.cursor);
     for (auto _ : state) {
         a.TrackCursor(&move);
         stage.host.drawing.clear();

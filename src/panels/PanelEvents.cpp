@@ -9,6 +9,17 @@ bool IsClosePanelEvent(const char* eventData)
     return eventData != nullptr && std::string_view(eventData) == kClosePanelEvent;
 }
 
+std::optional<KeyValueMap> ReadPanelEvent(const char* eventData, SorvanePanelController* panel)
+{
+    if (IsClosePanelEvent(eventData)) {
+        SetPanelShown(panel, false);
+        return std::nullopt;
+    }
+    KeyValueMap map;
+    ParseKeyValueData(eventData, map);
+    return map;
+}
+
 int32_t KeyFieldNumber(std::string_view key)
 {
     if (key.empty()) return -1;

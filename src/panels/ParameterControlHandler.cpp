@@ -10,7 +10,6 @@
 
 #include "annotator/Annotator.h"
 #include "expression/Expression.h"
-#include "panels/KeyValueData.h"
 #include "panels/PanelEvents.h"
 #include "panels/TextHelpers.h"
 #include "shell/HostAlert.h"
@@ -78,13 +77,10 @@ void RefreshPreview(Sorvane& plugin)
 
 void Sorvane::OnParameterControlPanelEvent(const char* eventData)
 {
-    if (IsClosePanelEvent(eventData)) {
-        SetPanelShown(parameterControlPanel, false);
-        return;
-    }
+    const std::optional<KeyValueMap> event = ReadPanelEvent(eventData, parameterControlPanel);
+    if (!event) return;
+    const KeyValueMap& map = *event;
     ClearExprErrors();
-    KeyValueMap map;
-    ParseKeyValueData(eventData, map);
 
     // The formulas: a failed parse still replaces the tree, so the formula stays invalid until
     // it is corrected; its text is kept.

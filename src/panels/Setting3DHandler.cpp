@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "expression/Expression.h"
-#include "panels/KeyValueData.h"
 #include "panels/PanelEvents.h"
 #include "shell/HostAlert.h"
 #include "shell/Sorvane.h"
@@ -37,12 +36,9 @@ int32_t Setting3DEntryOf(std::string_view key)
 
 void Sorvane::On3DSettingPanelEvent(const char* eventData)
 {
-    if (IsClosePanelEvent(eventData)) {
-        SetPanelShown(setting3DPanel, false);
-        return;
-    }
-    KeyValueMap map;
-    ParseKeyValueData(eventData, map);
+    const std::optional<KeyValueMap> event = ReadPanelEvent(eventData, setting3DPanel);
+    if (!event) return;
+    const KeyValueMap& map = *event;
     std::string texts[kSetting3DEntryCount];
     for (const auto& [key, value] : map) {
         if (const int32_t entry = Setting3DEntryOf(key); entry >= 0) texts[entry] = value;

@@ -7,7 +7,6 @@
 #include <variant>
 
 #include "annotator/Annotator.h"
-#include "panels/KeyValueData.h"
 #include "panels/PanelEvents.h"
 #include "panels/TextHelpers.h"
 #include "shell/SettingsFile.h"
@@ -102,12 +101,9 @@ uint8_t FlagOf(const KeyValueMap& map, std::string_view key)
 
 void Sorvane::OnSettingPanelEvent(const char* eventData)
 {
-    if (IsClosePanelEvent(eventData)) {
-        SetPanelShown(settingPanel, false);
-        return;
-    }
-    KeyValueMap map;
-    ParseKeyValueData(eventData, map);
+    const std::optional<KeyValueMap> event = ReadPanelEvent(eventData, settingPanel);
+    if (!event) return;
+    const KeyValueMap& map = *event;
     for (const auto& [key, value] : map) {
         if (const SettingsKeyEntry* entry = FindPanelSetting(key))
             StoreSetting(*entry, styleSettings, value);
@@ -135,12 +131,9 @@ void Sorvane::OnSettingPanelEvent(const char* eventData)
 
 void Sorvane::OnDrawingSettingPanelEvent(const char* eventData)
 {
-    if (IsClosePanelEvent(eventData)) {
-        SetPanelShown(drawingSettingPanel, false);
-        return;
-    }
-    KeyValueMap map;
-    ParseKeyValueData(eventData, map);
+    const std::optional<KeyValueMap> event = ReadPanelEvent(eventData, drawingSettingPanel);
+    if (!event) return;
+    const KeyValueMap& map = *event;
     const auto type = map.find(std::string(kSettingTypeKey));
     const auto indexEntry = map.find(std::string(kIndexKey));
     const auto subIndexEntry = map.find(std::string(kSubIndexKey));

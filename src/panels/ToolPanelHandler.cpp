@@ -8,7 +8,6 @@
 
 #include "annotator/Annotator.h"
 #include "expression/Expression.h"
-#include "panels/KeyValueData.h"
 #include "panels/PanelEvents.h"
 #include "panels/TextHelpers.h"
 #include "shell/Catalog.h"
@@ -47,12 +46,9 @@ bool EvaluateToolNumber(std::string_view text, double* value)
 
 void Sorvane::OnToolPanelEvent(const char* eventData)
 {
-    if (IsClosePanelEvent(eventData)) {
-        SetPanelShown(toolPanel, false);
-        return;
-    }
-    KeyValueMap map;
-    ParseKeyValueData(eventData, map);
+    const std::optional<KeyValueMap> event = ReadPanelEvent(eventData, toolPanel);
+    if (!event) return;
+    const KeyValueMap& map = *event;
 
     const auto groupEntry = map.find(std::string(kToolGroupKey));
     const auto toolEntry = map.find(std::string(kToolIndexKey));

@@ -18,14 +18,6 @@ constexpr const char* kApproachHint = "양식을 바꾸고 싶은 곡선 근처�
 
 class LineStyleToolTest : public paneltest::PanelHandlerTest {
 protected:
-    void Select(int32_t toolId)
-    {
-        ASSERT_EQ(t_.host.SelectTool(t_.host.FromHandle(
-                      p_->toolHandles[ToolGroupFromId(toolId)][ToolIndexFromId(toolId)])),
-                  kNoErr);
-        ASSERT_EQ(p_->toolId, toolId);
-    }
-
     // A closed square filled yellow with a thin black stroke, corners (100, 100) - (300, 300).
     ArtHandle FilledSquare()
     {

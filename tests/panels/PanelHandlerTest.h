@@ -13,6 +13,7 @@
 #include "panels/PanelTable.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/PanelBridge.h"
+#include "shell/Catalog.h"
 #include "shell/StartupTestHost.h"
 
 namespace paneltest {
@@ -44,6 +45,15 @@ protected:
             ASSERT_NE(panel, nullptr);
             panel->pendingThemeMessage.clear();
         }
+    }
+
+    // Selects the tool of this ToolId in the host.
+    void Select(int32_t toolId)
+    {
+        ASSERT_EQ(t_.host.SelectTool(t_.host.FromHandle(
+                      p_->toolHandles[ToolGroupFromId(toolId)][ToolIndexFromId(toolId)])),
+                  kNoErr);
+        ASSERT_EQ(p_->toolId, toolId);
     }
 
     static const PanelTableRow& Row(SorvanePanelController* Sorvane::*field)

@@ -26,15 +26,6 @@ protected:
         pairs.push_back({"toolidx", std::to_string(tool)});
         Send(&Sorvane::toolPanel, pairs);
     }
-
-    // Selects the tool of this ToolId in the host.
-    void Select(int32_t toolId)
-    {
-        ASSERT_EQ(t_.host.SelectTool(t_.host.FromHandle(
-                      p_->toolHandles[ToolGroupFromId(toolId)][ToolIndexFromId(toolId)])),
-                  kNoErr);
-        ASSERT_EQ(p_->toolId, toolId);
-    }
 };
 
 // The line-style group keeps one set of inputs under tool 0, whatever tool the panel names.
