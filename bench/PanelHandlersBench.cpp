@@ -30,8 +30,11 @@ void BM_ParameterControlEvent(benchmark::State& state)
     stage.annotator->mode = kModeIdle;
     for (auto _ : state) {
         stage.plugin.OnParameterControlPanelEvent(kStepEvent.c_str());
-        benchmark::DoNotOptimize(gExprValueSlots.c);
+        benchmark::ClobberMemory();
     }
+    // The constants as computed: a = 2.5, b = 3.7, c = 7.4 - sin 2.5.
+    state.counters["a"] = gExprValueSlots.a;
+    state.counters["b"] = gExprValueSlots.b;
     state.counters["c"] = gExprValueSlots.c;
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "expression/Expression.h"
@@ -46,6 +47,24 @@ TEST_F(ParameterControlHandlerTest, ConstantsAreComputedInDependencyOrder)
                           R"({"messageType":"parameterCalculate","vantoVersion":"10503000",)"
                           R"("parameterValue":["3.000000","4.000000","0.000000"]})"});
     EXPECT_EQ(p_->parameterControlTexts[1], "a+1");
+}
+
+// A chain through all three: c reads b, which reads a.
+TEST_F(ParameterControlHandlerTest, ChainOfThreeIsComputedInOrder)
+{
+    SetConstants(0, 0, 0);
+    SendControl({{"parameterControlStart1", "1"},
+                 {"parameterControlGap1", "0.5"},
+                 {"parameterControlStep1", "3"},
+                 {"parameterControlStart2", "a+1"},
+                 {"parameterControlGap2", "0.1"},
+                 {"parameterControlStep2", "2"},
+                 {"parameterControlStart3", "b*2-\\sin(a)"},
+                 {"parameterControlGap3", "0.1"},
+                 {"parameterControlStep3", "0"}});
+    EXPECT_EQ(gExprValueSlots.a, 2.5);
+    EXPECT_DOUBLE_EQ(gExprValueSlots.b, 3.7);
+    EXPECT_DOUBLE_EQ(gExprValueSlots.c, 7.4 - std::sin(2.5));
 }
 
 // Constants that need each other cannot be ordered: one alert, nothing sent, nothing changed.
