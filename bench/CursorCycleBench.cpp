@@ -10,10 +10,6 @@
 // times the cycle with the host's hit test apart: its answers are replayed from a recording and
 // no undo context is opened, so what is left is the plug-in's work and the small suite calls it
 // makes (attributes, segments, bounds, view conversions, the recording drawer).
-//
-// BM_LineStyleCycle and BM_LineStyleCyclePlugin time the same two ways one cursor cycle of the
-// line-style tool "점선 3": the hit test for curves, the preview (the nearest curve outlined) and
-// the draw of the outline.
 
 #include <benchmark/benchmark.h>
 
@@ -163,23 +159,16 @@ HostErr ReplayHitTest(ArtHandle, const ArtworkPoint*, double, int32_t, HitRecord
     return kNoErr;
 }
 
-const HitTestSuite kReplaySuite = {.HitTest = &ReplayHitTest};
-
-// Records the host's answers at the cursor; from now on the plug-in gets them replayed.
-void ReplayHostHitsAt(const ArtworkPoint& cursor)
-{
-    gReplay = HostHitTests(cursor);
-    gReplayNext = 0;
-    sHitTest = &kReplaySuite;
-}
-
 void BM_CursorCyclePlugin(benchmark::State& state)
 {
     CycleStage stage;
     Annotator& a = *stage.annotator;
     ToolMessage move;
     move.cursor = stage.Cursor(static_cast<Place>(state.range(0)));
-    ReplayHostHitsAt(move.cursor);
+    gReplay = HostHitTests(move.cursor);
+    gReplayNext = 0;
+    const HitTestSuite replay = {.HitTest = &ReplayHitTest};
+    sHitTest = &replay;
     for (auto _ : state) {
         a.TrackCursor(&move);
         a.figureList.Clear();
@@ -211,60 +200,3 @@ BENCHMARK(BM_StandInHitTest)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// The stage with the line-style tool "점선 3" (ToolId 17) active and hints off.
-void UseLineStyleTool(CycleStage& stage)
-{
-    stage.plugin.toolId = 17;
-    stage.plugin.toolGroup = 1;
-    stage.plugin.toolIndex = 7;
-    stage.annotator->showHints = 0;
-}
-
-void BM_LineStyleCycle(benchmark::State& state)
-{
-    CycleStage stage;
-    UseLineStyleTool(stage);
-    Annotator& a = *stage.annotator;
-    ToolMessage move;
-    move.cursor = stage.Cursor(static_cast<Place>(state.range(0)));
-    int64_t outlined = 0;
-    for (auto _ : state) {
-        stage.host.OpenUndoContext();
-        a.TrackCursor(&move);
-        stage.host.drawing.clear();
-        a.Draw(&stage.drawMessage);
-        outlined += a.previewFlags.styleChangeReady;
-    }
-    state.counters["outlined"] =
-        benchmark::Counter(static_cast<double>(outlined), benchmark::Counter::kAvgIterations);
-}
-
-void BM_LineStyleCyclePlugin(benchmark::State& state)
-{
-    CycleStage stage;
-    UseLineStyleTool(stage);
-    Annotator& a = *stage.annotator;
-    ToolMessage move;
-    move.cursor = stage.Cursor(static_cast<Place>(state.range(0)));
-    ReplayHostHitsAt(move.cursor);
-    for (auto _ : state) {
-        a.TrackCursor(&move);
-        stage.host.drawing.clear();
-        a.Draw(&stage.drawMessage);
-    }
-    state.counters["outlined"] = a.previewFlags.styleChangeReady;
-}
-
-BENCHMARK(BM_LineStyleCycle)
-    ->ArgName("place")
-    ->Arg(kOverNothing)
-    ->Arg(kOverOnePath)
-    ->Arg(kOverFivePaths)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LineStyleCyclePlugin)
-    ->ArgName("place")
-    ->Arg(kOverNothing)
-    ->Arg(kOverOnePath)
-    ->Arg(kOverFivePaths)
-    ->Unit(benchmark::kMicrosecond);
