@@ -319,6 +319,7 @@ bool FigureList::AddNearestCurveOutline(StyleWord styleWord, const RgbColor& str
     const auto nearest =
         std::min_element(curves.begin(), curves.end(),
                          [](const auto& a, const auto& b) { return a.second < b.second; });
-    if (nearest == curves.end()) return false;
+    // Only a path has segments to outline.
+    if (nearest == curves.end() || ArtType(nearest->first) != kPathArt) return false;
     return AddArtOutline(nearest->first, styleWord, strokeColor, fillColor);
 }

@@ -230,7 +230,7 @@ public:
                        const RgbColor& fillColor);
     // The outline of the curve with the smallest score among the owner's curve hits (the first
     // in map order on equal scores; selected curves score below all others), as AddArtOutline
-    // adds it. false, nothing added, without an owner, a curve hit or a valid art.
+    // adds it. false, nothing added, without an owner, a curve hit or a valid path art.
     bool AddNearestCurveOutline(StyleWord styleWord, const RgbColor& strokeColor,
                                 const RgbColor& fillColor);
     // The part of a path art between global parameters u0 and u1 (clamped to the path), the

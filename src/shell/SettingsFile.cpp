@@ -252,14 +252,7 @@ void Sorvane::ReadSettings()
     if (styleSettings.axisWidth < 0 || styleSettings.axisWidth >= kStyleValueCount) {
         styleSettings.axisWidth = kDefaultAxisWidth;
     }
-    if (annotator != nullptr) {
-        int32_t thinnest = 0;
-        for (int32_t i = 0; i < kSolidLineStyleCount; ++i) {
-            if (styleSettings.normalLineWidth[thinnest] > styleSettings.normalLineWidth[i])
-                thinnest = i;
-        }
-        annotator->thinnestLineIndex = thinnest;
-    }
+    if (annotator != nullptr) annotator->thinnestLineIndex = ThinnestSolidLineIndex(styleSettings);
 
     // Steps 5-7, with the remembered reference axis reset after the migration.
     const std::string* version = find(std::string(kVersionNumberKey));

@@ -93,6 +93,15 @@ double LineStyleWidth(const StyleSettings& settings, int32_t slot)
     return 0.0;
 }
 
+int32_t ThinnestSolidLineIndex(const StyleSettings& settings)
+{
+    int32_t thinnest = 0;
+    for (int32_t i = 0; i < kSolidLineStyleCount; ++i) {
+        if (settings.normalLineWidth[thinnest] > settings.normalLineWidth[i]) thinnest = i;
+    }
+    return thinnest;
+}
+
 double DotBorderWidth(const StyleSettings& settings)
 {
     const int32_t border = settings.dotBorder >= 0 && settings.dotBorder < kSolidLineStyleCount

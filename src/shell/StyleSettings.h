@@ -82,6 +82,10 @@ void ApplyLineStyleSettings(const StyleSettings& settings, PathStyle (&styles)[k
 // their width this way from axisWidth.
 double LineStyleWidth(const StyleSettings& settings, int32_t slot);
 
+// The index 0-4 of the smallest solid width, the first of equal ones: the guide lines of the
+// tools take that style.
+int32_t ThinnestSolidLineIndex(const StyleSettings& settings);
+
 // The width of the white dots' border: the solid width at dotBorder, or the width of the default
 // slot 2 when dotBorder is outside 0-4.
 double DotBorderWidth(const StyleSettings& settings);

@@ -116,7 +116,17 @@ TEST_F(PanelListenersTest, EveryEventRunsInAContextAndSomeSetTheUndoText)
         if (row.setsUndoText) expected.push_back("SetUndoText Undo Transform");
         expected.push_back("PopAppContext");
         expected.push_back("DeliverPanelEvent");
-        EXPECT_EQ(CallsSince(t_.host, logStart), expected);
+        // What the handler itself calls (alerts, messages to its panel) lies inside the context,
+        // after the undo text; only the context, undo and delivery calls are compared.
+        std::vector<std::string> calls = CallsSince(t_.host, logStart);
+        ASSERT_GE(calls.size(), expected.size());
+        for (std::size_t i = 0; i + 2 < expected.size(); ++i) EXPECT_EQ(calls[i], expected[i]);
+        EXPECT_EQ(calls[calls.size() - 2], "PopAppContext");
+        std::erase_if(calls, [](const std::string& call) {
+            return call != "PushAppContext" && call.rfind("SetUndoText", 0) != 0 &&
+                   call != "PopAppContext" && call != "DeliverPanelEvent";
+        });
+        EXPECT_EQ(calls, expected);
         EXPECT_TRUE(t_.host.appContexts.empty());
     }
 }

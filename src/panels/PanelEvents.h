@@ -1,0 +1,30 @@
+#pragma once
+// What the panel handlers share: the whole-text close request, the field number a key names and
+// sending to or hiding a panel whose controller may not exist.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "panels/KeyValueData.h"
+
+class SorvanePanelController;
+
+// The whole event text that asks a panel to hide.
+inline constexpr std::string_view kClosePanelEvent = "closePanel";
+
+// Whether the event text (null: empty) is exactly the close request.
+bool IsClosePanelEvent(const char* eventData);
+
+// The key/value map of a panel's event; none for the close request, which has hidden the panel.
+std::optional<KeyValueMap> ReadPanelEvent(const char* eventData, SorvanePanelController* panel);
+
+// The 0-based number a key names by its last character: that character minus '1'. -1 for an
+// empty key; any other character gives a number the caller checks against its table.
+int32_t KeyFieldNumber(std::string_view key);
+
+// Shows or hides the panel; nothing without a controller.
+void SetPanelShown(SorvanePanelController* panel, bool shown);
+// Sends the message to the panel; nothing without a controller.
+void SendToPanel(SorvanePanelController* panel, std::string message);

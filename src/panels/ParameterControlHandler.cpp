@@ -1,0 +1,157 @@
+// The parameter-control panel's events: the start, gap and step formulas of the constants a, b
+// and c, an order in which the constants can be computed, their values start + gap x step, and
+// the command or piecewise preview on screen redrawn with them.
+
+#include <array>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "annotator/Annotator.h"
+#include "expression/Expression.h"
+#include "panels/PanelEvents.h"
+#include "panels/TextHelpers.h"
+#include "shell/HostAlert.h"
+#include "shell/Sorvane.h"
+
+namespace {
+
+constexpr int kConstantCount = 3;  // a, b, c
+constexpr int kFormulaKinds = 3;   // start, gap, step
+static_assert(kConstantCount * kFormulaKinds == kParameterControlCount);
+
+// Per formula kind: the key prefix of the panel's events and the error id of an invalid
+// formula (the panel knows the ids by this spelling).
+struct FormulaKind {
+    const char* keyPrefix;
+    const char* invalidId;
+};
+constexpr FormulaKind kFormulaKindTable[kFormulaKinds] = {
+    {"parameterControlStart", "paramaterControlStart"},
+    {"parameterControlGap", "paramaterControlGap"},
+    {"parameterControlStep", "paramaterControlStep"},
+};
+
+constexpr std::string_view kNoOrderAlert =
+    "상수의 계산 순서를 확정할 수 없습니다.\n독립변수가 1개 이상 존재하는지, 상수 간 "
+    "재귀적으로 정의되지 않는지 확인하십시오.";
+
+// Texts and trees are held kind by kind: start a-c, gap a-c, step a-c.
+constexpr int FormulaSlot(int kind, int constant) { return kind * kConstantCount + constant; }
+
+double* ConstantSlot(int constant)
+{
+    double* const slots[kConstantCount] = {&gExprValueSlots.a, &gExprValueSlots.b,
+                                           &gExprValueSlots.c};
+    return slots[constant];
+}
+
+// Redraws the command preview (or else the piecewise preview) on screen with the new constants,
+// when its inputs are valid. The bodies compile their formulas afresh from the texts.
+void RefreshPreview(Sorvane& plugin)
+{
+    Annotator* annotator = plugin.annotator;
+    if (annotator == nullptr) return;
+    const bool commandShown =
+        plugin.previewCommandResults == 1 && plugin.currentCommandCategory >= 0 &&
+        plugin.currentCommandIndex >= 0 && annotator->mode == kModeCommandPreview;
+    if (commandShown) {
+        if (!plugin.ValidateCommandParameters(nullptr, -1, false)) return;
+        annotator->InvalidateArtworkRect(annotator->previewBounds);
+        annotator->figureList.Clear();
+        plugin.ExecuteCommand(plugin.currentCommandCategory, plugin.currentCommandIndex, 0, 1, 1);
+        // A preview started from a panel reports no list errors of its own.
+        plugin.commandInputErrors.clear();
+        return;
+    }
+    if (annotator->mode == kModePiecewisePreview &&
+        plugin.ValidatePiecewiseInputs(plugin.piecewiseInput.lastPiece, -1, nullptr)) {
+        annotator->InvalidateArtworkRect(annotator->previewBounds);
+        annotator->figureList.Clear();
+        plugin.DrawPiecewiseGraph(0, 2, 1);
+    }
+}
+
+}  // namespace
+
+void Sorvane::OnParameterControlPanelEvent(const char* eventData)
+{
+    const std::optional<KeyValueMap> event = ReadPanelEvent(eventData, parameterControlPanel);
+    if (!event) return;
+    const KeyValueMap& map = *event;
+    ClearExprErrors();
+
+    // The formulas: a failed parse still replaces the tree, so the formula stays invalid until
+    // it is corrected; its text is kept.
+    std::vector<std::string> rejected;
+    for (const auto& [key, value] : map) {
+        for (int kind = 0; kind < kFormulaKinds; ++kind) {
+            if (!StartsWith(key, kFormulaKindTable[kind].keyPrefix)) continue;
+            const int32_t constant = KeyFieldNumber(key);
+            if (constant < 0 || constant >= kConstantCount) break;
+            const int slot = FormulaSlot(kind, constant);
+            ExprNode* tree = new ExprNode(value);
+            DeleteExpr(parameterControlExprs[slot]);
+            parameterControlExprs[slot] = tree;
+            if (tree->valid == 1) {
+                parameterControlTexts[slot] = value;
+            } else {
+                rejected.push_back(key);
+            }
+            break;
+        }
+    }
+    for (int constant = 0; constant < kConstantCount; ++constant) {
+        for (int kind = 0; kind < kFormulaKinds; ++kind) {
+            const ExprNode* tree = parameterControlExprs[FormulaSlot(kind, constant)];
+            if (tree == nullptr || tree->valid != 1)
+                rejected.push_back(kFormulaKindTable[kind].invalidId +
+                                   std::to_string(constant + 1));
+        }
+    }
+    if (!rejected.empty()) {
+        SendToPanel(parameterControlPanel, BuildCheckInputErrorMessage(rejected));
+        return;
+    }
+
+    // The order: a constant comes after those whose slots its formulas read (its own slot is
+    // its previous value, not a dependency); first in, first out from a, b, c.
+    bool dependsOn[kConstantCount][kConstantCount] = {};
+    std::array<int, kConstantCount> inDegree{};
+    for (int k = 0; k < kConstantCount; ++k) {
+        for (int p = 0; p < kConstantCount; ++p) {
+            if (p == k) continue;
+            for (int kind = 0; kind < kFormulaKinds && !dependsOn[k][p]; ++kind) {
+                dependsOn[k][p] =
+                    ExprUsesSlot(parameterControlExprs[FormulaSlot(kind, k)], ConstantSlot(p));
+            }
+            if (dependsOn[k][p]) ++inDegree[k];
+        }
+    }
+    std::deque<int> queue;
+    for (int k = 0; k < kConstantCount; ++k) {
+        if (inDegree[k] == 0) queue.push_back(k);
+    }
+    std::array<int, kConstantCount> order{};
+    for (int n = 0; n < kConstantCount; ++n) {
+        if (queue.empty()) {
+            ShowHostAlert(kNoOrderAlert);
+            return;
+        }
+        order[n] = queue.front();
+        queue.pop_front();
+        for (int k = 0; k < kConstantCount; ++k) {
+            if (dependsOn[k][order[n]] && --inDegree[k] == 0) queue.push_back(k);
+        }
+    }
+
+    for (const int k : order) {
+        const double start = EvaluateExpr(parameterControlExprs[FormulaSlot(0, k)]);
+        const double gap = EvaluateExpr(parameterControlExprs[FormulaSlot(1, k)]);
+        const double step = EvaluateExpr(parameterControlExprs[FormulaSlot(2, k)]);
+        *ConstantSlot(k) = start + gap * step;
+    }
+    SendToPanel(parameterControlPanel, BuildParameterCalculateMessage());
+    RefreshPreview(*this);
+}

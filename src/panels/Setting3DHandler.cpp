@@ -1,0 +1,69 @@
+// The 3D setting panel's answer: the eighteen projection entries evaluated as formulas without
+// variables; the good ones stored, the bad ones reported in one alert and to the panel.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "expression/Expression.h"
+#include "panels/PanelEvents.h"
+#include "shell/HostAlert.h"
+#include "shell/Sorvane.h"
+
+namespace {
+
+// "mat" with the row 1-3 and the column 1-4 of the space matrix.
+constexpr std::string_view kMatrixKeyPrefix = "mat";
+constexpr int32_t kFirstMatrixEntry = 6;
+constexpr int32_t kMatrixColumns = 4;
+
+// The entry a key names, or -1: a whole key of the first six entries, or a matrix key whose
+// entry lies in the matrix.
+int32_t Setting3DEntryOf(std::string_view key)
+{
+    for (int32_t i = 0; i < kFirstMatrixEntry; ++i) {
+        if (key == kSetting3DKeys[i]) return i;
+    }
+    if (!key.starts_with(kMatrixKeyPrefix) || key.size() < kMatrixKeyPrefix.size() + 2) return -1;
+    const int32_t row = key[3] - '1';
+    const int32_t column = key[4] - '1';
+    if (column < 0 || column >= kMatrixColumns) return -1;
+    const int32_t entry = kFirstMatrixEntry + kMatrixColumns * row + column;
+    return entry >= kFirstMatrixEntry && entry < kSetting3DEntryCount ? entry : -1;
+}
+
+}  // namespace
+
+void Sorvane::On3DSettingPanelEvent(const char* eventData)
+{
+    const std::optional<KeyValueMap> event = ReadPanelEvent(eventData, setting3DPanel);
+    if (!event) return;
+    const KeyValueMap& map = *event;
+    std::string texts[kSetting3DEntryCount];
+    for (const auto& [key, value] : map) {
+        if (const int32_t entry = Setting3DEntryOf(key); entry >= 0) texts[entry] = value;
+    }
+
+    std::string alert;
+    std::vector<std::string> rejected;
+    for (int32_t i = 0; i < kSetting3DEntryCount; ++i) {
+        ClearExprErrors();
+        const std::string key(kSetting3DKeys[i]);
+        ExprNode root;
+        root.SetFlags(kExprFlagFormula);
+        if (ParseExpr(root, texts[i], key.c_str())) {
+            setting3D.values[i] = EvaluateExpr(&root);
+            setting3D.texts[i] = texts[i];
+        } else {
+            alert += GetExprErrors();
+            rejected.push_back(key);
+        }
+    }
+
+    if (!rejected.empty()) {
+        ShowHostAlert(alert);
+        SendToPanel(setting3DPanel, BuildCheckInputErrorMessage(rejected));
+    } else {
+        SetPanelShown(setting3DPanel, false);
+    }
+}

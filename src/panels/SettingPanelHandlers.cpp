@@ -1,0 +1,183 @@
+// The setting panel's answer (the style settings, checked fonts, refreshed line styles and the
+// settings file written at once) and the drawing-setting panel's answer (the line style of each
+// style slot of a tool, a command or the piecewise graph).
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "annotator/Annotator.h"
+#include "panels/PanelEvents.h"
+#include "panels/TextHelpers.h"
+#include "shell/SettingsFile.h"
+#include "shell/Sorvane.h"
+
+namespace {
+
+// Keys of the five solid and five dashed styles: the prefix and the style's number 1-5 as the
+// key's last character.
+constexpr std::string_view kNumberedSettingPrefixes[] = {"normalLineWidth", "dashedLineWidth",
+                                                         "dashedLineDash", "dashedLineGap"};
+
+// The font keys, read after the visit for the font check.
+constexpr std::string_view kXFontKey = "xFont";
+constexpr std::string_view kYFontKey = "yFont";
+constexpr std::string_view kOFontKey = "oFont";
+constexpr std::string_view kXFontStandardKey = "xFontIsStandard";
+constexpr std::string_view kYFontStandardKey = "yFontIsStandard";
+constexpr std::string_view kOFontStandardKey = "oFontIsStandard";
+constexpr std::string_view kFontKeys[] = {kXFontKey,         kYFontKey,         kOFontKey,
+                                          kXFontStandardKey, kYFontStandardKey, kOFontStandardKey};
+
+// Settings that index a table, with the table's size: a value outside keeps the setting.
+struct IndexSetting {
+    std::string_view key;
+    int32_t count;
+};
+constexpr IndexSetting kIndexSettings[] = {{"dotBorder", kSolidLineStyleCount},
+                                           {"axisWidth", kLineStyleCount}};
+
+constexpr std::string_view kSettingTypeKey = "settingType";
+constexpr std::string_view kIndexKey = "index";
+constexpr std::string_view kSubIndexKey = "subIndex";
+constexpr std::string_view kDrawingSettingPrefix = "drawingSetting";
+constexpr std::string_view kToolDrawingSetting = "toolDrawingSetting";
+constexpr std::string_view kCommandDrawingSetting = "commandDrawingSetting";
+constexpr std::string_view kPiecewiseDrawingSetting = "piecewiseDrawingSetting";
+
+const SettingsKeyEntry* FindSettingsKey(std::string_view key)
+{
+    for (const SettingsKeyEntry& entry : settingsKeyTable) {
+        if (entry.key == key) return &entry;
+    }
+    return nullptr;
+}
+
+// The plain setting a setting-panel key names; null for a font key, a numbered key without a
+// style number 1-5 and any key not in the table.
+const SettingsKeyEntry* FindPanelSetting(std::string_view key)
+{
+    for (const std::string_view font : kFontKeys) {
+        if (key == font) return nullptr;
+    }
+    for (const std::string_view prefix : kNumberedSettingPrefixes) {
+        if (!key.starts_with(prefix)) continue;
+        const int32_t n = KeyFieldNumber(key);
+        if (n < 0 || n >= kSolidLineStyleCount) return nullptr;
+        return FindSettingsKey(std::string(prefix) + static_cast<char>('1' + n));
+    }
+    return FindSettingsKey(key);
+}
+
+// Stores the panel's value text into the setting's field as the settings reader reads it.
+void StoreSetting(const SettingsKeyEntry& entry, StyleSettings& settings, std::string_view text)
+{
+    const SettingTarget target = entry.target(settings);
+    if (double* const* real = std::get_if<double*>(&target)) {
+        **real = ReadSettingReal(text);
+    } else if (int32_t* const* integer = std::get_if<int32_t*>(&target)) {
+        const int32_t value = ReadSettingInteger(text);
+        for (const IndexSetting& bound : kIndexSettings) {
+            if (entry.key == bound.key && (value < 0 || value >= bound.count)) return;
+        }
+        **integer = value;
+    } else if (uint8_t* const* flag = std::get_if<uint8_t*>(&target)) {
+        **flag = ReadSettingInteger(text) != 0 ? 1 : 0;
+    }
+}
+
+std::string TextOf(const KeyValueMap& map, std::string_view key)
+{
+    const auto it = map.find(std::string(key));
+    return it != map.end() ? it->second : std::string();
+}
+
+uint8_t FlagOf(const KeyValueMap& map, std::string_view key)
+{
+    return ReadSettingInteger(TextOf(map, key)) != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void Sorvane::OnSettingPanelEvent(const char* eventData)
+{
+    const std::optional<KeyValueMap> event = ReadPanelEvent(eventData, settingPanel);
+    if (!event) return;
+    const KeyValueMap& map = *event;
+    for (const auto& [key, value] : map) {
+        if (const SettingsKeyEntry* entry = FindPanelSetting(key))
+            StoreSetting(*entry, styleSettings, value);
+    }
+
+    // The font check sets the label styles up at the font size just stored (or kept, when the
+    // event has none).
+    std::string xFont = TextOf(map, kXFontKey);
+    std::string yFont = TextOf(map, kYFontKey);
+    std::string oFont = TextOf(map, kOFontKey);
+    std::vector<std::string> rejected;
+    ValidateAxisLabelFonts(xFont, yFont, oFont, FlagOf(map, kXFontStandardKey),
+                           FlagOf(map, kYFontStandardKey), FlagOf(map, kOFontStandardKey),
+                           styleSettings.fontSize, &rejected, 0);
+    if (!rejected.empty()) {
+        SendToPanel(settingPanel, BuildCheckInputErrorMessage(rejected));
+    } else {
+        SetPanelShown(settingPanel, false);
+    }
+
+    DerivePathStyles();
+    if (annotator != nullptr) annotator->thinnestLineIndex = ThinnestSolidLineIndex(styleSettings);
+    WriteSettingsFile(settingsFile);
+}
+
+void Sorvane::OnDrawingSettingPanelEvent(const char* eventData)
+{
+    const std::optional<KeyValueMap> event = ReadPanelEvent(eventData, drawingSettingPanel);
+    if (!event) return;
+    const KeyValueMap& map = *event;
+    const auto type = map.find(std::string(kSettingTypeKey));
+    const auto indexEntry = map.find(std::string(kIndexKey));
+    const auto subIndexEntry = map.find(std::string(kSubIndexKey));
+    if (type == map.end() || indexEntry == map.end() || subIndexEntry == map.end()) return;
+    const int32_t index = ReadSettingInteger(indexEntry->second);
+    const int32_t subIndex = ReadSettingInteger(subIndexEntry->second);
+
+    // The slots of the answered row and their count; null when the answer names no row.
+    int32_t* intRow = nullptr;
+    uint32_t* toolRow = nullptr;
+    int32_t slotCount = 0;
+    int32_t previewMode = -1;  // the preview that shows these styles
+    if (type->second == kToolDrawingSetting) {
+        if (annotator != nullptr && index >= 0 && index < kStyleRowGroups && subIndex >= 0 &&
+            subIndex < kStyleRowTools) {
+            toolRow = annotator->masterStyles[index][subIndex];
+            slotCount = kStyleRowSlots;
+        }
+    } else if (type->second == kCommandDrawingSetting) {
+        if (index >= 0 && index < kCommandCategories && subIndex >= 0 &&
+            subIndex < kCommandsPerCategory) {
+            intRow = styleSlot[index][subIndex];
+            slotCount = kCommandStyleSlots;
+            previewMode = kModeCommandPreview;
+        }
+    } else if (type->second == kPiecewiseDrawingSetting) {
+        intRow = piecewiseInput.piecewiseStyleSlot;
+        slotCount = kPiecewiseStyleSlotCount;
+        previewMode = kModePiecewisePreview;
+    }
+
+    bool stored = false;
+    for (const auto& [key, value] : map) {
+        if (!key.starts_with(kDrawingSettingPrefix)) continue;
+        const int32_t slot =
+            ReadSettingInteger(std::string_view(key).substr(kDrawingSettingPrefix.size())) - 1;
+        const int32_t style = ReadSettingInteger(value);
+        // A style outside the ten line styles would be read past them later.
+        if (slot < 0 || slot >= slotCount || style < 0 || style >= kLineStyleCount) continue;
+        if (toolRow != nullptr) toolRow[slot] = static_cast<uint32_t>(style);
+        if (intRow != nullptr) intRow[slot] = style;
+        stored = true;
+    }
+    if (stored && annotator != nullptr && annotator->mode == previewMode)
+        annotator->InvalidateArtworkRect(annotator->previewBounds);
+    SetPanelShown(drawingSettingPanel, false);
+}

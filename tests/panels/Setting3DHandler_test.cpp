@@ -1,0 +1,105 @@
+// The 3D setting panel's answer: entries evaluated as constant formulas, the bad ones reported
+// in one alert and to the panel while the good ones are stored, and the keys of the matrix.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "panels/PanelHandlerTest.h"
+#include "panels/StrictJson.h"
+
+namespace {
+
+using paneltest::Pairs;
+
+class Setting3DHandlerTest : public paneltest::PanelHandlerTest {
+protected:
+    // An answer of all eighteen entries with text "i + 1" for entry i, then the changes.
+    static Pairs Answer(const Pairs& changes)
+    {
+        Pairs pairs;
+        for (int i = 0; i < kSetting3DEntryCount; ++i)
+            pairs.push_back({std::string(kSetting3DKeys[i]), std::to_string(i) + "+1"});
+        pairs.insert(pairs.end(), changes.begin(), changes.end());
+        return pairs;
+    }
+};
+
+// A full valid answer stores values with their texts and hides the panel.
+TEST_F(Setting3DHandlerTest, ValidAnswerIsStoredAndClosesThePanel)
+{
+    SetShown(&Sorvane::setting3DPanel, true);
+    Send(&Sorvane::setting3DPanel, Answer({{"xDeg", "180+45"}}));
+    EXPECT_EQ(p_->setting3D.values[0], 225.0);
+    EXPECT_EQ(p_->setting3D.texts[0], "180+45");
+    for (int i = 1; i < kSetting3DEntryCount; ++i) {
+        EXPECT_EQ(p_->setting3D.values[i], i + 1.0) << i;
+        EXPECT_EQ(p_->setting3D.texts[i], std::to_string(i) + "+1") << i;
+    }
+    EXPECT_FALSE(Shown(&Sorvane::setting3DPanel));
+    EXPECT_TRUE(Messages(&Sorvane::setting3DPanel).empty());
+}
+
+// One bad entry: its messages in one alert, "checkInputError" with its key, the panel open, the
+// entry as it was and the other seventeen stored.
+TEST_F(Setting3DHandlerTest, BadEntryIsReportedAndTheRestStored)
+{
+    SetShown(&Sorvane::setting3DPanel, true);
+    const std::size_t alerts = t_.host.alerts.size();
+    const std::string oldText = p_->setting3D.texts[7];
+    const double oldValue = p_->setting3D.values[7];
+    Send(&Sorvane::setting3DPanel, Answer({{"mat12", "1+"}}));
+
+    ASSERT_EQ(t_.host.alerts.size(), alerts + 1);
+    const std::string& alert = t_.host.alerts.back();
+    EXPECT_EQ(alert.rfind("mat12: ", 0), 0u) << alert;
+    const auto messages = Messages(&Sorvane::setting3DPanel);
+    ASSERT_EQ(messages.size(), 1u);
+    const auto parsed = paneltest::ParseStrictJson(messages[0]);
+    ASSERT_TRUE(parsed.ok);
+    EXPECT_EQ(parsed.value["messageType"], "checkInputError");
+    EXPECT_EQ(parsed.value["errorIDList"], nlohmann::ordered_json::array({"mat12"}));
+    EXPECT_TRUE(Shown(&Sorvane::setting3DPanel));
+
+    EXPECT_EQ(p_->setting3D.texts[7], oldText);
+    EXPECT_EQ(p_->setting3D.values[7], oldValue);
+    for (int i = 0; i < kSetting3DEntryCount; ++i) {
+        if (i != 7) {
+            EXPECT_EQ(p_->setting3D.values[i], i + 1.0) << i;
+        }
+    }
+}
+
+// An alert with a format directive in the user's text shows it as it is.
+TEST_F(Setting3DHandlerTest, AlertShowsTheTextAsItIs)
+{
+    Send(&Sorvane::setting3DPanel, Answer({{"yDeg", "%s%n("}}));
+    ASSERT_FALSE(t_.host.alerts.empty());
+    EXPECT_NE(t_.host.alerts.back().find("yDeg: "), std::string::npos);
+    EXPECT_EQ(p_->setting3D.texts[1], "0");
+}
+
+// Matrix keys: "mat" row column names entry 6 + 4 (row - 1) + (column - 1); the characters after
+// them do not count, so a later key of the same entry overwrites; keys outside the matrix change
+// nothing.
+TEST_F(Setting3DHandlerTest, MatrixKeysNameTheirEntries)
+{
+    struct Case {
+        const char* key;
+        int entry;  // -1: no entry
+    };
+    const Case cases[] = {{"mat11", 6},  {"mat23", 12}, {"mat34", 17}, {"mat41", -1}, {"mat15", -1},
+                          {"mat10", -1}, {"mat1", -1},  {"mat", -1},   {"mat3", -1},  {"xdeg", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Pairs pairs = Answer({});
+        pairs.push_back({c.key, "100"});
+        Send(&Sorvane::setting3DPanel, pairs);
+        for (int i = 0; i < kSetting3DEntryCount; ++i)
+            EXPECT_EQ(p_->setting3D.values[i], i == c.entry ? 100.0 : i + 1.0) << i;
+    }
+    Send(&Sorvane::setting3DPanel, Answer({{"mat23", "5"}, {"mat23x", "6"}}));
+    EXPECT_EQ(p_->setting3D.values[12], 6.0);
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// The setting panel's answer (values stored as the settings reader reads them, the font check,
+// the refreshed line styles and the settings file) and the drawing-setting panel's answer (the
+// style slots of tools, commands and the piecewise graph, refused indexes, invalidation).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <variant>
+
+#include "annotator/Annotator.h"
+#include "panels/PanelHandlerTest.h"
+#include "panels/StrictJson.h"
+#include "shell/Catalog.h"
+#include "shell/SettingsFile.h"
+
+namespace {
+
+using paneltest::Pairs;
+
+class SettingPanelHandlerTest : public paneltest::PanelHandlerTest {
+protected:
+    // Every setting at its current value, as the panel answers, with the given pairs replacing
+    // or adding to them.
+    Pairs Answer(const Pairs& changes)
+    {
+        Pairs pairs;
+        StyleSettings copy = p_->styleSettings;
+        for (const SettingsKeyEntry& entry : settingsKeyTable) {
+            std::string text;
+            const SettingTarget target = entry.target(copy);
+            if (const auto* real = std::get_if<double*>(&target)) text = std::to_string(**real);
+            if (const auto* integer = std::get_if<int32_t*>(&target))
+                text = std::to_string(**integer);
+            if (const auto* flag = std::get_if<uint8_t*>(&target)) text = std::to_string(**flag);
+            if (const auto* string = std::get_if<std::string*>(&target)) text = **string;
+            pairs.push_back({std::string(entry.key), text});
+        }
+        for (const auto& [key, value] : changes) {
+            auto it = std::find_if(pairs.begin(), pairs.end(),
+                                   [&](const auto& pair) { return pair.first == key; });
+            if (it != pairs.end()) {
+                it->second = value;
+            } else {
+                pairs.push_back({key, value});
+            }
+        }
+        return pairs;
+    }
+
+    std::string SettingsFileText() const
+    {
+        std::ifstream in(t_.UserFolder() / "SorvaneSetting.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+// A wrong font: the panel stays open with "checkInputError" naming it, and everything else of
+// the answer is stored, drawn into the line styles and written to the file.
+TEST_F(SettingPanelHandlerTest, WrongFontKeepsThePanelOpenAndStoresTheRest)
+{
+    SetShown(&Sorvane::settingPanel, true);
+    const std::size_t alerts = t_.host.alerts.size();
+    Send(&Sorvane::settingPanel, Answer({{"yFont", "NoSuchFont"},
+                                         {"normalLineWidth2", "2.5"},
+                                         {"dashedLineDash2", "3.5"},
+                                         {"dashedLineGap2", "1.25"}}));
+    const auto messages = Messages(&Sorvane::settingPanel);
+    ASSERT_EQ(messages.size(), 1u);
+    const auto parsed = paneltest::ParseStrictJson(messages[0]);
+    ASSERT_TRUE(parsed.ok) << messages[0];
+    EXPECT_EQ(parsed.value["messageType"], "checkInputError");
+    EXPECT_EQ(parsed.value["errorIDList"], nlohmann::ordered_json::array({"yFont"}));
+    EXPECT_TRUE(Shown(&Sorvane::settingPanel));
+    EXPECT_EQ(t_.host.alerts.size(), alerts + 1);  // the font check's alert
+
+    EXPECT_EQ(p_->styleSettings.normalLineWidth[1], 2.5);
+    EXPECT_EQ(p_->pathStyles[1].stroke.width, 2.5);
+    ASSERT_EQ(p_->pathStyles[6].stroke.dash.length, 2);
+    EXPECT_EQ(p_->pathStyles[6].stroke.dash.array[0], 3.5f);
+    EXPECT_EQ(p_->pathStyles[6].stroke.dash.array[1], 1.25f);
+    EXPECT_NE(p_->styleSettings.yFont, "NoSuchFont");
+    const std::string file = SettingsFileText();
+    EXPECT_NE(file.find("normalLineWidth2=2.50\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("dashedLineDash2=3.50\n"), std::string::npos);
+}
+
+// Good fonts: the panel is hidden and nothing is sent back.
+TEST_F(SettingPanelHandlerTest, GoodFontsHideThePanel)
+{
+    SetShown(&Sorvane::settingPanel, true);
+    Send(&Sorvane::settingPanel, Answer({{"normalLineWidth1", "4"}}));
+    EXPECT_TRUE(Messages(&Sorvane::settingPanel).empty());
+    EXPECT_FALSE(Shown(&Sorvane::settingPanel));
+    EXPECT_NE(SettingsFileText().find("normalLineWidth1=4.00\n"), std::string::npos);
+
+    SetShown(&Sorvane::settingPanel, true);
+    Send(&Sorvane::settingPanel, std::string("closePanel"));
+    EXPECT_FALSE(Shown(&Sorvane::settingPanel));
+}
+
+// Values are read as the settings file's are: not a number or not finite gives 0, and indexes
+// into the style tables outside them keep the setting.
+TEST_F(SettingPanelHandlerTest, ValuesAreReadAsTheSettingsReaderReadsThem)
+{
+    struct Case {
+        const char* key;
+        const char* text;
+        double expected;
+        double (*read)(const StyleSettings&);
+    };
+    auto dotSize = [](const StyleSettings& s) { return s.dotSize; };
+    auto dotBorder = [](const StyleSettings& s) { return double(s.dotBorder); };
+    auto axisWidth = [](const StyleSettings& s) { return double(s.axisWidth); };
+    auto width5 = [](const StyleSettings& s) { return s.normalLineWidth[4]; };
+    auto memorize = [](const StyleSettings& s) { return double(s.memorizeMenuWindowPos); };
+    const Case cases[] = {
+        {"dotSize", "7.25", 7.25, dotSize},         {"dotSize", "inf", 0.0, dotSize},
+        {"dotSize", "nan", 0.0, dotSize},           {"dotSize", "1e999", 0.0, dotSize},
+        {"dotSize", "big", 0.0, dotSize},           {"dotBorder", "4", 4, dotBorder},
+        {"dotBorder", "5", 1, dotBorder},           {"dotBorder", "-1", 1, dotBorder},
+        {"axisWidth", "9", 9, axisWidth},           {"axisWidth", "10", 3, axisWidth},
+        {"normalLineWidth5", "0.75", 0.75, width5}, {"normalLineWidth6", "0.75", 0.25, width5},
+        {"normalLineWidth", "0.75", 0.25, width5},  {"memorizeMenuWindowPos", "5", 1, memorize},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+        p_->styleSettings.dotSize = 6.0;
+        p_->styleSettings.dotBorder = 1;
+        p_->styleSettings.axisWidth = 3;
+        p_->styleSettings.normalLineWidth[4] = 0.25;
+        p_->styleSettings.memorizeMenuWindowPos = 0;
+        Send(&Sorvane::settingPanel, Pairs{{c.key, c.text}});
+        EXPECT_EQ(c.read(p_->styleSettings), c.expected);
+    }
+}
+
+// The refresh keeps what follows the widths current: the white-dot border and the guide style,
+// the first of the thinnest solid widths.
+TEST_F(SettingPanelHandlerTest, RefreshFollowsTheWidths)
+{
+    Send(&Sorvane::settingPanel, Answer({{"normalLineWidth1", "0.5"},
+                                         {"normalLineWidth2", "2"},
+                                         {"normalLineWidth3", "0.2"},
+                                         {"normalLineWidth4", "0.2"},
+                                         {"normalLineWidth5", "1"},
+                                         {"dotBorder", "1"}}));
+    EXPECT_EQ(a_->thinnestLineIndex, 2);
+    EXPECT_EQ(p_->dotStyle.stroke.width, 2.0);
+}
+
+class DrawingSettingHandlerTest : public paneltest::PanelHandlerTest {};
+
+// An answer without all three of type, index and sub-index changes nothing, not even the panel.
+TEST_F(DrawingSettingHandlerTest, IncompleteAnswerChangesNothing)
+{
+    SetShown(&Sorvane::drawingSettingPanel, true);
+    a_->masterStyles[0][1][0] = 2;
+    for (const Pairs& pairs :
+         {Pairs{{"settingType", "toolDrawingSetting"}, {"index", "0"}, {"drawingSetting1", "6"}},
+          Pairs{{"settingType", "toolDrawingSetting"}, {"subIndex", "1"}, {"drawingSetting1", "6"}},
+          Pairs{{"index", "0"}, {"subIndex", "1"}, {"drawingSetting1", "6"}}}) {
+        Send(&Sorvane::drawingSettingPanel, pairs);
+        EXPECT_EQ(a_->masterStyles[0][1][0], 2u);
+        EXPECT_TRUE(Shown(&Sorvane::drawingSettingPanel));
+    }
+}
+
+// Each answer stores the slots it names into its row and hides the panel; slots, rows and line
+// styles outside the tables change nothing. The settings file is not written.
+TEST_F(DrawingSettingHandlerTest, AnswersStoreTheirSlots)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+        const char* index;
+        const char* subIndex;
+        const char* key;
+        const char* style;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"tool", "toolDrawingSetting", "0", "1", "drawingSetting2", "6", true},
+        {"tool slot 9", "toolDrawingSetting", "0", "1", "drawingSetting9", "6", true},
+        {"tool slot 10", "toolDrawingSetting", "0", "1", "drawingSetting10", "6", false},
+        {"tool slot 0", "toolDrawingSetting", "0", "1", "drawingSetting0", "6", false},
+        {"tool group 8", "toolDrawingSetting", "8", "1", "drawingSetting2", "6", false},
+        {"tool 10", "toolDrawingSetting", "0", "10", "drawingSetting2", "6", false},
+        {"style 10", "toolDrawingSetting", "0", "1", "drawingSetting2", "10", false},
+        {"style -1", "toolDrawingSetting", "0", "1", "drawingSetting2", "-1", false},
+        {"command", "commandDrawingSetting", "3", "15", "drawingSetting2", "9", true},
+        {"category 4", "commandDrawingSetting", "4", "0", "drawingSetting2", "9", false},
+        {"command 16", "commandDrawingSetting", "0", "16", "drawingSetting2", "9", false},
+        {"piecewise", "piecewiseDrawingSetting", "99", "99", "drawingSetting3", "5", true},
+        {"piecewise slot 4", "piecewiseDrawingSetting", "0", "0", "drawingSetting4", "5", false},
+        {"other type", "otherDrawingSetting", "0", "1", "drawingSetting2", "6", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (auto& group : a_->masterStyles)
+            for (auto& row : group)
+                for (uint32_t& v : row) v = 1;
+        for (auto& category : p_->styleSlot)
+            for (auto& row : category)
+                for (int32_t& v : row) v = 1;
+        for (int32_t& v : p_->piecewiseInput.piecewiseStyleSlot) v = 1;
+        std::filesystem::remove(t_.UserFolder() / "SorvaneSetting.txt");
+        SetShown(&Sorvane::drawingSettingPanel, true);
+
+        Send(&Sorvane::drawingSettingPanel, Pairs{{"settingType", c.type},
+                                                  {"index", c.index},
+                                                  {"subIndex", c.subIndex},
+                                                  {c.key, c.style}});
+        EXPECT_FALSE(Shown(&Sorvane::drawingSettingPanel));
+        EXPECT_FALSE(std::filesystem::exists(t_.UserFolder() / "SorvaneSetting.txt"));
+        int changed = 0;
+        for (auto& group : a_->masterStyles)
+            for (auto& row : group)
+                for (uint32_t v : row) changed += v != 1;
+        for (auto& category : p_->styleSlot)
+            for (auto& row : category)
+                for (int32_t v : row) changed += v != 1;
+        for (int32_t v : p_->piecewiseInput.piecewiseStyleSlot) changed += v != 1;
+        EXPECT_EQ(changed, c.stored ? 1 : 0);
+        if (!c.stored) continue;
+        const int slot = std::string(c.key).back() - '1';
+        const int style = std::stoi(c.style);
+        const std::string type = c.type;
+        if (type == "toolDrawingSetting") {
+            EXPECT_EQ(a_->masterStyles[0][1][slot], uint32_t(style));
+        } else if (type == "commandDrawingSetting") {
+            EXPECT_EQ(p_->styleSlot[3][15][slot], style);
+        } else {
+            EXPECT_EQ(p_->piecewiseInput.piecewiseStyleSlot[slot], style);
+        }
+    }
+}
+
+// The command's and the piecewise graph's styles redraw their preview only while it is shown.
+TEST_F(DrawingSettingHandlerTest, PreviewIsInvalidatedOnlyWhileShown)
+{
+    struct Case {
+        const char* type;
+        AnnotatorMode mode;
+        bool invalidated;
+    };
+    const Case cases[] = {
+        {"commandDrawingSetting", kModeCommandPreview, true},
+        {"commandDrawingSetting", kModeIdle, false},
+        {"commandDrawingSetting", kModePiecewisePreview, false},
+        {"piecewiseDrawingSetting", kModePiecewisePreview, true},
+        {"piecewiseDrawingSetting", kModeCommandPreview, false},
+        {"toolDrawingSetting", kModeToolPreview, false},
+    };
+    a_->previewBounds = ArtworkRect{100, 300, 200, 200};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.mode));
+        a_->mode = c.mode;
+        const std::size_t before = t_.host.invalidatedRects.size();
+        Send(&Sorvane::drawingSettingPanel, Pairs{{"settingType", c.type},
+                                                  {"index", "0"},
+                                                  {"subIndex", "0"},
+                                                  {"drawingSetting1", "4"}});
+        EXPECT_EQ(t_.host.invalidatedRects.size() > before, c.invalidated);
+    }
+}
+
+// A tool's new style reaches its working row at its next selection.
+TEST_F(DrawingSettingHandlerTest, ToolStyleIsUsedAtTheNextSelection)
+{
+    Send(&Sorvane::drawingSettingPanel, Pairs{{"settingType", "toolDrawingSetting"},
+                                              {"index", "0"},
+                                              {"subIndex", "1"},
+                                              {"drawingSetting1", "8"}});
+    ASSERT_EQ(t_.host.SelectTool(t_.host.FromHandle(p_->toolHandles[0][1])), kNoErr);
+    EXPECT_EQ(a_->workingStyles[0][1][0] & 0x3f, 8u);
+}
+
+}  // namespace
