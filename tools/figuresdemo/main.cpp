@@ -6,9 +6,9 @@
 // demo (space axes with their frame marker, dots with guide boxes, a helix) on a fresh stage into
 // OUT_DIR/space-demo.svg and OUT_DIR/space-demo-preview.svg; then the plane figure commands
 // demo into OUT_DIR/plane-demo.svg and OUT_DIR/plane-demo-preview.svg; then the mark
-// commands into OUT_DIR/marks-commands.svg and OUT_DIR/marks-commands-preview.svg. The arrowheads come from
-// ARROWHEADS_FILE (src/resources/Arrowheads.ai is the shipped library). Exit status: 0 when
-// every file was written, 1 when one could not be, 2 for bad arguments.
+// commands into OUT_DIR/marks-commands.svg and OUT_DIR/marks-commands-preview.svg. The arrowheads
+// come from ARROWHEADS_FILE (src/resources/Arrowheads.ai is the shipped library). Exit status: 0
+// when every file was written, 1 when one could not be, 2 for bad arguments.
 
 #include <filesystem>
 #include <fstream>
@@ -16,8 +16,8 @@
 #include <string>
 
 #include "figuresdemo/FiguresDemo.h"
-#include "figuresdemo/PlaneDemo.h"
 #include "figuresdemo/MarksDemo.h"
+#include "figuresdemo/PlaneDemo.h"
 #include "figuresdemo/SpaceDemo.h"
 
 namespace {
