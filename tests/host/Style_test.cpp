@@ -139,6 +139,17 @@ TEST(SymbolLibrary, ImportGivesASourceDocumentWithItsSymbols)
     EXPECT_EQ(none, nullptr);
 }
 
+// A text that reads as another encoding (here a UTF-16 byte-order mark) is parsed from a
+// converted copy; the offset of its fault still lies inside the text.
+TEST(SymbolLibrary, OffsetsOfOtherEncodingsStayInsideTheText)
+{
+    const std::string_view text("\xfe\xff\xff\xff\xff\x04\x01\x00", 8);
+    const hostsim::SymbolLibraryResult r = hostsim::ParseSymbolLibrary(text);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_LE(r.offset, text.size());
+}
+
 TEST(SymbolLibrary, MalformedLibrariesAreReportedNeverTrapped)
 {
     struct Case {

@@ -1,5 +1,6 @@
 #include "hostsim/SymbolLibrary.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -368,7 +369,9 @@ SymbolLibraryResult ParseSymbolLibrary(std::string_view svg)
     auto fail = [&](const std::string& m, std::ptrdiff_t at) {
         result.ok = false;
         result.error = m;
-        result.offset = at > 0 ? static_cast<std::size_t>(at) : 0;
+        // A text in another encoding is read from a converted copy, whose offsets can lie past
+        // the text itself: the offset stays inside the text.
+        result.offset = at > 0 ? std::min(static_cast<std::size_t>(at), svg.size()) : 0;
         result.symbols.clear();
         return result;
     };

@@ -1,0 +1,35 @@
+// The stand-in host's readers of outside text: scenario lines and symbol libraries. A line
+// either splits into tokens or is refused with a message; a library either reads or is refused
+// with a message at an offset inside the text.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "hostsim/Scenario.h"
+#include "hostsim/SymbolLibrary.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    for (std::size_t pos = 0; pos <= text.size();) {
+        const std::size_t end = std::min(text.find('\n', pos), text.size());
+        std::vector<std::string> tokens;
+        std::string error;
+        const bool ok = hostsim::TokenizeScenarioLine(text.substr(pos, end - pos), &tokens, &error);
+        fuzz::Check(ok || !error.empty(), "a refused scenario line says why");
+        pos = end + 1;
+    }
+
+    const hostsim::SymbolLibraryResult library = hostsim::ParseSymbolLibrary(text);
+    if (!library.ok) {
+        fuzz::Check(!library.error.empty(), "a refused library says why");
+        fuzz::Check(library.offset <= text.size(), "the problem lies inside the text");
+    }
+    return 0;
+}
