@@ -87,87 +87,82 @@ bool TwoPointLineSegment(const ArtworkPoint& a, const ArtworkPoint& b, double fi
                        out);
 }
 
-bool Annotator::PreviewFootOfPerpendicular(AnnotatorMessage*)
+namespace {
+
+// The hints of a tool that draws a segment through a picked point, built on a picked segment.
+struct PointOnSegmentHints {
+    const char* segmentFirst;  // segment first, step 0
+    const char* pointLater;    // segment first, step 1
+    const char* pointFirst;    // point first, step 0
+    const char* noSegment;     // point first, step 1, no segment to build on
+    const char* ready;         // point first, step 1, the segment built
+};
+
+// The shared steps of the foot and parallel tools: with the segment first, the picked segment,
+// then the built segment through the snapped point in the master style; with the point first,
+// the snapped point, then the segment built on the segment under the cursor in the working
+// style. build makes the segment from a line and the point; false: nothing to draw.
+template <typename Build>
+bool PreviewSegmentThroughPoint(Annotator& a, const PointOnSegmentHints& hints, Build build)
 {
-    Annotator& a = *this;
     ArtworkPoint p;
     StraightSegment line;
-    StraightSegment foot;
-    if (toolParams.option[0] == kSegmentFirst) {
-        if (step == 0) {
-            SetHint(a, kHintFootLine);
+    StraightSegment built;
+    if (a.toolParams.option[0] == kSegmentFirst) {
+        if (a.step == 0) {
+            SetHint(a, hints.segmentFirst);
             PreviewPickedSegment(a);
             return true;
         }
-        SetHint(a, kHintFootPoint);
-        figureList.Truncate(1);
+        SetHint(a, hints.pointLater);
+        a.figureList.Truncate(1);
         StandardSnap(a);
-        previewFlags.stepPreview = 1;
-        if (ReadPick(1, &p) && ReadSegmentEntry(figureList, 0, &line) &&
-            PerpendicularFootSegment(line, p, &foot)) {
-            AddCommittedSegment(a, foot, MasterStyleWord(a, 0), kLineMargin);
+        a.previewFlags.stepPreview = 1;
+        if (a.ReadPick(1, &p) && ReadSegmentEntry(a.figureList, 0, &line) &&
+            build(line, p, &built)) {
+            AddCommittedSegment(a, built, MasterStyleWord(a, 0), kLineMargin);
         }
         return true;
     }
-    if (step == 0) {
-        SetHint(a, kHintFootPoint);
-        figureList.Clear();
+    if (a.step == 0) {
+        SetHint(a, hints.pointFirst);
+        a.figureList.Clear();
         StandardSnap(a);
-        previewFlags.stepPreview = 1;
+        a.previewFlags.stepPreview = 1;
         return true;
     }
-    figureList.Truncate(1);
-    previewFlags.stepPreview = 1;
-    if (!ReadPick(0, &p) || !FirstSegmentHit(a, &line) ||
-        !PerpendicularFootSegment(line, p, &foot)) {
-        SetHint(a, kHintFootLine);
+    a.figureList.Truncate(1);
+    a.previewFlags.stepPreview = 1;
+    if (!a.ReadPick(0, &p) || !FirstSegmentHit(a, &line) || !build(line, p, &built)) {
+        SetHint(a, hints.noSegment);
         return true;
     }
-    SetHint(a, kHintFootReady);
-    AddCommittedSegment(a, foot, WorkingStyleWord(a, 0), kLineMargin);
+    SetHint(a, hints.ready);
+    AddCommittedSegment(a, built, WorkingStyleWord(a, 0), kLineMargin);
     return true;
+}
+
+}  // namespace
+
+bool Annotator::PreviewFootOfPerpendicular(AnnotatorMessage*)
+{
+    return PreviewSegmentThroughPoint(
+        *this, {kHintFootLine, kHintFootPoint, kHintFootPoint, kHintFootLine, kHintFootReady},
+        [](const StraightSegment& line, const ArtworkPoint& p, StraightSegment* out) {
+            return PerpendicularFootSegment(line, p, out);
+        });
 }
 
 bool Annotator::PreviewParallelLine(AnnotatorMessage*)
 {
-    Annotator& a = *this;
     const double length = toolParams.numeric[0];
-    ArtworkPoint p;
-    StraightSegment direction;
-    StraightSegment parallel;
-    if (toolParams.option[0] == kSegmentFirst) {
-        if (step == 0) {
-            SetHint(a, kHintParallelSegmentFirst);
-            PreviewPickedSegment(a);
-            return true;
-        }
-        SetHint(a, kHintParallelPointLater);
-        figureList.Truncate(1);
-        StandardSnap(a);
-        previewFlags.stepPreview = 1;
-        if (ReadPick(1, &p) && ReadSegmentEntry(figureList, 0, &direction) &&
-            ParallelLineSegment(direction, p, length, &parallel)) {
-            AddCommittedSegment(a, parallel, MasterStyleWord(a, 0), kLineMargin);
-        }
-        return true;
-    }
-    if (step == 0) {
-        SetHint(a, kHintParallelPoint);
-        figureList.Clear();
-        StandardSnap(a);
-        previewFlags.stepPreview = 1;
-        return true;
-    }
-    figureList.Truncate(1);
-    previewFlags.stepPreview = 1;
-    if (!ReadPick(0, &p) || !FirstSegmentHit(a, &direction) ||
-        !ParallelLineSegment(direction, p, length, &parallel)) {
-        SetHint(a, kHintParallelLine);
-        return true;
-    }
-    SetHint(a, kHintParallelReady);
-    AddCommittedSegment(a, parallel, WorkingStyleWord(a, 0), kLineMargin);
-    return true;
+    return PreviewSegmentThroughPoint(
+        *this,
+        {kHintParallelSegmentFirst, kHintParallelPointLater, kHintParallelPoint, kHintParallelLine,
+         kHintParallelReady},
+        [length](const StraightSegment& line, const ArtworkPoint& p, StraightSegment* out) {
+            return ParallelLineSegment(line, p, length, out);
+        });
 }
 
 bool Annotator::PreviewTwoPointLine(AnnotatorMessage*)
