@@ -76,12 +76,12 @@ bool Annotator::PreviewAlignSelection(AnnotatorMessage*)
     // reset left in picks takes the centre again.
     if (picks[0] == kNoPick) SelectedArtBoundsCenter(&picks[0], &picks[1]);
     const ArtworkPoint r{picks[0], picks[1]};
-    const StyleWord guide = GuideStyleWord(*this);
+    const StyleWord guide = WorkingGuideWord(*this);
     const int32_t option = toolParams.option[0];
     const double legX = kLegAxis;
 
     if (step == 0) {
-        SetToolHint(*this, "기준이 되는 점을 선택하십시오.");
+        SetHint(*this, "기준이 되는 점을 선택하십시오.");
         figureList.Clear();
         const ArtworkPoint s = SnapPickAtCursor(*this);
         previewFlags.stepPreview = 1;
@@ -109,7 +109,7 @@ bool Annotator::PreviewAlignSelection(AnnotatorMessage*)
         return true;
     }
 
-    SetToolHint(*this, "클릭하면 해당 도형을 평행이동합니다. Alt키를 누르면 도형을 복제합니다.");
+    SetHint(*this, "클릭하면 해당 도형을 평행이동합니다. Alt키를 누르면 도형을 복제합니다.");
     figureList.Truncate(1);
     ArtworkPoint p1;
     const bool picked = figureList.PathCount() == 1 && ReadPick(0, &p1);

@@ -4,25 +4,14 @@
 
 #include "geometry/Tolerance.h"
 
-namespace {
-
-constexpr double kStandardMarkerPixels = 4.0;
-
-}  // namespace
+namespace {}  // namespace
 
 ArtworkPoint SnapPickAtCursor(Annotator& a)
 {
-    a.ChooseSnapPoint(a.cursor, kStandardMarkerPixels / a.zoom, kSnapMarkerStyle, 0, 0, 0, 0, 0, 0);
+    StandardSnap(a);
     ArtworkPoint pick = a.cursor;
     a.ReadPick(a.figureList.PathCount() - 1, &pick);
     return pick;
-}
-
-StyleWord GuideStyleWord(const Annotator& a)
-{
-    const int32_t i = a.thinnestLineIndex;
-    if (a.currentWorkingRow == nullptr || i < 0 || i >= kStyleRowSlots) return kWorkingStyleNoSlots;
-    return a.currentWorkingRow[i];
 }
 
 void QueueDirtySpan(Annotator& a, const ArtworkPoint& p, const ArtworkPoint& q, double grow,
@@ -38,9 +27,4 @@ void QueueDirtySpan(Annotator& a, const ArtworkPoint& p, const ArtworkPoint& q, 
                     view.bottom + growPixels};
     a.snapMarkerRect = view;
     a.figureList.dirtyRects.push_back(view);
-}
-
-void SetToolHint(Annotator& a, const char* text)
-{
-    if (a.showHints != 0) a.hintText = text;
 }

@@ -1,11 +1,14 @@
 #pragma once
 // What the previews of the transform, align and origin-and-unit tools share: the picks held as
-// snap markers of the FigureList, their guide style words, the dirty rectangles and the hints.
+// snap markers of the FigureList, the dirty rectangles and the unit check; the guide
+// word (WorkingGuideWord, with kMeasureCommitBits added the measure word) and the hints (SetHint)
+// are the construction tools' own.
 
 #include <cmath>
 #include <cstdint>
 
 #include "annotator/Annotator.h"
+#include "annotator/ConstructionConventions.h"
 
 // Commit kind 2: shown, never committed by a tool click.
 inline constexpr StyleWord kMeasureCommitBits = 0x200000;
@@ -14,18 +17,11 @@ inline constexpr StyleWord kMeasureCommitBits = 0x200000;
 // snap point, read back from the marker it appended.
 ArtworkPoint SnapPickAtCursor(Annotator& a);
 
-// The working style word at thinnestLineIndex of the active tool's row (line slot 0 without a
-// row): the guide word. With kMeasureCommitBits added: the measure word.
-StyleWord GuideStyleWord(const Annotator& a);
-
 // The artwork rectangle spanned by p and q, grown by `grow` artwork points, as the view
 // rectangle, grown by `growPixels` view pixels, in snapMarkerRect and the dirty rectangles.
 // Nothing for a point that is not finite.
 void QueueDirtySpan(Annotator& a, const ArtworkPoint& p, const ArtworkPoint& q, double grow,
                     int32_t growPixels = 0);
-
-// hintText = text while hints are shown.
-void SetToolHint(Annotator& a, const char* text);
 
 // A unit length the remembered coordinate frame can take: finite and above 0.
 inline bool IsUsableAxisUnit(double unit) { return std::isfinite(unit) && unit > 0.0; }

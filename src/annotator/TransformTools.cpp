@@ -40,7 +40,7 @@ bool KeepEarlierPicks(Annotator& a, int32_t k, ArtworkPoint* picks)
 // Step 0 of a tool with several steps: a fresh list and the first pick.
 void FirstPick(Annotator& a, const char* hint)
 {
-    SetToolHint(a, hint);
+    SetHint(a, hint);
     a.figureList.Clear();
     SnapPickAtCursor(a);
     a.previewFlags.stepPreview = 1;
@@ -113,16 +113,16 @@ void PreviewScaling(Annotator& a, bool directional)
         return;
     }
     if (a.step == 1) {
-        SetToolHint(a, "단위길이에 해당하는 위치를 선택하십시오.");
+        SetHint(a, "단위길이에 해당하는 위치를 선택하십시오.");
         a.figureList.Truncate(1);
         SnapPickAtCursor(a);
         a.previewFlags.stepPreview = 1;
         return;
     }
-    SetToolHint(a, directional ? "클릭하면 해당 방향으로 해당 배율만큼 도형을 확대/축소합니다. "
-                                 "Alt키를 누르면 도형이 복제됩니다."
-                               : "클릭하면 해당 배율만큼 도형을 확대/축소합니다. Alt키를 누르면 "
-                                 "도형이 복제됩니다.");
+    SetHint(a, directional ? "클릭하면 해당 방향으로 해당 배율만큼 도형을 확대/축소합니다. "
+                             "Alt키를 누르면 도형이 복제됩니다."
+                           : "클릭하면 해당 배율만큼 도형을 확대/축소합니다. Alt키를 누르면 "
+                             "도형이 복제됩니다.");
     ArtworkPoint picks[2];
     const bool picked = KeepEarlierPicks(a, 2, picks);
     const ArtworkPoint q = SnapPickAtCursor(a);
@@ -133,7 +133,7 @@ void PreviewScaling(Annotator& a, bool directional)
     if (!picked || IsSamePoint(u, o)) return;
     ArtworkPoint f;
     FootOfPerpendicular(o.x, o.y, u.x, u.y, q.x, q.y, f.x, f.y);
-    const StyleWord guide = GuideStyleWord(a);
+    const StyleWord guide = WorkingGuideWord(a);
     AddGuide(a, o, u, guide, PreviewColorGuide);
     AddGuide(a, o, f, guide | kMeasureCommitBits, PreviewColorCommit);
 
@@ -160,7 +160,7 @@ bool Annotator::PreviewTranslation(AnnotatorMessage*)
         FirstPick(*this, "기준이 되는 점을 선택하십시오.");
         return true;
     }
-    SetToolHint(*this, "클릭하면 해당 도형을 평행이동합니다. Alt키를 누르면 도형을 복제합니다.");
+    SetHint(*this, "클릭하면 해당 도형을 평행이동합니다. Alt키를 누르면 도형을 복제합니다.");
     ArtworkPoint from;
     const bool picked = KeepEarlierPicks(*this, 1, &from);
     const ArtworkPoint to = SnapPickAtCursor(*this);
@@ -168,7 +168,7 @@ bool Annotator::PreviewTranslation(AnnotatorMessage*)
     if (!picked) return true;
     figureList.transformPreview = TranslationMatrix(to.x - from.x, to.y - from.y);
     if (!IsSamePoint(from, to)) {
-        const StyleWord guide = GuideStyleWord(*this);
+        const StyleWord guide = WorkingGuideWord(*this);
         AddGuide(*this, from, to, guide, PreviewColorGuide);
         const double length = std::hypot(to.x - from.x, to.y - from.y);
         const double barb = kBarbPixels / zoom;
@@ -204,13 +204,13 @@ bool Annotator::PreviewRotation(AnnotatorMessage*)
         return true;
     }
     if (step == 1) {
-        SetToolHint(*this, "기준 선분을 선택하십시오.");
+        SetHint(*this, "기준 선분을 선택하십시오.");
         figureList.Truncate(1);
         SnapPickAtCursor(*this);
         previewFlags.stepPreview = 1;
         return true;
     }
-    SetToolHint(*this, "클릭하면 해당 각만큼 도형을 회전합니다. Alt키를 누르면 도형이 복제됩니다.");
+    SetHint(*this, "클릭하면 해당 각만큼 도형을 회전합니다. Alt키를 누르면 도형이 복제됩니다.");
     ArtworkPoint picks[2];
     const bool picked = KeepEarlierPicks(*this, 2, picks);
     const ArtworkPoint b = SnapPickAtCursor(*this);
@@ -218,7 +218,7 @@ bool Annotator::PreviewRotation(AnnotatorMessage*)
     if (!picked) return true;
     const ArtworkPoint o = picks[0];
     const ArtworkPoint a = picks[1];
-    const StyleWord guide = GuideStyleWord(*this);
+    const StyleWord guide = WorkingGuideWord(*this);
     double cosTheta = 1.0;
     double sinTheta = 0.0;
     // Without an angle (a reference or third point on the centre) the arms collapse onto the
@@ -250,17 +250,17 @@ bool Annotator::PreviewRotation(AnnotatorMessage*)
 bool Annotator::PreviewLineReflection(AnnotatorMessage*)
 {
     if (segmentHits.empty()) {
-        SetToolHint(*this, "대칭이동할 선분에 커서를 가까이 하십시오.");
+        SetHint(*this, "대칭이동할 선분에 커서를 가까이 하십시오.");
         return true;
     }
-    SetToolHint(*this,
-                "클릭하면 해당 직선에 대하여 대칭이동된 도형을 그립니다. Alt키를 누르면 "
-                "도형이 복제됩니다.");
+    SetHint(*this,
+            "클릭하면 해당 직선에 대하여 대칭이동된 도형을 그립니다. Alt키를 누르면 "
+            "도형이 복제됩니다.");
     figureList.Clear();
     const SegmentCandidate& s = segmentHits.front();
     const ArtworkPoint s0{s.x0, s.y0};
     const ArtworkPoint s1{s.x1, s.y1};
-    AddGuide(*this, s0, s1, GuideStyleWord(*this), PreviewColorGuide);
+    AddGuide(*this, s0, s1, WorkingGuideWord(*this), PreviewColorGuide);
     QueueDirtySpan(*this, s0, s1, kLineDirtyMargin);
     previewFlags.stepPreview = 1;
     // A segment of length 0 gives no line to reflect in.
@@ -273,9 +273,9 @@ bool Annotator::PreviewLineReflection(AnnotatorMessage*)
 
 bool Annotator::PreviewPointSymmetry(AnnotatorMessage*)
 {
-    SetToolHint(*this,
-                "클릭하면 해당 점에 대하여 대칭이동된 도형을 그립니다. Alt키를 누르면 "
-                "도형이 복제됩니다.");
+    SetHint(*this,
+            "클릭하면 해당 점에 대하여 대칭이동된 도형을 그립니다. Alt키를 누르면 "
+            "도형이 복제됩니다.");
     figureList.Clear();
     const ArtworkPoint c = SnapPickAtCursor(*this);
     previewFlags.stepPreview = 1;
