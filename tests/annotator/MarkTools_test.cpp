@@ -16,25 +16,15 @@
 #include "shell/Catalog.h"
 #include "shell/Sorvane.h"
 #include "shell/StartupTestHost.h"
+#include "support/FigureEntries.h"
 
 namespace {
 
 constexpr double kTight = 1e-9;
 
-struct Point {
-    double x;
-    double y;
-};
+using Point = PlaneVector;
 
-struct Entry {
-    std::vector<Point> anchors;
-    std::vector<Point> in;
-    std::vector<Point> out;
-    StyleWord style = 0;
-    ContainerWord container = 0;
-    RgbColor stroke;
-    RgbColor fill;
-};
+using figuretest::Entry;
 
 void ExpectPoint(const Point& actual, double x, double y, const std::string& what,
                  double tolerance = kTight)
@@ -103,23 +93,7 @@ protected:
     }
 
     FigureList& List() { return a_->figureList; }
-    Entry At(int32_t i)
-    {
-        const FigureList& list = List();
-        const auto k = static_cast<std::size_t>(i);
-        Entry e;
-        for (int32_t j = 0; j < list.pointCounts[k]; ++j) {
-            const auto read = [&](const double* a) { return Point{a[2 * j], a[2 * j + 1]}; };
-            e.anchors.push_back(read(list.anchors[k]));
-            e.in.push_back(read(list.inHandles[k]));
-            e.out.push_back(read(list.outHandles[k]));
-        }
-        e.style = list.styleWords[k];
-        e.container = list.containerWords[k];
-        e.stroke = list.strokeColors[k];
-        e.fill = list.fillColors[k];
-        return e;
-    }
+    Entry At(int32_t i) { return figuretest::ReadEntry(List(), i); }
     // The entries of commit kind 1, which a click commits.
     std::vector<Entry> Marks()
     {

@@ -12,6 +12,7 @@
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "shell/Catalog.h"
+#include "support/FigureEntries.h"
 
 namespace {
 
@@ -22,19 +23,9 @@ constexpr int32_t kLengthSame = 2;
 constexpr int32_t kParallel = 3;
 constexpr double kTight = 1e-9;
 
-struct Point {
-    double x;
-    double y;
-};
+using Point = PlaneVector;
 
-// One path entry of the figure list, read back.
-struct Entry {
-    std::vector<Point> anchors;
-    std::vector<Point> in;
-    std::vector<Point> out;
-    StyleWord style = 0;
-    ContainerWord container = 0;
-};
+using figuretest::Entry;
 
 class MarkCommandTest : public ::testing::Test {
 protected:
@@ -63,21 +54,7 @@ protected:
         stage.host.AddStraightPath(points, closed, hostsim::BlackStroke(1.0), true);
     }
 
-    Entry At(int32_t i)
-    {
-        const FigureList& list = List();
-        const auto k = static_cast<std::size_t>(i);
-        Entry e;
-        for (int32_t j = 0; j < list.pointCounts[k]; ++j) {
-            const auto read = [&](const double* a) { return Point{a[2 * j], a[2 * j + 1]}; };
-            e.anchors.push_back(read(list.anchors[k]));
-            e.in.push_back(read(list.inHandles[k]));
-            e.out.push_back(read(list.outHandles[k]));
-        }
-        e.style = list.styleWords[k];
-        e.container = list.containerWords[k];
-        return e;
-    }
+    Entry At(int32_t i) { return figuretest::ReadEntry(List(), i); }
     std::vector<ContainerWord> Containers() { return List().containerWords; }
     // The number of groups: entries whose container word opens one.
     int32_t Groups()

@@ -11,6 +11,7 @@
 #include "graphs/GraphFitting.h"
 #include "graphs/MidpointCubic.h"
 #include "shell/Catalog.h"
+#include "support/FigureEntries.h"
 
 namespace {
 
@@ -20,14 +21,7 @@ constexpr int32_t kGraph = 2;
 constexpr int32_t kCurve = 3;
 constexpr StyleWord kGuide = 0x103ffc0;
 
-// One path entry of the figure list, read back.
-struct Entry {
-    std::vector<PlaneVector> anchors;
-    std::vector<PlaneVector> in;
-    std::vector<PlaneVector> out;
-    StyleWord style = 0;
-    RgbColor stroke;
-};
+using figuretest::Entry;
 
 void ExpectPoint(const PlaneVector& actual, const PlaneVector& expected, double tolerance,
                  const std::string& what)
@@ -79,21 +73,7 @@ protected:
         SetFields(kCurve, {x, y, m, n, precision, "15"}, axes);
     }
 
-    Entry At(int32_t i)
-    {
-        const FigureList& list = List();
-        Entry e;
-        const auto k = static_cast<std::size_t>(i);
-        for (int32_t j = 0; j < list.pointCounts[k]; ++j) {
-            const auto read = [&](const double* a) { return PlaneVector{a[2 * j], a[2 * j + 1]}; };
-            e.anchors.push_back(read(list.anchors[k]));
-            e.in.push_back(read(list.inHandles[k]));
-            e.out.push_back(read(list.outHandles[k]));
-        }
-        e.style = list.styleWords[k];
-        e.stroke = list.strokeColors[k];
-        return e;
-    }
+    Entry At(int32_t i) { return figuretest::ReadEntry(List(), i); }
     // The entries with the style word of a graph of this commit kind.
     std::vector<Entry> GraphEntries(int32_t commit = 0)
     {
