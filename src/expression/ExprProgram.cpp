@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -473,57 +474,85 @@ ExprProgram* CurrentProgram(ExprNode& node)
 #define SORVANE_UNREACHABLE() __builtin_unreachable()
 #endif
 
+// Where the compiler takes the address of a label, each step ends by jumping straight to the
+// next step's code ("threaded" dispatch): every step then has a jump of its own, which the
+// processor predicts from what usually follows that step, where a single switch jump mixes
+// all of them. Elsewhere the steps are the cases of a switch in a loop.
+#if defined(__GNUC__)
+#define SORVANE_THREADED 1
+#else
+#define SORVANE_THREADED 0
+#endif
+
 // The switch of Run goes over the step numbers, Case(op), since ArithmeticOp and NestedOp
 // give steps without a name of their own.
 constexpr int Case(Op op) { return static_cast<int>(op); }
 
-// One case per step; the values wait on the stack with the top one held in `top`, and `next`
-// points past the others.
-#define SORVANE_UNARY_STEP(Name, code)  \
-    case Case(Op::Name):                \
-        top = ExprRule<code>(top, 0.0); \
-        break;
+#if SORVANE_THREADED
+// Each step: its case (the first step is reached through the switch) and its label.
+#define SORVANE_STEP(label, op) \
+    case Case(op):              \
+    label:
+#define SORVANE_NEXT()                                     \
+    do {                                                   \
+        ++step;                                            \
+        goto* kLabels[static_cast<std::size_t>(step->op)]; \
+    } while (false)
+#else
+#define SORVANE_STEP(label, op) case Case(op):
+#define SORVANE_NEXT() \
+    do {               \
+        ++step;        \
+        continue;      \
+    } while (false)
+#endif
 
-#define SORVANE_PROBED_STEP(Name, code)                                                      \
-    case Case(Op::Name):                                                                     \
-        top = step->left.node->signProbeX != nullptr ? ProbedExprValue(step->left.node, top) \
-                                                     : ExprRule<code>(top, 0.0);             \
-        break;
+// One step per operation; the values wait on the stack with the top one held in `top`, and
+// `next` points past the others.
+#define SORVANE_UNARY_STEP(Name, code) \
+    SORVANE_STEP(L_##Name, Op::Name)   \
+    top = ExprRule<code>(top, 0.0);    \
+    SORVANE_NEXT();
 
-#define SORVANE_ARITHMETIC_STEPS(index)                                                  \
-    case Case(ArithmeticOp(index, kStackStack)):                                         \
-        top = ExprRule<kArithmeticCodes[index]>(*--next, top);                           \
-        break;                                                                           \
-    case Case(ArithmeticOp(index, kStackSlot)):                                          \
-        top = ExprRule<kArithmeticCodes[index]>(top, *step->right.slot);                 \
-        break;                                                                           \
-    case Case(ArithmeticOp(index, kStackConstant)):                                      \
-        top = ExprRule<kArithmeticCodes[index]>(top, step->right.constant);              \
-        break;                                                                           \
-    case Case(ArithmeticOp(index, kSlotStack)):                                          \
-        top = ExprRule<kArithmeticCodes[index]>(*step->left.slot, top);                  \
-        break;                                                                           \
-    case Case(ArithmeticOp(index, kConstantStack)):                                      \
-        top = ExprRule<kArithmeticCodes[index]>(step->left.constant, top);               \
-        break;                                                                           \
-    case Case(ArithmeticOp(index, kPushSlotSlot)):                                       \
-        *next++ = top;                                                                   \
-        top = ExprRule<kArithmeticCodes[index]>(*step->left.slot, *step->right.slot);    \
-        break;                                                                           \
-    case Case(ArithmeticOp(index, kPushSlotConstant)):                                   \
-        *next++ = top;                                                                   \
-        top = ExprRule<kArithmeticCodes[index]>(*step->left.slot, step->right.constant); \
-        break;                                                                           \
-    case Case(ArithmeticOp(index, kPushConstantSlot)):                                   \
-        *next++ = top;                                                                   \
-        top = ExprRule<kArithmeticCodes[index]>(step->left.constant, *step->right.slot); \
-        break;
+#define SORVANE_PROBED_STEP(Name, code)                                                  \
+    SORVANE_STEP(L_##Name, Op::Name)                                                     \
+    top = step->left.node->signProbeX != nullptr ? ProbedExprValue(step->left.node, top) \
+                                                 : ExprRule<code>(top, 0.0);             \
+    SORVANE_NEXT();
 
-#define SORVANE_NESTED_STEP(outer, inner, form, left, right)                                     \
-    case Case(NestedOp(outer, inner, form)):                                                     \
-        top = ExprRule<kArithmeticCodes[outer]>(top,                                             \
-                                                ExprRule<kArithmeticCodes[inner]>(left, right)); \
-        break;
+#define SORVANE_ARITHMETIC_STEPS(index)                                                 \
+    SORVANE_STEP(L_A##index##_StackStack, ArithmeticOp(index, kStackStack))             \
+    top = ExprRule<kArithmeticCodes[index]>(*--next, top);                              \
+    SORVANE_NEXT();                                                                     \
+    SORVANE_STEP(L_A##index##_StackSlot, ArithmeticOp(index, kStackSlot))               \
+    top = ExprRule<kArithmeticCodes[index]>(top, *step->right.slot);                    \
+    SORVANE_NEXT();                                                                     \
+    SORVANE_STEP(L_A##index##_StackConstant, ArithmeticOp(index, kStackConstant))       \
+    top = ExprRule<kArithmeticCodes[index]>(top, step->right.constant);                 \
+    SORVANE_NEXT();                                                                     \
+    SORVANE_STEP(L_A##index##_SlotStack, ArithmeticOp(index, kSlotStack))               \
+    top = ExprRule<kArithmeticCodes[index]>(*step->left.slot, top);                     \
+    SORVANE_NEXT();                                                                     \
+    SORVANE_STEP(L_A##index##_ConstantStack, ArithmeticOp(index, kConstantStack))       \
+    top = ExprRule<kArithmeticCodes[index]>(step->left.constant, top);                  \
+    SORVANE_NEXT();                                                                     \
+    SORVANE_STEP(L_A##index##_PushSlotSlot, ArithmeticOp(index, kPushSlotSlot))         \
+    *next++ = top;                                                                      \
+    top = ExprRule<kArithmeticCodes[index]>(*step->left.slot, *step->right.slot);       \
+    SORVANE_NEXT();                                                                     \
+    SORVANE_STEP(L_A##index##_PushSlotConstant, ArithmeticOp(index, kPushSlotConstant)) \
+    *next++ = top;                                                                      \
+    top = ExprRule<kArithmeticCodes[index]>(*step->left.slot, step->right.constant);    \
+    SORVANE_NEXT();                                                                     \
+    SORVANE_STEP(L_A##index##_PushConstantSlot, ArithmeticOp(index, kPushConstantSlot)) \
+    *next++ = top;                                                                      \
+    top = ExprRule<kArithmeticCodes[index]>(step->left.constant, *step->right.slot);    \
+    SORVANE_NEXT();
+
+#define SORVANE_NESTED_STEP(outer, inner, form, left, right)                                      \
+    SORVANE_STEP(L_N##outer##inner##_##form, NestedOp(outer, inner, form))                        \
+    top = ExprRule<kArithmeticCodes[outer]>(top, ExprRule<kArithmeticCodes[inner]>(left, right)); \
+    SORVANE_NEXT();
 
 #define SORVANE_NESTED_STEPS(outer, inner)                                                   \
     SORVANE_NESTED_STEP(outer, inner, kSlotSlot, *step->left.slot, *step->right.slot)        \
@@ -536,6 +565,22 @@ constexpr int Case(Op op) { return static_cast<int>(op); }
     SORVANE_NESTED_STEPS(outer, 2)     \
     SORVANE_NESTED_STEPS(outer, 3)
 
+// The labels of the generated steps, in the order of their step numbers.
+#define SORVANE_ARITHMETIC_LABELS(index)                                                     \
+    &&L_A##index##_StackStack, &&L_A##index##_StackSlot, &&L_A##index##_StackConstant,       \
+        &&L_A##index##_SlotStack, &&L_A##index##_ConstantStack, &&L_A##index##_PushSlotSlot, \
+        &&L_A##index##_PushSlotConstant, &&L_A##index##_PushConstantSlot
+#define SORVANE_NESTED_LABELS(outer, inner)                               \
+    &&L_N##outer##inner##_kSlotSlot, &&L_N##outer##inner##_kSlotConstant, \
+        &&L_N##outer##inner##_kConstantSlot
+#define SORVANE_NESTED_LABELS_OF(outer)                               \
+    SORVANE_NESTED_LABELS(outer, 0), SORVANE_NESTED_LABELS(outer, 1), \
+        SORVANE_NESTED_LABELS(outer, 2), SORVANE_NESTED_LABELS(outer, 3)
+
+// The number of steps there are.
+constexpr std::size_t kStepCount = static_cast<std::size_t>(Op::NestedFirst) +
+                                   kArithmeticCount * kArithmeticCount * kNestedFormCount;
+
 // The plan of the exponent 2 (and of exponents within 1e-6 of it, all positive).
 constexpr ExprPowerPlan kSquarePlan{true, true, 2, 0.0};
 
@@ -543,6 +588,67 @@ constexpr ExprPowerPlan kSquarePlan{true, true, 2, 0.0};
 // holds the value while the steps run and its own value again after them.
 double Run(ExprProgram& program, double* variable, double value)
 {
+#if SORVANE_THREADED
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+    // In the order of the step numbers (Op).
+    static const void* const kLabels[] = {&&L_End,
+                                          &&L_PushSlot,
+                                          &&L_PushConstant,
+                                          &&L_PushCurve,
+                                          &&L_Drop,
+                                          &&L_Abs,
+                                          &&L_Sign,
+                                          &&L_AbsDiff,
+                                          &&L_SignDiff,
+                                          &&L_Sqrt,
+                                          &&L_Sin,
+                                          &&L_Cos,
+                                          &&L_Tan,
+                                          &&L_Sec,
+                                          &&L_Csc,
+                                          &&L_Cot,
+                                          &&L_Arcsin,
+                                          &&L_Arccos,
+                                          &&L_Arctan,
+                                          &&L_Arcsec,
+                                          &&L_Arccsc,
+                                          &&L_Arccot,
+                                          &&L_Sinh,
+                                          &&L_Cosh,
+                                          &&L_Tanh,
+                                          &&L_Sech,
+                                          &&L_Csch,
+                                          &&L_Coth,
+                                          &&L_Arcsinh,
+                                          &&L_Arccosh,
+                                          &&L_Arctanh,
+                                          &&L_Arcsech,
+                                          &&L_Arccsch,
+                                          &&L_Arccoth,
+                                          &&L_Ln,
+                                          &&L_Log,
+                                          &&L_Power,
+                                          &&L_NthRoot,
+                                          &&L_Powered,
+                                          &&L_LogBase,
+                                          &&L_PowerWholeConstant,
+                                          &&L_PowerPowConstant,
+                                          &&L_PushPowerWholeSlot,
+                                          &&L_SquareConstant,
+                                          &&L_PushSquareSlot,
+                                          &&L_LogBaseConstantBase,
+                                          SORVANE_ARITHMETIC_LABELS(0),
+                                          SORVANE_ARITHMETIC_LABELS(1),
+                                          SORVANE_ARITHMETIC_LABELS(2),
+                                          SORVANE_ARITHMETIC_LABELS(3),
+                                          SORVANE_NESTED_LABELS_OF(0),
+                                          SORVANE_NESTED_LABELS_OF(1),
+                                          SORVANE_NESTED_LABELS_OF(2),
+                                          SORVANE_NESTED_LABELS_OF(3)};
+    static_assert(std::size(kLabels) == kStepCount);
+    static_assert(static_cast<int>(Op::ArithmeticFirst) == 46);
+#endif
     const double saved = *variable;
     *variable = value;
     const Step* step = program.steps.data();
@@ -550,114 +656,122 @@ double Run(ExprProgram& program, double* variable, double value)
     // top; the first push stores this placeholder there.
     double top = 0.0;
     double* next = program.stack.data();
-    for (;; ++step) {
+    for (;;) {
         switch (static_cast<int>(step->op)) {
-            case Case(Op::End):
-                *variable = saved;
-                *program.result = top;
-                return top;
-            case Case(Op::PushSlot):
-                *next++ = top;
-                top = *step->left.slot;
-                break;
-            case Case(Op::PushConstant):
-                *next++ = top;
-                top = step->left.constant;
-                break;
-            case Case(Op::PushCurve):
-                *next++ = top;
-                top = CurveLeafValue(*step->left.node);
-                break;
-            case Case(Op::Drop):
-                top = *--next;
-                break;
-                SORVANE_PROBED_STEP(Abs, kExprOpAbs)
-                SORVANE_PROBED_STEP(Sign, kExprOpSign)
-                SORVANE_PROBED_STEP(AbsDiff, kExprOpAbsDiff)
-                SORVANE_PROBED_STEP(SignDiff, kExprOpSignDiff)
-                SORVANE_UNARY_STEP(Sqrt, kExprOpSqrt)
-                SORVANE_UNARY_STEP(Sin, kExprOpSin)
-                SORVANE_UNARY_STEP(Cos, kExprOpCos)
-                SORVANE_UNARY_STEP(Tan, kExprOpTan)
-                SORVANE_UNARY_STEP(Sec, kExprOpSec)
-                SORVANE_UNARY_STEP(Csc, kExprOpCsc)
-                SORVANE_UNARY_STEP(Cot, kExprOpCot)
-                SORVANE_UNARY_STEP(Arcsin, kExprOpArcsin)
-                SORVANE_UNARY_STEP(Arccos, kExprOpArccos)
-                SORVANE_UNARY_STEP(Arctan, kExprOpArctan)
-                SORVANE_UNARY_STEP(Arcsec, kExprOpArcsec)
-                SORVANE_UNARY_STEP(Arccsc, kExprOpArccsc)
-                SORVANE_UNARY_STEP(Arccot, kExprOpArccot)
-                SORVANE_UNARY_STEP(Sinh, kExprOpSinh)
-                SORVANE_UNARY_STEP(Cosh, kExprOpCosh)
-                SORVANE_UNARY_STEP(Tanh, kExprOpTanh)
-                SORVANE_UNARY_STEP(Sech, kExprOpSech)
-                SORVANE_UNARY_STEP(Csch, kExprOpCsch)
-                SORVANE_UNARY_STEP(Coth, kExprOpCoth)
-                SORVANE_UNARY_STEP(Arcsinh, kExprOpArcsinh)
-                SORVANE_UNARY_STEP(Arccosh, kExprOpArccosh)
-                SORVANE_UNARY_STEP(Arctanh, kExprOpArctanh)
-                SORVANE_UNARY_STEP(Arcsech, kExprOpArcsech)
-                SORVANE_UNARY_STEP(Arccsch, kExprOpArccsch)
-                SORVANE_UNARY_STEP(Arccoth, kExprOpArccoth)
-                SORVANE_UNARY_STEP(Ln, kExprOpLn)
-                SORVANE_UNARY_STEP(Log, kExprOpLog)
-            case Case(Op::Power):
-                top = ExprRule<kExprOpPower>(*--next, top);
-                break;
-            case Case(Op::NthRoot):
-                top = ExprRule<kExprOpNthRoot>(*--next, top);
-                break;
-            case Case(Op::LogBase):
-                top = ExprRule<kExprOpLogBase>(*--next, top);
-                break;
-            case Case(Op::Powered):
-                top = ApplyExprRule(step->code, *--next, top);
-                break;
-            case Case(Op::PowerWholeConstant):
-                top =
-                    ApplyExprPower(top, ExprPowerPlan{step->positive != 0, true, step->code, 0.0});
-                break;
-            case Case(Op::PowerPowConstant):
-                top = ApplyExprPower(
-                    top, ExprPowerPlan{step->positive != 0, false, 0, step->right.constant});
-                break;
-            case Case(Op::PushPowerWholeSlot):
-                *next++ = top;
-                top = ApplyExprPower(*step->left.slot,
-                                     ExprPowerPlan{step->positive != 0, true, step->code, 0.0});
-                break;
-            case Case(Op::SquareConstant):
-                top = ApplyExprPower(top, kSquarePlan);
-                break;
-            case Case(Op::PushSquareSlot):
-                *next++ = top;
-                top = ApplyExprPower(*step->left.slot, kSquarePlan);
-                break;
-            case Case(Op::LogBaseConstantBase):
-                top = ExprLogOrZero(top) / step->left.constant;
-                break;
-                SORVANE_ARITHMETIC_STEPS(0)
-                SORVANE_ARITHMETIC_STEPS(1)
-                SORVANE_ARITHMETIC_STEPS(2)
-                SORVANE_ARITHMETIC_STEPS(3)
-                SORVANE_NESTED_STEPS_OF(0)
-                SORVANE_NESTED_STEPS_OF(1)
-                SORVANE_NESTED_STEPS_OF(2)
-                SORVANE_NESTED_STEPS_OF(3)
+            SORVANE_STEP(L_End, Op::End)
+            *variable = saved;
+            *program.result = top;
+            return top;
+            SORVANE_STEP(L_PushSlot, Op::PushSlot)
+            *next++ = top;
+            top = *step->left.slot;
+            SORVANE_NEXT();
+            SORVANE_STEP(L_PushConstant, Op::PushConstant)
+            *next++ = top;
+            top = step->left.constant;
+            SORVANE_NEXT();
+            SORVANE_STEP(L_PushCurve, Op::PushCurve)
+            *next++ = top;
+            top = CurveLeafValue(*step->left.node);
+            SORVANE_NEXT();
+            SORVANE_STEP(L_Drop, Op::Drop)
+            top = *--next;
+            SORVANE_NEXT();
+            SORVANE_PROBED_STEP(Abs, kExprOpAbs)
+            SORVANE_PROBED_STEP(Sign, kExprOpSign)
+            SORVANE_PROBED_STEP(AbsDiff, kExprOpAbsDiff)
+            SORVANE_PROBED_STEP(SignDiff, kExprOpSignDiff)
+            SORVANE_UNARY_STEP(Sqrt, kExprOpSqrt)
+            SORVANE_UNARY_STEP(Sin, kExprOpSin)
+            SORVANE_UNARY_STEP(Cos, kExprOpCos)
+            SORVANE_UNARY_STEP(Tan, kExprOpTan)
+            SORVANE_UNARY_STEP(Sec, kExprOpSec)
+            SORVANE_UNARY_STEP(Csc, kExprOpCsc)
+            SORVANE_UNARY_STEP(Cot, kExprOpCot)
+            SORVANE_UNARY_STEP(Arcsin, kExprOpArcsin)
+            SORVANE_UNARY_STEP(Arccos, kExprOpArccos)
+            SORVANE_UNARY_STEP(Arctan, kExprOpArctan)
+            SORVANE_UNARY_STEP(Arcsec, kExprOpArcsec)
+            SORVANE_UNARY_STEP(Arccsc, kExprOpArccsc)
+            SORVANE_UNARY_STEP(Arccot, kExprOpArccot)
+            SORVANE_UNARY_STEP(Sinh, kExprOpSinh)
+            SORVANE_UNARY_STEP(Cosh, kExprOpCosh)
+            SORVANE_UNARY_STEP(Tanh, kExprOpTanh)
+            SORVANE_UNARY_STEP(Sech, kExprOpSech)
+            SORVANE_UNARY_STEP(Csch, kExprOpCsch)
+            SORVANE_UNARY_STEP(Coth, kExprOpCoth)
+            SORVANE_UNARY_STEP(Arcsinh, kExprOpArcsinh)
+            SORVANE_UNARY_STEP(Arccosh, kExprOpArccosh)
+            SORVANE_UNARY_STEP(Arctanh, kExprOpArctanh)
+            SORVANE_UNARY_STEP(Arcsech, kExprOpArcsech)
+            SORVANE_UNARY_STEP(Arccsch, kExprOpArccsch)
+            SORVANE_UNARY_STEP(Arccoth, kExprOpArccoth)
+            SORVANE_UNARY_STEP(Ln, kExprOpLn)
+            SORVANE_UNARY_STEP(Log, kExprOpLog)
+            SORVANE_STEP(L_Power, Op::Power)
+            top = ExprRule<kExprOpPower>(*--next, top);
+            SORVANE_NEXT();
+            SORVANE_STEP(L_NthRoot, Op::NthRoot)
+            top = ExprRule<kExprOpNthRoot>(*--next, top);
+            SORVANE_NEXT();
+            SORVANE_STEP(L_LogBase, Op::LogBase)
+            top = ExprRule<kExprOpLogBase>(*--next, top);
+            SORVANE_NEXT();
+            SORVANE_STEP(L_Powered, Op::Powered)
+            top = ApplyExprRule(step->code, *--next, top);
+            SORVANE_NEXT();
+            SORVANE_STEP(L_PowerWholeConstant, Op::PowerWholeConstant)
+            top = ApplyExprPower(top, ExprPowerPlan{step->positive != 0, true, step->code, 0.0});
+            SORVANE_NEXT();
+            SORVANE_STEP(L_PowerPowConstant, Op::PowerPowConstant)
+            top = ApplyExprPower(
+                top, ExprPowerPlan{step->positive != 0, false, 0, step->right.constant});
+            SORVANE_NEXT();
+            SORVANE_STEP(L_PushPowerWholeSlot, Op::PushPowerWholeSlot)
+            *next++ = top;
+            top = ApplyExprPower(*step->left.slot,
+                                 ExprPowerPlan{step->positive != 0, true, step->code, 0.0});
+            SORVANE_NEXT();
+            SORVANE_STEP(L_SquareConstant, Op::SquareConstant)
+            top = ApplyExprPower(top, kSquarePlan);
+            SORVANE_NEXT();
+            SORVANE_STEP(L_PushSquareSlot, Op::PushSquareSlot)
+            *next++ = top;
+            top = ApplyExprPower(*step->left.slot, kSquarePlan);
+            SORVANE_NEXT();
+            SORVANE_STEP(L_LogBaseConstantBase, Op::LogBaseConstantBase)
+            top = ExprLogOrZero(top) / step->left.constant;
+            SORVANE_NEXT();
+            SORVANE_ARITHMETIC_STEPS(0)
+            SORVANE_ARITHMETIC_STEPS(1)
+            SORVANE_ARITHMETIC_STEPS(2)
+            SORVANE_ARITHMETIC_STEPS(3)
+            SORVANE_NESTED_STEPS_OF(0)
+            SORVANE_NESTED_STEPS_OF(1)
+            SORVANE_NESTED_STEPS_OF(2)
+            SORVANE_NESTED_STEPS_OF(3)
             default:
                 SORVANE_UNREACHABLE();  // the builder writes no other step
         }
     }
+#if SORVANE_THREADED
+#pragma GCC diagnostic pop
+#endif
 }
 
 #undef SORVANE_UNREACHABLE
+#undef SORVANE_THREADED
+#undef SORVANE_STEP
+#undef SORVANE_NEXT
 #undef SORVANE_UNARY_STEP
 #undef SORVANE_PROBED_STEP
 #undef SORVANE_ARITHMETIC_STEPS
 #undef SORVANE_NESTED_STEP
 #undef SORVANE_NESTED_STEPS
 #undef SORVANE_NESTED_STEPS_OF
+#undef SORVANE_ARITHMETIC_LABELS
+#undef SORVANE_NESTED_LABELS
+#undef SORVANE_NESTED_LABELS_OF
 
 }  // namespace
 
