@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include "expression/Expression.h"
@@ -78,6 +79,17 @@ struct RootOverLogistic {
     static double Native(double x, double)
     {
         return std::sqrt(1.0 + x * x * x * x) / (1.0 + std::exp(-x));
+    }
+};
+
+// The same formula with e^{-x} written as the engine's power rule computes it, pow(e, -x): the
+// fair native counterpart of the program, whose values must be the walk's bit for bit.
+struct RootOverLogisticByPow {
+    static constexpr const char* kText = "\\frac{\\sqrt{1+x^4}}{1+e^{-x}}";
+    static constexpr bool kProbe = false;
+    static double Native(double x, double)
+    {
+        return std::sqrt(1.0 + x * x * x * x) / (1.0 + std::pow(std::numbers::e, -x));
     }
 };
 
@@ -263,6 +275,7 @@ SORVANE_FORMULA_BENCHMARKS(FiveFactors)
 SORVANE_MUPARSER_BENCHMARK(FiveFactors)
 SORVANE_FORMULA_BENCHMARKS(RootOverLogistic)
 SORVANE_MUPARSER_BENCHMARK(RootOverLogistic)
+BENCHMARK_TEMPLATE(BM_NativeCall, RootOverLogisticByPow);
 SORVANE_FORMULA_BENCHMARKS(LogPlusArctan)
 SORVANE_MUPARSER_BENCHMARK(LogPlusArctan)
 SORVANE_FORMULA_BENCHMARKS(Sinc)

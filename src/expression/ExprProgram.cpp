@@ -107,12 +107,18 @@ enum class Op : uint8_t {
     PushPowerWholeSlot,  // the base read from `left.slot`, the result pushed
     SquareConstant,      // PowerWholeConstant with the exponent 2
     PushSquareSlot,      // PushPowerWholeSlot with the exponent 2
+    // A power whose base is read from `left.slot` or is `left.constant`, the exponent on top.
+    PowerSlotBase,
+    PowerConstantBase,
     // \log_ with a constant base: `left.constant` holds the logarithm of the base.
     LogBaseConstantBase,
     // kArithmeticCount x kArithmeticFormCount steps (ArithmeticOp), then kArithmeticCount x
     // kArithmeticCount x kNestedFormCount nested ones (NestedOp).
     ArithmeticFirst,
     NestedFirst = ArithmeticFirst + kArithmeticCount * kArithmeticFormCount,
+    // Then twice as many pushing nested steps (PushNestedOp): outer(third, inner(left, right))
+    // pushed, with `third` a slot or a constant.
+    PushNestedFirst = NestedFirst + kArithmeticCount * kArithmeticCount * kNestedFormCount,
 };
 
 constexpr Op ArithmeticOp(int index, ArithmeticForm form)
@@ -126,6 +132,15 @@ constexpr Op NestedOp(int outer, int inner, NestedForm form)
 {
     return static_cast<Op>(static_cast<int>(Op::NestedFirst) +
                            (outer * kArithmeticCount + inner) * kNestedFormCount + form);
+}
+
+// push outer(third, inner(left, right)), the third operand a slot or (constantThird) a constant.
+constexpr Op PushNestedOp(int outer, int inner, NestedForm form, bool constantThird)
+{
+    return static_cast<Op>(static_cast<int>(Op::PushNestedFirst) +
+                           ((outer * kArithmeticCount + inner) * 2 + (constantThird ? 1 : 0)) *
+                               kNestedFormCount +
+                           form);
 }
 
 bool IsPushArithmetic(Op op, int& index, NestedForm& form)
@@ -155,6 +170,8 @@ struct Step {
     int32_t code = 0;
     StepOperand left{0.0};
     StepOperand right{0.0};
+    // The outer operator's left operand in a pushing nested step.
+    StepOperand third{0.0};
 };
 
 // The step of a one-operand code.
@@ -334,6 +351,12 @@ private:
             step.right.constant = plan.exponent;
             return;
         }
+        if ((code == kExprOpPower || code == kExprOpPow) && leftRead) {
+            steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(leftStart));
+            Emit(left.op == Op::PushSlot ? Op::PowerSlotBase : Op::PowerConstantBase, 1).left =
+                left.left;
+            return;
+        }
         if (code == kExprOpLogBase && leftRead && left.op == Op::PushConstant) {
             // The logarithm of the constant base is taken once: the same double every time.
             steps_.erase(steps_.begin() + static_cast<std::ptrdiff_t>(leftStart));
@@ -350,7 +373,13 @@ private:
         const bool rightSlot = right.op == Op::PushSlot;
         int inner = 0;
         NestedForm nested = kSlotSlot;
-        if (leftRead && rightRead && (leftSlot || rightSlot)) {
+        if (leftRead && rightAlone && IsPushArithmetic(right.op, inner, nested)) {
+            steps_.resize(leftStart);
+            Step& step = Emit(PushNestedOp(index, inner, nested, !leftSlot), 0);
+            step.third = left.left;
+            step.left = right.left;
+            step.right = right.right;
+        } else if (leftRead && rightRead && (leftSlot || rightSlot)) {
             steps_.resize(leftStart);
             Step& step = Emit(ArithmeticOp(index, !leftSlot   ? kPushConstantSlot
                                                   : rightSlot ? kPushSlotSlot
@@ -493,18 +522,15 @@ constexpr int Case(Op op) { return static_cast<int>(op); }
 #define SORVANE_STEP(label, op) \
     case Case(op):              \
     label:
-#define SORVANE_NEXT()                                     \
-    do {                                                   \
-        ++step;                                            \
-        goto* kLabels[static_cast<std::size_t>(step->op)]; \
-    } while (false)
+#define SORVANE_NEXT() \
+    ++step;            \
+    goto* kLabels[static_cast<std::size_t>(step->op)]
 #else
 #define SORVANE_STEP(label, op) case Case(op):
+// (Not in a do-while: its continue would leave only the do-while.)
 #define SORVANE_NEXT() \
-    do {               \
-        ++step;        \
-        continue;      \
-    } while (false)
+    ++step;            \
+    continue
 #endif
 
 // One step per operation; the values wait on the stack with the top one held in `top`, and
@@ -554,6 +580,33 @@ constexpr int Case(Op op) { return static_cast<int>(op); }
     top = ExprRule<kArithmeticCodes[outer]>(top, ExprRule<kArithmeticCodes[inner]>(left, right)); \
     SORVANE_NEXT();
 
+#define SORVANE_PUSH_NESTED_STEP(outer, inner, form, kind, name, left, right) \
+    SORVANE_STEP(L_P##outer##inner##_##name##_##form,                         \
+                 PushNestedOp(outer, inner, form, kind == kThirdConstant))    \
+    *next++ = top;                                                            \
+    top = ExprRule<kArithmeticCodes[outer]>(                                  \
+        kind == kThirdConstant ? step->third.constant : *step->third.slot,    \
+        ExprRule<kArithmeticCodes[inner]>(left, right));                      \
+    SORVANE_NEXT();
+
+#define SORVANE_PUSH_NESTED_STEPS(outer, inner, kind, name)                                \
+    SORVANE_PUSH_NESTED_STEP(outer, inner, kSlotSlot, kind, name, *step->left.slot,        \
+                             *step->right.slot)                                            \
+    SORVANE_PUSH_NESTED_STEP(outer, inner, kSlotConstant, kind, name, *step->left.slot,    \
+                             step->right.constant)                                         \
+    SORVANE_PUSH_NESTED_STEP(outer, inner, kConstantSlot, kind, name, step->left.constant, \
+                             *step->right.slot)
+
+#define SORVANE_PUSH_NESTED_STEPS_OF(outer)                       \
+    SORVANE_PUSH_NESTED_STEPS(outer, 0, kThirdSlot, Slot)         \
+    SORVANE_PUSH_NESTED_STEPS(outer, 0, kThirdConstant, Constant) \
+    SORVANE_PUSH_NESTED_STEPS(outer, 1, kThirdSlot, Slot)         \
+    SORVANE_PUSH_NESTED_STEPS(outer, 1, kThirdConstant, Constant) \
+    SORVANE_PUSH_NESTED_STEPS(outer, 2, kThirdSlot, Slot)         \
+    SORVANE_PUSH_NESTED_STEPS(outer, 2, kThirdConstant, Constant) \
+    SORVANE_PUSH_NESTED_STEPS(outer, 3, kThirdSlot, Slot)         \
+    SORVANE_PUSH_NESTED_STEPS(outer, 3, kThirdConstant, Constant)
+
 #define SORVANE_NESTED_STEPS(outer, inner)                                                   \
     SORVANE_NESTED_STEP(outer, inner, kSlotSlot, *step->left.slot, *step->right.slot)        \
     SORVANE_NESTED_STEP(outer, inner, kSlotConstant, *step->left.slot, step->right.constant) \
@@ -573,13 +626,27 @@ constexpr int Case(Op op) { return static_cast<int>(op); }
 #define SORVANE_NESTED_LABELS(outer, inner)                               \
     &&L_N##outer##inner##_kSlotSlot, &&L_N##outer##inner##_kSlotConstant, \
         &&L_N##outer##inner##_kConstantSlot
+#define SORVANE_PUSH_NESTED_LABELS(outer, inner, name)                                      \
+    &&L_P##outer##inner##_##name##_kSlotSlot, &&L_P##outer##inner##_##name##_kSlotConstant, \
+        &&L_P##outer##inner##_##name##_kConstantSlot
+#define SORVANE_PUSH_NESTED_LABELS_OF(outer)                                                    \
+    SORVANE_PUSH_NESTED_LABELS(outer, 0, Slot), SORVANE_PUSH_NESTED_LABELS(outer, 0, Constant), \
+        SORVANE_PUSH_NESTED_LABELS(outer, 1, Slot),                                             \
+        SORVANE_PUSH_NESTED_LABELS(outer, 1, Constant),                                         \
+        SORVANE_PUSH_NESTED_LABELS(outer, 2, Slot),                                             \
+        SORVANE_PUSH_NESTED_LABELS(outer, 2, Constant),                                         \
+        SORVANE_PUSH_NESTED_LABELS(outer, 3, Slot), SORVANE_PUSH_NESTED_LABELS(outer, 3, Constant)
 #define SORVANE_NESTED_LABELS_OF(outer)                               \
     SORVANE_NESTED_LABELS(outer, 0), SORVANE_NESTED_LABELS(outer, 1), \
         SORVANE_NESTED_LABELS(outer, 2), SORVANE_NESTED_LABELS(outer, 3)
 
+// Whether the third operand of a pushing nested step is a slot or a constant.
+constexpr int kThirdSlot = 0;
+constexpr int kThirdConstant = 1;
+
 // The number of steps there are.
-constexpr std::size_t kStepCount = static_cast<std::size_t>(Op::NestedFirst) +
-                                   kArithmeticCount * kArithmeticCount * kNestedFormCount;
+constexpr std::size_t kStepCount = static_cast<std::size_t>(Op::PushNestedFirst) +
+                                   kArithmeticCount * kArithmeticCount * 2 * kNestedFormCount;
 
 // The plan of the exponent 2 (and of exponents within 1e-6 of it, all positive).
 constexpr ExprPowerPlan kSquarePlan{true, true, 2, 0.0};
@@ -637,6 +704,8 @@ double Run(ExprProgram& program, double* variable, double value)
                                           &&L_PushPowerWholeSlot,
                                           &&L_SquareConstant,
                                           &&L_PushSquareSlot,
+                                          &&L_PowerSlotBase,
+                                          &&L_PowerConstantBase,
                                           &&L_LogBaseConstantBase,
                                           SORVANE_ARITHMETIC_LABELS(0),
                                           SORVANE_ARITHMETIC_LABELS(1),
@@ -645,9 +714,13 @@ double Run(ExprProgram& program, double* variable, double value)
                                           SORVANE_NESTED_LABELS_OF(0),
                                           SORVANE_NESTED_LABELS_OF(1),
                                           SORVANE_NESTED_LABELS_OF(2),
-                                          SORVANE_NESTED_LABELS_OF(3)};
+                                          SORVANE_NESTED_LABELS_OF(3),
+                                          SORVANE_PUSH_NESTED_LABELS_OF(0),
+                                          SORVANE_PUSH_NESTED_LABELS_OF(1),
+                                          SORVANE_PUSH_NESTED_LABELS_OF(2),
+                                          SORVANE_PUSH_NESTED_LABELS_OF(3)};
     static_assert(std::size(kLabels) == kStepCount);
-    static_assert(static_cast<int>(Op::ArithmeticFirst) == 46);
+    static_assert(static_cast<int>(Op::ArithmeticFirst) == 48);
 #endif
     const double saved = *variable;
     *variable = value;
@@ -739,6 +812,12 @@ double Run(ExprProgram& program, double* variable, double value)
             *next++ = top;
             top = ApplyExprPower(*step->left.slot, kSquarePlan);
             SORVANE_NEXT();
+            SORVANE_STEP(L_PowerSlotBase, Op::PowerSlotBase)
+            top = ExprRule<kExprOpPower>(*step->left.slot, top);
+            SORVANE_NEXT();
+            SORVANE_STEP(L_PowerConstantBase, Op::PowerConstantBase)
+            top = ExprRule<kExprOpPower>(step->left.constant, top);
+            SORVANE_NEXT();
             SORVANE_STEP(L_LogBaseConstantBase, Op::LogBaseConstantBase)
             top = ExprLogOrZero(top) / step->left.constant;
             SORVANE_NEXT();
@@ -750,6 +829,10 @@ double Run(ExprProgram& program, double* variable, double value)
             SORVANE_NESTED_STEPS_OF(1)
             SORVANE_NESTED_STEPS_OF(2)
             SORVANE_NESTED_STEPS_OF(3)
+            SORVANE_PUSH_NESTED_STEPS_OF(0)
+            SORVANE_PUSH_NESTED_STEPS_OF(1)
+            SORVANE_PUSH_NESTED_STEPS_OF(2)
+            SORVANE_PUSH_NESTED_STEPS_OF(3)
             default:
                 SORVANE_UNREACHABLE();  // the builder writes no other step
         }
@@ -769,6 +852,11 @@ double Run(ExprProgram& program, double* variable, double value)
 #undef SORVANE_NESTED_STEP
 #undef SORVANE_NESTED_STEPS
 #undef SORVANE_NESTED_STEPS_OF
+#undef SORVANE_PUSH_NESTED_STEP
+#undef SORVANE_PUSH_NESTED_STEPS
+#undef SORVANE_PUSH_NESTED_STEPS_OF
+#undef SORVANE_PUSH_NESTED_LABELS
+#undef SORVANE_PUSH_NESTED_LABELS_OF
 #undef SORVANE_ARITHMETIC_LABELS
 #undef SORVANE_NESTED_LABELS
 #undef SORVANE_NESTED_LABELS_OF
