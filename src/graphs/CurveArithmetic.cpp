@@ -243,8 +243,12 @@ std::optional<std::array<double, 4>> OperandColorComponents(const Color& c)
     switch (c.kind) {
         case kFourColor:
             return std::array<double, 4>{c.cyan, c.magenta, c.yellow, c.black};
-        case kThreeColor:
-            return std::array<double, 4>{c.red, c.green, c.blue, 0.0};
+        case kThreeColor: {
+            const double k = 1 - std::max({c.red, c.green, c.blue});
+            if (IsApproxEqual(k, 1.0)) return kBlack;
+            return std::array<double, 4>{(1 - c.red - k) / (1 - k), (1 - c.green - k) / (1 - k),
+                                         (1 - c.blue - k) / (1 - k), k};
+        }
         case kGrayColor:
             return std::array<double, 4>{0.0, 0.0, 0.0, c.gray};
         default:

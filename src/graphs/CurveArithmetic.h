@@ -20,7 +20,8 @@ inline constexpr std::array<std::string_view, 3> kMissingOperandMessages = {
     "h에 쓸 노란색 곡선이 선택되지 않았습니다.",
 };
 
-// The four components (cyan, magenta, yellow, black) a stroke colour is classified by, read as
-// stored: a process colour's own; red, green, blue and 0 of an RGB colour; 0, 0, 0 and the
-// grey value (the amount of black) of a grey colour. Empty for any other kind.
+// The four process components (cyan, magenta, yellow, black) a stroke colour is classified by:
+// a process colour's own; a grey colour's value as black (0, 0, 0, g); an RGB colour converted
+// with K = 1 - max(R, G, B) and C = (1 - R - K) / (1 - K), M and Y alike (pure black for K = 1).
+// Empty for any other kind.
 std::optional<std::array<double, 4>> OperandColorComponents(const Color& color);

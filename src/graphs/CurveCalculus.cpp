@@ -339,15 +339,6 @@ std::vector<double> CurveParameterList(const PathGeometry& c, int s, int32_t pre
     return t;
 }
 
-double CurveSlope(const PathGeometry& c, int s, double t)
-{
-    const double x1 = c.DerivX(s, t), y1 = c.DerivY(s, t);
-    if (!IsApproxEqual(x1, 0.0) || !IsApproxEqual(y1, 0.0)) return y1 / x1;
-    const double x2 = c.SecondDerivX(s, t), y2 = c.SecondDerivY(s, t);
-    if (!IsApproxEqual(x2, 0.0) || !IsApproxEqual(y2, 0.0)) return y2 / x2;
-    return c.yCoef3[s] / c.xCoef3[s];
-}
-
 void Sorvane::RunIntegralCurve2D(int32_t category, int32_t index, int32_t commit)
 {
     CalculusRun run(*this, category, index, commit);

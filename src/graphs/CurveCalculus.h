@@ -34,7 +34,3 @@ void ThinCurveParameters(std::vector<double>& t);
 // and thinned.
 std::vector<double> CurveParameterList(const PathGeometry& curve, int segment, int32_t precision,
                                        CurveCalculusKind kind, double originY);
-
-// The curve's slope dy/dx on the segment at t: y'/x', else (both within 1e-7 of 0) y''/x'',
-// else the ratio of the t^3 coefficients. Where only x' vanishes the quotient stands (infinite).
-double CurveSlope(const PathGeometry& curve, int segment, double t);

@@ -431,7 +431,15 @@ void FillBank(const PathGeometry& curve, double p, int segment, double* bank)
     }
     p = std::clamp(p, 0.0, static_cast<double>(curve.segmentCount));
     segment = std::clamp(segment, 0, curve.segmentCount - 1);
-    curve.EvalAsGraph(segment, p - segment, 0.0, 0.0, 1.0, &bank[0], &bank[1], &bank[2]);
+    const double t = p - segment;
+    curve.EvalAsGraph(segment, t, 0.0, 0.0, 1.0, &bank[0], &bank[1], &bank[2]);
+    // A handle retracted onto its anchor stops the curve there without a vertical tangent: the
+    // slope is the curve's limit, and a straight segment has no curvature.
+    if (IsApproxEqual(curve.DerivX(segment, t), 0.0) &&
+        IsApproxEqual(curve.DerivY(segment, t), 0.0)) {
+        bank[1] = CurveSlope(curve, segment, t);
+        if (curve.IsStraightSegment(segment)) bank[2] = 0.0;
+    }
 }
 
 void ReadOperandAt(const PathGeometry& curve, double p, double* bank)
@@ -630,6 +638,15 @@ double CurvatureScale(double y0, double y1, double ydd0, double ydd1)
 {
     if (IsApproxEqual(y0 + y1, 0.0) || IsApproxEqual(ydd0 + ydd1, 0.0)) return 1.0;
     return std::sqrt(std::fabs((ydd0 + ydd1) / (y0 + y1)));
+}
+
+double CurveSlope(const PathGeometry& c, int s, double t)
+{
+    const double x1 = c.DerivX(s, t), y1 = c.DerivY(s, t);
+    if (!IsApproxEqual(x1, 0.0) || !IsApproxEqual(y1, 0.0)) return y1 / x1;
+    const double x2 = c.SecondDerivX(s, t), y2 = c.SecondDerivY(s, t);
+    if (!IsApproxEqual(x2, 0.0) || !IsApproxEqual(y2, 0.0)) return y2 / x2;
+    return c.yCoef3[s] / c.xCoef3[s];
 }
 
 CubicHandles FitGraphInterval(const GraphInterval& v)

@@ -90,6 +90,11 @@ int FitGraphBezier(const std::vector<double>& y, const std::vector<double>& yd,
 // 1 when y0 + y1 or ydd0 + ydd1 is within 1e-7 of 0.
 double CurvatureScale(double y0, double y1, double ydd0, double ydd1);
 
+// The slope dy/dx of the path's segment at t: y'/x', else (both within 1e-7 of 0, a handle
+// retracted onto its anchor) y''/x'', else the ratio of the t^3 coefficients. Where only x'
+// vanishes (a vertical tangent) the quotient stands: infinite or not a number.
+double CurveSlope(const PathGeometry& curve, int segment, double t);
+
 // One interval of a sample set: abscissa, value, slope and second derivative at each end.
 struct GraphInterval {
     double x0, y0, s0, c0;
