@@ -184,14 +184,15 @@ double SampleBound(const Selection& s, int32_t precision)
 
 // Per sample, the global parameter of each operand's point above it: the segment start where
 // the sample is the operand's own anchor, else the first crossing of the current segment with
-// the vertical line there; -1 where there is none. The current segment starts at the one that
-// holds lo and moves on at most one segment per sample.
+// the vertical line there; -1 where there is none. The current segment starts at the first
+// one that ends right of lo (lo may lie left of the first anchor, where a handle reaches past
+// it) and moves on at most one segment per sample.
 std::vector<double> ParametersAbove(const PathGeometry& c, int bit,
                                     const std::vector<Sample>& samples, double lo)
 {
     const int segments = c.anchorCount - 1;
     int seg = 0;
-    while (seg < segments && !(lo >= c.x0[seg] - kTolerance && lo < c.x3[seg] - kTolerance)) ++seg;
+    while (seg < segments && !(lo < c.x3[seg] - kTolerance)) ++seg;
     std::vector<double> p(samples.size(), -1.0);
     std::vector<double> crossings;
     for (std::size_t i = 0; i < samples.size(); ++i) {

@@ -169,6 +169,19 @@ TEST_F(CurveArithmeticTest, SumCoversTheCommonRangeOnly)
     EXPECT_EQ(e.style, GraphStyle(1, 4));
 }
 
+TEST_F(CurveArithmeticTest, HandlesPastTheEndAnchorsWidenNothing)
+{
+    Reference();
+    // y = x / 2 on [0, 2] whose end handles reach a unit past its end anchors: the range of its
+    // bounds starts left of its first anchor, and the graph still follows it from 0 to 2.
+    const auto at = [](double x) { return Doc({x, x / 2}); };
+    stage.host.AddPath({{at(0), at(-1), at(1.0 / 3)}, {at(2), at(5.0 / 3), at(3)}}, false,
+                       hostsim::StrokeStyleOf(kBlack, 1), true);
+    Run("2f", "4");
+    const Entry e = ExpectGraphOf([](double x) { return x; }, 0, 2);
+    EXPECT_EQ(e.anchors.size(), 5u);
+}
+
 TEST_F(CurveArithmeticTest, OperandCornerGivesAGraphCorner)
 {
     Reference();
