@@ -138,7 +138,10 @@ bool FindCurveExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const PathGeom
 // over curves reads them: on segment floor(p) at t = p - floor(p), at the end of the last
 // segment for p = its segment count; the first copy of a doubled parameter on the segment
 // before it and the second copy on the segment after it, so that a pair on an operand's anchor
-// reads both sides. Absent operands (null) and a sample past an operand's parameters are left.
+// reads both sides. Where a handle is retracted onto its anchor the slope is the curve's limit
+// (CurveSlope) and a straight segment's second derivative 0; the corner step and the root
+// search over curves read the operands the same way. Absent operands (null) and a sample past
+// an operand's parameters are left.
 void ReadOperandsAtSample(const PathGeometry* curveF, const PathGeometry* curveG,
                           const PathGeometry* curveH, const OperandParameters& params,
                           std::size_t i);

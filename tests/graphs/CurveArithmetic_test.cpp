@@ -10,29 +10,16 @@
 
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
+#include "graphs/CurveGraphFrame.h"
 #include "graphs/FunctionGraphs.h"
 #include "shell/Catalog.h"
 
 namespace {
 
+using namespace curvegraphs;
+
 constexpr int32_t kCategory = 2;
 constexpr int32_t kArithmetic = 8;
-// The reference segment of every test: from (100, 100), 50 wide.
-constexpr double kOrigin = 100.0;
-constexpr double kUnit = 50.0;
-constexpr double kNear = 1e-9;
-
-struct GraphPoint {
-    double x;
-    double y;
-};
-
-ArtworkPoint Doc(const GraphPoint& p) { return {kOrigin + kUnit * p.x, kOrigin + kUnit * p.y}; }
-GraphPoint Graph(const double* a, int32_t j)
-{
-    return {(a[2 * j] - kOrigin) / kUnit, (a[2 * j + 1] - kOrigin) / kUnit};
-}
-
 const Color kBlack = hostsim::ProcessColor(0, 0, 0, 1);
 const Color kCyan = hostsim::ProcessColor(1, 0, 0, 0);
 const Color kMagenta = hostsim::ProcessColor(0, 1, 0, 0);
@@ -55,14 +42,6 @@ Color Gray(double g)
     c.gray = g;
     return c;
 }
-
-// One path entry read back in graph units.
-struct Entry {
-    std::vector<GraphPoint> anchors;
-    std::vector<GraphPoint> in;
-    std::vector<GraphPoint> out;
-    StyleWord style = 0;
-};
 
 class CurveArithmeticTest : public ::testing::Test {
 protected:
@@ -110,23 +89,7 @@ protected:
         List().Clear();
         Plugin().RunCurveArithmetic(kCategory, kArithmetic, commit);
     }
-    std::vector<Entry> Entries()
-    {
-        const FigureList& list = List();
-        std::vector<Entry> entries;
-        for (int32_t i = 0; i < list.PathCount(); ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            Entry e;
-            for (int32_t j = 0; j < list.pointCounts[k]; ++j) {
-                e.anchors.push_back(Graph(list.anchors[k], j));
-                e.in.push_back(Graph(list.inHandles[k], j));
-                e.out.push_back(Graph(list.outHandles[k], j));
-            }
-            e.style = list.styleWords[k];
-            entries.push_back(e);
-        }
-        return entries;
-    }
+    std::vector<Entry> Entries() { return ReadEntries(List()); }
     // The one entry drawn, with every anchor on y(x).
     template <typename F>
     Entry ExpectGraphOf(F y, double x0, double x1)

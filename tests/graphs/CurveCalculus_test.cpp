@@ -10,49 +10,17 @@
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "geometry/PathGeometry.h"
+#include "graphs/CurveGraphFrame.h"
 #include "graphs/FunctionGraphs.h"
 #include "shell/Catalog.h"
 
 namespace {
 
+using namespace curvegraphs;
+
 constexpr int32_t kCategory = 2;
 constexpr int32_t kIntegral = 6;
 constexpr int32_t kDerivative = 7;
-// The frame of every test: origin (100, 100), unit 50.
-constexpr double kOrigin = 100.0;
-constexpr double kUnit = 50.0;
-constexpr double kNear = 1e-9;
-
-struct GraphPoint {
-    double x;
-    double y;
-};
-
-ArtworkPoint Doc(const GraphPoint& p) { return {kOrigin + kUnit * p.x, kOrigin + kUnit * p.y}; }
-GraphPoint Graph(double x, double y) { return {(x - kOrigin) / kUnit, (y - kOrigin) / kUnit}; }
-
-// One path entry read back in graph units.
-struct Entry {
-    std::vector<GraphPoint> anchors;
-    std::vector<GraphPoint> in;
-    std::vector<GraphPoint> out;
-    StyleWord style = 0;
-
-    // The point of segment k at t.
-    GraphPoint At(std::size_t k, double t) const
-    {
-        const double u = 1 - t;
-        const GraphPoint p[4] = {anchors[k], out[k], in[k + 1], anchors[k + 1]};
-        const double w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
-        GraphPoint q{0, 0};
-        for (int i = 0; i < 4; ++i) {
-            q.x += w[i] * p[i].x;
-            q.y += w[i] * p[i].y;
-        }
-        return q;
-    }
-};
-
 // A cubic segment in graph units from its four control points.
 PathGeometry Segment(GraphPoint p0, GraphPoint p1, GraphPoint p2, GraphPoint p3)
 {
@@ -104,26 +72,7 @@ protected:
         else
             Plugin().RunDifferentialCurve2D(kCategory, index, commit);
     }
-    Entry At(int32_t i)
-    {
-        const FigureList& list = List();
-        const auto k = static_cast<std::size_t>(i);
-        Entry e;
-        for (int32_t j = 0; j < list.pointCounts[k]; ++j) {
-            const auto read = [&](const double* a) { return Graph(a[2 * j], a[2 * j + 1]); };
-            e.anchors.push_back(read(list.anchors[k]));
-            e.in.push_back(read(list.inHandles[k]));
-            e.out.push_back(read(list.outHandles[k]));
-        }
-        e.style = list.styleWords[k];
-        return e;
-    }
-    std::vector<Entry> Entries()
-    {
-        std::vector<Entry> entries;
-        for (int32_t i = 0; i < List().PathCount(); ++i) entries.push_back(At(i));
-        return entries;
-    }
+    std::vector<Entry> Entries() { return ReadEntries(List()); }
 
     figuresdemo::FigureStage stage;
 };
