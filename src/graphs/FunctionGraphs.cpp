@@ -245,21 +245,13 @@ void AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xMin, double 
     plugin.AddAxes2D(frame.originX, frame.originY, xMin, yMin, xMax, yMax, commit);
 }
 
+}  // namespace
+
 StyleWord GraphStyle(int32_t commit, int32_t styleSlot)
 {
     return (static_cast<StyleWord>(commit & 0xF) << 20) | 0x103ffc0u |
            (static_cast<StyleWord>(styleSlot) & 0x3Fu);
 }
-
-// A fitted path (x, y interleaved, document points) as entries of the figure list, split into
-// consecutive paths that share their end anchors when it is longer than a host path holds.
-struct FittedPath {
-    std::vector<double> anchors;
-    std::vector<double> inHandles;
-    std::vector<double> outHandles;
-
-    std::size_t Points() const { return anchors.size() / 2; }
-};
 
 void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style)
 {
@@ -283,6 +275,8 @@ void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style)
         first += count - 1;
     } while (first + 1 < points);
 }
+
+namespace {
 
 // Points every tree at one probe and gives each group of trees back the pointer its first tree
 // carried on entry.

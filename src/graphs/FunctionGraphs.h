@@ -15,6 +15,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "figures/FigureList.h"
 
 // The texts after the field label (the precision, ratio and range messages are the bodies'
 // own; a derivative past the budget gives the engine's message).
@@ -46,3 +49,21 @@ GraphLabel FunctionGraphLabel(std::string_view formula, double lastX, double las
                               double fontSize);
 // The two coordinate formulas as cases, placed by the formula placing itself.
 GraphLabel ParameterCurveLabel(std::string_view xFormula, std::string_view yFormula);
+
+// The style word of a graph: line slot styleSlot, no colour or fill slot, open, commit kind
+// commit, command origin.
+StyleWord GraphStyle(int32_t commit, int32_t styleSlot);
+
+// A fitted path: anchors, in-handles and out-handles as document points (x, y interleaved).
+struct FittedPath {
+    std::vector<double> anchors;
+    std::vector<double> inHandles;
+    std::vector<double> outHandles;
+
+    std::size_t Points() const { return anchors.size() / 2; }
+};
+
+// Appends the path as entries of the figure list in the style, stroked in PreviewColorCommit;
+// one longer than a host path holds is split into consecutive entries that share their end
+// anchors.
+void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style);

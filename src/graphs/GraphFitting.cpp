@@ -29,11 +29,7 @@ struct GraphPoint {
     double y = 0.0;
 };
 
-// One interval of a sample set: position, slope and second derivative at both ends.
-struct Interval {
-    double x0, y0, s0, c0;
-    double x1, y1, s1, c1;
-};
+using Interval = GraphInterval;
 
 // P1 (after the start anchor) and P2 (before the end anchor), in graph units.
 struct ControlPoints {
@@ -435,7 +431,15 @@ void FillBank(const PathGeometry& curve, double p, int segment, double* bank)
     }
     p = std::clamp(p, 0.0, static_cast<double>(curve.segmentCount));
     segment = std::clamp(segment, 0, curve.segmentCount - 1);
-    curve.EvalAsGraph(segment, p - segment, 0.0, 0.0, 1.0, &bank[0], &bank[1], &bank[2]);
+    const double t = p - segment;
+    curve.EvalAsGraph(segment, t, 0.0, 0.0, 1.0, &bank[0], &bank[1], &bank[2]);
+    // A handle retracted onto its anchor stops the curve there without a vertical tangent: the
+    // slope is the curve's limit, and a straight segment has no curvature.
+    if (IsApproxEqual(curve.DerivX(segment, t), 0.0) &&
+        IsApproxEqual(curve.DerivY(segment, t), 0.0)) {
+        bank[1] = CurveSlope(curve, segment, t);
+        if (curve.IsStraightSegment(segment)) bank[2] = 0.0;
+    }
 }
 
 void ReadOperandAt(const PathGeometry& curve, double p, double* bank)
@@ -634,6 +638,21 @@ double CurvatureScale(double y0, double y1, double ydd0, double ydd1)
 {
     if (IsApproxEqual(y0 + y1, 0.0) || IsApproxEqual(ydd0 + ydd1, 0.0)) return 1.0;
     return std::sqrt(std::fabs((ydd0 + ydd1) / (y0 + y1)));
+}
+
+double CurveSlope(const PathGeometry& c, int s, double t)
+{
+    const double x1 = c.DerivX(s, t), y1 = c.DerivY(s, t);
+    if (!IsApproxEqual(x1, 0.0) || !IsApproxEqual(y1, 0.0)) return y1 / x1;
+    const double x2 = c.SecondDerivX(s, t), y2 = c.SecondDerivY(s, t);
+    if (!IsApproxEqual(x2, 0.0) || !IsApproxEqual(y2, 0.0)) return y2 / x2;
+    return c.yCoef3[s] / c.xCoef3[s];
+}
+
+CubicHandles FitGraphInterval(const GraphInterval& v)
+{
+    const ControlPoints c = FitInterval(v, nullptr, nullptr);
+    return {{c.p1.x, c.p1.y}, {c.p2.x, c.p2.y}};
 }
 
 int FitGraphBezier(const std::vector<double>& y, const std::vector<double>& yd,
@@ -863,6 +882,28 @@ bool FindCurveExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const PathGeom
     return true;
 }
 
+void ReadOperandsAtSample(const PathGeometry* curveF, const PathGeometry* curveG,
+                          const PathGeometry* curveH, const OperandParameters& params,
+                          std::size_t i)
+{
+    const std::array<const std::vector<double>*, kOperandCount> paramArrays{&params.f, &params.g,
+                                                                            &params.h};
+    // The left copy of a doubled parameter reads the segment before it, the right copy the
+    // segment after it, so that a pair on an operand's anchor reads both sides of the anchor.
+    ForEachPresent(Operands(curveF, curveG, curveH), [&](const PathGeometry& curve, int b) {
+        const std::vector<double>& p = *paramArrays[b];
+        if (i >= p.size()) return;
+        int segment = SegmentIndex(curve, p[i]);
+        if (i > 0 && i + 1 < p.size()) {
+            if (IsApproxEqual(p[i], p[i + 1]))
+                segment = SegmentIndex(curve, (p[i] + p[i - 1]) / 2);
+            else if (IsApproxEqual(p[i], p[i - 1]))
+                segment = SegmentIndex(curve, (p[i] + p[i + 1]) / 2);
+        }
+        FillBank(curve, p[i], segment, gExprValueSlots.curveBanks[b]);
+    });
+}
+
 CornerStepResult Sorvane::InsertAbsBreakPoints(int32_t opCode, int32_t childIndex, ExprNode* f,
                                                ExprNode* fd, ExprNode* fdd, std::vector<double>& x,
                                                int32_t* n, std::vector<double>& y,
@@ -937,21 +978,8 @@ CornerStepResult Sorvane::InsertCurveExprBreakPoints(
     std::vector<double> rootX;
     std::array<std::vector<double>, kOperandCount> rootParams;
     std::array<int, kOperandCount> hints{};
-    // The left copy of a doubled parameter reads the segment before it, the right copy the
-    // segment after it, so that a pair on an operand's anchor reads both sides of the anchor.
     const auto readSample = [&](std::size_t i) {
-        const std::size_t last = x.size() - 1;
-        ForEachPresent(operands, [&](const PathGeometry& curve, int b) {
-            const std::vector<double>& p = *paramArrays[b];
-            int segment = SegmentIndex(curve, p[i]);
-            if (i > 0 && i < last) {
-                if (IsApproxEqual(p[i], p[i + 1]))
-                    segment = SegmentIndex(curve, (p[i] + p[i - 1]) / 2);
-                else if (IsApproxEqual(p[i], p[i - 1]))
-                    segment = SegmentIndex(curve, (p[i] + p[i + 1]) / 2);
-            }
-            FillBank(curve, p[i], segment, gExprValueSlots.curveBanks[b]);
-        });
+        ReadOperandsAtSample(curveF, curveG, curveH, params, i);
     };
     const auto readProbe = [&] {
         ForEachPresent(operands, [&](const PathGeometry& curve, int b) {

@@ -24,6 +24,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphs/MidpointCubic.h"
+
 class PathGeometry;
 struct ExprNode;
 
@@ -88,6 +90,23 @@ int FitGraphBezier(const std::vector<double>& y, const std::vector<double>& yd,
 // 1 when y0 + y1 or ydd0 + ydd1 is within 1e-7 of 0.
 double CurvatureScale(double y0, double y1, double ydd0, double ydd1);
 
+// The slope dy/dx of the path's segment at t: y'/x', else (both within 1e-7 of 0, a handle
+// retracted onto its anchor) y''/x'', else the ratio of the t^3 coefficients. Where only x'
+// vanishes (a vertical tangent) the quotient stands: infinite or not a number.
+double CurveSlope(const PathGeometry& curve, int segment, double t);
+
+// One interval of a sample set: abscissa, value, slope and second derivative at each end.
+struct GraphInterval {
+    double x0, y0, s0, c0;
+    double x1, y1, s1, c1;
+};
+
+// The inner control points (graph units) that FitGraphBezier gives one interval without a
+// formula: with finite derivatives the curvature rule (handles on both tangents, the second
+// derivatives matched where that is possible, the tangents' thirds otherwise); with a
+// non-finite one the non-finite rule's estimate. An interval may run either way in x.
+CubicHandles FitGraphInterval(const GraphInterval& v);
+
 // Appends to roots every root of u found over [x0, xn]: a sample where u is within 1e-7 of 0,
 // and the Newton-refined zeros of the cubics fitted to u between the samples, each within
 // 1e-7 of its interval. ud and udd are the first and second derivative of u, derived here when
@@ -113,6 +132,19 @@ bool FindCurveExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const PathGeom
                         std::vector<double>& rootG, std::vector<double>& rootH,
                         const std::vector<double>& breakX, const std::vector<double>& breakF,
                         const std::vector<double>& breakG, const std::vector<double>& breakH);
+
+// Fills the f, g and h banks (slots 0-2: value, slope, second derivative, read as graphs at
+// origin 0, 0, unit 1) for sample i from the operands' parameters there, as the corner step
+// over curves reads them: on segment floor(p) at t = p - floor(p), at the end of the last
+// segment for p = its segment count; the first copy of a doubled parameter on the segment
+// before it and the second copy on the segment after it, so that a pair on an operand's anchor
+// reads both sides. Where a handle is retracted onto its anchor the slope is the curve's limit
+// (CurveSlope) and a straight segment's second derivative 0; the corner step and the root
+// search over curves read the operands the same way. Absent operands (null) and a sample past
+// an operand's parameters are left.
+void ReadOperandsAtSample(const PathGeometry* curveF, const PathGeometry* curveG,
+                          const PathGeometry* curveH, const OperandParameters& params,
+                          std::size_t i);
 
 // The sign-probe abscissa of every sample of the rising x under the one-sided rule: the middle
 // of the interval after the sample; kept across a corner pair (whose first copy so takes the

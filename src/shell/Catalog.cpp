@@ -226,6 +226,14 @@ const CatalogCommand* FindCatalogCommand(int category, int command)
 
 const CatalogTool* FindCatalogTool(int group, int tool) { return MutableTool(group, tool); }
 
+std::string CatalogFieldLabel(int category, int command, int field)
+{
+    const CatalogCommand* c = FindCatalogCommand(category, command);
+    if (c != nullptr && field >= 0 && static_cast<std::size_t>(field) < c->textFields.size())
+        return c->textFields[static_cast<std::size_t>(field)].label;
+    return "parameterValue" + std::to_string(field + 1);
+}
+
 int MakeToolId(int group, int index)
 {
     if (group < 0 || group >= kToolGroupCount || index < 0 || index >= kMaxToolsPerGroup) return -1;

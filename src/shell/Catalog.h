@@ -210,6 +210,9 @@ std::string AssetsEntryId(int n);
 // or too large, is accepted).
 const CatalogCommand* FindCatalogCommand(int category, int command);
 const CatalogTool* FindCatalogTool(int group, int tool);
+// The label of text field `field` (from 0) of a command as the catalogue shows it; the field's
+// id "parameterValue<field + 1>" when the catalogue has no such field.
+std::string CatalogFieldLabel(int category, int command, int field);
 
 // ToolId: the id of the active tool, -1 for none. Group g has the base kToolGroupBases[g] and
 // the tool at index t the id base + t.

@@ -1,0 +1,117 @@
+// The graph commands over curves drawn in the document, end to end on the figure stage (the
+// stand-in host with one document and the plug-in object in one process). Each benchmark times
+// one preview: the command's fields compiled as the command runner compiles them, the body run
+// with commit 0 and the command preview drawn into the recording drawer. Counter: segments, the
+// cubic segments of the graph.
+//
+// BM_CurveArithmeticPreview: "f+g*h" over three operands (black, cyan, yellow) of 100
+// smooth cubics each, at precision 2, in the frame of a magenta reference segment.
+//
+// BM_DifferentialCurvePreview: the derivative graph of one selected curve of 100 smooth cubics
+// at precision 10.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "annotator/Annotator.h"
+#include "expression/Expression.h"
+#include "figuresdemo/FigureStage.h"
+#include "shell/Catalog.h"
+
+namespace {
+
+constexpr int32_t kCategory = 2;
+constexpr int32_t kDifferential = 7;
+constexpr int32_t kArithmetic = 8;
+constexpr int kCubics = 100;
+
+// The figure stage with the catalogue; a command runs on it and its preview is drawn.
+struct CommandStage {
+    figuresdemo::FigureStage stage;
+    AnnotatorMessage message;
+
+    CommandStage()
+    {
+        BuildCatalog();
+        InitExprTables();
+        sAnnotator = hostsim::HostApp::Suite<AnnotatorSuite>();
+        message.drawer = stage.host.ToHandle<AnnotatorDrawerHandle>(stage.doc().id);
+        stage.annotator->mode = kModeCommandPreview;
+    }
+    ~CommandStage() { sAnnotator = nullptr; }
+
+    // A selected straight segment from (50, 300), 40 wide, in the colour.
+    void Reference(const Color& color)
+    {
+        stage.host.AddStraightPath({{50, 300}, {90, 340}}, false, hostsim::StrokeStyleOf(color, 1),
+                                   true);
+    }
+    // A selected wave y = 300 + amplitude sin(x / period) over x in [50, 550] as kCubics smooth
+    // cubics (handles a third of the way along the tangents).
+    void Wave(double amplitude, double period, const Color& color)
+    {
+        std::vector<PathSegment> segments;
+        const double step = 500.0 / kCubics;
+        for (int k = 0; k <= kCubics; ++k) {
+            const double x = 50 + k * step;
+            const double y = 300 + amplitude * std::sin(x / period);
+            const double dy = amplitude * std::cos(x / period) / period * step / 3;
+            segments.push_back({{x, y}, {x - step / 3, y - dy}, {x + step / 3, y + dy}, false});
+        }
+        stage.host.AddPath(segments, false, hostsim::StrokeStyleOf(color, 1), true);
+    }
+
+    // One preview of the command; false when its fields do not compile.
+    template <typename Body>
+    bool Preview(int32_t index, const std::vector<std::string>& texts, Body body)
+    {
+        stage.list().Clear();
+        stage.host.drawing.clear();
+        stage.plugin.commandInputErrors.clear();
+        if (!figuresdemo::SetCommandFields(stage.plugin, kCategory, index, texts)) return false;
+        (stage.plugin.*body)(kCategory, index, 0);
+        stage.annotator->DrawCommandPreview(&message);
+        return true;
+    }
+    int Segments() const
+    {
+        int segments = 0;
+        const FigureList& list = stage.annotator->figureList;
+        for (int32_t i = 0; i < list.PathCount(); ++i)
+            segments += list.pointCounts[static_cast<std::size_t>(i)] - 1;
+        return segments;
+    }
+};
+
+void BM_CurveArithmeticPreview(benchmark::State& state)
+{
+    CommandStage s;
+    s.Reference(hostsim::ProcessColor(0, 1, 0, 0));
+    s.Wave(60, 40, hostsim::ProcessColor(0, 0, 0, 1));
+    s.Wave(30, 25, hostsim::ProcessColor(1, 0, 0, 0));
+    s.Wave(45, 70, hostsim::ProcessColor(0, 0, 1, 0));
+    const std::vector<std::string> texts = {"f+g*h", "2"};
+    for (auto _ : state)
+        if (!s.Preview(kArithmetic, texts, &Sorvane::RunCurveArithmetic))
+            state.SkipWithError("the formula did not compile");
+    state.counters["segments"] = s.Segments();
+}
+BENCHMARK(BM_CurveArithmeticPreview)->Unit(benchmark::kMicrosecond);
+
+void BM_DifferentialCurvePreview(benchmark::State& state)
+{
+    CommandStage s;
+    s.Reference(hostsim::ProcessColor(0, 1, 0, 0));
+    s.Wave(60, 40, hostsim::ProcessColor(0, 0, 0, 1));
+    const std::vector<std::string> texts = {"10"};
+    for (auto _ : state)
+        if (!s.Preview(kDifferential, texts, &Sorvane::RunDifferentialCurve2D))
+            state.SkipWithError("the precision did not compile");
+    state.counters["segments"] = s.Segments();
+}
+BENCHMARK(BM_DifferentialCurvePreview)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,348 @@
+// The graph of a formula over selected curves: Sorvane::RunCurveArithmetic.
+
+#include "graphs/CurveArithmetic.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "annotator/Annotator.h"
+#include "expression/Expression.h"
+#include "figures/FigureList.h"
+#include "geometry/PathGeometry.h"
+#include "geometry/Tolerance.h"
+#include "graphs/FunctionGraphs.h"
+#include "graphs/GraphFitting.h"
+#include "shell/Catalog.h"
+#include "shell/HostSuites.h"
+#include "shell/SettingsFile.h"
+#include "shell/Sorvane.h"
+
+namespace {
+
+constexpr int kOperands = 3;  // f, g, h
+// The range before any operand narrows it.
+constexpr double kRangeStart = 99999999.0;
+// Sample flags: made by operand bit (1, 2, 4), the second copy of a corner anchor, an evenly
+// spaced abscissa inside a segment.
+constexpr int kCornerCopy = 16;
+constexpr int kEvenSample = 32;
+constexpr int32_t kFormulaField = 0;
+constexpr int32_t kPrecisionField = 1;
+
+// The components of pure black, cyan, magenta and yellow.
+constexpr std::array<double, 4> kBlack = {0, 0, 0, 1};
+constexpr std::array<double, 4> kCyan = {1, 0, 0, 0};
+constexpr std::array<double, 4> kMagenta = {0, 1, 0, 0};
+constexpr std::array<double, 4> kYellow = {0, 0, 1, 0};
+
+bool IsColor(const std::array<double, 4>& components, const std::array<double, 4>& pure)
+{
+    for (std::size_t k = 0; k < 4; ++k)
+        if (!IsApproxEqual(components[k], pure[k])) return false;
+    return true;
+}
+
+struct Sample {
+    double x;
+    int flags;
+};
+
+ArtworkRect ControlBounds(ArtHandle art)
+{
+    ArtworkRect r;
+    if (sArt != nullptr && sArt->GetArtTransformBounds != nullptr)
+        sArt->GetArtTransformBounds(art, nullptr, 2, &r);
+    return r;
+}
+
+// An open or closed path of exactly two anchors whose handles lie on them.
+bool IsStraightTwoAnchorArt(ArtHandle art)
+{
+    if (sPath == nullptr || sPath->GetPathSegmentCount == nullptr ||
+        sPath->GetPathSegments == nullptr)
+        return false;
+    int16_t count = 0;
+    if (sPath->GetPathSegmentCount(art, &count) != kNoErr || count != 2) return false;
+    PathSegment segments[2];
+    return sPath->GetPathSegments(art, 0, 2, segments) == kNoErr &&
+           Sorvane::IsStraightSegmentRecord(segments[0]) &&
+           Sorvane::IsStraightSegmentRecord(segments[1]);
+}
+
+// The selection read as operands and reference: slot b of `curves` is f, g or h.
+struct Selection {
+    std::array<PathGeometry, kOperands> curves;
+    double originX = 0.0;
+    double originY = 0.0;
+    double unit = 0.0;
+    double lo = -kRangeStart;
+    double hi = kRangeStart;
+
+    bool Has(int b) const { return curves[static_cast<std::size_t>(b)].segmentCount > 0; }
+    const PathGeometry* Curve(int b) const
+    {
+        return Has(b) ? &curves[static_cast<std::size_t>(b)] : nullptr;
+    }
+    bool Any() const { return Has(0) || Has(1) || Has(2); }
+
+    void Take(int b, ArtHandle art)
+    {
+        PathGeometry& curve = curves[static_cast<std::size_t>(b)];
+        curve.LoadFromArt(art);
+        if (curve.segmentCount < 1) return;
+        if (curve.x0[0] > curve.x3[0]) curve.Reverse();
+        const ArtworkRect r = ControlBounds(art);
+        lo = std::max(lo, r.left);
+        hi = std::min(hi, r.right);
+    }
+};
+
+Selection ReadSelection(Sorvane& plugin)
+{
+    Selection s;
+    std::vector<ArtHandle> arts;
+    plugin.GetSelectedPathArts(&arts, nullptr);
+    if (sPathStyle == nullptr || sPathStyle->GetPathStyle == nullptr) return s;
+    for (ArtHandle art : arts) {
+        PathStyle style;
+        bool advanced = false;
+        if (sPathStyle->GetPathStyle(art, &style, &advanced) != kNoErr) continue;
+        const std::optional<std::array<double, 4>> c = OperandColorComponents(style.stroke.color);
+        if (!c) continue;
+        if (!s.Has(0) && IsColor(*c, kBlack)) {
+            s.Take(0, art);
+        } else if (!s.Has(1) && IsColor(*c, kCyan)) {
+            s.Take(1, art);
+        } else if (s.unit == 0.0 && IsColor(*c, kMagenta)) {
+            if (!IsStraightTwoAnchorArt(art)) continue;
+            const ArtworkRect r = ControlBounds(art);
+            s.unit = r.right - r.left;
+            if (IsApproxEqual(s.unit, 0.0)) s.unit = plugin.styleSettings.stdLength;
+            s.originX = r.left;
+            s.originY = r.bottom;
+        } else if (!s.Has(2) && IsColor(*c, kYellow)) {
+            s.Take(2, art);
+        }
+    }
+    return s;
+}
+
+// An inner anchor k is a corner when a handle stands straight above or below it or the two
+// handles' slopes differ.
+bool IsCornerAnchor(const PathGeometry& c, int k)
+{
+    const double x = c.x0[k], y = c.y0[k];
+    const double inX = c.x2[k - 1], inY = c.y2[k - 1];
+    const double outX = c.x1[k], outY = c.y1[k];
+    if (IsApproxEqual(inX, x) || IsApproxEqual(outX, x)) return true;
+    return !IsApproxEqual((y - inY) / (x - inX), (outY - y) / (outX - x));
+}
+
+// The abscissae of the operands' anchors (twice at a corner) and N - 1 evenly spaced ones
+// inside each segment that starts in the range, sorted by x and then by flags.
+std::vector<Sample> BuildSamples(const Selection& s, int32_t precision)
+{
+    std::vector<Sample> samples;
+    const auto inRange = [&](double x) {
+        return IsGreaterOrApproxEqual(x, s.lo) && IsLessOrApproxEqual(x, s.hi);
+    };
+    for (int b = 0; b < kOperands; ++b) {
+        if (!s.Has(b)) continue;
+        const PathGeometry& c = *s.Curve(b);
+        const int bit = 1 << b;
+        const int last = c.anchorCount - 1;
+        for (int k = 0; k <= last; ++k) {
+            const double xk = c.x0[k];
+            if (!inRange(xk)) continue;
+            samples.push_back({xk, bit});
+            if (k > 0 && k < last && IsCornerAnchor(c, k))
+                samples.push_back({xk, kCornerCopy | bit});
+            if (k == last) continue;
+            for (int32_t j = 1; j < precision; ++j) {
+                const double x = xk + j * (c.x3[k] - xk) / precision;
+                if (inRange(x)) samples.push_back({x, kEvenSample | bit});
+            }
+        }
+    }
+    std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) {
+        return a.x != b.x ? a.x < b.x : a.flags < b.flags;
+    });
+    return samples;
+}
+
+// The most samples BuildSamples can make for the precision.
+double SampleBound(const Selection& s, int32_t precision)
+{
+    double bound = 0.0;
+    for (int b = 0; b < kOperands; ++b)
+        if (s.Has(b)) bound += static_cast<double>(s.Curve(b)->anchorCount) * (precision + 1);
+    return bound;
+}
+
+// Per sample, the global parameter of each operand's point above it: the segment start where
+// the sample is the operand's own anchor, else the first crossing of the current segment with
+// the vertical line there; -1 where there is none. The current segment starts at the first
+// one that ends right of lo (lo may lie left of the first anchor, where a handle reaches past
+// it) and moves on at most one segment per sample.
+std::vector<double> ParametersAbove(const PathGeometry& c, int bit,
+                                    const std::vector<Sample>& samples, double lo)
+{
+    const int segments = c.anchorCount - 1;
+    int seg = 0;
+    while (seg < segments && !(lo < c.x3[seg] - kTolerance)) ++seg;
+    std::vector<double> p(samples.size(), -1.0);
+    std::vector<double> crossings;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double x = samples[i].x;
+        if (seg < segments && x >= c.x3[seg] - kTolerance) ++seg;
+        if ((samples[i].flags & bit) != 0 && (samples[i].flags & kEvenSample) == 0) {
+            p[i] = seg;
+        } else if (seg < segments) {
+            crossings.clear();
+            c.IntersectSegmentWithLine(x, 0.0, x, 1.0, seg, crossings, true);
+            if (!crossings.empty()) p[i] = crossings.front();
+        } else if (IsApproxEqual(x, c.x0[segments])) {
+            // Past the last segment only its end lies above the sample.
+            p[i] = segments;
+        }
+    }
+    return p;
+}
+
+// Adds what the engine said since its messages were titled with the label (the label alone
+// when it said nothing) to the run's messages.
+void AddEngineMessages(Sorvane& plugin, const std::string& label)
+{
+    std::string text(GetExprErrors());
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    plugin.commandInputErrors.push_back(text.empty() ? label : text);
+}
+
+// The formula's derivative, or null with the engine's message added.
+ExprTree Derive(Sorvane& plugin, const ExprNode* tree, const std::string& label)
+{
+    ExprTree d(DifferentiateByMainVariable(tree));
+    if (d != nullptr && d->valid != 0) return d;
+    AddEngineMessages(plugin, label);
+    return nullptr;
+}
+
+int AbsCount(const ExprNode* tree)
+{
+    std::array<int32_t, kExprOpCounterCount> histogram{};
+    tree->CountOperators(histogram);
+    return histogram[kExprOpAbs];
+}
+
+}  // namespace
+
+std::optional<std::array<double, 4>> OperandColorComponents(const Color& c)
+{
+    switch (c.kind) {
+        case kFourColor:
+            return std::array<double, 4>{c.cyan, c.magenta, c.yellow, c.black};
+        case kThreeColor: {
+            const double k = 1 - std::max({c.red, c.green, c.blue});
+            if (IsApproxEqual(k, 1.0)) return kBlack;
+            return std::array<double, 4>{(1 - c.red - k) / (1 - k), (1 - c.green - k) / (1 - k),
+                                         (1 - c.blue - k) / (1 - k), k};
+        }
+        case kGrayColor:
+            return std::array<double, 4>{0.0, 0.0, 0.0, c.gray};
+        default:
+            return std::nullopt;
+    }
+}
+
+void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit)
+{
+    if (category < 0 || category >= kCommandCategories || index < 0 ||
+        index >= kCommandsPerCategory)
+        return;
+    ExprNode* formula = paramExpr[kFormulaField];
+    if (formula == nullptr || formula->valid == 0) return;
+    Selection s = ReadSelection(*this);
+    if (s.lo >= s.hi || s.unit == 0.0 || !s.Any()) return;
+
+    const std::string label = CatalogFieldLabel(category, index, kFormulaField);
+    bool missing = false;
+    for (int b = 0; b < kOperands; ++b) {
+        if (s.Has(b) || !ExprUsesSlot(formula, ExprCurveSlot(b, 0))) continue;
+        commandInputErrors.push_back(label + ": " +
+                                     std::string(kMissingOperandMessages[std::size_t(b)]));
+        missing = true;
+    }
+    if (missing) return;
+
+    const int32_t precision =
+        std::max(ReadSettingInteger(paramText[category][index][kPrecisionField]), 1);
+    const auto failOnPrecision = [&] {
+        std::string text(kTooManySamplesMessage);
+        text.replace(text.find("%d"), 2, std::to_string(kGraphSampleLimit));
+        commandInputErrors.push_back(CatalogFieldLabel(category, index, kPrecisionField) + ": " +
+                                     text);
+    };
+    if (SampleBound(s, precision) > kGraphSampleLimit) return failOnPrecision();
+    const std::vector<Sample> samples = BuildSamples(s, precision);
+
+    std::array<std::vector<double>, kOperands> params;
+    for (int b = 0; b < kOperands; ++b)
+        if (s.Has(b)) params[std::size_t(b)] = ParametersAbove(*s.Curve(b), 1 << b, samples, s.lo);
+    // A sample above which an operand has no point cannot be evaluated: it is left out.
+    OperandParameters kept;
+    std::vector<double> X;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        bool met = true;
+        for (int b = 0; b < kOperands; ++b)
+            if (s.Has(b) && params[std::size_t(b)][i] < 0.0) met = false;
+        if (!met) continue;
+        X.push_back((samples[i].x - s.originX) / s.unit);
+        kept.f.push_back(s.Has(0) ? params[0][i] : -1.0);
+        kept.g.push_back(s.Has(1) ? params[1][i] : -1.0);
+        kept.h.push_back(s.Has(2) ? params[2][i] : -1.0);
+    }
+    if (X.size() < 2) return;
+    for (int b = 0; b < kOperands; ++b)
+        if (s.Has(b)) s.curves[std::size_t(b)].MapToGraphUnits(s.originX, s.originY, s.unit);
+
+    // The engine's messages about the derivatives read as the formula field's.
+    SetExprErrorTitle(label.c_str());
+    ClearExprErrors();
+    const ExprTree d1 = Derive(*this, formula, label);
+    if (d1 == nullptr) return;
+    const ExprTree d2 = Derive(*this, d1.get(), label);
+    if (d2 == nullptr) return;
+
+    int32_t n = static_cast<int32_t>(X.size()) - 1;
+    std::vector<double> y(X.size()), yd(X.size()), ydd(X.size());
+    if (AbsCount(formula) > 0) {
+        switch (InsertCurveExprBreakPoints(kExprOpAbs, 0, formula, d1.get(), d2.get(), s.Curve(0),
+                                           s.Curve(1), s.Curve(2), X, kept, &n, y, yd, ydd)) {
+            case CornerStepResult::kDone:
+                break;
+            case CornerStepResult::kDerivativeTooLarge:
+                return AddEngineMessages(*this, label);
+            case CornerStepResult::kTooManySamples:
+                return failOnPrecision();
+        }
+    } else {
+        for (std::size_t i = 0; i < X.size(); ++i) {
+            ReadOperandsAtSample(s.Curve(0), s.Curve(1), s.Curve(2), kept, i);
+            y[i] = EvaluateExprAt(formula, X[i]);
+            yd[i] = EvaluateExprAt(d1.get(), X[i]);
+            ydd[i] = EvaluateExprAt(d2.get(), X[i]);
+        }
+    }
+
+    const StyleWord style = GraphStyle(commit, styleSlot[category][index][0]);
+    FittedPath path;
+    for (const SampleRun& run : FindFiniteSampleRuns(y, n)) {
+        if (run.last <= run.first) continue;
+        FitGraphBezier(y, yd, ydd, X, run, s.originX, s.originY, s.unit, path.anchors,
+                       path.inHandles, path.outHandles, nullptr, nullptr);
+        AddFittedPath(annotator->figureList, path, style);
+    }
+}

@@ -1,0 +1,377 @@
+// The integral and derivative graphs of selected curves: Sorvane::RunIntegralCurve2D and
+// Sorvane::RunDifferentialCurve2D.
+
+#include "graphs/CurveCalculus.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "annotator/Annotator.h"
+#include "figures/FigureList.h"
+#include "geometry/PathGeometry.h"
+#include "geometry/Polynomial.h"
+#include "geometry/Tolerance.h"
+#include "graphs/FunctionGraphs.h"
+#include "graphs/GraphFitting.h"
+#include "shell/Catalog.h"
+#include "shell/SettingsFile.h"
+#include "shell/Sorvane.h"
+
+namespace {
+
+// A white jump dot: fill slot 11, closed, centre point shown, command origin; the line slot is
+// dotBorder's.
+constexpr StyleWord kJumpDotBits = 0x10cbfc0;
+
+// The graph frame: a graph point (X, V) lies at (originX + unit X, originY + unit V).
+struct Frame {
+    double originX = 0.0;
+    double originY = 0.0;
+    double unit = 1.0;
+
+    double DocX(double X) const { return originX + unit * X; }
+    double DocY(double V) const { return originY + unit * V; }
+};
+
+// The graph's value, its slope and its second derivative on one side of a sample.
+struct Side {
+    double v = 0.0;
+    double s = 0.0;
+    double c = 0.0;
+};
+
+// One sample of a graph: its abscissa, the values on its left and right (they differ only
+// where the curve has a corner), and the graph at the parameter midpoint of the interval that
+// ends at the sample.
+struct Sample {
+    double x = 0.0;
+    Side left;
+    Side right;
+    double xm = 0.0;
+    double vm = 0.0;
+};
+
+bool IsFiniteSide(double x, double v) { return !IsNanOrInfinite(x) && !IsNanOrInfinite(v); }
+
+// The roots of c3 t^3 + c2 t^2 + c1 t + c0 clearly inside (0, 1), appended.
+void AppendInnerRoots(double c3, double c2, double c1, double c0, std::vector<double>& out)
+{
+    RootList roots;
+    SolvePolynomial(0.0, c3, c2, c1, c0, roots);
+    for (const auto& root : roots) {
+        const double t = root.real();
+        if (IsApproxEqual(root.imag(), 0.0) && IsClearlyGreater(t, 0.0) && IsClearlyLess(t, 1.0))
+            out.push_back(t);
+    }
+}
+
+// The handles of one interval in graph units: from the right side of sample a to the left side
+// of sample b. With a non-finite slope or second derivative the segment passes through the
+// midpoint sample at its own middle, (P0 + 3 P1 + 3 P2 + P3) / 8, along every finite tangent;
+// else the fit's curvature rule. Handles that come out non-finite (both slopes infinite, or
+// equal slopes) give the straight segment: the chord's thirds.
+CubicHandles FitSampleInterval(const Sample& a, const Sample& b)
+{
+    const double X0 = a.x, V0 = a.right.v, S0 = a.right.s, C0 = a.right.c;
+    const double X1 = b.x, V1 = b.left.v, S1 = b.left.s, C1 = b.left.c;
+    const double Xm = b.xm, Vm = b.vm;
+    const CubicHandles chord{{X0 + (X1 - X0) / 3, V0 + (V1 - V0) / 3},
+                             {X0 + 2 * (X1 - X0) / 3, V0 + 2 * (V1 - V0) / 3}};
+    CubicHandles h;
+    if (!IsNanOrInfinite(S0) && !IsNanOrInfinite(S1) && !IsNanOrInfinite(C0) &&
+        !IsNanOrInfinite(C1)) {
+        h = FitGraphInterval({X0, V0, S0, C0, X1, V1, S1, C1});
+    } else if (IsNanOrInfinite(S0) && IsNanOrInfinite(S1)) {
+        return chord;
+    } else if (IsNanOrInfinite(S0)) {
+        h.p1.x = X0;
+        h.p2.x = (8 * Xm - X0 - 3 * X0 - X1) / 3;
+        h.p2.y = V1 - S1 * (X1 - h.p2.x);
+        h.p1.y = (8 * Vm - V0 - 3 * h.p2.y - V1) / 3;
+    } else if (IsNanOrInfinite(S1)) {
+        h.p2.x = X1;
+        h.p1.x = (8 * Xm - X0 - 3 * X1 - X1) / 3;
+        h.p1.y = V0 + S0 * (h.p1.x - X0);
+        h.p2.y = (8 * Vm - V0 - 3 * h.p1.y - V1) / 3;
+    } else {
+        const double E = 8 * Vm / 3 + X0 * S0 + X1 * S1 - 4 * (V0 + V1) / 3;
+        const double H = 8 * Xm / 3 - (X0 + X1) / 3;
+        h.p1.x = (E - H * S1) / (S0 - S1);
+        h.p2.x = (H * S0 - E) / (S0 - S1);
+        h.p1.y = V0 + S0 * (h.p1.x - X0);
+        h.p2.y = V1 - S1 * (X1 - h.p2.x);
+    }
+    const bool finite = IsFiniteSide(h.p1.x, h.p1.y) && IsFiniteSide(h.p2.x, h.p2.y);
+    return finite ? h : chord;
+}
+
+// Appends samples first ... last of a graph as path entries. A sample's anchor takes its left
+// value, the first one's its right value when the piece starts at a jump; a sample whose anchor
+// is not finite is left out and ends the entry. Entries of one anchor are not drawn.
+void AppendPiece(FigureList& list, const std::vector<Sample>& samples, std::size_t first,
+                 std::size_t last, bool startsAtJump, const Frame& frame, StyleWord style)
+{
+    FittedPath path;
+    const auto flush = [&] {
+        if (path.Points() >= 2) AddFittedPath(list, path, style);
+        path = FittedPath{};
+    };
+    const auto push = [](std::vector<double>& array, double x, double y) {
+        array.push_back(x);
+        array.push_back(y);
+    };
+    for (std::size_t k = first; k <= last; ++k) {
+        const Sample& s = samples[k];
+        const double v = k == first && startsAtJump ? s.right.v : s.left.v;
+        if (!IsFiniteSide(s.x, v)) {
+            flush();
+            continue;
+        }
+        const double x = frame.DocX(s.x);
+        const double y = frame.DocY(v);
+        push(path.anchors, x, y);
+        push(path.inHandles, x, y);
+        push(path.outHandles, x, y);
+        if (path.Points() < 2) continue;
+        const CubicHandles h = FitSampleInterval(samples[k - 1], s);
+        const std::size_t end = path.anchors.size();
+        path.outHandles[end - 4] = frame.DocX(h.p1.x);
+        path.outHandles[end - 3] = frame.DocY(h.p1.y);
+        path.inHandles[end - 2] = frame.DocX(h.p2.x);
+        path.inHandles[end - 1] = frame.DocY(h.p2.y);
+    }
+    flush();
+}
+
+// A run of one calculus command: its frame, its precision and where its figures go.
+class CalculusRun {
+public:
+    CalculusRun(Sorvane& plugin, int32_t category, int32_t index, int32_t commit)
+        : plugin_(plugin), category_(category), index_(index), commit_(commit)
+    {}
+
+    // The frame of the first straight two-anchor path (never made here) and the precision in
+    // text field `precisionField`; false when either is missing (a message for the precision).
+    bool Prepare(int32_t precisionField)
+    {
+        if (category_ < 0 || category_ >= kCommandCategories || index_ < 0 ||
+            index_ >= kCommandsPerCategory)
+            return false;
+        precision_ = ReadSettingInteger(plugin_.paramText[category_][index_][precisionField]);
+        if (precision_ < 1) {
+            plugin_.commandInputErrors.push_back(
+                CatalogFieldLabel(category_, index_, precisionField) + ": " +
+                std::string(kPrecisionBelowOneMessage));
+            return false;
+        }
+        precision_ = std::min(precision_, kCurvePrecisionCeiling);
+        ArtHandle art = nullptr;
+        bool found = false;
+        if (!plugin_.FindReferenceSegmentForCalculus(&art, &frame_.originX, &frame_.originY,
+                                                     &frame_.unit, &found, false, nullptr))
+            return false;
+        return frame_.unit != 0.0 && !IsNanOrInfinite(frame_.unit);
+    }
+
+    // The operand curves: every selected path but the straight two-anchor ones, each read from
+    // its left end (reversed when its first segment runs leftwards). Closed paths lose their
+    // closing segment.
+    std::vector<PathGeometry> Operands() const
+    {
+        std::vector<ArtHandle> arts;
+        plugin_.GetSelectedPathArts(&arts, nullptr);
+        std::vector<PathGeometry> curves;
+        for (ArtHandle art : arts) {
+            PathGeometry curve(art);
+            if (curve.anchorCount < 2 || curve.IsStraightTwoPointPath()) continue;
+            if (curve.x0[0] > curve.x3[0]) curve.Reverse();
+            curves.push_back(std::move(curve));
+        }
+        return curves;
+    }
+
+    const Frame& frame() const { return frame_; }
+    int32_t precision() const { return precision_; }
+    FigureList& List() const { return plugin_.annotator->figureList; }
+    StyleWord GraphWord() const
+    {
+        return GraphStyle(commit_, plugin_.styleSlot[category_][index_][0]);
+    }
+    StyleWord DotWord() const
+    {
+        return (static_cast<StyleWord>(commit_ & 0xF) << 20) | kJumpDotBits |
+               (static_cast<StyleWord>(plugin_.styleSettings.dotBorder) & 0x3Fu);
+    }
+    double DotSize() const { return plugin_.styleSettings.dotSize; }
+
+private:
+    Sorvane& plugin_;
+    int32_t category_;
+    int32_t index_;
+    int32_t commit_;
+    Frame frame_;
+    int32_t precision_ = 0;
+};
+
+// Segments of the curve that are read: the closing segment of a closed path is not.
+int ReadSegments(const PathGeometry& curve) { return curve.anchorCount - 1; }
+
+// The signed area under segment s from 0 to t, the integral of y x' dt.
+double SegmentArea(const PathGeometry& c, int s, double t)
+{
+    const double ax = c.xCoef3[s], bx = c.xCoef2[s], cx = c.xCoef1[s];
+    const double ay = c.yCoef3[s], by = c.yCoef2[s], cy = c.yCoef1[s], dy = c.yCoef0[s];
+    const double k6 = 0.5 * ax * ay;
+    const double k5 = 0.6 * ax * by + 0.4 * bx * ay;
+    const double k4 = 0.75 * ax * cy + 0.5 * bx * by + 0.25 * cx * ay;
+    const double k3 = ax * dy + 2.0 / 3.0 * bx * cy + 1.0 / 3.0 * cx * by;
+    const double k2 = bx * dy + 0.5 * cx * cy;
+    const double k1 = cx * dy;
+    return ((((((k6 * t + k5) * t + k4) * t + k3) * t + k2) * t + k1) * t);
+}
+
+// The samples of the integral of one curve: Y from 0 at the curve's left end, its slope the
+// curve's height, its second derivative the curve's slope.
+std::vector<Sample> IntegralSamples(const PathGeometry& c, const CalculusRun& run)
+{
+    const Frame& f = run.frame();
+    const double unit2 = f.unit * f.unit;
+    std::vector<Sample> samples(1);
+    samples[0].x = (c.x0[0] - f.originX) / f.unit;
+    samples[0].left.s = (c.y0[0] - f.originY) / f.unit;
+    for (int s = 0; s < ReadSegments(c); ++s) {
+        const std::vector<double> t =
+            CurveParameterList(c, s, run.precision(), CurveCalculusKind::kIntegral, f.originY);
+        for (std::size_t k = 0; k + 1 < t.size(); ++k) {
+            const double w = t[k], r = t[k + 1], m = (w + r) / 2;
+            const double Yj = samples.back().left.v;
+            const auto area = [&](double u) {
+                return (SegmentArea(c, s, u) - SegmentArea(c, s, w) -
+                        (c.PointX(s, u) - c.PointX(s, w)) * f.originY) /
+                       unit2;
+            };
+            Sample& prev = samples.back();
+            if (k == 0) prev.right = {prev.left.v, prev.left.s, CurveSlope(c, s, w)};
+            if (samples.size() == 1) prev.left.c = prev.right.c;
+            Sample next;
+            next.x = (c.PointX(s, r) - f.originX) / f.unit;
+            next.left = {Yj + area(r), (c.PointY(s, r) - f.originY) / f.unit, CurveSlope(c, s, r)};
+            next.right = next.left;
+            next.xm = (c.PointX(s, m) - f.originX) / f.unit;
+            next.vm = Yj + area(m);
+            samples.push_back(next);
+        }
+    }
+    return samples;
+}
+
+// The derivative graph's value, slope and second derivative (graph units) at t of segment s.
+Side DerivativeSide(const PathGeometry& c, int s, double t, double unit)
+{
+    const double x1 = c.DerivX(s, t), y1 = c.DerivY(s, t);
+    const double x2 = c.SecondDerivX(s, t), y2 = c.SecondDerivY(s, t);
+    const double x3 = 6 * c.xCoef3[s], y3 = 6 * c.yCoef3[s];
+    return {CurveSlope(c, s, t), unit * (y2 - x2 * y1 / x1) / (x1 * x1),
+            unit * unit * (y3 - (x3 * y1 + 3 * x2 * y2) / x1 + 3 * x2 * x2 * y1 / (x1 * x1)) /
+                (x1 * x1 * x1)};
+}
+
+std::vector<Sample> DerivativeSamples(const PathGeometry& c, const CalculusRun& run)
+{
+    const Frame& f = run.frame();
+    std::vector<Sample> samples(1);
+    samples[0].x = (c.x0[0] - f.originX) / f.unit;
+    for (int s = 0; s < ReadSegments(c); ++s) {
+        const std::vector<double> t =
+            CurveParameterList(c, s, run.precision(), CurveCalculusKind::kDerivative, 0.0);
+        for (std::size_t k = 0; k + 1 < t.size(); ++k) {
+            const double w = t[k], r = t[k + 1], m = (w + r) / 2;
+            Sample& prev = samples.back();
+            if (k == 0) prev.right = DerivativeSide(c, s, w, f.unit);
+            if (samples.size() == 1) prev.left = prev.right;
+            Sample next;
+            next.x = (c.PointX(s, r) - f.originX) / f.unit;
+            next.left = DerivativeSide(c, s, r, f.unit);
+            next.right = next.left;
+            next.xm = (c.PointX(s, m) - f.originX) / f.unit;
+            next.vm = c.DerivY(s, m) / c.DerivX(s, m);
+            samples.push_back(next);
+        }
+    }
+    return samples;
+}
+
+}  // namespace
+
+void ThinCurveParameters(std::vector<double>& t)
+{
+    if (t.empty()) return;
+    std::size_t kept = 0;
+    for (std::size_t j = 1; j < t.size(); ++j) {
+        if (std::fabs(t[j] - t[kept]) <= kCurveParameterSpacing) {
+            if (!IsApproxEqual(t[kept], 0.0)) t[kept] = t[j];
+        } else {
+            t[++kept] = t[j];
+        }
+    }
+    t.resize(kept + 1);
+}
+
+std::vector<double> CurveParameterList(const PathGeometry& c, int s, int32_t precision,
+                                       CurveCalculusKind kind, double originY)
+{
+    const int32_t n = std::max(precision, 1);
+    std::vector<double> t;
+    t.reserve(static_cast<std::size_t>(n) + 8);
+    for (int32_t k = 0; k <= n; ++k) t.push_back(static_cast<double>(k) / n);
+    const double ax = c.xCoef3[s], bx = c.xCoef2[s], cx = c.xCoef1[s];
+    const double ay = c.yCoef3[s], by = c.yCoef2[s], cy = c.yCoef1[s];
+    if (kind == CurveCalculusKind::kIntegral)
+        AppendInnerRoots(ay, by, cy, c.yCoef0[s] - originY, t);
+    AppendInnerRoots(0.0, c.dyCoef2[s], c.dyCoef1[s], c.dyCoef0[s], t);
+    AppendInnerRoots(0.0, c.dxCoef2[s], c.dxCoef1[s], c.dxCoef0[s], t);
+    if (kind == CurveCalculusKind::kDerivative)
+        AppendInnerRoots(0.0, 3 * (ax * by - bx * ay), 3 * (ax * cy - cx * ay), bx * cy - cx * by,
+                         t);
+    std::sort(t.begin(), t.end());
+    ThinCurveParameters(t);
+    return t;
+}
+
+void Sorvane::RunIntegralCurve2D(int32_t category, int32_t index, int32_t commit)
+{
+    CalculusRun run(*this, category, index, commit);
+    if (!run.Prepare(1)) return;
+    for (const PathGeometry& curve : run.Operands()) {
+        const std::vector<Sample> samples = IntegralSamples(curve, run);
+        AppendPiece(run.List(), samples, 0, samples.size() - 1, false, run.frame(),
+                    run.GraphWord());
+    }
+}
+
+void Sorvane::RunDifferentialCurve2D(int32_t category, int32_t index, int32_t commit)
+{
+    CalculusRun run(*this, category, index, commit);
+    if (!run.Prepare(0)) return;
+    const Frame& f = run.frame();
+    const double jumpTolerance = run.DotSize() / f.unit / 4;
+    for (const PathGeometry& curve : run.Operands()) {
+        const std::vector<Sample> samples = DerivativeSamples(curve, run);
+        const std::size_t last = samples.size() - 1;
+        std::vector<ArtworkPoint> dots;
+        std::size_t first = 0;
+        for (std::size_t i = 1; i < last; ++i) {
+            const Sample& s = samples[i];
+            if (IsApproxEqualWithin(s.left.v, s.right.v, jumpTolerance)) continue;
+            AppendPiece(run.List(), samples, first, i, first > 0, f, run.GraphWord());
+            first = i;
+            for (const double v : {s.left.v, s.right.v})
+                if (IsFiniteSide(s.x, v)) dots.push_back({f.DocX(s.x), f.DocY(v)});
+        }
+        AppendPiece(run.List(), samples, first, last, first > 0, f, run.GraphWord());
+        for (const ArtworkPoint& centre : dots)
+            run.List().AddCircle(centre, run.DotSize(), run.DotWord(), 0, PreviewColorCommit,
+                                 PreviewColorFill);
+    }
+}

@@ -1,0 +1,294 @@
+#include "graphs/CurveArithmetic.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "expression/Expression.h"
+#include "figuresdemo/FigureStage.h"
+#include "graphs/CurveGraphFrame.h"
+#include "graphs/FunctionGraphs.h"
+#include "shell/Catalog.h"
+
+namespace {
+
+using namespace curvegraphs;
+
+constexpr int32_t kCategory = 2;
+constexpr int32_t kArithmetic = 8;
+const Color kBlack = hostsim::ProcessColor(0, 0, 0, 1);
+const Color kCyan = hostsim::ProcessColor(1, 0, 0, 0);
+const Color kMagenta = hostsim::ProcessColor(0, 1, 0, 0);
+const Color kYellow = hostsim::ProcessColor(0, 0, 1, 0);
+
+Color Rgb(double r, double g, double b)
+{
+    Color c;
+    c.kind = kThreeColor;
+    c.red = r;
+    c.green = g;
+    c.blue = b;
+    return c;
+}
+
+Color Gray(double g)
+{
+    Color c;
+    c.kind = kGrayColor;
+    c.gray = g;
+    return c;
+}
+
+class CurveArithmeticTest : public ::testing::Test {
+protected:
+    CurveArithmeticTest()
+    {
+        BuildCatalog();
+        InitExprTables();
+        ClearExprErrors();
+    }
+
+    Sorvane& Plugin() { return stage.plugin; }
+    FigureList& List() { return stage.list(); }
+
+    void Reference(const Color& color = kMagenta)
+    {
+        stage.host.AddStraightPath({{kOrigin, kOrigin}, {kOrigin + kUnit, kOrigin}}, false,
+                                   hostsim::StrokeStyleOf(color, 1), true);
+    }
+    // A selected path through graph points with handles on the anchors.
+    void Polyline(const std::vector<GraphPoint>& points, const Color& color)
+    {
+        std::vector<PathSegment> segments;
+        for (const GraphPoint& p : points) segments.push_back({Doc(p), Doc(p), Doc(p), false});
+        stage.host.AddPath(segments, false, hostsim::StrokeStyleOf(color, 1), true);
+    }
+    // A selected smooth line y = a x + b from x0 to x1 in `segments` pieces, handles at the thirds.
+    void Line(double a, double b, double x0, double x1, int segments, const Color& color)
+    {
+        std::vector<PathSegment> s;
+        const double step = (x1 - x0) / segments;
+        for (int k = 0; k <= segments; ++k) {
+            const double x = x0 + k * step;
+            const auto at = [&](double u) { return Doc({u, a * u + b}); };
+            s.push_back({at(x), at(k == 0 ? x : x - step / 3), at(k == segments ? x : x + step / 3),
+                         false});
+        }
+        stage.host.AddPath(s, false, hostsim::StrokeStyleOf(color, 1), true);
+    }
+    void Run(const std::string& formula, const std::string& precision, int32_t commit = 0)
+    {
+        ASSERT_TRUE(
+            figuresdemo::SetCommandFields(Plugin(), kCategory, kArithmetic, {formula, precision}));
+        Plugin().styleSlot[kCategory][kArithmetic][0] = 4;
+        Plugin().commandInputErrors.clear();
+        List().Clear();
+        Plugin().RunCurveArithmetic(kCategory, kArithmetic, commit);
+    }
+    std::vector<Entry> Entries() { return ReadEntries(List()); }
+    // The one entry drawn, with every anchor on y(x).
+    template <typename F>
+    Entry ExpectGraphOf(F y, double x0, double x1)
+    {
+        const std::vector<Entry> entries = Entries();
+        EXPECT_EQ(entries.size(), 1u);
+        if (entries.size() != 1) return {};
+        const Entry& e = entries[0];
+        EXPECT_NEAR(e.anchors.front().x, x0, kNear);
+        EXPECT_NEAR(e.anchors.back().x, x1, kNear);
+        for (const GraphPoint& p : e.anchors) {
+            EXPECT_GE(p.x, x0 - kNear);
+            EXPECT_LE(p.x, x1 + kNear);
+            EXPECT_NEAR(p.y, y(p.x), kNear) << "at x = " << p.x;
+        }
+        return e;
+    }
+
+    figuresdemo::FigureStage stage;
+};
+
+TEST_F(CurveArithmeticTest, DefaultFormulaIsAHorizontalLineOverTheOverlap)
+{
+    Reference();
+    Line(0.5, 0, -1, 3, 2, kBlack);
+    Run("2", "2");
+    const Entry e = ExpectGraphOf([](double) { return 2.0; }, -1, 3);
+    EXPECT_EQ(e.style, GraphStyle(0, 4));
+    EXPECT_EQ(e.anchors.size(), 5u);
+    EXPECT_TRUE(Plugin().commandInputErrors.empty());
+}
+
+TEST_F(CurveArithmeticTest, SumCoversTheCommonRangeOnly)
+{
+    Reference();
+    Line(0.5, 0, -3, 3, 2, kBlack);
+    Line(0, 1, -5, 5, 1, kCyan);
+    Run("f+g", "2", 1);
+    const Entry e = ExpectGraphOf([](double x) { return 0.5 * x + 1; }, -3, 3);
+    EXPECT_EQ(e.style, GraphStyle(1, 4));
+}
+
+TEST_F(CurveArithmeticTest, HandlesPastTheEndAnchorsWidenNothing)
+{
+    Reference();
+    // y = x / 2 on [0, 2] whose end handles reach a unit past its end anchors: the range of its
+    // bounds starts left of its first anchor, and the graph still follows it from 0 to 2.
+    const auto at = [](double x) { return Doc({x, x / 2}); };
+    stage.host.AddPath({{at(0), at(-1), at(1.0 / 3)}, {at(2), at(5.0 / 3), at(3)}}, false,
+                       hostsim::StrokeStyleOf(kBlack, 1), true);
+    Run("2f", "4");
+    const Entry e = ExpectGraphOf([](double x) { return x; }, 0, 2);
+    EXPECT_EQ(e.anchors.size(), 5u);
+}
+
+TEST_F(CurveArithmeticTest, OperandCornerGivesAGraphCorner)
+{
+    Reference();
+    Polyline({{0, 0}, {1, 1}, {2, 0}}, kBlack);
+    const auto tent = [](double x) { return x < 1 ? x : 2 - x; };
+    Run("f", "2");
+    const Entry e = ExpectGraphOf(tent, 0, 2);
+    ASSERT_EQ(e.anchors.size(), 5u);
+    // The corner pair is one anchor, and the pieces of an operand drawn without handles stay
+    // straight: every handle lies on its segment's chord.
+    EXPECT_NEAR(e.anchors[2].x, 1, kNear);
+    for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k) {
+        const GraphPoint a = e.anchors[k], b = e.anchors[k + 1];
+        for (const GraphPoint& h : {e.out[k], e.in[k + 1]})
+            EXPECT_NEAR((b.x - a.x) * (h.y - a.y) - (b.y - a.y) * (h.x - a.x), 0, kNear) << k;
+    }
+
+    // Through the corner step of |...|: new corners where f = 0.4, the operand's kept.
+    Run("\\abs{f-0.4}", "2");
+    const Entry v = ExpectGraphOf([&](double x) { return std::fabs(tent(x) - 0.4); }, 0, 2);
+    std::vector<double> xs;
+    for (const GraphPoint& p : v.anchors) xs.push_back(p.x);
+    for (const double expected : {0.4, 1.0, 1.6})
+        EXPECT_TRUE(std::any_of(xs.begin(), xs.end(), [&](double x) {
+            return std::fabs(x - expected) < 1e-7;
+        })) << expected;
+}
+
+TEST_F(CurveArithmeticTest, PrecisionBelowOneCountsAsOne)
+{
+    Reference();
+    Line(0.5, 0, 0, 2, 2, kBlack);
+    for (const char* precision : {"1", "0", "-2"}) {
+        SCOPED_TRACE(precision);
+        Run("f", precision);
+        const Entry e = ExpectGraphOf([](double x) { return 0.5 * x; }, 0, 2);
+        EXPECT_EQ(e.anchors.size(), 3u);
+        EXPECT_TRUE(Plugin().commandInputErrors.empty());
+    }
+}
+
+TEST_F(CurveArithmeticTest, FormulaNamingAnOperandWithoutCurveDrawsNothing)
+{
+    struct Case {
+        const char* formula;
+        Color selected;
+        std::vector<std::string> messages;
+    };
+    const std::string f = "사칙 연산 식: f에 쓸 검은색 곡선이 선택되지 않았습니다.";
+    const std::string g = "사칙 연산 식: g에 쓸 청록색(cyan) 곡선이 선택되지 않았습니다.";
+    const std::string h = "사칙 연산 식: h에 쓸 노란색 곡선이 선택되지 않았습니다.";
+    const Case cases[] = {
+        {"f+g", kBlack, {g}},
+        {"h", kBlack, {h}},
+        {"f*g*h", kCyan, {f, h}},
+        {"\\abs{g-1}+f", kYellow, {f, g}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formula);
+        stage.host.NewDocument(600, 800);
+        Reference();
+        Line(0.5, 0, 0, 2, 2, c.selected);
+        Run(c.formula, "2");
+        EXPECT_EQ(List().PathCount(), 0);
+        EXPECT_EQ(Plugin().commandInputErrors, c.messages);
+    }
+}
+
+TEST_F(CurveArithmeticTest, OperandsAndReferenceByStrokeColour)
+{
+    struct Case {
+        const char* name;
+        std::vector<Color> paths;  // after the reference segment, in this order
+        Color reference;
+        const char* formula;
+        bool drawn;
+        double slope;  // of the graph when drawn (path k is the line y = (k + 1) x)
+    };
+    const Case cases[] = {
+        {"gray 1 is black", {Gray(1)}, kMagenta, "f", true, 1},
+        {"RGB black, cyan and yellow",
+         {Rgb(0, 1, 1), Rgb(1, 1, 0), Rgb(0, 0, 0)},
+         kMagenta,
+         "f+10g+100h",
+         true,
+         3 + 10 + 200},
+        {"a second black curve is ignored", {kBlack, kBlack}, kMagenta, "f", true, 1},
+        {"RGB magenta is a reference", {kBlack}, Rgb(1, 0, 1), "f", true, 1},
+        {"a black reference is no reference", {kBlack}, kBlack, "f", false, 0},
+        {"other colours are ignored", {kMagenta, Rgb(1, 0, 0), kBlack}, kMagenta, "f", true, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage.host.NewDocument(600, 800);
+        Reference(c.reference);
+        for (std::size_t k = 0; k < c.paths.size(); ++k)
+            Line(static_cast<double>(k + 1), 0, 0, 2, 1, c.paths[k]);
+        Run(c.formula, "2");
+        if (!c.drawn) {
+            EXPECT_EQ(List().PathCount(), 0);
+            continue;
+        }
+        ExpectGraphOf([&](double x) { return c.slope * x; }, 0, 2);
+    }
+}
+
+TEST_F(CurveArithmeticTest, SampleAboveNoPointOfAnOperandIsLeftOut)
+{
+    Reference();
+    Line(0, 1, 0, 4.5, 1, kBlack);
+    // g runs right to 4, back to 1 and on to 5, turning without corners (the handles on one
+    // line through the anchor). Walking one segment a sample, it stands on the segment from 1
+    // to 2 at f's last abscissa 4.5, which holds no point there: that sample is left out.
+    const std::vector<std::array<GraphPoint, 3>> g = {{{{0, 0}, {0, 0}, {1, 0}}},
+                                                      {{{4, 0}, {3, -1}, {3, -1}}},
+                                                      {{{1, 0}, {2, 0.5}, {2, 0.5}}},
+                                                      {{{2, 0}, {1.5, 0}, {3, 0}}},
+                                                      {{{5, 0}, {4, 0}, {5, 0}}}};
+    std::vector<PathSegment> segments;
+    for (const auto& a : g) segments.push_back({Doc(a[0]), Doc(a[1]), Doc(a[2]), false});
+    stage.host.AddPath(segments, false, hostsim::StrokeStyleOf(kCyan, 1), true);
+    Run("f+g", "1");
+    ExpectGraphOf([](double) { return 1.0; }, 0, 4);
+}
+
+TEST_F(CurveArithmeticTest, NothingWithoutReferenceOperandOrOverlap)
+{
+    // No reference.
+    Line(1, 0, 0, 2, 1, kBlack);
+    Run("f", "2");
+    EXPECT_EQ(List().PathCount(), 0);
+    // No operand.
+    stage.host.NewDocument(600, 800);
+    Reference();
+    Run("2", "2");
+    EXPECT_EQ(List().PathCount(), 0);
+    // Ranges that do not overlap.
+    stage.host.NewDocument(600, 800);
+    Reference();
+    Line(1, 0, 0, 1, 1, kBlack);
+    Line(1, 0, 2, 3, 1, kCyan);
+    Run("f+g", "2");
+    EXPECT_EQ(List().PathCount(), 0);
+    EXPECT_TRUE(Plugin().commandInputErrors.empty());
+}
+
+}  // namespace
