@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <tuple>
 
 #include "geometry/Polynomial.h"
@@ -66,7 +65,6 @@ void LineIntoSegment(const PathGeometry& g, int i, double px, double py, double 
 struct Walker {
     const PathGeometry* g = nullptr;
     const CurvePiece* piece = nullptr;
-    bool isA = true;
     double t = 0.0;
     double end = 0.0;
 
@@ -242,10 +240,8 @@ void SolveOppositeBending(PairSolve& pair)
 {
     for (int pass = 0; pass < 2; ++pass) {
         const bool left = pass == 0;
-        Walker wa{&pair.ga, &pair.a, true, left ? pair.a.tL : pair.a.tR,
-                  left ? pair.a.tR : pair.a.tL};
-        Walker wb{&pair.gb, &pair.b, false, left ? pair.b.tL : pair.b.tR,
-                  left ? pair.b.tR : pair.b.tL};
+        Walker wa{&pair.ga, &pair.a, left ? pair.a.tL : pair.a.tR, left ? pair.a.tR : pair.a.tL};
+        Walker wb{&pair.gb, &pair.b, left ? pair.b.tL : pair.b.tR, left ? pair.b.tR : pair.b.tL};
         const bool firstIsA = left ? pair.b.xL <= pair.a.xL : !(pair.b.xR <= pair.a.xR);
         Walker& first = firstIsA ? wa : wb;
         Walker& second = firstIsA ? wb : wa;
@@ -284,8 +280,8 @@ void SolveSameBending(PairSolve& pair)
 {
     const CurvePiece& a = pair.a;
     const CurvePiece& b = pair.b;
-    Walker wa{&pair.ga, &a, true, a.tL, a.tR};
-    Walker wb{&pair.gb, &b, false, b.tL, b.tR};
+    Walker wa{&pair.ga, &a, a.tL, a.tR};
+    Walker wb{&pair.gb, &b, b.tL, b.tR};
     const bool rising = a.rising;
     const bool vertical = rising == a.bendsUp;
     bool firstIsA = true;

@@ -25,8 +25,8 @@ TEST(DotAtIntersect, OneDotPerMeetingOfTheSelectedPaths)
                                    true);
         // Text and unselected paths take no part.
         stage.host.AddPointText({50, 50}, u"x");
-        stage.host.AddStraightPath({{0, 50}, {100, 50}}, false, hostsim::BlackStroke(1), false);
         stage.host.SelectAll();
+        stage.host.AddStraightPath({{0, 50}, {100, 50}}, false, hostsim::BlackStroke(1), false);
         stage.host.AddStraightPath({{50, 0}, {50, 100}}, false, hostsim::BlackStroke(1), false);
         p.RunDotAtIntersect(kPlane, kDotAtIntersect, commit);
         const FigureList& list = stage.list();
