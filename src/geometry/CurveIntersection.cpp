@@ -23,6 +23,8 @@ constexpr int kPolishSteps = 3;
 // Pieces whose boxes are farther apart than this are never visited: no solver records a
 // meeting there (a root may stray 1e-7 beyond [0, 1], a few thousandths of a point at most).
 constexpr double kSweepSlack = 0.01;
+// How far apart two pieces' triangles must lie for the pair to be left unsolved.
+constexpr double kHullMargin = 1e-3;
 
 struct Point {
     double x = 0.0, y = 0.0;
@@ -538,6 +540,47 @@ private:
     bool alongX_ = true;
 };
 
+// The triangle a piece lies in: its two ends and the corner of its box on the side it bulges
+// to (a piece is monotone in x and y and bends one way).
+struct Hull {
+    Point p[3];
+};
+
+Hull HullOf(const CurvePiece& c)
+{
+    // Bending up, the piece runs below its chord: rising, toward the lower right corner,
+    // falling, toward the lower left one; bending down, toward the upper left or right one.
+    const bool right = c.rising == c.bendsUp;
+    const double ylo = std::min(c.yL, c.yR), yhi = std::max(c.yL, c.yR);
+    const Point corner{right ? c.xR : c.xL, c.bendsUp ? ylo : yhi};
+    return {{{c.xL, c.yL}, {c.xR, c.yR}, corner}};
+}
+
+// Whether the two pieces' triangles come within `margin` of each other (separating axes: the
+// normals of the six sides).
+bool PieceHullsMeet(const CurvePiece& a, const CurvePiece& b, double margin)
+{
+    const Hull ha = HullOf(a), hb = HullOf(b);
+    for (const Hull* h : {&ha, &hb}) {
+        for (int e = 0; e < 3; ++e) {
+            const Point& u = h->p[e];
+            const Point& v = h->p[(e + 1) % 3];
+            const double nx = v.y - u.y, ny = u.x - v.x;
+            const double length = std::hypot(nx, ny);
+            if (!(length > 0)) continue;
+            double minA = HUGE_VAL, maxA = -HUGE_VAL, minB = HUGE_VAL, maxB = -HUGE_VAL;
+            for (int k = 0; k < 3; ++k) {
+                const double da = (ha.p[k].x * nx + ha.p[k].y * ny) / length;
+                const double db = (hb.p[k].x * nx + hb.p[k].y * ny) / length;
+                minA = std::min(minA, da), maxA = std::max(maxA, da);
+                minB = std::min(minB, db), maxB = std::max(maxB, db);
+            }
+            if (minB > maxA + margin || minA > maxB + margin) return false;
+        }
+    }
+    return true;
+}
+
 // The box test of two pieces: pieces of one path that follow each other must overlap by more
 // than 1e-6, others overlap or touch within 1e-6.
 bool PieceBoxesMeet(const CurvePiece& a, const CurvePiece& b, bool adjacent)
@@ -622,6 +665,8 @@ void IntersectPiecePair(const PiecedPath& first, int a, const PiecedPath& second
     }
     if (!PieceBoxesMeet(pa, pb, samePath && b == a + 1)) return;
 
+    // Pieces whose triangles lie apart cannot meet.
+    if (!PieceHullsMeet(pa, pb, kHullMargin)) return;
     std::vector<IntersectionRecord> found;
     PairSolve pair{ga, pa, gb, pb, found, {}};
     if (pa.rising != pb.rising)
@@ -708,17 +753,18 @@ void SweepPairs(std::vector<SweepItem>& items, double slack, Visit visit)
         for (std::size_t b = bandOf(item.ymin - slack); b <= bandOf(item.ymax + slack); ++b)
             ++start[b + 1];
     for (std::size_t b = 0; b < bandCount; ++b) start[b + 1] += start[b];
-    std::vector<std::size_t> members(start[bandCount]);
+    // Copies, so that a band's sweep reads its items one after another.
+    std::vector<SweepItem> members(start[bandCount]);
     std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-    for (std::size_t k = 0; k < items.size(); ++k)
-        for (std::size_t b = bandOf(items[k].ymin - slack); b <= bandOf(items[k].ymax + slack); ++b)
-            members[fill[b]++] = k;
+    for (const SweepItem& item : items)
+        for (std::size_t b = bandOf(item.ymin - slack); b <= bandOf(item.ymax + slack); ++b)
+            members[fill[b]++] = item;
     for (std::size_t band = 0; band < bandCount; ++band) {
         const std::size_t end = start[band + 1];
         for (std::size_t i = start[band]; i < end; ++i) {
-            const SweepItem& p = items[members[i]];
-            for (std::size_t j = i + 1; j < end && items[members[j]].xmin <= p.xmax + slack; ++j) {
-                const SweepItem& q = items[members[j]];
+            const SweepItem& p = members[i];
+            for (std::size_t j = i + 1; j < end && members[j].xmin <= p.xmax + slack; ++j) {
+                const SweepItem& q = members[j];
                 if (q.ymin > p.ymax + slack || p.ymin > q.ymax + slack) continue;
                 if (bandOf(std::max(p.ymin, q.ymin) - slack) != band) continue;
                 if (std::tie(p.path, p.index) < std::tie(q.path, q.index))
