@@ -27,6 +27,7 @@
 #include "commands/PiecewiseInput.h"
 #include "formula/LegacyTypesetState.h"
 #include "framework/Plugin.h"
+#include "geometry/CurveIntersection.h"
 #include "graphs/Frame3D.h"
 #include "nativeui/UiTheme.h"
 #include "panels/Setting3D.h"
@@ -394,6 +395,9 @@ public:
     // guides from the dots to the axes of the reference frame when there is one (body in
     // src/commands/DotAtMinMax.cpp).
     void RunDotAtMinMax(int32_t category, int32_t index, int32_t commit);
+    // The meetings of the path arts among arts[0 .. count) (other art skipped), their pairs keyed
+    // by positions among those paths, with the geometries read (src/commands/DotAtIntersect.cpp).
+    CurveIntersections FindCurveIntersections(const ArtHandle* arts, int32_t count);
 
     // ---- Mark commands (bodies in src/commands/MarkCommands.cpp). Each marks the straight
     // segments between consecutive anchors of every selected path (handles ignored, segments

@@ -457,4 +457,39 @@ TEST_F(PluginRun, WithoutThePanelBridgeThePluginWorksAndSendsNothing)
         << Read(dir_ / "err.txt");
 }
 
+// The plane commands' example: the triangle's preview before its run, the message of the list
+// item that does not parse as the last alert, and, after the cut, the pieces inside the rectangle
+// selected in their sources' style with the sources gone.
+TEST_F(PluginRun, PlaneCommandsExampleCutsAndAlerts)
+{
+    fs::create_directories(dir_ / "out");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/plane-commands.scn'"), 0)
+        << Read(dir_ / "err.txt");
+    hostsim::Json j = ReadJson("out/plane-commands.json");
+    ASSERT_FALSE(j["alerts"].empty());
+    EXPECT_EQ(j["alerts"].back(), "parameterValue1: Cannot use identirier: x\n");
+    std::vector<const hostsim::Json*> selected, cyan;
+    for (const hostsim::Json& art : j["documents"][0]["layers"][0]["art"]) {
+        if (art["type"] != "path") continue;
+        if (art["selected"] == true) selected.push_back(&art);
+        const hostsim::Json& stroke = art["stroke"];
+        if (stroke.is_object() && stroke["color"]["kind"] == "cmyk" && stroke["color"]["c"] == 1)
+            cyan.push_back(&art);
+    }
+    // The rectangle, the wave's piece and the circle's piece.
+    ASSERT_EQ(selected.size(), 3u);
+    EXPECT_EQ((*selected[0])["closed"], true);
+    EXPECT_EQ((*selected[1])["closed"], false);
+    EXPECT_EQ((*selected[2])["closed"], false);
+    ASSERT_EQ(cyan.size(), 1u);
+    EXPECT_EQ(cyan[0], selected[1]);
+    EXPECT_EQ((*cyan[0])["stroke"]["width"], 2);
+    for (const hostsim::Json& s : (*cyan[0])["segments"]) {
+        EXPECT_GE(s[0].get<double>(), 60 - 1e-9);
+        EXPECT_LE(s[0].get<double>(), 260 + 1e-9);
+    }
+    EXPECT_NE(Read(dir_ / "out" / "plane-commands-triangle-preview.svg").find("<path"),
+              std::string::npos);
+}
+
 }  // namespace

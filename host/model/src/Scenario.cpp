@@ -252,6 +252,7 @@ std::span<const ScenarioCommand> ScenarioRunner::Commands()
         {"move", 2, kMany, "move X Y [alt] [shift] [cmd]", &R::Cursor},
         {"click", 2, kMany, "click X Y [alt] [shift] [cmd]", &R::Cursor},
         {"deselect-tool", 0, 0, "deselect-tool", &R::DeselectTool},
+        {"annotate", 0, 0, "annotate", &R::Annotate},
         {"tool-param", 3, 3, "tool-param number/check/option INDEX VALUE", &R::ToolParam},
         {"menu", 1, 1, "menu NAME", &R::Menu},
         {"notify", 1, 1, "notify TYPE", &R::Notify},
@@ -702,6 +703,13 @@ bool ScenarioRunner::Cursor(const std::vector<std::string>& t, std::string* erro
         host_.MouseDown(p, mods);
         host_.MouseUp(p, mods);
     }
+    return true;
+}
+
+bool ScenarioRunner::Annotate(const std::vector<std::string>& t, std::string* error)
+{
+    if (!RequirePlugin(t[0], error)) return false;
+    host_.DrawAnnotations();
     return true;
 }
 

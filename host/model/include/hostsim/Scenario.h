@@ -97,6 +97,7 @@ private:
     bool Tool(const std::vector<std::string>& t, std::string* error);
     bool Cursor(const std::vector<std::string>& t, std::string* error);
     bool DeselectTool(const std::vector<std::string>& t, std::string* error);
+    bool Annotate(const std::vector<std::string>& t, std::string* error);
     bool ToolParam(const std::vector<std::string>& t, std::string* error);
     bool Menu(const std::vector<std::string>& t, std::string* error);
     bool Notify(const std::vector<std::string>& t, std::string* error);

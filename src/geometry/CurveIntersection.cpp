@@ -1,0 +1,910 @@
+#include "geometry/CurveIntersection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "geometry/Polynomial.h"
+#include "geometry/SegmentGeometry.h"
+#include "geometry/Tolerance.h"
+
+namespace {
+
+// Duplicate split parameters, the test at an end and convergence.
+constexpr double kParameterGap = 1e-6;
+// The step past a meeting before the same-bending solver looks for the next one.
+constexpr double kStepPast = 5e-7;
+constexpr int kSweeps = 10;
+constexpr int kSweepSteps = 15;
+constexpr int kSteps = 10;
+// A meeting's point lies this near to both curves, or it is no meeting.
+constexpr double kMeetingDistance = 1e-6;
+constexpr int kPolishSteps = 3;
+// Pieces whose boxes are farther apart than this are never visited: no solver records a
+// meeting there (a root may stray 1e-7 beyond [0, 1], a few thousandths of a point at most).
+constexpr double kSweepSlack = 0.01;
+// How far apart two pieces' triangles must lie for the pair to be left unsolved.
+constexpr double kHullMargin = 1e-3;
+
+struct Point {
+    double x = 0.0, y = 0.0;
+};
+
+Point PointOn(const PathGeometry& g, int i, double t) { return {g.PointX(i, t), g.PointY(i, t)}; }
+Point SlopeOn(const PathGeometry& g, int i, double t) { return {g.DerivX(i, t), g.DerivY(i, t)}; }
+
+// A pick that found nothing returns its sentinel.
+bool Picked(double t) { return t != 2.0 && t != -1.0; }
+
+bool AtEnd(double t)
+{
+    return IsApproxEqualWithin(t, 0.0, kParameterGap) || IsApproxEqualWithin(t, 1.0, kParameterGap);
+}
+
+bool InUnitRange(double t) { return IsGreaterOrApproxEqual(t, 0.0) && IsLessOrApproxEqual(t, 1.0); }
+
+// The real and complex roots of the cubic whose roots are the parameters at which segment i
+// meets the line through (px, py) with direction (p, q); balanced first when asked. A segment
+// lying on the line (every coefficient within 1e-7 of 0) meets it nowhere in particular: no
+// root, instead of rounding noise scaled up to unit size.
+void LineIntoSegment(const PathGeometry& g, int i, double px, double py, double p, double q,
+                     bool balance, RootList& roots)
+{
+    roots.clear();
+    double c3 = q * g.xCoef3[i] - p * g.yCoef3[i];
+    double c2 = q * g.xCoef2[i] - p * g.yCoef2[i];
+    double c1 = q * g.xCoef1[i] - p * g.yCoef1[i];
+    double c0 = q * g.xCoef0[i] - p * g.yCoef0[i] + p * py - q * px;
+    if (IsApproxEqual(c3, 0.0) && IsApproxEqual(c2, 0.0) && IsApproxEqual(c1, 0.0) &&
+        IsApproxEqual(c0, 0.0))
+        return;
+    if (balance) BalanceCoefficients(c3, c2, c1, c0);
+    SolvePolynomial(0.0, c3, c2, c1, c0, roots);
+}
+
+// One piece as a solver walks it: its path, segment and piece, the parameter now and the one
+// it moves toward.
+struct Walker {
+    const PathGeometry* g = nullptr;
+    const CurvePiece* piece = nullptr;
+    double t = 0.0;
+    double end = 0.0;
+
+    Point At(double s) const { return PointOn(*g, piece->segment, s); }
+    Point Slope(double s) const { return SlopeOn(*g, piece->segment, s); }
+    // The line through `through` with direction `direction` into this segment, picked from t
+    // toward end (tolerant bounds); false when nothing lies there.
+    bool Pick(const Point& through, const Point& direction, RootList& roots, double& found) const
+    {
+        LineIntoSegment(*g, piece->segment, through.x, through.y, direction.x, direction.y, true,
+                        roots);
+        found = FirstRootBetweenInclusive(t, end, roots);
+        return Picked(found);
+    }
+};
+
+// The state of one piece pair: its two pieces and where the meetings found go.
+struct PairSolve {
+    const PathGeometry& ga;
+    const CurvePiece& a;
+    const PathGeometry& gb;
+    const CurvePiece& b;
+    std::vector<IntersectionRecord>& found;
+    RootList roots;
+
+    // Brings the meeting near (tA, tB) within 1e-6 pt of both curves: at most three Newton
+    // steps on A(tA) - B(tB) while the curves are not parallel there, else (or when those do
+    // not get there) the point of A projected onto B by at most three Newton steps. Appends
+    // the record, or nothing when the meeting cannot be made that near.
+    void Record(double tA, double tB)
+    {
+        RecordMeeting(ga, a.segment, tA, gb, b.segment, tB, found);
+    }
+
+    static void RecordMeeting(const PathGeometry& ga, int sa, double tA, const PathGeometry& gb,
+                              int sb, double tB, std::vector<IntersectionRecord>& out);
+};
+
+double Length(const Point& p) { return std::hypot(p.x, p.y); }
+
+void PairSolve::RecordMeeting(const PathGeometry& ga, int sa, double tA, const PathGeometry& gb,
+                              int sb, double tB, std::vector<IntersectionRecord>& out)
+{
+    if (!std::isfinite(tA) || !std::isfinite(tB)) return;
+    const auto add = [&](const Point& p, double ta, double tb) {
+        if (!InUnitRange(ta) || !InUnitRange(tb)) return false;
+        out.push_back({p.x, p.y, sa + ta, sb + tb});
+        return true;
+    };
+    double ta = tA, tb = tB;
+    for (int step = 0;; ++step) {
+        const Point p = PointOn(ga, sa, ta), q = PointOn(gb, sb, tb);
+        const Point d{p.x - q.x, p.y - q.y};
+        if (Length(d) <= kMeetingDistance) {
+            if (add({(p.x + q.x) / 2, (p.y + q.y) / 2}, ta, tb)) return;
+            break;
+        }
+        if (step == kPolishSteps) break;
+        const Point sA = SlopeOn(ga, sa, ta), sB = SlopeOn(gb, sb, tb);
+        const double det = sB.x * sA.y - sA.x * sB.y;
+        if (std::fabs(det) <= kTolerance * Length(sA) * Length(sB)) break;
+        ta -= (-sB.y * d.x + sB.x * d.y) / det;
+        tb -= (-sA.y * d.x + sA.x * d.y) / det;
+        if (!std::isfinite(ta) || !std::isfinite(tb)) break;
+    }
+    // Where the curves run nearly parallel, the point of A is pulled onto B instead.
+    const Point p = PointOn(ga, sa, tA);
+    double s = tB;
+    for (int step = 0;; ++step) {
+        const Point q = PointOn(gb, sb, s);
+        const Point d{q.x - p.x, q.y - p.y};
+        if (Length(d) <= kMeetingDistance) {
+            add(p, tA, s);
+            return;
+        }
+        if (step == kPolishSteps) return;
+        const Point slope = SlopeOn(gb, sb, s);
+        const double norm = slope.x * slope.x + slope.y * slope.y;
+        if (!(norm > 0)) return;
+        s -= (d.x * slope.x + d.y * slope.y) / norm;
+        if (!std::isfinite(s)) return;
+    }
+}
+
+// Whether the point lies within 1e-6 pt of the piece, measured across its longer extent.
+bool PointNearPiece(const Point& p, const PathGeometry& g, const CurvePiece& piece, RootList& roots)
+{
+    const bool alongX = std::fabs(piece.xR - piece.xL) >= std::fabs(piece.yR - piece.yL);
+    LineIntoSegment(g, piece.segment, p.x, p.y, alongX ? 0.0 : 1.0, alongX ? 1.0 : 0.0, true,
+                    roots);
+    for (const std::complex<double>& r : roots) {
+        const double t = r.real();
+        if (!IsApproxEqual(r.imag(), 0.0) || !IsGreaterOrApproxEqual(t, piece.t0) ||
+            !IsLessOrApproxEqual(t, piece.t1))
+            continue;
+        const Point q = PointOn(g, piece.segment, t);
+        if (Length({q.x - p.x, q.y - p.y}) <= kMeetingDistance) return true;
+    }
+    return false;
+}
+
+// Whether one piece lies along the other: its ends and its middle within 1e-6 pt of it.
+bool RunAlong(const PathGeometry& g, const CurvePiece& piece, const PathGeometry& other,
+              const CurvePiece& otherPiece, RootList& roots)
+{
+    for (const double t : {piece.t0, piece.tm, piece.t1})
+        if (!PointNearPiece(PointOn(g, piece.segment, t), other, otherPiece, roots)) return false;
+    return true;
+}
+
+// Whether either piece lies along the other; a rising piece never lies along a falling one.
+bool RunsAlong(const PathGeometry& ga, const CurvePiece& a, const PathGeometry& gb,
+               const CurvePiece& b, RootList& roots)
+{
+    if (a.rising != b.rising) return false;
+    return RunAlong(ga, a, gb, b, roots) || RunAlong(gb, b, ga, a, roots);
+}
+
+// Solvers of the iterative kind record a meeting unless it lies at an end of both pieces'
+// segments (meetings at anchors of both paths are the anchor rule's).
+void RecordUnlessAtBothEnds(PairSolve& pair, double tA, double tB)
+{
+    if (AtEnd(tA) && AtEnd(tB)) return;
+    pair.Record(tA, tB);
+}
+
+// One piece rises, the other falls: at most one meeting, found from the chords' crossings,
+// corrected along the tangents, then by ten Newton steps that must all stay in the pieces.
+void SolveCrossing(PairSolve& pair)
+{
+    const CurvePiece& a = pair.a;
+    const CurvePiece& b = pair.b;
+    const auto pick = [&](const PathGeometry& g, const CurvePiece& into, const Point& through,
+                          const Point& direction) {
+        LineIntoSegment(g, into.segment, through.x, through.y, direction.x, direction.y, true,
+                        pair.roots);
+        return FirstRootBetween(into.tL, into.tR, pair.roots);
+    };
+    double tB = pick(pair.gb, b, {a.xL, a.yL}, {a.xR - a.xL, a.yR - a.yL});
+    double tA = pick(pair.ga, a, {b.xL, b.yL}, {b.xR - b.xL, b.yR - b.yL});
+    const bool chordA = Picked(tA), chordB = Picked(tB);
+    if (!chordA && !chordB) return;
+    bool fixedA = false, fixedB = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (!fixedA && (!chordA || pass == 1)) {
+            tA = pick(pair.ga, a, PointOn(pair.gb, b.segment, tB), SlopeOn(pair.gb, b.segment, tB));
+            fixedA = true;
+        }
+        if (!fixedB && (!chordB || pass == 1)) {
+            tB = pick(pair.gb, b, PointOn(pair.ga, a.segment, tA), SlopeOn(pair.ga, a.segment, tA));
+            fixedB = true;
+        }
+    }
+    const auto outside = [](double t, const CurvePiece& piece) {
+        return IsClearlyLess(t, piece.t0) || IsClearlyGreater(t, piece.t1);
+    };
+    for (int step = 0; step < kSteps; ++step) {
+        const Point p = PointOn(pair.ga, a.segment, tA), q = PointOn(pair.gb, b.segment, tB);
+        const Point sa = SlopeOn(pair.ga, a.segment, tA), sb = SlopeOn(pair.gb, b.segment, tB);
+        const double det = sb.x * sa.y - sa.x * sb.y;
+        if (IsApproxEqual(det, 0.0)) return;
+        const double dx = p.x - q.x, dy = p.y - q.y;
+        tA -= (-sb.y * dx + sb.x * dy) / det;
+        tB -= (-sa.y * dx + sa.x * dy) / det;
+        if (outside(tA, a) || outside(tB, b)) return;
+    }
+    RecordUnlessAtBothEnds(pair, tA, tB);
+}
+
+// Both rise (or both fall) and they bend opposite ways: at most two meetings, one found from
+// the left ends and one from the right ends by tangents drawn alternately on either piece.
+void SolveOppositeBending(PairSolve& pair)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool left = pass == 0;
+        Walker wa{&pair.ga, &pair.a, left ? pair.a.tL : pair.a.tR, left ? pair.a.tR : pair.a.tL};
+        Walker wb{&pair.gb, &pair.b, left ? pair.b.tL : pair.b.tR, left ? pair.b.tR : pair.b.tL};
+        const bool firstIsA = left ? pair.b.xL <= pair.a.xL : !(pair.b.xR <= pair.a.xR);
+        Walker& first = firstIsA ? wa : wb;
+        Walker& second = firstIsA ? wb : wa;
+        Point current = first.At(first.t);
+        double changeF = 1.0, changeS = 1.0;
+        bool converged = false;
+        int steps = 0;
+        for (; steps < kSteps; ++steps) {
+            double t = 0.0;
+            if (!second.Pick(current, first.Slope(first.t), pair.roots, t)) {
+                converged = changeS < kParameterGap;
+                break;
+            }
+            current = second.At(t);
+            changeS = std::fabs(t - second.t);
+            second.t = t;
+            if (!first.Pick(current, second.Slope(second.t), pair.roots, t)) {
+                converged = changeF < kParameterGap;
+                break;
+            }
+            current = first.At(t);
+            changeF = std::fabs(t - first.t);
+            first.t = t;
+            if (changeF < kParameterGap) {
+                converged = true;
+                break;
+            }
+        }
+        if (steps == kSteps || converged) RecordUnlessAtBothEnds(pair, wa.t, wb.t);
+    }
+}
+
+// Both rise (or both fall) and they bend the same way: the meetings from left to right, each
+// by sweeps that draw a tangent on one piece and a line toward the other piece's right end.
+void SolveSameBending(PairSolve& pair)
+{
+    const CurvePiece& a = pair.a;
+    const CurvePiece& b = pair.b;
+    Walker wa{&pair.ga, &a, a.tL, a.tR};
+    Walker wb{&pair.gb, &b, b.tL, b.tR};
+    const bool rising = a.rising;
+    const bool vertical = rising == a.bendsUp;
+    bool firstIsA = true;
+    Point current;
+    double t = 0.0;
+    if (vertical) {
+        // The start on a vertical line through the left end that lies farther right.
+        const bool bFirst = pair.gb.PointX(b.segment, b.tL) <= pair.ga.PointX(a.segment, a.tL);
+        Walker& moved = bFirst ? wb : wa;
+        const CurvePiece& other = bFirst ? a : b;
+        if (!moved.Pick({other.xL, other.yL}, {0.0, 1.0}, pair.roots, t)) return;
+        moved.t = t;
+        const double y = moved.At(t).y;
+        if ((rising && other.yL < y) || (!rising && y < other.yL)) {
+            firstIsA = !bFirst;
+            current = {other.xL, y};
+        } else {
+            firstIsA = bFirst;
+            current = {other.xL, other.yL};
+        }
+    } else {
+        // The start on a horizontal line through the left end that lies farther up (rising)
+        // or down (falling).
+        const double yA = pair.ga.PointY(a.segment, a.tL), yB = pair.gb.PointY(b.segment, b.tL);
+        const bool aMoves = (rising && yA < yB) || (!rising && yB < yA);
+        Walker& moved = aMoves ? wa : wb;
+        const CurvePiece& other = aMoves ? b : a;
+        if (!moved.Pick({other.xL, other.yL}, {1.0, 0.0}, pair.roots, t)) return;
+        moved.t = t;
+        const double x = moved.At(t).x;
+        if (other.xL <= x) {
+            firstIsA = aMoves;
+            current = {x, other.yL};
+        } else {
+            firstIsA = !aMoves;
+            current = {other.xL, other.yL};
+        }
+    }
+    Walker* first = firstIsA ? &wa : &wb;
+    Walker* second = firstIsA ? &wb : &wa;
+    Point target{second->piece->xR, second->piece->yR};
+    for (int sweep = 0; sweep < kSweeps; ++sweep) {
+        double changeF = 1.0, changeS = 1.0;
+        bool converged = false;
+        int steps = 0;
+        for (; steps < kSweepSteps; ++steps) {
+            if (!second->Pick(current, first->Slope(first->t), pair.roots, t)) {
+                converged = changeS < kParameterGap;
+                break;
+            }
+            current = second->At(t);
+            changeS = std::fabs(t - second->t);
+            second->t = t;
+            if (!first->Pick(current, {target.x - current.x, target.y - current.y}, pair.roots,
+                             t)) {
+                converged = changeF < kParameterGap;
+                break;
+            }
+            current = first->At(t);
+            changeF = std::fabs(t - first->t);
+            first->t = t;
+            if (changeF < kParameterGap) {
+                converged = true;
+                break;
+            }
+        }
+        if (steps < kSweepSteps && !converged) return;
+        RecordUnlessAtBothEnds(pair, wa.t, wb.t);
+        std::swap(first, second);
+        for (Walker* w : {first, second}) w->t += w->end > w->t ? kStepPast : -kStepPast;
+        target = {second->piece->xR, second->piece->yR};
+    }
+}
+
+// A pair with a straight segment: the line of the straight segment L into the other segment K
+// (unscaled), then each crossing found back on L along L's longer extent.
+void SolveStraightSegments(const PathGeometry& gk, int sa, const PathGeometry& gl, int sb,
+                           bool samePath, std::vector<IntersectionRecord>& out)
+{
+    const bool lIsA = gk.IsStraightSegment(sa);
+    const PathGeometry& gL = lIsA ? gk : gl;
+    const PathGeometry& gK = lIsA ? gl : gk;
+    const int iL = lIsA ? sa : sb;
+    const int iK = lIsA ? sb : sa;
+    const double lx0 = gL.x0[iL], ly0 = gL.y0[iL], lx3 = gL.x3[iL], ly3 = gL.y3[iL];
+    RootList crossings;
+    LineIntoSegment(gK, iK, lx0, ly0, lx3 - lx0, ly3 - ly0, false, crossings);
+    RootList roots;
+    for (const std::complex<double>& c : crossings) {
+        const double r = c.real();
+        if (!IsApproxEqual(c.imag(), 0.0) || !InUnitRange(r)) continue;
+        const Point p = PointOn(gK, iK, r);
+        const bool alongX = std::fabs(ly3 - ly0) <= std::fabs(lx3 - lx0);
+        roots.clear();
+        if (alongX)
+            SolvePolynomial(0.0, gL.xCoef3[iL], gL.xCoef2[iL], gL.xCoef1[iL], gL.xCoef0[iL] - p.x,
+                            roots);
+        else
+            SolvePolynomial(0.0, gL.yCoef3[iL], gL.yCoef2[iL], gL.yCoef1[iL], gL.yCoef0[iL] - p.y,
+                            roots);
+        const auto s = std::find_if(roots.begin(), roots.end(), [](const std::complex<double>& z) {
+            return IsApproxEqual(z.imag(), 0.0) && InUnitRange(z.real());
+        });
+        if (s == roots.end()) continue;
+        const double ts = s->real();
+        const auto near = [](double v, double w) {
+            return IsApproxEqualWithin(v, w, kParameterGap);
+        };
+        if (samePath && ((iL - iK == 1 && near(ts, 0.0) && near(r, 1.0)) ||
+                         (iK - iL == 1 && near(ts, 1.0) && near(r, 0.0))))
+            continue;
+        if (IsApproxInteger(iK + r) && IsApproxInteger(ts)) continue;
+        if (lIsA)
+            PairSolve::RecordMeeting(gk, sa, ts, gl, sb, r, out);
+        else
+            PairSolve::RecordMeeting(gk, sa, r, gl, sb, ts, out);
+    }
+}
+
+// Where the solvers give up on two pieces that do meet (a meeting at a piece end, where their
+// picks exclude the ends; Newton's steps leaving the pieces; a lost pick). Over the stretch of
+// the axis both pieces cover (the longer of the x and the y stretch), the pieces are monotone: a
+// gap between them that vanishes at an end of the stretch is a meeting there, and one that
+// changes sign between the ends is a crossing, found by halving the stretch. Two meetings
+// between ends with gaps of one sign stay missed. The shared point of two pieces of one path
+// that follow each other is no meeting.
+class MissedMeeting {
+public:
+    MissedMeeting(PairSolve& pair, bool samePath) : pair_(pair), samePath_(samePath) {}
+
+    void Find()
+    {
+        const CurvePiece& a = pair_.a;
+        const CurvePiece& b = pair_.b;
+        const double xlo = std::max(a.xL, b.xL), xhi = std::min(a.xR, b.xR);
+        const double ylo = std::max(std::min(a.yL, a.yR), std::min(b.yL, b.yR));
+        const double yhi = std::min(std::max(a.yL, a.yR), std::max(b.yL, b.yR));
+        alongX_ = xhi - xlo >= yhi - ylo;
+        const double lo = alongX_ ? xlo : ylo, hi = alongX_ ? xhi : yhi;
+        if (!(hi >= lo - kParameterGap)) return;
+        Cut low, high;
+        if (!CutAt(lo, low, true) || !CutAt(hi, high, true)) return;
+        // A gap that vanishes at an end is a meeting there; at the shared point of two pieces of
+        // one path, the gap just inside that end tells the side instead.
+        const double nudge = (hi - lo) * kNudge;
+        Cut middle;
+        if (std::fabs(low.gap) <= kMeetingDistance && std::fabs(high.gap) <= kMeetingDistance &&
+            CutAt((lo + hi) / 2, middle) && std::fabs(middle.gap) <= kMeetingDistance)
+            return;  // the pieces run along each other over the stretch
+        for (Cut* end : {&low, &high}) {
+            if (std::fabs(end->gap) > kMeetingDistance) continue;
+            if (!SharedPoint(*end)) {
+                RecordUnlessAtBothEnds(pair_, end->tA, end->tB);
+                continue;
+            }
+            if (!(nudge > 0) || !CutAt(end->level + (end == &low ? nudge : -nudge), *end) ||
+                std::fabs(end->gap) <= kMeetingDistance)
+                return;
+        }
+        if (std::fabs(low.gap) <= kMeetingDistance || std::fabs(high.gap) <= kMeetingDistance)
+            return;
+        if ((low.gap > 0) == (high.gap > 0)) {
+            // Two crossings show as a gap of the other sign in the middle; a rising and a
+            // falling piece cross once at most.
+            if (pair_.a.rising != pair_.b.rising || !CutAt((low.level + high.level) / 2, middle) ||
+                (middle.gap > 0) == (low.gap > 0))
+                return;
+            Halve(low, middle);
+            Halve(middle, high);
+            return;
+        }
+        Halve(low, high);
+    }
+
+private:
+    // A level of the axis, the pieces' parameters there and the gap across the axis (A - B).
+    struct Cut {
+        double level = 0.0, tA = 0.0, tB = 0.0, gap = 0.0;
+        bool solved = true;  // tA and tB are set
+    };
+
+    // The crossing between two cuts whose gaps differ in sign, by halving the stretch.
+    void Halve(Cut low, Cut high)
+    {
+        // Halving: the gap changes sign between low and high.
+        for (int step = 0; step < 60 && std::fabs(high.level - low.level) > kHalvingEnd; ++step) {
+            Cut middle;
+            if (!CutAt((low.level + high.level) / 2, middle)) return;
+            ((middle.gap > 0) == (low.gap > 0) ? low : high) = middle;
+        }
+        Cut& met = std::fabs(low.gap) <= std::fabs(high.gap) ? low : high;
+        if (!met.solved && !CutAt(met.level, met)) return;
+        RecordUnlessAtBothEnds(pair_, met.tA, met.tB);
+    }
+
+    static constexpr double kHalvingEnd = 1e-4;
+    // How far inside the stretch, as a share of it, the side is read next to a shared point.
+    static constexpr double kNudge = 1e-3;
+
+    bool ParameterAt(const PathGeometry& g, const CurvePiece& piece, double level, double& t)
+    {
+        const double endL = alongX_ ? piece.xL : piece.yL, endR = alongX_ ? piece.xR : piece.yR;
+        if (level == endL) return t = piece.tL, true;
+        if (level == endR) return t = piece.tR, true;
+        LineIntoSegment(g, piece.segment, alongX_ ? level : 0.0, alongX_ ? 0.0 : level,
+                        alongX_ ? 0.0 : 1.0, alongX_ ? 1.0 : 0.0, true, pair_.roots);
+        t = FirstRootBetweenInclusive(piece.t0, piece.t1, pair_.roots);
+        return Picked(t);
+    }
+
+    // The cut at a level. With sideOnly, a level at an end of one piece whose other coordinate
+    // lies beyond the other piece's range by more than 1e-6 gives the gap's side from the
+    // ranges alone (a gap no larger than the true one, parameters unset).
+    bool CutAt(double level, Cut& cut, bool sideOnly = false)
+    {
+        cut.level = level;
+        cut.solved = true;
+        if (sideOnly) {
+            const auto side = [&](const CurvePiece& own, const CurvePiece& other, double sign) {
+                const double endL = alongX_ ? own.xL : own.yL, endR = alongX_ ? own.xR : own.yR;
+                if (level != endL && level != endR) return false;
+                const double v =
+                    level == endL ? (alongX_ ? own.yL : own.xL) : (alongX_ ? own.yR : own.xR);
+                const double lo = alongX_ ? std::min(other.yL, other.yR) : other.xL;
+                const double hi = alongX_ ? std::max(other.yL, other.yR) : other.xR;
+                const double beyond = v > hi ? v - hi : (v < lo ? v - lo : 0.0);
+                if (std::fabs(beyond) <= kMeetingDistance) return false;
+                cut.gap = sign * beyond;
+                cut.solved = false;
+                return true;
+            };
+            if (side(pair_.a, pair_.b, 1.0) || side(pair_.b, pair_.a, -1.0)) return true;
+        }
+        if (!ParameterAt(pair_.ga, pair_.a, level, cut.tA) ||
+            !ParameterAt(pair_.gb, pair_.b, level, cut.tB))
+            return false;
+        const Point p = PointOn(pair_.ga, pair_.a.segment, cut.tA);
+        const Point q = PointOn(pair_.gb, pair_.b.segment, cut.tB);
+        cut.gap = alongX_ ? p.y - q.y : p.x - q.x;
+        return std::isfinite(cut.gap);
+    }
+
+    bool SharedPoint(const Cut& cut) const
+    {
+        const double uA = pair_.a.segment + cut.tA, uB = pair_.b.segment + cut.tB;
+        return samePath_ &&
+               (IsApproxEqualWithin(uA, uB, kParameterGap) ||
+                (pair_.ga.closed &&
+                 IsApproxEqualWithin(std::fabs(uA - uB), pair_.ga.segmentCount, kParameterGap)));
+    }
+
+    PairSolve& pair_;
+    bool samePath_;
+    bool alongX_ = true;
+};
+
+// The triangle a piece lies in: its two ends and the corner of its box on the side it bulges
+// to (a piece is monotone in x and y and bends one way).
+struct Hull {
+    Point p[3];
+};
+
+Hull HullOf(const CurvePiece& c)
+{
+    // Bending up, the piece runs below its chord: rising, toward the lower right corner,
+    // falling, toward the lower left one; bending down, toward the upper left or right one.
+    const bool right = c.rising == c.bendsUp;
+    const double ylo = std::min(c.yL, c.yR), yhi = std::max(c.yL, c.yR);
+    const Point corner{right ? c.xR : c.xL, c.bendsUp ? ylo : yhi};
+    return {{{c.xL, c.yL}, {c.xR, c.yR}, corner}};
+}
+
+// Whether the two pieces' triangles come within `margin` of each other (separating axes: the
+// normals of the six sides).
+bool PieceHullsMeet(const CurvePiece& a, const CurvePiece& b, double margin)
+{
+    const Hull ha = HullOf(a), hb = HullOf(b);
+    for (const Hull* h : {&ha, &hb}) {
+        for (int e = 0; e < 3; ++e) {
+            const Point& u = h->p[e];
+            const Point& v = h->p[(e + 1) % 3];
+            const double nx = v.y - u.y, ny = u.x - v.x;
+            const double length = std::hypot(nx, ny);
+            if (!(length > 0)) continue;
+            double minA = HUGE_VAL, maxA = -HUGE_VAL, minB = HUGE_VAL, maxB = -HUGE_VAL;
+            for (int k = 0; k < 3; ++k) {
+                const double da = (ha.p[k].x * nx + ha.p[k].y * ny) / length;
+                const double db = (hb.p[k].x * nx + hb.p[k].y * ny) / length;
+                minA = std::min(minA, da), maxA = std::max(maxA, da);
+                minB = std::min(minB, db), maxB = std::max(maxB, db);
+            }
+            if (minB > maxA + margin || minA > maxB + margin) return false;
+        }
+    }
+    return true;
+}
+
+// The box test of two pieces: pieces of one path that follow each other must overlap by more
+// than 1e-6, others overlap or touch within 1e-6.
+bool PieceBoxesMeet(const CurvePiece& a, const CurvePiece& b, bool adjacent)
+{
+    const double boxA[4] = {a.xL, a.yL, a.xR, a.yR};
+    const double boxB[4] = {b.xL, b.yL, b.xR, b.yR};
+    return adjacent ? SegmentBoxesOverlap(boxA, boxB) : SegmentBoxesTouch(boxA, boxB);
+}
+
+}  // namespace
+
+std::vector<double> IntersectionSplitList(const PathGeometry& path)
+{
+    std::vector<double> raw;
+    RootList roots;
+    for (int i = 0; i < path.segmentCount; ++i) {
+        raw.push_back(i);
+        const double A = 3 * path.xCoef3[i], B = 2 * path.xCoef2[i], C = path.xCoef1[i];
+        const double D = 3 * path.yCoef3[i], E = 2 * path.yCoef2[i], F = path.yCoef1[i];
+        roots.clear();
+        SolvePolynomial(0.0, 0.0, A, B, C, roots);
+        SolvePolynomial(0.0, 0.0, D, E, F, roots);
+        SolvePolynomial(0.0, 0.0, A * E - B * D, 2 * (A * F - C * D), B * F - C * E, roots);
+        for (const std::complex<double>& r : roots)
+            if (IsApproxEqual(r.imag(), 0.0) && IsClearlyGreater(r.real(), 0.0) &&
+                IsClearlyLess(r.real(), 1.0))
+                raw.push_back(i + r.real());
+    }
+    raw.push_back(path.segmentCount);
+    std::sort(raw.begin(), raw.end());
+    std::vector<double> splits;
+    for (std::size_t k = 0; k < raw.size(); ++k) {
+        if (k > 0 && IsApproxEqualWithin(raw[k], raw[k - 1], kParameterGap)) continue;
+        splits.push_back(k > 0 && IsApproxInteger(raw[k]) ? std::floor(raw[k] + 0.1) : raw[k]);
+    }
+    return splits;
+}
+
+std::vector<CurvePiece> CurvePieces(const PathGeometry& path, const std::vector<double>& splits)
+{
+    std::vector<CurvePiece> pieces;
+    for (std::size_t k = 1; k < splits.size(); ++k) {
+        CurvePiece p;
+        p.segment = static_cast<int>(std::floor((splits[k - 1] + splits[k]) / 2));
+        p.t0 = splits[k - 1] - p.segment;
+        p.t1 = splits[k] - p.segment;
+        p.tm = (p.t0 + p.t1) / 2;
+        const bool t1Right = path.PointX(p.segment, p.t1) > path.PointX(p.segment, p.t0);
+        p.tL = t1Right ? p.t0 : p.t1;
+        p.tR = t1Right ? p.t1 : p.t0;
+        p.xL = path.PointX(p.segment, p.tL), p.yL = path.PointY(p.segment, p.tL);
+        p.xR = path.PointX(p.segment, p.tR), p.yR = path.PointY(p.segment, p.tR);
+        const double dx = path.DerivX(p.segment, p.tm), dy = path.DerivY(p.segment, p.tm);
+        const double ddx = path.SecondDerivX(p.segment, p.tm);
+        const double ddy = path.SecondDerivY(p.segment, p.tm);
+        p.rising = dx * dy > 0;
+        p.bendsUp = (dx * ddy - ddx * dy) * dx >= 0;
+        pieces.push_back(p);
+    }
+    return pieces;
+}
+
+PiecedPath MakePiecedPath(const PathGeometry& path)
+{
+    return {&path, CurvePieces(path, IntersectionSplitList(path))};
+}
+
+void IntersectPiecePair(const PiecedPath& first, int a, const PiecedPath& second, int b,
+                        bool samePath, SolvedSegmentPairs& solved,
+                        std::vector<IntersectionRecord>& records)
+{
+    const CurvePiece& pa = first.pieces[static_cast<std::size_t>(a)];
+    const CurvePiece& pb = second.pieces[static_cast<std::size_t>(b)];
+    const PathGeometry& ga = *first.path;
+    const PathGeometry& gb = *second.path;
+    const std::pair<int, int> segments{pa.segment, pb.segment};
+    if (solved.contains(segments)) return;
+    if (ga.IsStraightSegment(pa.segment) || gb.IsStraightSegment(pb.segment)) {
+        SolveStraightSegments(ga, pa.segment, gb, pb.segment, samePath, records);
+        solved.insert(segments);
+        return;
+    }
+    if (!PieceBoxesMeet(pa, pb, samePath && b == a + 1)) return;
+
+    // Pieces whose triangles lie apart cannot meet.
+    if (!PieceHullsMeet(pa, pb, kHullMargin)) return;
+    std::vector<IntersectionRecord> found;
+    PairSolve pair{ga, pa, gb, pb, found, {}};
+    if (pa.rising != pb.rising)
+        SolveCrossing(pair);
+    else if (pa.bendsUp != pb.bendsUp)
+        SolveOppositeBending(pair);
+    else
+        SolveSameBending(pair);
+    if (found.empty()) MissedMeeting(pair, samePath).Find();
+    if (found.empty()) return;
+    if (RunsAlong(ga, pa, gb, pb, pair.roots)) return;
+    // A meeting at an end of both pieces where the piece across that end runs along the other
+    // piece is where two curves lying on each other are cut into pieces: no meeting either.
+    const auto across = [&](const PiecedPath& path, int index, double t) -> const CurvePiece* {
+        const CurvePiece& piece = path.pieces[static_cast<std::size_t>(index)];
+        const int count = static_cast<int>(path.pieces.size());
+        int next = -1;
+        if (IsApproxEqualWithin(t, piece.t0, kParameterGap))
+            next = index > 0 ? index - 1 : (path.path->closed ? count - 1 : -1);
+        else if (IsApproxEqualWithin(t, piece.t1, kParameterGap))
+            next = index + 1 < count ? index + 1 : (path.path->closed ? 0 : -1);
+        return next < 0 ? nullptr : &path.pieces[static_cast<std::size_t>(next)];
+    };
+    for (const IntersectionRecord& r : found) {
+        const double tA = r.firstParameter - pa.segment, tB = r.secondParameter - pb.segment;
+        const CurvePiece* nextA = across(first, a, tA);
+        const CurvePiece* nextB = across(second, b, tB);
+        if (nextA != nullptr && nextB != nullptr &&
+            (RunsAlong(ga, *nextA, gb, pb, pair.roots) ||
+             RunsAlong(gb, *nextB, ga, pa, pair.roots)))
+            continue;
+        records.push_back(r);
+    }
+}
+
+void IntersectAnchors(const PathGeometry& first, const PathGeometry& second, bool samePath,
+                      std::vector<IntersectionRecord>& records)
+{
+    for (int a = 0; a < first.anchorCount; ++a) {
+        for (int b = samePath ? a + 1 : 0; b < second.anchorCount; ++b) {
+            if (IsApproxEqual(first.x0[a], second.x0[b]) &&
+                IsApproxEqual(first.y0[a], second.y0[b]))
+                records.push_back(
+                    {first.x0[a], first.y0[a], static_cast<double>(a), static_cast<double>(b)});
+        }
+    }
+}
+
+namespace {
+
+// A piece or an anchor in the sweep: its path, its index there, and its box.
+struct SweepItem {
+    int path = 0;
+    int index = 0;
+    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+};
+
+// The pairs of items whose boxes, widened by slack, meet: each pair once, the item of the
+// smaller (path, index) first. The items are sorted by x and swept band by band of y: an item
+// takes part in every band its box reaches, and a pair is visited in the band of the higher of
+// its two lower edges, which both boxes reach.
+template <typename Visit>
+void SweepPairs(std::vector<SweepItem>& items, double slack, Visit visit)
+{
+    if (items.empty()) return;
+    std::sort(items.begin(), items.end(),
+              [](const SweepItem& l, const SweepItem& r) { return l.xmin < r.xmin; });
+    double bottom = items[0].ymin, top = items[0].ymax, heights = 0.0;
+    for (const SweepItem& item : items) {
+        bottom = std::min(bottom, item.ymin);
+        top = std::max(top, item.ymax);
+        heights += item.ymax - item.ymin;
+    }
+    // Bands twice as high as the average box, at most 1,024 of them.
+    const double height =
+        std::max({2 * heights / static_cast<double>(items.size()), (top - bottom) / 1024, 1e-3});
+    const auto bandOf = [&](double y) {
+        return static_cast<std::size_t>(std::clamp((y - bottom) / height, 0.0, 1024.0));
+    };
+    // The members of each band, in x order: band b holds members[start[b] .. start[b + 1]).
+    const std::size_t bandCount = bandOf(top + slack) + 1;
+    std::vector<std::size_t> start(bandCount + 1, 0);
+    for (const SweepItem& item : items)
+        for (std::size_t b = bandOf(item.ymin - slack); b <= bandOf(item.ymax + slack); ++b)
+            ++start[b + 1];
+    for (std::size_t b = 0; b < bandCount; ++b) start[b + 1] += start[b];
+    // Copies, so that a band's sweep reads its items one after another.
+    std::vector<SweepItem> members(start[bandCount]);
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    for (const SweepItem& item : items)
+        for (std::size_t b = bandOf(item.ymin - slack); b <= bandOf(item.ymax + slack); ++b)
+            members[fill[b]++] = item;
+    for (std::size_t band = 0; band < bandCount; ++band) {
+        const std::size_t end = start[band + 1];
+        for (std::size_t i = start[band]; i < end; ++i) {
+            const SweepItem& p = members[i];
+            for (std::size_t j = i + 1; j < end && members[j].xmin <= p.xmax + slack; ++j) {
+                const SweepItem& q = members[j];
+                if (q.ymin > p.ymax + slack || p.ymin > q.ymax + slack) continue;
+                if (bandOf(std::max(p.ymin, q.ymin) - slack) != band) continue;
+                if (std::tie(p.path, p.index) < std::tie(q.path, q.index))
+                    visit(p, q);
+                else
+                    visit(q, p);
+            }
+        }
+    }
+}
+
+// A visit of the pair loop: paths k <= l, pieces a and b.
+struct PieceVisit {
+    int k, l, a, b;
+    auto operator<=>(const PieceVisit&) const = default;
+};
+
+}  // namespace
+
+IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths)
+{
+    std::vector<PiecedPath> pieced;
+    pieced.reserve(paths.size());
+    for (const PathGeometry* g : paths) pieced.push_back(MakePiecedPath(*g));
+
+    // The first piece of each segment: a pair with a straight segment is solved at the first
+    // visit of its two segments.
+    std::vector<std::vector<int>> firstPiece(pieced.size());
+    std::vector<std::vector<bool>> straight(pieced.size());
+    std::vector<SweepItem> items;
+    std::size_t pieceCount = 0;
+    for (const PiecedPath& path : pieced) pieceCount += path.pieces.size();
+    items.reserve(pieceCount);
+    for (std::size_t k = 0; k < pieced.size(); ++k) {
+        const PiecedPath& path = pieced[k];
+        const auto segments = static_cast<std::size_t>(std::max(path.path->segmentCount, 0));
+        firstPiece[k].assign(segments, -1);
+        for (std::size_t i = 0; i < segments; ++i)
+            straight[k].push_back(path.path->IsStraightSegment(static_cast<int>(i)));
+        for (std::size_t a = 0; a < path.pieces.size(); ++a) {
+            const CurvePiece& p = path.pieces[a];
+            int& f = firstPiece[k][static_cast<std::size_t>(p.segment)];
+            if (f < 0) f = static_cast<int>(a);
+            items.push_back({static_cast<int>(k), static_cast<int>(a), p.xL, std::min(p.yL, p.yR),
+                             p.xR, std::max(p.yL, p.yR)});
+        }
+    }
+    const auto index = [](int i) { return static_cast<std::size_t>(i); };
+    std::vector<PieceVisit> visits;
+    SweepPairs(items, kSweepSlack, [&](const SweepItem& p, const SweepItem& q) {
+        PieceVisit v{p.path, q.path, p.index, q.index};
+        const int sa = pieced[index(v.k)].pieces[index(v.a)].segment;
+        const int sb = pieced[index(v.l)].pieces[index(v.b)].segment;
+        if (straight[index(v.k)][index(sa)] || straight[index(v.l)][index(sb)]) {
+            // A straight segment is one piece, never paired with itself.
+            if (v.k == v.l && sa == sb) return;
+            v.a = firstPiece[index(v.k)][index(sa)];
+            v.b = firstPiece[index(v.l)][index(sb)];
+        } else if (!PieceBoxesMeet(pieced[index(v.k)].pieces[index(v.a)],
+                                   pieced[index(v.l)].pieces[index(v.b)],
+                                   v.k == v.l && v.b == v.a + 1)) {
+            return;
+        }
+        visits.push_back(v);
+    });
+    std::sort(visits.begin(), visits.end());
+    visits.erase(std::unique(visits.begin(), visits.end()), visits.end());
+
+    IntersectionMap result;
+    SolvedSegmentPairs solved;
+    std::vector<IntersectionRecord> records;
+    const auto flush = [&](int k, int l) {
+        if (!records.empty()) result[{k, l}] = std::move(records);
+        records.clear();
+    };
+    for (std::size_t n = 0; n < visits.size(); ++n) {
+        const PieceVisit& v = visits[n];
+        if (n == 0 || v.k != visits[n - 1].k || v.l != visits[n - 1].l) solved.clear();
+        IntersectPiecePair(pieced[static_cast<std::size_t>(v.k)], v.a,
+                           pieced[static_cast<std::size_t>(v.l)], v.b, v.k == v.l, solved, records);
+        if (n + 1 == visits.size() || visits[n + 1].k != v.k || visits[n + 1].l != v.l)
+            flush(v.k, v.l);
+    }
+
+    // Coinciding anchors, after the curve records of their pair.
+    struct AnchorAt {
+        double x, y;
+        int path, anchor;
+    };
+    std::vector<AnchorAt> anchors;
+    for (std::size_t k = 0; k < paths.size(); ++k)
+        for (int a = 0; a < paths[k]->anchorCount; ++a)
+            anchors.push_back({paths[k]->x0[a], paths[k]->y0[a], static_cast<int>(k), a});
+    std::sort(anchors.begin(), anchors.end(),
+              [](const AnchorAt& l, const AnchorAt& r) { return l.x < r.x; });
+    std::vector<PieceVisit> meetings;
+    for (std::size_t i = 0; i < anchors.size(); ++i) {
+        for (std::size_t j = i + 1;
+             j < anchors.size() && anchors[j].x - anchors[i].x <= 2 * kTolerance; ++j) {
+            const AnchorAt& p = anchors[i];
+            const AnchorAt& q = anchors[j];
+            if (std::tie(p.path, p.anchor) < std::tie(q.path, q.anchor))
+                meetings.push_back({p.path, q.path, p.anchor, q.anchor});
+            else
+                meetings.push_back({q.path, p.path, q.anchor, p.anchor});
+        }
+    }
+    std::sort(meetings.begin(), meetings.end());
+    for (const PieceVisit& m : meetings) {
+        const PathGeometry& gi = *paths[static_cast<std::size_t>(m.k)];
+        const PathGeometry& gj = *paths[static_cast<std::size_t>(m.l)];
+        if (IsApproxEqual(gi.x0[m.a], gj.x0[m.b]) && IsApproxEqual(gi.y0[m.a], gj.y0[m.b]))
+            result[{m.k, m.l}].push_back(
+                {gi.x0[m.a], gi.y0[m.a], static_cast<double>(m.a), static_cast<double>(m.b)});
+    }
+    return result;
+}
+
+std::vector<ArtworkPoint> DistinctIntersectionPoints(const IntersectionMap& records)
+{
+    std::vector<ArtworkPoint> points;
+    for (const auto& [pair, list] : records)
+        for (const IntersectionRecord& r : list) points.push_back({r.x, r.y});
+    // Each point is compared with the points near it in x, found through an order by x.
+    std::vector<std::size_t> order(points.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t l, std::size_t r) { return points[l].x < points[r].x; });
+    std::vector<bool> repeated(points.size(), false);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        for (std::size_t j = i + 1;
+             j < order.size() && points[order[j]].x - points[order[i]].x <= kMeetingDistance; ++j) {
+            const ArtworkPoint& p = points[order[i]];
+            const ArtworkPoint& q = points[order[j]];
+            if (std::hypot(p.x - q.x, p.y - q.y) <= kMeetingDistance)
+                repeated[std::max(order[i], order[j])] = true;
+        }
+    }
+    std::vector<ArtworkPoint> distinct;
+    for (std::size_t k = 0; k < points.size(); ++k)
+        if (!repeated[k]) distinct.push_back(points[k]);
+    return distinct;
+}

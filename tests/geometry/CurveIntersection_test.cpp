@@ -1,0 +1,590 @@
+// Meetings of paths with one another and with themselves: hand-made cases for each solver and
+// rule, the sweep against the plain pair loop, and seeded corpora against a reference of our own
+// (subdivision of the control polygons, then Newton's method).
+
+#include "geometry/CurveIntersection.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "PathFixtures.h"
+
+namespace {
+
+using fixtures::Anchor;
+using fixtures::ClosedPath;
+using fixtures::Corner;
+using fixtures::OpenPath;
+
+std::vector<Anchor> Corners(const std::vector<std::pair<double, double>>& points)
+{
+    std::vector<Anchor> anchors;
+    for (const auto& [x, y] : points) anchors.push_back(Corner(x, y));
+    return anchors;
+}
+
+// One cubic segment from a quadratic Bezier: the parabola arc it draws.
+std::vector<Anchor> Quadratic(double x0, double y0, double qx, double qy, double x2, double y2)
+{
+    return {{x0, y0, x0, y0, x0 + 2 * (qx - x0) / 3, y0 + 2 * (qy - y0) / 3},
+            {x2, y2, x2 + 2 * (qx - x2) / 3, y2 + 2 * (qy - y2) / 3, x2, y2}};
+}
+
+IntersectionMap Search(const std::vector<const PathGeometry*>& paths)
+{
+    return FindPathIntersections(paths);
+}
+
+double Distance(double x0, double y0, double x1, double y1) { return std::hypot(x1 - x0, y1 - y0); }
+
+// Every record lies within 1e-6 pt of the points at its parameters on both paths.
+void ExpectOnBothPaths(const std::vector<const PathGeometry*>& paths, const IntersectionMap& found,
+                       const std::string& where)
+{
+    for (const auto& [pair, records] : found) {
+        const PathGeometry& first = *paths[static_cast<std::size_t>(pair.first)];
+        const PathGeometry& second = *paths[static_cast<std::size_t>(pair.second)];
+        for (const IntersectionRecord& r : records) {
+            EXPECT_LE(Distance(r.x, r.y, first.PointXAt(r.firstParameter),
+                               first.PointYAt(r.firstParameter)),
+                      1e-6)
+                << where << ": pair " << pair.first << "-" << pair.second << " at " << r.x << ", "
+                << r.y;
+            EXPECT_LE(Distance(r.x, r.y, second.PointXAt(r.secondParameter),
+                               second.PointYAt(r.secondParameter)),
+                      1e-6)
+                << where << ": pair " << pair.first << "-" << pair.second << " at " << r.x << ", "
+                << r.y;
+        }
+    }
+}
+
+TEST(CurveIntersection, SplitListsCutAtTurnsAndInflections)
+{
+    // An S-shaped segment: y' vanishes twice, the bending changes once between; x is monotone.
+    const PathGeometry s =
+        OpenPath({{0, -100, 0, -100, 100, 300}, {300, 100, 200, -300, 300, 100}});
+    const std::vector<double> splits = IntersectionSplitList(s);
+    ASSERT_EQ(splits.size(), 5u);
+    EXPECT_EQ(splits.front(), 0.0);
+    EXPECT_EQ(splits.back(), 1.0);
+    EXPECT_NEAR(s.DerivY(0, splits[1]), 0.0, 1e-6);
+    EXPECT_NEAR(splits[2], 0.5, 1e-12);  // the inflection, by symmetry
+    EXPECT_NEAR(s.DerivY(0, splits[3]), 0.0, 1e-6);
+    const std::vector<CurvePiece> pieces = CurvePieces(s, splits);
+    ASSERT_EQ(pieces.size(), 4u);
+    const bool rising[] = {true, false, false, true};
+    const bool bendsUp[] = {false, false, true, true};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(pieces[k].rising, rising[k]) << k;
+        EXPECT_EQ(pieces[k].bendsUp, bendsUp[k]) << k;
+        EXPECT_LT(pieces[k].xL, pieces[k].xR) << k;
+    }
+    // Straight segments and anchors: one piece per segment, ends at whole parameters.
+    const PathGeometry polyline = OpenPath(Corners({{0, 0}, {100, 0}, {100, 100}}));
+    EXPECT_EQ(IntersectionSplitList(polyline), (std::vector<double>{0, 1, 2}));
+    // A vertical piece has its t1 end on the left.
+    const std::vector<CurvePiece> vertical = CurvePieces(polyline, {1, 2});
+    EXPECT_EQ(vertical[0].tL, 1.0);
+    EXPECT_EQ(vertical[0].tR, 0.0);
+}
+
+TEST(CurveIntersection, MeetingsOfHandMadePaths)
+{
+    const double root = std::sqrt(1000.0), half = std::sqrt(500.0), s15 = 30 * std::sqrt(15.0);
+    struct Case {
+        const char* name;
+        std::vector<PathGeometry> paths;
+        // (pair, x, y) of each record expected, in order.
+        std::vector<std::tuple<std::pair<int, int>, double, double>> records;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"two straight segments that cross",
+                     [] {
+                         std::vector<PathGeometry> p;
+                         p.push_back(OpenPath(Corners({{0, 0}, {100, 100}})));
+                         p.push_back(OpenPath(Corners({{0, 100}, {100, 0}})));
+                         return p;
+                     }(),
+                     {{{0, 1}, 50, 50}}});
+    cases.push_back({"straight segments of one path that are not consecutive",
+                     [] {
+                         std::vector<PathGeometry> p;
+                         p.push_back(OpenPath(Corners({{0, 0}, {100, 100}, {100, 0}, {0, 100}})));
+                         return p;
+                     }(),
+                     {{{0, 0}, 50, 50}}});
+    cases.push_back(
+        {"an S-curve across a straight segment, solved once as a whole",
+         [] {
+             std::vector<PathGeometry> p;
+             p.push_back(OpenPath({{0, -100, 0, -100, 100, 300}, {300, 100, 200, -300, 300, 100}}));
+             p.push_back(OpenPath(Corners({{-10, 0}, {310, 0}})));
+             return p;
+         }(),
+         // In the order of the line's roots on the curve: largest first.
+         {{{0, 1}, 150 + s15, 0}, {{0, 1}, 150, 0}, {{0, 1}, 150 - s15, 0}}});
+    cases.push_back({"two rising arcs bending opposite ways meet twice",
+                     [] {
+                         std::vector<PathGeometry> p;
+                         p.push_back(OpenPath(Quadratic(0, 0, 50, 0, 100, 100)));
+                         p.push_back(OpenPath(Quadratic(0, -30, 50, 70, 100, 70)));
+                         return p;
+                     }(),
+                     {{{0, 1}, 50 - root, (50 - root) * (50 - root) / 100},
+                      {{0, 1}, 50 + root, (50 + root) * (50 + root) / 100}}});
+    cases.push_back({"two rising arcs bending the same way meet twice, from left to right",
+                     [] {
+                         std::vector<PathGeometry> p;
+                         p.push_back(OpenPath(Quadratic(0, 0, 50, 0, 100, 100)));
+                         p.push_back(OpenPath(Quadratic(26, 7.52, 63, 9, 100, 120)));
+                         return p;
+                     }(),
+                     {{{0, 1}, 50 - half, (50 - half) * (50 - half) / 100},
+                      {{0, 1}, 50 + half, (50 + half) * (50 + half) / 100}}});
+    cases.push_back({"a rising and a falling arc whose boxes overlap but which do not meet",
+                     [] {
+                         std::vector<PathGeometry> p;
+                         p.push_back(OpenPath(Quadratic(0, 0, 50, 0, 100, 100)));
+                         p.push_back(OpenPath(Quadratic(60, 30, 80, 22, 100, 10)));
+                         return p;
+                     }(),
+                     {}});
+    cases.push_back({"end anchors on each other: one record by the anchor rule",
+                     [] {
+                         std::vector<PathGeometry> p;
+                         p.push_back(OpenPath(Quadratic(0, 0, 50, 100, 100, 50)));
+                         p.push_back(OpenPath(Quadratic(100, 50 + 5e-8, 150, 100, 200, 0)));
+                         return p;
+                     }(),
+                     {{{0, 1}, 100, 50}}});
+    cases.push_back({"an open path closed by hand",
+                     [] {
+                         std::vector<PathGeometry> p;
+                         p.push_back(OpenPath(Corners({{0, 0}, {100, 0}, {50, 80}, {0, 0}})));
+                         return p;
+                     }(),
+                     {{{0, 0}, 0, 0}}});
+    cases.push_back({"one curve twice: only its anchors meet",
+                     [] {
+                         std::vector<PathGeometry> p;
+                         p.push_back(OpenPath(fixtures::Wiggle()));
+                         p.push_back(OpenPath(fixtures::Wiggle()));
+                         return p;
+                     }(),
+                     {{{0, 1}, 0, 0}, {{0, 1}, 100, 50}, {{0, 1}, 200, 0}, {{0, 1}, 300, 60}}});
+    cases.push_back(
+        {"curves lying on one slanted line, overlapping in part",
+         [] {
+             std::vector<PathGeometry> p;
+             p.push_back(OpenPath(fixtures::Thirds({{0, 0}, {300, 700}})));
+             p.push_back(OpenPath(fixtures::Thirds({{100, 700.0 / 3}, {400, 2800.0 / 3}})));
+             return p;
+         }(),
+         {}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<const PathGeometry*> paths;
+        for (const PathGeometry& g : c.paths) paths.push_back(&g);
+        const IntersectionMap found = Search(paths);
+        std::vector<std::tuple<std::pair<int, int>, double, double>> got;
+        for (const auto& [pair, records] : found)
+            for (const IntersectionRecord& r : records) got.emplace_back(pair, r.x, r.y);
+        ASSERT_EQ(got.size(), c.records.size());
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            EXPECT_EQ(std::get<0>(got[k]), std::get<0>(c.records[k])) << k;
+            EXPECT_NEAR(std::get<1>(got[k]), std::get<1>(c.records[k]), 1e-6) << k;
+            EXPECT_NEAR(std::get<2>(got[k]), std::get<2>(c.records[k]), 1e-6) << k;
+        }
+        ExpectOnBothPaths(paths, found, c.name);
+    }
+}
+
+TEST(CurveIntersection, AnchorRecordsCarryAnchorIndicesAfterTheCurveRecords)
+{
+    // A closed bow tie of curves: segments 0 and 2 cross once, on the mirror line x = 100; the
+    // anchors shared by consecutive segments give nothing. A second path starts on anchor 2.
+    const PathGeometry tie = ClosedPath({{0, 0, 0, 0, 60, 20},
+                                         {200, 100, 140, 80, 200, 100},
+                                         {200, 0, 200, 0, 140, 20},
+                                         {0, 100, 60, 80, 0, 100}});
+    const PathGeometry tail = OpenPath(Corners({{200, 0}, {300, -50}}));
+    const std::vector<const PathGeometry*> paths = {&tie, &tail};
+    const IntersectionMap found = Search(paths);
+    ASSERT_EQ(found.size(), 2u);
+    // The crossing is the inflection of both segments, where each is cut into two pieces: it is
+    // found from several piece pairs, and gives one dot.
+    for (const IntersectionRecord& r : found.at({0, 0})) {
+        EXPECT_NEAR(r.x, 100, 1e-6);
+        EXPECT_EQ(std::floor(r.firstParameter), 0);
+        EXPECT_EQ(std::floor(r.secondParameter), 2);
+    }
+    EXPECT_EQ(DistinctIntersectionPoints(found).size(), 2u);
+    const std::vector<IntersectionRecord>& across = found.at({0, 1});
+    ASSERT_EQ(across.size(), 1u);
+    EXPECT_EQ(across[0].firstParameter, 2);
+    EXPECT_EQ(across[0].secondParameter, 0);
+    ExpectOnBothPaths(paths, found, "bow tie");
+}
+
+TEST(CurveIntersection, DistinctPointsDropRepeatsOfAnyEarlierRecord)
+{
+    IntersectionMap records;
+    records[{0, 0}] = {{10, 10, 0, 1}, {10 + 4e-7, 10, 0, 1}, {20, 20, 0, 1}};
+    records[{0, 1}] = {{10, 10 + 9e-7, 0, 0}, {10, 10 + 2e-6, 0, 0}};
+    records[{1, 1}] = {{20 - 1e-7, 20 + 1e-7, 0, 0}, {30, 30, 0, 0}};
+    const std::vector<ArtworkPoint> points = DistinctIntersectionPoints(records);
+    ASSERT_EQ(points.size(), 4u);
+    const ArtworkPoint expected[] = {{10, 10}, {20, 20}, {10, 10 + 2e-6}, {30, 30}};
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(points[k].x, expected[k].x) << k;
+        EXPECT_EQ(points[k].y, expected[k].y) << k;
+    }
+}
+
+// A random path of `segments` cubics with every control point in the box [0, size]^2, some of
+// its segments straight when straightShare > 0.
+PathGeometry RandomPath(std::mt19937_64& random, int segments, double size, double straightShare)
+{
+    std::uniform_real_distribution<double> coordinate(0, size), unit(0, 1);
+    std::vector<Anchor> anchors;
+    for (int k = 0; k <= segments; ++k)
+        anchors.push_back({coordinate(random), coordinate(random), coordinate(random),
+                           coordinate(random), coordinate(random), coordinate(random)});
+    for (int k = 0; k < segments; ++k) {
+        if (unit(random) >= straightShare) continue;
+        Anchor& a = anchors[static_cast<std::size_t>(k)];
+        Anchor& b = anchors[static_cast<std::size_t>(k + 1)];
+        a.outX = a.x, a.outY = a.y, b.inX = b.x, b.inY = b.y;
+    }
+    return OpenPath(anchors);
+}
+
+TEST(CurveIntersection, TheSweepVisitsPairsLikeThePlainLoop)
+{
+    std::mt19937_64 random(20261215);
+    for (int selection = 0; selection < 40; ++selection) {
+        std::vector<PathGeometry> owned;
+        for (int p = 0; p < 5; ++p) owned.push_back(RandomPath(random, 6, 400, 0.3));
+        std::vector<const PathGeometry*> paths;
+        for (const PathGeometry& g : owned) paths.push_back(&g);
+
+        IntersectionMap plain;
+        std::vector<PiecedPath> pieced;
+        for (const PathGeometry* g : paths) pieced.push_back(MakePiecedPath(*g));
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            for (std::size_t l = k; l < paths.size(); ++l) {
+                SolvedSegmentPairs solved;
+                std::vector<IntersectionRecord> records;
+                const int na = static_cast<int>(pieced[k].pieces.size());
+                const int nb = static_cast<int>(pieced[l].pieces.size());
+                for (int a = 0; a < na; ++a)
+                    for (int b = k == l ? a + 1 : 0; b < nb; ++b)
+                        IntersectPiecePair(pieced[k], a, pieced[l], b, k == l, solved, records);
+                IntersectAnchors(*paths[k], *paths[l], k == l, records);
+                if (!records.empty()) plain[{static_cast<int>(k), static_cast<int>(l)}] = records;
+            }
+        }
+        const IntersectionMap swept = Search(paths);
+        ASSERT_EQ(swept.size(), plain.size()) << "selection " << selection;
+        for (const auto& [pair, records] : plain) {
+            const std::vector<IntersectionRecord>& other = swept.at(pair);
+            ASSERT_EQ(other.size(), records.size()) << "selection " << selection;
+            for (std::size_t k = 0; k < records.size(); ++k) {
+                EXPECT_EQ(other[k].x, records[k].x);
+                EXPECT_EQ(other[k].y, records[k].y);
+                EXPECT_EQ(other[k].firstParameter, records[k].firstParameter);
+                EXPECT_EQ(other[k].secondParameter, records[k].secondParameter);
+            }
+        }
+    }
+}
+
+// ---- The reference: subdivision of the control polygons until each lies within 1e-3 pt of
+// its chord, chord crossings refined by Newton's method on the whole segments to 1e-12.
+
+struct Bezier {
+    double x[4], y[4];
+    double t0, t1;  // range on the segment
+};
+
+Bezier SegmentBezier(const PathGeometry& g, int i)
+{
+    return {{g.x0[i], g.x1[i], g.x2[i], g.x3[i]}, {g.y0[i], g.y1[i], g.y2[i], g.y3[i]}, 0, 1};
+}
+
+void Halve(const Bezier& b, Bezier& left, Bezier& right)
+{
+    const auto split = [](const double* v, double* l, double* r) {
+        const double a = (v[0] + v[1]) / 2, m = (v[1] + v[2]) / 2, c = (v[2] + v[3]) / 2;
+        const double ab = (a + m) / 2, bc = (m + c) / 2, mid = (ab + bc) / 2;
+        l[0] = v[0], l[1] = a, l[2] = ab, l[3] = mid;
+        r[0] = mid, r[1] = bc, r[2] = c, r[3] = v[3];
+    };
+    split(b.x, left.x, right.x);
+    split(b.y, left.y, right.y);
+    const double mid = (b.t0 + b.t1) / 2;
+    left.t0 = b.t0, left.t1 = mid, right.t0 = mid, right.t1 = b.t1;
+}
+
+// Both handles within 1e-3 pt of the chord (of the start point when the chord is shorter).
+bool Flat(const Bezier& b)
+{
+    const double cx = b.x[3] - b.x[0], cy = b.y[3] - b.y[0];
+    const double length = std::hypot(cx, cy);
+    for (int k = 1; k < 3; ++k) {
+        const double dx = b.x[k] - b.x[0], dy = b.y[k] - b.y[0];
+        const double off =
+            length > 1e-3 ? std::fabs(cx * dy - cy * dx) / length : std::hypot(dx, dy);
+        if (off > 1e-3) return false;
+    }
+    return true;
+}
+
+struct Box {
+    double xmin, ymin, xmax, ymax;
+};
+
+Box ControlBox(const Bezier& b)
+{
+    return {*std::min_element(b.x, b.x + 4), *std::min_element(b.y, b.y + 4),
+            *std::max_element(b.x, b.x + 4), *std::max_element(b.y, b.y + 4)};
+}
+
+struct ReferenceMeeting {
+    double uA, uB;  // global parameters
+    double x, y;
+    double angle;  // between the tangents, degrees in [0, 90]
+};
+
+class Reference {
+public:
+    Reference(const PathGeometry& a, int sa, const PathGeometry& b, int sb,
+              std::vector<ReferenceMeeting>& out)
+        : a_(a), sa_(sa), b_(b), sb_(sb), out_(out)
+    {}
+
+    void Pair(const Bezier& p, const Bezier& q, int depth)
+    {
+        const Box bp = ControlBox(p), bq = ControlBox(q);
+        if (bp.xmin > bq.xmax || bq.xmin > bp.xmax || bp.ymin > bq.ymax || bq.ymin > bp.ymax)
+            return;
+        const double sp = std::max(bp.xmax - bp.xmin, bp.ymax - bp.ymin);
+        const double sq = std::max(bq.xmax - bq.xmin, bq.ymax - bq.ymin);
+        if ((Flat(p) && Flat(q)) || depth > 50) {
+            Refine(p, q);
+            return;
+        }
+        Bezier l, r;
+        if (sp >= sq) {
+            Halve(p, l, r);
+            Pair(l, q, depth + 1);
+            Pair(r, q, depth + 1);
+        } else {
+            Halve(q, l, r);
+            Pair(p, l, depth + 1);
+            Pair(p, r, depth + 1);
+        }
+    }
+
+    // A segment against itself: its halves against each other, and each against itself.
+    void Self(const Bezier& p, int depth)
+    {
+        if (Flat(p) || depth > 50) return;
+        Bezier l, r;
+        Halve(p, l, r);
+        Self(l, depth + 1);
+        Self(r, depth + 1);
+        Pair(l, r, depth + 1);
+    }
+
+private:
+    void Refine(const Bezier& p, const Bezier& q)
+    {
+        // The chords' crossing as the start; chords that do not cross (or run parallel) give
+        // nothing.
+        const double ax = p.x[3] - p.x[0], ay = p.y[3] - p.y[0];
+        const double bx = q.x[3] - q.x[0], by = q.y[3] - q.y[0];
+        const double det = ax * by - ay * bx;
+        if (det == 0) return;
+        const double dx = q.x[0] - p.x[0], dy = q.y[0] - p.y[0];
+        const double u = (dx * by - dy * bx) / det, v = (dx * ay - dy * ax) / det;
+        if (u < -0.1 || u > 1.1 || v < -0.1 || v > 1.1) return;
+        double tA = p.t0 + u * (p.t1 - p.t0), tB = q.t0 + v * (q.t1 - q.t0);
+        for (int step = 0; step < 60; ++step) {
+            const double px = a_.PointX(sa_, tA), py = a_.PointY(sa_, tA);
+            const double qx = b_.PointX(sb_, tB), qy = b_.PointY(sb_, tB);
+            const double dax = a_.DerivX(sa_, tA), day = a_.DerivY(sa_, tA);
+            const double dbx = b_.DerivX(sb_, tB), dby = b_.DerivY(sb_, tB);
+            const double d = dbx * day - dax * dby;
+            if (d == 0) return;
+            const double ex = px - qx, ey = py - qy;
+            const double stepA = (-dby * ex + dbx * ey) / d, stepB = (-day * ex + dax * ey) / d;
+            tA -= stepA, tB -= stepB;
+            if (std::fabs(stepA) < 1e-12 && std::fabs(stepB) < 1e-12) break;
+        }
+        if (!(tA >= -1e-9 && tA <= 1 + 1e-9 && tB >= -1e-9 && tB <= 1 + 1e-9)) return;
+        const double px = a_.PointX(sa_, tA), py = a_.PointY(sa_, tA);
+        if (Distance(px, py, b_.PointX(sb_, tB), b_.PointY(sb_, tB)) > 1e-9) return;
+        const double dax = a_.DerivX(sa_, tA), day = a_.DerivY(sa_, tA);
+        const double dbx = b_.DerivX(sb_, tB), dby = b_.DerivY(sb_, tB);
+        const double cosine =
+            std::fabs(dax * dbx + day * dby) / (std::hypot(dax, day) * std::hypot(dbx, dby));
+        out_.push_back({sa_ + tA, sb_ + tB, px, py,
+                        std::acos(std::min(1.0, cosine)) * 180 / 3.14159265358979});
+    }
+
+    const PathGeometry& a_;
+    int sa_;
+    const PathGeometry& b_;
+    int sb_;
+    std::vector<ReferenceMeeting>& out_;
+};
+
+// The reference meetings of two paths (or of one path with itself, without the trivial
+// meeting of a point with itself).
+std::vector<ReferenceMeeting> ReferenceMeetings(const PathGeometry& a, const PathGeometry& b,
+                                                bool samePath)
+{
+    std::vector<ReferenceMeeting> found;
+    for (int i = 0; i < a.segmentCount; ++i) {
+        for (int j = samePath ? i : 0; j < b.segmentCount; ++j) {
+            Reference r(a, i, b, j, found);
+            if (samePath && i == j)
+                r.Self(SegmentBezier(a, i), 0);
+            else
+                r.Pair(SegmentBezier(a, i), SegmentBezier(b, j), 0);
+        }
+    }
+    std::vector<ReferenceMeeting> distinct;
+    for (const ReferenceMeeting& m : found)
+        if (std::none_of(distinct.begin(), distinct.end(), [&](const ReferenceMeeting& d) {
+                return std::fabs(d.uA - m.uA) < 1e-7 && std::fabs(d.uB - m.uB) < 1e-7;
+            }))
+            distinct.push_back(m);
+    found = distinct;
+    if (samePath)
+        std::erase_if(found, [&](const ReferenceMeeting& m) {
+            const double gap = std::fabs(m.uA - m.uB);
+            return gap < 1e-6 || (a.closed && std::fabs(gap - a.segmentCount) < 1e-6);
+        });
+    return found;
+}
+
+struct CorpusResult {
+    int meetings = 0;
+    int missed = 0;
+};
+
+// Runs the search on the paths and holds it against the reference: every record on both of its
+// paths, no two dots within 1e-6 pt, a dot within 1e-4 pt of every reference meeting whose
+// tangents differ by 1 degree or more.
+CorpusResult CheckAgainstReference(const std::vector<const PathGeometry*>& paths,
+                                   const std::string& where)
+{
+    const IntersectionMap found = Search(paths);
+    ExpectOnBothPaths(paths, found, where);
+    const std::vector<ArtworkPoint> dots = DistinctIntersectionPoints(found);
+    for (std::size_t i = 0; i < dots.size(); ++i)
+        for (std::size_t j = i + 1; j < dots.size(); ++j)
+            EXPECT_GT(Distance(dots[i].x, dots[i].y, dots[j].x, dots[j].y), 1e-6) << where;
+    CorpusResult result;
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        for (std::size_t l = k; l < paths.size(); ++l) {
+            for (const ReferenceMeeting& m : ReferenceMeetings(*paths[k], *paths[l], k == l)) {
+                if (m.angle < 1) continue;
+                ++result.meetings;
+                const bool dot = std::any_of(dots.begin(), dots.end(), [&](const ArtworkPoint& d) {
+                    return Distance(d.x, d.y, m.x, m.y) <= 1e-4;
+                });
+                if (!dot) {
+                    ++result.missed;
+                    ADD_FAILURE() << where << ": no dot at " << m.x << ", " << m.y << " (paths "
+                                  << k << " at " << m.uA << ", " << l << " at " << m.uB
+                                  << ", angle " << m.angle << ")";
+                }
+            }
+        }
+    }
+    return result;
+}
+
+TEST(CurveIntersection, RandomPathsAgainstTheReference)
+{
+    // 1,000 paths of 10 cubics in a 1,000-pt box, searched two at a time (each with itself and
+    // with the other).
+    std::mt19937_64 random(20261216);
+    CorpusResult total;
+    for (int selection = 0; selection < 500; ++selection) {
+        const PathGeometry a = RandomPath(random, 10, 1000, 0);
+        const PathGeometry b = RandomPath(random, 10, 1000, 0);
+        const CorpusResult r = CheckAgainstReference(
+            {&a, &b}, "seed 20261216, selection " + std::to_string(selection));
+        total.meetings += r.meetings;
+        total.missed += r.missed;
+        if (total.missed > 20) break;
+    }
+    EXPECT_GT(total.meetings, 10000);
+}
+
+TEST(CurveIntersection, GrazingCornerAndEndCasesAgainstTheReference)
+{
+    const double k = 0.5522847498307936;  // handles of a quarter circle
+    const auto circle = [k](double cx, double cy, double r) {
+        return ClosedPath({{cx + r, cy, cx + r, cy - k * r, cx + r, cy + k * r},
+                           {cx, cy + r, cx + k * r, cy + r, cx - k * r, cy + r},
+                           {cx - r, cy, cx - r, cy + k * r, cx - r, cy - k * r},
+                           {cx, cy - r, cx - k * r, cy - r, cx + k * r, cy - r}});
+    };
+    struct Case {
+        const char* name;
+        std::vector<PathGeometry> paths;
+        int dots;  // distinct dots expected, -1 when only the reference decides
+    };
+    std::vector<Case> cases;
+    const auto make = [](auto... paths) {
+        std::vector<PathGeometry> p;
+        (p.push_back(std::move(paths)), ...);
+        return p;
+    };
+    cases.push_back({"two circles touching from outside (grazing)",
+                     make(circle(0, 0, 100), circle(200, 0, 100)), -1});
+    cases.push_back({"a circle grazed by a line at its top",
+                     make(circle(0, 0, 100), OpenPath(Corners({{-200, 100}, {200, 100}}))), -1});
+    cases.push_back({"a corner of a polyline on a curve",
+                     make(OpenPath(Quadratic(0, 0, 50, 100, 100, 0)),
+                          OpenPath(Corners({{20, 100}, {50, 50}, {80, 100}}))),
+                     1});
+    cases.push_back({"an anchor on the other curve",
+                     make(OpenPath(Quadratic(0, 0, 50, 100, 100, 0)),
+                          OpenPath({{50, 50, 50, 50, 50, 80}, {150, 50, 120, 20, 150, 50}})),
+                     1});
+    cases.push_back({"a crossing at a piece end (the arc's top)",
+                     make(OpenPath(Quadratic(0, 0, 50, 100, 100, 0)),
+                          OpenPath(fixtures::Thirds({{50, 0}, {50, 100}}))),
+                     1});
+    cases.push_back({"two corner anchors of curves on each other",
+                     make(OpenPath({{0, 0, 0, 0, 30, 40}, {100, 50, 70, 60, 100, 50}}),
+                          OpenPath({{100, 50, 100, 50, 130, 90}, {200, 0, 170, 20, 200, 0}})),
+                     1});
+    cases.push_back(
+        {"circles crossing at a shallow angle", make(circle(0, 0, 100), circle(199.5, 0, 100)), 2});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<const PathGeometry*> paths;
+        for (const PathGeometry& g : c.paths) paths.push_back(&g);
+        CheckAgainstReference(paths, c.name);
+        if (c.dots >= 0) {
+            EXPECT_EQ(DistinctIntersectionPoints(Search(paths)).size(),
+                      static_cast<std::size_t>(c.dots));
+        }
+    }
+}
+
+}  // namespace
