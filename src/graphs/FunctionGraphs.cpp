@@ -251,17 +251,10 @@ StyleWord GraphStyle(int32_t commit, int32_t styleSlot)
            (static_cast<StyleWord>(styleSlot) & 0x3Fu);
 }
 
-// A fitted path (x, y interleaved, document points) as entries of the figure list, split into
-// consecutive paths that share their end anchors when it is longer than a host path holds.
-struct FittedPath {
-    std::vector<double> anchors;
-    std::vector<double> inHandles;
-    std::vector<double> outHandles;
+}  // namespace
 
-    std::size_t Points() const { return anchors.size() / 2; }
-};
-
-void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style)
+void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style,
+                   const RgbColor& stroke)
 {
     const std::size_t points = path.Points();
     std::size_t first = 0;
@@ -279,10 +272,12 @@ void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style)
         if (cut)
             std::copy_n(arrays[0].get() + 2 * (count - 1), 2, arrays[2].get() + 2 * (count - 1));
         list.AddOwnedPath(std::move(arrays[0]), std::move(arrays[1]), std::move(arrays[2]),
-                          static_cast<int32_t>(count), style, 0, &PreviewColorCommit, nullptr);
+                          static_cast<int32_t>(count), style, 0, &stroke, nullptr);
         first += count - 1;
     } while (first + 1 < points);
 }
+
+namespace {
 
 // Points every tree at one probe and gives each group of trees back the pointer its first tree
 // carried on entry.

@@ -15,6 +15,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "figures/FigureList.h"
 
 // The texts after the field label (the precision, ratio and range messages are the bodies'
 // own; a derivative past the budget gives the engine's message).
@@ -46,3 +49,17 @@ GraphLabel FunctionGraphLabel(std::string_view formula, double lastX, double las
                               double fontSize);
 // The two coordinate formulas as cases, placed by the formula placing itself.
 GraphLabel ParameterCurveLabel(std::string_view xFormula, std::string_view yFormula);
+
+// A fitted path: anchors and handles in document points, x and y interleaved.
+struct FittedPath {
+    std::vector<double> anchors;
+    std::vector<double> inHandles;
+    std::vector<double> outHandles;
+
+    std::size_t Points() const { return anchors.size() / 2; }
+};
+
+// Appends the path to the list in the style, stroked in PreviewColorCommit; a path longer than a
+// host path holds becomes consecutive entries that share their end anchors.
+void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style,
+                   const RgbColor& stroke = PreviewColorCommit);

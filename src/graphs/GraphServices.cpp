@@ -5,9 +5,6 @@
 
 void Sorvane::DrawPiecewiseGraph(int32_t, int32_t, int32_t) {}
 
-void Sorvane::Run2DAxis(int32_t, int32_t, int32_t) {}
-void Sorvane::RunDotByCoordinate2D(int32_t, int32_t, int32_t) {}
 void Sorvane::RunIntegralCurve2D(int32_t, int32_t, int32_t) {}
 void Sorvane::RunDifferentialCurve2D(int32_t, int32_t, int32_t) {}
 void Sorvane::RunCurveArithmetic(int32_t, int32_t, int32_t) {}
-void Sorvane::RunVolumeIntegral(int32_t, int32_t, int32_t) {}
