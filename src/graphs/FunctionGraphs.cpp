@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "commands/CommandLists.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "geometry/Tolerance.h"
@@ -44,11 +45,7 @@ bool HasCommandInput(int32_t category, int32_t index)
 // when the catalogue has none.
 std::string FieldLabel(int32_t category, int32_t index, int32_t position)
 {
-    const CatalogCommand* command = FindCatalogCommand(category, index);
-    if (command != nullptr && position >= 0 &&
-        static_cast<std::size_t>(position) < command->textFields.size())
-        return command->textFields[static_cast<std::size_t>(position)].label;
-    return "parameterValue" + std::to_string(position + 1);
+    return CommandFieldLabel(category, index, position);
 }
 
 std::string WithNumber(std::string_view text, int32_t number)

@@ -59,7 +59,8 @@ struct FittedPath {
     std::size_t Points() const { return anchors.size() / 2; }
 };
 
-// Appends the path to the list in the style, stroked in PreviewColorCommit; a path longer than a
-// host path holds becomes consecutive entries that share their end anchors.
+// Appends the path to the list in the style with the stroke preview colour; a path longer than a
+// host path holds becomes consecutive entries that share their end anchors. The path holds at
+// least one point.
 void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style,
                    const RgbColor& stroke = PreviewColorCommit);
