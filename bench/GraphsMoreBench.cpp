@@ -9,6 +9,11 @@
 //
 // BM_DifferentialCurvePreview: the derivative graph of one selected curve of 100 smooth cubics
 // at precision 10.
+//
+// BM_VolumeIntegralPreview: the volume-integral figure of the cone f(x) = x on "0,2" over a
+// selected unit circle (four smooth points) at precision 10, in the command's own frame.
+// Counters: entries (8: three unit segments, the diagonal, one edge curve, one section, two
+// contour lines) and anchors, the anchors of all entries.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +25,8 @@
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "shell/Catalog.h"
+#include "shell/SettingsFile.h"
+#include "shell/StateInit.h"
 
 namespace {
 
@@ -113,5 +120,35 @@ void BM_DifferentialCurvePreview(benchmark::State& state)
     state.counters["segments"] = s.Segments();
 }
 BENCHMARK(BM_DifferentialCurvePreview)->Unit(benchmark::kMicrosecond);
+
+void BM_VolumeIntegralPreview(benchmark::State& state)
+{
+    CommandStage s;
+    for (int i = 0; i < kSetting3DEntryCount; ++i)
+        s.stage.plugin.setting3D.values[i] = ReadSettingReal(kSetting3DStartTexts[i]);
+    // The reference segment at (100, 100) with unit 50 and the unit circle about its origin.
+    s.stage.host.AddStraightPath({{100, 100}, {150, 150}}, false,
+                                 hostsim::StrokeStyleOf(hostsim::ProcessColor(0, 1, 0, 0), 1),
+                                 true);
+    const double r = 50, k = 0.55228474983079339 * r, cx = 100, cy = 100;
+    s.stage.host.AddPath({{{cx + r, cy}, {cx + r, cy - k}, {cx + r, cy + k}},
+                          {{cx, cy + r}, {cx + k, cy + r}, {cx - k, cy + r}},
+                          {{cx - r, cy}, {cx - r, cy + k}, {cx - r, cy - k}},
+                          {{cx, cy - r}, {cx - k, cy - r}, {cx + k, cy - r}}},
+                         true, hostsim::BlackStroke(1.0), true);
+    const std::vector<std::string> texts = {"x", "0,2", "-20", "60", "1.1", "1.1", "10", "15"};
+    for (auto _ : state) {
+        if (!s.Preview(9, texts, &Sorvane::RunVolumeIntegral) ||
+            !s.stage.plugin.commandInputErrors.empty()) {
+            state.SkipWithError("the volume-integral preview failed");
+            return;
+        }
+    }
+    state.counters["entries"] = s.stage.list().PathCount();
+    int anchors = 0;
+    for (int32_t count : s.stage.list().pointCounts) anchors += count;
+    state.counters["anchors"] = anchors;
+}
+BENCHMARK(BM_VolumeIntegralPreview)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "expression/Expression.h"
+#include "shell/Catalog.h"
 
 namespace {
 
@@ -37,4 +38,13 @@ std::string FieldMessage(std::string_view title, std::string_view text)
     line += text;
     line += '\n';
     return line;
+}
+
+std::string CommandFieldLabel(int32_t category, int32_t index, int32_t field)
+{
+    const CatalogCommand* command = FindCatalogCommand(category, index);
+    if (command != nullptr && field >= 0 &&
+        static_cast<std::size_t>(field) < command->textFields.size())
+        return command->textFields[static_cast<std::size_t>(field)].label;
+    return "parameterValue" + std::to_string(field + 1);
 }

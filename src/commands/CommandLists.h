@@ -3,6 +3,7 @@
 // a time with the parse-message buffer cleared before each, so that a failed item reports its
 // own messages only.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,3 +19,7 @@ inline constexpr std::string_view kValueNotFiniteMessage = "값이 유한하지 
 
 // The message text "<title>: <text>" with a line end, as the parser words its own.
 std::string FieldMessage(std::string_view title, std::string_view text);
+
+// The label of text field `field` of command (category, index) as the catalogue shows it; the
+// field's id "parameterValue<field + 1>" when the catalogue has no such field.
+std::string CommandFieldLabel(int32_t category, int32_t index, int32_t field);

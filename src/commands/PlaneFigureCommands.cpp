@@ -23,10 +23,7 @@ constexpr double kDegree = std::numbers::pi / 180;
 // The label of the command's text field, as the catalogue shows it.
 std::string FieldLabel(int32_t category, int32_t index, std::size_t field)
 {
-    const CatalogCommand* command = FindCatalogCommand(category, index);
-    if (command != nullptr && field < command->textFields.size())
-        return command->textFields[field].label;
-    return "parameterValue" + std::to_string(field + 1);
+    return CommandFieldLabel(category, index, static_cast<int32_t>(field));
 }
 
 StyleWord Word(int32_t commit, StyleWord bits, int32_t lineSlot)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "commands/CommandLists.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "geometry/Tolerance.h"
@@ -44,11 +45,7 @@ bool HasCommandInput(int32_t category, int32_t index)
 // when the catalogue has none.
 std::string FieldLabel(int32_t category, int32_t index, int32_t position)
 {
-    const CatalogCommand* command = FindCatalogCommand(category, index);
-    if (command != nullptr && position >= 0 &&
-        static_cast<std::size_t>(position) < command->textFields.size())
-        return command->textFields[static_cast<std::size_t>(position)].label;
-    return "parameterValue" + std::to_string(position + 1);
+    return CommandFieldLabel(category, index, position);
 }
 
 std::string WithNumber(std::string_view text, int32_t number)
@@ -253,7 +250,8 @@ StyleWord GraphStyle(int32_t commit, int32_t styleSlot)
            (static_cast<StyleWord>(styleSlot) & 0x3Fu);
 }
 
-void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style)
+void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style,
+                   const RgbColor& stroke)
 {
     const std::size_t points = path.Points();
     std::size_t first = 0;
@@ -271,7 +269,7 @@ void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style)
         if (cut)
             std::copy_n(arrays[0].get() + 2 * (count - 1), 2, arrays[2].get() + 2 * (count - 1));
         list.AddOwnedPath(std::move(arrays[0]), std::move(arrays[1]), std::move(arrays[2]),
-                          static_cast<int32_t>(count), style, 0, &PreviewColorCommit, nullptr);
+                          static_cast<int32_t>(count), style, 0, &stroke, nullptr);
         first += count - 1;
     } while (first + 1 < points);
 }

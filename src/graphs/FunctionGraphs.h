@@ -63,7 +63,8 @@ struct FittedPath {
     std::size_t Points() const { return anchors.size() / 2; }
 };
 
-// Appends the path as entries of the figure list in the style, stroked in PreviewColorCommit;
-// one longer than a host path holds is split into consecutive entries that share their end
-// anchors.
-void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style);
+// Appends the path to the list in the style with the stroke preview colour; a path longer than a
+// host path holds becomes consecutive entries that share their end anchors. The path holds at
+// least one point.
+void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style,
+                   const RgbColor& stroke = PreviewColorCommit);

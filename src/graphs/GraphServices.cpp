@@ -5,6 +5,3 @@
 
 void Sorvane::DrawPiecewiseGraph(int32_t, int32_t, int32_t) {}
 
-void Sorvane::Run2DAxis(int32_t, int32_t, int32_t) {}
-void Sorvane::RunDotByCoordinate2D(int32_t, int32_t, int32_t) {}
-void Sorvane::RunVolumeIntegral(int32_t, int32_t, int32_t) {}

@@ -426,6 +426,45 @@ TEST_F(PluginRun, CommandsScenarioRunsThePanelsCommandRoad)
                                         "GetDirectoryDialog 저장 폴더 선택 "}));
 }
 
+// The axes-and-volume example: the axes with the whole grid, the dots with their guides and the
+// cone with its frame marker, all committed from the command panel without an error.
+TEST_F(PluginRun, AxesVolumeExampleCommitsGridDotsAndCone)
+{
+    fs::create_directories(dir_ / "out");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/axes-volume.scn'"), 0)
+        << Read(dir_ / "err.txt");
+    hostsim::Json j = ReadJson("out/axes-volume.json");
+    EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
+    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
+    // The grid -5 ... 5 at 20 points a unit about (150, 250): ten lines in each direction.
+    int vertical = 0, horizontal = 0, dots = 0, groups = 0;
+    std::vector<std::size_t> cone;
+    bool afterMarker = false;
+    for (const hostsim::Json& art : arts) {
+        if (art["type"] == "group") {
+            ++groups;
+            EXPECT_EQ(art["children"].size(), 3u) << "the frame marker";
+            afterMarker = true;
+            continue;
+        }
+        if (art["type"] != "path") continue;
+        const hostsim::Json& b = art["bounds"];
+        const double left = b[0].get<double>(), top = b[1].get<double>();
+        const double right = b[2].get<double>(), bottom = b[3].get<double>();
+        if (afterMarker) cone.push_back(art["segments"].size());
+        if (art["centerPointVisible"] == true) ++dots;
+        if (left == right && top == 350.0 && bottom == 150.0) ++vertical;
+        if (top == bottom && left == 50.0 && right == 250.0) ++horizontal;
+    }
+    EXPECT_EQ(vertical, 10);
+    EXPECT_EQ(horizontal, 10);
+    EXPECT_EQ(dots, 3);
+    EXPECT_EQ(groups, 1);
+    // The cone: its edge curve, the section at x = 2 and two contour lines, ten segments each
+    // but the section.
+    EXPECT_EQ(cone, (std::vector<std::size_t>{11, 4, 11, 11}));
+}
+
 // Without the panel bridge library, or without its dispatch, the plug-in works as before and no
 // message reaches a panel; a panel event is refused while nobody listens.
 TEST_F(PluginRun, WithoutThePanelBridgeThePluginWorksAndSendsNothing)

@@ -1,0 +1,430 @@
+// The volume-integral figure on the figure stage: the corners of the section shape, the contour
+// places, the entries of a cone and a square pyramid, the frame the figure is drawn in, and the
+// inputs it refuses or reads as formulas.
+
+#include "graphs/VolumeIntegral.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "expression/Expression.h"
+#include "figuresdemo/FigureStage.h"
+#include "geometry/PathGeometry.h"
+#include "shell/Catalog.h"
+#include "shell/SettingsFile.h"
+#include "shell/StateInit.h"
+
+namespace {
+
+constexpr int32_t kCategory = 2;
+constexpr int32_t kVolume = 9;
+// Four cubic arcs of a unit circle.
+constexpr double kKappa = 0.55228474983079339;
+constexpr RgbColor kEdgeColor{65500, 49125, 65500};
+constexpr RgbColor kSectionColor{49000, 0, 49000};
+constexpr RgbColor kContourColor{65500, 32750, 10000};
+
+PathStyle MagentaStroke()
+{
+    PathStyle style = hostsim::BlackStroke(1.0);
+    style.stroke.color = hostsim::ProcessColor(0, 1, 0, 0);
+    return style;
+}
+
+// The circle of radius r about (cx, cy), four smooth points from the right.
+std::vector<PathSegment> Circle(double cx, double cy, double r)
+{
+    const double k = kKappa * r;
+    return {
+        {{cx + r, cy}, {cx + r, cy - k}, {cx + r, cy + k}},
+        {{cx, cy + r}, {cx + k, cy + r}, {cx - k, cy + r}},
+        {{cx - r, cy}, {cx - r, cy + k}, {cx - r, cy - k}},
+        {{cx, cy - r}, {cx - k, cy - r}, {cx + k, cy - r}},
+    };
+}
+
+class VolumeIntegralTest : public ::testing::Test {
+protected:
+    VolumeIntegralTest()
+    {
+        BuildCatalog();
+        InitExprTables();
+        gExprValueSlots = ExprValueSlots{};
+        ClearExprErrors();
+        for (int i = 0; i < 8; ++i) p.paramTitle[i] = "parameterValue" + std::to_string(i + 1);
+        for (int i = 0; i < kSetting3DEntryCount; ++i)
+            p.setting3D.values[i] = ReadSettingReal(kSetting3DStartTexts[i]);
+    }
+
+    // The reference segment at (100, 100) with unit 50, selected.
+    void Reference()
+    {
+        f.host.AddStraightPath({{100, 100}, {150, 150}}, false, MagentaStroke(), true);
+    }
+    // A shape given in graph units of that reference, selected.
+    ArtHandle Shape(std::vector<PathSegment> segments, bool closed)
+    {
+        for (PathSegment& s : segments)
+            for (ArtworkPoint* q : {&s.p, &s.in, &s.out}) *q = {100 + 50 * q->x, 100 + 50 * q->y};
+        return f.host.AddPath(segments, closed, hostsim::BlackStroke(1.0), true);
+    }
+    ArtHandle StraightShape(const std::vector<ArtworkPoint>& points, bool closed)
+    {
+        std::vector<PathSegment> segments;
+        for (const ArtworkPoint& q : points) segments.push_back({q, q, q});
+        return Shape(segments, closed);
+    }
+
+    // The command's texts: f, the sections, then the defaults unless given.
+    void Run(const std::vector<std::string>& texts, int32_t commit)
+    {
+        std::vector<std::string> all = {"", "1,2,3", "-20", "60", "1.1", "1.1", "10", "15"};
+        for (std::size_t i = 0; i < texts.size(); ++i) all[i] = texts[i];
+        ASSERT_TRUE(figuresdemo::SetCommandFields(p, kCategory, kVolume, all)) << GetExprErrors();
+        list.Clear();
+        p.commandInputErrors.clear();
+        p.RunVolumeIntegral(kCategory, kVolume, commit);
+    }
+    std::vector<int> OfColor(const RgbColor& color) const
+    {
+        std::vector<int> found;
+        for (int i = 4; i < list.PathCount(); ++i)
+            if (SameColor(list.strokeColors[static_cast<std::size_t>(i)], color))
+                found.push_back(i);
+        return found;
+    }
+    bool AllFinite() const
+    {
+        for (int i = 0; i < list.PathCount(); ++i)
+            for (int k = 0; k < 2 * list.pointCounts[i]; ++k)
+                if (!std::isfinite(list.anchors[i][k]) || !std::isfinite(list.inHandles[i][k]) ||
+                    !std::isfinite(list.outHandles[i][k]))
+                    return false;
+        return true;
+    }
+    PlaneVector Anchor(int entry, int k) const
+    {
+        return {list.anchors[entry][2 * k], list.anchors[entry][2 * k + 1]};
+    }
+    // The own frame's axes at the default texts (L = 75), each per graph unit 50.
+    static PlaneVector Axis(int k)
+    {
+        const double deg = std::numbers::pi / 180;
+        const PlaneVector axes[3] = {{75 * std::cos(-20 * deg), 75 * std::sin(-20 * deg)},
+                                     {82.5 * std::cos(60 * deg), 82.5 * std::sin(60 * deg)},
+                                     {0, 82.5}};
+        return axes[k];
+    }
+
+    figuresdemo::FigureStage f;
+    Sorvane& p = f.plugin;
+    FigureList& list = f.list();
+    // The view centre, the own frame's origin.
+    const double ox = 300, oy = 400;
+};
+
+TEST_F(VolumeIntegralTest, CornersOfTheShape)
+{
+    struct Case {
+        const char* name;
+        std::vector<ArtworkPoint> points;  // straight pieces
+        bool closed;
+        std::vector<PlaneVector> corners;  // after (1, 0)
+    };
+    const Case cases[] = {
+        {"square",
+         {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}},
+         true,
+         {{-1, 1}, {-1, -1}, {1, -1}, {1, 1}}},
+        {"open V: its middle point", {{-1, 2}, {0.5, -1}, {2, 2}}, false, {{0.5, -1}}},
+        {"open polyline: every inner point",
+         {{-2, 1}, {-1, 2}, {1, 2}, {2, 1}},
+         false,
+         {{-1, 2}, {1, 2}}},
+        {"(1, 0) is not added twice, (0, 0) never", {{0, 0}, {1, 0}, {0, 1}}, true, {{0, 1}}},
+        {"a point on a straight run is no corner", {{-1, 0.5}, {0, 0.5}, {1, 0.5}}, false, {}},
+        {"a lone segment", {{-1, 0.5}, {1, 2}}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<PathSegment> segments;
+        for (const ArtworkPoint& q : c.points) segments.push_back({q, q, q});
+        const PathGeometry shape(
+            f.host.AddPath(segments, c.closed, hostsim::BlackStroke(1.0), false));
+        const std::vector<PlaneVector> corners = ShapeCorners(shape);
+        ASSERT_EQ(corners.size(), c.corners.size() + 1);
+        EXPECT_EQ(corners[0].x, 1.0);
+        EXPECT_EQ(corners[0].y, 0.0);
+        for (std::size_t k = 0; k < c.corners.size(); ++k) {
+            EXPECT_NEAR(corners[k + 1].x, c.corners[k].x, 1e-12);
+            EXPECT_NEAR(corners[k + 1].y, c.corners[k].y, 1e-12);
+        }
+    }
+    // Smooth points, and a smooth point whose handle lies on it, are no corners.
+    const PathGeometry circle(
+        f.host.AddPath(Circle(0, 0, 1), true, hostsim::BlackStroke(1.0), false));
+    EXPECT_EQ(ShapeCorners(circle).size(), 1u);
+    const PathGeometry flatHandle(f.host.AddPath(
+        {{{-1, 0}, {-1, 0}, {-1, 0}}, {{0, 1}, {0, 1}, {1, 1}}, {{2, 0}, {2, 0}, {2, 0}}}, false,
+        hostsim::BlackStroke(1.0), false));
+    EXPECT_EQ(ShapeCorners(flatHandle).size(), 2u) << "the in-handle on the point: P1 decides";
+}
+
+TEST_F(VolumeIntegralTest, ContourPlacesMakeTheTangentsParallel)
+{
+    // A circle and a lopsided closed curve; seeded weights and slopes. At every place reported
+    // the condition vanishes, and a fine scan of each piece finds no more sign changes than the
+    // places reported there (and as many as it finds, so the check is not vacuous).
+    const PathGeometry circle(
+        f.host.AddPath(Circle(0.3, -0.2, 1.5), true, hostsim::BlackStroke(1.0), false));
+    const PathGeometry blob(f.host.AddPath({{{1, 0}, {1.5, -1}, {1, 2}},
+                                            {{-1, 1}, {0, 2}, {-2, 0}},
+                                            {{-0.5, -1}, {-1, -1}, {0.5, -1.5}}},
+                                           true, hostsim::BlackStroke(1.0), false));
+    std::mt19937 random(20261214);
+    std::uniform_real_distribution<double> value(-2, 2);
+    int found = 0;
+    for (const PathGeometry* shape : {&circle, &blob}) {
+        for (int trial = 0; trial < 40; ++trial) {
+            const ContourWeights w{value(random), value(random), value(random)};
+            const double slope = value(random);
+            SCOPED_TRACE(trial);
+            const auto condition = [&](int i, double t) {
+                const double X = shape->PointX(i, t), Y = shape->PointY(i, t);
+                const double dX = shape->DerivX(i, t), dY = shape->DerivY(i, t);
+                return w.xy * dX + w.xz * dY + slope * w.yz * (X * dY - Y * dX);
+            };
+            const std::vector<ShapeParameter> places = ContourParameters(*shape, slope, w);
+            for (int i = 0; i < shape->segmentCount; ++i) {
+                int reported = 0;
+                for (const ShapeParameter& s : places) {
+                    if (s.piece != i) continue;
+                    ++reported;
+                    EXPECT_NEAR(condition(i, s.t), 0.0, 1e-8);
+                }
+                int changes = 0;
+                const int steps = 4000;
+                for (int k = 0; k < steps; ++k)
+                    if (condition(i, double(k) / steps) * condition(i, double(k + 1) / steps) < 0)
+                        ++changes;
+                EXPECT_GE(reported, changes) << "piece " << i;
+                found += changes;
+            }
+        }
+    }
+    EXPECT_GT(found, 40);
+    // A straight piece has no contour place.
+    const PathGeometry square(f.host.AddStraightPath({{1, 1}, {-1, 1}, {-1, -1}}, true,
+                                                     hostsim::BlackStroke(1.0), false));
+    EXPECT_TRUE(ContourParameters(square, 0.5, {1, 1, 1}).empty());
+}
+
+TEST_F(VolumeIntegralTest, Cone)
+{
+    Reference();
+    Shape(Circle(0, 0, 1), true);
+    Run({"x", "0,2"}, 0);
+    ASSERT_TRUE(AllFinite());
+    EXPECT_EQ(list.PathCount(), 8);
+    EXPECT_TRUE(p.commandInputErrors.empty());
+    // The preview diagonal of the graph unit.
+    EXPECT_EQ(list.styleWords[3], 0x103ffc0u);
+    EXPECT_EQ(Anchor(3, 0).x, 100.0);
+    EXPECT_EQ(Anchor(3, 1).x, 150.0);
+    // One edge curve, the line (x, x, 0) from the apex at the origin, ten segments.
+    const std::vector<int> edges = OfColor(kEdgeColor);
+    ASSERT_EQ(edges, std::vector<int>{4});
+    ASSERT_EQ(list.pointCounts[4], 11);
+    const PlaneVector xA = Axis(0), yA = Axis(1), zA = Axis(2);
+    for (int k = 0; k <= 10; ++k) {
+        const double x = 0.2 * k;
+        EXPECT_NEAR(Anchor(4, k).x, ox + x * (xA.x + yA.x), 1e-9);
+        EXPECT_NEAR(Anchor(4, k).y, oy + x * (xA.y + yA.y), 1e-9);
+    }
+    // One section, at x = 2 (x = 0 has f = 0): the circle's four points, radius 2, closed.
+    const std::vector<int> sections = OfColor(kSectionColor);
+    ASSERT_EQ(sections, std::vector<int>{5});
+    ASSERT_EQ(list.pointCounts[5], 4);
+    EXPECT_NE(list.styleWords[5] & (1u << 18), 0u);
+    EXPECT_NEAR(Anchor(5, 1).x, ox + 2 * xA.x + 2 * zA.x, 1e-9);
+    EXPECT_NEAR(Anchor(5, 1).y, oy + 2 * xA.y + 2 * zA.y, 1e-9);
+    // Two contour lines from the apex to the section, where the section's tangent points at
+    // the apex.
+    const std::vector<int> contours = OfColor(kContourColor);
+    ASSERT_EQ(contours, (std::vector<int>{6, 7}));
+    for (int c : contours) {
+        SCOPED_TRACE(c);
+        ASSERT_EQ(list.pointCounts[c], 11);
+        EXPECT_NEAR(Anchor(c, 0).x, ox, 1e-9);
+        EXPECT_NEAR(Anchor(c, 0).y, oy, 1e-9);
+        // The end in section coordinates (X, Y): 2 xA + 2 (X yA + Y zA).
+        const PlaneVector end = Anchor(c, 10);
+        const double qx = (end.x - ox - 2 * xA.x) / 2, qy = (end.y - oy - 2 * xA.y) / 2;
+        const double det = yA.x * zA.y - zA.x * yA.y;
+        const double X = (qx * zA.y - zA.x * qy) / det, Y = (yA.x * qy - qx * yA.y) / det;
+        EXPECT_NEAR(std::hypot(X, Y), 1.0, 3e-4);
+        // From the apex the line reaches the section along its tangent: the radius (X, Y) is
+        // across the view direction, so the contour runs straight in the view.
+        const PlaneVector mid = Anchor(c, 5);
+        const double cross = (mid.x - ox) * (end.y - oy) - (mid.y - oy) * (end.x - ox);
+        EXPECT_NEAR(cross / std::hypot(end.x - ox, end.y - oy), 0.0, 1e-6);
+    }
+    EXPECT_GT(std::hypot(Anchor(6, 10).x - Anchor(7, 10).x, Anchor(6, 10).y - Anchor(7, 10).y),
+              50.0);
+}
+
+TEST_F(VolumeIntegralTest, SquarePyramidAndItsSections)
+{
+    Reference();
+    StraightShape({{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}, true);
+    p.styleSlot[kCategory][kVolume][0] = 3;
+    Run({"x", "1,2,2,3"}, 1);
+    ASSERT_TRUE(AllFinite());
+    // Five edge curves, a section at 1, 2, 2 and 3, no contour line.
+    EXPECT_EQ(OfColor(kEdgeColor).size(), 5u);
+    const std::vector<int> sections = OfColor(kSectionColor);
+    ASSERT_EQ(sections.size(), 4u);
+    EXPECT_TRUE(OfColor(kContourColor).empty());
+    for (int s : sections) {
+        EXPECT_EQ(list.pointCounts[s], 4);
+        EXPECT_EQ(list.styleWords[s], (1u << 20) | 0x107ffc3u);
+    }
+    for (int k = 0; k < 8; ++k)
+        EXPECT_EQ(list.anchors[sections[1]][k], list.anchors[sections[2]][k]);
+    EXPECT_EQ(list.styleWords[OfColor(kEdgeColor)[0]], (1u << 20) | 0x103ffc3u);
+}
+
+TEST_F(VolumeIntegralTest, WithoutTwoAbscissaeOnlyTheFrameIsShown)
+{
+    Reference();
+    Shape(Circle(0, 0, 1), true);
+    for (const char* sections : {"1", "2,2", "", "1,\\foo"}) {
+        SCOPED_TRACE(sections);
+        Run({"x", sections}, 0);
+        EXPECT_EQ(list.PathCount(), 4);
+    }
+    EXPECT_EQ(p.commandInputErrors.size(), 1u) << "the item that does not parse";
+    // Without a shape only the curve of f itself.
+    f.host.SelectNone();
+    Run({"x^2", "0,1"}, 0);
+    EXPECT_EQ(list.PathCount(), 5);
+    EXPECT_EQ(OfColor(kEdgeColor).size(), 1u);
+}
+
+TEST_F(VolumeIntegralTest, RefusedInputsDrawNothing)
+{
+    Reference();
+    Shape(Circle(0, 0, 1), true);
+    struct Case {
+        const char* name;
+        std::vector<std::string> texts;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"precision 0", {"x", "0,2", "-20", "60", "1.1", "1.1", "0"}, "정밀도: "},
+        {"negative precision", {"x", "0,2", "-20", "60", "1.1", "1.1", "-3"}, "정밀도: "},
+        {"precision below 1 after truncation",
+         {"x", "0,2", "-20", "60", "1.1", "1.1", "0.9"},
+         "정밀도: "},
+        {"precision past the sample limit",
+         {"x", "0,2", "-20", "60", "1.1", "1.1", "100000"},
+         "정밀도: "},
+        {"scale 0", {"x", "0,2", "-20", "60", "1.1", "1.1", "10", "0"}, "확대 비율: "},
+        {"negative scale", {"x", "0,2", "-20", "60", "1.1", "1.1", "10", "-15"}, "확대 비율: "},
+        {"an angle not finite", {"x", "0,2", "\\frac{1}{0}"}, "x축 방향 각도: "},
+    };
+    for (const Case& c : cases) {
+        for (int32_t commit = 0; commit < 2; ++commit) {
+            SCOPED_TRACE(std::string(c.name) + (commit ? " committed" : " preview"));
+            const std::size_t arts = f.ArtCount();
+            Run(c.texts, commit);
+            EXPECT_EQ(list.PathCount(), 0);
+            EXPECT_EQ(f.ArtCount(), arts);
+            ASSERT_EQ(p.commandInputErrors.size(), 1u);
+            EXPECT_EQ(p.commandInputErrors[0].rfind(c.field, 0), 0u) << p.commandInputErrors[0];
+        }
+    }
+}
+
+TEST_F(VolumeIntegralTest, TextsAreReadAsConstantFormulas)
+{
+    Reference();
+    Shape(Circle(0, 0, 1), true);
+    Run({"x", "0,2", "-20", "60", "1.1", "1.1", "10"}, 0);
+    const int count = list.PathCount();
+    std::vector<std::vector<double>> plain;
+    for (int i = 0; i < count; ++i)
+        plain.emplace_back(list.anchors[i], list.anchors[i] + 2 * list.pointCounts[i]);
+    // The same figure from formulas of the same values.
+    Run({"x", "\\frac{0}{3},\\sqrt{4}", "-\\frac{40}{2}", "\\frac{180 \\pi}{3 \\pi}",
+         "\\frac{11}{10}", "1+\\frac{1}{10}", "\\frac{20}{2}"},
+        0);
+    ASSERT_EQ(list.PathCount(), count);
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(list.pointCounts[i] * 2, static_cast<int>(plain[i].size()));
+        for (std::size_t k = 0; k < plain[i].size(); ++k)
+            EXPECT_NEAR(list.anchors[i][k], plain[i][k], 1e-9) << i << " " << k;
+    }
+    // The precision truncates: 10.7 draws ten segments.
+    Run({"x", "0,2", "-20", "60", "1.1", "1.1", "10.7"}, 0);
+    EXPECT_EQ(list.pointCounts[OfColor(kEdgeColor)[0]], 11);
+}
+
+TEST_F(VolumeIntegralTest, SamplesThatAreNotFiniteEndAPath)
+{
+    Reference();
+    Shape(Circle(0, 0, 1), true);
+    // 1/x at precision 2 on [-1, 1]: the sample at 0 is infinite, the edge curve is two lone
+    // anchors; sqrt(x) is not defined left of 0: the edge curve covers [0, 1] only.
+    Run({"\\frac{1}{x}", "-1,1", "-20", "60", "1.1", "1.1", "2"}, 0);
+    EXPECT_TRUE(AllFinite());
+    EXPECT_EQ(OfColor(kEdgeColor).size(), 2u);
+    Run({"\\sqrt{x}", "-1,1", "-20", "60", "1.1", "1.1", "4"}, 0);
+    EXPECT_TRUE(AllFinite());
+    const std::vector<int> edges = OfColor(kEdgeColor);
+    ASSERT_EQ(edges.size(), 1u);
+    EXPECT_EQ(list.pointCounts[edges[0]], 3);
+    // |x| has its corner inserted: one anchor at 0 with both neighbours' directions.
+    Run({"\\abs{x}", "-1,1", "-20", "60", "1.1", "1.1", "3"}, 0);
+    EXPECT_TRUE(AllFinite());
+    EXPECT_EQ(list.pointCounts[OfColor(kEdgeColor)[0]], 5);
+}
+
+TEST_F(VolumeIntegralTest, OwnFrameMarkerAndMemory)
+{
+    Reference();
+    Shape(Circle(0, 0, 1), true);
+    // A committed run without a frame draws a selected marker along the command's own axes.
+    const std::size_t arts = f.ArtCount();
+    Run({"x", "0,2"}, 1);
+    EXPECT_EQ(f.ArtCount(), arts + 4) << "a group of three segments";
+    const PlaneVector xA = Axis(0);
+    EXPECT_NEAR(list.anchors[0][2] - list.anchors[0][0], xA.x, 1e-9);
+    EXPECT_NEAR(list.anchors[0][3] - list.anchors[0][1], xA.y, 1e-9);
+    // With the marker selected too, its magenta segment is no reference and no part of it is the
+    // shape: the same figure.
+    const int count = list.PathCount();
+    std::vector<double> contour(list.anchors[count - 1], list.anchors[count - 1] + 22);
+    Run({"x", "0,2"}, 0);
+    ASSERT_EQ(list.PathCount(), count);
+    EXPECT_EQ(list.anchors[3][0], 100.0);
+    for (int k = 0; k < 22; ++k) EXPECT_NEAR(list.anchors[count - 1][k], contour[k], 1e-9);
+
+    // Remembered: with nothing selected the first run keeps its own frame, a second run with
+    // other angles draws on it.
+    f.host.SelectNone();
+    p.memorizeLastCommandAxis = 1;
+    p.lastFrame3DValid = 0;
+    Run({"x", "0,2"}, 0);
+    EXPECT_EQ(p.lastFrame3DValid, 1);
+    EXPECT_NEAR(p.lastFrame3D.xAxisDx, xA.x, 1e-9);
+    Run({"x", "0,2", "10", "80"}, 0);
+    EXPECT_NEAR(list.anchors[0][2] - list.anchors[0][0], xA.x, 1e-9);
+}
+
+}  // namespace
