@@ -251,15 +251,7 @@ StyleWord GraphStyle(int32_t commit, int32_t styleSlot)
            (static_cast<StyleWord>(styleSlot) & 0x3Fu);
 }
 
-// A fitted path (x, y interleaved, document points) as entries of the figure list, split into
-// consecutive paths that share their end anchors when it is longer than a host path holds.
-struct FittedPath {
-    std::vector<double> anchors;
-    std::vector<double> inHandles;
-    std::vector<double> outHandles;
-
-    std::size_t Points() const { return anchors.size() / 2; }
-};
+}  // namespace
 
 void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style)
 {
@@ -283,6 +275,8 @@ void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style)
         first += count - 1;
     } while (first + 1 < points);
 }
+
+namespace {
 
 // Points every tree at one probe and gives each group of trees back the pointer its first tree
 // carried on entry.

@@ -11,10 +11,14 @@
 // an input it cannot use, a derivative past the engine's node budget or more than
 // kGraphSampleLimit samples leave both alone and add one message, "<field label>: <text>".
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "figures/FigureList.h"
 
 // The texts after the field label (the precision, ratio and range messages are the bodies'
 // own; a derivative past the budget gives the engine's message).
@@ -46,3 +50,16 @@ GraphLabel FunctionGraphLabel(std::string_view formula, double lastX, double las
                               double fontSize);
 // The two coordinate formulas as cases, placed by the formula placing itself.
 GraphLabel ParameterCurveLabel(std::string_view xFormula, std::string_view yFormula);
+
+// A fitted graph (x, y interleaved, document points), as FitGraphBezier gives it.
+struct FittedPath {
+    std::vector<double> anchors;
+    std::vector<double> inHandles;
+    std::vector<double> outHandles;
+
+    std::size_t Points() const { return anchors.size() / 2; }
+};
+
+// Appends the fitted path to the figure list, stroked PreviewColorCommit without fill, split into
+// consecutive paths that share their end anchors when it is longer than a host path holds.
+void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style);

@@ -3,8 +3,6 @@
 
 #include "shell/Sorvane.h"
 
-void Sorvane::DrawPiecewiseGraph(int32_t, int32_t, int32_t) {}
-
 void Sorvane::Run2DAxis(int32_t, int32_t, int32_t) {}
 void Sorvane::RunDotByCoordinate2D(int32_t, int32_t, int32_t) {}
 void Sorvane::RunIntegralCurve2D(int32_t, int32_t, int32_t) {}

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "panels/SorvanePanelController.h"
+#include "shell/HostSuites.h"
 
 bool IsClosePanelEvent(const char* eventData)
 {
@@ -34,4 +35,10 @@ void SetPanelShown(SorvanePanelController* panel, bool shown)
 void SendToPanel(SorvanePanelController* panel, std::string message)
 {
     if (panel != nullptr) panel->SendPanelMessage(std::move(message));
+}
+
+void SelectHostSelectionTool()
+{
+    if (sTool != nullptr && sTool->SetSelectedToolByName != nullptr)
+        sTool->SetSelectedToolByName("Adobe Select Tool");
 }

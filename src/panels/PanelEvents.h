@@ -1,6 +1,7 @@
 #pragma once
-// What the panel handlers share: the whole-text close request, the field number a key names and
-// sending to or hiding a panel whose controller may not exist.
+// What the panel handlers share: the whole-text close request, the field number a key names,
+// sending to or hiding a panel whose controller may not exist and the switch to the host's
+// selection tool.
 
 #include <cstdint>
 #include <optional>
@@ -28,3 +29,5 @@ int32_t KeyFieldNumber(std::string_view key);
 void SetPanelShown(SorvanePanelController* panel, bool shown);
 // Sends the message to the panel; nothing without a controller.
 void SendToPanel(SorvanePanelController* panel, std::string message);
+// Makes the host's selection tool ("Adobe Select Tool") the current tool.
+void SelectHostSelectionTool();
