@@ -13,6 +13,7 @@
 #include "figures/FigureList.h"
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphFitting.h"
+#include "graphs/MidpointCubic.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
 
@@ -80,11 +81,6 @@ int32_t PieceIntervals(int32_t precision, int32_t absCount)
     return static_cast<int32_t>(std::min<int64_t>(n, kGraphSampleLimit - 1));
 }
 
-struct GraphPoint {
-    double x = 0.0;
-    double y = 0.0;
-};
-
 struct Frame {
     double originX = 0.0;
     double originY = 0.0;
@@ -98,11 +94,11 @@ struct Frame {
 // the first and last sample (before corners are inserted). A piece of zero width, with ends
 // that are not finite or whose derivative passes the engine's budget gives its end points and
 // no graph.
-std::array<GraphPoint, 2> AddPiece(FigureList& list, const Frame& frame, ExprNode* f,
-                                   int32_t precision, double m, double e, StyleWord style)
+std::array<PlaneVector, 2> AddPiece(FigureList& list, const Frame& frame, ExprNode* f,
+                                    int32_t precision, double m, double e, StyleWord style)
 {
-    const std::array<GraphPoint, 2> ends{GraphPoint{m, EvaluateExprAt(f, m)},
-                                         GraphPoint{e, EvaluateExprAt(f, e)}};
+    const std::array<PlaneVector, 2> ends{PlaneVector{m, EvaluateExprAt(f, m)},
+                                          PlaneVector{e, EvaluateExprAt(f, e)}};
     if (!std::isfinite(m) || !std::isfinite(e) || std::fabs(e - m) <= kGuideTolerance) return ends;
     const ExprTree fd(DifferentiateByMainVariable(f));
     if (!IsParsed(fd.get())) return ends;
@@ -229,11 +225,11 @@ int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
                     BlackColor, NoArrowheads);
 
     // Per piece its first and last sample: entry 2k + 1 ends piece k, 2k + 2 starts piece k + 1.
-    std::vector<GraphPoint> ends;
+    std::vector<PlaneVector> ends;
     const StyleWord graphStyle =
         WithLineSlot(kPiecewiseBase, commit, pw.piecewiseStyleSlot[kGraphWidthSlot]);
     for (int32_t i = 0; i <= pw.lastPiece; ++i) {
-        const std::array<GraphPoint, 2> piece = AddPiece(
+        const std::array<PlaneVector, 2> piece = AddPiece(
             list, frame, pw.pieceExpr[i], pw.piecePrecision[i], EvaluateExpr(pw.boundaryExpr[i]),
             EvaluateExpr(pw.boundaryExpr[i + 1]), graphStyle);
         ends.insert(ends.end(), piece.begin(), piece.end());
@@ -243,8 +239,8 @@ int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
         WithLineSlot(kPiecewiseBase, commit, pw.piecewiseStyleSlot[kCoordinateWidthSlot]);
     BoundaryDots dots(list, frame, commit, styleSettings.dotBorder, styleSettings.dotSize);
     for (int32_t k = 0; k < pw.lastPiece; ++k) {
-        const GraphPoint& left = ends[static_cast<std::size_t>(2 * k + 1)];
-        const GraphPoint& right = ends[static_cast<std::size_t>(2 * k + 2)];
+        const PlaneVector& left = ends[static_cast<std::size_t>(2 * k + 1)];
+        const PlaneVector& right = ends[static_cast<std::size_t>(2 * k + 2)];
         const int32_t kind = pw.boundaryKind[k];
         const double v = kind == kBoundaryExplicit ? EvaluateExpr(pw.boundaryValueExpr[k]) : 0.0;
         // The guide runs from the x axis over both sides and the given value (those that are

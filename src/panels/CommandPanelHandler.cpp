@@ -57,15 +57,6 @@ int32_t EntryOfKey(const std::string& key)
     return key.empty() ? -1 : static_cast<unsigned char>(key.back()) - '1';
 }
 
-// Ends the command preview: what it drew is invalidated and the Annotator goes idle.
-void ClearCommandPreview(Sorvane& p)
-{
-    Annotator& a = *p.annotator;
-    a.InvalidateArtworkRect(a.previewBounds);
-    a.figureList.Clear();
-    a.mode = kModeIdle;
-}
-
 // One command event, from its key/value map.
 class CommandEvent {
 public:
@@ -204,7 +195,7 @@ private:
             SendTo(p_.commandPanel, p_.BuildCheckInputErrorMessage(errorIds));
         }
         if (!p_.commandInputErrors.empty() || p_.previewCommandResults != 1) {
-            ClearCommandPreview(p_);
+            EndPreview(*p_.annotator);
         } else {
             a.mode = kModeCommandPreview;
             // Every field, the changed one too, must hold a valid compile of its text.
@@ -240,7 +231,7 @@ void HandleOptions(Sorvane& p, const KeyValueMap& map)
         } else if (key == "previewCommandResults") {
             p.previewCommandResults = number;
             if (number != 1 || p.currentCommandCategory == -1 || p.currentCommandIndex == -1) {
-                ClearCommandPreview(p);
+                EndPreview(*p.annotator);
                 continue;
             }
             std::vector<std::string> errorIds;

@@ -40,15 +40,6 @@ int32_t NumberAfter(std::string_view key, std::string_view prefix)
 
 bool Below(int32_t number, int32_t count) { return number >= 0 && number < count; }
 
-// Ends the piecewise preview: what it drew is invalidated and the Annotator goes idle.
-void ClearPiecewisePreview(Sorvane& p)
-{
-    Annotator& a = *p.annotator;
-    a.InvalidateArtworkRect(a.previewBounds);
-    a.figureList.Clear();
-    a.mode = kModeIdle;
-}
-
 // One piecewise event, from its key/value map.
 class PiecewiseEvent {
 public:
@@ -137,8 +128,7 @@ private:
     void CheckEdit()
     {
         Annotator& a = *p_.annotator;
-        a.InvalidateArtworkRect(a.previewBounds);
-        a.figureList.Clear();
+        EmptyPreview(a);
         if (lastState_ != nullptr) {
             std::vector<std::string> errorIds;
             if (*lastState_ == kParamNotCompiled) {
@@ -152,7 +142,7 @@ private:
             SendToPanel(p_.drawPiecewisePanel, p_.BuildCheckInputErrorMessage(errorIds));
         }
         if (!p_.commandInputErrors.empty()) {
-            ClearPiecewisePreview(p_);
+            a.mode = kModeIdle;
         } else {
             a.mode = kModePiecewisePreview;
             if (p_.ValidatePiecewiseInputs(pw_.lastPiece, -1, nullptr) &&
@@ -194,7 +184,7 @@ void SwitchPreview(Sorvane& p, int32_t on)
 {
     p.previewPiecewiseResults = on;
     if (on != 1) {
-        ClearPiecewisePreview(p);
+        EndPreview(*p.annotator);
         return;
     }
     std::vector<std::string> errorIds;
@@ -203,10 +193,8 @@ void SwitchPreview(Sorvane& p, int32_t on)
             SendToPanel(p.drawPiecewisePanel, p.BuildCheckInputErrorMessage(errorIds));
         return;
     }
-    Annotator& a = *p.annotator;
-    a.InvalidateArtworkRect(a.previewBounds);
-    a.figureList.Clear();
-    a.mode = kModePiecewisePreview;
+    EmptyPreview(*p.annotator);
+    p.annotator->mode = kModePiecewisePreview;
     p.DrawPiecewiseGraph(0, 2, 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "annotator/Annotator.h"
 #include "panels/SorvanePanelController.h"
 #include "shell/HostSuites.h"
 
@@ -35,6 +36,18 @@ void SetPanelShown(SorvanePanelController* panel, bool shown)
 void SendToPanel(SorvanePanelController* panel, std::string message)
 {
     if (panel != nullptr) panel->SendPanelMessage(std::move(message));
+}
+
+void EmptyPreview(Annotator& annotator)
+{
+    annotator.InvalidateArtworkRect(annotator.previewBounds);
+    annotator.figureList.Clear();
+}
+
+void EndPreview(Annotator& annotator)
+{
+    EmptyPreview(annotator);
+    annotator.mode = kModeIdle;
 }
 
 void SelectHostSelectionTool()
