@@ -11,6 +11,7 @@
 // an input it cannot use, a derivative past the engine's node budget or more than
 // kGraphSampleLimit samples leave both alone and add one message, "<field label>: <text>".
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>

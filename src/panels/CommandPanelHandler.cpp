@@ -10,6 +10,7 @@
 #include "annotator/Annotator.h"
 #include "expression/Expression.h"
 #include "panels/KeyValueData.h"
+#include "panels/PanelEvents.h"
 #include "panels/SorvanePanelController.h"
 #include "panels/TextHelpers.h"
 #include "shell/Catalog.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr std::string_view kClosePanel = "closePanel";
-constexpr const char* kHostSelectionTool = "Adobe Select Tool";
 constexpr std::string_view kFolderDialogTitle = "저장 폴더 선택";
 constexpr std::string_view kFileDialogTitle = "저장 경로 선택";
 // The prefix of a path picker's key; the folder field's 1-based number follows it.
@@ -33,13 +33,6 @@ constexpr int32_t kFormulaCommand = 2;
 // The naming modes of the path picker: a folder, or a file whose name is taken too.
 constexpr int32_t kPickFolder = 0;
 constexpr int32_t kPickFile = 1;
-
-void SelectHostSelectionTool()
-{
-    if (sTool != nullptr && sTool->SetSelectedToolByName != nullptr) {
-        sTool->SetSelectedToolByName(kHostSelectionTool);
-    }
-}
 
 void SendTo(SorvanePanelController* panel, const std::string& message)
 {
@@ -62,15 +55,6 @@ int32_t IntegerOf(const KeyValueMap& map, const std::string& key)
 int32_t EntryOfKey(const std::string& key)
 {
     return key.empty() ? -1 : static_cast<unsigned char>(key.back()) - '1';
-}
-
-// Ends the command preview: what it drew is invalidated and the Annotator goes idle.
-void ClearCommandPreview(Sorvane& p)
-{
-    Annotator& a = *p.annotator;
-    a.InvalidateArtworkRect(a.previewBounds);
-    a.figureList.Clear();
-    a.mode = kModeIdle;
 }
 
 // One command event, from its key/value map.
@@ -211,7 +195,7 @@ private:
             SendTo(p_.commandPanel, p_.BuildCheckInputErrorMessage(errorIds));
         }
         if (!p_.commandInputErrors.empty() || p_.previewCommandResults != 1) {
-            ClearCommandPreview(p_);
+            EndPreview(*p_.annotator);
         } else {
             a.mode = kModeCommandPreview;
             // Every field, the changed one too, must hold a valid compile of its text.
@@ -247,7 +231,7 @@ void HandleOptions(Sorvane& p, const KeyValueMap& map)
         } else if (key == "previewCommandResults") {
             p.previewCommandResults = number;
             if (number != 1 || p.currentCommandCategory == -1 || p.currentCommandIndex == -1) {
-                ClearCommandPreview(p);
+                EndPreview(*p.annotator);
                 continue;
             }
             std::vector<std::string> errorIds;

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "annotator/Annotator.h"
 #include "panels/SorvanePanelController.h"
+#include "shell/HostSuites.h"
 
 bool IsClosePanelEvent(const char* eventData)
 {
@@ -34,4 +36,22 @@ void SetPanelShown(SorvanePanelController* panel, bool shown)
 void SendToPanel(SorvanePanelController* panel, std::string message)
 {
     if (panel != nullptr) panel->SendPanelMessage(std::move(message));
+}
+
+void EmptyPreview(Annotator& annotator)
+{
+    annotator.InvalidateArtworkRect(annotator.previewBounds);
+    annotator.figureList.Clear();
+}
+
+void EndPreview(Annotator& annotator)
+{
+    EmptyPreview(annotator);
+    annotator.mode = kModeIdle;
+}
+
+void SelectHostSelectionTool()
+{
+    if (sTool != nullptr && sTool->SetSelectedToolByName != nullptr)
+        sTool->SetSelectedToolByName("Adobe Select Tool");
 }

@@ -1,6 +1,7 @@
 #pragma once
-// What the panel handlers share: the whole-text close request, the field number a key names and
-// sending to or hiding a panel whose controller may not exist.
+// What the panel handlers share: the whole-text close request, the field number a key names,
+// sending to or hiding a panel whose controller may not exist, emptying or ending a preview and the
+// switch to the host's selection tool.
 
 #include <cstdint>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "panels/KeyValueData.h"
 
+class Annotator;
 class SorvanePanelController;
 
 // The whole event text that asks a panel to hide.
@@ -28,3 +30,10 @@ int32_t KeyFieldNumber(std::string_view key);
 void SetPanelShown(SorvanePanelController* panel, bool shown);
 // Sends the message to the panel; nothing without a controller.
 void SendToPanel(SorvanePanelController* panel, std::string message);
+// Before a preview is rebuilt or ended: invalidates the Annotator's previewBounds and clears its
+// figure list.
+void EmptyPreview(Annotator& annotator);
+// Ends a command or piecewise preview: emptied as above, the Annotator idle (mode 15).
+void EndPreview(Annotator& annotator);
+// Makes the host's selection tool ("Adobe Select Tool") the current tool.
+void SelectHostSelectionTool();

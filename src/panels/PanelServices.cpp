@@ -2,5 +2,4 @@
 
 #include "shell/Sorvane.h"
 
-void Sorvane::OnDrawPiecewisePanelEvent(const char*) {}
 void Sorvane::OnImportAssetsPanelEvent(const char*) {}

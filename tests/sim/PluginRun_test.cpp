@@ -465,6 +465,42 @@ TEST_F(PluginRun, AxesVolumeExampleCommitsGridDotsAndCone)
     EXPECT_EQ(cone, (std::vector<std::size_t>{11, 4, 11, 11}));
 }
 
+// The piecewise graph from its panel (examples/piecewise.scn): the edit passes its check, the
+// preview is drawn and follows another reference segment, and the draw commits the graph, the
+// guide at x = 1 and the dots (white at (1, 1), black at (1, 2); 40 points a unit from (80, 60),
+// the y axis down in the SVG), then switches previews off.
+TEST_F(PluginRun, PiecewiseScenarioPreviewsAndDraws)
+{
+    fs::create_directories(dir_ / "out");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/piecewise.scn'"), 0) << Read(dir_ / "err.txt");
+    const hostsim::Json j = ReadJson("out/piecewise.json");
+    std::vector<std::string> messages;
+    for (const hostsim::Json& event : j["panelEvents"]) {
+        if (event["panel"] == "com.adobe.illustrator.SorvaneUI.DrawPiecewisePanel" &&
+            event["message"]["messageType"] != "themeChanged")
+            messages.push_back(event["data"]);
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            R"({"messageType":"drawPiecewise","vantoVersion":"10503000",)"
+                            R"("previewPiecewiseResults":"0","closePiecewisePanelWhenExit":"1",)"
+                            R"("switchToSelectionToolWhenDrawPiecewise":"1"})",
+                            R"({"messageType":"checkInputError","vantoVersion":"10503000",)"
+                            R"("errorIDList":[],"errorStateList":[]})",
+                            R"({"messageType":"updateValue","vantoVersion":"10503000",)"
+                            R"("updateData":[["previewPiecewiseResults","0"]]})"}));
+
+    const std::string svg = Read(dir_ / "out" / "piecewise.svg");
+    EXPECT_NE(svg.find(R"(d="M120 -60 C120 -60 120 -140 120 -140" fill="none")"), std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find(R"(126 -100 Z" fill="#ffffff")"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(R"(126 -140 Z" fill="#000000")"), std::string::npos) << svg;
+    const std::string preview = Read(dir_ / "out" / "piecewise-preview.svg");
+    const std::string moved = Read(dir_ / "out" / "piecewise-selection-preview.svg");
+    EXPECT_NE(preview.find("stroke-dasharray"), std::string::npos) << preview;
+    EXPECT_NE(moved.find("stroke-dasharray"), std::string::npos) << moved;
+    EXPECT_NE(preview, moved);
+}
+
 // Without the panel bridge library, or without its dispatch, the plug-in works as before and no
 // message reaches a panel; a panel event is refused while nobody listens.
 TEST_F(PluginRun, WithoutThePanelBridgeThePluginWorksAndSendsNothing)

@@ -1,0 +1,265 @@
+// The piecewise graph: Sorvane::DrawPiecewiseGraph draws the function of the piecewise panel,
+// piece by piece, with a guide at every boundary between two pieces and black (taken) and white
+// (not taken) dots where the pieces do not meet.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "annotator/Annotator.h"
+#include "expression/Expression.h"
+#include "figures/FigureList.h"
+#include "graphs/FunctionGraphs.h"
+#include "graphs/GraphFitting.h"
+#include "graphs/MidpointCubic.h"
+#include "shell/HostSuites.h"
+#include "shell/Sorvane.h"
+
+namespace {
+
+// Origin 2 (piecewise), no colour or fill slot, open; the frame guide is this with line slot 0
+// and commit kind 0.
+constexpr StyleWord kPiecewiseBase = 0x203ffc0;
+// Dots: black without stroke and filled with slot 10; white stroked and filled with slot 11.
+constexpr StyleWord kBlackDotBase = 0x204afff;
+constexpr StyleWord kWhiteDotBase = 0x204bfc0;
+// The graph's line style and the boundary guides' line style among the piecewise style slots.
+constexpr int kGraphWidthSlot = 0;
+constexpr int kCoordinateWidthSlot = 1;
+// Graph values closer than this (in units) are one value at a boundary.
+constexpr double kBoundaryTolerance = 0.001;
+// Below this the guide at a boundary has no length.
+constexpr double kGuideTolerance = 1e-7;
+// The unit of the fallback frame is stdLength * scale / 15.
+constexpr double kFrameScale = 15.0;
+// Boundary kinds: the value belongs to the left piece, to the right piece, or is given.
+constexpr int32_t kBoundaryLeft = 0;
+constexpr int32_t kBoundaryRight = 1;
+constexpr int32_t kBoundaryExplicit = 2;
+
+StyleWord WithCommit(StyleWord base, int32_t commit)
+{
+    return (static_cast<StyleWord>(commit & 0xF) << 20) | base;
+}
+
+StyleWord WithLineSlot(StyleWord base, int32_t commit, int32_t slot)
+{
+    return WithCommit(base, commit) | (static_cast<StyleWord>(slot) & 0x3Fu);
+}
+
+bool IsParsed(const ExprNode* tree) { return tree != nullptr && tree->valid == 1; }
+
+// Every tree the drawing evaluates exists and parsed: pieces 0 .. last, boundaries 0 .. last + 1
+// and the values of the interior boundaries of the explicit kind.
+bool CanDraw(const PiecewiseInput& pw)
+{
+    if (pw.lastPiece < 0 || pw.lastPiece >= kPieceCount) return false;
+    for (int32_t b = 0; b <= pw.lastPiece + 1; ++b) {
+        if (!IsParsed(pw.boundaryExpr[b])) return false;
+        if (b <= pw.lastPiece && !IsParsed(pw.pieceExpr[b])) return false;
+        if (b < pw.lastPiece && pw.boundaryKind[b] == kBoundaryExplicit &&
+            !IsParsed(pw.boundaryValueExpr[b]))
+            return false;
+    }
+    return true;
+}
+
+int32_t AbsCount(const ExprNode* tree)
+{
+    std::array<int32_t, kExprOpCounterCount> histogram{};
+    tree->CountOperators(histogram);
+    return histogram[kExprOpAbs];
+}
+
+// Intervals of a piece: precision (at least 1) times 8 per \abs node plus 8, at most as many as
+// kGraphSampleLimit samples allow.
+int32_t PieceIntervals(int32_t precision, int32_t absCount)
+{
+    const int64_t n = static_cast<int64_t>(std::max(precision, 1)) * (8 * int64_t{absCount} + 8);
+    return static_cast<int32_t>(std::min<int64_t>(n, kGraphSampleLimit - 1));
+}
+
+struct Frame {
+    double originX = 0.0;
+    double originY = 0.0;
+    double unit = 1.0;
+
+    double X(double x) const { return originX + unit * x; }
+    double Y(double y) const { return originY + unit * y; }
+};
+
+// Samples piece f on [m, e] and appends its graph, one path per run of finite samples; returns
+// the first and last sample (before corners are inserted). A piece of zero width, with ends
+// that are not finite or whose derivative passes the engine's budget gives its end points and
+// no graph.
+std::array<PlaneVector, 2> AddPiece(FigureList& list, const Frame& frame, ExprNode* f,
+                                    int32_t precision, double m, double e, StyleWord style)
+{
+    const std::array<PlaneVector, 2> ends{PlaneVector{m, EvaluateExprAt(f, m)},
+                                          PlaneVector{e, EvaluateExprAt(f, e)}};
+    if (!std::isfinite(m) || !std::isfinite(e) || std::fabs(e - m) <= kGuideTolerance) return ends;
+    const ExprTree fd(DifferentiateByMainVariable(f));
+    if (!IsParsed(fd.get())) return ends;
+    const ExprTree fdd(DifferentiateByMainVariable(fd.get()));
+    if (!IsParsed(fdd.get())) return ends;
+
+    const int32_t absCount = AbsCount(f);
+    int32_t n = PieceIntervals(precision, absCount);
+    const double dx = (e - m) / n;
+    const auto samples = static_cast<std::size_t>(n) + 1;
+    std::vector<double> x(samples), y(samples), yd(samples), ydd(samples);
+    for (std::size_t j = 0; j < samples; ++j) {
+        x[j] = m + static_cast<double>(j) * dx;
+        y[j] = EvaluateExprAt(f, x[j]);
+        yd[j] = EvaluateExprAt(fd.get(), x[j]);
+        ydd[j] = EvaluateExprAt(fdd.get(), x[j]);
+    }
+    // A corner step that stops leaves the samples as they were: the piece is drawn without its
+    // corners.
+    if (absCount > 0)
+        Sorvane::InsertAbsBreakPoints(kExprOpAbs, 0, f, fd.get(), fdd.get(), x, &n, y, yd, ydd);
+    for (const SampleRun& run : FindFiniteSampleRuns(y, n)) {
+        FittedPath path;
+        FitGraphBezier(y, yd, ydd, x, run, frame.originX, frame.originY, frame.unit, path.anchors,
+                       path.inHandles, path.outHandles, f, fd.get());
+        AddFittedPath(list, path, style);
+    }
+    return ends;
+}
+
+// The dots of one boundary, from left to right.
+class BoundaryDots {
+public:
+    BoundaryDots(FigureList& list, const Frame& frame, int32_t commit, int32_t dotBorder,
+                 double radius)
+        : list_(list),
+          frame_(frame),
+          black_(WithCommit(kBlackDotBase, commit)),
+          white_(WithLineSlot(kWhiteDotBase, commit, dotBorder)),
+          radius_(radius)
+    {}
+
+    void Black(double x, double y) { Add(x, y, black_, PreviewColorCommit); }
+    void White(double x, double y) { Add(x, y, white_, PreviewColorFill); }
+
+private:
+    void Add(double x, double y, StyleWord style, const RgbColor& fill)
+    {
+        const ArtworkPoint centre{frame_.X(x), frame_.Y(y)};
+        if (!std::isfinite(centre.x) || !std::isfinite(centre.y)) return;
+        list_.AddCircle(centre, radius_, style, 0, PreviewColorCommit, fill);
+    }
+
+    FigureList& list_;
+    const Frame& frame_;
+    StyleWord black_;
+    StyleWord white_;
+    double radius_;
+};
+
+bool Differ(double a, double b) { return std::fabs(a - b) > kBoundaryTolerance; }
+bool Meet(double a, double b) { return std::fabs(a - b) < kBoundaryTolerance; }
+
+// The dots at a boundary at x between the left value yL and the right value yR (v: the given
+// value of kind 2).
+void AddBoundaryDots(BoundaryDots& dots, int32_t kind, double x, double yL, double yR, double v)
+{
+    if (kind == kBoundaryLeft || kind == kBoundaryRight) {
+        if (!Differ(yL, yR)) return;
+        if (kind == kBoundaryLeft) {
+            dots.Black(x, yL);
+            dots.White(x, yR);
+        } else {
+            dots.White(x, yL);
+            dots.Black(x, yR);
+        }
+        return;
+    }
+    if (kind != kBoundaryExplicit) return;
+    if (Meet(v, yL) && Differ(v, yR)) {
+        dots.Black(x, yL);
+        dots.White(x, yR);
+    } else if (Meet(v, yR) && Differ(v, yL)) {
+        dots.White(x, yL);
+        dots.Black(x, yR);
+    } else if (Meet(yL, yR) && Differ(v, yL)) {
+        dots.White(x, yL);
+        dots.Black(x, v);
+    } else if (Meet(yL, yR)) {
+        return;
+    } else {
+        dots.White(x, yL);
+        dots.White(x, yR);
+        dots.Black(x, v);
+    }
+}
+
+}  // namespace
+
+int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
+{
+    if (annotator == nullptr) return -1;
+    ArtworkRect view;
+    if (sDocumentView != nullptr && sDocumentView->GetDocumentViewBounds != nullptr &&
+        sDocumentView->GetDocumentViewBounds(nullptr, &view) == kNoErr) {
+        annotator->InvalidateArtworkRect(view);
+    }
+    const PiecewiseInput& pw = piecewiseInput;
+    if (commit != 0 && pw.piecewiseApplying == 0) return -1;
+    if (!CanDraw(pw)) return -1;
+
+    // The search neither falls back on a remembered axis nor marks one as valid.
+    Frame frame;
+    ArtHandle art = nullptr;
+    bool found = false;
+    const int32_t memorize = memorizeLastCommandAxis;
+    memorizeLastCommandAxis = 0;
+    FindReferenceSegment(&art, &frame.originX, &frame.originY, &frame.unit, &found, commit != 0,
+                         commit != 0, kFrameScale, nullptr);
+    memorizeLastCommandAxis = memorize;
+
+    FigureList& list = annotator->figureList;
+    list.AddSegment(frame.originX, frame.originY, frame.X(1.0), frame.Y(1.0), kPiecewiseBase, 0,
+                    BlackColor, NoArrowheads);
+
+    // Per piece its first and last sample: entry 2k + 1 ends piece k, 2k + 2 starts piece k + 1.
+    std::vector<PlaneVector> ends;
+    const StyleWord graphStyle =
+        WithLineSlot(kPiecewiseBase, commit, pw.piecewiseStyleSlot[kGraphWidthSlot]);
+    for (int32_t i = 0; i <= pw.lastPiece; ++i) {
+        const std::array<PlaneVector, 2> piece = AddPiece(
+            list, frame, pw.pieceExpr[i], pw.piecePrecision[i], EvaluateExpr(pw.boundaryExpr[i]),
+            EvaluateExpr(pw.boundaryExpr[i + 1]), graphStyle);
+        ends.insert(ends.end(), piece.begin(), piece.end());
+    }
+
+    const StyleWord guideStyle =
+        WithLineSlot(kPiecewiseBase, commit, pw.piecewiseStyleSlot[kCoordinateWidthSlot]);
+    BoundaryDots dots(list, frame, commit, styleSettings.dotBorder, styleSettings.dotSize);
+    for (int32_t k = 0; k < pw.lastPiece; ++k) {
+        const PlaneVector& left = ends[static_cast<std::size_t>(2 * k + 1)];
+        const PlaneVector& right = ends[static_cast<std::size_t>(2 * k + 2)];
+        const int32_t kind = pw.boundaryKind[k];
+        const double v = kind == kBoundaryExplicit ? EvaluateExpr(pw.boundaryValueExpr[k]) : 0.0;
+        // The guide runs from the x axis over both sides and the given value (those that are
+        // finite).
+        std::vector<double> levels{0.0};
+        for (const double level : {left.y, right.y, v})
+            if (std::isfinite(level)) levels.push_back(level);
+        const auto [low, high] = std::minmax_element(levels.begin(), levels.end());
+        if (std::isfinite(frame.X(left.x)) && *high - *low > kGuideTolerance) {
+            list.AddSegment(frame.X(left.x), frame.Y(*low), frame.X(left.x), frame.Y(*high),
+                            guideStyle, 0, PreviewColorCommit, NoArrowheads);
+        }
+        AddBoundaryDots(dots, kind, left.x, left.y, right.y, v);
+    }
+
+    if (commit != 0) {
+        CommitFigureList(1, 2, false);
+        savedAnnotatorMode = kModePiecewisePreview;
+        annotator->mode = kModeAfterCommit;
+    }
+    return 0;
+}

@@ -1,0 +1,240 @@
+// The piecewise panel's events: "closePanel"; a piecewise event ("piecewiseNum" or "type"
+// present) that stores and parses the function's inputs, then checks an edit and refreshes the
+// preview, or draws the graph into the document; an options event that stores the panel's
+// options and opens the drawing-setting panel for the graph's styles.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "annotator/Annotator.h"
+#include "expression/Expression.h"
+#include "panels/KeyValueData.h"
+#include "panels/PanelEvents.h"
+#include "panels/SorvanePanelController.h"
+#include "panels/TextHelpers.h"
+#include "shell/SettingsFile.h"
+#include "shell/Sorvane.h"
+
+namespace {
+
+constexpr std::string_view kFunctionPrefix = "piecewiseFunc";
+constexpr std::string_view kRangePrefix = "piecewiseRange";
+constexpr std::string_view kWherePrefix = "piecewiseWhere";
+// The type of a piecewise event that reports an edit; every other type draws.
+constexpr int32_t kEditType = 1;
+
+bool Contains(std::string_view text, std::string_view part)
+{
+    return text.find(part) != std::string_view::npos;
+}
+
+// The 0-based number of the 1-based digit right after the prefix; -1 when there is none.
+int32_t NumberAfter(std::string_view key, std::string_view prefix)
+{
+    if (key.size() <= prefix.size()) return -1;
+    const char digit = key[prefix.size()];
+    return digit >= '1' && digit <= '9' ? digit - '1' : -1;
+}
+
+bool Below(int32_t number, int32_t count) { return number >= 0 && number < count; }
+
+// One piecewise event, from its key/value map.
+class PiecewiseEvent {
+public:
+    PiecewiseEvent(Sorvane& plugin, const KeyValueMap& map) : p_(plugin), pw_(plugin.piecewiseInput)
+    {
+        if (const auto it = map.find("piecewiseNum"); it != map.end()) {
+            // A piece count outside the tables changes nothing.
+            const int32_t last = ReadSettingInteger(it->second);
+            if (Below(last, kPieceCount)) pw_.lastPiece = last;
+        }
+        if (const auto it = map.find("type"); it != map.end())
+            type_ = ReadSettingInteger(it->second);
+        for (const auto& [key, value] : map) VisitKey(key, value);
+    }
+
+    void Handle()
+    {
+        pw_.piecewiseApplying = 1;
+        if (type_ == kEditType) {
+            CheckEdit();
+        } else {
+            Draw();
+        }
+    }
+
+private:
+    void VisitKey(const std::string& key, const std::string& value)
+    {
+        if (key == "piecewiseNum" || key == "type") return;
+        if (key == "drawPiecewiseAxis") {
+            pw_.piecewiseDrawAxis = ReadSettingInteger(value) == 1 ? 1 : 0;
+        } else if (key == "piecewiseRatio") {
+            pw_.piecewiseRatioText = value;
+        } else if (StartsWith(key, kFunctionPrefix.data())) {
+            VisitFunctionKey(key, value);
+        } else if (StartsWith(key, kRangePrefix.data())) {
+            const int32_t piece = NumberAfter(key, kRangePrefix);
+            if (!Below(piece, kPieceCount)) return;
+            // The right end of piece k is the left end of piece k + 1.
+            if (Contains(key, "Left")) {
+                Parse(key, value, piece, pw_.boundaryText, pw_.boundaryExpr, pw_.boundaryState);
+            } else if (Contains(key, "Right")) {
+                Parse(key, value, piece + 1, pw_.boundaryText, pw_.boundaryExpr, pw_.boundaryState);
+            }
+        } else if (StartsWith(key, kWherePrefix.data())) {
+            const int32_t boundary = NumberAfter(key, kWherePrefix);
+            if (!Below(boundary, kInteriorBoundaryCount)) return;
+            pw_.boundaryKind[boundary] = ReadSettingInteger(value);
+        }
+    }
+
+    void VisitFunctionKey(const std::string& key, const std::string& value)
+    {
+        const int32_t piece = NumberAfter(key, kFunctionPrefix);
+        if (Contains(key, "SegNum")) {
+            if (Below(piece, kPieceCount)) pw_.piecePrecision[piece] = ReadSettingInteger(value);
+        } else if (Contains(key, "Var")) {
+            return;
+        } else if (Contains(key, "FuncValue")) {
+            if (!Below(piece, kInteriorBoundaryCount)) return;
+            Parse(key, value, piece, pw_.boundaryValueText, pw_.boundaryValueExpr,
+                  pw_.boundaryValueState);
+        } else {
+            if (!Below(piece, kPieceCount)) return;
+            Parse(key, value, piece, pw_.pieceText, pw_.pieceExpr, pw_.pieceState);
+        }
+    }
+
+    // Stores the text of input i and its new tree (x or t taken as the variable), freeing the
+    // old one; a failed parse keeps its tree, marked not valid.
+    template <std::size_t N>
+    void Parse(const std::string& key, const std::string& value, int32_t i, std::string (&texts)[N],
+               ExprNode* (&trees)[N], int32_t (&states)[N])
+    {
+        texts[i] = value;
+        ExprNode* tree = new ExprNode(value);
+        DeleteExpr(trees[i]);
+        trees[i] = tree;
+        lastState_ = &states[i];
+        lastParsed_ = tree->valid == 1;
+        lastKey_ = key;
+    }
+
+    // An edit: the changed input is checked (all of them while it was never checked), the panel
+    // is told which failed, and the preview follows when every input is valid.
+    void CheckEdit()
+    {
+        Annotator& a = *p_.annotator;
+        EmptyPreview(a);
+        if (lastState_ != nullptr) {
+            std::vector<std::string> errorIds;
+            if (*lastState_ == kParamNotCompiled) {
+                p_.ValidatePiecewiseInputs(pw_.lastPiece, -1, &errorIds);
+            } else if (lastParsed_) {
+                *lastState_ = kParamValid;
+            } else {
+                *lastState_ = kParamInvalid;
+                errorIds.push_back(lastKey_);
+            }
+            SendToPanel(p_.drawPiecewisePanel, p_.BuildCheckInputErrorMessage(errorIds));
+        }
+        if (!p_.commandInputErrors.empty()) {
+            a.mode = kModeIdle;
+        } else {
+            a.mode = kModePiecewisePreview;
+            if (p_.ValidatePiecewiseInputs(pw_.lastPiece, -1, nullptr) &&
+                p_.previewPiecewiseResults == 1)
+                p_.DrawPiecewiseGraph(0, 2, 1);
+        }
+        p_.commandInputErrors.clear();
+        pw_.piecewiseApplying = 0;
+    }
+
+    // A draw: every input is checked first; a failed one is reported and nothing is drawn.
+    void Draw()
+    {
+        std::vector<std::string> errorIds;
+        if (!p_.ValidatePiecewiseInputs(pw_.lastPiece, -1, &errorIds)) {
+            SendToPanel(p_.drawPiecewisePanel, p_.BuildCheckInputErrorMessage(errorIds));
+            return;
+        }
+        if (p_.DrawPiecewiseGraph(1, 2, 1) == -1) return;
+        if (p_.switchToSelectionToolWhenDrawPiecewise != 0) SelectHostSelectionTool();
+        if (p_.closePiecewisePanelWhenExit != 0) SetPanelShown(p_.drawPiecewisePanel, false);
+        SendToPanel(p_.drawPiecewisePanel,
+                    p_.BuildUpdateValueMessage({{"previewPiecewiseResults", "0"}}));
+        p_.previewPiecewiseResults = 0;
+        p_.annotator->mode = kModeIdle;
+    }
+
+    Sorvane& p_;
+    PiecewiseInput& pw_;
+    int32_t type_ = 0;
+    // The formula parsed last in this event: the state of its input, whether it parsed, its key.
+    int32_t* lastState_ = nullptr;
+    bool lastParsed_ = false;
+    std::string lastKey_;
+};
+
+// The preview switched on shows the graph when every input is valid, else names the failed ones.
+void SwitchPreview(Sorvane& p, int32_t on)
+{
+    p.previewPiecewiseResults = on;
+    if (on != 1) {
+        EndPreview(*p.annotator);
+        return;
+    }
+    std::vector<std::string> errorIds;
+    if (!p.ValidatePiecewiseInputs(p.piecewiseInput.lastPiece, -1, &errorIds)) {
+        if (!errorIds.empty())
+            SendToPanel(p.drawPiecewisePanel, p.BuildCheckInputErrorMessage(errorIds));
+        return;
+    }
+    EmptyPreview(*p.annotator);
+    p.annotator->mode = kModePiecewisePreview;
+    p.DrawPiecewiseGraph(0, 2, 1);
+}
+
+void HandleOptions(Sorvane& p, const KeyValueMap& map)
+{
+    for (const auto& [key, value] : map) {
+        if (key == "drawPiecewiseSetting") {
+            SetPanelShown(p.drawingSettingPanel, true);
+            SendToPanel(p.drawingSettingPanel,
+                        p.BuildDrawingSettingMessage("piecewiseDrawingSetting", -1, -1,
+                                                     p.piecewiseInput.piecewiseStyleSlot,
+                                                     kPiecewiseStyleSlotCount));
+        } else if (key == "previewPiecewiseResults") {
+            SwitchPreview(p, ReadSettingInteger(value));
+        } else if (key == "setClosePanel") {
+            p.closePiecewisePanelWhenExit = ReadSettingInteger(value);
+        } else if (key == "setSwitchToSelectionTool") {
+            p.switchToSelectionToolWhenDrawPiecewise = ReadSettingInteger(value);
+        }
+    }
+    p.piecewiseInput.piecewiseApplying = 0;
+}
+
+}  // namespace
+
+void Sorvane::OnDrawPiecewisePanelEvent(const char* eventData)
+{
+    if (annotator == nullptr) return;
+    if (IsClosePanelEvent(eventData)) {
+        SetPanelShown(drawPiecewisePanel, false);
+        annotator->mode = kModeIdle;
+        if (switchToSelectionToolWhenDrawPiecewise != 0) SelectHostSelectionTool();
+        return;
+    }
+    ClearExprErrors();
+    KeyValueMap map;
+    ParseKeyValueData(eventData, map);
+    if (map.count("piecewiseNum") != 0 || map.count("type") != 0) {
+        PiecewiseEvent(*this, map).Handle();
+    } else {
+        HandleOptions(*this, map);
+    }
+}

@@ -1,0 +1,395 @@
+// The piecewise graph on the figure stage: pieces, boundary guides and dots, the sample counts of
+// a piece, samples that are not finite, and the final drawing.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "expression/Expression.h"
+#include "figuresdemo/FigureStage.h"
+#include "graphs/GraphFitting.h"
+
+namespace {
+
+constexpr double kTight = 1e-9;
+// Reference segment: origin (100, 100), 50 points a unit.
+constexpr double kOriginX = 100;
+constexpr double kOriginY = 100;
+constexpr double kUnit = 50;
+constexpr double kDotSize = 6;  // the stage's dot size
+constexpr StyleWord kFrameGuide = 0x203ffc0;
+// The stage's style slots of the graph (GraphWidth 3) and the guides (CoordinateWidth 5).
+constexpr int32_t kGraphSlot = 3;
+constexpr int32_t kGuideSlot = 5;
+
+StyleWord GraphStyle(int32_t commit) { return (commit << 20) | 0x203ffc0u | kGraphSlot; }
+StyleWord GuideStyle(int32_t commit) { return (commit << 20) | 0x203ffc0u | kGuideSlot; }
+StyleWord BlackDot(int32_t commit) { return (commit << 20) | 0x204afffu; }
+// The stage's dotBorder is 2.
+StyleWord WhiteDot(int32_t commit) { return (commit << 20) | 0x204bfc0u | 2u; }
+
+struct Point {
+    double x = 0;
+    double y = 0;
+};
+
+// A dot read back: its colour and its centre in graph units.
+struct Dot {
+    bool black = false;
+    Point at;
+};
+
+class PiecewiseGraphTest : public ::testing::Test {
+protected:
+    PiecewiseGraphTest()
+    {
+        InitExprTables();
+        gExprValueSlots = ExprValueSlots{};
+        sAnnotator = hostsim::HostApp::Suite<AnnotatorSuite>();
+        Plugin().piecewiseInput.piecewiseStyleSlot[0] = kGraphSlot;
+        Plugin().piecewiseInput.piecewiseStyleSlot[1] = kGuideSlot;
+        Plugin().piecewiseInput.piecewiseStyleSlot[2] = 9;  // not read
+    }
+    ~PiecewiseGraphTest() override { sAnnotator = nullptr; }
+
+    Sorvane& Plugin() { return stage.plugin; }
+    FigureList& List() { return stage.list(); }
+    PiecewiseInput& Input() { return stage.plugin.piecewiseInput; }
+
+    void ReferenceSegment()
+    {
+        stage.host.AddStraightPath({{kOriginX, kOriginY}, {kOriginX + kUnit, kOriginY + kUnit}},
+                                   false, hostsim::BlackStroke(1.0), true);
+    }
+
+    static void Put(ExprNode*& tree, const std::string& text)
+    {
+        DeleteExpr(tree);
+        tree = new ExprNode(text);
+    }
+
+    // The pieces with their boundaries (one more than pieces), all at one precision, and the
+    // interior boundaries' kinds and values.
+    void Set(const std::vector<std::string>& pieces, const std::vector<std::string>& boundaries,
+             const std::vector<int32_t>& kinds = {}, const std::vector<std::string>& values = {},
+             int32_t precision = 2)
+    {
+        PiecewiseInput& pw = Input();
+        pw.lastPiece = static_cast<int32_t>(pieces.size()) - 1;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            Put(pw.pieceExpr[i], pieces[i]);
+            pw.piecePrecision[i] = precision;
+        }
+        for (std::size_t b = 0; b < boundaries.size(); ++b) Put(pw.boundaryExpr[b], boundaries[b]);
+        for (std::size_t k = 0; k < kinds.size(); ++k) pw.boundaryKind[k] = kinds[k];
+        for (std::size_t k = 0; k < values.size(); ++k) Put(pw.boundaryValueExpr[k], values[k]);
+    }
+
+    std::vector<Point> Anchors(int32_t i)
+    {
+        const auto k = static_cast<std::size_t>(i);
+        std::vector<Point> points;
+        for (int32_t j = 0; j < List().pointCounts[k]; ++j)
+            points.push_back({List().anchors[k][2 * j], List().anchors[k][2 * j + 1]});
+        return points;
+    }
+    StyleWord Style(int32_t i) { return List().styleWords[static_cast<std::size_t>(i)]; }
+
+    // The entries of a style, in order.
+    std::vector<int32_t> EntriesOf(StyleWord style)
+    {
+        std::vector<int32_t> entries;
+        for (int32_t i = 0; i < List().PathCount(); ++i)
+            if (Style(i) == style) entries.push_back(i);
+        return entries;
+    }
+    std::vector<Dot> Dots(int32_t commit)
+    {
+        std::vector<Dot> dots;
+        for (int32_t i = 0; i < List().PathCount(); ++i) {
+            if (Style(i) != BlackDot(commit) && Style(i) != WhiteDot(commit)) continue;
+            const std::vector<Point> a = Anchors(i);
+            // Four arcs from the right: the centre lies between the first and the third anchor.
+            EXPECT_NEAR(a[0].x - a[2].x, 2 * kDotSize, kTight);
+            dots.push_back({Style(i) == BlackDot(commit),
+                            {((a[0].x + a[2].x) / 2 - kOriginX) / kUnit,
+                             ((a[0].y + a[2].y) / 2 - kOriginY) / kUnit}});
+        }
+        return dots;
+    }
+    // The boundary guide's ends in graph units; none when there is no guide.
+    std::optional<std::pair<Point, Point>> Guide(int32_t commit)
+    {
+        const std::vector<int32_t> guides = EntriesOf(GuideStyle(commit));
+        if (guides.empty()) return std::nullopt;
+        EXPECT_EQ(guides.size(), 1u);
+        const std::vector<Point> a = Anchors(guides[0]);
+        const auto graph = [](Point p) {
+            return Point{(p.x - kOriginX) / kUnit, (p.y - kOriginY) / kUnit};
+        };
+        return std::make_pair(graph(a[0]), graph(a[1]));
+    }
+    // Every coordinate of every entry is finite.
+    bool AllFinite()
+    {
+        for (int32_t i = 0; i < List().PathCount(); ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            for (int32_t j = 0; j < 2 * List().pointCounts[k]; ++j)
+                for (const double* a :
+                     {List().anchors[k], List().inHandles[k], List().outHandles[k]})
+                    if (!std::isfinite(a[j])) return false;
+        }
+        return true;
+    }
+
+    figuresdemo::FigureStage stage;
+};
+
+// x on [0, 1] and x + 1 on [1, 2]: the frame guide, the two graphs, the guide at x = 1 from the x
+// axis up to 2, then the dots; the kind decides which dot is black.
+TEST_F(PiecewiseGraphTest, TwoPiecesWithAJump)
+{
+    ReferenceSegment();
+    for (const int32_t kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        List().Clear();
+        Set({"x", "x+1"}, {"0", "1", "2"}, {kind});
+        EXPECT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+        ASSERT_EQ(List().PathCount(), 6);
+        EXPECT_EQ(Style(0), kFrameGuide);
+        const std::vector<Point> frame = Anchors(0);
+        EXPECT_NEAR(frame[1].x, kOriginX + kUnit, kTight);
+        EXPECT_NEAR(frame[1].y, kOriginY + kUnit, kTight);
+        EXPECT_EQ(Style(1), GraphStyle(0));
+        EXPECT_EQ(Style(2), GraphStyle(0));
+        EXPECT_TRUE(SameColor(List().strokeColors[1], PreviewColorCommit));
+        EXPECT_NEAR(Anchors(1).back().y, kOriginY + kUnit, kTight);
+        EXPECT_NEAR(Anchors(2).front().y, kOriginY + 2 * kUnit, kTight);
+        EXPECT_EQ(Style(3), GuideStyle(0));
+        const auto guide = Guide(0);
+        ASSERT_TRUE(guide);
+        EXPECT_NEAR(guide->first.x, 1, kTight);
+        EXPECT_NEAR(guide->first.y, 0, kTight);
+        EXPECT_NEAR(guide->second.y, 2, kTight);
+        const std::vector<Dot> dots = Dots(0);
+        ASSERT_EQ(dots.size(), 2u);
+        EXPECT_EQ(dots[0].black, kind == 0);
+        EXPECT_EQ(dots[1].black, kind == 1);
+        EXPECT_NEAR(dots[0].at.x, 1, kTight);
+        EXPECT_NEAR(dots[0].at.y, 1, kTight);
+        EXPECT_NEAR(dots[1].at.y, 2, kTight);
+        EXPECT_TRUE(
+            SameColor(List().fillColors[5], kind == 1 ? PreviewColorCommit : PreviewColorFill));
+    }
+}
+
+// The dot table over the kinds, on a jump (x, x + 1: 1 and 2 at x = 1) and on a continuous graph
+// (x, x: 1 on both sides); the guide runs from the x axis over both sides and the given value.
+TEST_F(PiecewiseGraphTest, DotsAndGuidesByKind)
+{
+    struct Case {
+        const char* name;
+        const char* right;  // the second piece; the first is x
+        int32_t kind;
+        const char* value;
+        std::vector<Dot> dots;  // left to right, at x = 1
+        double guideLow;        // the guide's ends
+        double guideHigh;
+    };
+    const auto black = [](double y) { return Dot{true, {1, y}}; };
+    const auto white = [](double y) { return Dot{false, {1, y}}; };
+    const Case cases[] = {
+        {"continuous, left", "x", 0, "0", {}, 0, 1},
+        {"continuous, right", "x", 1, "0", {}, 0, 1},
+        {"given value on the graph", "x", 2, "1", {}, 0, 1},
+        {"given value off the graph", "x", 2, "3", {white(1), black(3)}, 0, 3},
+        {"given value of the left side", "x+1", 2, "1", {black(1), white(2)}, 0, 2},
+        {"given value of the right side", "x+1", 2, "2", {white(1), black(2)}, 0, 2},
+        {"given value of neither side", "x+1", 2, "5", {white(1), white(2), black(5)}, 0, 5},
+        {"given value below the axis", "x+1", 2, "-1", {white(1), white(2), black(-1)}, -1, 2},
+        {"unknown kind", "x+1", 7, "0", {}, 0, 2},
+    };
+    ReferenceSegment();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        List().Clear();
+        Set({"x", c.right}, {"0", "1", "2"}, {c.kind}, {c.value});
+        ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+        const std::vector<Dot> dots = Dots(0);
+        ASSERT_EQ(dots.size(), c.dots.size());
+        for (std::size_t k = 0; k < dots.size(); ++k) {
+            EXPECT_EQ(dots[k].black, c.dots[k].black) << k;
+            EXPECT_NEAR(dots[k].at.x, c.dots[k].at.x, kTight) << k;
+            EXPECT_NEAR(dots[k].at.y, c.dots[k].at.y, kTight) << k;
+        }
+        const auto guide = Guide(0);
+        ASSERT_TRUE(guide);
+        EXPECT_NEAR(guide->first.y, c.guideLow, kTight);
+        EXPECT_NEAR(guide->second.y, c.guideHigh, kTight);
+    }
+
+    // All of 0 and both sides equal: no guide; one piece: neither guide nor dot.
+    List().Clear();
+    Set({"0", "0"}, {"-1", "1", "2"}, {0});
+    ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+    EXPECT_FALSE(Guide(0));
+    EXPECT_TRUE(Dots(0).empty());
+    List().Clear();
+    Set({"x^2"}, {"-1", "1"});
+    ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+    EXPECT_EQ(List().PathCount(), 2);
+    EXPECT_EQ(EntriesOf(GraphStyle(0)).size(), 1u);
+}
+
+// A piece of precision p has 8p intervals, p (8a + 8) with a nodes of \abs, each root of one
+// adding a corner anchor; a precision below 1 counts as 1, and no piece has more than
+// kGraphSampleLimit samples.
+TEST_F(PiecewiseGraphTest, IntervalsOfAPiece)
+{
+    struct Case {
+        const char* formula;
+        int32_t precision;
+        std::size_t anchors;
+    };
+    const Case cases[] = {
+        {"x^2", 3, 25},
+        {"x^2", 1, 9},
+        {"x^2", 0, 9},
+        {"x^2", -4, 9},
+        // 16 intervals; the root 0.3 is no sample: its corner pair is one more anchor.
+        {"\\abs{x-0.3}", 1, 18},
+        // 24 intervals and two corners.
+        {"\\abs{x-0.3}+\\abs{x-0.6}", 1, 27},
+        {"x^2", 2000000000, kGraphSampleLimit},
+    };
+    ReferenceSegment();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.formula) + " at " + std::to_string(c.precision));
+        List().Clear();
+        Set({c.formula}, {"0", "1"}, {}, {}, c.precision);
+        ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+        // A graph longer than a host path is drawn as paths sharing their end anchors.
+        std::size_t anchors = 1;
+        for (const int32_t i : EntriesOf(GraphStyle(0))) anchors += Anchors(i).size() - 1;
+        EXPECT_EQ(anchors, c.anchors);
+    }
+    // The corner lies on an anchor.
+    List().Clear();
+    Set({"\\abs{x-0.3}"}, {"0", "1"}, {}, {}, 1);
+    ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+    bool corner = false;
+    for (const Point& p : Anchors(1))
+        corner |= std::fabs(p.x - (kOriginX + 0.3 * kUnit)) < kTight &&
+                  std::fabs(p.y - kOriginY) < kTight;
+    EXPECT_TRUE(corner);
+}
+
+// Samples that are not finite end a path; a side that is not finite gets no dot, and nothing
+// that is not finite reaches the list. A piece whose ends coincide has no graph but its value
+// still meets the neighbour.
+TEST_F(PiecewiseGraphTest, ValuesThatAreNotFinite)
+{
+    ReferenceSegment();
+    Set({"\\frac{1}{x}"}, {"-1", "1"}, {}, {}, 1);
+    ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+    EXPECT_EQ(EntriesOf(GraphStyle(0)).size(), 2u);
+    EXPECT_TRUE(AllFinite());
+
+    List().Clear();
+    Set({"\\frac{1}{x}", "x"}, {"-1", "0", "1"}, {0});
+    ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+    EXPECT_TRUE(AllFinite());
+    const std::vector<Dot> dots = Dots(0);
+    ASSERT_EQ(dots.size(), 1u);
+    EXPECT_FALSE(dots[0].black);
+    EXPECT_NEAR(dots[0].at.y, 0, kTight);
+
+    List().Clear();
+    Set({"x", "5", "x"}, {"0", "1", "1", "2"}, {0, 0});
+    ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+    EXPECT_EQ(EntriesOf(GraphStyle(0)).size(), 2u);
+    EXPECT_EQ(Dots(0).size(), 4u);
+    EXPECT_TRUE(AllFinite());
+}
+
+// Inputs the drawing cannot use are refused: nothing appended, -1. So is a final drawing without
+// the apply flag, which still invalidates the view.
+TEST_F(PiecewiseGraphTest, RefusedDrawings)
+{
+    ReferenceSegment();
+    struct Case {
+        const char* name;
+        void (*spoil)(PiecewiseInput&);
+    };
+    const Case cases[] = {
+        {"a piece that did not parse", [](PiecewiseInput& pw) { Put(pw.pieceExpr[1], "x+"); }},
+        {"a boundary that did not parse",
+         [](PiecewiseInput& pw) { Put(pw.boundaryExpr[2], "(1"); }},
+        {"a missing boundary",
+         [](PiecewiseInput& pw) {
+             DeleteExpr(pw.boundaryExpr[0]);
+             pw.boundaryExpr[0] = nullptr;
+         }},
+        {"a given value that did not parse",
+         [](PiecewiseInput& pw) {
+             pw.boundaryKind[0] = 2;
+             Put(pw.boundaryValueExpr[0], "*");
+         }},
+        {"a piece count beyond the tables", [](PiecewiseInput& pw) { pw.lastPiece = 8; }},
+        {"a negative piece count", [](PiecewiseInput& pw) { pw.lastPiece = -1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        List().Clear();
+        Set({"x", "x+1"}, {"0", "1", "2"}, {1});
+        c.spoil(Input());
+        EXPECT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), -1);
+        EXPECT_EQ(List().PathCount(), 0);
+    }
+
+    List().Clear();
+    Set({"x", "x+1"}, {"0", "1", "2"}, {1});
+    Input().piecewiseApplying = 0;
+    const std::size_t arts = stage.ArtCount();
+    const std::size_t invalidated = stage.host.invalidatedRects.size();
+    EXPECT_EQ(Plugin().DrawPiecewiseGraph(1, 2, 1), -1);
+    EXPECT_EQ(List().PathCount(), 0);
+    EXPECT_EQ(stage.ArtCount(), arts);
+    EXPECT_GT(stage.host.invalidatedRects.size(), invalidated);
+}
+
+// The final drawing commits the graph, the guide and the dots (not the frame guide) and leaves
+// mode 14 with 2 saved. Without a selected reference segment it makes one at the view centre,
+// ignoring a remembered axis, whose flag it leaves as it was.
+TEST_F(PiecewiseGraphTest, FinalDrawing)
+{
+    Set({"x", "x+1"}, {"0", "1", "2"}, {1});
+    Input().piecewiseApplying = 1;
+    Plugin().memorizeLastCommandAxis = 1;
+    Plugin().lastAxisValid = 1;
+    Plugin().lastAxisOriginX = 10;
+    Plugin().lastAxisOriginY = 10;
+    Plugin().lastAxisUnit = 10;
+    Plugin().annotator->mode = kModePiecewisePreview;
+    const std::size_t arts = stage.ArtCount();
+    ASSERT_EQ(Plugin().DrawPiecewiseGraph(1, 2, 1), 0);
+    EXPECT_EQ(Plugin().memorizeLastCommandAxis, 1);
+    EXPECT_EQ(Plugin().annotator->mode, kModeAfterCommit);
+    EXPECT_EQ(Plugin().savedAnnotatorMode, kModePiecewisePreview);
+    // The view centre (300, 400) at the standard unit 75.
+    const std::vector<Point> frame = Anchors(0);
+    EXPECT_EQ(Style(0), kFrameGuide);
+    EXPECT_NEAR(frame[0].x, 300, kTight);
+    EXPECT_NEAR(frame[1].y, 475, kTight);
+    // The new reference segment, two graphs, the guide and two dots.
+    EXPECT_EQ(stage.ArtCount(), arts + 6);
+    EXPECT_EQ(EntriesOf(GraphStyle(1)).size(), 2u);
+    EXPECT_EQ(EntriesOf(GuideStyle(1)).size(), 1u);
+    EXPECT_EQ(EntriesOf(BlackDot(1)).size(), 1u);
+    EXPECT_EQ(EntriesOf(WhiteDot(1)).size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+// The piecewise panel's events through the real plug-in's listener in the stand-in host: closing,
+// edits with their checks and previews, draws (refused while an input is invalid), keys outside
+// the input tables and the options.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "annotator/Annotator.h"
+#include "panels/PanelHandlerTest.h"
+#include "panels/StrictJson.h"
+
+namespace {
+
+using paneltest::Pairs;
+
+constexpr const char* kSelectTool = "Adobe Select Tool";
+
+// x on [0, 1] and x + 1 on [1, 2], the boundary belonging to the right piece.
+const Pairs kTwoPieces = {{"piecewiseNum", "1"},         {"piecewiseFunc1", "x"},
+                          {"piecewiseFunc2", "x+1"},     {"piecewiseRange1Left", "0"},
+                          {"piecewiseRange1Right", "1"}, {"piecewiseRange2Right", "2"},
+                          {"piecewiseWhere1", "1"}};
+
+Pairs With(Pairs pairs, const Pairs& more)
+{
+    pairs.insert(pairs.end(), more.begin(), more.end());
+    return pairs;
+}
+
+class DrawPiecewiseHandlerTest : public paneltest::PanelHandlerTest {
+protected:
+    void SendPiecewise(const Pairs& pairs) { Send(&Sorvane::drawPiecewisePanel, pairs); }
+    std::vector<std::string> Sent() { return Messages(&Sorvane::drawPiecewisePanel); }
+    // The error ids of the last message, which must be "checkInputError".
+    std::vector<std::string> LastErrorIds()
+    {
+        const std::vector<std::string> sent = Sent();
+        if (sent.empty()) return {"<nothing sent>"};
+        const auto parsed = paneltest::ParseStrictJson(sent.back());
+        EXPECT_TRUE(parsed.ok);
+        EXPECT_EQ(parsed.value["messageType"], "checkInputError");
+        std::vector<std::string> ids;
+        for (const auto& id : parsed.value["errorIDList"]) ids.push_back(id.get<std::string>());
+        return ids;
+    }
+    std::size_t Arts() { return t_.host.CurrentDocument()->arts.size(); }
+    bool Shown() { return PanelHandlerTest::Shown(&Sorvane::drawPiecewisePanel); }
+    // The function entered and checked by an edit, with previews on.
+    void EnterTwoPieces()
+    {
+        SendPiecewise(With(kTwoPieces, {{"type", "1"}}));
+        ASSERT_EQ(LastErrorIds(), std::vector<std::string>{});
+        SendPiecewise({{"previewPiecewiseResults", "1"}});
+        ASSERT_EQ(a_->mode, kModePiecewisePreview);
+        ASSERT_GT(a_->figureList.PathCount(), 0);
+    }
+};
+
+// "closePanel" hides the panel and idles the Annotator; the host tool changes only with the
+// option.
+TEST_F(DrawPiecewiseHandlerTest, ClosePanel)
+{
+    for (const int32_t switchTool : {0, 1}) {
+        SCOPED_TRACE(switchTool);
+        SetShown(&Sorvane::drawPiecewisePanel, true);
+        p_->switchToSelectionToolWhenDrawPiecewise = switchTool;
+        a_->mode = kModePiecewisePreview;
+        t_.host.selectedToolName.clear();
+        Send(&Sorvane::drawPiecewisePanel, std::string("closePanel"));
+        EXPECT_FALSE(Shown());
+        EXPECT_EQ(a_->mode, kModeIdle);
+        EXPECT_EQ(t_.host.selectedToolName, switchTool != 0 ? kSelectTool : "");
+    }
+}
+
+// An edit of an input never checked checks them all and names every failed one; once all are
+// valid the preview is built. A later edit that fails names its key, clears the preview and
+// leaves the piecewise mode; mended, the preview comes back.
+TEST_F(DrawPiecewiseHandlerTest, EditsAreCheckedAndPreviewed)
+{
+    SendPiecewise({{"type", "1"}, {"piecewiseNum", "1"}, {"piecewiseFunc2", "x"}});
+    EXPECT_EQ(LastErrorIds(), (std::vector<std::string>{
+                                  "piecewiseRange1Left", "piecewiseFunc1", "piecewiseRange2Left",
+                                  "piecewiseRange1Right", "piecewiseRange2Right"}));
+    EXPECT_EQ(a_->mode, kModePiecewisePreview);
+    EXPECT_EQ(a_->figureList.PathCount(), 0);
+    EXPECT_EQ(p_->piecewiseInput.piecewiseApplying, 0);
+
+    EnterTwoPieces();
+    const std::size_t arts = Arts();
+    SendPiecewise({{"type", "1"}, {"piecewiseFunc2", "x+("}});
+    EXPECT_EQ(LastErrorIds(), std::vector<std::string>{"piecewiseFunc2"});
+    EXPECT_EQ(p_->piecewiseInput.pieceState[1], 2);
+    EXPECT_EQ(p_->piecewiseInput.pieceText[1], "x+(");
+    EXPECT_EQ(a_->mode, kModePiecewisePreview);
+    EXPECT_EQ(a_->figureList.PathCount(), 0);
+
+    SendPiecewise({{"type", "1"}, {"piecewiseFunc2", "x+2"}, {"piecewiseFunc2SegNum", "3"}});
+    EXPECT_EQ(LastErrorIds(), std::vector<std::string>{});
+    EXPECT_EQ(p_->piecewiseInput.piecePrecision[1], 3);
+    EXPECT_GT(a_->figureList.PathCount(), 0);
+    EXPECT_EQ(Arts(), arts) << "a preview leaves the document alone";
+}
+
+// A draw commits the graph; after it, as the flags say, the host tool is the selection tool and
+// the panel hides; previews go off and the panel is told so. An event with "piecewiseNum" and no
+// "type" is a draw too.
+TEST_F(DrawPiecewiseHandlerTest, DrawCommitsAndEndsThePreview)
+{
+    for (const int32_t flags : {1, 0}) {
+        SCOPED_TRACE(flags);
+        SendPiecewise({{"setClosePanel", std::to_string(flags)},
+                       {"setSwitchToSelectionTool", std::to_string(flags)}});
+        EnterTwoPieces();
+        SetShown(&Sorvane::drawPiecewisePanel, true);
+        t_.host.selectedToolName.clear();
+        const std::size_t arts = Arts();
+        SendPiecewise(flags == 1 ? With(kTwoPieces, {{"type", "0"}}) : kTwoPieces);
+        // The graphs, the guide and the two dots; the first draw also makes the reference
+        // segment, which stays selected for the second.
+        EXPECT_EQ(Arts(), arts + (flags == 1 ? 6 : 5));
+        EXPECT_EQ(t_.host.selectedToolName, flags == 1 ? kSelectTool : "");
+        EXPECT_EQ(Shown(), flags == 0);
+        EXPECT_EQ(Sent().back(), R"({"messageType":"updateValue","vantoVersion":"10503000",)"
+                                 R"("updateData":[["previewPiecewiseResults","0"]]})");
+        EXPECT_EQ(p_->previewPiecewiseResults, 0);
+        EXPECT_EQ(a_->mode, kModeIdle);
+        EXPECT_EQ(p_->savedAnnotatorMode, kModePiecewisePreview);
+    }
+}
+
+// A draw while an input does not parse draws nothing and does none of the steps after a draw:
+// the failed inputs are named instead.
+TEST_F(DrawPiecewiseHandlerTest, DrawWithAnInvalidInputIsRefused)
+{
+    EnterTwoPieces();
+    p_->switchToSelectionToolWhenDrawPiecewise = 1;
+    p_->closePiecewisePanelWhenExit = 1;
+    SetShown(&Sorvane::drawPiecewisePanel, true);
+    t_.host.selectedToolName.clear();
+    const std::size_t arts = Arts();
+    SendPiecewise({{"type", "0"}, {"piecewiseFunc1", "x*"}, {"piecewiseRange2Right", "("}});
+    EXPECT_EQ(LastErrorIds(), (std::vector<std::string>{"piecewiseFunc1", "piecewiseRange2Right"}));
+    EXPECT_EQ(Arts(), arts);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(t_.host.selectedToolName, "");
+    EXPECT_EQ(p_->previewPiecewiseResults, 1);
+}
+
+// Numbers outside the tables change nothing; the first and last entries are where the keys say.
+TEST_F(DrawPiecewiseHandlerTest, KeysOutsideTheTablesChangeNothing)
+{
+    const PiecewiseInput& pw = p_->piecewiseInput;
+    const auto snapshot = [&pw] {
+        std::vector<std::string> s{std::to_string(pw.lastPiece)};
+        for (const auto& t : pw.pieceText) s.push_back(t);
+        for (const auto& t : pw.boundaryText) s.push_back(t);
+        for (const auto& t : pw.boundaryValueText) s.push_back(t);
+        for (const int32_t k : pw.boundaryKind) s.push_back(std::to_string(k));
+        for (const int32_t p : pw.piecePrecision) s.push_back(std::to_string(p));
+        return s;
+    };
+    const std::vector<std::string> before = snapshot();
+    for (const char* num : {"8", "-1"}) {
+        SendPiecewise({{"type", "1"},
+                       {"piecewiseNum", num},
+                       {"piecewiseFunc0", "x"},
+                       {"piecewiseFunc9", "x"},
+                       {"piecewiseFunc", "x"},
+                       {"piecewiseFunc9SegNum", "5"},
+                       {"piecewiseFunc0SegNum", "5"},
+                       {"piecewiseFunc8FuncValue", "1"},
+                       {"piecewiseFunc0FuncValue", "1"},
+                       {"piecewiseRange9Left", "1"},
+                       {"piecewiseRange9Right", "1"},
+                       {"piecewiseRange0Right", "1"},
+                       {"piecewiseWhere8", "2"},
+                       {"piecewiseWhere0", "2"},
+                       {"piecewiseWhere", "2"}});
+        EXPECT_EQ(snapshot(), before) << num;
+    }
+
+    SendPiecewise({{"type", "1"},
+                   {"piecewiseNum", "7"},
+                   {"piecewiseFunc8", "x^2"},
+                   {"piecewiseFunc8SegNum", "4"},
+                   {"piecewiseFunc7FuncValue", "3"},
+                   {"piecewiseRange8Left", "7"},
+                   {"piecewiseRange8Right", "8"},
+                   {"piecewiseWhere7", "2"},
+                   {"piecewiseFunc1Var", "t"}});
+    EXPECT_EQ(pw.lastPiece, 7);
+    EXPECT_EQ(pw.pieceText[7], "x^2");
+    EXPECT_EQ(pw.piecePrecision[7], 4);
+    EXPECT_EQ(pw.boundaryValueText[6], "3");
+    EXPECT_EQ(pw.boundaryText[7], "7");
+    EXPECT_EQ(pw.boundaryText[8], "8");
+    EXPECT_EQ(pw.boundaryKind[6], 2);
+    EXPECT_EQ(pw.pieceText[0], before[1]) << "the variable key is ignored";
+}
+
+// The options: the two flags, the drawing-setting panel with the three style slots, and the
+// preview switched off (cleared, idle) and on (named failures, else the preview).
+TEST_F(DrawPiecewiseHandlerTest, Options)
+{
+    p_->piecewiseInput.piecewiseStyleSlot[0] = 3;
+    p_->piecewiseInput.piecewiseStyleSlot[1] = 6;
+    p_->piecewiseInput.piecewiseStyleSlot[2] = 1;
+    SendPiecewise(
+        {{"setClosePanel", "0"}, {"setSwitchToSelectionTool", "1"}, {"drawPiecewiseSetting", "0"}});
+    EXPECT_EQ(p_->closePiecewisePanelWhenExit, 0);
+    EXPECT_EQ(p_->switchToSelectionToolWhenDrawPiecewise, 1);
+    EXPECT_TRUE(PanelHandlerTest::Shown(&Sorvane::drawingSettingPanel));
+    EXPECT_EQ(Messages(&Sorvane::drawingSettingPanel),
+              std::vector<std::string>{
+                  R"({"messageType":"piecewiseDrawingSetting","vantoVersion":"10503000",)"
+                  R"("index":"-1","subIndex":"-1","options":[3,6,1]})"});
+
+    SendPiecewise({{"previewPiecewiseResults", "1"}});
+    EXPECT_EQ(LastErrorIds(),
+              (std::vector<std::string>{"piecewiseRange1Left", "piecewiseFunc1",
+                                        "piecewiseRange2Left", "piecewiseRange1Right",
+                                        "piecewiseFunc2", "piecewiseRange2Right"}));
+    EXPECT_EQ(p_->previewPiecewiseResults, 1);
+
+    EnterTwoPieces();
+    SendPiecewise({{"previewPiecewiseResults", "0"}});
+    EXPECT_EQ(a_->mode, kModeIdle);
+    EXPECT_EQ(a_->figureList.PathCount(), 0);
+    EXPECT_EQ(p_->previewPiecewiseResults, 0);
+}
+
+}  // namespace
