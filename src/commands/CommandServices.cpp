@@ -4,8 +4,4 @@
 
 #include "shell/Sorvane.h"
 
-void Sorvane::RunToBlack(int32_t, int32_t, int32_t) {}
-void Sorvane::RunOutline(int32_t, int32_t, int32_t) {}
-void Sorvane::RunToColor(int32_t, int32_t, int32_t) {}
 void Sorvane::RunExportSelectionAsPNG(int32_t, int32_t, int32_t) {}
-void Sorvane::RunWrapWithWhiteBox(int32_t, int32_t, int32_t) {}

@@ -13,6 +13,7 @@
 #include "annotator/TransformMatrices.h"
 #include "conictools/TransformedSelection.h"
 #include "expression/Expression.h"
+#include "figures/ArtQueries.h"
 #include "geometry/SpaceMath.h"
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
@@ -33,21 +34,6 @@ constexpr int32_t kWholeSelectionOption = 1;  // "전체 변형": about the whol
 // Transform bounds without the stroke.
 constexpr int32_t kVisibleBounds = 2;
 constexpr int32_t kGroupTransform = kTransformObjects | kTransformChildren;
-
-int16_t ArtType(ArtHandle art)
-{
-    int16_t type = kUnknownArt;
-    if (art != nullptr && sArt != nullptr && sArt->GetArtType != nullptr)
-        sArt->GetArtType(art, &type);
-    return type;
-}
-
-ArtHandle Parent(ArtHandle art)
-{
-    ArtHandle parent = nullptr;
-    if (sArt != nullptr && sArt->GetArtParent != nullptr) sArt->GetArtParent(art, &parent);
-    return parent;
-}
 
 bool TransformBounds(ArtHandle art, ArtworkRect* r)
 {
@@ -81,19 +67,6 @@ ArtHandle DuplicateAbove(ArtHandle art)
         return nullptr;
     SetSelected(copy, false);
     return copy;
-}
-
-// The selected arts of these kinds, in the host's order.
-std::vector<ArtHandle> SelectedArtsOf(std::initializer_list<int16_t> types)
-{
-    std::vector<ArtHandle> arts;
-    if (sMatchingArt == nullptr || sMatchingArt->GetMatchingArt == nullptr) return arts;
-    std::vector<MatchingArtSpec> specs;
-    for (const int16_t type : types) specs.push_back({type, kArtSelected, kArtSelected});
-    if (sMatchingArt->GetMatchingArt(specs.data(), static_cast<int16_t>(specs.size()), &arts) !=
-        kNoErr)
-        arts.clear();
-    return arts;
 }
 
 // The 2 x 2 block of a Matrix4 whose other entries are those of the identity.

@@ -11,6 +11,7 @@
 
 #include "annotator/Annotator.h"
 #include "figures/ArtBoundsEntry.h"
+#include "figures/ArtQueries.h"
 #include "figures/FigureList.h"
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
@@ -21,20 +22,6 @@ namespace {
 constexpr double kInvalidateMargin = 10.0;
 
 // ---- Host reads, each answering "nothing" when the suite or the call fails.
-
-int16_t ArtType(ArtHandle art)
-{
-    int16_t type = kUnknownArt;
-    if (sArt != nullptr && sArt->GetArtType != nullptr) sArt->GetArtType(art, &type);
-    return type;
-}
-
-ArtHandle Parent(ArtHandle art)
-{
-    ArtHandle parent = nullptr;
-    if (sArt != nullptr && sArt->GetArtParent != nullptr) sArt->GetArtParent(art, &parent);
-    return parent;
-}
 
 std::vector<ArtHandle> Children(ArtHandle art)
 {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "figures/ArtQueries.h"
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
@@ -41,13 +42,6 @@ HostErr MatchingArts(int16_t type, std::vector<ArtHandle>* arts, int32_t* count)
     }
     if (count != nullptr) *count = static_cast<int32_t>(arts->size());
     return error;
-}
-
-int16_t ArtType(ArtHandle art)
-{
-    int16_t type = kUnknownArt;
-    if (sArt != nullptr && sArt->GetArtType != nullptr) sArt->GetArtType(art, &type);
-    return type;
 }
 
 // Bounds without the stroke.

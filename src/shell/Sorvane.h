@@ -231,6 +231,13 @@ public:
     void AddTextLabel(const std::string& text, double x, double y, int32_t commitKind,
                       FontKey previewFont, std::string fontName, const char16_t* styleName);
 
+    // The tint (c, m, y: fractions) of a four-colour colour (C0, M0, Y0, K0) that keeps how dark
+    // it was: its darkness times the largest tint part scales the tint, whose common grey goes
+    // to black; a tint that comes out at full in every channel is black 1. Every value is read
+    // held to 0 ... 1 (NaN as 0), so each result lies in 0 ... 1 (ArtworkCommands.cpp).
+    static void ComputeTintedColor(double c, double m, double y, double C0, double M0, double Y0,
+                                   double K0, double* C, double* M, double* Y, double* K);
+
     // ---- Figure command bodies: one per row of the dispatch table (commands/CommandDispatch.h),
     // each (category, index, commit). Commit 0 previews into the FigureList and leaves the
     // document as it is; non-zero makes the result part of the document. The bodies not built

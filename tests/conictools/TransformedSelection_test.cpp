@@ -14,23 +14,8 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-Color Gray(double g)
-{
-    Color c;
-    c.kind = kGrayColor;
-    c.gray = g;
-    return c;
-}
-
-Color Rgb(double r, double g, double b)
-{
-    Color c;
-    c.kind = kThreeColor;
-    c.red = r;
-    c.green = g;
-    c.blue = b;
-    return c;
-}
+Color Gray(double g) { return hostsim::GrayColor(g); }
+Color Rgb(double r, double g, double b) { return hostsim::ThreeColor(r, g, b); }
 
 PathStyle Filled(const Color& fill)
 {

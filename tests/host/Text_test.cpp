@@ -222,4 +222,97 @@ TEST(Text, OutlinesAreAGroupOfLetterBoxesAboveTheText)
     EXPECT_EQ(t.frames->CreateOutline(p, &group), kBadParameterErr);
 }
 
+// Characters with fills of their own: one-character ranges, a copy of a character's features,
+// its fill read and set through paints and fill styles, applied as its local features; the
+// outline, the JSON and the SVG show each character's fill, and text inserted later moves the
+// fills along.
+TEST(Text, CharactersTakeLocalFillsOverTheirStyle)
+{
+    TextFixture t;
+    t.MakeStyle(u"Big", 0, 10.0, 1.0);
+    ArtHandle text = nullptr;
+    t.frames->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, {0, 0}, &text);
+    TextRangeRef range = nullptr;
+    ASSERT_EQ(t.frames->GetTextRange(text, &range), kNoErr);
+    TextRangeRef again = nullptr;
+    t.frames->GetTextRange(text, &again);
+    EXPECT_EQ(again, range) << "one handle per range";
+    t.ranges->InsertAfter(range, U(u"abc"));
+    t.ranges->SetNamedCharStyle(range, U(u"Big"));
+
+    std::vector<TextRangeRef> characters;
+    ASSERT_EQ(t.ranges->GetSingleCharacterRanges(range, &characters), kNoErr);
+    ASSERT_EQ(characters.size(), 3u);
+    UnicodeString one;
+    t.ranges->GetContents(characters[1], &one);
+    EXPECT_EQ(one.units, u"b");
+    EXPECT_EQ(t.ranges->SetNamedCharStyle(characters[1], U(u"Big")), kBadParameterErr)
+        << "styles go to whole frames";
+
+    // The second character becomes magenta; the copy it was made from is the style's.
+    CharFeaturesRef features = nullptr;
+    ASSERT_EQ(t.ranges->GetCharFeatures(characters[1], &features), kNoErr);
+    ApplicationPaintRef paint = nullptr;
+    bool assigned = false;
+    ASSERT_EQ(t.features->GetFillColor(features, &paint, &assigned), kNoErr);
+    ASSERT_TRUE(assigned);
+    FillStyle fill;
+    ASSERT_EQ(t.paints->GetFillStyleFromPaint(paint, &fill), kNoErr);
+    EXPECT_EQ(fill.color.kind, kFourColor);
+    EXPECT_EQ(fill.color.black, 1.0);
+    fill.color.black = 0.0;
+    fill.color.magenta = 1.0;
+    ApplicationPaintRef magenta = nullptr;
+    ASSERT_EQ(t.paints->GetPaintFromFillStyle(&fill, &magenta), kNoErr);
+    ASSERT_EQ(t.features->SetFillColor(features, magenta), kNoErr);
+    ASSERT_EQ(t.ranges->SetLocalCharFeatures(characters[1], features), kNoErr);
+    EXPECT_EQ(t.features->Release(features), kNoErr);
+    // Features that hold no fill change nothing; a fresh set holds none.
+    CharFeaturesRef empty = nullptr;
+    t.features->Create(&empty);
+    t.features->GetFillColor(empty, &paint, &assigned);
+    EXPECT_FALSE(assigned);
+    EXPECT_EQ(paint, nullptr);
+    EXPECT_EQ(t.ranges->SetLocalCharFeatures(characters[1], empty), kNoErr);
+    t.features->Release(empty);
+
+    // The copy of a character's features shows its own fill.
+    ASSERT_EQ(t.ranges->GetCharFeatures(characters[1], &features), kNoErr);
+    t.features->GetFillColor(features, &paint, &assigned);
+    t.paints->GetFillStyleFromPaint(paint, &fill);
+    EXPECT_EQ(fill.color.magenta, 1.0);
+    t.features->Release(features);
+
+    // Text inserted before the end: the fills stay with their characters.
+    ASSERT_EQ(t.ranges->InsertAfter(characters[0], U(u"X")), kNoErr);
+    UnicodeString all;
+    t.ranges->GetContents(range, &all);
+    EXPECT_EQ(all.units, u"aXbc");
+
+    auto json = hostsim::ParseJson(hostsim::WriteStateJson(t.host));
+    ASSERT_TRUE(json);
+    auto& art = (*json)["documents"][0]["layers"][0]["art"][0];
+    ASSERT_EQ(art["characterFills"].size(), 4u);
+    EXPECT_EQ(art["characterFills"][1]["k"], 1.0);
+    EXPECT_EQ(art["characterFills"][2]["m"], 1.0);
+    EXPECT_EQ(art["characterFills"][2]["k"], 0.0);
+    EXPECT_EQ(art["characterFills"][3]["k"], 1.0);
+    const std::string svg = hostsim::WriteDocumentSvg(t.host, *t.host.CurrentDocument());
+    EXPECT_NE(svg.find("<tspan fill=\"#000000\">aX</tspan><tspan fill=\"#ff00ff\">b</tspan>"
+                       "<tspan fill=\"#000000\">c</tspan></text>"),
+              std::string::npos)
+        << svg;
+
+    ArtHandle group = nullptr;
+    ASSERT_EQ(t.frames->CreateOutline(text, &group), kNoErr);
+    const hostsim::Art* g = t.host.FindArt(group);
+    ASSERT_EQ(g->children.size(), 4u);
+    EXPECT_EQ(t.host.FindArt(g->children[2])->style.fill.color.magenta, 1.0);
+    EXPECT_EQ(t.host.FindArt(g->children[3])->style.fill.color.magenta, 0.0);
+
+    // A range of a disposed text answers an error.
+    HostApp::Suite<ArtSuite>()->DisposeArt(text);
+    EXPECT_EQ(t.ranges->GetSingleCharacterRanges(range, &characters), kBadParameterErr);
+}
+
 }  // namespace

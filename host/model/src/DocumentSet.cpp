@@ -43,6 +43,24 @@ Color ProcessColor(double c, double m, double y, double k)
     return col;
 }
 
+Color GrayColor(double gray)
+{
+    Color col;
+    col.kind = kGrayColor;
+    col.gray = gray;
+    return col;
+}
+
+Color ThreeColor(double red, double green, double blue)
+{
+    Color col;
+    col.kind = kThreeColor;
+    col.red = red;
+    col.green = green;
+    col.blue = blue;
+    return col;
+}
+
 Layer DocumentSet::NewLayer(Document& doc, const std::string& name, bool editable, bool visible)
 {
     Layer layer;

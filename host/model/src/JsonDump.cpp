@@ -9,6 +9,7 @@
 #include "ArtTree.h"
 #include "hostsim/HtmlPanels.h"
 #include "hostsim/Json.h"
+#include "hostsim/TextCharacters.h"
 #include "platform/CodePage.h"
 #include "platform/PanelBridge.h"
 
@@ -108,6 +109,12 @@ Json ArtJson(const HostApp& host, const Document& doc, const Art& a)
             j["size"] = TextSize(doc, a) * MatrixScale(m);
             j["fill"] = s != nullptr && s->features.fillColor ? ColorJson(*s->features.fillColor)
                                                               : Json(nullptr);
+            if (HasLocalFills(a)) {
+                Json fills = Json::array();
+                for (std::size_t i = 0; i < a.text.size(); ++i)
+                    fills.push_back(ColorJson(CharacterFill(doc, a, i)));
+                j["characterFills"] = std::move(fills);
+            }
             break;
         }
         case ArtKind::Placed:

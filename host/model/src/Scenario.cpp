@@ -69,6 +69,29 @@ bool ParseNumbers(const std::string& s, std::size_t n, std::vector<double>* out)
     return out->size() == n;
 }
 
+// PAINT: none, C,M,Y,K (process), gray:G (1 = black) or rgb:R,G,B (0 ... 1 each); *on says
+// whether it paints.
+bool ParsePaint(const std::string& v, Color* c, bool* on)
+{
+    std::vector<double> n;
+    if (v == "none") {
+        *on = false;
+        return true;
+    }
+    if (v.rfind("gray:", 0) == 0) {
+        if (!ParseNumbers(v.substr(5), 1, &n)) return false;
+        *c = GrayColor(n[0]);
+    } else if (v.rfind("rgb:", 0) == 0) {
+        if (!ParseNumbers(v.substr(4), 3, &n)) return false;
+        *c = ThreeColor(n[0], n[1], n[2]);
+    } else {
+        if (!ParseNumbers(v, 4, &n)) return false;
+        *c = ProcessColor(n[0], n[1], n[2], n[3]);
+    }
+    *on = true;
+    return true;
+}
+
 bool ParseModifiers(const std::vector<std::string>& t, std::size_t from, std::uint32_t* mods,
                     std::string* error)
 {
@@ -244,7 +267,7 @@ std::span<const ScenarioCommand> ScenarioRunner::Commands()
          "path X,Y X,Y ... [closed] [stroke=PAINT] [fill=PAINT] [width=W] [dash=D,G] [selected]",
          &R::Path},
         {"curve", 0, kMany, "curve AX,AY,IX,IY,OX,OY ... [options]", &R::Path},
-        {"text", 3, 3, "text X Y \"TEXT\"", &R::Text},
+        {"text", 3, kMany, "text X Y \"TEXT\" [chars=FIRST-LAST:PAINT]...", &R::Text},
         {"compound", 1, kMany, "compound ID...", &R::Combine},
         {"group", 1, kMany, "group ID...", &R::Combine},
         {"select", 1, kMany, "select none/all/ID...", &R::Select},
@@ -524,31 +547,6 @@ bool ScenarioRunner::Path(const std::vector<std::string>& t, std::string* error)
     for (std::size_t i = 1; i < t.size(); ++i) {
         const std::string& a = t[i];
         std::vector<double> n;
-        // PAINT: none, C,M,Y,K (process), gray:G (1 = black) or rgb:R,G,B (0 ... 1 each).
-        auto color = [&](const std::string& v, Color* c, bool* on) {
-            if (v == "none") {
-                *on = false;
-                return true;
-            }
-            if (v.rfind("gray:", 0) == 0) {
-                if (!ParseNumbers(v.substr(5), 1, &n)) return false;
-                *c = Color{};
-                c->kind = kGrayColor;
-                c->gray = n[0];
-            } else if (v.rfind("rgb:", 0) == 0) {
-                if (!ParseNumbers(v.substr(4), 3, &n)) return false;
-                *c = Color{};
-                c->kind = kThreeColor;
-                c->red = n[0];
-                c->green = n[1];
-                c->blue = n[2];
-            } else {
-                if (!ParseNumbers(v, 4, &n)) return false;
-                *c = ProcessColor(n[0], n[1], n[2], n[3]);
-            }
-            *on = true;
-            return true;
-        };
         // D,G,...: one to six dash and gap lengths, not below 0 and not all 0.
         auto dashes = [&](const std::string& v, DashStyle* dash) {
             for (std::size_t count = 1; count <= kMaxDashCount; ++count) {
@@ -567,7 +565,7 @@ bool ScenarioRunner::Path(const std::vector<std::string>& t, std::string* error)
         else if (a == "selected")
             selected = true;
         else if (a.rfind("stroke=", 0) == 0) {
-            if (!color(a.substr(7), &style.stroke.color, &style.strokePaint)) {
+            if (!ParsePaint(a.substr(7), &style.stroke.color, &style.strokePaint)) {
                 *error = cmd +
                          ": stroke=C,M,Y,K, stroke=gray:G, stroke=rgb:R,G,B or stroke=none "
                          "expected, got '" +
@@ -575,7 +573,7 @@ bool ScenarioRunner::Path(const std::vector<std::string>& t, std::string* error)
                 return false;
             }
         } else if (a.rfind("fill=", 0) == 0) {
-            if (!color(a.substr(5), &style.fill.color, &style.fillPaint)) {
+            if (!ParsePaint(a.substr(5), &style.fill.color, &style.fillPaint)) {
                 *error = cmd +
                          ": fill=C,M,Y,K, fill=gray:G, fill=rgb:R,G,B or fill=none expected, "
                          "got '" +
@@ -623,7 +621,31 @@ bool ScenarioRunner::Text(const std::vector<std::string>& t, std::string* error)
     if (!RequireDocument(t[0], error)) return false;
     ArtworkPoint p;
     if (!ParsePoint(t, 1, &p, error)) return false;
-    host_.AddPointText(p, platform::Utf8ToUtf16(t[3]));
+    const ArtHandle handle = host_.AddPointText(p, platform::Utf8ToUtf16(t[3]));
+    Art* text = host_.FindArt(handle);
+    // chars=FIRST-LAST:PAINT: characters FIRST to LAST (UTF-16 units from 0) get a fill of
+    // their own.
+    for (std::size_t i = 4; i < t.size(); ++i) {
+        const std::string& a = t[i];
+        const std::size_t dash = a.find('-');
+        const std::size_t colon = a.find(':');
+        long long first = 0, last = 0;
+        Color fill;
+        bool on = false;
+        if (a.rfind("chars=", 0) != 0 || dash == std::string::npos || colon == std::string::npos ||
+            dash > colon || !ParseInt(a.substr(6, dash - 6), &first) ||
+            !ParseInt(a.substr(dash + 1, colon - dash - 1), &last) ||
+            !ParsePaint(a.substr(colon + 1), &fill, &on) || !on || first < 0 || last < first ||
+            text == nullptr || static_cast<unsigned long long>(last) >= text->text.size()) {
+            *error =
+                "text: chars=FIRST-LAST:PAINT expected (characters of the text, a paint "
+                "other than none), got '" +
+                a + "'";
+            return false;
+        }
+        for (long long k = first; k <= last; ++k)
+            SetLocalFill(*text, static_cast<std::size_t>(k), fill);
+    }
     return true;
 }
 

@@ -50,20 +50,31 @@ void Merge(CharFeaturesData& into, const CharFeaturesData& from)
     if (from.stroke) into.stroke = from.stroke;
 }
 
-// f(host, document, text art) for the text art of a range (a range covers the whole text of
-// its frame); kBadParameterErr for any other handle.
+// f(host, document, text art, range) for a text range of a live text art;
+// kBadParameterErr for any other handle.
 template <class F>
 HostErr WithTextRange(TextRangeRef range, F f)
 {
     return WithHost([&](HostApp* h) -> HostErr {
+        const TextRangeData* r = h->textRanges.Find(h->FromHandle(range));
+        if (r == nullptr) return kBadParameterErr;
+        const TextRangeData data = *r;
         Document* doc = nullptr;
         Art* art = nullptr;
-        if (!LookupArt(h, h->ToHandle<ArtHandle>(h->FromHandle(range)), &doc, &art) ||
+        if (!LookupArt(h, h->ToHandle<ArtHandle>(data.art), &doc, &art) ||
             art->kind != ArtKind::Text) {
             return kBadParameterErr;
         }
-        return f(h, *doc, *art);
+        return f(h, *doc, *art, data);
     });
+}
+
+// A new paint of the colour.
+ApplicationPaintRef NewPaint(HostApp* h, const Color& color)
+{
+    const ObjectId id = h->NewObjectId();
+    h->paints[id] = color;
+    return h->ToHandle<ApplicationPaintRef>(id);
 }
 
 const TextFrameSuite kTextFrame = {
@@ -90,7 +101,7 @@ const TextFrameSuite kTextFrame = {
     .GetTextRange = [](ArtHandle art, TextRangeRef* range) -> HostErr {
         return WithArt(art, [&](HostApp* h, Document&, Art& a) {
             if (range == nullptr || a.kind != ArtKind::Text) return kBadParameterErr;
-            *range = h->ToHandle<TextRangeRef>(a.id);
+            *range = h->ToHandle<TextRangeRef>(h->textRanges.Intern(*h, {a.id}));
             return kNoErr;
         });
     },
@@ -101,12 +112,6 @@ const TextFrameSuite kTextFrame = {
             Document* doc = &d;
             const Art text = a;
             const double size = TextSize(*doc, text);
-            Color fill;
-            fill.kind = kGrayColor;
-            fill.gray = 1.0;
-            if (const CharStyleDef* s = doc->FindCharStyle(text.charStyle)) {
-                if (s->features.fillColor) fill = *s->features.fillColor;
-            }
             ObjectId parent = 0;
             std::size_t index = 0;
             if (HostErr e = ResolvePlacement(*doc, 0, ArtKind::Group, kPlaceAbove, text.id, &parent,
@@ -119,8 +124,10 @@ const TextFrameSuite kTextFrame = {
             const ObjectId gid = group.id;
             doc->AddArt(std::move(group));
             AttachArt(*doc, gid, parent, index);
-            // One child per character that is not a blank: a letter box, and for a letter with
-            // a counter a compound path of a smaller inner box and then the letter box.
+            // One child per character that is not a blank, in the character's fill: a letter
+            // box, and for a letter with a counter a compound path of a smaller inner box and
+            // then the letter box.
+            Color fill;
             const auto addBox = [&](ObjectId parentId, double left, double bottom, double right,
                                     double top) {
                 Art box;
@@ -142,6 +149,7 @@ const TextFrameSuite kTextFrame = {
             for (std::size_t i = 0; i < text.text.size(); ++i) {
                 const char16_t c = text.text[i];
                 if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n') continue;
+                fill = CharacterFill(*doc, text, i);
                 const double x0 = text.anchor.x + 0.6 * size * static_cast<double>(i);
                 const double x1 = x0 + 0.5 * size;
                 const double y0 = text.anchor.y;
@@ -364,11 +372,22 @@ const CharFeaturesSuite kCharFeatures = {
             return kNoErr;
         });
     },
+    .GetFillColor = [](CharFeaturesRef features, ApplicationPaintRef* paint,
+                       bool* assigned) -> HostErr {
+        return WithFeatures(features, [&](HostApp* h, CharFeaturesData& d) {
+            if (paint == nullptr || assigned == nullptr) return kBadParameterErr;
+            *assigned = d.fillColor.has_value();
+            *paint = d.fillColor ? NewPaint(h, *d.fillColor) : nullptr;
+            return kNoErr;
+        });
+    },
 };
 
 const TextRangeSuite kTextRange = {
     .SetNamedCharStyle = [](TextRangeRef range, const UnicodeString& styleName) -> HostErr {
-        return WithTextRange(range, [&](HostApp* h, Document& doc, Art& a) {
+        return WithTextRange(range, [&](HostApp* h, Document& doc, Art& a, const TextRangeData& r) {
+            // Character styles apply to whole frames here.
+            if (r.start != 0 || r.count != TextRangeData::kWholeText) return kBadParameterErr;
             if (doc.FindCharStyle(styleName.units) == nullptr) return kNotFoundErr;
             h->Edit(doc);
             a.charStyle = styleName.units;
@@ -376,16 +395,62 @@ const TextRangeSuite kTextRange = {
         });
     },
     .InsertAfter = [](TextRangeRef range, const UnicodeString& text) -> HostErr {
-        return WithTextRange(range, [&](HostApp* h, Document& doc, Art& a) {
+        return WithTextRange(range, [&](HostApp* h, Document& doc, Art& a, const TextRangeData& r) {
+            std::size_t first = 0, last = 0;
+            r.Span(a.text.size(), &first, &last);
             h->Edit(doc);
-            a.text += text.units;
+            a.text.insert(last, text.units);
+            InsertLocalFills(a, last, text.units.size());
             return kNoErr;
         });
     },
     .GetContents = [](TextRangeRef range, UnicodeString* text) -> HostErr {
-        return WithTextRange(range, [&](HostApp*, Document&, Art& a) {
+        return WithTextRange(range, [&](HostApp*, Document&, Art& a, const TextRangeData& r) {
             if (text == nullptr) return kBadParameterErr;
-            text->units = a.text;
+            std::size_t first = 0, last = 0;
+            r.Span(a.text.size(), &first, &last);
+            text->units = a.text.substr(first, last - first);
+            return kNoErr;
+        });
+    },
+    .GetSingleCharacterRanges = [](TextRangeRef range,
+                                   std::vector<TextRangeRef>* characters) -> HostErr {
+        return WithTextRange(range, [&](HostApp* h, Document&, Art& a, const TextRangeData& r) {
+            if (characters == nullptr) return kBadParameterErr;
+            characters->clear();
+            std::size_t first = 0, last = 0;
+            r.Span(a.text.size(), &first, &last);
+            for (std::size_t i = first; i < last; ++i) {
+                characters->push_back(
+                    h->ToHandle<TextRangeRef>(h->textRanges.Intern(*h, {a.id, i, 1})));
+            }
+            return kNoErr;
+        });
+    },
+    .GetCharFeatures = [](TextRangeRef range, CharFeaturesRef* features) -> HostErr {
+        return WithTextRange(range, [&](HostApp* h, Document& doc, Art& a, const TextRangeData& r) {
+            if (features == nullptr) return kBadParameterErr;
+            std::size_t first = 0, last = 0;
+            r.Span(a.text.size(), &first, &last);
+            CharFeaturesData copy;
+            if (const CharStyleDef* s = doc.FindCharStyle(a.charStyle)) copy = s->features;
+            copy.fillColor = CharacterFill(doc, a, first);
+            const ObjectId id = h->NewObjectId();
+            h->charFeatures[id] = copy;
+            *features = h->ToHandle<CharFeaturesRef>(id);
+            return kNoErr;
+        });
+    },
+    .SetLocalCharFeatures = [](TextRangeRef range, CharFeaturesRef features) -> HostErr {
+        return WithTextRange(range, [&](HostApp* h, Document& doc, Art& a, const TextRangeData& r) {
+            const CharFeaturesData* f = FeaturesOf(h, features);
+            if (f == nullptr) return kBadParameterErr;
+            // Of the local features only the fill colour shows in this host.
+            if (!f->fillColor) return kNoErr;
+            std::size_t first = 0, last = 0;
+            r.Span(a.text.size(), &first, &last);
+            h->Edit(doc);
+            for (std::size_t i = first; i < last; ++i) SetLocalFill(a, i, *f->fillColor);
             return kNoErr;
         });
     },
@@ -395,9 +460,23 @@ const AteTextPaintSuite kTextPaint = {
     .CreateApplicationPaint = [](const Color* color, ApplicationPaintRef* paint) -> HostErr {
         return WithHost([&](HostApp* h) {
             if (color == nullptr || paint == nullptr) return kBadParameterErr;
-            const ObjectId id = h->NewObjectId();
-            h->paints[id] = *color;
-            *paint = h->ToHandle<ApplicationPaintRef>(id);
+            *paint = NewPaint(h, *color);
+            return kNoErr;
+        });
+    },
+    .GetFillStyleFromPaint = [](ApplicationPaintRef paint, FillStyle* fill) -> HostErr {
+        return WithHost([&](HostApp* h) {
+            if (fill == nullptr) return kBadParameterErr;
+            FillStyle style;
+            if (HostErr e = PaintColor(h, paint, &style.color)) return e;
+            *fill = style;
+            return kNoErr;
+        });
+    },
+    .GetPaintFromFillStyle = [](const FillStyle* fill, ApplicationPaintRef* paint) -> HostErr {
+        return WithHost([&](HostApp* h) {
+            if (fill == nullptr || paint == nullptr) return kBadParameterErr;
+            *paint = NewPaint(h, fill->color);
             return kNoErr;
         });
     },

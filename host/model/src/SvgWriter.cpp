@@ -8,6 +8,7 @@
 #include "ArtTree.h"
 #include "SvgText.h"
 #include "hostsim/Geometry.h"
+#include "hostsim/TextCharacters.h"
 #include "platform/CodePage.h"
 
 namespace hostsim {
@@ -181,6 +182,27 @@ class SvgWriter {
 public:
     SvgWriter(const HostApp& host, const Document& doc) : host_(host), doc_(doc) {}
 
+    // The text, in runs of one colour when characters have fills of their own (a surrogate pair
+    // stays in the run of its first unit).
+    std::string TextContent(const hostsim::Art& a) const
+    {
+        if (!HasLocalFills(a)) return XmlEscape(platform::Utf16ToUtf8(a.text));
+        std::string out;
+        std::size_t i = 0;
+        while (i < a.text.size()) {
+            const std::string colour = SvgColor(CharacterFill(doc_, a, i));
+            std::size_t end = i + 1;
+            while (end < a.text.size() && ((a.text[end] >= 0xDC00 && a.text[end] <= 0xDFFF) ||
+                                           SvgColor(CharacterFill(doc_, a, end)) == colour)) {
+                ++end;
+            }
+            out += "<tspan fill=\"" + colour + "\">" +
+                   XmlEscape(platform::Utf16ToUtf8(a.text.substr(i, end - i))) + "</tspan>";
+            i = end;
+        }
+        return out;
+    }
+
     void Art(const hostsim::Art& a)
     {
         if (a.userAttrs & kArtHidden) return;
@@ -234,19 +256,15 @@ public:
             case ArtKind::Text: {
                 const CharStyleDef* s = doc_.FindCharStyle(a.charStyle);
                 std::string font = "sans-serif";
-                Color fill;
-                fill.kind = kGrayColor;
-                fill.gray = 1.0;
                 if (s != nullptr) {
                     if (const FontInfo* f = host_.FindFont(s->features.font.value_or(0))) {
                         font = f->fullName;
                     }
-                    if (s->features.fillColor) fill = *s->features.fillColor;
                 }
                 out_ += "<text" + id + TextPlacement(a) + " font-family=\"" + FontFamily(font) +
                         "\"" + FontStyle(font) + " font-size=\"" + Num(TextSize(doc_, a)) +
-                        "\" fill=\"" + SvgColor(fill) + "\">" +
-                        XmlEscape(platform::Utf16ToUtf8(a.text)) + "</text>\n";
+                        "\" fill=\"" + SvgColor(StyleFill(doc_, a)) + "\">" + TextContent(a) +
+                        "</text>\n";
                 break;
             }
             case ArtKind::Placed: {

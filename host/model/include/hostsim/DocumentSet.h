@@ -20,6 +20,8 @@ PathStyle DefaultPathStyle();
 PathStyle StrokeStyleOf(const Color& color, double width);
 PathStyle BlackStroke(double width);
 Color ProcessColor(double c, double m, double y, double k);
+Color GrayColor(double gray);  // 1 = black
+Color ThreeColor(double red, double green, double blue);
 
 class DocumentSet {
 public:

@@ -35,6 +35,7 @@
 #include "hostsim/Records.h"
 #include "hostsim/StyleStore.h"
 #include "hostsim/SuiteRegistry.h"
+#include "hostsim/TextCharacters.h"
 #include "sdk/Sdk.h"
 
 namespace hostsim {
@@ -87,6 +88,7 @@ public:
     std::size_t LiveDictionaryCount() const { return styles_.LiveDictionaryCount(); }
     std::map<ObjectId, Color> paints;
     std::map<ObjectId, CharFeaturesData> charFeatures;
+    TextRangeTable textRanges;
 
     // ---- Records of the plug-in's calls
     std::vector<ToolRecord> tools;

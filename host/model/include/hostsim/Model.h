@@ -103,6 +103,9 @@ struct Art {
     ArtworkPoint anchor;
     std::u16string text;
     std::u16string charStyle;
+    // The fill colours characters were given of their own, by UTF-16 unit (a character past the
+    // end, or without one, shows its style's fill).
+    std::vector<std::optional<Color>> localFills;
 
     // Placed art and symbol instances: the file or symbol, and the placement bounds.
     std::string file;

@@ -2,6 +2,8 @@
 // Suites of text: point-text frames, installed fonts and the text engine's ranges, character
 // styles and features.
 
+#include <vector>
+
 #include "sdk/ArtSuites.h"
 #include "sdk/HostTypes.h"
 
@@ -68,6 +70,9 @@ struct CharFeaturesSuite {
     HostErr (*SetStrokeColor)(CharFeaturesRef features, ApplicationPaintRef paint);
     HostErr (*SetFill)(CharFeaturesRef features, bool fill);
     HostErr (*SetStroke)(CharFeaturesRef features, bool stroke);
+    // The fill colour the features hold as a new paint; *assigned false (and a null paint) when
+    // they leave it to the style.
+    HostErr (*GetFillColor)(CharFeaturesRef features, ApplicationPaintRef* paint, bool* assigned);
 };
 
 struct TextRangeSuite {
@@ -77,6 +82,13 @@ struct TextRangeSuite {
     HostErr (*SetNamedCharStyle)(TextRangeRef range, const UnicodeString& styleName);
     HostErr (*InsertAfter)(TextRangeRef range, const UnicodeString& text);
     HostErr (*GetContents)(TextRangeRef range, UnicodeString* text);
+    // One range per character of the range, in text order (none for an empty range).
+    HostErr (*GetSingleCharacterRanges)(TextRangeRef range, std::vector<TextRangeRef>* characters);
+    // A copy of the features the range's first character is shown with, its style's and its own
+    // together; the caller releases it.
+    HostErr (*GetCharFeatures)(TextRangeRef range, CharFeaturesRef* features);
+    // Makes the features the range's own, over its style's, for every character of the range.
+    HostErr (*SetLocalCharFeatures)(TextRangeRef range, CharFeaturesRef features);
 };
 
 struct AteTextPaintSuite {
@@ -84,4 +96,7 @@ struct AteTextPaintSuite {
     static constexpr int32_t kVersion = 3;
     // The text engine's paint of a colour.
     HostErr (*CreateApplicationPaint)(const Color* color, ApplicationPaintRef* paint);
+    // The host fill style of a text paint, and a new text paint of a fill style.
+    HostErr (*GetFillStyleFromPaint)(ApplicationPaintRef paint, FillStyle* fill);
+    HostErr (*GetPaintFromFillStyle)(const FillStyle* fill, ApplicationPaintRef* paint);
 };

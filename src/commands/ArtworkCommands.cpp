@@ -1,0 +1,245 @@
+// The artwork utility commands: "ToBlack" and "ToColor" repaint the selected paths and the
+// characters of the selected texts, "Outline" turns the selected texts into their outlines and
+// "WrapWithWhiteBox" puts the selection into a group over a white box on its bounds.
+
+#include "commands/ArtworkCommands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "annotator/Annotator.h"
+#include "expression/Expression.h"
+#include "figures/ArtQueries.h"
+#include "geometry/Tolerance.h"
+#include "shell/HostSuites.h"
+#include "shell/Sorvane.h"
+#include "shell/StyleSettings.h"
+
+namespace {
+
+constexpr int32_t kFillsExcludedCheck = 0;  // ToBlack: "색칠 제외"
+constexpr int32_t kStrokesOnlyOption = 1;   // ToColor: "선만 적용"
+constexpr int32_t kFillsOnlyOption = 2;     // ToColor: "색칠만 적용"
+// The white box's preview: the dashed guide line, no stroke-colour or fill slot, closed, centre
+// point shown, preview only, from a command.
+constexpr StyleWord kWhiteBoxPreviewStyle = 0x10ffffc;
+// The box before any art widens it.
+constexpr double kNoBound = 999999999.0;
+
+double Unit(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); }
+
+// A new colour for an old one; nothing leaves the old one.
+using Recolour = std::function<std::optional<Color>(const Color& old)>;
+
+// Gives every character of the text frame the fill recolour makes of its fill, as a local
+// feature over its style; its stroke stays.
+void RecolourCharacters(ArtHandle frame, const Recolour& recolour)
+{
+    if (sTextFrame == nullptr || sTextFrame->GetTextRange == nullptr || sTextRange == nullptr ||
+        sTextRange->GetSingleCharacterRanges == nullptr || sTextRange->GetCharFeatures == nullptr ||
+        sTextRange->SetLocalCharFeatures == nullptr || sCharFeatures == nullptr ||
+        sCharFeatures->GetFillColor == nullptr || sCharFeatures->SetFillColor == nullptr ||
+        sCharFeatures->Release == nullptr || sAteTextPaint == nullptr ||
+        sAteTextPaint->GetFillStyleFromPaint == nullptr ||
+        sAteTextPaint->GetPaintFromFillStyle == nullptr)
+        return;
+    TextRangeRef range = nullptr;
+    std::vector<TextRangeRef> characters;
+    if (sTextFrame->GetTextRange(frame, &range) != kNoErr ||
+        sTextRange->GetSingleCharacterRanges(range, &characters) != kNoErr)
+        return;
+    for (TextRangeRef character : characters) {
+        CharFeaturesRef features = nullptr;
+        if (sTextRange->GetCharFeatures(character, &features) != kNoErr) continue;
+        ApplicationPaintRef paint = nullptr;
+        bool assigned = false;
+        FillStyle fill;
+        if (sCharFeatures->GetFillColor(features, &paint, &assigned) == kNoErr && assigned)
+            sAteTextPaint->GetFillStyleFromPaint(paint, &fill);
+        if (const std::optional<Color> colour = recolour(fill.color)) {
+            fill.color = *colour;
+            ApplicationPaintRef next = nullptr;
+            if (sAteTextPaint->GetPaintFromFillStyle(&fill, &next) == kNoErr &&
+                sCharFeatures->SetFillColor(features, next) == kNoErr)
+                sTextRange->SetLocalCharFeatures(character, features);
+        }
+        sCharFeatures->Release(features);
+    }
+}
+
+// Repaints the selected paths (fills and strokes as asked, the painting flags as they are) and
+// with texts the fills of the selected text frames' characters, in the host's order.
+void RecolourSelection(bool fills, bool strokes, bool texts, const Recolour& recolour)
+{
+    for (ArtHandle art : SelectedArtsOf({kPathArt, kTextFrameArt})) {
+        const int16_t type = ArtType(art);
+        if (type == kTextFrameArt) {
+            if (texts) RecolourCharacters(art, recolour);
+            continue;
+        }
+        if (type != kPathArt || sPathStyle == nullptr || sPathStyle->GetPathStyle == nullptr ||
+            sPathStyle->SetPathStyle == nullptr)
+            continue;
+        PathStyle style;
+        bool advanced = false;
+        if (sPathStyle->GetPathStyle(art, &style, &advanced) != kNoErr) continue;
+        if (fills && style.fillPaint) {
+            if (const std::optional<Color> c = recolour(style.fill.color)) style.fill.color = *c;
+        }
+        if (strokes && style.strokePaint) {
+            if (const std::optional<Color> c = recolour(style.stroke.color))
+                style.stroke.color = *c;
+        }
+        sPathStyle->SetPathStyle(art, &style);
+    }
+}
+
+}  // namespace
+
+std::optional<std::array<double, 4>> FourColorComponents(const Color& color)
+{
+    switch (color.kind) {
+        case kFourColor:
+            return std::array<double, 4>{Unit(color.cyan), Unit(color.magenta), Unit(color.yellow),
+                                         Unit(color.black)};
+        case kGrayColor:
+            return std::array<double, 4>{0.0, 0.0, 0.0, Unit(color.gray)};
+        case kThreeColor: {
+            const double r = Unit(color.red), g = Unit(color.green), b = Unit(color.blue);
+            const double k = 1.0 - std::max({r, g, b});
+            if (k >= 1.0) return std::array<double, 4>{0.0, 0.0, 0.0, 1.0};
+            return std::array<double, 4>{(1.0 - r - k) / (1.0 - k), (1.0 - g - k) / (1.0 - k),
+                                         (1.0 - b - k) / (1.0 - k), k};
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+void Sorvane::ComputeTintedColor(double c, double m, double y, double C0, double M0, double Y0,
+                                 double K0, double* C, double* M, double* Y, double* K)
+{
+    c = Unit(c);
+    m = Unit(m);
+    y = Unit(y);
+    K0 = Unit(K0);
+    const double h = std::max({c, m, y});
+    const double darkness = std::max(
+        {Unit(C0) * (1.0 - K0) + K0, Unit(M0) * (1.0 - K0) + K0, Unit(Y0) * (1.0 - K0) + K0});
+    const double a = c * h * darkness;
+    const double b = m * h * darkness;
+    const double e = y * h * darkness;
+    if (IsApproxEqual(a, 1.0) && IsApproxEqual(b, 1.0) && IsApproxEqual(e, 1.0)) {
+        *C = *M = *Y = 0.0;
+        *K = 1.0;
+        return;
+    }
+    // The grey common to the three channels goes to black. Every part is at most 1 and not
+    // all are within 1e-7 of it, so 1 - k is above 1e-7.
+    const double k = std::min({a, b, e});
+    *C = (a - k) / (1.0 - k);
+    *M = (b - k) / (1.0 - k);
+    *Y = (e - k) / (1.0 - k);
+    *K = k;
+}
+
+void Sorvane::RunToBlack(int32_t category, int32_t index, int32_t commit)
+{
+    if (commit == 0) return;
+    const int32_t check = checkValue[category][index][kFillsExcludedCheck];
+    const Color black = blackFill.color;
+    RecolourSelection(check == 0, true, check != 1,
+                      [&](const Color&) -> std::optional<Color> { return black; });
+}
+
+void Sorvane::RunToColor(int32_t category, int32_t index, int32_t commit)
+{
+    if (commit == 0) return;
+    // Percentages, held to 0 ... 100.
+    const auto fraction = [&](int32_t field) {
+        return paramExpr[field] != nullptr ? Unit(EvaluateExpr(paramExpr[field]) / 100.0) : 0.0;
+    };
+    const double c = fraction(0), m = fraction(1), y = fraction(2);
+    const auto tinted = [&](const Color& old) -> std::optional<Color> {
+        const std::optional<std::array<double, 4>> k = FourColorComponents(old);
+        if (!k) return std::nullopt;
+        Color out = FourColorBlack(0.0);
+        ComputeTintedColor(c, m, y, (*k)[0], (*k)[1], (*k)[2], (*k)[3], &out.cyan, &out.magenta,
+                           &out.yellow, &out.black);
+        return out;
+    };
+    const int32_t option = radioValue[category][index][0];
+    RecolourSelection(option != kStrokesOnlyOption, option != kFillsOnlyOption,
+                      option != kStrokesOnlyOption, tinted);
+}
+
+void Sorvane::RunOutline(int32_t, int32_t, int32_t commit)
+{
+    if (commit == 0 || sTextFrame == nullptr || sTextFrame->CreateOutline == nullptr ||
+        sArt == nullptr || sArt->DisposeArt == nullptr)
+        return;
+    for (ArtHandle frame : SelectedArtsOf({kTextFrameArt})) {
+        // A text whose outline the host did not make stays.
+        ArtHandle outline = nullptr;
+        if (sTextFrame->CreateOutline(frame, &outline) == kNoErr && outline != nullptr)
+            sArt->DisposeArt(frame);
+    }
+}
+
+void Sorvane::RunWrapWithWhiteBox(int32_t, int32_t, int32_t commit)
+{
+    if (sMatchingArt == nullptr || sMatchingArt->GetSelectedArt == nullptr || sArt == nullptr ||
+        sArt->GetArtBounds == nullptr)
+        return;
+    std::vector<ArtHandle> listed;
+    if (sMatchingArt->GetSelectedArt(&listed) != kNoErr) return;
+    const std::set<ArtHandle> inList(listed.begin(), listed.end());
+    ArtworkRect box{kNoBound, -kNoBound, -kNoBound, kNoBound};
+    bool bounded = false;
+    // The arts that go into the group: those below a layer none of whose containers is listed
+    // (a listed group takes its members along).
+    std::vector<ArtHandle> moved;
+    for (ArtHandle art : listed) {
+        ArtHandle parent = Parent(art);
+        if (parent == nullptr) continue;  // a layer's own group
+        ArtworkRect r;
+        if (sArt->GetArtBounds(art, &r) == kNoErr && std::isfinite(r.left) &&
+            std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom)) {
+            box.left = std::min(box.left, r.left);
+            box.top = std::max(box.top, r.top);
+            box.right = std::max(box.right, r.right);
+            box.bottom = std::min(box.bottom, r.bottom);
+            bounded = true;
+        }
+        bool containerListed = false;
+        for (ArtHandle up = parent; up != nullptr && Parent(up) != nullptr; up = Parent(up)) {
+            if (inList.count(up) != 0) {
+                containerListed = true;
+                break;
+            }
+        }
+        if (!containerListed) moved.push_back(art);
+    }
+    // Nothing selected has bounds: no box to build or preview.
+    if (!bounded) return;
+    if (commit == 0) {
+        if (annotator != nullptr) {
+            annotator->figureList.AddRectangle(box.left, box.top, box.right, box.bottom,
+                                               kWhiteBoxPreviewStyle, 0, PreviewColorCommit,
+                                               PreviewColorFill);
+        }
+        return;
+    }
+    if (sArt->NewArt == nullptr || sArt->ReorderArt == nullptr) return;
+    ArtHandle group = nullptr;
+    if (sArt->NewArt(kGroupArt, kPlaceAboveAll, nullptr, &group) != kNoErr || group == nullptr)
+        return;
+    ArtHandle rectangle = nullptr;
+    MakeRectangleArt(box.left, box.top, box.right, box.bottom, &rectangle, true, false, blackFill,
+                     true, whiteFill);
+    if (rectangle != nullptr) sArt->ReorderArt(rectangle, kPlaceInsideOnTop, group);
+    for (ArtHandle art : moved) sArt->ReorderArt(art, kPlaceDefault, group);
+}

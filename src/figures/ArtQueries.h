@@ -1,0 +1,16 @@
+#pragma once
+// Small reads of document art through the host's suites, each answering "nothing" when the
+// suite or the call fails.
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "sdk/Sdk.h"
+
+// The art's type; kUnknownArt for a null art or when the host cannot say.
+int16_t ArtType(ArtHandle art);
+// The art's container; null for a layer's own group or when the host cannot say.
+ArtHandle Parent(ArtHandle art);
+// The selected arts of these types, in the host's order; empty when the query fails.
+std::vector<ArtHandle> SelectedArtsOf(std::initializer_list<int16_t> types);
