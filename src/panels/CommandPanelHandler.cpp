@@ -14,6 +14,7 @@
 #include "panels/TextHelpers.h"
 #include "shell/Catalog.h"
 #include "shell/FieldTables.h"
+#include "shell/HostActions.h"
 #include "shell/HostAlert.h"
 #include "shell/HostSuites.h"
 #include "shell/SettingsFile.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr std::string_view kClosePanel = "closePanel";
-constexpr const char* kHostSelectionTool = "Adobe Select Tool";
 constexpr std::string_view kFolderDialogTitle = "저장 폴더 선택";
 constexpr std::string_view kFileDialogTitle = "저장 경로 선택";
 // The prefix of a path picker's key; the folder field's 1-based number follows it.
@@ -33,13 +33,6 @@ constexpr int32_t kFormulaCommand = 2;
 // The naming modes of the path picker: a folder, or a file whose name is taken too.
 constexpr int32_t kPickFolder = 0;
 constexpr int32_t kPickFile = 1;
-
-void SelectHostSelectionTool()
-{
-    if (sTool != nullptr && sTool->SetSelectedToolByName != nullptr) {
-        sTool->SetSelectedToolByName(kHostSelectionTool);
-    }
-}
 
 void SendTo(SorvanePanelController* panel, const std::string& message)
 {

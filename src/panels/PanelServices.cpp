@@ -3,4 +3,3 @@
 #include "shell/Sorvane.h"
 
 void Sorvane::OnDrawPiecewisePanelEvent(const char*) {}
-void Sorvane::OnImportAssetsPanelEvent(const char*) {}
