@@ -288,8 +288,10 @@ public:
             g_base64_encode(reinterpret_cast<const guchar*>(bytes->data()), bytes->size());
         const std::string data = base64;
         g_free(base64);
-        return "<image transform=\"matrix(" + Num(m.a) + "," + Num(-m.b) + "," + Num(-m.c) + "," +
-               Num(m.d) + "," + Num(m.c * h + m.tx) + "," + Num(-(m.d * h + m.ty)) +
+        // 0 - v rather than -v: no "-0" in the text.
+        const auto neg = [](double v) { return 0.0 - v; };
+        return "<image transform=\"matrix(" + Num(m.a) + "," + Num(neg(m.b)) + "," + Num(neg(m.c)) +
+               "," + Num(m.d) + "," + Num(m.c * h + m.tx) + "," + Num(neg(m.d * h + m.ty)) +
                ")\" width=\"" + Num(info->size.width) + "\" height=\"" + Num(h) +
                "\" preserveAspectRatio=\"none\" href=\"data:image/" +
                (info->kind == PlacedFileKind::Png ? "png" : "jpeg") + ";base64," + data + "\"/>";
