@@ -2,7 +2,6 @@
 // present) that finds the asset's file, places it at fontSize in the view's centre, flattens it
 // and deletes oversized pieces; an options event that stores the panel's two options.
 
-#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -142,7 +141,6 @@ bool PlaceAsset(Sorvane& p, const std::string& ansiPath, double entryFontSize)
 
 // The asset an import event names, once found in its group's list with its file present.
 struct FoundAsset {
-    std::string code;
     std::string path;  // ANSI code page
     double fontSize = 0.0;
 };
@@ -198,7 +196,7 @@ void Sorvane::OnImportAssetsPanelEvent(const char* eventData)
             const std::string path = std::string(assetsFolder) + "\\" + entry->second.relativePath;
             if (!platform::FileExists(AnsiToUtf8(path.c_str()))) continue;
             assetGroupIds[group] = candidate;
-            found = FoundAsset{candidate, path, entry->second.fontSize};
+            found = FoundAsset{path, entry->second.fontSize};
             break;
         }
     }

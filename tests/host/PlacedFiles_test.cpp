@@ -54,6 +54,15 @@ std::string Frame(int w, int h)
     return Bytes({8, h >> 8, h & 0xFF, w >> 8, w & 0xFF, 1, 1, 0x11, 0});
 }
 
+void ExpectSize(const std::optional<PictureSize>& got, const std::optional<PictureSize>& want,
+                const std::string& name)
+{
+    ASSERT_EQ(got.has_value(), want.has_value()) << name;
+    if (!got) return;
+    EXPECT_DOUBLE_EQ(got->width, want->width) << name;
+    EXPECT_DOUBLE_EQ(got->height, want->height) << name;
+}
+
 TEST(PlacedFileReaders, JpegSizeComesFromItsFirstFrameAtItsJfifDensity)
 {
     struct Case {
@@ -83,11 +92,7 @@ TEST(PlacedFileReaders, JpegSizeComesFromItsFirstFrameAtItsJfifDensity)
         {"not a JPEG", "GIF89a", std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::optional<PictureSize> got = hostsim::ReadJpegSize(c.bytes);
-        ASSERT_EQ(got.has_value(), c.size.has_value()) << c.name;
-        if (!got) continue;
-        EXPECT_DOUBLE_EQ(got->width, c.size->width) << c.name;
-        EXPECT_DOUBLE_EQ(got->height, c.size->height) << c.name;
+        ExpectSize(hostsim::ReadJpegSize(c.bytes), c.size, c.name);
     }
 }
 
@@ -148,11 +153,7 @@ TEST(PlacedFileReaders, SvgSizeComesFromWidthAndHeightElseTheViewBox)
         {R"(<svg width="4" height="4">)", std::nullopt},
     };
     for (const Case& c : cases) {
-        const std::optional<PictureSize> got = hostsim::ReadSvgSize(c.svg);
-        ASSERT_EQ(got.has_value(), c.size.has_value()) << c.svg;
-        if (!got) continue;
-        EXPECT_DOUBLE_EQ(got->width, c.size->width) << c.svg;
-        EXPECT_DOUBLE_EQ(got->height, c.size->height) << c.svg;
+        ExpectSize(hostsim::ReadSvgSize(c.svg), c.size, c.svg);
     }
 }
 
@@ -313,12 +314,16 @@ TEST_F(PlacedFilesTest, TheArrowheadLibraryFlattensIntoItsRowOfArrowheads)
     EXPECT_LE(lastRight, box.placedBounds.right);
 }
 
-// Pictures stay placed pictures; an SVG drawing that cannot be read stays placed too.
+// Pictures stay placed pictures; an SVG drawing that cannot be read, or whose points its viewBox
+// maps out of the finite numbers, stays placed too.
 TEST_F(PlacedFilesTest, PicturesAndUnreadableDrawingsAreNotFlattened)
 {
-    const ArtHandle png = Place("C:\\Placed\\plain.png");
-    ASSERT_EQ(Flatten(), kNoErr);
-    EXPECT_NE(host_.FindArt(png), nullptr);
+    for (const char* file : {"C:\\Placed\\plain.png", "C:\\Placed\\overflow.svg"}) {
+        const ArtHandle placed = Place(file);
+        ASSERT_EQ(Flatten(), kNoErr);
+        EXPECT_NE(host_.FindArt(placed), nullptr) << file;
+        EXPECT_TRUE(Selected(kGroupArt).empty()) << file;
+    }
 
     const hostsim::SvgDrawing arc = hostsim::ParseSvgDrawing(
         R"(<svg viewBox="0 0 9 9"><path d="M 0 0 A 1 1 0 0 0 2 2"/></svg>)");

@@ -9,23 +9,16 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "hostsim/Json.h"
+#include "support/DataFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Read(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadFileText;
 
 TEST(AssetsRun, ScenarioPlacesThePdfTheSvgAndThePng)
 {
@@ -40,8 +33,8 @@ TEST(AssetsRun, ScenarioPlacesThePdfTheSvgAndThePng)
                                 "' --appdata appdata '" SORVANE_SOURCE_DIR
                                 "/examples/assets.scn' > out.txt 2> err.txt";
     const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Read(dir / "err.txt");
-    const auto parsed = hostsim::ParseJson(Read(dir / "out/assets.json"));
+    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileText(dir / "err.txt");
+    const auto parsed = hostsim::ParseJson(ReadFileText(dir / "out/assets.json"));
     ASSERT_TRUE(parsed);
     const hostsim::Json& state = *parsed;
 
@@ -64,7 +57,7 @@ TEST(AssetsRun, ScenarioPlacesThePdfTheSvgAndThePng)
     EXPECT_EQ(arts[3]["type"], "placed");
     EXPECT_EQ(arts[3]["selected"], true);
     EXPECT_NEAR(centreX(arts[3]), 450, 1e-6);
-    EXPECT_NE(Read(dir / "out/assets.svg").find("href=\"data:image/png;base64,"),
+    EXPECT_NE(ReadFileText(dir / "out/assets.svg").find("href=\"data:image/png;base64,"),
               std::string::npos);
 
     // One alert for the unknown code (besides the start-up's about the panel's version).

@@ -1,8 +1,10 @@
 #include "FlattenPlacedSvg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "ArtTree.h"
 #include "hostsim/Geometry.h"
@@ -38,6 +40,17 @@ Art PathOf(const SymbolShape& shape, const TransformMatrix& m)
     return path;
 }
 
+bool FiniteArt(const Art& path)
+{
+    const auto finite = [](const ArtworkPoint& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y);
+    };
+    for (const PathSegment& s : path.segments) {
+        if (!finite(s.p) || !finite(s.in) || !finite(s.out)) return false;
+    }
+    return std::isfinite(path.style.stroke.width);
+}
+
 // The map from the drawing's flipped units into the picture's points (y up from its bottom
 // left): the viewBox fills the picture, centred and kept in proportion; without a viewBox one
 // unit is one point.
@@ -64,21 +77,33 @@ bool FlattenPlacedSvg(HostApp* h, ObjectId placedId)
     const TransformMatrix toDocument =
         ComposeMatrix(placed->matrix, DrawingToPicture(drawing.viewBox, *size));
 
+    // Every element as a path, or as a compound path and its paths; a drawing mapped out of the
+    // finite numbers is refused whole.
+    std::vector<std::vector<Art>> paths;
+    for (const std::vector<SymbolShape>& element : drawing.elements) {
+        paths.emplace_back();
+        for (const SymbolShape& shape : element) {
+            Art path = PathOf(shape, toDocument);
+            if (!FiniteArt(path)) return false;
+            paths.back().push_back(std::move(path));
+        }
+    }
+
     Art group;
     group.kind = ArtKind::Group;
     const ObjectId outer = AddArtAt(h, group, kPlaceAbove, placedId);
     if (outer == 0) return false;
-    for (const std::vector<SymbolShape>& element : drawing.elements) {
+    for (std::vector<Art>& element : paths) {
         if (element.size() == 1) {
-            AddArtAt(h, PathOf(element.front(), toDocument), kPlaceInsideOnTop, outer);
+            AddArtAt(h, std::move(element.front()), kPlaceInsideOnTop, outer);
             continue;
         }
         Art compound;
         compound.kind = ArtKind::Compound;
-        compound.style = PathOf(element.front(), toDocument).style;
+        compound.style = element.front().style;
         const ObjectId id = AddArtAt(h, std::move(compound), kPlaceInsideOnTop, outer);
-        for (const SymbolShape& shape : element) {
-            if (id != 0) AddArtAt(h, PathOf(shape, toDocument), kPlaceInsideOnTop, id);
+        for (Art& path : element) {
+            if (id != 0) AddArtAt(h, std::move(path), kPlaceInsideOnTop, id);
         }
     }
 

@@ -44,7 +44,7 @@ std::optional<PictureSize> PixelsAsPoints(std::uint32_t w, std::uint32_t h, doub
 }
 
 // An SVG length in points: a number with px, pt, pc, in, cm, mm or no unit; nullopt for a
-// percentage, another unit, or a length that is not positive.
+// percentage, another unit, or a length that is not positive and finite.
 std::optional<double> SvgLength(const char* text)
 {
     char* end = nullptr;
@@ -62,7 +62,7 @@ std::optional<double> SvgLength(const char* text)
         {"mm", kPointsPerInch / kCentimetresPerInch / 10.0},
     }};
     for (const auto& [name, factor] : kUnits) {
-        if (unit == name) return v * factor;
+        if (unit == name && std::isfinite(v * factor)) return v * factor;
     }
     return std::nullopt;
 }

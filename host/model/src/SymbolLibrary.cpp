@@ -376,31 +376,52 @@ bool ShapesOf(const pugi::xml_node& e, std::vector<SymbolShape>* shapes, std::st
     return true;
 }
 
+// Loads an SVG text into doc: its root <svg> element, or a null node with the error and the
+// byte offset of the problem.
+pugi::xml_node LoadSvgRoot(std::string_view svg, pugi::xml_document& doc, std::string* error,
+                           std::ptrdiff_t* at)
+{
+    const pugi::xml_parse_result parsed = doc.load_buffer(svg.data(), svg.size());
+    if (!parsed) {
+        *error = parsed.description();
+        *at = parsed.offset;
+        return {};
+    }
+    const pugi::xml_node root = doc.document_element();
+    if (std::string_view(root.name()) != "svg") {
+        *error = "not an SVG file (no <svg> element)";
+        *at = 0;
+        return {};
+    }
+    return root;
+}
+
+// A refused reading: nothing read, the message and the offset of the problem.
+template <class Result>
+Result Failure(const std::string& message, std::ptrdiff_t at, std::size_t size)
+{
+    Result result;
+    result.error = message;
+    // A text in another encoding is read from a converted copy, whose offsets can lie past the
+    // text itself: the offset stays inside the text.
+    result.offset = at > 0 ? std::min(static_cast<std::size_t>(at), size) : 0;
+    return result;
+}
+
 }  // namespace
 
 SymbolLibraryResult ParseSymbolLibrary(std::string_view svg)
 {
-    SymbolLibraryResult result;
-    auto fail = [&](const std::string& m, std::ptrdiff_t at) {
-        result.ok = false;
-        result.error = m;
-        // A text in another encoding is read from a converted copy, whose offsets can lie past
-        // the text itself: the offset stays inside the text.
-        result.offset = at > 0 ? std::min(static_cast<std::size_t>(at), svg.size()) : 0;
-        result.symbols.clear();
-        return result;
-    };
+    using Result = SymbolLibraryResult;
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(svg.data(), svg.size());
-    if (!parsed) return fail(parsed.description(), parsed.offset);
-    const pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) != "svg")
-        return fail("not an SVG file (no <svg> element)", 0);
+    std::string error;
+    std::ptrdiff_t at = 0;
+    const pugi::xml_node root = LoadSvgRoot(svg, doc, &error, &at);
+    if (!root) return Failure<Result>(error, at, svg.size());
+    Result result;
 
     // Symbols may stand anywhere below the root (in <defs>, say), their shapes anywhere below
     // them (in <g>, say); symbols do not nest.
-    std::string error;
-    std::ptrdiff_t at = 0;
     const bool read = ForEachElementBelow(root, [&](const pugi::xml_node& symbol) {
         if (std::string_view(symbol.name()) != "symbol") return true;
         at = ElementOffset(symbol);
@@ -429,7 +450,7 @@ SymbolLibraryResult ParseSymbolLibrary(std::string_view svg)
         result.symbols.push_back(std::move(s));
         return true;
     });
-    if (!read) return fail(error, at);
+    if (!read) return Failure<Result>(error, at, svg.size());
     result.ok = true;
     return result;
 }
@@ -516,20 +537,12 @@ bool ShapesOfUse(const pugi::xml_node& use, const std::map<std::string, pugi::xm
 
 SvgDrawing ParseSvgDrawing(std::string_view svg)
 {
-    SvgDrawing result;
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(svg.data(), svg.size());
-    auto fail = [&](const std::string& m, std::ptrdiff_t at) {
-        result.ok = false;
-        result.error = m;
-        result.offset = at > 0 ? std::min(static_cast<std::size_t>(at), svg.size()) : 0;
-        result.elements.clear();
-        return result;
-    };
-    if (!parsed) return fail(parsed.description(), parsed.offset);
-    const pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) != "svg")
-        return fail("not an SVG file (no <svg> element)", 0);
+    std::string error;
+    std::ptrdiff_t at = 0;
+    const pugi::xml_node root = LoadSvgRoot(svg, doc, &error, &at);
+    if (!root) return Failure<SvgDrawing>(error, at, svg.size());
+    SvgDrawing result;
     result.viewBox = ReadSvgViewBox(Attr(root, "viewBox"));
 
     std::map<std::string, pugi::xml_node> ids;
@@ -538,8 +551,6 @@ SvgDrawing ParseSvgDrawing(std::string_view svg)
         if (!id.empty()) ids.emplace(id, e);
         return true;
     });
-    std::string error;
-    std::ptrdiff_t at = 0;
     const bool read = WalkElements(root, [&](const pugi::xml_node& e) {
         const std::string_view name = e.name();
         if (IsUndrawnContainer(name)) return Walk::Over;
@@ -554,7 +565,7 @@ SvgDrawing ParseSvgDrawing(std::string_view svg)
         if (!shapes.empty()) result.elements.push_back(std::move(shapes));
         return Walk::Into;
     });
-    if (!read) return fail(error, at);
+    if (!read) return Failure<SvgDrawing>(error, at, svg.size());
     result.ok = true;
     return result;
 }
