@@ -1,8 +1,10 @@
-// The stand-in host's readers of outside text: scenario lines and symbol libraries. A line
-// either splits into tokens or is refused with a message; a library either reads or is refused
-// with a message at an offset inside the text.
+// The stand-in host's readers of outside text: scenario lines, symbol libraries, SVG drawings
+// and the headers of placed pictures. A line either splits into tokens or is refused with a
+// message; a library or a drawing either reads or is refused with a message at an offset inside
+// the text; a picture's size, when one is read, is positive and finite.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "hostsim/PlacedFiles.h"
 #include "hostsim/Scenario.h"
 #include "hostsim/SymbolLibrary.h"
 
@@ -30,6 +33,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     if (!library.ok) {
         fuzz::Check(!library.error.empty(), "a refused library says why");
         fuzz::Check(library.offset <= text.size(), "the problem lies inside the text");
+    }
+
+    const hostsim::SvgDrawing drawing = hostsim::ParseSvgDrawing(text);
+    if (!drawing.ok) {
+        fuzz::Check(!drawing.error.empty(), "a refused drawing says why");
+        fuzz::Check(drawing.offset <= text.size(), "the problem lies inside the text");
+    }
+    for (const auto& size :
+         {hostsim::ReadPngSize(text), hostsim::ReadJpegSize(text), hostsim::ReadSvgSize(text)}) {
+        if (!size) continue;
+        fuzz::Check(size->width > 0 && size->height > 0, "a picture has a positive size");
+        fuzz::Check(std::isfinite(size->width) && std::isfinite(size->height),
+                    "a picture has a finite size");
     }
     return 0;
 }

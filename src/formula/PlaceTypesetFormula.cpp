@@ -7,6 +7,7 @@
 #include "formula/LegacyTypesetting.h"
 #include "geometry/Tolerance.h"
 #include "platform/CodePage.h"
+#include "shell/HostActions.h"
 #include "shell/HostAlert.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr const char* kFormulaErrorAlert = "수식에 오류가 있습니다.";
-constexpr const char* kFlattenAction = "ai_plugin_flatten_transparency";
 
 // The formula command that the formula dialog runs.
 constexpr int32_t kLatexCommandCategory = 0;
@@ -25,10 +25,6 @@ constexpr int32_t kLatexCommandIndex = 2;
 // the label font size.
 constexpr double kPlacedScale = 10.0;
 constexpr double kTypesetSize = 10.91;
-
-// The flattening's parameters, by key.
-constexpr int32_t kRasterResolution = 75;     // 'rstz'
-constexpr double kLineArtResolution = 300.0;  // 'rezl'
 
 ArtworkRect RectOf(const ArtBoundsEntry& e) { return {e.left, e.top, e.right, e.bottom}; }
 
@@ -81,25 +77,6 @@ struct OutlineRegroup {
         }
     }
 };
-
-// Plays the flattening on the selection; false when the host refused it.
-bool FlattenSelection()
-{
-    const ActionManagerSuite* am = sActionManager;
-    if (am == nullptr || am->NewActionParamValue == nullptr ||
-        am->PlayActionEventWithBlock == nullptr)
-        return false;
-    ActionParamValueRef block = nullptr;
-    if (am->NewActionParamValue(&block) != kNoErr) return false;
-    am->SetActionParamInteger(block, ActionKey("rstz"), kRasterResolution);
-    am->SetActionParamReal(block, ActionKey("rezl"), kLineArtResolution);
-    am->SetActionParamBoolean(block, ActionKey("ottx"), true);
-    am->SetActionParamBoolean(block, ActionKey("otsk"), true);
-    am->SetActionParamBoolean(block, ActionKey("ccxr"), true);
-    const HostErr result = am->PlayActionEventWithBlock(kFlattenAction, kActionDialogOff, block);
-    am->DisposeActionParamValue(block);
-    return result == kNoErr;
-}
 
 bool HasPlacingSuites()
 {
@@ -164,7 +141,7 @@ int32_t Sorvane::PlaceTypesetFormula(int32_t category, int32_t index, const std:
                                      view.x - kPlacedScale * c.x,
                                      view.y - kPlacedScale * c.y};
     sPlaced->ConcatPlacedMatrix(placed, &enlarge);
-    if (!FlattenSelection()) {
+    if (!PlayFlattenTransparency(true)) {
         sArt->DisposeArt(placed);
         return 0;
     }

@@ -15,6 +15,7 @@
 #include "panels/TextHelpers.h"
 #include "shell/Catalog.h"
 #include "shell/FieldTables.h"
+#include "shell/HostActions.h"
 #include "shell/HostAlert.h"
 #include "shell/HostSuites.h"
 #include "shell/SettingsFile.h"

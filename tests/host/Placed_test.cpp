@@ -108,11 +108,12 @@ TEST_F(PlacedTest, AFileThatCannotBePlacedChangesNothing)
         std::filesystem::temp_directory_path() / ("sorvane-placed-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch);
     std::ofstream(scratch / "text.pdf") << "%PDF-1.5 not really";
+    std::ofstream(scratch / "cut.png") << "\x89PNG\r\n\x1a\n";
     ASSERT_TRUE(platform::control::MountFolder("C:\\Scratch", scratch));
     const ArtHandle mine =
         host_.AddStraightPath({{0, 0}, {10, 10}}, false, hostsim::BlackStroke(1), true);
     for (const char* file : {"C:\\Fixtures\\missing.pdf", "C:\\Scratch\\text.pdf",
-                             "C:\\Fixtures\\x2.png", "relative.pdf"}) {
+                             "C:\\Scratch\\cut.png", "relative.pdf"}) {
         ArtHandle placed = reinterpret_cast<ArtHandle>(0x1);
         EXPECT_EQ(Place(file, &placed), FourCharCode("PLC?")) << file;
         EXPECT_EQ(placed, nullptr);

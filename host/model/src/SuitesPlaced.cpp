@@ -1,14 +1,20 @@
-// The placed suite (placing a PDF, its matrix) and the action manager with its parameter blocks
-// and the one action this host carries out: "ai_plugin_flatten_transparency", which replaces
-// each selected placed PDF by its vector content.
+// The placed suite (placing a PDF, SVG, PNG or JPEG file, its matrix) and the action manager
+// with its parameter blocks and the one action this host carries out:
+// "ai_plugin_flatten_transparency", which replaces each selected placed PDF or SVG drawing by its
+// vector content.
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "ArtTree.h"
+#include "FlattenPlacedSvg.h"
 #include "HostLog.h"
 #include "PlacedPdf.h"
 #include "SuiteImpl.h"
 #include "hostsim/Geometry.h"
+#include "hostsim/PlacedFiles.h"
+#include "platform/Files.h"
 
 namespace hostsim::impl {
 
@@ -16,7 +22,7 @@ namespace {
 
 constexpr const char* kFlattenAction = "ai_plugin_flatten_transparency";
 
-// The host's answer to a file it cannot place (missing, unreadable or not a PDF with a page).
+// The host's answer to a file it cannot place (missing, unreadable, or no picture it knows).
 constexpr HostErr kCantPlaceErr = FourCharCode("PLC?");
 
 bool FiniteMatrix(const TransformMatrix& m)
@@ -34,9 +40,10 @@ HostErr PlaceFile(HostApp* h, PlaceRequestData* request)
     Document* doc = h->CurrentDocument();
     if (doc == nullptr) return kNoDocumentErr;
     const std::string path = ToUtf8(request->filePath);
-    PdfPage page;
-    if (!ReadPdfFirstPage(path, false, &page)) return kCantPlaceErr;
-    // The page box in points, centred on the view.
+    const std::optional<PlacedFileInfo> file = ReadPlacedFile(path);
+    if (!file) return kCantPlaceErr;
+    // The picture in points, centred on the view.
+    const PictureSize page = file->size;
     const double left = doc->view.centerX - page.width / 2;
     const double bottom = doc->view.centerY - page.height / 2;
     Art art;
@@ -173,7 +180,13 @@ HostErr FlattenSelection(HostApp* h)
 {
     if (h->CurrentDocument() == nullptr) return kNoDocumentErr;
     const MatchingArtSpec spec{kPlacedArt, kArtSelected, kArtSelected};
-    for (ObjectId id : h->MatchingArts(&spec, 1)) FlattenPlacedPdf(h, id);
+    for (ObjectId id : h->MatchingArts(&spec, 1)) {
+        const std::optional<std::string> bytes =
+            platform::ReadWholeFile(h->CurrentDocument()->FindArt(id)->file);
+        const std::optional<PlacedFileKind> kind = bytes ? PlacedFileKindOf(*bytes) : std::nullopt;
+        if (kind == PlacedFileKind::Pdf) FlattenPlacedPdf(h, id);
+        if (kind == PlacedFileKind::Svg) FlattenPlacedSvg(h, id);
+    }
     return kNoErr;
 }
 

@@ -1,15 +1,21 @@
 #include "hostsim/SvgWriter.h"
 
+#include <glib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "ArtTree.h"
 #include "SvgText.h"
 #include "hostsim/Geometry.h"
 #include "hostsim/TextCharacters.h"
+#include "hostsim/PlacedFiles.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 
 namespace hostsim {
 
@@ -269,8 +275,8 @@ public:
             }
             case ArtKind::Placed: {
                 const ArtworkRect& r = a.placedBounds;
-                out_ += "<g" + id + "><title>" + XmlEscape(a.file) + "</title><rect x=\"" +
-                        Num(r.left) + "\" y=\"" + Num(-r.top) + "\" width=\"" +
+                out_ += "<g" + id + "><title>" + XmlEscape(a.file) + "</title>" + PlacedPicture(a) +
+                        "<rect x=\"" + Num(r.left) + "\" y=\"" + Num(-r.top) + "\" width=\"" +
                         Num(r.right - r.left) + "\" height=\"" + Num(r.top - r.bottom) +
                         "\" fill=\"none\" stroke=\"#808080\" stroke-dasharray=\"4,2\"/></g>\n";
                 break;
@@ -283,6 +289,30 @@ public:
                 break;
             }
         }
+    }
+
+    // A placed PNG or JPEG as an image in its frame: the picture (w x h points, its top left at
+    // (0, 0), y down) mapped through the placement to the writer's coordinates (y down).
+    static std::string PlacedPicture(const hostsim::Art& a)
+    {
+        const std::optional<PlacedFileInfo> info = ReadPlacedFile(a.file);
+        if (!info || (info->kind != PlacedFileKind::Png && info->kind != PlacedFileKind::Jpeg))
+            return "";
+        const std::optional<std::string> bytes = platform::ReadWholeFile(a.file);
+        if (!bytes) return "";
+        const TransformMatrix& m = a.matrix;
+        const double h = info->size.height;
+        gchar* base64 =
+            g_base64_encode(reinterpret_cast<const guchar*>(bytes->data()), bytes->size());
+        const std::string data = base64;
+        g_free(base64);
+        // 0 - v rather than -v: no "-0" in the text.
+        const auto neg = [](double v) { return 0.0 - v; };
+        return "<image transform=\"matrix(" + Num(m.a) + "," + Num(neg(m.b)) + "," + Num(neg(m.c)) +
+               "," + Num(m.d) + "," + Num(m.c * h + m.tx) + "," + Num(neg(m.d * h + m.ty)) +
+               ")\" width=\"" + Num(info->size.width) + "\" height=\"" + Num(h) +
+               "\" preserveAspectRatio=\"none\" href=\"data:image/" +
+               (info->kind == PlacedFileKind::Png ? "png" : "jpeg") + ";base64," + data + "\"/>";
     }
 
     void Arrowheads(const hostsim::Art& a)

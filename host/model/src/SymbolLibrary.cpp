@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include <pugixml.hpp>
 
@@ -213,15 +214,20 @@ bool ParsePathData(std::string_view d, std::vector<SymbolShape>* shapes, std::st
 
 namespace {
 
-// Calls visit(element) for every element below top, in document order, until it answers
-// false; false when it did. The walk keeps no stack, so any depth of nesting is read.
+// What a walk does after visiting an element.
+enum class Walk { Into, Over, Stop };
+
+// Calls visit(element) for every element below top, in document order, going into an element's
+// children when it answers Into, past them for Over, and stopping for Stop; false when it
+// stopped. The walk keeps no stack, so any depth of nesting is read.
 template <class F>
-bool ForEachElementBelow(const pugi::xml_node& top, F visit)
+bool WalkElements(const pugi::xml_node& top, F visit)
 {
     pugi::xml_node n = top.first_child();
     while (n) {
-        if (n.type() == pugi::node_element && !visit(n)) return false;
-        if (n.first_child()) {
+        const Walk next = n.type() == pugi::node_element ? visit(n) : Walk::Into;
+        if (next == Walk::Stop) return false;
+        if (next == Walk::Into && n.first_child()) {
             n = n.first_child();
             continue;
         }
@@ -230,6 +236,15 @@ bool ForEachElementBelow(const pugi::xml_node& top, F visit)
         n = n.next_sibling();
     }
     return true;
+}
+
+// visit(element) for every element below top, in document order, until it answers false;
+// false when it did.
+template <class F>
+bool ForEachElementBelow(const pugi::xml_node& top, F visit)
+{
+    return WalkElements(
+        top, [&](const pugi::xml_node& e) { return visit(e) ? Walk::Into : Walk::Stop; });
 }
 
 // The byte offset of an element's "<" in the text.
@@ -361,31 +376,52 @@ bool ShapesOf(const pugi::xml_node& e, std::vector<SymbolShape>* shapes, std::st
     return true;
 }
 
+// Loads an SVG text into doc: its root <svg> element, or a null node with the error and the
+// byte offset of the problem.
+pugi::xml_node LoadSvgRoot(std::string_view svg, pugi::xml_document& doc, std::string* error,
+                           std::ptrdiff_t* at)
+{
+    const pugi::xml_parse_result parsed = doc.load_buffer(svg.data(), svg.size());
+    if (!parsed) {
+        *error = parsed.description();
+        *at = parsed.offset;
+        return {};
+    }
+    const pugi::xml_node root = doc.document_element();
+    if (std::string_view(root.name()) != "svg") {
+        *error = "not an SVG file (no <svg> element)";
+        *at = 0;
+        return {};
+    }
+    return root;
+}
+
+// A refused reading: nothing read, the message and the offset of the problem.
+template <class Result>
+Result Failure(const std::string& message, std::ptrdiff_t at, std::size_t size)
+{
+    Result result;
+    result.error = message;
+    // A text in another encoding is read from a converted copy, whose offsets can lie past the
+    // text itself: the offset stays inside the text.
+    result.offset = at > 0 ? std::min(static_cast<std::size_t>(at), size) : 0;
+    return result;
+}
+
 }  // namespace
 
 SymbolLibraryResult ParseSymbolLibrary(std::string_view svg)
 {
-    SymbolLibraryResult result;
-    auto fail = [&](const std::string& m, std::ptrdiff_t at) {
-        result.ok = false;
-        result.error = m;
-        // A text in another encoding is read from a converted copy, whose offsets can lie past
-        // the text itself: the offset stays inside the text.
-        result.offset = at > 0 ? std::min(static_cast<std::size_t>(at), svg.size()) : 0;
-        result.symbols.clear();
-        return result;
-    };
+    using Result = SymbolLibraryResult;
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_buffer(svg.data(), svg.size());
-    if (!parsed) return fail(parsed.description(), parsed.offset);
-    const pugi::xml_node root = doc.document_element();
-    if (std::string_view(root.name()) != "svg")
-        return fail("not an SVG file (no <svg> element)", 0);
+    std::string error;
+    std::ptrdiff_t at = 0;
+    const pugi::xml_node root = LoadSvgRoot(svg, doc, &error, &at);
+    if (!root) return Failure<Result>(error, at, svg.size());
+    Result result;
 
     // Symbols may stand anywhere below the root (in <defs>, say), their shapes anywhere below
     // them (in <g>, say); symbols do not nest.
-    std::string error;
-    std::ptrdiff_t at = 0;
     const bool read = ForEachElementBelow(root, [&](const pugi::xml_node& symbol) {
         if (std::string_view(symbol.name()) != "symbol") return true;
         at = ElementOffset(symbol);
@@ -414,7 +450,122 @@ SymbolLibraryResult ParseSymbolLibrary(std::string_view svg)
         result.symbols.push_back(std::move(s));
         return true;
     });
-    if (!read) return fail(error, at);
+    if (!read) return Failure<Result>(error, at, svg.size());
+    result.ok = true;
+    return result;
+}
+
+SvgViewBox ReadSvgViewBox(std::string_view text)
+{
+    SvgViewBox box;
+    double v[4];
+    std::size_t pos = 0;
+    for (double& value : v) {
+        if (!ReadNumber(text, &pos, &value)) return box;
+    }
+    while (pos < text.size() && IsSpace(text[pos])) ++pos;
+    if (pos != text.size() || !(v[2] > 0) || !(v[3] > 0)) return box;
+    box = {true, v[0], v[1], v[2], v[3]};
+    return box;
+}
+
+namespace {
+
+// Elements whose content is not drawn where it stands.
+bool IsUndrawnContainer(std::string_view name)
+{
+    return name == "symbol" || name == "defs" || name == "clipPath" || name == "mask" ||
+           name == "pattern" || name == "marker";
+}
+
+// A number attribute; fallback when it is missing or not a number.
+double NumberAttr(const pugi::xml_node& e, const char* name, double fallback)
+{
+    const std::string text = Attr(e, name);
+    std::size_t pos = 0;
+    double v = fallback;
+    return ReadNumber(text, &pos, &v) ? v : fallback;
+}
+
+// Scales shapes (in flipped units) by s and moves them by (dx, dy) of the SVG's own units.
+void PlaceShapes(std::vector<SymbolShape>& shapes, double s, double dx, double dy)
+{
+    const auto map = [&](ArtworkPoint& p) { p = {dx + s * p.x, -dy + s * p.y}; };
+    for (SymbolShape& shape : shapes) {
+        for (PathSegment& seg : shape.segments) {
+            map(seg.p);
+            map(seg.in);
+            map(seg.out);
+        }
+        shape.style.stroke.width *= s;
+    }
+}
+
+// The shapes a <use> draws, its target looked up among the ids; false with a message for a
+// shape that cannot be read.
+bool ShapesOfUse(const pugi::xml_node& use, const std::map<std::string, pugi::xml_node>& ids,
+                 std::vector<SymbolShape>* shapes, std::string* error)
+{
+    std::string href = Attr(use, "href", Attr(use, "xlink:href"));
+    if (href.size() < 2 || href[0] != '#') return true;
+    const auto found = ids.find(href.substr(1));
+    if (found == ids.end()) return true;
+    const pugi::xml_node target = found->second;
+    std::vector<SymbolShape> got;
+    if (!ShapesOf(target, &got, error)) return false;
+    const bool inner = ForEachElementBelow(target, [&](const pugi::xml_node& e) {
+        return std::string_view(e.name()) == "use" || ShapesOf(e, &got, error);
+    });
+    if (!inner) return false;
+    double s = 1.0;
+    double dx = NumberAttr(use, "x", 0.0);
+    double dy = NumberAttr(use, "y", 0.0);
+    const SvgViewBox box = ReadSvgViewBox(Attr(target, "viewBox"));
+    const double w = NumberAttr(use, "width", 0.0);
+    const double h = NumberAttr(use, "height", 0.0);
+    if (std::string_view(target.name()) == "symbol" && box.valid && w > 0 && h > 0) {
+        s = std::min(w / box.width, h / box.height);
+        dx += (w - s * box.width) / 2 - s * box.x;
+        dy += (h - s * box.height) / 2 - s * box.y;
+    }
+    PlaceShapes(got, s, dx, dy);
+    shapes->insert(shapes->end(), got.begin(), got.end());
+    return true;
+}
+
+}  // namespace
+
+SvgDrawing ParseSvgDrawing(std::string_view svg)
+{
+    pugi::xml_document doc;
+    std::string error;
+    std::ptrdiff_t at = 0;
+    const pugi::xml_node root = LoadSvgRoot(svg, doc, &error, &at);
+    if (!root) return Failure<SvgDrawing>(error, at, svg.size());
+    SvgDrawing result;
+    result.viewBox = ReadSvgViewBox(Attr(root, "viewBox"));
+
+    std::map<std::string, pugi::xml_node> ids;
+    ForEachElementBelow(root, [&](const pugi::xml_node& e) {
+        const std::string id = Attr(e, "id");
+        if (!id.empty()) ids.emplace(id, e);
+        return true;
+    });
+    const bool read = WalkElements(root, [&](const pugi::xml_node& e) {
+        const std::string_view name = e.name();
+        if (IsUndrawnContainer(name)) return Walk::Over;
+        at = ElementOffset(e);
+        std::vector<SymbolShape> shapes;
+        const bool ok =
+            name == "use" ? ShapesOfUse(e, ids, &shapes, &error) : ShapesOf(e, &shapes, &error);
+        if (!ok) {
+            error += " in <" + std::string(name) + ">";
+            return Walk::Stop;
+        }
+        if (!shapes.empty()) result.elements.push_back(std::move(shapes));
+        return Walk::Into;
+    });
+    if (!read) return Failure<SvgDrawing>(error, at, svg.size());
     result.ok = true;
     return result;
 }

@@ -37,6 +37,33 @@ struct SymbolLibraryResult {
 // Reads a library text. Never throws; malformed input gives ok false with a message.
 SymbolLibraryResult ParseSymbolLibrary(std::string_view svg);
 
+// A viewBox attribute "x y width height"; valid when it holds four numbers and a positive size.
+struct SvgViewBox {
+    bool valid = false;
+    double x = 0.0;
+    double y = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+};
+SvgViewBox ReadSvgViewBox(std::string_view text);
+
+// The drawing of an SVG file as the host imports one, read with the same shapes and paint as
+// symbols: every shape element below the root outside <symbol>, <defs>, <clipPath>, <mask>,
+// <pattern> and <marker>, and every <use> of a symbol (its shapes mapped from the symbol's
+// viewBox into the use's x, y, width and height, centred and kept in proportion; without a
+// viewBox, width or height only moved by x and y) or of a shape element (moved by x and y).
+// Uses do not reach through other uses. Units are the SVG's own, y flipped (y becomes -y).
+struct SvgDrawing {
+    bool ok = false;
+    std::string error;
+    std::size_t offset = 0;  // byte offset of the problem in the text
+    SvgViewBox viewBox;      // the root's
+    // The shapes of each drawn element, in paint order (a <path> of several sub-paths gives
+    // several shapes).
+    std::vector<std::vector<SymbolShape>> elements;
+};
+SvgDrawing ParseSvgDrawing(std::string_view svg);
+
 // Reads SVG path data into subpaths (y as written, not flipped). false with a message on error.
 bool ParsePathData(std::string_view d, std::vector<SymbolShape>* shapes, std::string* error);
 
