@@ -14,6 +14,7 @@
 #include "panels/PanelEvents.h"
 #include "panels/SorvanePanelController.h"
 #include "panels/TextHelpers.h"
+#include "shell/HostActions.h"
 #include "shell/SettingsFile.h"
 #include "shell/Sorvane.h"
 

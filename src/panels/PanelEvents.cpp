@@ -49,9 +49,3 @@ void EndPreview(Annotator& annotator)
     EmptyPreview(annotator);
     annotator.mode = kModeIdle;
 }
-
-void SelectHostSelectionTool()
-{
-    if (sTool != nullptr && sTool->SetSelectedToolByName != nullptr)
-        sTool->SetSelectedToolByName("Adobe Select Tool");
-}

@@ -35,5 +35,3 @@ void SendToPanel(SorvanePanelController* panel, std::string message);
 void EmptyPreview(Annotator& annotator);
 // Ends a command or piecewise preview: emptied as above, the Annotator idle (mode 15).
 void EndPreview(Annotator& annotator);
-// Makes the host's selection tool ("Adobe Select Tool") the current tool.
-void SelectHostSelectionTool();
