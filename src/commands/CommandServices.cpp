@@ -7,6 +7,5 @@
 void Sorvane::RunToBlack(int32_t, int32_t, int32_t) {}
 void Sorvane::RunOutline(int32_t, int32_t, int32_t) {}
 void Sorvane::RunToColor(int32_t, int32_t, int32_t) {}
-void Sorvane::RunExportSelectionAsPNG(int32_t, int32_t, int32_t) {}
 void Sorvane::RunWrapWithWhiteBox(int32_t, int32_t, int32_t) {}
 void Sorvane::RunDotAtIntersect(int32_t, int32_t, int32_t) {}
