@@ -34,6 +34,7 @@ int32_t ReturnTrueCallback(int32_t current, int32_t total);
 // Units are little-endian.
 std::string BuildFileDropBlock(const std::vector<std::u16string>& paths);
 
-// Puts the files (UTF-8 paths) on the clipboard as a file-drop list. False, the clipboard left
-// as it was, when a path does not convert or the clipboard cannot be opened or set.
+// Puts the files (UTF-8 paths) on the clipboard as a file-drop list. False when a path does not
+// convert or the clipboard cannot be opened (the clipboard left as it was) or refuses the list
+// (the clipboard emptied); the memory of a list not taken is freed.
 bool CopyFilesToClipboard(const std::vector<std::string>& paths);
