@@ -1,9 +1,15 @@
 #include "platform/CodePage.h"
 
 #include <iconv.h>
+#include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+
+#include "platform/Control.h"
 
 namespace platform {
 namespace {
@@ -288,6 +294,45 @@ std::string Utf8ToAnsiCodePage(std::string_view utf8)
     if (IsAscii(utf8)) return std::string(utf8);
     return Utf16ToAnsiCodePage(Utf8ToUtf16(utf8));
 }
+
+namespace {
+
+// The pass (1 size, 2 conversion) that is to fail, and the error it reports.
+std::atomic<int> gConversionFaultPass{0};
+std::atomic<unsigned> gConversionFaultCode{0};
+
+constexpr unsigned kErrorInsufficientBuffer = 122;
+constexpr unsigned kErrorInvalidParameter = 87;
+
+}  // namespace
+
+int ConvertUtf8ToUtf16(std::string_view utf8, char16_t* buffer, int units, unsigned* error)
+{
+    const int pass = buffer == nullptr ? 1 : 2;
+    auto fail = [&](unsigned code) {
+        if (error != nullptr) *error = code;
+        return 0;
+    };
+    if (gConversionFaultPass.load() == pass) return fail(gConversionFaultCode.load());
+    if (utf8.empty()) return 0;
+    if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) || units < 0)
+        return fail(kErrorInvalidParameter);
+    const std::u16string wide = Utf8ToUtf16(utf8);
+    if (buffer == nullptr) return static_cast<int>(wide.size());
+    if (static_cast<std::size_t>(units) < wide.size()) return fail(kErrorInsufficientBuffer);
+    std::copy(wide.begin(), wide.end(), buffer);
+    return static_cast<int>(wide.size());
+}
+
+namespace control {
+
+void SetUtf8ConversionFault(int pass, std::uint32_t errorCode)
+{
+    gConversionFaultCode.store(errorCode);
+    gConversionFaultPass.store(pass);
+}
+
+}  // namespace control
 
 int GetAnsiCodePage() { return 949; }
 

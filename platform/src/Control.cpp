@@ -17,6 +17,7 @@ void Reset()
     detail::ResetClock();
     detail::ResetFiles();
     detail::ResetMemory();
+    detail::ResetClipboard();
     detail::ResetEnvironment();
 }
 

@@ -22,6 +22,7 @@ void ResetLibraries();
 void ResetPanelBridge();
 void ResetMessageBoxes();
 void ResetShell();
+void ResetClipboard();
 
 // "A".."Z" turned into "a".."z"; other bytes unchanged.
 std::string FoldAsciiCase(std::string_view text);

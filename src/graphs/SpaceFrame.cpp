@@ -15,6 +15,8 @@
 
 namespace {
 
+bool SamePoint(const ArtworkPoint& a, const ArtworkPoint& b) { return a.x == b.x && a.y == b.y; }
+
 // A parent art of marker candidates and the two points of its first candidate of each axis
 // (x, y, z).
 struct MarkerParent {
@@ -23,61 +25,6 @@ struct MarkerParent {
     ArtworkPoint start[3];
     ArtworkPoint tip[3];
 };
-
-// The axis a stroke colour marks: the first of the colour's first three stored components that
-// lies within 1e-7 of 1 (0 x, 1 y, 2 z), -1 when none does. The components are read as stored,
-// without conversion: cyan, magenta, yellow of a process colour, red, green, blue of an RGB
-// colour, the grey value of a grey colour; other kinds mark no axis.
-int MarkedAxis(const Color& c)
-{
-    double first[3] = {0.0, 0.0, 0.0};
-    switch (c.kind) {
-        case kFourColor:
-            first[0] = c.cyan;
-            first[1] = c.magenta;
-            first[2] = c.yellow;
-            break;
-        case kThreeColor:
-            first[0] = c.red;
-            first[1] = c.green;
-            first[2] = c.blue;
-            break;
-        case kGrayColor:
-            first[0] = c.gray;
-            break;
-        default:
-            return -1;
-    }
-    for (int k = 0; k < 3; ++k)
-        if (IsApproxEqual(first[k], 1.0)) return k;
-    return -1;
-}
-
-bool SamePoint(const ArtworkPoint& a, const ArtworkPoint& b) { return a.x == b.x && a.y == b.y; }
-
-// The two anchors of an open path of exactly two points whose handles lie exactly on their
-// anchors; false for any other art.
-bool ReadStraightTwoPointPath(ArtHandle art, ArtworkPoint (&points)[2])
-{
-    if (sArt->GetArtType == nullptr || sPath == nullptr || sPath->GetPathSegmentCount == nullptr ||
-        sPath->GetPathSegments == nullptr || sPath->GetPathClosed == nullptr) {
-        return false;
-    }
-    int16_t type = kUnknownArt;
-    if (sArt->GetArtType(art, &type) != kNoErr || type != kPathArt) return false;
-    int16_t count = 0;
-    if (sPath->GetPathSegmentCount(art, &count) != kNoErr || count != 2) return false;
-    bool closed = true;
-    if (sPath->GetPathClosed(art, &closed) != kNoErr || closed) return false;
-    PathSegment segments[2];
-    if (sPath->GetPathSegments(art, 0, 2, segments) != kNoErr) return false;
-    for (int k = 0; k < 2; ++k) {
-        const PathSegment& s = segments[k];
-        if (!SamePoint(s.in, s.p) || !SamePoint(s.out, s.p)) return false;
-        points[k] = s.p;
-    }
-    return true;
-}
 
 // The frame of the first parent (in the order of their first candidates) whose three axis
 // segments start at one point within 1e-7; false when no parent does.
@@ -113,6 +60,53 @@ void SetSelected(ArtHandle art, bool selected)
 }
 
 }  // namespace
+
+int MarkedAxis(const Color& c)
+{
+    double first[3] = {0.0, 0.0, 0.0};
+    switch (c.kind) {
+        case kFourColor:
+            first[0] = c.cyan;
+            first[1] = c.magenta;
+            first[2] = c.yellow;
+            break;
+        case kThreeColor:
+            first[0] = c.red;
+            first[1] = c.green;
+            first[2] = c.blue;
+            break;
+        case kGrayColor:
+            first[0] = c.gray;
+            break;
+        default:
+            return -1;
+    }
+    for (int k = 0; k < 3; ++k)
+        if (IsApproxEqual(first[k], 1.0)) return k;
+    return -1;
+}
+
+bool ReadStraightTwoPointPath(ArtHandle art, ArtworkPoint (&points)[2])
+{
+    if (sArt->GetArtType == nullptr || sPath == nullptr || sPath->GetPathSegmentCount == nullptr ||
+        sPath->GetPathSegments == nullptr || sPath->GetPathClosed == nullptr) {
+        return false;
+    }
+    int16_t type = kUnknownArt;
+    if (sArt->GetArtType(art, &type) != kNoErr || type != kPathArt) return false;
+    int16_t count = 0;
+    if (sPath->GetPathSegmentCount(art, &count) != kNoErr || count != 2) return false;
+    bool closed = true;
+    if (sPath->GetPathClosed(art, &closed) != kNoErr || closed) return false;
+    PathSegment segments[2];
+    if (sPath->GetPathSegments(art, 0, 2, segments) != kNoErr) return false;
+    for (int k = 0; k < 2; ++k) {
+        const PathSegment& s = segments[k];
+        if (!SamePoint(s.in, s.p) || !SamePoint(s.out, s.p)) return false;
+        points[k] = s.p;
+    }
+    return true;
+}
 
 ArtworkPoint FrameAxisVector(const Frame3D& frame, int k)
 {

@@ -12,7 +12,17 @@
 #include "geometry/SpaceMath.h"
 #include "graphs/Frame3D.h"
 #include "panels/Setting3D.h"
-#include "sdk/HostTypes.h"
+#include "sdk/Sdk.h"
+
+// The axis a stroke colour marks: the first of the colour's first three stored components that
+// lies within 1e-7 of 1 (0 x, 1 y, 2 z), -1 when none does. The components are read as stored,
+// without conversion: cyan, magenta, yellow of a process colour, red, green, blue of an RGB
+// colour, the grey value of a grey colour; other kinds mark no axis.
+int MarkedAxis(const Color& c);
+
+// The two anchors of an open path art of exactly two points whose handles lie exactly on their
+// anchors (an axis segment of a 3D frame marker); false for any other art.
+bool ReadStraightTwoPointPath(ArtHandle art, ArtworkPoint (&points)[2]);
 
 // The projected vector of axis k (0 x, 1 y, 2 z) as an artwork offset; k outside 0-2 gives 0.
 ArtworkPoint FrameAxisVector(const Frame3D& frame, int k);

@@ -42,6 +42,8 @@ extern const ArtboardSuite* sArtboard;
 extern const LayerSuite* sLayer;
 extern const UserInterfaceThemeSuite* sUserInterfaceTheme;
 extern const ActionManagerSuite* sActionManager;
+extern const DataFilterSuite* sDataFilter;
+extern const ImageOptimizationSuite* sImageOptimization;
 extern const PlacedSuite* sPlaced;
 extern const DictionarySuite* sDictionary;
 extern const EntrySuite* sEntry;

@@ -220,6 +220,9 @@ public:
     // without stroke, filled magenta, under 2.5 dot sizes wide and high (the reference dot).
     bool IsTwoPointLine(ArtHandle art);
     bool IsDotMarker(ArtHandle art);
+    // A group of exactly three open straight two-anchor paths stroked process cyan, magenta and
+    // yellow, one of each, starting at one point (a 3D frame marker); body in ExportSelection.cpp.
+    bool IsFrameMarker3DGroup(ArtHandle group);
     // A closed rectangle path art above all art through (left, top), (left, bottom), (right,
     // bottom), (right, top), in the line style dotBorder (a slot outside 0-9 leaves the host's
     // style), with the centre point shown as asked; stroke and fill are painted as asked, in the

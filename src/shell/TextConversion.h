@@ -14,3 +14,8 @@ std::string Utf8ToAnsi(const std::string& utf8);
 
 // UTF-8 text (zero-terminated; null is an empty text) to the ANSI code page.
 std::string Utf8ToAnsiHeap(const char* utf8);
+
+// UTF-8 to UTF-16 by the system's two-pass conversion (the size, then the conversion); an empty
+// text gives an empty text. Throws std::runtime_error "Failed to calculate buffer size. Error
+// code: N" or "Conversion failed. Error code: N" when a pass fails.
+std::u16string Utf8ToWide(const std::string& utf8);

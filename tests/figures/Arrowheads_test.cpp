@@ -155,6 +155,8 @@ const DocumentListSuite kNoDocuments = {
         *document = nullptr;
         return kNotFoundErr;
     },
+    .New = nullptr,
+    .Activate = nullptr,
 };
 
 TEST_F(ArrowheadTest, CachesOfClosedDocumentsAreDropped)

@@ -91,6 +91,27 @@ ObjectId DocumentSet::NewDocument(double width, double height, const std::string
     return currentDocument_;
 }
 
+bool DocumentSet::ActivateDocument(ObjectId id)
+{
+    for (const Document& d : documents_) {
+        if (d.id == id) {
+            currentDocument_ = id;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DocumentSet::CloseDocument(ObjectId id)
+{
+    auto it = std::find_if(documents_.begin(), documents_.end(),
+                           [&](const Document& d) { return d.id == id; });
+    if (it == documents_.end()) return false;
+    documents_.erase(it);
+    if (currentDocument_ == id) currentDocument_ = documents_.empty() ? 0 : documents_.back().id;
+    return true;
+}
+
 HostErr DocumentSet::SetView(double centerX, double centerY, double zoom)
 {
     Document* doc = CurrentDocument();

@@ -10,7 +10,9 @@
 #include "hostsim/HtmlPanels.h"
 #include "hostsim/Json.h"
 #include "hostsim/TextCharacters.h"
+#include "platform/Clipboard.h"
 #include "platform/CodePage.h"
+#include "platform/Control.h"
 #include "platform/PanelBridge.h"
 
 namespace hostsim {
@@ -170,6 +172,7 @@ Json DocumentJson(const HostApp& host, const Document& d, bool current)
     }
     return {{"id", d.id},
             {"name", d.name},
+            {"file", d.filePath},
             {"current", current},
             {"artboards", std::move(artboards)},
             {"view",
@@ -306,29 +309,52 @@ std::string WriteStateJson(const HostApp& host)
     j["actions"] = ListJson(host.actions, [](const ActionRecord& a) -> Json {
         Json parameters = Json::object();
         for (const auto& [k, v] : a.parameters) parameters[k] = v;
+        // By key, and in the order they were set with their types.
         Json values = Json::object();
+        Json block = Json::array();
         for (const ActionValue& v : a.values) {
+            Json value;
+            std::string type;
             switch (v.kind) {
                 case ActionValue::Kind::Integer:
-                    values[v.key] = v.integer;
+                    value = v.integer;
+                    type = "integer";
                     break;
                 case ActionValue::Kind::Real:
-                    values[v.key] = v.real;
+                    value = v.real;
+                    type = "real";
                     break;
                 case ActionValue::Kind::Boolean:
-                    values[v.key] = v.boolean;
+                    value = v.boolean;
+                    type = "boolean";
+                    break;
+                case ActionValue::Kind::Text:
+                    value = v.text;
+                    type = "text";
+                    break;
+                case ActionValue::Kind::Enumerated:
+                    value = {{"name", v.text}, {"value", v.integer}};
+                    type = "enumerated";
                     break;
             }
+            values[v.key] = value;
+            block.push_back({{"key", v.key}, {"type", type}, {"value", value}});
         }
         return {{"event", a.event},
                 {"dialogMode", a.dialogMode},
                 {"parameters", parameters},
-                {"values", values}};
+                {"values", values},
+                {"block", block}};
     });
     j["cursor"] = host.currentCursor;
     j["invalidated"] = ListJson(host.invalidatedRects, [](const ViewRect& r) -> Json {
         return {r.left, r.top, r.right, r.bottom};
     });
+    j["undoRecordingSuspended"] = host.undoRecordingSuspended;
+    j["redraws"] = host.redraws;
+    const auto dropped = platform::control::ClipboardData(platform::kClipboardFormatFileDrop);
+    j["clipboard"] =
+        dropped ? Json(platform::control::DecodeFileDropList(*dropped)) : Json(nullptr);
     j["undoText"] = host.Journal().undoText;
     j["redoText"] = host.Journal().redoText;
     j["drawPasses"] = host.drawPasses;

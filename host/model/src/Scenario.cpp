@@ -250,12 +250,14 @@ std::span<const ScenarioCommand> ScenarioRunner::Commands()
         {"offer-suite", 2, kMany, "offer-suite NAME VERSION...", &R::OfferSuite},
         {"refuse-suite", 1, 1, "refuse-suite NAME", &R::RefuseSuite},
         {"fonts", 0, kMany, "fonts NAME...", &R::Fonts},
-        {"document", 3, 3, "document new W H", &R::NewDocument},
+        {"document", 3, 5, "document new W H [name=NAME] [file=WINPATH]", &R::NewDocument},
         {"view", 3, 3, "view CX CY ZOOM", &R::View},
         {"layer", 1, 3, "layer NAME [locked] [hidden]", &R::Layer},
         {"symbols", 1, 1, "symbols FILE", &R::Symbols},
         {"host-window", 2, 2, "host-window CLASS TITLE", &R::HostWindow},
         {"file", 1, kMany, "file WINDOWS-PATH LINE...", &R::File},
+        {"mount", 2, 2, "mount WINPATH DIR", &R::Mount},
+        {"clipboard-fault", 1, 1, "clipboard-fault none/open/set", &R::ClipboardFault},
         {"refuse-plugplug", 0, kMany, "refuse-plugplug [FUNCTION...]", &R::RefusePlugPlug},
         {"ui-theme", 1, 1, "ui-theme light/dark", &R::UiTheme},
         {"install-legacy-latex", 0, 0, "install-legacy-latex", &R::InstallLegacyLatex},
@@ -385,10 +387,22 @@ bool ScenarioRunner::NewDocument(const std::vector<std::string>& t, std::string*
 {
     double w, h;
     if (t[1] != "new" || !ParseDouble(t[2], &w) || !ParseDouble(t[3], &h) || w <= 0 || h <= 0) {
-        *error = "usage: document new W H (positive numbers)";
+        *error = "usage: document new W H [name=NAME] [file=WINPATH] (positive numbers)";
         return false;
     }
-    host_.NewDocument(w, h);
+    std::string name, file;
+    for (std::size_t i = 4; i < t.size(); ++i) {
+        if (t[i].rfind("name=", 0) == 0) {
+            name = t[i].substr(5);
+        } else if (t[i].rfind("file=", 0) == 0) {
+            file = t[i].substr(5);
+        } else {
+            *error = "document: unknown option '" + t[i] + "' (name=NAME or file=WINPATH)";
+            return false;
+        }
+    }
+    host_.NewDocument(w, h, name);
+    host_.CurrentDocument()->filePath = file;
     return true;
 }
 

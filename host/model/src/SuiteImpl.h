@@ -150,6 +150,14 @@ const FilePathSuite* FilePathTable();
 HostErr AnswerDirectoryDialog(const UnicodeString& title, FilePath* path);
 HostErr AnswerFileDialog(const UnicodeString& title, const std::vector<std::string>* fileTypes,
                          FilePath* path);
+// The actions on documents (DocumentActions.cpp): "adobe_commandManager" (fit the artboard to
+// the art), "adobe_exportDocument" (PDF) and "adobe_closeDocument", played on the current
+// document with the values of the record's block.
+bool IsDocumentAction(const std::string& event);
+HostErr PlayDocumentAction(HostApp* h, const ActionRecord& action);
+// Draws and writes art as files (SuitesExport.cpp).
+const DataFilterSuite* DataFilterTable();
+const ImageOptimizationSuite* ImageOptimizationTable();
 // SuitesPanelBridge.cpp
 const ContextSuite* ContextTable();
 const StringFormatUtilsSuite* StringFormatUtilsTable();

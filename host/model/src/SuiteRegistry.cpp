@@ -137,6 +137,8 @@ const void* SuiteRegistry::Table(std::string_view name)
         HOSTSIM_SUITE(UserInterfaceThemeSuite, ThemeTable),
         HOSTSIM_SUITE(ActionManagerSuite, ActionManagerTable),
         HOSTSIM_SUITE(PlacedSuite, PlacedTable),
+        HOSTSIM_SUITE(DataFilterSuite, DataFilterTable),
+        HOSTSIM_SUITE(ImageOptimizationSuite, ImageOptimizationTable),
         HOSTSIM_SUITE(CsxsExtensionSuite, CsxsExtensionTable),
         HOSTSIM_SUITE(ContextSuite, ContextTable),
         HOSTSIM_SUITE(StringFormatUtilsSuite, StringFormatUtilsTable),

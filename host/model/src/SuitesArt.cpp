@@ -32,19 +32,21 @@ bool FiniteSegments(const PathSegment* s, int count)
 }
 
 // Copies the art and its descendants under new ids; returns the copy's id (detached).
-ObjectId CopyTree(HostApp* h, Document& doc, ObjectId id)
+// Copies the art of `from` with its descendants into `to` (the same document or another),
+// detached; the copy's id.
+ObjectId CopyTree(HostApp* h, const Document& from, Document& to, ObjectId id)
 {
-    Art copy = *doc.FindArt(id);
+    Art copy = *from.FindArt(id);
     copy.id = h->NewArtId();
     copy.parent = 0;
     std::vector<ObjectId> kids;
-    for (ObjectId c : copy.children) kids.push_back(CopyTree(h, doc, c));
+    for (ObjectId c : copy.children) kids.push_back(CopyTree(h, from, to, c));
     copy.children.clear();
     const ObjectId newId = copy.id;
-    doc.AddArt(std::move(copy));
+    to.AddArt(std::move(copy));
     for (ObjectId k : kids) {
-        Art* n = doc.FindArt(newId);
-        doc.FindArt(k)->parent = newId;
+        Art* n = to.FindArt(newId);
+        to.FindArt(k)->parent = newId;
         n->children.push_back(k);
     }
     return newId;
@@ -105,8 +107,11 @@ const ArtSuite kArt = {
     },
     .DuplicateArt = [](ArtHandle art, std::int16_t paintOrder, ArtHandle target,
                        ArtHandle* copy) -> HostErr {
-        return WithArt(art, [&](HostApp* h, Document& d, Art& a) {
+        return WithArt(art, [&](HostApp* h, Document& from, Art& a) {
             if (copy == nullptr || a.parent == 0) return kBadParameterErr;
+            // Without a target, art of another document is copied into the current one.
+            Document* current = h->CurrentDocument();
+            Document& d = target == nullptr && current != nullptr ? *current : from;
             const ObjectId t = h->FromHandle(target);
             if (target != nullptr && d.FindArt(t) == nullptr) return kBadArtErr;
             ObjectId parent = 0;
@@ -116,7 +121,7 @@ const ArtSuite kArt = {
             if (!LayerEditable(d, parent)) return kLockedErr;
             const ObjectId source = a.id;
             h->Edit(d);
-            const ObjectId id = CopyTree(h, d, source);
+            const ObjectId id = CopyTree(h, from, d, source);
             AttachArt(d, id, parent, index);
             *copy = h->ToHandle<ArtHandle>(id);
             return kNoErr;
@@ -414,7 +419,23 @@ const MatchingArtSuite kMatching = {
     },
     .GetSelectedArt = [](std::vector<ArtHandle>* matches) -> HostErr {
         const MatchingArtSpec spec{kAnyArt, kArtSelected, kArtSelected};
-        return Matching(&spec, 1, matches);
+        if (HostErr e = Matching(&spec, 1, matches)) return e;
+        // Before the arts, the group of each layer that holds selected art, bottom layer first.
+        return WithHost([&](HostApp* h) {
+            const Document& d = *h->CurrentDocument();
+            std::vector<ArtHandle> roots;
+            for (const Layer& layer : d.layers) {
+                for (ArtHandle art : *matches) {
+                    const Art* a = d.FindArt(h->FromHandle(art));
+                    if (a != nullptr && a->layer == layer.id) {
+                        roots.push_back(h->ToHandle<ArtHandle>(layer.root));
+                        break;
+                    }
+                }
+            }
+            matches->insert(matches->begin(), roots.begin(), roots.end());
+            return kNoErr;
+        });
     },
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ArtTree.h"
+#include "HostLog.h"
 #include "SuiteImpl.h"
 
 namespace hostsim::impl {
@@ -42,6 +43,27 @@ const DocumentSuite kDocument = {
             return d != nullptr ? kNoErr : kNoDocumentErr;
         });
     },
+    .GetDocumentName = [](UnicodeString* name) -> HostErr {
+        return WithView(nullptr, [&](HostApp*, Document& d) {
+            if (name == nullptr) return kBadParameterErr;
+            *name = FromUtf8(d.name);
+            return kNoErr;
+        });
+    },
+    .GetDocumentFileSpecification = [](FilePath* file) -> HostErr {
+        return WithView(nullptr, [&](HostApp*, Document& d) {
+            if (file == nullptr) return kBadParameterErr;
+            *file = FilePath{d.filePath, false};
+            return kNoErr;
+        });
+    },
+    .RedrawDocument = []() -> HostErr {
+        return WithView(nullptr, [&](HostApp* h, Document& d) {
+            ++h->redraws;
+            LogCall(*h, "RedrawDocument", {{"document", d.name}}, kNoErr);
+            return kNoErr;
+        });
+    },
 };
 
 const DocumentListSuite kDocumentList = {
@@ -61,6 +83,26 @@ const DocumentListSuite kDocumentList = {
             const auto i = static_cast<std::size_t>(index);
             *document = h->ToHandle<DocumentHandle>(h->Documents()[i].id);
             return kNoErr;
+        });
+    },
+    .New = [](const UnicodeString& title, const void* preset, std::int32_t,
+              DocumentHandle* document) -> HostErr {
+        return WithHost([&](HostApp* h) {
+            if (document == nullptr || preset != nullptr) return kBadParameterErr;
+            // The host's default document: a US Letter page.
+            const ObjectId id = h->NewDocument(612, 792, ToUtf8(title));
+            *document = h->ToHandle<DocumentHandle>(id);
+            LogCall(*h, "NewDocument", {{"name", h->CurrentDocument()->name}}, kNoErr);
+            return kNoErr;
+        });
+    },
+    .Activate = [](DocumentHandle document, bool) -> HostErr {
+        return WithHost([&](HostApp* h) {
+            const HostErr result =
+                h->ActivateDocument(h->FromHandle(document)) ? kNoErr : kBadParameterErr;
+            LogCall(*h, "ActivateDocument",
+                    {{"document", result == kNoErr ? h->CurrentDocument()->name : ""}}, result);
+            return result;
         });
     },
 };

@@ -196,7 +196,10 @@ HostErr PlayAction(HostApp* h, ActionRecord record)
 {
     const bool flatten = record.event == kFlattenAction;
     h->actions.push_back(std::move(record));
-    const HostErr result = flatten ? FlattenSelection(h) : kNoErr;
+    const ActionRecord& played = h->actions.back();
+    const HostErr result = flatten                          ? FlattenSelection(h)
+                           : IsDocumentAction(played.event) ? PlayDocumentAction(h, played)
+                                                            : kNoErr;
     LogCall(*h, "PlayActionEvent", {{"event", h->actions.back().event}}, result);
     return result;
 }
@@ -295,6 +298,23 @@ const ActionManagerSuite kActions = {
             }
             return PlayAction(h, std::move(r));
         });
+    },
+    .SetActionParamString = [](ActionParamValueRef block, ActionParamKey key,
+                               const char* value) -> HostErr {
+        if (value == nullptr) return kBadParameterErr;
+        ActionValue v;
+        v.kind = ActionValue::Kind::Text;
+        v.text = value;
+        return SetValue(block, key, v);
+    },
+    .SetActionParamEnumerated = [](ActionParamValueRef block, ActionParamKey key, const char* name,
+                                   std::int32_t value) -> HostErr {
+        if (name == nullptr) return kBadParameterErr;
+        ActionValue v;
+        v.kind = ActionValue::Kind::Enumerated;
+        v.text = name;
+        v.integer = value;
+        return SetValue(block, key, v);
     },
 };
 

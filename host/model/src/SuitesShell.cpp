@@ -113,9 +113,15 @@ const FoldersSuite kFolders = {
     .FindFolder = [](std::int32_t type, bool createFolder, UnicodeString* path) -> HostErr {
         return WithHost([&](HostApp* h) {
             if (path == nullptr) return kBadParameterErr;
-            if (type != kPluginsFolderType) return kNotFoundErr;
-            *path = FromUtf8(h->PluginsFolder());
-            return kNoErr;
+            if (type == kPluginsFolderType) {
+                *path = FromUtf8(h->PluginsFolder());
+                return kNoErr;
+            }
+            if (type == kMyDocumentsFolderType) {
+                *path = FromUtf8(kDocumentsFolder);
+                return kNoErr;
+            }
+            return kNotFoundErr;
         });
     },
 };
@@ -554,6 +560,20 @@ const UndoSuite kUndo = {
             h->Journal().redoText = ToUtf8(redoText);
             LogCall(*h, "SetUndoText",
                     {{"undo", h->Journal().undoText}, {"redo", h->Journal().redoText}}, kNoErr);
+            return kNoErr;
+        });
+    },
+    .SuspendUndoRecording = []() -> HostErr {
+        return WithHost([&](HostApp* h) {
+            h->undoRecordingSuspended = true;
+            LogCall(*h, "SuspendUndoRecording", {}, kNoErr);
+            return kNoErr;
+        });
+    },
+    .ResumeUndoRecording = []() -> HostErr {
+        return WithHost([&](HostApp* h) {
+            h->undoRecordingSuspended = false;
+            LogCall(*h, "ResumeUndoRecording", {}, kNoErr);
             return kNoErr;
         });
     },

@@ -19,7 +19,7 @@
 
 namespace hostsim {
 
-std::string SvgColor(const Color& c)
+RgbValues ColorToRgb(const Color& c)
 {
     auto clamp = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
     double r = 0, g = 0, b = 0;
@@ -43,6 +43,12 @@ std::string SvgColor(const Color& c)
             r = g = b = 0.5;
             break;
     }
+    return {r, g, b};
+}
+
+std::string SvgColor(const Color& c)
+{
+    const auto [r, g, b] = ColorToRgb(c);
     char buf[8];
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", static_cast<unsigned>(std::lround(r * 255)),
                   static_cast<unsigned>(std::lround(g * 255)),

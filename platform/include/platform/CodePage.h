@@ -25,6 +25,13 @@ std::string Utf16ToAnsiCodePage(std::u16string_view utf16);
 std::string AnsiCodePageToUtf8(std::string_view ansi);
 std::string Utf8ToAnsiCodePage(std::string_view utf8);
 
+// The system's conversion from UTF-8 as a caller of the Windows API sees it: with a null
+// buffer the number of UTF-16 units the text needs, else the text written into the buffer of
+// that many units and the number written. 0 on a failure, with the system's error code in
+// *error (the stand-in fails only when told to, platform/Control.h; an empty text gives 0 too,
+// without an error).
+int ConvertUtf8ToUtf16(std::string_view utf8, char16_t* buffer, int units, unsigned* error);
+
 // The number of the ANSI code page (949).
 int GetAnsiCodePage();
 

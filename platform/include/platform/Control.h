@@ -49,6 +49,24 @@ void SetWriteFault(std::optional<std::uint64_t> failAfterBytes);
 // ---- Memory
 // While set, allocations of the plug-in's objects fail (platform::AllocationFails answers true).
 void SetAllocationFault(bool fail);
+// How many global memory blocks (platform/Clipboard.h) are not freed, the clipboard's included.
+std::size_t LiveGlobalMemoryCount();
+
+// ---- The clipboard (platform/Clipboard.h)
+enum class ClipboardFault { None, Open, Set };
+// From now on opening the clipboard, or setting its data, fails (None: neither).
+void SetClipboardFault(ClipboardFault fault);
+// The bytes on the clipboard in the format; nullopt when it holds none.
+std::optional<std::string> ClipboardData(std::uint32_t format);
+bool ClipboardIsOpen();
+// The names of a file-drop block (UTF-16 or ANSI names, as its flag says) in UTF-8; empty for a
+// block too short or with an offset outside it.
+std::vector<std::string> DecodeFileDropList(std::string_view block);
+
+// ---- Code pages (platform/CodePage.h)
+// Makes pass 1 (the size) or pass 2 (the conversion) of ConvertUtf8ToUtf16 fail with the system
+// error code; pass 0 ends the fault.
+void SetUtf8ConversionFault(int pass, std::uint32_t errorCode);
 
 // ---- Clock
 // Default: simulated clocks that move only by these calls.

@@ -32,6 +32,11 @@ public:
     // A new document of the size with one artboard (0, height, width, 0), one layer "Layer 1"
     // and the view centred on the artboard at zoom 1; it becomes the current document.
     ObjectId NewDocument(double width, double height, const std::string& name = "");
+    // Makes the open document current; false for any other id.
+    bool ActivateDocument(ObjectId id);
+    // Closes the open document without saving; the document opened last before it among those
+    // left becomes current when it was the current one. False for any other id.
+    bool CloseDocument(ObjectId id);
     // Sets the current document's view (kNoDocumentErr / kBadParameterErr on bad input).
     HostErr SetView(double centerX, double centerY, double zoom);
     HostErr SetViewSize(std::int32_t width, std::int32_t height);

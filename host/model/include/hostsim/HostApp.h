@@ -40,6 +40,9 @@
 
 namespace hostsim {
 
+// The Windows path the folders suite answers for the user's documents folder.
+inline constexpr const char* kDocumentsFolder = "C:\\Users\\sim\\Documents\\";
+
 // A result code as the log shows it: "0", or its four characters ("S!FD").
 std::string ResultText(HostErr e);
 
@@ -110,6 +113,9 @@ public:
     DrawCall drawerState;           // colour, line and font of the drawer
     int drawPasses = 0;
     std::vector<ActionRecord> actions;
+    std::map<ObjectId, DataFilterRecord> dataFilters;  // not unlinked yet
+    bool undoRecordingSuspended = false;  // "AI Undo Suite" SuspendUndoRecording until resumed
+    int redraws = 0;                      // "AI Document Suite" RedrawDocument calls
     std::map<ObjectId, std::vector<ActionValue>> actionBlocks;      // parameter blocks not disposed
     std::vector<std::pair<std::string, bool>> extensionVisibility;  // the panel calls, in order
     std::map<std::string, bool> extensionsShown;

@@ -169,6 +169,7 @@ struct ViewState {
 struct Document {
     ObjectId id = 0;
     std::string name;
+    std::string filePath;       // the Windows path it was saved to; empty: never saved
     std::vector<Layer> layers;  // bottom first
     std::size_t currentLayer = 0;
     std::vector<ArtworkRect> artboards;

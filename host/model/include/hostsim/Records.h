@@ -114,12 +114,13 @@ struct DrawCall {
 
 // One value of an action parameter block, under its four-character key.
 struct ActionValue {
-    enum class Kind { Integer, Real, Boolean };
+    enum class Kind { Integer, Real, Boolean, Text, Enumerated };
     std::string key;
     Kind kind = Kind::Integer;
-    std::int32_t integer = 0;
+    std::int32_t integer = 0;  // an integer, or an enumerated value
     double real = 0.0;
     bool boolean = false;
+    std::string text;  // a text, or an enumeration's name (UTF-8)
 };
 
 struct ActionRecord {
@@ -127,6 +128,15 @@ struct ActionRecord {
     std::int32_t dialogMode = 0;
     std::vector<std::pair<std::string, std::string>> parameters;
     std::vector<ActionValue> values;  // the parameter block it was played with, in key order set
+};
+
+// A file data filter the plug-in made and has not unlinked: the file, its mode, whether it is
+// linked (open), and the bytes written to it, which reach the file when it is unlinked.
+struct DataFilterRecord {
+    std::string file;  // a Windows path (UTF-8)
+    std::string mode;  // "read" or "write"
+    bool linked = false;
+    std::string bytes;
 };
 
 // A host application context the plug-in opened and has not closed.

@@ -14,6 +14,15 @@ namespace hostsim {
 // anchors of selected paths as small squares, in a group with id "host-overlay".
 std::string WriteDocumentSvg(const HostApp& host, const Document& doc);
 
+// A colour as red, green and blue from 0 to 1, as the SVG shows it: grey and process colours
+// by the naive conversion (components held to 0-1), other kinds mid grey.
+struct RgbValues {
+    double red = 0.0;
+    double green = 0.0;
+    double blue = 0.0;
+};
+RgbValues ColorToRgb(const Color& c);
+
 // The SVG colour ("#rrggbb") a colour is shown in; CMYK and gray become plain RGB with each
 // component clamped to 0..1 (so that black written as 100 and as 1 both show black).
 std::string SvgColor(const Color& color);

@@ -2,6 +2,7 @@
 // Suites of documents, views, artboards and layers.
 
 #include "sdk/HostTypes.h"
+#include "sdk/ShellSuites.h"
 #include "sdk/TextSuites.h"
 
 struct DocumentSuite {
@@ -11,6 +12,12 @@ struct DocumentSuite {
     HostErr (*GetDocument)(DocumentHandle* document);
     // The current document's text resources.
     HostErr (*GetDocumentTextResources)(TextResourcesRef* resources);
+    // The current document's name (as the host shows it) and the file it was saved to (empty
+    // for a document never saved).
+    HostErr (*GetDocumentName)(UnicodeString* name);
+    HostErr (*GetDocumentFileSpecification)(FilePath* file);
+    // Redraws the current document's windows.
+    HostErr (*RedrawDocument)();
 };
 
 struct DocumentListSuite {
@@ -18,6 +25,12 @@ struct DocumentListSuite {
     static constexpr int32_t kVersion = 11;
     HostErr (*Count)(int32_t* count);
     HostErr (*GetNthDocument)(int32_t index, DocumentHandle* document);
+    // A new document (an empty title: the host's next untitled name; preset null: the host's
+    // default document) that becomes the current one.
+    HostErr (*New)(const UnicodeString& title, const void* preset, int32_t dialogStatus,
+                   DocumentHandle* document);
+    // Makes the open document the current one.
+    HostErr (*Activate)(DocumentHandle document, bool bringToFront);
 };
 
 struct DocumentViewSuite {

@@ -5,6 +5,7 @@
 #include "sdk/BasicSuite.h"
 #include "sdk/DocumentSuites.h"
 #include "sdk/HostTypes.h"
+#include "sdk/ImageSuites.h"
 #include "sdk/Messages.h"
 #include "sdk/PlacedSuites.h"
 #include "sdk/ShellSuites.h"

@@ -83,6 +83,7 @@ struct FilePathSuite {
 
 // Folder types of the folders suite.
 inline constexpr int32_t kPluginsFolderType = 1;
+inline constexpr int32_t kMyDocumentsFolderType = 16;  // the user's documents
 
 struct FoldersSuite {
     static constexpr const char* kName = "AI Folders Suite";
@@ -191,6 +192,9 @@ struct UndoSuite {
     // Undoes the changes of the current host context.
     HostErr (*UndoChanges)();
     HostErr (*SetUndoText)(const UnicodeString& undoText, const UnicodeString& redoText);
+    // Stops recording the document changes that follow for undo, and records them again.
+    HostErr (*SuspendUndoRecording)();
+    HostErr (*ResumeUndoRecording)();
 };
 
 struct StringFormatUtilsSuite {
@@ -271,6 +275,11 @@ struct ActionManagerSuite {
     // Plays a host action with the values of a block (null: none).
     HostErr (*PlayActionEventWithBlock)(const char* eventName, int32_t dialogStatus,
                                         ActionParamValueRef block);
+    // A text value (UTF-8), and an enumerated value: the enumeration's name and the value.
+    HostErr (*SetActionParamString)(ActionParamValueRef block, ActionParamKey key,
+                                    const char* value);
+    HostErr (*SetActionParamEnumerated)(ActionParamValueRef block, ActionParamKey key,
+                                        const char* name, int32_t value);
 };
 
 // The extension suite of the HTML panels.

@@ -1,0 +1,486 @@
+// The export of the selection: a copy of the selected art without the plug-in's reference marks,
+// written as PNG by the host's image-optimisation suite and as PDF through a temporary document
+// that the host's actions fit, export and close; the PNG optionally put on the clipboard.
+
+#include "commands/ExportSelection.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+#include "geometry/Tolerance.h"
+#include "graphs/SpaceFrame.h"
+#include "platform/Clipboard.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "shell/HostAlert.h"
+#include "shell/HostSuites.h"
+#include "shell/Sorvane.h"
+#include "shell/TextConversion.h"
+
+namespace {
+
+constexpr std::size_t kFileDropHeaderSize = 20;
+
+// The export command's inputs: texts, check boxes, option lists.
+enum ExportText { kFolderText = 0, kNameText = 1, kIteratorText = 2, kResolutionText = 3 };
+enum ExportCheck { kIteratorCheck = 1, kInterlacedCheck = 2, kClipboardCheck = 3 };
+enum ExportOption {
+    kFormatOption = 0,
+    kNamingOption = 1,
+    kAntiAliasOption = 2,
+    kBackgroundOption = 3
+};
+
+constexpr int32_t kFormatPdf = 0;
+constexpr int32_t kFormatPng = 1;
+constexpr int32_t kFormatBoth = 2;
+constexpr int32_t kNamingCurrentFile = 2;
+constexpr int32_t kBackgroundTransparent = 0;
+constexpr int32_t kBackgroundWhite = 1;
+
+void AppendUnit(std::string& out, char16_t unit)
+{
+    out.push_back(static_cast<char>(unit & 0xFF));
+    out.push_back(static_cast<char>((unit >> 8) & 0xFF));
+}
+
+void AppendUint32(std::string& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// ---- Host actions with typed parameter blocks
+
+struct ActionParam {
+    enum class Kind { Integer, Boolean, Text, Enumerated };
+    ActionParamKey key;
+    Kind kind;
+    int32_t integer = 0;
+    bool boolean = false;
+    std::string text;  // a text, or an enumeration's name
+};
+
+ActionParam IntegerParam(ActionParamKey key, int32_t v)
+{
+    return {key, ActionParam::Kind::Integer, v, false, {}};
+}
+ActionParam BooleanParam(ActionParamKey key, bool v)
+{
+    return {key, ActionParam::Kind::Boolean, 0, v, {}};
+}
+ActionParam TextParam(ActionParamKey key, std::string v)
+{
+    return {key, ActionParam::Kind::Text, 0, false, std::move(v)};
+}
+ActionParam EnumParam(ActionParamKey key, std::string name, int32_t v)
+{
+    return {key, ActionParam::Kind::Enumerated, v, false, std::move(name)};
+}
+
+// Plays the host action with the parameters, set in order, without its dialog.
+void PlayAction(const char* event, const std::vector<ActionParam>& params)
+{
+    const ActionManagerSuite* am = sActionManager;
+    if (am == nullptr || am->NewActionParamValue == nullptr ||
+        am->PlayActionEventWithBlock == nullptr || am->DisposeActionParamValue == nullptr ||
+        am->SetActionParamInteger == nullptr || am->SetActionParamBoolean == nullptr ||
+        am->SetActionParamString == nullptr || am->SetActionParamEnumerated == nullptr) {
+        return;
+    }
+    ActionParamValueRef block = nullptr;
+    if (am->NewActionParamValue(&block) != kNoErr) return;
+    for (const ActionParam& p : params) {
+        switch (p.kind) {
+            case ActionParam::Kind::Integer:
+                am->SetActionParamInteger(block, p.key, p.integer);
+                break;
+            case ActionParam::Kind::Boolean:
+                am->SetActionParamBoolean(block, p.key, p.boolean);
+                break;
+            case ActionParam::Kind::Text:
+                am->SetActionParamString(block, p.key, p.text.c_str());
+                break;
+            case ActionParam::Kind::Enumerated:
+                am->SetActionParamEnumerated(block, p.key, p.text.c_str(), p.integer);
+                break;
+        }
+    }
+    am->PlayActionEventWithBlock(event, kActionDialogOff, block);
+    am->DisposeActionParamValue(block);
+}
+
+void FitArtboardToArt()
+{
+    PlayAction("adobe_commandManager",
+               {TextParam(ActionKey("itnm"), "Fit Artboard to artwork bounds"),
+                TextParam(ActionKey("lcnm"), "아트웍 테두리에 맞추기")});
+}
+
+void ExportDocumentAsPdf(const std::string& path)
+{
+    PlayAction(
+        "adobe_exportDocument",
+        {IntegerParam(ActionKey("optn"), 10), BooleanParam(ActionKey("vpdf"), false),
+         BooleanParam(ActionKey("usrq"), false), TextParam(ActionKey("usps"), ""),
+         BooleanParam(ActionKey("msrq"), false), TextParam(ActionKey("msps"), ""),
+         EnumParam(ActionKey("pmpr"), "인쇄 허용", 3), EnumParam(ActionKey("pmch"), "변경 가능", 5),
+         BooleanParam(ActionKey("ebcp"), true), BooleanParam(ActionKey("ebac"), true),
+         BooleanParam(ActionKey("ebca"), true), BooleanParam(ActionKey("ebpt"), false),
+         TextParam(ActionKey("name"), path), TextParam(ActionKey("frmt"), "PDF File Format"),
+         TextParam(ActionKey("extn"), "pdf"), BooleanParam(ActionKey("smab"), false),
+         BooleanParam(ActionKey("sall"), false), TextParam(ActionKey("sran"), ""),
+         BooleanParam(ActionKey("save"), false)});
+}
+
+void CloseDocumentWithoutSaving()
+{
+    PlayAction("adobe_closeDocument",
+               {BooleanParam(ActionKey("all."), false), BooleanParam(ActionKey("save"), false)});
+}
+
+// ---- Host queries
+
+std::string DocumentsFolder()
+{
+    UnicodeString path;
+    if (sFolders == nullptr || sFolders->FindFolder == nullptr ||
+        sFolders->FindFolder(kMyDocumentsFolderType, false, &path) != kNoErr) {
+        return {};
+    }
+    return WithoutTrailingBackslash(platform::Utf16ToUtf8(path.units));
+}
+
+// The current document's name and the folder of its file ("" for one never saved).
+void CurrentDocumentNameAndFolder(std::string* name, std::string* folder)
+{
+    if (sDocument == nullptr) return;
+    UnicodeString text;
+    if (sDocument->GetDocumentName != nullptr && sDocument->GetDocumentName(&text) == kNoErr)
+        *name = platform::Utf16ToUtf8(text.units);
+    FilePath file;
+    if (sDocument->GetDocumentFileSpecification != nullptr && sFilePath != nullptr &&
+        sFilePath->GetDirectory != nullptr &&
+        sDocument->GetDocumentFileSpecification(&file) == kNoErr && !file.text.empty()) {
+        sFilePath->GetDirectory(file, folder);
+    }
+    *folder = WithoutTrailingBackslash(*folder);
+}
+
+ArtHandle Parent(ArtHandle art)
+{
+    ArtHandle parent = nullptr;
+    if (sArt->GetArtParent(art, &parent) != kNoErr) return nullptr;
+    return parent;
+}
+
+int16_t TypeOf(ArtHandle art)
+{
+    int16_t type = kUnknownArt;
+    sArt->GetArtType(art, &type);
+    return type;
+}
+
+ArtHandle FirstChild(ArtHandle art)
+{
+    ArtHandle child = nullptr;
+    if (sArt->GetArtFirstChild(art, &child) != kNoErr) return nullptr;
+    return child;
+}
+
+ArtHandle NextSibling(ArtHandle art)
+{
+    ArtHandle sibling = nullptr;
+    if (sArt->GetArtSibling(art, &sibling) != kNoErr) return nullptr;
+    return sibling;
+}
+
+bool HasArtSuites()
+{
+    const ArtSuite* a = sArt;
+    return a != nullptr && a->NewArt != nullptr && a->DisposeArt != nullptr &&
+           a->ReorderArt != nullptr && a->DuplicateArt != nullptr && a->GetArtType != nullptr &&
+           a->GetArtParent != nullptr && a->GetArtFirstChild != nullptr &&
+           a->GetArtSibling != nullptr && sMatchingArt != nullptr &&
+           sMatchingArt->GetSelectedArt != nullptr;
+}
+
+// Writes the art as PNG to the path through a file data filter.
+void WritePng(ArtHandle art, const std::string& path, const ImageOptPngParams& params)
+{
+    const DataFilterSuite* df = sDataFilter;
+    if (df == nullptr || df->NewFileDataFilter == nullptr || df->LinkDataFilter == nullptr ||
+        df->UnlinkDataFilter == nullptr || sImageOptimization == nullptr ||
+        sImageOptimization->MakePNG24 == nullptr || sFilePath == nullptr ||
+        sFilePath->SetFromText == nullptr) {
+        return;
+    }
+    FilePath file;
+    if (sFilePath->SetFromText(path, &file) != kNoErr) return;
+    DataFilterHandle filter = nullptr;
+    if (df->NewFileDataFilter(file, "write", static_cast<uint32_t>(FourCharCode("prvw")),
+                              static_cast<uint32_t>(FourCharCode("PNGf")), &filter) != kNoErr) {
+        return;
+    }
+    if (df->LinkDataFilter(nullptr, filter) == kNoErr)
+        sImageOptimization->MakePNG24(art, filter, params, ReturnTrueCallback);
+    DataFilterHandle previous = nullptr;
+    df->UnlinkDataFilter(filter, &previous);
+}
+
+// What an export run holds until it ends, and puts back on every way out: the export group is
+// disposed of, the document the run started in is current again, undo recording resumes.
+class ExportRun {
+public:
+    ExportRun()
+    {
+        if (sUndo != nullptr && sUndo->SuspendUndoRecording != nullptr)
+            suspended_ = sUndo->SuspendUndoRecording() == kNoErr;
+    }
+    ~ExportRun()
+    {
+        if (group != nullptr) sArt->DisposeArt(group);
+        if (sUndo != nullptr && sUndo->ResumeUndoRecording != nullptr && suspended_)
+            sUndo->ResumeUndoRecording();
+    }
+    ExportRun(const ExportRun&) = delete;
+    ExportRun& operator=(const ExportRun&) = delete;
+
+    ArtHandle group = nullptr;
+
+private:
+    bool suspended_ = false;
+};
+
+// Writes the group as a one-page PDF: a new document holding a copy of it, its artboard fitted
+// to the art, exported and closed; then the document the run started in is current again.
+void WritePdf(ArtHandle group, const std::string& path)
+{
+    if (sDocument == nullptr || sDocument->GetDocument == nullptr || sDocumentList == nullptr ||
+        sDocumentList->New == nullptr || sDocumentList->Activate == nullptr) {
+        return;
+    }
+    DocumentHandle original = nullptr;
+    if (sDocument->GetDocument(&original) != kNoErr) return;
+    DocumentHandle temporary = nullptr;
+    if (sDocumentList->New(UnicodeString{}, nullptr, kActionDialogOff, &temporary) != kNoErr)
+        return;
+    // Whatever happens on the way, the user's document is current again at the end.
+    struct Reactivate {
+        DocumentHandle document;
+        ~Reactivate() { sDocumentList->Activate(document, true); }
+    } reactivate{original};
+    sDocumentList->Activate(temporary, true);
+    ArtHandle copy = nullptr;
+    if (sArt->DuplicateArt(group, kPlaceAboveAll, nullptr, &copy) == kNoErr) {
+        FitArtboardToArt();
+        ExportDocumentAsPdf(path);
+    }
+    CloseDocumentWithoutSaving();
+}
+
+}  // namespace
+
+std::string WithoutTrailingBackslash(const std::string& text)
+{
+    return !text.empty() && text.back() == '\\' ? text.substr(0, text.size() - 1) : text;
+}
+
+std::string WithoutLeadingBackslash(const std::string& text)
+{
+    return !text.empty() && text.front() == '\\' ? text.substr(1) : text;
+}
+
+int32_t LeadingWholeNumber(const std::string& text)
+{
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+double LeadingDecimalNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+ExportFilePaths MakeExportFilePaths(const std::string& folder, const std::string& name,
+                                    bool withIterator, int32_t iterator)
+{
+    const std::string stem = folder + '\\' + name + (withIterator ? std::to_string(iterator) : "");
+    return {stem + ".png", stem + ".pdf"};
+}
+
+int32_t ReturnTrueCallback(int32_t, int32_t) { return 1; }
+
+std::string BuildFileDropBlock(const std::vector<std::u16string>& paths)
+{
+    std::string block;
+    AppendUint32(block, kFileDropHeaderSize);  // where the list starts
+    AppendUint32(block, 0);                    // the drop point x, y
+    AppendUint32(block, 0);
+    AppendUint32(block, 0);  // not in the non-client area
+    AppendUint32(block, 1);  // UTF-16 names
+    for (const std::u16string& path : paths) {
+        for (char16_t unit : path) AppendUnit(block, unit);
+        AppendUnit(block, 0);
+    }
+    AppendUnit(block, 0);
+    return block;
+}
+
+bool CopyFilesToClipboard(const std::vector<std::string>& paths)
+{
+    std::vector<std::u16string> wide;
+    try {
+        for (const std::string& path : paths) wide.push_back(Utf8ToWide(path));
+    } catch (const std::exception&) {
+        return false;
+    }
+    const std::string block = BuildFileDropBlock(wide);
+    platform::GlobalHandle memory =
+        platform::GlobalAlloc(platform::kGlobalMoveable | platform::kGlobalZeroInit, block.size());
+    if (memory == nullptr) return false;
+    if (void* bytes = platform::GlobalLock(memory)) {
+        std::memcpy(bytes, block.data(), block.size());
+        platform::GlobalUnlock(memory);
+    }
+    if (!platform::OpenClipboard(nullptr)) {
+        platform::GlobalFree(memory);
+        return false;
+    }
+    platform::EmptyClipboard();
+    if (!platform::SetClipboardData(platform::kClipboardFormatFileDrop, memory)) {
+        platform::CloseClipboard();
+        platform::GlobalFree(memory);
+        return false;
+    }
+    platform::CloseClipboard();
+    return true;
+}
+
+bool Sorvane::IsFrameMarker3DGroup(ArtHandle group)
+{
+    if (sArt == nullptr || sArt->GetArtFirstChild == nullptr || sArt->GetArtSibling == nullptr ||
+        sArt->GetArtType == nullptr || sPathStyle == nullptr ||
+        sPathStyle->GetPathStyle == nullptr || TypeOf(group) != kGroupArt) {
+        return false;
+    }
+    bool met[3] = {};
+    ArtworkPoint first[3];
+    int count = 0;
+    for (ArtHandle child = FirstChild(group); child != nullptr; child = NextSibling(child)) {
+        if (count == 3) return false;
+        ArtworkPoint points[2];
+        PathStyle style;
+        bool advanced = false;
+        if (!ReadStraightTwoPointPath(child, points) ||
+            sPathStyle->GetPathStyle(child, &style, &advanced) != kNoErr) {
+            return false;
+        }
+        const int axis = MarkedAxis(style.stroke.color);
+        if (axis < 0 || met[axis]) return false;
+        met[axis] = true;
+        first[count++] = points[0];
+    }
+    if (count != 3) return false;
+    for (int k = 1; k < 3; ++k) {
+        if (!IsApproxEqual(first[k].x, first[0].x) || !IsApproxEqual(first[k].y, first[0].y))
+            return false;
+    }
+    return true;
+}
+
+void Sorvane::RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t commit)
+{
+    if (commit == 0 || !IsCommandCell(category, index) || !HasArtSuites()) return;
+    std::string* text = paramText[category][index];
+    const int32_t* check = checkValue[category][index];
+    const int32_t* option = radioValue[category][index];
+
+    ExportRun run;
+    const std::string documents = DocumentsFolder();
+    std::string documentName, documentFolder;
+    CurrentDocumentNameAndFolder(&documentName, &documentFolder);
+
+    std::string folder = WithoutTrailingBackslash(text[kFolderText]);
+    std::string name = WithoutLeadingBackslash(text[kNameText]);
+    const int32_t iterator = LeadingWholeNumber(text[kIteratorText]);
+    if (option[kNamingOption] == kNamingCurrentFile) {
+        name = documentName;
+        folder = documentFolder.find('\\') != std::string::npos ? documentFolder : documents;
+    } else if (!platform::FolderExists(folder)) {
+        ShowHostAlert("폴더(" + folder + ")를 찾을 수 없습니다. 기본 문서 폴더에 내보내기 합니다.");
+        folder = documents;
+    }
+
+    const bool withIterator = check[kIteratorCheck] != 0;
+    const ExportFilePaths paths = MakeExportFilePaths(folder, name, withIterator, iterator);
+    if (withIterator) {
+        text[kIteratorText] = std::to_string(static_cast<long long>(iterator) + 1);
+        commandUpdateData.emplace_back("parameterValue3", text[kIteratorText]);
+    }
+
+    // The copy of the selection: the arts directly inside the first parent-less art listed (the
+    // layer group holding the selection), stacked as in the document.
+    if (sArt->NewArt(kGroupArt, kPlaceAboveAll, nullptr, &run.group) != kNoErr ||
+        run.group == nullptr) {
+        run.group = nullptr;
+        return;
+    }
+    std::vector<ArtHandle> selected;
+    sMatchingArt->GetSelectedArt(&selected);
+    ArtHandle root = nullptr;
+    for (ArtHandle art : selected) {
+        if (Parent(art) == nullptr) {
+            root = art;
+            break;
+        }
+    }
+    for (ArtHandle art : selected) {
+        if (root == nullptr || art == run.group || Parent(art) != root) continue;
+        ArtHandle copy = nullptr;
+        if (sArt->DuplicateArt(art, kPlaceBelowAll, nullptr, &copy) == kNoErr && copy != nullptr)
+            sArt->ReorderArt(copy, kPlaceInsideOnTop, run.group);
+    }
+
+    // Without the plug-in's reference marks.
+    std::vector<ArtHandle> groups{run.group};
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        ArtHandle child = FirstChild(groups[g]);
+        while (child != nullptr) {
+            const ArtHandle next = NextSibling(child);
+            const int16_t type = TypeOf(child);
+            if (type == kPathArt && (IsTwoPointLine(child) || IsDotMarker(child))) {
+                sArt->DisposeArt(child);
+            } else if (type == kGroupArt) {
+                if (IsFrameMarker3DGroup(child))
+                    sArt->DisposeArt(child);
+                else
+                    groups.push_back(child);
+            }
+            child = next;
+        }
+    }
+    if (sDocument != nullptr && sDocument->RedrawDocument != nullptr) sDocument->RedrawDocument();
+
+    const int32_t format = option[kFormatOption];
+    if (format == kFormatPng || format == kFormatBoth) {
+        ImageOptPngParams params;
+        params.interlaced = check[kInterlacedCheck] != 0;
+        // A number beyond single precision becomes its largest value, which the writer refuses.
+        const double dpi = LeadingDecimalNumber(text[kResolutionText]);
+        params.resolution = static_cast<float>(std::clamp(dpi, -double{FLT_MAX}, double{FLT_MAX}));
+        params.antiAliasing = option[kAntiAliasOption];
+        params.transparentBackground = option[kBackgroundOption] == kBackgroundTransparent;
+        if (!params.transparentBackground) {
+            const uint16_t level = option[kBackgroundOption] == kBackgroundWhite ? 65535 : 0;
+            params.matte = RgbColor{level, level, level};
+        }
+        WritePng(run.group, paths.png, params);
+        if (check[kClipboardCheck] != 0) CopyFilesToClipboard({paths.png});
+    }
+    if (format == kFormatPdf || format == kFormatBoth) WritePdf(run.group, paths.pdf);
+}

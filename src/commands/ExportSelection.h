@@ -1,0 +1,40 @@
+#pragma once
+// The export of the selection as PNG and PDF: its file names, its progress callback and the
+// clipboard's file-drop list of the written PNG (the command body is
+// Sorvane::RunExportSelectionAsPNG in ExportSelection.cpp).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The output files of one export: folder and name joined with one backslash, with the iterator
+// number before the extension when asked.
+struct ExportFilePaths {
+    std::string png;
+    std::string pdf;
+};
+ExportFilePaths MakeExportFilePaths(const std::string& folder, const std::string& name,
+                                    bool withIterator, int32_t iterator);
+
+// The text without one trailing (leading) backslash.
+std::string WithoutTrailingBackslash(const std::string& text);
+std::string WithoutLeadingBackslash(const std::string& text);
+
+// The whole number a text starts with (blanks and a sign allowed before it; 0 when it starts
+// with none), held to the range of int32_t.
+int32_t LeadingWholeNumber(const std::string& text);
+// The decimal number a text starts with; 0 when it starts with none.
+double LeadingDecimalNumber(const std::string& text);
+
+// The progress callback handed to the PNG writer: always 1, so the writer runs to the end.
+int32_t ReturnTrueCallback(int32_t current, int32_t total);
+
+// The file-drop block of UTF-16 paths: a 20-byte header (the list's offset 20, a zero point,
+// the UTF-16 flag 1), each path with its terminating zero unit, then one more zero unit.
+// Units are little-endian.
+std::string BuildFileDropBlock(const std::vector<std::u16string>& paths);
+
+// Puts the files (UTF-8 paths) on the clipboard as a file-drop list. False when a path does not
+// convert or the clipboard cannot be opened (the clipboard left as it was) or refuses the list
+// (the clipboard emptied); the memory of a list not taken is freed.
+bool CopyFilesToClipboard(const std::vector<std::string>& paths);

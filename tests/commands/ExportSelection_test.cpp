@@ -1,0 +1,502 @@
+// The export of the selection: file names, the iterator, the clipboard's file-drop block, the
+// frame-marker test, and whole runs that write PNG and PDF files through the stand-in host.
+
+#include "commands/ExportSelection.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <poppler.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "figuresdemo/FigureStage.h"
+#include "hostsim/Json.h"
+#include "hostsim/JsonDump.h"
+#include "platform/Clipboard.h"
+#include "platform/Control.h"
+#include "platform/Files.h"
+#include "shell/StateInit.h"
+#include "shell/TextConversion.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ExportFileNames, FolderAndNameMeetAtOneBackslash)
+{
+    struct Case {
+        std::string folder, name;
+        bool iterator;
+        int32_t k;
+        std::string png, pdf;
+    };
+    const Case cases[] = {
+        {"D:\\out\\", "\\sheet", true, 7, "D:\\out\\sheet7.png", "D:\\out\\sheet7.pdf"},
+        {"D:\\out", "sheet", false, 7, "D:\\out\\sheet.png", "D:\\out\\sheet.pdf"},
+        {"D:\\out\\\\", "\\\\sheet", false, 0, "D:\\out\\\\\\sheet.png", "D:\\out\\\\\\sheet.pdf"},
+        {"D:\\out\\", "", true, -3, "D:\\out\\-3.png", "D:\\out\\-3.pdf"},
+    };
+    for (const Case& c : cases) {
+        const ExportFilePaths p = MakeExportFilePaths(
+            WithoutTrailingBackslash(c.folder), WithoutLeadingBackslash(c.name), c.iterator, c.k);
+        EXPECT_EQ(p.png, c.png) << c.folder << " " << c.name;
+        EXPECT_EQ(p.pdf, c.pdf) << c.folder << " " << c.name;
+    }
+}
+
+TEST(ExportFileNames, LeadingNumbersOfTheIteratorAndResolution)
+{
+    const std::pair<std::string, int32_t> whole[] = {
+        {"7", 7}, {" 12abc", 12}, {"-4", -4}, {"x7", 0}, {"", 0}, {"99999999999", INT32_MAX}};
+    for (const auto& [text, value] : whole) EXPECT_EQ(LeadingWholeNumber(text), value) << text;
+    const std::pair<std::string, double> decimal[] = {
+        {"150", 150}, {"72.5dpi", 72.5}, {"dpi", 0}, {"", 0}, {" 300 ", 300}};
+    for (const auto& [text, value] : decimal) EXPECT_EQ(LeadingDecimalNumber(text), value) << text;
+    EXPECT_EQ(ReturnTrueCallback(0, 100), 1);
+}
+
+TEST(FileDropBlock, OnePathByteForByte)
+{
+    const std::string block = BuildFileDropBlock({u"C:\\a.png"});
+    const std::string expected(
+        "\x14\0\0\0"        // the list at offset 20
+        "\0\0\0\0\0\0\0\0"  // the drop point
+        "\0\0\0\0"          // not in the non-client area
+        "\x01\0\0\0"        // UTF-16 names
+        "C\0:\0\\\0a\0.\0p\0n\0g\0"
+        "\0\0\0\0",
+        40);
+    EXPECT_EQ(block, expected);
+    EXPECT_EQ(BuildFileDropBlock({u"가", u"b"}).size(), 20u + 2 * (2 + 2 + 1));
+}
+
+class ClipboardTest : public ::testing::Test {
+protected:
+    ClipboardTest() { platform::control::Reset(); }
+    ~ClipboardTest() override { platform::control::Reset(); }
+
+    static std::vector<std::string> Dropped()
+    {
+        const auto data = platform::control::ClipboardData(platform::kClipboardFormatFileDrop);
+        return data ? platform::control::DecodeFileDropList(*data) : std::vector<std::string>{};
+    }
+};
+
+TEST_F(ClipboardTest, TakesTheListAndOwnsItsMemory)
+{
+    ASSERT_TRUE(CopyFilesToClipboard({"C:\\Users\\sim\\Documents\\결과.png"}));
+    EXPECT_EQ(Dropped(), std::vector<std::string>{"C:\\Users\\sim\\Documents\\결과.png"});
+    EXPECT_FALSE(platform::control::ClipboardIsOpen());
+    EXPECT_EQ(platform::control::LiveGlobalMemoryCount(), 1u);
+    // A second copy replaces the first, whose memory the clipboard frees.
+    ASSERT_TRUE(CopyFilesToClipboard({"D:\\a.png", "D:\\b.png"}));
+    EXPECT_EQ(Dropped(), (std::vector<std::string>{"D:\\a.png", "D:\\b.png"}));
+    EXPECT_EQ(platform::control::LiveGlobalMemoryCount(), 1u);
+}
+
+TEST_F(ClipboardTest, FailuresLeaveTheClipboardAsItWasAndFreeTheMemory)
+{
+    ASSERT_TRUE(CopyFilesToClipboard({"D:\\old.png"}));
+    using platform::control::ClipboardFault;
+    // Not opened, or not converted: the clipboard keeps what it had, no memory is left over.
+    platform::control::SetClipboardFault(ClipboardFault::Open);
+    EXPECT_FALSE(CopyFilesToClipboard({"D:\\new.png"}));
+    platform::control::SetClipboardFault(ClipboardFault::None);
+    for (int pass : {1, 2}) {
+        platform::control::SetUtf8ConversionFault(pass, 1113);
+        EXPECT_FALSE(CopyFilesToClipboard({"D:\\new.png"}));
+        platform::control::SetUtf8ConversionFault(0, 0);
+    }
+    EXPECT_EQ(Dropped(), std::vector<std::string>{"D:\\old.png"});
+    EXPECT_EQ(platform::control::LiveGlobalMemoryCount(), 1u);
+    // Refused after the clipboard was emptied: closed again and the block freed.
+    platform::control::SetClipboardFault(ClipboardFault::Set);
+    EXPECT_FALSE(CopyFilesToClipboard({"D:\\new.png"}));
+    EXPECT_FALSE(platform::control::ClipboardIsOpen());
+    EXPECT_EQ(platform::control::LiveGlobalMemoryCount(), 0u);
+    EXPECT_EQ(Dropped(), std::vector<std::string>{});
+}
+
+TEST_F(ClipboardTest, Utf8ToWideReportsEachPassByItsErrorCode)
+{
+    EXPECT_EQ(Utf8ToWide(""), u"");
+    EXPECT_EQ(Utf8ToWide("D:\\가.png"), u"D:\\가.png");
+    const std::pair<int, std::string> passes[] = {
+        {1, "Failed to calculate buffer size. Error code: 1113"},
+        {2, "Conversion failed. Error code: 1113"}};
+    for (const auto& [pass, message] : passes) {
+        platform::control::SetUtf8ConversionFault(pass, 1113);
+        try {
+            Utf8ToWide("abc");
+            ADD_FAILURE() << "no error in pass " << pass;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+    platform::control::SetUtf8ConversionFault(0, 0);
+}
+
+// ---- Whole runs on the figure stage
+
+struct DecodedPng {
+    int width = 0;
+    int height = 0;
+    bool interlaced = false;
+    std::vector<std::uint8_t> rgba;
+    std::uint8_t Channel(int x, int y, int c) const { return rgba[(y * width + x) * 4 + c]; }
+};
+
+std::optional<DecodedPng> DecodePng(const std::string& bytes)
+{
+    if (bytes.size() < 33) return std::nullopt;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
+    image.format = PNG_FORMAT_RGBA;
+    DecodedPng png;
+    png.width = static_cast<int>(image.width);
+    png.height = static_cast<int>(image.height);
+    png.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, png.rgba.data(), 0, nullptr)) return std::nullopt;
+    png.interlaced = bytes[28] == 1;  // IHDR's interlace method
+    return png;
+}
+
+struct PdfInfo {
+    int pages = 0;
+    double width = 0;
+    double height = 0;
+};
+
+std::optional<PdfInfo> OpenPdf(const fs::path& file)
+{
+    GError* error = nullptr;
+    gchar* uri = g_filename_to_uri(fs::absolute(file).c_str(), nullptr, &error);
+    if (uri == nullptr) return std::nullopt;
+    PopplerDocument* doc = poppler_document_new_from_file(uri, nullptr, &error);
+    g_free(uri);
+    if (doc == nullptr) {
+        g_clear_error(&error);
+        return std::nullopt;
+    }
+    PdfInfo info;
+    info.pages = poppler_document_get_n_pages(doc);
+    if (info.pages > 0) {
+        PopplerPage* page = poppler_document_get_page(doc, 0);
+        poppler_page_get_size(page, &info.width, &info.height);
+        g_object_unref(page);
+    }
+    g_object_unref(doc);
+    return info;
+}
+
+class ExportRunTest : public ::testing::Test {
+protected:
+    ExportRunTest()
+    {
+        platform::control::Reset();
+        root = fs::temp_directory_path() / ("sorvane-export-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "documents");
+        fs::create_directories(root / "out");
+        platform::control::MountFolder("C:\\Users\\sim\\Documents", root / "documents");
+        platform::control::MountFolder("D:\\out", root / "out");
+        using hostsim::HostApp;
+        sUndo = HostApp::Suite<UndoSuite>();
+        sFolders = HostApp::Suite<FoldersSuite>();
+        sFilePath = HostApp::Suite<FilePathSuite>();
+        sUser = HostApp::Suite<UserSuite>();
+        sDataFilter = HostApp::Suite<DataFilterSuite>();
+        sImageOptimization = HostApp::Suite<ImageOptimizationSuite>();
+        sActionManager = HostApp::Suite<ActionManagerSuite>();
+        p().SetExportOptionDefaults();
+        Texts("D:\\out\\", "sheet", "1", "150");
+    }
+    ~ExportRunTest() override
+    {
+        sUndo = nullptr;
+        sFolders = nullptr;
+        sFilePath = nullptr;
+        sUser = nullptr;
+        sDataFilter = nullptr;
+        sImageOptimization = nullptr;
+        sActionManager = nullptr;
+        platform::control::Reset();
+        fs::remove_all(root);
+    }
+
+    Sorvane& p() { return stage.plugin; }
+    void Texts(std::string folder, std::string name, std::string iterator, std::string dpi)
+    {
+        std::string* t = p().paramText[kExportCategory][kExportCommand];
+        t[0] = folder;
+        t[1] = name;
+        t[2] = iterator;
+        t[3] = dpi;
+    }
+    int32_t* Check() { return p().checkValue[kExportCategory][kExportCommand]; }
+    int32_t* Option() { return p().radioValue[kExportCategory][kExportCommand]; }
+    void Run(int32_t commit = 1)
+    {
+        p().RunExportSelectionAsPNG(kExportCategory, kExportCommand, commit);
+    }
+    std::string Read(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // An unpainted 72 x 36 pt rectangle with a cyan square in its middle, and the plug-in's
+    // three reference marks beside it, all selected.
+    void Figure()
+    {
+        stage.host.AddStraightPath({{100, 100}, {172, 100}, {172, 136}, {100, 136}}, true,
+                                   PathStyle{}, true);
+        PathStyle fill;
+        fill.fillPaint = true;
+        fill.fill.color = hostsim::ProcessColor(1, 0, 0, 0);
+        stage.host.AddStraightPath({{126, 108}, {146, 108}, {146, 128}, {126, 128}}, true, fill,
+                                   true);
+        stage.host.AddStraightPath({{300, 300}, {360, 300}}, false,
+                                   hostsim::StrokeStyleOf(hostsim::ProcessColor(0, 1, 0, 0), 1),
+                                   true);
+        ArtHandle dot = nullptr;
+        p().MakeDotArt(400, 400, 3, &dot, false, -1);
+        PathStyle magenta;
+        magenta.fillPaint = true;
+        magenta.fill.color = hostsim::ProcessColor(0, 1, 0, 0);
+        sPathStyle->SetPathStyle(dot, &magenta);
+        sArt->SetArtUserAttr(dot, kArtSelected, kArtSelected);
+        ArtHandle marker = nullptr;
+        p().MakeFrameMarker3D(&marker, 500, 500, 50, -30, 0, -10, -20, 60, 1);
+        ASSERT_NE(marker, nullptr);
+        before = stage.TopArts().size();
+    }
+    void ExpectDocumentAsBefore()
+    {
+        EXPECT_EQ(stage.TopArts().size(), before);
+        EXPECT_FALSE(stage.host.undoRecordingSuspended);
+        EXPECT_EQ(stage.host.Documents().size(), 1u);
+        EXPECT_EQ(stage.host.CurrentDocument()->id, stage.host.Documents()[0].id);
+    }
+
+    figuresdemo::FigureStage stage;
+    fs::path root;
+    std::size_t before = 0;
+};
+
+TEST_F(ExportRunTest, PdfAndPngWithoutTheReferenceMarks)
+{
+    Figure();
+    Option()[0] = 2;  // "PDF, PNG"
+    Option()[1] = 0;
+    struct Background {
+        int32_t option;
+        std::uint8_t alpha, level;
+        bool interlaced;
+    };
+    for (const Background& b :
+         {Background{0, 0, 0, true}, Background{1, 255, 255, false}, Background{2, 255, 0, true}}) {
+        Option()[3] = b.option;
+        Check()[2] = b.interlaced;
+        Run();
+        const auto png = DecodePng(Read(root / "out/sheet.png"));
+        ASSERT_TRUE(png) << b.option;
+        EXPECT_EQ(png->width, 150);
+        EXPECT_EQ(png->height, 75);
+        EXPECT_EQ(png->interlaced, b.interlaced);
+        EXPECT_EQ(png->Channel(0, 0, 3), b.alpha) << b.option;
+        if (b.alpha != 0) {
+            EXPECT_EQ(png->Channel(0, 0, 0), b.level);
+        }
+        // The middle is the rectangle's cyan, opaque.
+        EXPECT_EQ(png->Channel(75, 37, 0), 0);
+        EXPECT_EQ(png->Channel(75, 37, 2), 255);
+        EXPECT_EQ(png->Channel(75, 37, 3), 255);
+        ExpectDocumentAsBefore();
+    }
+    const auto pdf = OpenPdf(root / "out/sheet.pdf");
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->pages, 1);
+    EXPECT_NEAR(pdf->width, 72, 1e-6);
+    EXPECT_NEAR(pdf->height, 36, 1e-6);
+    EXPECT_TRUE(stage.host.alerts.empty());
+    EXPECT_FALSE(platform::control::ClipboardData(platform::kClipboardFormatFileDrop));
+}
+
+TEST_F(ExportRunTest, TheActionsTheirParametersInOrderAndTheirTypes)
+{
+    Figure();
+    Option()[0] = 0;
+    Option()[1] = 0;
+    Run();
+    ASSERT_EQ(stage.host.actions.size(), 3u);
+    const hostsim::Json state = hostsim::Json::parse(hostsim::WriteStateJson(stage.host));
+    const hostsim::Json& actions = state["actions"];
+    EXPECT_EQ(actions[0]["event"], "adobe_commandManager");
+    EXPECT_EQ(actions[0]["block"], hostsim::Json::parse(R"([
+        {"key":"itnm","type":"text","value":"Fit Artboard to artwork bounds"},
+        {"key":"lcnm","type":"text","value":"아트웍 테두리에 맞추기"}])"));
+    EXPECT_EQ(actions[1]["event"], "adobe_exportDocument");
+    std::string keys;
+    for (const auto& v : actions[1]["block"]) keys += v["key"].get<std::string>() + " ";
+    EXPECT_EQ(
+        keys,
+        "optn vpdf usrq usps msrq msps pmpr pmch ebcp ebac ebca ebpt name frmt extn smab sall "
+        "sran save ");
+    EXPECT_EQ(actions[1]["values"]["pmpr"],
+              hostsim::Json::parse(R"({"name":"인쇄 허용","value":3})"));
+    EXPECT_EQ(actions[1]["values"]["pmch"],
+              hostsim::Json::parse(R"({"name":"변경 가능","value":5})"));
+    EXPECT_EQ(actions[1]["values"]["name"], "D:\\out\\sheet.pdf");
+    EXPECT_EQ(actions[1]["values"]["optn"], 10);
+    EXPECT_EQ(actions[2]["event"], "adobe_closeDocument");
+    EXPECT_EQ(actions[2]["values"], hostsim::Json::parse(R"({"all.":false,"save":false})"));
+    for (const auto& a : actions) EXPECT_EQ(a["dialogMode"], 3);
+    EXPECT_TRUE(stage.host.actionBlocks.empty());
+    EXPECT_FALSE(fs::exists(root / "out/sheet.png"));
+    ExpectDocumentAsBefore();
+}
+
+TEST_F(ExportRunTest, TheIteratorNumbersBothFilesAndAdvancesOnce)
+{
+    Figure();
+    Texts("D:\\out\\", "\\sheet", "7", "150");
+    Check()[1] = 1;
+    Option()[0] = 2;
+    Option()[1] = 0;
+    Run();
+    EXPECT_TRUE(fs::exists(root / "out/sheet7.png"));
+    EXPECT_TRUE(fs::exists(root / "out/sheet7.pdf"));
+    EXPECT_EQ(p().paramText[kExportCategory][kExportCommand][2], "8");
+    EXPECT_EQ(
+        p().BuildUpdateValueMessage(p().commandUpdateData),
+        R"({"messageType":"updateValue","vantoVersion":"10503000","updateData":[["parameterValue3","8"]]})");
+    // A preview writes nothing and leaves the iterator alone.
+    p().commandUpdateData.clear();
+    Run(0);
+    EXPECT_EQ(p().paramText[kExportCategory][kExportCommand][2], "8");
+    EXPECT_TRUE(p().commandUpdateData.empty());
+    EXPECT_FALSE(fs::exists(root / "out/sheet8.png"));
+}
+
+TEST_F(ExportRunTest, AMissingFolderAlertsAndWritesToTheDocumentsFolder)
+{
+    Figure();
+    Texts("D:\\nope\\", "sheet", "1", "150");
+    Option()[1] = 0;
+    Check()[3] = 1;
+    Run();
+    ASSERT_EQ(stage.host.alerts.size(), 1u);
+    EXPECT_EQ(stage.host.alerts[0],
+              "폴더(D:\\nope)를 찾을 수 없습니다. 기본 문서 폴더에 내보내기 합니다.");
+    EXPECT_TRUE(fs::exists(root / "documents/sheet.png"));
+    const auto data = platform::control::ClipboardData(platform::kClipboardFormatFileDrop);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(platform::control::DecodeFileDropList(*data),
+              std::vector<std::string>{"C:\\Users\\sim\\Documents\\sheet.png"});
+}
+
+TEST_F(ExportRunTest, TheCurrentFilesNameAndFolder)
+{
+    Figure();
+    Option()[1] = 2;
+    // Never saved: the documents folder, under the document's name.
+    stage.host.CurrentDocument()->name = "Untitled-1";
+    Run();
+    EXPECT_TRUE(fs::exists(root / "documents/Untitled-1.png"));
+    // Saved: its own folder.
+    stage.host.CurrentDocument()->name = "work.ai";
+    stage.host.CurrentDocument()->filePath = "D:\\out\\work.ai";
+    Run();
+    EXPECT_TRUE(fs::exists(root / "out/work.ai.png"));
+    EXPECT_TRUE(stage.host.alerts.empty());
+}
+
+TEST_F(ExportRunTest, FailuresLeaveNoGroupAndRecordingResumed)
+{
+    Figure();
+    Option()[0] = 2;
+    Option()[1] = 0;
+    Check()[3] = 1;
+    // A full disk: neither file is written, the run goes on to its end.
+    platform::control::SetWriteFault(0);
+    platform::control::SetUtf8ConversionFault(2, 1113);
+    Run();
+    platform::control::SetWriteFault(std::nullopt);
+    EXPECT_FALSE(fs::exists(root / "out/sheet.png"));
+    EXPECT_FALSE(fs::exists(root / "out/sheet.pdf"));
+    EXPECT_FALSE(platform::control::ClipboardData(platform::kClipboardFormatFileDrop));
+    ExpectDocumentAsBefore();
+
+    // Only reference marks selected: an empty export, which has no picture.
+    platform::control::SetUtf8ConversionFault(0, 0);
+    stage.host.SelectNone();
+    const auto arts = stage.TopArts();
+    for (std::size_t i = 2; i < arts.size(); ++i) stage.host.SelectById(arts[i]->id);
+    Option()[0] = 1;
+    Run();
+    EXPECT_FALSE(fs::exists(root / "out/sheet.png"));
+    ExpectDocumentAsBefore();
+}
+
+TEST_F(ExportRunTest, FrameMarkerGroups)
+{
+    struct Case {
+        const char* name;
+        double startShift;  // of the third axis' start
+        bool extraChild;
+        double secondCyan;  // 1: the second axis stroked cyan as well
+        bool want;
+    };
+    const Case cases[] = {
+        {"marker", 0, false, 0, true},
+        {"starts apart", 1e-3, false, 0, false},
+        {"starts within 1e-7", 5e-8, false, 0, true},
+        {"a fourth child", 0, true, 0, false},
+        {"two cyan axes", 0, false, 1, false},
+    };
+    for (const Case& c : cases) {
+        ArtHandle marker = nullptr;
+        p().MakeFrameMarker3D(&marker, 50, 50, 40, 0, -20, 0, 40, -20, 0);
+        ASSERT_NE(marker, nullptr);
+        ArtHandle child = nullptr, axes[3] = {};
+        sArt->GetArtFirstChild(marker, &child);
+        for (int k = 0; k < 3 && child != nullptr; ++k) {
+            axes[k] = child;
+            sArt->GetArtSibling(child, &child);
+        }
+        if (c.startShift != 0) {
+            PathSegment s[2];
+            sPath->GetPathSegments(axes[2], 0, 2, s);
+            s[0].p.x += c.startShift;
+            s[0].in = s[0].out = s[0].p;
+            sPath->SetPathSegments(axes[2], 0, 2, s);
+        }
+        if (c.secondCyan != 0) {
+            PathStyle style;
+            bool advanced = false;
+            sPathStyle->GetPathStyle(axes[1], &style, &advanced);
+            style.stroke.color = hostsim::ProcessColor(1, 0, 0, 0);
+            sPathStyle->SetPathStyle(axes[1], &style);
+        }
+        if (c.extraChild) {
+            ArtHandle extra = nullptr;
+            sArt->NewArt(kGroupArt, kPlaceInsideOnTop, marker, &extra);
+        }
+        EXPECT_EQ(p().IsFrameMarker3DGroup(marker), c.want) << c.name;
+        EXPECT_FALSE(p().IsFrameMarker3DGroup(axes[0])) << c.name;
+        sArt->DisposeArt(marker);
+    }
+}
+
+}  // namespace
