@@ -648,8 +648,14 @@ const PanelSuite kPanel = {
     .SetSize = [](PanelHandle panel, PanelSize size) -> HostErr {
         return WithPanel(panel, [&](HostApp*, PanelRecord& p) {
             if (size.width < 0 || size.height < 0) return kBadParameterErr;
-            p.size = {std::max(size.width, p.minSize.width),
-                      std::max(size.height, p.minSize.height)};
+            // The minimum size bounds the user's resizing only; the window takes the new size.
+            p.size = size;
+            if (p.window != nullptr) {
+                const std::optional<platform::Rect> r = platform::GetWindowRect(p.window);
+                if (r) {
+                    platform::MoveWindow(p.window, r->left, r->top, size.width, size.height, true);
+                }
+            }
             return kNoErr;
         });
     },

@@ -116,7 +116,8 @@ using ModalInput = std::function<bool(WindowHandle dialog)>;
 void SetModalInput(ModalInput input);
 // The running modal dialogs, outermost first.
 std::vector<WindowHandle> ModalDialogs();
-// How many worker threads still run, as a waiting harness needs to know (0 when unset).
+// How many worker threads still run, as a waiting harness needs to know (unset: the threads started
+// with BeginThreadEx that have not returned yet).
 void SetWorkerProbe(std::function<std::size_t()> probe);
 std::size_t RunningWorkers();
 
