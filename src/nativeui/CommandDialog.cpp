@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/CommandInput.h"
 #include "formula/LegacyTypesetting.h"
 #include "nativeui/CustomControls.h"
 #include "nativeui/DialogResources.h"
@@ -33,10 +34,10 @@ using platform::WindowHandle;
 constexpr int32_t kLatexCategory = 0;
 constexpr int32_t kLatexIndex = 2;
 
-constexpr int kTextFields = 8;
-constexpr int kCheckBoxes = 4;
-constexpr int kOptionLists = 4;
-constexpr int kOptionsPerList = 4;
+constexpr int kTextFields = kCommandTextFields;
+constexpr int kCheckBoxes = kCommandCheckBoxes;
+constexpr int kOptionLists = kCommandOptionLists;
+constexpr int kOptionsPerList = kMaxOptionsPerList;
 // The most characters read from an edit (its text and the terminator fit 1024 bytes).
 constexpr int32_t kEditTextBuffer = 1024;
 
@@ -348,10 +349,8 @@ std::intptr_t CommandDialogProc(WindowHandle dialog, uint32_t message, std::uint
         case platform::WM_CTLCOLOREDIT:
             return AnswerDialogColorMessage(plugin->uiTheme, message, wParam, lParam, nullptr);
         case platform::WM_MOUSEMOVE:
-            ResetHoveredChild(&gHoveredChild);
-            return 0;
         case HoverNotice:
-            gHoveredChild = reinterpret_cast<WindowHandle>(wParam);
+            HandleHoverMessage(&gHoveredChild, message, wParam);
             return 0;
         case platform::WM_DESTROY:
             plugin->legacyTypeset.imagingFactory.reset();

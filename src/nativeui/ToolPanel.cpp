@@ -289,11 +289,8 @@ bool Sorvane::HandleToolPanelMessage(std::intptr_t*, platform::WindowHandle, uin
             gHoveredChild = nullptr;
             return false;
         case platform::WM_MOUSEMOVE:
-            ResetHoveredChild(&gHoveredChild);
-            return true;
         case HoverNotice:
-            gHoveredChild = reinterpret_cast<WindowHandle>(wParam);
-            return true;
+            return HandleHoverMessage(&gHoveredChild, message, wParam);
         case StepUpNotice:
         case StepDownNotice:
             StepEdit(*this, control, message == StepUpNotice);

@@ -718,10 +718,13 @@ const UserInterfaceThemeSuite kTheme = {
         return WithHost([&](HostApp* h) {
             if (color == nullptr || kind < 0 || state < 0) return kBadParameterErr;
             // Grays that differ by kind and state, so that tests can tell them apart: dark ones
-            // from 0.2 up, or light ones from 0.9 down.
+            // from 0.2 up, or light ones from 0.9 down; the texts (states 1 and 3) stand out
+            // against them: light ones from 0.9 down, or dark ones from 0.1 up.
             const double step =
                 0.05 * static_cast<double>(kind % 10) + 0.01 * static_cast<double>(state % 10);
-            const double v = h->lightUiTheme ? 0.9 - step : 0.2 + step;
+            const bool text = state == 1 || state == 3;
+            const bool dark = h->lightUiTheme == text;
+            const double v = dark ? (text ? 0.1 : 0.2) + step : 0.9 - step;
             *color = {1.0, v, v, v};
             return kNoErr;
         });
