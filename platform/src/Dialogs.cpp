@@ -533,7 +533,7 @@ std::size_t RunningWorkers()
         std::lock_guard lock(state.mutex);
         probe = state.workerProbe;
     }
-    return probe ? probe() : 0;
+    return probe ? probe() : detail::RunningThreadCount();
 }
 
 }  // namespace control

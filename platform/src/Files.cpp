@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <mutex>
+#include <system_error>
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -295,16 +296,20 @@ bool MountFolder(std::string_view windowsPrefix, const fs::path& localFolder)
 {
     std::optional<detail::WindowsPath> prefix = detail::ParseWindowsPath(windowsPrefix);
     if (!prefix) return false;
+    // Kept absolute: programs started in a mounted folder run with that folder as their own.
+    std::error_code error;
+    const fs::path folder = fs::absolute(localFolder, error);
+    if (error) return false;
     FilesState& state = State();
     std::lock_guard lock(state.mutex);
     std::string key = prefix->Key();
     for (Mount& mount : state.mounts) {
         if (mount.prefix.Key() == key) {
-            mount.localFolder = localFolder;
+            mount.localFolder = folder;
             return true;
         }
     }
-    state.mounts.push_back(Mount{std::move(*prefix), localFolder});
+    state.mounts.push_back(Mount{std::move(*prefix), folder});
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/Types.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ struct WindowsPath {
 // relative or drive-relative path, a path that climbs above its root, an empty server or
 // share, or a name with a character Windows forbids (control characters, < > : " | ? *).
 std::optional<WindowsPath> ParseWindowsPath(std::string_view path);
+
+// How many threads started with BeginThreadEx have not returned from their routine yet.
+std::size_t RunningThreadCount();
 
 // Adds a repaint request to what control::InvalidateRequests reports; valid: the window took it.
 void RecordInvalidateRequest(WindowHandle window, const Rect* rect, bool erase, bool valid);

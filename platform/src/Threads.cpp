@@ -1,5 +1,7 @@
 #include "platform/Threads.h"
 
+#include <atomic>
+
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -8,8 +10,12 @@
 #include <system_error>
 #include <thread>
 
+#include "Internal.h"
+
 namespace platform {
 namespace {
+
+std::atomic<std::size_t> gRunningThreads{0};
 
 struct Thread {
     std::mutex mutex;
@@ -51,14 +57,17 @@ ThreadHandle BeginThreadEx(ThreadRoutine routine, void* argument)
     try {
         // The record goes into the table before the routine can run, so that a fast routine
         // finds its handle valid; the running thread keeps the record alive by itself.
+        ++gRunningThreads;
         record->thread = std::thread([record, routine, argument] {
             const unsigned result = routine(argument);
+            --gRunningThreads;
             std::lock_guard threadLock(record->mutex);
             record->exitCode = result;
             record->done = true;
             record->ended.notify_all();
         });
     } catch (const std::system_error&) {
+        --gRunningThreads;
         return nullptr;
     }
     const std::uintptr_t handle = state.nextHandle;
@@ -115,5 +124,9 @@ bool CloseThread(ThreadHandle handle)
     }
     return true;
 }
+
+namespace detail {
+std::size_t RunningThreadCount() { return gRunningThreads; }
+}  // namespace detail
 
 }  // namespace platform

@@ -51,6 +51,9 @@ struct WindowsState {
     std::uintptr_t nextHandle = 0x10010;             // never reset: handles are not reused
     Size screen{1920, 1080};
     WindowHandle focus = nullptr;
+
+    // The windows still alive when the process ends give their surfaces back.
+    ~WindowsState();
 };
 
 WindowsState& Windows();

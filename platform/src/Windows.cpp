@@ -53,6 +53,11 @@ void FreeSurface(WindowRecord& record)
     record.surface = nullptr;
 }
 
+WindowsState::~WindowsState()
+{
+    for (auto& [value, record] : windows) FreeSurface(record);
+}
+
 }  // namespace detail
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Shapes of the figure commands' remembered inputs. The inputs themselves are members of the
 // plug-in object (Sorvane: paramText, paramState, checkValue, radioValue, styleSlot, ranOnce,
-// commandDialogFocus and, for the current command, paramExpr, paramTitle, commandInputErrors,
+// lastFocusedField and, for the current command, paramExpr, paramTitle, commandInputErrors,
 // currentCommandCategory, currentCommandIndex and the dialog flags), indexed [category 0-3]
 // [command 0-15][field].
 

@@ -495,3 +495,17 @@ void ResetHoveredChild(platform::WindowHandle* lastHoveredChild)
     }
     *lastHoveredChild = nullptr;
 }
+
+bool HandleHoverMessage(platform::WindowHandle* lastHoveredChild, uint32_t message,
+                        std::uintptr_t wParam)
+{
+    if (message == platform::WM_MOUSEMOVE) {
+        ResetHoveredChild(lastHoveredChild);
+        return true;
+    }
+    if (message == HoverNotice) {
+        *lastHoveredChild = reinterpret_cast<WindowHandle>(wParam);
+        return true;
+    }
+    return false;
+}

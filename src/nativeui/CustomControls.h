@@ -117,3 +117,7 @@ platform::WindowHandle SetDlgItemFontAndText(platform::WindowHandle dialog, int3
 // A parent's part of the hover protocol. On its own WM_MOUSEMOVE (the pointer is over its
 // background): tells the last hovered child that the mouse has left it and forgets it.
 void ResetHoveredChild(platform::WindowHandle* lastHoveredChild);
+// A parent's whole part of the hover protocol: its WM_MOUSEMOVE resets the hovered child, a
+// HoverNotice (wParam the child) records it. True when the message was one of these two.
+bool HandleHoverMessage(platform::WindowHandle* lastHoveredChild, uint32_t message,
+                        std::uintptr_t wParam);

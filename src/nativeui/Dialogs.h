@@ -7,8 +7,11 @@
 
 class Sorvane;
 
-// Opens the formula dialog for the current command.
-void ShowCommandDialog();
+// Runs the current command through the formula dialog while legacyFormulaPending is 1: with
+// doImmediately on and the command run once before, at once without a dialog; otherwise the
+// dialog opens until it is cancelled or its inputs are confirmed and the command runs (the
+// runner refusing them opens it again). Always 1.
+int ShowCommandDialog();
 
 // Stores the left and top of the window's screen rectangle into *x and *y; leaves them unchanged
 // for an invalid window.

@@ -180,10 +180,8 @@ std::intptr_t DrawingStyleDialogProc(WindowHandle dialog, uint32_t message, std:
         case platform::WM_CTLCOLORLISTBOX:
             return AnswerDialogColorMessage(plugin->uiTheme, message, wParam, lParam, &gListBrush);
         case platform::WM_MOUSEMOVE:
-            ResetHoveredChild(&gHoveredChild);
-            return 0;
         case HoverNotice:
-            gHoveredChild = reinterpret_cast<WindowHandle>(wParam);
+            HandleHoverMessage(&gHoveredChild, message, wParam);
             return 0;
         case platform::WM_DESTROY:
             if (gListBrush != nullptr) platform::DeleteObject(gListBrush);

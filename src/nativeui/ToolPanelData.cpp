@@ -1,8 +1,9 @@
 // The data side of the native tool panel: the active tool's place in the catalogue, its
 // parameters from the remembered tool inputs, and the changes made in the panel.
 
+#include "nativeui/ToolPanelData.h"
+
 #include <algorithm>
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
 
@@ -34,31 +35,61 @@ void Sorvane::SetToolParamsFromInput()
     }
 }
 
-HostErr Sorvane::ChangeToolParam(int32_t kind, int32_t index, const char* value)
+const CatalogTool* ActiveInputTool(const Sorvane& plugin, int* slot)
 {
-    if (annotator == nullptr || value == nullptr || index < 0 || index >= kToolParamCount ||
-        index >= kToolInputParams || toolGroup < 0 || toolGroup >= kToolInputGroups ||
-        toolIndex < 0 || toolIndex >= kToolInputTools ||
-        FindCatalogTool(toolGroup, toolIndex) == nullptr) {
+    const int group = plugin.toolGroup;
+    const int tool = plugin.toolIndex;
+    if (plugin.annotator == nullptr || plugin.toolId < 0 || group < 0 ||
+        group >= kToolInputGroups || tool < 0 || tool >= kToolInputTools ||
+        FindCatalogTool(group, tool) == nullptr) {
+        return nullptr;
+    }
+    // The line-style tools share the inputs, and the one check, of the group's first tool.
+    *slot = group == kLineStyleToolGroup ? 0 : tool;
+    return FindCatalogTool(group, *slot);
+}
+
+HostErr SetToolNumber(Sorvane& plugin, int32_t index, const std::string& text, double value)
+{
+    int slot = 0;
+    const CatalogTool* tool = ActiveInputTool(plugin, &slot);
+    if (tool == nullptr || index < 0 || index >= kToolParamCount || index >= kToolInputParams ||
+        static_cast<std::size_t>(index) >= tool->numbers.size()) {
         return kBadParameterErr;
     }
-    const int slot = toolGroup == kLineStyleToolGroup ? 0 : toolIndex;
+    plugin.toolInput.paramText[plugin.toolGroup][slot][index] = text;
+    plugin.annotator->toolParams.numeric[index] = value;
+    plugin.toolParamChanged = 1;
+    return kNoErr;
+}
+
+HostErr Sorvane::ChangeToolParam(int32_t kind, int32_t index, const char* value)
+{
+    int slot = 0;
+    const CatalogTool* tool = ActiveInputTool(*this, &slot);
+    if (tool == nullptr || value == nullptr || index < 0 || index >= kToolParamCount ||
+        index >= kToolInputParams) {
+        return kBadParameterErr;
+    }
+    const auto at = static_cast<std::size_t>(index);
     ToolParams& params = annotator->toolParams;
     switch (kind) {
         case kToolParamNumber:
-            // A plain decimal number, as the panel's edit reads it: whatever strtod takes.
-            toolInput.paramText[toolGroup][slot][index] = value;
-            params.numeric[index] = std::strtod(value, nullptr);
-            break;
+            // A plain decimal number: whatever strtod takes.
+            return SetToolNumber(*this, index, value, std::strtod(value, nullptr));
         case kToolParamCheck: {
+            if (at >= tool->checks.size()) return kBadParameterErr;
             const int32_t on = std::strtol(value, nullptr, 10) != 0 ? 1 : 0;
             params.check[index] = on;
-            if (toolGroup != kLineStyleToolGroup) toolInput.checkValue[toolGroup][slot][index] = on;
+            toolInput.checkValue[toolGroup][slot][index] = on;
             break;
         }
         case kToolParamOption: {
             const long option = std::strtol(value, nullptr, 10);
-            if (option < 0 || option > INT32_MAX) return kBadParameterErr;
+            if (at >= tool->optionLists.size() || option < 0 ||
+                static_cast<std::size_t>(option) >= tool->optionLists[at].options.size()) {
+                return kBadParameterErr;
+            }
             params.option[index] = static_cast<int32_t>(option);
             toolInput.radioValue[toolGroup][slot][index] = static_cast<int32_t>(option);
             break;
@@ -66,10 +97,8 @@ HostErr Sorvane::ChangeToolParam(int32_t kind, int32_t index, const char* value)
         default:
             return kBadParameterErr;
     }
-    if (kind != kToolParamNumber) {
-        annotator->figureList.Clear();
-        annotator->step = 0;
-    }
+    annotator->figureList.Clear();
+    annotator->step = 0;
     toolParamChanged = 1;
     return kNoErr;
 }

@@ -6,6 +6,7 @@
 
 #include "annotator/Annotator.h"
 #include "commands/CommandInput.h"
+#include "nativeui/ToolPanel.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/Clock.h"
 #include "platform/Windows.h"
@@ -18,9 +19,6 @@ namespace {
 // View changes closer together than this (seconds, counted from the previous view change)
 // recompute no preview.
 constexpr double kViewPreviewInterval = 0.25;
-
-// The window property by which the native panel's procedure finds its controls.
-constexpr const char* kToolPanelProperty = "TPNL";
 
 // Whether (category, index) names a figure command, whose rows the previews read.
 bool IsFigureCommand(int32_t category, int32_t index)

@@ -2,6 +2,7 @@
 
 #include "shell/SettingsFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <limits>
@@ -205,11 +206,13 @@ void ParseSettingsLines(std::string_view content, std::map<std::string, std::str
 
 std::string FormatFixed(double value, int decimals)
 {
-    char buffer[512];
-    const auto [ptr, error] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    // A sign, the 309 digits of the largest double, the point and the decimals always fit.
+    std::string text(static_cast<std::size_t>(std::max(decimals, 0)) + 312, '\0');
+    const auto [ptr, error] = std::to_chars(text.data(), text.data() + text.size(), value,
+                                            std::chars_format::fixed, std::max(decimals, 0));
     if (error != std::errc()) return "0";
-    return std::string(buffer, ptr);
+    text.resize(static_cast<std::size_t>(ptr - text.data()));
+    return text;
 }
 
 void Sorvane::ReadSettings()

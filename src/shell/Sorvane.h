@@ -587,9 +587,9 @@ public:
     // A change made in the native tool panel (kind kToolParamNumber, kToolParamCheck or
     // kToolParamOption, index 0-3): a number's text goes into ToolInput and its value, read as a
     // plain decimal number, into toolParams; a check or option goes into both (the line-style
-    // group keeps checks in toolParams only), empties the FigureList and sets the step to 0.
-    // Every change sets toolParamChanged. kBadParameterErr, nothing changed, without a tool or
-    // for a kind or index outside these.
+    // tools into their shared inputs), empties the FigureList and sets the step to 0. Every
+    // change sets toolParamChanged. kBadParameterErr, nothing changed, without a tool, for a
+    // kind outside these or a parameter, or option, the tool's catalogue entry does not have.
     HostErr ChangeToolParam(int32_t kind, int32_t index, const char* value);
     // The native panel's messages; true when handled.
     bool HandleToolPanelMessage(std::intptr_t* result, platform::WindowHandle window,
@@ -801,7 +801,7 @@ public:
     int32_t radioValue[kCommandCategories][kCommandsPerCategory][kCommandOptionLists] = {};
     int32_t styleSlot[kCommandCategories][kCommandsPerCategory][kCommandStyleSlots] = {};
     uint8_t ranOnce[kCommandCategories][kCommandsPerCategory] = {};
-    int32_t commandDialogFocus[kCommandCategories][kCommandsPerCategory] = {};
+    int32_t lastFocusedField[kCommandCategories][kCommandsPerCategory] = {};
 
     double defaultFontSize = kDefaultFontSize;
     std::map<std::string, std::string> settingsMap;

@@ -55,7 +55,7 @@ void Sorvane::InitStateAndReadSettings()
     // 5. Every figure command's inputs.
     for (int c = 0; c < kCommandCategories; ++c) {
         for (int k = 0; k < kCommandsPerCategory; ++k) {
-            commandDialogFocus[c][k] = -1;
+            lastFocusedField[c][k] = -1;
             const CatalogCommand* command = FindCatalogCommand(c, k);
             const int32_t textCount = FieldCounts[c][k].textCount;
             for (int f = 0; f < kCommandTextFields; ++f) {

@@ -34,7 +34,7 @@ TEST_F(StateInitTest, CommandInputsStartAtTheCatalogueDefaults)
                 if (c == 0 && k == 5 && f == 0) expected = settings_test::kUserFolder;
                 EXPECT_EQ(p.paramText[c][k][f], expected);
             }
-            EXPECT_EQ(p.commandDialogFocus[c][k], -1);
+            EXPECT_EQ(p.lastFocusedField[c][k], -1);
             if (c == 0 && k == 5) continue;
             for (int i = 0; i < 4; ++i) {
                 EXPECT_EQ(p.checkValue[c][k][i], 0);

@@ -208,7 +208,8 @@ TEST_F(SimProgram, UiLinesDriveTheDialogsOfThePlugin)
           "ui select 1101 6\n"
           "ui save-window out/style.png\n"
           "ui click 1\n"
-          "save-window Sorvane out/panel.png\n"
+          // The native panel's window has the panel's title: the tool's.
+          "save-window \"원 그리기\" out/panel.png\n"
           "flyout Sorvane 1\n"
           "ui select 1101 1\n"
           "save-json run.json\n");

@@ -668,8 +668,14 @@ const PanelSuite kPanel = {
     .SetSize = [](PanelHandle panel, PanelSize size) -> HostErr {
         return WithPanel(panel, [&](HostApp*, PanelRecord& p) {
             if (size.width < 0 || size.height < 0) return kBadParameterErr;
-            p.size = {std::max(size.width, p.minSize.width),
-                      std::max(size.height, p.minSize.height)};
+            // The minimum size bounds the user's resizing only; the window takes the new size.
+            p.size = size;
+            if (p.window != nullptr) {
+                const std::optional<platform::Rect> r = platform::GetWindowRect(p.window);
+                if (r) {
+                    platform::MoveWindow(p.window, r->left, r->top, size.width, size.height, true);
+                }
+            }
             return kNoErr;
         });
     },
@@ -732,10 +738,13 @@ const UserInterfaceThemeSuite kTheme = {
         return WithHost([&](HostApp* h) {
             if (color == nullptr || kind < 0 || state < 0) return kBadParameterErr;
             // Grays that differ by kind and state, so that tests can tell them apart: dark ones
-            // from 0.2 up, or light ones from 0.9 down.
+            // from 0.2 up, or light ones from 0.9 down; the texts (states 1 and 3) stand out
+            // against them: light ones from 0.9 down, or dark ones from 0.1 up.
             const double step =
                 0.05 * static_cast<double>(kind % 10) + 0.01 * static_cast<double>(state % 10);
-            const double v = h->lightUiTheme ? 0.9 - step : 0.2 + step;
+            const bool text = state == 1 || state == 3;
+            const bool dark = h->lightUiTheme == text;
+            const double v = dark ? (text ? 0.1 : 0.2) + step : 0.9 - step;
             *color = {1.0, v, v, v};
             return kNoErr;
         });

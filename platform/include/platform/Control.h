@@ -33,7 +33,8 @@ std::map<std::string, std::string> EnvironmentVariables();
 // Maps the Windows path prefix (a drive "H:", a folder "C:\Users\u\AppData\Roaming" or a
 // share "\\server\share") onto a folder of this machine; a path under several mounts uses
 // the longest prefix. Mounting the same prefix again replaces the folder. False, changing
-// nothing, when the prefix is not an absolute Windows path.
+// nothing, when the prefix is not an absolute Windows path. A relative folder is taken from the
+// current folder now and kept absolute.
 bool MountFolder(std::string_view windowsPrefix, const std::filesystem::path& localFolder);
 // Removes the mount of exactly this prefix (compared case-insensitively); false when absent.
 bool UnmountFolder(std::string_view windowsPrefix);
@@ -134,7 +135,8 @@ using ModalInput = std::function<bool(WindowHandle dialog)>;
 void SetModalInput(ModalInput input);
 // The running modal dialogs, outermost first.
 std::vector<WindowHandle> ModalDialogs();
-// How many worker threads still run, as a waiting harness needs to know (0 when unset).
+// How many worker threads still run, as a waiting harness needs to know (unset: the threads started
+// with BeginThreadEx that have not returned yet).
 void SetWorkerProbe(std::function<std::size_t()> probe);
 std::size_t RunningWorkers();
 

@@ -1,0 +1,339 @@
+// The native tool-parameter panel: its controls, their layout for the active tool and the panel
+// window's messages.
+
+#include "nativeui/ToolPanel.h"
+
+#include <cmath>
+#include <string>
+
+#include "annotator/Annotator.h"
+#include "nativeui/CustomControls.h"
+#include "nativeui/ToolPanelData.h"
+#include "panels/ToolInput.h"
+#include "platform/Gdi.h"
+#include "platform/WindowMessages.h"
+#include "platform/Windows.h"
+#include "shell/Catalog.h"
+#include "shell/HostAlert.h"
+#include "shell/HostSuites.h"
+#include "shell/SettingsFile.h"
+#include "shell/Sorvane.h"
+#include "shell/TextConversion.h"
+
+namespace {
+
+using platform::WindowHandle;
+
+constexpr int kRows = 4;  // numbers, check boxes, options and choices per option
+constexpr int kFirstEdit = kRows;
+constexpr int kFirstCheck = 2 * kRows;
+constexpr int kFirstRadio = 3 * kRows;
+
+// The panel's size: its width, the height of the line-style tools' panel and of an empty one.
+constexpr int32_t kPanelWidth = 190;
+constexpr int32_t kLineStylePanelHeight = 45;
+constexpr int32_t kEmptyPanelHeight = 190;
+constexpr int32_t kControlFontHeight = 12;
+// The most characters a commit reads of an edit, and a step.
+constexpr int32_t kCommitTextBuffer = 1024;
+constexpr int32_t kStepTextBuffer = 64;
+constexpr std::string_view kRemoveFillText = "색칠 제거";
+constexpr std::string_view kNoToolTitle = "Sorvane";
+
+// The panel's own hover record (one native panel).
+WindowHandle gHoveredChild = nullptr;
+
+WindowHandle& Label(Sorvane& p, int i) { return p.nativePanelControls[i]; }
+WindowHandle& Edit(Sorvane& p, int i) { return p.nativePanelControls[kFirstEdit + i]; }
+WindowHandle& Check(Sorvane& p, int j) { return p.nativePanelControls[kFirstCheck + j]; }
+WindowHandle& Radio(Sorvane& p, int k, int n)
+{
+    return p.nativePanelControls[kFirstRadio + kRows * k + n];
+}
+
+WindowHandle PanelWindow(const Sorvane& plugin)
+{
+    PlatformWindowHandle window = nullptr;
+    if (plugin.nativePanel == nullptr || sPanel == nullptr ||
+        sPanel->GetPlatformWindow == nullptr ||
+        sPanel->GetPlatformWindow(plugin.nativePanel, &window) != kNoErr) {
+        return nullptr;
+    }
+    return static_cast<WindowHandle>(window);
+}
+
+void SetPanelTitleAndSize(const Sorvane& plugin, std::string_view title, int32_t height)
+{
+    if (plugin.nativePanel == nullptr || sPanel == nullptr) return;
+    if (sPanel->SetTitle != nullptr) sPanel->SetTitle(plugin.nativePanel, HostText(title));
+    if (sPanel->SetSize != nullptr) sPanel->SetSize(plugin.nativePanel, {kPanelWidth, height});
+}
+
+void Show(WindowHandle control, bool shown)
+{
+    platform::ShowWindow(control, shown ? platform::SW_SHOW : platform::SW_HIDE);
+}
+
+void SetChecked(WindowHandle button, bool checked)
+{
+    platform::SendWindowMessage(button, platform::BM_SETCHECK,
+                                checked ? platform::BST_CHECKED : platform::BST_UNCHECKED, 0);
+}
+
+// Places a check box or option button at the left of row y with its text and state, shown.
+void PlaceButton(WindowHandle button, int32_t y, const std::string& text, bool checked)
+{
+    platform::MoveWindow(button, 10, y, 170, 20, false);
+    platform::SetWindowTextA(button, Utf8ToAnsi(text));
+    SetChecked(button, checked);
+    Show(button, true);
+}
+
+void HideAll(Sorvane& plugin)
+{
+    for (WindowHandle control : plugin.nativePanelControls) Show(control, false);
+}
+
+// Which of the four edits the window is; -1 for none.
+int EditIndex(Sorvane& plugin, WindowHandle window)
+{
+    for (int i = 0; i < kRows; ++i) {
+        if (window != nullptr && Edit(plugin, i) == window) return i;
+    }
+    return -1;
+}
+
+// The numeric parameter of edit i of the active tool; null without one.
+const CatalogToolNumber* NumberOf(const Sorvane& plugin, int i)
+{
+    int slot = 0;
+    const CatalogTool* tool = ActiveInputTool(plugin, &slot);
+    if (tool == nullptr || i < 0 || static_cast<std::size_t>(i) >= tool->numbers.size()) {
+        return nullptr;
+    }
+    return &tool->numbers[static_cast<std::size_t>(i)];
+}
+
+void CommitEdit(Sorvane& plugin, WindowHandle edit)
+{
+    const int i = EditIndex(plugin, edit);
+    const CatalogToolNumber* number = NumberOf(plugin, i);
+    if (number == nullptr) return;
+    std::string text = platform::GetWindowTextA(edit, kCommitTextBuffer);
+    if ((number->kind & WholeNumber) != 0) {
+        if (const std::size_t point = text.find('.'); point != std::string::npos) {
+            text.resize(point);
+            platform::SetWindowTextA(edit, text);
+        }
+    }
+    const std::string utf8 = AnsiToUtf8(text.c_str());
+    SetToolNumber(plugin, i, utf8, ReadToolParameterValue(utf8));
+}
+
+void StepEdit(Sorvane& plugin, WindowHandle edit, bool up)
+{
+    const int i = EditIndex(plugin, edit);
+    const CatalogToolNumber* number = NumberOf(plugin, i);
+    if (number == nullptr) return;
+    const std::string text = platform::GetWindowTextA(edit, kStepTextBuffer);
+    const bool whole = (number->kind & WholeNumber) != 0;
+    double value = ReadToolParameterValue(AnsiToUtf8(text.c_str()));
+    if (whole) value = std::trunc(value + 1e-8);
+    value += up ? number->step : -number->step;
+    if (!up && (((number->kind & NotBelowZero) != 0 && value < -1e-7) ||
+                ((number->kind & AboveZero) != 0 && value <= 1e-7) ||
+                ((number->kind & AboveOne) != 0 && value <= 1.0 + 1e-7))) {
+        return;
+    }
+    const std::size_t point = text.find('.');
+    const int decimals =
+        point == std::string::npos || whole ? 0 : static_cast<int>(text.size() - point - 1);
+    const std::string printed = FormatFixed(value, decimals);
+    platform::SetWindowTextA(edit, printed);
+    SetToolNumber(plugin, i, printed, value);
+}
+
+void ToggleCheck(Sorvane& plugin, int j)
+{
+    int slot = 0;
+    const CatalogTool* tool = ActiveInputTool(plugin, &slot);
+    if (tool == nullptr || static_cast<std::size_t>(j) >= tool->checks.size()) return;
+    const int32_t current = plugin.toolGroup == kLineStyleToolGroup
+                                ? plugin.toolInput.checkValue[plugin.toolGroup][slot][j]
+                                : plugin.annotator->toolParams.check[j];
+    plugin.ChangeToolParam(kToolParamCheck, j, current != 0 ? "0" : "1");
+    platform::InvalidateRect(Check(plugin, j), nullptr, false);
+}
+
+void ChooseOption(Sorvane& plugin, int k, int n)
+{
+    if (plugin.ChangeToolParam(kToolParamOption, k, std::to_string(n).c_str()) != kNoErr) return;
+    for (int c = 0; c < kRows; ++c) platform::InvalidateRect(Radio(plugin, k, c), nullptr, false);
+}
+
+}  // namespace
+
+platform::WindowProc Sorvane::CreateToolPanelControls()
+{
+    const WindowHandle panel = PanelWindow(*this);
+    if (panel == nullptr) return nullptr;
+    const platform::FontHandle font = platform::CreateFontA(
+        kControlFontHeight, 0, 0, 0, platform::FW_DONTCARE, 0, 0, 0, platform::HANGUL_CHARSET,
+        platform::OUT_DEFAULT_PRECIS, platform::CLIP_DEFAULT_PRECIS, platform::DEFAULT_QUALITY,
+        platform::DEFAULT_PITCH | platform::FF_DONTCARE, "");
+    const auto instance = reinterpret_cast<platform::ModuleHandle>(
+        platform::GetWindowLongPtr(panel, platform::GWLP_HINSTANCE));
+    using namespace platform;
+    for (int i = 0; i < kRows; ++i) {
+        Label(*this, i) =
+            CreateCustomStatic(0, "1234", WS_CHILD | WS_VISIBLE | SS_CENTER | SS_CENTERIMAGE, 10,
+                               10 + 30 * i, 120, 20, panel, 0, instance, nullptr);
+        SendWindowMessage(Label(*this, i), WM_SETFONT, reinterpret_cast<std::uintptr_t>(font), 0);
+        Show(Label(*this, i), false);
+        Edit(*this, i) = CreateCustomToolEdit(
+            0, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_AUTOHSCROLL, 140,
+            10 + 30 * i, 40, 20, panel, static_cast<std::uintptr_t>(kToolPanelEditId + i), instance,
+            nullptr);
+        SendWindowMessage(Edit(*this, i), EM_LIMITTEXT, static_cast<std::uintptr_t>(-1), 0);
+        Show(Edit(*this, i), false);
+    }
+    for (int j = 0; j < kRows; ++j) {
+        Check(*this, j) = CreateCustomButton(
+            0, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 10, 135 + 25 * j, 170, 20,
+            panel, static_cast<std::uintptr_t>(kToolPanelCheckId + j), instance, nullptr);
+        Show(Check(*this, j), false);
+    }
+    for (int k = 0; k < kRows; ++k) {
+        for (int n = 0; n < kRows; ++n) {
+            const uint32_t group = n == 0 ? WS_GROUP : 0;
+            Radio(*this, k, n) = CreateCustomButton(
+                0, "", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | group, 10, 135 + 25 * k, 170,
+                20, panel, static_cast<std::uintptr_t>(kToolPanelRadioId + kRows * k + n), instance,
+                nullptr);
+            Show(Radio(*this, k, n), false);
+        }
+    }
+    SetWindowProperty(panel, kToolPanelProperty, this);
+    return SetWindowProcedure(panel, ToolPanelWndProc);
+}
+
+void Sorvane::LayoutToolPanel()
+{
+    SetToolParamsFromInput();
+    const CatalogTool* tool = toolId >= 0 ? FindCatalogTool(toolGroup, toolIndex) : nullptr;
+    if (tool != nullptr && toolGroup == kLineStyleToolGroup) {
+        HideAll(*this);
+        PlaceButton(Check(*this, 0), 10, std::string(kRemoveFillText),
+                    toolInput.checkValue[kLineStyleToolGroup][0][0] != 0);
+        SetPanelTitleAndSize(*this, tool->title, kLineStylePanelHeight);
+        return;
+    }
+    if (tool == nullptr ||
+        (tool->numbers.empty() && tool->checks.empty() && tool->optionLists.empty()) ||
+        toolGroup >= kToolInputGroups || toolIndex >= kToolInputTools) {
+        HideAll(*this);
+        SetPanelTitleAndSize(*this, tool != nullptr ? tool->title : std::string(kNoToolTitle),
+                             kEmptyPanelHeight);
+        return;
+    }
+    const int g = toolGroup;
+    const int t = toolIndex;
+    int32_t y = 10;
+    for (int i = 0; i < kRows; ++i) {
+        const bool shown = static_cast<std::size_t>(i) < tool->numbers.size();
+        if (shown) {
+            platform::MoveWindow(Label(*this, i), 10, y, 120, 20, true);
+            platform::MoveWindow(Edit(*this, i), 140, y, 40, 20, true);
+            y += 30;
+            platform::SetWindowTextA(Label(*this, i),
+                                     Utf8ToAnsi(tool->numbers[static_cast<std::size_t>(i)].label));
+            platform::SetWindowTextA(Edit(*this, i), Utf8ToAnsi(toolInput.paramText[g][t][i]));
+        }
+        Show(Label(*this, i), shown);
+        Show(Edit(*this, i), shown);
+    }
+    if (!tool->checks.empty()) y += 10;
+    for (int j = 0; j < kRows; ++j) {
+        if (static_cast<std::size_t>(j) < tool->checks.size()) {
+            PlaceButton(Check(*this, j), y, tool->checks[static_cast<std::size_t>(j)].label,
+                        toolInput.checkValue[g][t][j] != 0);
+            y += 25;
+        } else {
+            Show(Check(*this, j), false);
+        }
+    }
+    for (int k = 0; k < kRows; ++k) {
+        const bool present = static_cast<std::size_t>(k) < tool->optionLists.size();
+        if (present) y += 10;
+        for (int n = 0; n < kRows; ++n) {
+            const auto& options = present ? tool->optionLists[static_cast<std::size_t>(k)].options
+                                          : std::vector<std::string>();
+            if (static_cast<std::size_t>(n) < options.size()) {
+                PlaceButton(Radio(*this, k, n), y, options[static_cast<std::size_t>(n)],
+                            toolInput.radioValue[g][t][k] == n);
+                y += 25;
+            } else {
+                Show(Radio(*this, k, n), false);
+            }
+        }
+    }
+    SetPanelTitleAndSize(*this, tool->title, y + 10);
+}
+
+bool Sorvane::HandleToolPanelMessage(std::intptr_t*, platform::WindowHandle, uint32_t message,
+                                     std::uintptr_t wParam, std::intptr_t lParam)
+{
+    const auto control = reinterpret_cast<WindowHandle>(lParam);
+    switch (message) {
+        case platform::WM_CREATE:
+            gHoveredChild = nullptr;
+            return false;
+        case platform::WM_MOUSEMOVE:
+        case HoverNotice:
+            return HandleHoverMessage(&gHoveredChild, message, wParam);
+        case StepUpNotice:
+        case StepDownNotice:
+            StepEdit(*this, control, message == StepUpNotice);
+            return true;
+        case platform::WM_COMMAND: {
+            if (wParam == EditCommitNotice) {
+                CommitEdit(*this, control);
+                return true;
+            }
+            const int32_t id = static_cast<int32_t>(platform::LowWord(wParam));
+            if (id >= kToolPanelCheckId && id < kToolPanelCheckId + kRows) {
+                ToggleCheck(*this, id - kToolPanelCheckId);
+                return true;
+            }
+            if (id >= kToolPanelRadioId && id < kToolPanelRadioId + kRows * kRows) {
+                ChooseOption(*this, (id - kToolPanelRadioId) / kRows,
+                             (id - kToolPanelRadioId) % kRows);
+                return true;
+            }
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+std::intptr_t CallToolPanelBaseProc(Sorvane* plugin, platform::WindowHandle window,
+                                    uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    if (plugin == nullptr || plugin->nativePanelOldWndProc == nullptr) return 0;
+    return platform::CallWindowProcedure(plugin->nativePanelOldWndProc, window, message, wParam,
+                                         lParam);
+}
+
+std::intptr_t ToolPanelWndProc(platform::WindowHandle window, uint32_t message,
+                               std::uintptr_t wParam, std::intptr_t lParam)
+{
+    auto* plugin = static_cast<Sorvane*>(platform::GetWindowProperty(window, kToolPanelProperty));
+    std::intptr_t result = 0;
+    if (plugin != nullptr &&
+        plugin->HandleToolPanelMessage(&result, window, message, wParam, lParam)) {
+        plugin->toolParamChanged = 1;
+        return 0;
+    }
+    return CallToolPanelBaseProc(plugin, window, message, wParam, lParam);
+}

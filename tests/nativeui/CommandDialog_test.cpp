@@ -1,0 +1,213 @@
+// The formula dialog in the started plug-in over the stand-in typesetting programs: its layout,
+// the pause before typesetting, OK's typesetting, its error box and the remembered focus.
+
+#include "nativeui/CommandDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "formula/LegacyTypesetFixture.h"
+#include "nativeui/Dialogs.h"
+#include "platform/CodePage.h"
+#include "platform/Control.h"
+#include "platform/WindowMessages.h"
+#include "platform/Windows.h"
+#include "shell/Sorvane.h"
+
+namespace {
+
+using platform::WindowHandle;
+namespace control = platform::control;
+
+class CommandDialogTest : public formulatest::LegacyTypesetTest {
+protected:
+    void SetUp() override
+    {
+        formulatest::LegacyTypesetTest::SetUp();
+        InstallFakePrograms();
+        p_->currentCommandCategory = 0;
+        p_->currentCommandIndex = 2;
+    }
+    void TearDown() override { p_->StopLegacyTypesetting(); }
+
+    // Runs ShowCommandDialog with the steps as the input of its dialogs' loops, one a turn.
+    void RunWith(std::vector<std::function<void(WindowHandle)>> steps)
+    {
+        std::size_t next = 0;
+        control::SetModalInput([&](WindowHandle dialog) {
+            if (next >= steps.size()) return false;
+            steps[next++](dialog);
+            return true;
+        });
+        EXPECT_EQ(ShowCommandDialog(), 1);
+        control::SetModalInput(nullptr);
+        EXPECT_EQ(next, steps.size());
+    }
+
+    static std::string Text(WindowHandle window)
+    {
+        return platform::AnsiCodePageToUtf8(platform::GetWindowTextA(window, 1024));
+    }
+    static std::string Label(WindowHandle dialog)
+    {
+        return Text(platform::GetDlgItem(dialog, kFieldLabelId));
+    }
+    static WindowHandle Edit(WindowHandle dialog)
+    {
+        return platform::GetDlgItem(dialog, kFieldEditId);
+    }
+    // A control's rectangle in the dialog's client coordinates.
+    static platform::Rect Place(WindowHandle dialog, int32_t id)
+    {
+        const platform::Rect r = *platform::GetWindowRect(platform::GetDlgItem(dialog, id));
+        const platform::Point p = *platform::MapWindowPoint(nullptr, dialog, {r.left, r.top});
+        return {p.x, p.y, p.x + r.right - r.left, p.y + r.bottom - r.top};
+    }
+    static void Click(WindowHandle dialog, int32_t id)
+    {
+        const platform::Rect r = Place(dialog, id);
+        control::ClickMouse(dialog, {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    }
+    static void Escape(WindowHandle) { control::PressKey(platform::VK_ESCAPE, false, false); }
+
+    bool WaitForStatus(TypesetStatus status)
+    {
+        const auto end = formulatest::Clock::now() + std::chrono::seconds(10);
+        while (Status() != status) {
+            if (formulatest::Clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+};
+
+TEST_F(CommandDialogTest, Layout)
+{
+    RunWith({[&](WindowHandle dialog) {
+                 EXPECT_EQ(platform::GetWindowTitle(dialog),
+                           "1. 일러스트레이터 일반 - 수식 입력(LaTeX)");
+                 EXPECT_EQ(*platform::GetClientRect(dialog), (platform::Rect{0, 0, 722, 410}));
+                 EXPECT_EQ(Place(dialog, kFieldLabelId), (platform::Rect{15, 16, 705, 41}));
+                 EXPECT_EQ(Place(dialog, kFieldEditId), (platform::Rect{15, 42, 705, 67}));
+                 EXPECT_EQ(Label(dialog), "수식 입력");
+                 const PreviewArea& area = p_->legacyTypeset.previewArea;
+                 EXPECT_EQ(area.left, 15.0f);
+                 EXPECT_EQ(area.top, 75.0f);
+                 EXPECT_EQ(area.right, 706.0f);
+                 EXPECT_EQ(area.bottom, 340.0f);
+                 EXPECT_NE(p_->legacyTypeset.previewTarget, nullptr);
+                 for (int32_t id = kFieldCheckId; id < kStyleButtonId; ++id) {
+                     EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(dialog, id)))
+                         << id;
+                 }
+                 for (int32_t id = kFieldEditId + 1; id < kFieldEditId + 8; ++id) {
+                     EXPECT_FALSE(platform::IsWindowVisible(platform::GetDlgItem(dialog, id)));
+                 }
+             },
+             Escape});
+    EXPECT_EQ(p_->commandDialogOk, 0);
+    EXPECT_EQ(p_->legacyTypeset.previewTarget, nullptr);
+    EXPECT_EQ(p_->legacyFormulaPending, 0);
+}
+
+// Keys 100 ms apart start no worker; the first starts 500 ms after the last key.
+TEST_F(CommandDialogTest, TypesettingWaitsForAPause)
+{
+    RunWith({[&](WindowHandle dialog) {
+                 platform::SetFocus(Edit(dialog));
+                 for (const char* key : {"x", "^", "2", "+"}) {
+                     control::TypeText(key);
+                     control::AdvanceTime(100);
+                 }
+                 control::AdvanceTime(300);
+                 EXPECT_EQ(p_->legacyTypeset.typesetThread, nullptr);
+                 EXPECT_EQ(Status(), kTypesetIdle);
+                 control::AdvanceTime(100);
+                 EXPECT_NE(p_->legacyTypeset.typesetThread, nullptr);
+                 EXPECT_STREQ(p_->legacyTypeset.previewFormula, "x^2+");
+                 EXPECT_EQ(Label(dialog), "수식 입력 (조판 중)");
+             },
+             Escape});
+}
+
+// OK after a failure shows the error box and keeps the dialog, which an edit lets go on.
+TEST_F(CommandDialogTest, OkAfterAFailureKeepsTheDialog)
+{
+    WindowHandle first = nullptr;
+    RunWith({[&](WindowHandle dialog) {
+                 first = dialog;
+                 p_->legacyTypeset.typesetStatus = kTypesetFailed;
+                 control::ClearMessageBoxes();
+                 Click(dialog, platform::IDOK);
+             },
+             [&](WindowHandle dialog) {
+                 EXPECT_EQ(dialog, first);
+                 const auto boxes = control::MessageBoxes();
+                 ASSERT_EQ(boxes.size(), 1u);
+                 EXPECT_EQ(boxes[0].owner, dialog);
+                 EXPECT_EQ(platform::AnsiCodePageToUtf8(boxes[0].text), "수식에 오류가 있습니다.");
+                 EXPECT_EQ(platform::AnsiCodePageToUtf8(boxes[0].caption), "수식 오류");
+                 EXPECT_EQ(Label(dialog), "수식 입력 (오류 발생)");
+                 EXPECT_EQ(p_->commandDialogOk, 0);
+             },
+             Escape});
+}
+
+// OK with the edit focused: a final run on the text, the inputs stored, and the next opening
+// focuses the edit with its text selected.
+TEST_F(CommandDialogTest, OkTypesetsStoresAndRemembersTheFocus)
+{
+    p_->checkValue[0][2][0] = 1;
+    RunWith({[&](WindowHandle dialog) {
+        platform::SetFocus(Edit(dialog));
+        control::TypeText("a+b");
+        control::PressKey(platform::VK_RETURN, false, false);
+    }});
+    EXPECT_EQ(p_->paramText[0][2][0], "a+b");
+    EXPECT_EQ(p_->lastFocusedField[0][2], 0);
+    EXPECT_EQ(p_->checkValue[0][2][0], 0);
+    EXPECT_EQ(p_->ranOnce[0][2], 1);
+    EXPECT_EQ(p_->commandDialogOk, 1);
+    EXPECT_EQ(Status(), kTypesetPdfReady);
+    EXPECT_EQ(Programs(), std::vector<std::string>{"pdflatex.exe"});
+
+    RunWith({[&](WindowHandle dialog) {
+        EXPECT_EQ(platform::GetFocus(), Edit(dialog));
+        EXPECT_EQ(Text(Edit(dialog)), "a+b");
+        const std::intptr_t selection =
+            platform::SendWindowMessage(Edit(dialog), platform::EM_GETSEL, 0, 0);
+        EXPECT_EQ(platform::LowWord(static_cast<std::uintptr_t>(selection)), 0u);
+        EXPECT_EQ(platform::HighWord(static_cast<std::uintptr_t>(selection)), 3u);
+        // OK with the mouse: the button takes the focus, and none is remembered.
+        Click(dialog, platform::IDOK);
+    }});
+    EXPECT_EQ(p_->lastFocusedField[0][2], -1);
+}
+
+// An edit stops the running worker before the status goes back to idle: a worker that would
+// finish in between leaves nothing behind.
+TEST_F(CommandDialogTest, AnEditStopsTheWorkerBeforeTheStatusGoesIdle)
+{
+    RunWith({[&](WindowHandle dialog) {
+                 platform::SetWindowTextA(Edit(dialog), "STEP-pdflatex");
+                 control::AdvanceTime(kTypesetPauseMs);
+                 ASSERT_TRUE(WaitForStatus(kTypesetPreviewReady));
+                 std::ofstream(Out() / "go-pdflatex") << "go";
+                 platform::SetFocus(Edit(dialog));
+                 control::TypeText("x");
+                 EXPECT_EQ(Status(), kTypesetIdle);
+                 EXPECT_EQ(p_->legacyTypeset.typesetThread, nullptr);
+                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                 EXPECT_EQ(Status(), kTypesetIdle);
+             },
+             Escape});
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+// The native tool-parameter panel in the started plug-in: its controls laid out for the selected
+// tool, and the edits, steps, check boxes and option buttons a user works.
+
+#include "nativeui/ToolPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "annotator/Annotator.h"
+#include "nativeui/CustomControls.h"
+#include "platform/CodePage.h"
+#include "platform/Control.h"
+#include "platform/WindowMessages.h"
+#include "platform/Windows.h"
+#include "shell/Catalog.h"
+#include "shell/SettingsFile.h"
+#include "shell/StartupTestHost.h"
+
+namespace {
+
+using platform::WindowHandle;
+namespace control = platform::control;
+
+class ToolPanelTest : public shelltest::StartedPluginTest {
+protected:
+    void Select(int32_t toolId)
+    {
+        ASSERT_EQ(t_.host.SelectTool(t_.host.FromHandle(
+                      p_->toolHandles[ToolGroupFromId(toolId)][ToolIndexFromId(toolId)])),
+                  kNoErr);
+    }
+    const hostsim::PanelRecord& Panel()
+    {
+        return *t_.host.FindPanel(t_.host.FromHandle(p_->nativePanel));
+    }
+    WindowHandle Window() { return Panel().window; }
+    WindowHandle Item(int32_t id) { return platform::GetDlgItem(Window(), id); }
+    WindowHandle Edit(int i) { return p_->nativePanelControls[4 + i]; }
+    WindowHandle LabelAt(int i) { return p_->nativePanelControls[i]; }
+
+    // A control's rectangle in the panel's client coordinates.
+    platform::Rect Place(WindowHandle control)
+    {
+        const platform::Rect r = *platform::GetWindowRect(control);
+        const platform::Point topLeft =
+            *platform::MapWindowPoint(nullptr, Window(), {r.left, r.top});
+        return {topLeft.x, topLeft.y, topLeft.x + r.right - r.left, topLeft.y + r.bottom - r.top};
+    }
+    static std::string Text(WindowHandle window)
+    {
+        return platform::AnsiCodePageToUtf8(platform::GetWindowTextA(window, 256));
+    }
+    // The shown controls, in creation order.
+    std::vector<WindowHandle> Shown()
+    {
+        std::vector<WindowHandle> shown;
+        for (WindowHandle c : p_->nativePanelControls) {
+            if (platform::IsWindowVisible(c)) shown.push_back(c);
+        }
+        return shown;
+    }
+    void Key(WindowHandle focus, uint32_t key, bool shift = false)
+    {
+        platform::SetFocus(focus);
+        ASSERT_TRUE(control::PressKey(key, shift, false));
+    }
+    void Click(WindowHandle control)
+    {
+        const platform::Rect r = Place(control);
+        control::ClickMouse(Window(), {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    }
+};
+
+TEST_F(ToolPanelTest, HyperbolaToolLayout)
+{
+    Select(kToolIdHyperbola);
+    EXPECT_EQ(Panel().title, "쌍곡선 그리기");
+    EXPECT_EQ(Panel().size.width, 190);
+    EXPECT_EQ(Panel().size.height, 145);
+    EXPECT_EQ(*platform::GetClientRect(Window()), (platform::Rect{0, 0, 190, 145}));
+    EXPECT_EQ(Place(LabelAt(0)), (platform::Rect{10, 10, 130, 30}));
+    EXPECT_EQ(Place(Edit(0)), (platform::Rect{140, 10, 180, 30}));
+    EXPECT_EQ(Text(Edit(0)), "2.0");
+    EXPECT_EQ(Place(Item(60)), (platform::Rect{10, 50, 180, 70}));
+    EXPECT_EQ(Place(Item(80)), (platform::Rect{10, 85, 180, 105}));
+    EXPECT_EQ(Place(Item(81)), (platform::Rect{10, 110, 180, 130}));
+    EXPECT_EQ(Shown(),
+              (std::vector<WindowHandle>{LabelAt(0), Edit(0), Item(60), Item(80), Item(81)}));
+    EXPECT_EQ(platform::SendWindowMessage(Item(80 + a_->toolParams.option[0]),
+                                          platform::BM_GETCHECK, 0, 0),
+              platform::BST_CHECKED);
+    EXPECT_EQ(platform::GetWindowProperty(Window(), kToolPanelProperty), p_);
+}
+
+TEST_F(ToolPanelTest, LineStyleAndNoTool)
+{
+    Select(kToolIdToDashedLine2);
+    EXPECT_EQ(Shown(), std::vector<WindowHandle>{Item(60)});
+    EXPECT_EQ(Text(Item(60)), "색칠 제거");
+    EXPECT_EQ(Place(Item(60)), (platform::Rect{10, 10, 180, 30}));
+    EXPECT_EQ(Panel().size.height, 45);
+    // Ticking it for one line-style tool ticks it for all of them.
+    const int32_t before = p_->toolInput.checkValue[kLineStyleToolGroup][0][0];
+    Click(Item(60));
+    EXPECT_NE(p_->toolInput.checkValue[kLineStyleToolGroup][0][0], before);
+    Select(kToolIdToNormalLine4);
+    EXPECT_EQ(platform::SendWindowMessage(Item(60), platform::BM_GETCHECK, 0, 0) != 0, before == 0);
+    EXPECT_EQ(a_->toolParams.check[0] != 0, before == 0);
+
+    ASSERT_EQ(t_.host.DeselectTool(), kNoErr);
+    EXPECT_EQ(Panel().title, "Sorvane");
+    EXPECT_TRUE(Shown().empty());
+    EXPECT_EQ(Panel().size.width, 190);
+    EXPECT_EQ(Panel().size.height, 190);
+}
+
+// Up and Down step by the catalogue's step, printed with the text's decimals; a step down past the
+// kind's bound is refused.
+TEST_F(ToolPanelTest, Steps)
+{
+    Select(kToolIdHyperbola);
+    const int g = ToolGroupFromId(kToolIdHyperbola);
+    const int t = ToolIndexFromId(kToolIdHyperbola);
+    p_->toolParamChanged = 0;
+    Key(Edit(0), platform::VK_UP);
+    EXPECT_EQ(Text(Edit(0)), "2.2");
+    EXPECT_EQ(a_->toolParams.numeric[0], 2.25);
+    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "2.2");
+    EXPECT_EQ(p_->toolParamChanged, 1);
+
+    platform::SetWindowTextA(Edit(0), "1.2");
+    Key(Edit(0), platform::VK_DOWN);
+    EXPECT_EQ(Text(Edit(0)), "1.2");
+    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "2.2");
+    EXPECT_EQ(a_->toolParams.numeric[0], 2.25);
+
+    // No point: no decimals, while the parameter takes the exact sum.
+    platform::SetWindowTextA(Edit(0), "2");
+    Key(Edit(0), platform::VK_UP);
+    EXPECT_EQ(Text(Edit(0)), "2");
+    EXPECT_EQ(a_->toolParams.numeric[0], 2.25);
+
+    // A remembered formula steps from its value.
+    platform::SetWindowTextA(Edit(0), "2*3");
+    Key(Edit(0), platform::VK_DOWN);
+    EXPECT_EQ(Text(Edit(0)), "6");
+    EXPECT_EQ(a_->toolParams.numeric[0], 5.75);
+}
+
+// Typed digits commit; a whole-number parameter drops what follows the point.
+TEST_F(ToolPanelTest, Commits)
+{
+    Select(kToolIdSameDuzoveviv);
+    const int g = ToolGroupFromId(kToolIdSameDuzoveviv);
+    const int t = ToolIndexFromId(kToolIdSameDuzoveviv);
+    platform::SetFocus(Edit(0));
+    platform::SendWindowMessage(Edit(0), platform::EM_SETSEL, 0, -1);
+    ASSERT_TRUE(control::TypeText("3.7"));
+    EXPECT_EQ(Text(Edit(0)), "3");
+    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "3");
+    EXPECT_EQ(a_->toolParams.numeric[0], 3.0);
+
+    // Shift+Tab commits the remembered formula by its value.
+    platform::SetWindowTextA(Edit(0), "2*3");
+    Key(Edit(0), platform::VK_TAB, true);
+    EXPECT_EQ(a_->toolParams.numeric[0], 6.0);
+    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "2*3");
+}
+
+// A hidden edit can keep the focus without a tool, and a message can name an edit, check box or
+// option the tool does not have: nothing changes.
+TEST_F(ToolPanelTest, NothingWithoutToolOrParameter)
+{
+    Select(kToolIdHyperbola);
+    const int g = ToolGroupFromId(kToolIdHyperbola);
+    const int t = ToolIndexFromId(kToolIdHyperbola);
+    const ToolInput before = p_->toolInput;
+    const ToolParams params = a_->toolParams;
+    const auto send = [&](uint32_t message, std::uintptr_t wParam, WindowHandle edit) {
+        platform::SendWindowMessage(Window(), message, wParam,
+                                    reinterpret_cast<std::intptr_t>(edit));
+    };
+    platform::SetWindowTextA(Edit(1), "7");
+    send(platform::WM_COMMAND, EditCommitNotice, Edit(1));
+    send(StepUpNotice, 0, Edit(1));
+    send(platform::WM_COMMAND, 61, nullptr);  // check box 1
+    send(platform::WM_COMMAND, 82, nullptr);  // choice 2 of option 0
+    send(platform::WM_COMMAND, 84, nullptr);  // option 1
+    EXPECT_EQ(p_->toolInput.paramText[g][t][1], before.paramText[g][t][1]);
+    EXPECT_EQ(p_->toolInput.checkValue[g][t][1], before.checkValue[g][t][1]);
+    EXPECT_EQ(p_->toolInput.radioValue[g][t][0], before.radioValue[g][t][0]);
+    EXPECT_EQ(p_->toolInput.radioValue[g][t][1], before.radioValue[g][t][1]);
+    EXPECT_EQ(a_->toolParams.numeric[1], params.numeric[1]);
+    EXPECT_EQ(a_->toolParams.option[0], params.option[0]);
+
+    platform::SetFocus(Edit(0));
+    ASSERT_EQ(t_.host.DeselectTool(), kNoErr);
+    platform::SetWindowTextA(Edit(0), "5");
+    ASSERT_TRUE(control::PressKey(platform::VK_UP, false, false));
+    ASSERT_TRUE(control::TypeText("4"));
+    EXPECT_EQ(p_->toolInput.paramText[g][t][0], before.paramText[g][t][0]);
+}
+
+TEST_F(ToolPanelTest, ChecksRadiosAndMouseMoves)
+{
+    Select(kToolIdHyperbola);
+    const int g = ToolGroupFromId(kToolIdHyperbola);
+    const int t = ToolIndexFromId(kToolIdHyperbola);
+    const int32_t check = a_->toolParams.check[0];
+    Click(Item(60));
+    EXPECT_EQ(a_->toolParams.check[0], check == 0 ? 1 : 0);
+    EXPECT_EQ(p_->toolInput.checkValue[g][t][0], a_->toolParams.check[0]);
+    EXPECT_EQ(platform::SendWindowMessage(Item(60), platform::BM_GETCHECK, 0, 0) != 0,
+              a_->toolParams.check[0] != 0);
+    Click(Item(81));
+    EXPECT_EQ(a_->toolParams.option[0], 1);
+    EXPECT_EQ(p_->toolInput.radioValue[g][t][0], 1);
+    EXPECT_EQ(a_->step, 0);
+
+    // A move over the background is the panel's own and asks for a new preview.
+    p_->toolParamChanged = 0;
+    ASSERT_TRUE(control::MoveMouse(Window(), {100, 140}));
+    EXPECT_EQ(p_->toolParamChanged, 1);
+}
+
+TEST(FormatFixed, PrintsAsLongAsItNeeds)
+{
+    EXPECT_EQ(FormatFixed(2.25, 1), "2.2");
+    EXPECT_EQ(FormatFixed(2.25, 0), "2");
+    EXPECT_EQ(FormatFixed(-0.125, 3), "-0.125");
+    const std::string huge = FormatFixed(1e308, 61);
+    EXPECT_EQ(huge.size(), 309u + 1u + 61u);
+    EXPECT_EQ(huge.substr(0, 5), "10000");
+}
+
+}  // namespace
