@@ -12,8 +12,8 @@
 #include "ArtTree.h"
 #include "SvgText.h"
 #include "hostsim/Geometry.h"
-#include "hostsim/TextCharacters.h"
 #include "hostsim/PlacedFiles.h"
+#include "hostsim/TextCharacters.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 
