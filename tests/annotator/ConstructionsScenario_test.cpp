@@ -3,15 +3,15 @@
 // is held, and the two-point line drawn again and again from one first pick with Alt.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
+
+#include "support/DataFiles.h"
+#include "support/SimRun.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -30,24 +30,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    static std::string Read(const fs::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     // Runs sorvane-sim on the scenario file in the test's folder; true when it ran through.
     bool Run(const std::string& scenario)
     {
-        const std::string command = "cd '" + dir_.string() +
-                                    "' && '" SORVANE_SIM_PATH "' --plugin '" SORVANE_PLUGIN_PATH
-                                    "' '" +
-                                    scenario + "' > out.txt 2> err.txt";
-        const int raw = std::system(command.c_str());
-        const bool ok = WIFEXITED(raw) && WEXITSTATUS(raw) == 0;
-        EXPECT_TRUE(ok) << Read(dir_ / "err.txt");
+        const bool ok = testsupport::RunSimWithPlugin(dir_, "'" + scenario + "'") == 0;
+        EXPECT_TRUE(ok) << testsupport::ReadFileText(dir_ / "err.txt");
         return ok;
     }
 
@@ -60,7 +47,8 @@ protected:
     // The top-level arts of the first layer of the saved document.
     json Arts(const std::string& name)
     {
-        return json::parse(Read(dir_ / "out" / name))["documents"][0]["layers"][0]["art"];
+        return json::parse(
+            testsupport::ReadFileText(dir_ / "out" / name))["documents"][0]["layers"][0]["art"];
     }
 
     // The arts whose first anchor and anchor count are as given.
@@ -172,7 +160,7 @@ TEST_F(ConstructionsScenario, TwoPointLineAgainFromOneFirstPick)
                         "move 500 500\n"
                         "click 500 500\n"
                         "save-json out/coincident.json\n"));
-    const json lines = json::parse(Read(dir_ / "out" / "lines.json"));
+    const json lines = json::parse(testsupport::ReadFileText(dir_ / "out" / "lines.json"));
     const json arts = lines["documents"][0]["layers"][0]["art"];
     ASSERT_EQ(arts.size(), 3u);
     EXPECT_EQ(Count(arts, 95, 100, 2), 1);
@@ -180,7 +168,8 @@ TEST_F(ConstructionsScenario, TwoPointLineAgainFromOneFirstPick)
     EXPECT_EQ(Count(arts, 96.4645, 96.4645, 2), 1);
     EXPECT_EQ(lines["selectedToolName"], "Adobe Select Tool");
 
-    const json coincident = json::parse(Read(dir_ / "out" / "coincident.json"));
+    const json coincident =
+        json::parse(testsupport::ReadFileText(dir_ / "out" / "coincident.json"));
     EXPECT_EQ(coincident["documents"][0]["layers"][0]["art"].size(), 3u);
     EXPECT_EQ(coincident["selectedToolName"], "Adobe Select Tool");
 }

@@ -3,31 +3,22 @@
 // triangle grouped over its white box above the grid.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "hostsim/Json.h"
+#include "support/DataFiles.h"
+#include "support/SimRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using Cmyk = std::array<double, 4>;
-
-std::string ReadText(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The art of that id among the arts and their children; null when none has it.
 const hostsim::Json* FindArt(const hostsim::Json& arts, int id)
@@ -55,13 +46,10 @@ TEST(ArtworkRun, CommandsFromThePanelRecolourOutlineAndWrap)
         fs::temp_directory_path() / ("sorvane-artwork-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "out");
-    const std::string command = "cd '" + dir.string() +
-                                "' && '" SORVANE_SIM_PATH "' --plugin '" SORVANE_PLUGIN_PATH
-                                "' '" SORVANE_SOURCE_DIR
-                                "/examples/artwork.scn' > out.txt 2> err.txt";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadText(dir / "err.txt");
-    const auto parsed = hostsim::ParseJson(ReadText(dir / "out/artwork.json"));
+    ASSERT_EQ(testsupport::RunSimWithPlugin(dir, "'" SORVANE_SOURCE_DIR "/examples/artwork.scn'"),
+              0)
+        << testsupport::ReadFileText(dir / "err.txt");
+    const auto parsed = hostsim::ParseJson(testsupport::ReadFileText(dir / "out/artwork.json"));
     ASSERT_TRUE(parsed);
     const hostsim::Json& arts = (*parsed)["documents"][0]["layers"][0]["art"];
 

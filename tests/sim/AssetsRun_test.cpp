@@ -4,15 +4,14 @@
 // the user's own art left alone.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "hostsim/Json.h"
 #include "support/DataFiles.h"
+#include "support/SimRun.h"
 
 namespace fs = std::filesystem;
 
@@ -28,12 +27,10 @@ TEST(AssetsRun, ScenarioPlacesThePdfTheSvgAndThePng)
     fs::create_directories(dir / "out");
     fs::create_directories(dir / "appdata/Sorvane");
     fs::copy(fs::path(SORVANE_SOURCE_DIR) / "examples/assets", dir / "appdata/Sorvane/assets");
-    const std::string command = "cd '" + dir.string() +
-                                "' && '" SORVANE_SIM_PATH "' --plugin '" SORVANE_PLUGIN_PATH
-                                "' --appdata appdata '" SORVANE_SOURCE_DIR
-                                "/examples/assets.scn' > out.txt 2> err.txt";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << ReadFileText(dir / "err.txt");
+    ASSERT_EQ(testsupport::RunSimWithPlugin(
+                  dir, "--appdata appdata '" SORVANE_SOURCE_DIR "/examples/assets.scn'"),
+              0)
+        << ReadFileText(dir / "err.txt");
     const auto parsed = hostsim::ParseJson(ReadFileText(dir / "out/assets.json"));
     ASSERT_TRUE(parsed);
     const hostsim::Json& state = *parsed;

@@ -3,29 +3,20 @@
 // on the clipboard, the document unchanged.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "hostsim/Json.h"
+#include "support/DataFiles.h"
+#include "support/SimRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Read(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(ExportRun, ScenarioWritesBothFilesTwiceAndLeavesTheDocument)
 {
@@ -33,23 +24,21 @@ TEST(ExportRun, ScenarioWritesBothFilesTwiceAndLeavesTheDocument)
         fs::temp_directory_path() / ("sorvane-exportrun-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string command = "cd '" + dir.string() +
-                                "' && '" SORVANE_SIM_PATH "' --plugin '" SORVANE_PLUGIN_PATH
-                                "' '" SORVANE_SOURCE_DIR
-                                "/examples/export.scn' > out.txt 2> err.txt";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Read(dir / "err.txt");
+    ASSERT_EQ(testsupport::RunSimWithPlugin(dir, "'" SORVANE_SOURCE_DIR "/examples/export.scn'"), 0)
+        << testsupport::ReadFileText(dir / "err.txt");
 
     for (const char* name : {"sheet7", "sheet8"}) {
-        const std::string png = Read(dir / "out/export-files" / (std::string(name) + ".png"));
+        const std::string png =
+            testsupport::ReadFileText(dir / "out/export-files" / (std::string(name) + ".png"));
         ASSERT_GT(png.size(), 33u) << name;
         EXPECT_EQ(png.substr(1, 3), "PNG") << name;
         EXPECT_EQ(png[28], 1) << name << ": interlaced";
-        EXPECT_EQ(Read(dir / "out/export-files" / (std::string(name) + ".pdf")).substr(0, 5),
+        EXPECT_EQ(testsupport::ReadFileText(dir / "out/export-files" / (std::string(name) + ".pdf"))
+                      .substr(0, 5),
                   "%PDF-")
             << name;
     }
-    const auto parsed = hostsim::ParseJson(Read(dir / "out/export.json"));
+    const auto parsed = hostsim::ParseJson(testsupport::ReadFileText(dir / "out/export.json"));
     ASSERT_TRUE(parsed);
     const hostsim::Json& state = *parsed;
     EXPECT_EQ(state["clipboard"], hostsim::Json::array({"D:\\worksheets\\sheet8.png"}));

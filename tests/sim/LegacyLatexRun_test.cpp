@@ -2,28 +2,19 @@
 // the scenario's per-user folder, after which the formula menu item opens without its alert.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "hostsim/Json.h"
+#include "support/DataFiles.h"
+#include "support/SimRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Read(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(LegacyLatexRun, TheInstallLineInstallsTheProgramsIntoTheScenariosUserFolder)
 {
@@ -36,26 +27,24 @@ TEST(LegacyLatexRun, TheInstallLineInstallsTheProgramsIntoTheScenariosUserFolder
                                       "startup\n"
                                       "menu lagacyEquation\n"
                                       "save-json out.json\n";
-    const std::string command = "cd '" + dir.string() +
-                                "' && '" SORVANE_SIM_PATH "' --plugin '" SORVANE_PLUGIN_PATH
-                                "' --appdata appdata run.scn > out.txt 2> err.txt";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    ASSERT_EQ(WEXITSTATUS(raw), 0) << Read(dir / "err.txt");
+    ASSERT_EQ(testsupport::RunSimWithPlugin(dir, "--appdata appdata run.scn"), 0)
+        << testsupport::ReadFileText(dir / "err.txt");
 
     const fs::path installed = dir / "appdata" / "Sorvane" / "pdflatex_min" / "bin" / "win32";
-    const auto state = hostsim::ParseJson(Read(dir / "out.json"));
+    const auto state = hostsim::ParseJson(testsupport::ReadFileText(dir / "out.json"));
     ASSERT_TRUE(state);
     if (!fs::exists(installed / "pdflatex.exe")) {
         // Without TeX Live the installer says so, installs nothing, and the item tells the user.
-        EXPECT_NE(Read(dir / "err.txt").find("nothing installed"), std::string::npos);
+        EXPECT_NE(testsupport::ReadFileText(dir / "err.txt").find("nothing installed"),
+                  std::string::npos);
         ASSERT_EQ((*state)["alerts"].size(), 1u);
         fs::remove_all(dir);
         GTEST_SKIP() << "TeX Live is not installed; ./scripts/deps installs it";
     }
     for (const char* name : {"latex.exe", "dvipng.exe", "pdflatex.exe", "Sorvane.tex"}) {
-        EXPECT_EQ(Read(installed / name),
-                  Read(fs::path(SORVANE_SOURCE_DIR) / "src/resources/legacy-latex" / name))
+        EXPECT_EQ(testsupport::ReadFileText(installed / name),
+                  testsupport::ReadFileText(fs::path(SORVANE_SOURCE_DIR) /
+                                            "src/resources/legacy-latex" / name))
             << name;
     }
     EXPECT_TRUE((*state)["alerts"].empty());

@@ -3,29 +3,20 @@
 // parameter-control panels, and the settings file written by the setting panel's answer.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "hostsim/Json.h"
+#include "support/DataFiles.h"
+#include "support/SimRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Read(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The messages of the given type sent to the panel of that extension id.
 std::vector<hostsim::Json> PanelMessages(const hostsim::Json& state, const std::string& panel,
@@ -48,13 +39,12 @@ TEST(PanelHandlersRun, ScenarioRestylesAndAnswersThePanels)
     fs::remove_all(dir);
     fs::create_directories(dir / "out");
     fs::create_directories(dir / "appdata");
-    const std::string command = "cd '" + dir.string() +
-                                "' && '" SORVANE_SIM_PATH "' --plugin '" SORVANE_PLUGIN_PATH
-                                "' --appdata appdata '" SORVANE_SOURCE_DIR
-                                "/examples/panel-handlers.scn' > out.txt 2> err.txt";
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << Read(dir / "err.txt");
-    const auto parsed = hostsim::ParseJson(Read(dir / "out/panel-handlers.json"));
+    ASSERT_EQ(testsupport::RunSimWithPlugin(
+                  dir, "--appdata appdata '" SORVANE_SOURCE_DIR "/examples/panel-handlers.scn'"),
+              0)
+        << testsupport::ReadFileText(dir / "err.txt");
+    const auto parsed =
+        hostsim::ParseJson(testsupport::ReadFileText(dir / "out/panel-handlers.json"));
     ASSERT_TRUE(parsed);
     const hostsim::Json& state = *parsed;
 
@@ -67,7 +57,8 @@ TEST(PanelHandlersRun, ScenarioRestylesAndAnswersThePanels)
     EXPECT_EQ(square["stroke"]["dash"], hostsim::Json::array({3.0, 1.5}));
 
     // The preview before the click outlined the square.
-    EXPECT_NE(Read(dir / "out/panel-handlers-preview.svg").find("<path"), std::string::npos);
+    EXPECT_NE(testsupport::ReadFileText(dir / "out/panel-handlers-preview.svg").find("<path"),
+              std::string::npos);
 
     const std::string prefix = "com.adobe.illustrator.SorvaneUI.";
     const auto settingErrors = PanelMessages(state, prefix + "SettingPanel", "checkInputError");
@@ -90,7 +81,8 @@ TEST(PanelHandlersRun, ScenarioRestylesAndAnswersThePanels)
         alerted3D = alerted3D || alert.get<std::string>().rfind("mat12: ", 0) == 0;
     EXPECT_TRUE(alerted3D);
 
-    const std::string settings = Read(dir / "appdata/Sorvane/SorvaneSetting.txt");
+    const std::string settings =
+        testsupport::ReadFileText(dir / "appdata/Sorvane/SorvaneSetting.txt");
     EXPECT_NE(settings.find("normalLineWidth1=4.00"), std::string::npos);
     EXPECT_NE(settings.find("Tool_LengthDuzoveviv_DistanceFromLine=2*20"), std::string::npos);
     fs::remove_all(dir);

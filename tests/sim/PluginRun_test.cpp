@@ -3,12 +3,10 @@
 // panels' traffic with and without the panel bridge library.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +15,8 @@
 
 #include "hostsim/HtmlPanels.h"
 #include "hostsim/Json.h"
+#include "support/DataFiles.h"
+#include "support/SimRun.h"
 
 namespace fs = std::filesystem;
 
@@ -34,24 +34,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    static std::string Read(const fs::path& file)
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     // Runs sorvane-sim with the real plug-in in the test's folder; the exit status.
-    int Run(const std::string& args)
-    {
-        const std::string command = "cd '" + dir_.string() +
-                                    "' && '" SORVANE_SIM_PATH "' --plugin '" SORVANE_PLUGIN_PATH
-                                    "' " +
-                                    args + " > out.txt 2> err.txt";
-        const int raw = std::system(command.c_str());
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    }
+    int Run(const std::string& args) { return testsupport::RunSimWithPlugin(dir_, args); }
 
     void Write(const std::string& name, const std::string& text)
     {
@@ -60,7 +44,7 @@ protected:
 
     hostsim::Json ReadJson(const std::string& name)
     {
-        auto value = hostsim::ParseJson(Read(dir_ / name));
+        auto value = hostsim::ParseJson(testsupport::ReadFileText(dir_ / name));
         EXPECT_TRUE(value) << name << " is not JSON";
         return value ? *value : hostsim::Json{};
     }
@@ -73,7 +57,8 @@ protected:
 TEST_F(PluginRun, DemoScenarioWritesItsOutputs)
 {
     fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/demo.scn'"), 0) << Read(dir_ / "err.txt");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/demo.scn'"), 0)
+        << testsupport::ReadFileText(dir_ / "err.txt");
     for (const char* name : {"demo.json", "demo.svg", "demo-preview.svg", "demo-log.jsonl"}) {
         EXPECT_TRUE(fs::exists(dir_ / "out" / name)) << name;
     }
@@ -98,7 +83,7 @@ TEST_F(PluginRun, DemoScenarioWritesItsOutputs)
     ASSERT_EQ(arts[2]["segments"].size(), 12u);
     EXPECT_EQ(arts[2]["segments"][0][0], 300.0);
     EXPECT_EQ(arts[2]["segments"][0][1], 250.0);
-    const std::string log = Read(dir_ / "out" / "demo-log.jsonl");
+    const std::string log = testsupport::ReadFileText(dir_ / "out" / "demo-log.jsonl");
     EXPECT_NE(
         log.find(
             R"({"call":"Message","caller":"SP Interface","selector":"Shutdown","result":"0"})"),
@@ -110,8 +95,9 @@ TEST_F(PluginRun, SettingsFileIsWrittenIntoThePerUserFolder)
 {
     fs::create_directories(dir_ / "appdata");
     Write("run.scn", "startup\nshutdown\n");
-    ASSERT_EQ(Run("--appdata appdata run.scn"), 0) << Read(dir_ / "err.txt");
-    const std::string settings = Read(dir_ / "appdata" / "Sorvane" / "SorvaneSetting.txt");
+    ASSERT_EQ(Run("--appdata appdata run.scn"), 0) << testsupport::ReadFileText(dir_ / "err.txt");
+    const std::string settings =
+        testsupport::ReadFileText(dir_ / "appdata" / "Sorvane" / "SorvaneSetting.txt");
     EXPECT_NE(settings.find("versionNumber=10503000\n"), std::string::npos);
     EXPECT_NE(settings.find("dotSize=6.00\n"), std::string::npos);
 }
@@ -122,7 +108,8 @@ TEST_F(PluginRun, MissingPluginFileLeavesTheHostWithoutRegistrations)
     fs::create_directories(dir_ / "plugins");
     fs::create_directories(dir_ / "appdata");
     Write("run.scn", "startup\nsave-json out.json\nshutdown\n");
-    ASSERT_EQ(Run("--appdata appdata --plugins plugins run.scn"), 0) << Read(dir_ / "err.txt");
+    ASSERT_EQ(Run("--appdata appdata --plugins plugins run.scn"), 0)
+        << testsupport::ReadFileText(dir_ / "err.txt");
     hostsim::Json j = ReadJson("out.json");
     ASSERT_EQ(j["alerts"].size(), 1u);
     EXPECT_EQ(j["alerts"][0],
@@ -140,8 +127,9 @@ TEST_F(PluginRun, MissingPluginFileLeavesTheHostWithoutRegistrations)
 TEST_F(PluginRun, AnnotatorExampleShowsReadoutsHintStripAndAnUnchangedDocument)
 {
     fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/annotator.scn'"), 0) << Read(dir_ / "err.txt");
-    const std::string info = Read(dir_ / "out" / "annotator-info.svg");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/annotator.scn'"), 0)
+        << testsupport::ReadFileText(dir_ / "err.txt");
+    const std::string info = testsupport::ReadFileText(dir_ / "out" / "annotator-info.svg");
     std::size_t at = 0;
     for (const char* line :
          {">길이: 2.236068<", ">넓이: 0.000000<", ">기울기: 0.5000<",
@@ -150,7 +138,7 @@ TEST_F(PluginRun, AnnotatorExampleShowsReadoutsHintStripAndAnUnchangedDocument)
         ASSERT_NE(found, std::string::npos) << line;
         at = found;
     }
-    const std::string hint = Read(dir_ / "out" / "annotator-hint.svg");
+    const std::string hint = testsupport::ReadFileText(dir_ / "out" / "annotator-hint.svg");
     EXPECT_NE(hint.find(R"(<rect x="0" y="0" width="1024" height="20" fill="#fdfd9c")"),
               std::string::npos);
     EXPECT_EQ(info.find("#fdfd9c"), std::string::npos);
@@ -172,7 +160,8 @@ TEST_F(PluginRun, AnnotatorExampleShowsReadoutsHintStripAndAnUnchangedDocument)
 TEST_F(PluginRun, ConicsExampleCommitsEveryConic)
 {
     fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/conics.scn'"), 0) << Read(dir_ / "err.txt");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/conics.scn'"), 0)
+        << testsupport::ReadFileText(dir_ / "err.txt");
     hostsim::Json j = ReadJson("out/conics.json");
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
     const struct {
@@ -219,7 +208,7 @@ TEST_F(PluginRun, ConicsExampleCommitsEveryConic)
         {"conics-hyperbola-preview.svg", ">클릭하면 쌍곡선을 그립니다.<"},
     };
     for (const auto& p : previews) {
-        const std::string svg = Read(dir_ / "out" / p.file);
+        const std::string svg = testsupport::ReadFileText(dir_ / "out" / p.file);
         EXPECT_NE(svg.find(p.hint), std::string::npos) << p.file;
         EXPECT_NE(svg.find(R"(stroke="#bf00bf" stroke-width="3")"), std::string::npos) << p.file;
         EXPECT_NE(svg.find(R"(fill="#ff7f27")"), std::string::npos) << p.file;
@@ -232,7 +221,8 @@ TEST_F(PluginRun, ConicsExampleCommitsEveryConic)
 TEST_F(PluginRun, TransformsExampleTransformsAndCopiesTheTriangle)
 {
     fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/transforms.scn'"), 0) << Read(dir_ / "err.txt");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/transforms.scn'"), 0)
+        << testsupport::ReadFileText(dir_ / "err.txt");
     hostsim::Json j = ReadJson("out/transforms.json");
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
     ASSERT_EQ(arts.size(), 4u);
@@ -254,7 +244,7 @@ TEST_F(PluginRun, TransformsExampleTransformsAndCopiesTheTriangle)
             EXPECT_NEAR(segments[i][1].get<double>(), expected[k].points[i][1], 1e-9) << k;
         }
     }
-    const std::string readout = Read(dir_ / "out" / "transforms-readout.svg");
+    const std::string readout = testsupport::ReadFileText(dir_ / "out" / "transforms-readout.svg");
     for (const char* line : {">상대 좌표: x=6.0000, y=4.0000<", ">넓이: 0.266667<"})
         EXPECT_NE(readout.find(line), std::string::npos) << line;
 }
@@ -265,7 +255,8 @@ TEST_F(PluginRun, TransformsExampleTransformsAndCopiesTheTriangle)
 TEST_F(PluginRun, MarksExampleCommitsEachToolsMark)
 {
     fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/marks.scn'"), 0) << Read(dir_ / "err.txt");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/marks.scn'"), 0)
+        << testsupport::ReadFileText(dir_ / "err.txt");
     hostsim::Json j = ReadJson("out/marks.json");
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
     ASSERT_EQ(arts.size(), 13u);
@@ -281,9 +272,11 @@ TEST_F(PluginRun, MarksExampleCommitsEachToolsMark)
     EXPECT_EQ(arts[11]["closed"], true);  // the dot
     EXPECT_EQ(arts[12]["closed"], true);  // the sector through the crossing
     EXPECT_EQ(arts[12]["segments"].size(), 4u);
-    EXPECT_NE(Read(dir_ / "out" / "marks-same-preview.svg").find(">중점<"), std::string::npos);
-    EXPECT_NE(Read(dir_ / "out" / "marks-dot-preview.svg").find(">교점<"), std::string::npos);
-    EXPECT_NE(Read(dir_ / "out" / "marks-length-preview.svg")
+    EXPECT_NE(testsupport::ReadFileText(dir_ / "out" / "marks-same-preview.svg").find(">중점<"),
+              std::string::npos);
+    EXPECT_NE(testsupport::ReadFileText(dir_ / "out" / "marks-dot-preview.svg").find(">교점<"),
+              std::string::npos);
+    EXPECT_NE(testsupport::ReadFileText(dir_ / "out" / "marks-length-preview.svg")
                   .find(">클릭하면 길이 표시 곡선이 그려집니다.<"),
               std::string::npos);
 }
@@ -304,8 +297,10 @@ std::vector<hostsim::Json> LogLines(const std::string& text)
 TEST_F(PluginRun, PanelsScenarioPlaysThePanels)
 {
     fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/panels.scn'"), 0) << Read(dir_ / "err.txt");
-    const std::vector<hostsim::Json> log = LogLines(Read(dir_ / "out" / "panels-log.jsonl"));
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/panels.scn'"), 0)
+        << testsupport::ReadFileText(dir_ / "err.txt");
+    const std::vector<hostsim::Json> log =
+        LogLines(testsupport::ReadFileText(dir_ / "out" / "panels-log.jsonl"));
     const auto panels = hostsim::HtmlPanels();
 
     std::vector<std::string> setUp, expectedSetUp;
@@ -378,7 +373,8 @@ TEST_F(PluginRun, PanelsScenarioPlaysThePanels)
 TEST_F(PluginRun, CommandsScenarioRunsThePanelsCommandRoad)
 {
     fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/commands.scn'"), 0) << Read(dir_ / "err.txt");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/commands.scn'"), 0)
+        << testsupport::ReadFileText(dir_ / "err.txt");
     const hostsim::Json j = ReadJson("out/commands.json");
     // After the start-up problems: the failed run's one alert.
     ASSERT_EQ(j["alerts"].size(), 2u);
@@ -410,12 +406,13 @@ TEST_F(PluginRun, CommandsScenarioRunsThePanelsCommandRoad)
 
     // The reference segment and the committed graph, a parabola through its vertex (200, 100)
     // two units wide each side (60 points a unit, the y axis down in the SVG).
-    const std::string svg = Read(dir_ / "out" / "commands.svg");
+    const std::string svg = testsupport::ReadFileText(dir_ / "out" / "commands.svg");
     EXPECT_NE(svg.find(R"(<path id="art-2" d="M80 -220 )"), std::string::npos) << svg;
     EXPECT_NE(svg.find(" 320 -220\""), std::string::npos) << svg;
 
     std::vector<std::string> dialogs;
-    for (const hostsim::Json& line : LogLines(Read(dir_ / "out" / "commands-log.jsonl"))) {
+    for (const hostsim::Json& line :
+         LogLines(testsupport::ReadFileText(dir_ / "out" / "commands-log.jsonl"))) {
         const std::string call = line["call"];
         if (call == "GetFileDialog" || call == "GetDirectoryDialog")
             dialogs.push_back(call + " " + line["title"].get<std::string>() + " " +
@@ -432,7 +429,7 @@ TEST_F(PluginRun, AxesVolumeExampleCommitsGridDotsAndCone)
 {
     fs::create_directories(dir_ / "out");
     ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/axes-volume.scn'"), 0)
-        << Read(dir_ / "err.txt");
+        << testsupport::ReadFileText(dir_ / "err.txt");
     hostsim::Json j = ReadJson("out/axes-volume.json");
     EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
@@ -472,7 +469,8 @@ TEST_F(PluginRun, AxesVolumeExampleCommitsGridDotsAndCone)
 TEST_F(PluginRun, PiecewiseScenarioPreviewsAndDraws)
 {
     fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/piecewise.scn'"), 0) << Read(dir_ / "err.txt");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/piecewise.scn'"), 0)
+        << testsupport::ReadFileText(dir_ / "err.txt");
     const hostsim::Json j = ReadJson("out/piecewise.json");
     std::vector<std::string> messages;
     for (const hostsim::Json& event : j["panelEvents"]) {
@@ -489,13 +487,14 @@ TEST_F(PluginRun, PiecewiseScenarioPreviewsAndDraws)
                             R"({"messageType":"updateValue","vantoVersion":"10503000",)"
                             R"("updateData":[["previewPiecewiseResults","0"]]})"}));
 
-    const std::string svg = Read(dir_ / "out" / "piecewise.svg");
+    const std::string svg = testsupport::ReadFileText(dir_ / "out" / "piecewise.svg");
     EXPECT_NE(svg.find(R"(d="M120 -60 C120 -60 120 -140 120 -140" fill="none")"), std::string::npos)
         << svg;
     EXPECT_NE(svg.find(R"(126 -100 Z" fill="#ffffff")"), std::string::npos) << svg;
     EXPECT_NE(svg.find(R"(126 -140 Z" fill="#000000")"), std::string::npos) << svg;
-    const std::string preview = Read(dir_ / "out" / "piecewise-preview.svg");
-    const std::string moved = Read(dir_ / "out" / "piecewise-selection-preview.svg");
+    const std::string preview = testsupport::ReadFileText(dir_ / "out" / "piecewise-preview.svg");
+    const std::string moved =
+        testsupport::ReadFileText(dir_ / "out" / "piecewise-selection-preview.svg");
     EXPECT_NE(preview.find("stroke-dasharray"), std::string::npos) << preview;
     EXPECT_NE(moved.find("stroke-dasharray"), std::string::npos) << moved;
     EXPECT_NE(preview, moved);
@@ -512,7 +511,7 @@ TEST_F(PluginRun, WithoutThePanelBridgeThePluginWorksAndSendsNothing)
     for (const char* refusal : {"refuse-plugplug\n", "refuse-plugplug PlugPlugDispatchEvent\n"}) {
         SCOPED_TRACE(refusal);
         Write("run.scn", refusal + body);
-        ASSERT_EQ(Run("run.scn"), 0) << Read(dir_ / "err.txt");
+        ASSERT_EQ(Run("run.scn"), 0) << testsupport::ReadFileText(dir_ / "err.txt");
         const hostsim::Json j = ReadJson("out.json");
         EXPECT_EQ(j["tools"].size(), 40u);
         EXPECT_TRUE(j["panelEvents"].empty());
@@ -525,11 +524,11 @@ TEST_F(PluginRun, WithoutThePanelBridgeThePluginWorksAndSendsNothing)
           "refuse-plugplug\nstartup\nnotify \"AI CSXS PlugPlug Setup Complete\"\n"
           "panel com.adobe.illustrator.SorvaneUI.CommandPanel closePanel\n");
     EXPECT_EQ(Run("run.scn"), 1);
-    EXPECT_NE(Read(dir_ / "err.txt")
+    EXPECT_NE(testsupport::ReadFileText(dir_ / "err.txt")
                   .find("run.scn:4: panel: nobody listens to the events of "
                         "com.adobe.illustrator.SorvaneUI.CommandPanel"),
               std::string::npos)
-        << Read(dir_ / "err.txt");
+        << testsupport::ReadFileText(dir_ / "err.txt");
 }
 
 // The plane commands' example: the triangle's preview before its run, the message of the list
@@ -539,7 +538,7 @@ TEST_F(PluginRun, PlaneCommandsExampleCutsAndAlerts)
 {
     fs::create_directories(dir_ / "out");
     ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/plane-commands.scn'"), 0)
-        << Read(dir_ / "err.txt");
+        << testsupport::ReadFileText(dir_ / "err.txt");
     hostsim::Json j = ReadJson("out/plane-commands.json");
     ASSERT_FALSE(j["alerts"].empty());
     EXPECT_EQ(j["alerts"].back(), "parameterValue1: Cannot use identirier: x\n");
@@ -563,7 +562,8 @@ TEST_F(PluginRun, PlaneCommandsExampleCutsAndAlerts)
         EXPECT_GE(s[0].get<double>(), 60 - 1e-9);
         EXPECT_LE(s[0].get<double>(), 260 + 1e-9);
     }
-    EXPECT_NE(Read(dir_ / "out" / "plane-commands-triangle-preview.svg").find("<path"),
+    EXPECT_NE(testsupport::ReadFileText(dir_ / "out" / "plane-commands-triangle-preview.svg")
+                  .find("<path"),
               std::string::npos);
 }
 
