@@ -152,9 +152,11 @@ TEST_F(LegacyTypesetTest, AProgramThatCannotRunFailsItsStep)
     EXPECT_EQ(Status(), kTypesetFailed);
     EXPECT_EQ(Programs(), std::vector<std::string>{"latex.exe"});
 
-    std::filesystem::copy_file(
-        std::filesystem::path(SORVANE_SOURCE_DIR) / "src/resources/legacy-latex/latex.exe",
-        Bin() / "latex.exe");
+    for (const char* name : {"latex.exe", "run-tex"}) {
+        std::filesystem::copy_file(
+            std::filesystem::path(SORVANE_SOURCE_DIR) / "src/resources/legacy-latex" / name,
+            Bin() / name);
+    }
     const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
     ::setenv("PATH", (t_.AppData() / "empty").c_str(), 1);
     Typeset("x");

@@ -78,6 +78,7 @@ TEST_F(TexTypesetTest, AFormulaReachesNoCommandAndNoFileOutsideTheWorkFolder)
                                std::filesystem::copy_options::overwrite_existing);
     const std::string touched = (outside / "touched").string();
     const std::string written = (outside / "written.tex").string();
+    const std::string replaced = (outside / "replaced").string();
     struct Case {
         std::string formula;
         TypesetStatus status;
@@ -88,6 +89,12 @@ TEST_F(TexTypesetTest, AFormulaReachesNoCommandAndNoFileOutsideTheWorkFolder)
         {"\\input{" + (outside / "secret.tex").string() + "}", kTypesetFailed},
         {"\\input{../../../secret.tex}", kTypesetFailed},
         {"\\immediate\\openout5=" + written + " \\immediate\\write5{x}\\immediate\\closeout5 x",
+         kTypesetFailed},
+        // What TeX writes stays in a folder of its own: a program of the installation, here the
+        // one the run starts next, cannot be replaced by a script.
+        {"\\immediate\\openout5=bin/win32/pdflatex.exe \\immediate\\write5{\\string#!/bin/sh}"
+         "\\immediate\\write5{touch " +
+             replaced + "}\\immediate\\closeout5 x",
          kTypesetFailed},
         // The picture stage refuses a DVI that asks for a picture file.
         {"x\\special{PSfile=\"" + (outside / "picture.png").string() +
@@ -101,6 +108,7 @@ TEST_F(TexTypesetTest, AFormulaReachesNoCommandAndNoFileOutsideTheWorkFolder)
     }
     EXPECT_FALSE(std::filesystem::exists(touched));
     EXPECT_FALSE(std::filesystem::exists(written));
+    EXPECT_FALSE(std::filesystem::exists(replaced));
 }
 
 }  // namespace

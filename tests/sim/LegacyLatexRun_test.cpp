@@ -41,7 +41,7 @@ TEST(LegacyLatexRun, TheInstallLineInstallsTheProgramsIntoTheScenariosUserFolder
         fs::remove_all(dir);
         GTEST_SKIP() << "TeX Live is not installed; ./scripts/deps installs it";
     }
-    for (const char* name : {"latex.exe", "dvipng.exe", "pdflatex.exe", "Sorvane.tex"}) {
+    for (const char* name : {"latex.exe", "dvipng.exe", "pdflatex.exe", "run-tex", "Sorvane.tex"}) {
         EXPECT_EQ(testsupport::ReadFileText(installed / name),
                   testsupport::ReadFileText(fs::path(SORVANE_SOURCE_DIR) /
                                             "src/resources/legacy-latex" / name))
