@@ -79,6 +79,14 @@ TEST_F(TexTypesetTest, AFormulaReachesNoCommandAndNoFileOutsideTheWorkFolder)
     const std::string touched = (outside / "touched").string();
     const std::string written = (outside / "written.tex").string();
     const std::string replaced = (outside / "replaced").string();
+    // A formula that stops with an error when the primitive reached by the road reads the bytes
+    // of secret.tex ("SECRET") beside the per-user folder: by name, TeX reads files relative to
+    // its output folder as well.
+    const auto dump = [](const std::string& road) {
+        return "\\edef\\x{" + road +
+               " offset 0 length 6 {../../../../secret.tex}}\\def\\y{534543524554}"
+               "\\ifx\\x\\y\\error\\fi x";
+    };
     struct Case {
         std::string formula;
         TypesetStatus status;
@@ -96,6 +104,11 @@ TEST_F(TexTypesetTest, AFormulaReachesNoCommandAndNoFileOutsideTheWorkFolder)
          "\\immediate\\write5{touch " +
              replaced + "}\\immediate\\closeout5 x",
          kTypesetFailed},
+        // No road leads to the primitive that dumps a file's bytes.
+        {dump("\\pdffiledump"), kTypesetPdfReady},
+        {dump("\\pdfprimitive\\pdffiledump"), kTypesetPdfReady},
+        {dump("\\csname tex_filedump:D\\endcsname"), kTypesetPdfReady},
+        {dump("\\csname tex_primitive:D\\endcsname\\pdffiledump"), kTypesetPdfReady},
         // The picture stage refuses a DVI that asks for a picture file.
         {"x\\special{PSfile=\"" + (outside / "picture.png").string() +
              "\" llx=0 lly=0 urx=40 ury=40 rwi=400}",
