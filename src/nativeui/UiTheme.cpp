@@ -121,6 +121,15 @@ void ColourBrushes(const UiTheme& theme, bool create)
     }
 }
 
+// A channel of 0..1 as a byte of 0..scale: rounded half up, clamped to 0..255 (not-a-number
+// gives 0).
+uint8_t ScaledChannelByte(double v, double scale)
+{
+    const double scaled = std::floor(v * scale + 0.5);
+    if (!(scaled > 0.0)) return 0;
+    return static_cast<uint8_t>(std::min(scaled, 255.0));
+}
+
 void ReplaceGdiBrush(GdiBrushHandle* brush, ColorRef color)
 {
     if (*brush != nullptr) platform::DeleteObject(*brush);
@@ -145,11 +154,7 @@ platform::ColorF HoverBackgroundColor(const UiTheme& theme)
 
 ColorRef ReadOnlyBackgroundRef(const UiTheme& theme)
 {
-    auto byte = [](double v) {
-        const double scaled = std::floor(v * kReadOnlyScale + 0.5);
-        if (!(scaled > 0.0)) return uint8_t{0};
-        return static_cast<uint8_t>(std::min(scaled, 255.0));
-    };
+    auto byte = [](double v) { return ScaledChannelByte(v, kReadOnlyScale); };
     const ThemeColor& c = theme.dialogEditText;
     return MakeColorRef({byte(c.red), byte(c.green), byte(c.blue)});
 }
@@ -198,12 +203,7 @@ std::intptr_t AnswerDialogColorMessage(const UiTheme& theme, uint32_t message,
     return reinterpret_cast<std::intptr_t>(brush);
 }
 
-uint8_t ThemeChannelByte(double v)
-{
-    const double scaled = std::floor(v * 255.0 + 0.5);
-    if (!(scaled > 0.0)) return 0;  // also not-a-number
-    return static_cast<uint8_t>(std::min(scaled, 255.0));
-}
+uint8_t ThemeChannelByte(double v) { return ScaledChannelByte(v, 255.0); }
 
 RgbBytes ThemeColorBytes(const ThemeColor& color)
 {
