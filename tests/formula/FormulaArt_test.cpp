@@ -567,6 +567,7 @@ TEST(FormulaArt, RemappedPointTextDecodesAndRemaps)
 {
     FormulaStage f;
     f.plugin.fontRemap["HyhwpEQ"] = FontCharRanges{"HyhwpEQ", {97}, {123}, {57573}};
+    f.plugin.fontRemap["Wide"] = FontCharRanges{"Wide", {65}, {0x10000}, {0xE000}};
     struct Case {
         const char* text;
         const char* font;
@@ -579,6 +580,8 @@ TEST(FormulaArt, RemappedPointTextDecodesAndRemaps)
         {"ab1", "LatinModernMathJax_Tauk-Italic", u"ab1"},
         // Characters of several bytes stay one character each, and are not remapped.
         {"\xED\x95\x9C\xC3\xA4z", "HyhwpEQ", u"\uD55C\u00E4\uE0FE"},
+        // Only characters below U+0080 are remapped, whatever the font's ranges cover.
+        {"A\xC3\xA4", "Wide", u"\uE000\u00E4"},
     };
     for (const Case& c : cases) {
         ArtHandle art = nullptr;
