@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <string_view>
@@ -494,10 +495,14 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
             style.stroke.overprint = formulaFill.overprint;
             style.stroke.width = shapes.strokeWidth * g;
             style.stroke.dash = DashStyle{};
-            if (shapes.dashed) {
+            // The host keeps dash lengths as floats: lengths beyond them draw solid.
+            const double dash = shapes.dash * g;
+            const double gap = shapes.gap * g;
+            constexpr double kLargestFloat = std::numeric_limits<float>::max();
+            if (shapes.dashed && dash <= kLargestFloat && gap <= kLargestFloat) {
                 style.stroke.dash.length = 2;
-                style.stroke.dash.array[0] = static_cast<float>(shapes.dash * g);
-                style.stroke.dash.array[1] = static_cast<float>(shapes.gap * g);
+                style.stroke.dash.array[0] = static_cast<float>(dash);
+                style.stroke.dash.array[1] = static_cast<float>(gap);
             }
         } else {
             style.fill = formulaFill;

@@ -20,13 +20,14 @@ void Sorvane::MakeRemappedPointText(const std::string& text, double x, double y,
     if (styleName != nullptr && sTextRange->SetNamedCharStyle != nullptr) {
         sTextRange->SetNamedCharStyle(range, UnicodeString{std::u16string(styleName)});
     }
-    // Fonts with private code points get their characters moved there.
+    // Fonts with private code points get their ASCII characters moved there; the others stay.
     UnicodeString units{platform::Utf8ToUtf16(text)};
     const auto remap = fontRemap.find(fontName);
     if (remap != fontRemap.end()) {
         const FontCharRanges& r = remap->second;
         const std::size_t ranges = std::min({r.from.size(), r.to.size(), r.base.size()});
         for (char16_t& ch : units.units) {
+            if (ch >= 0x80) continue;
             for (std::size_t i = 0; i < ranges; ++i) {
                 if (r.from[i] <= ch && ch < r.to[i]) {
                     ch = static_cast<char16_t>(r.base[i] + ch - r.from[i]);

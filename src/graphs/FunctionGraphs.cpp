@@ -606,6 +606,13 @@ void Sorvane::RunParameterCurve3D(int32_t category, int32_t index, int32_t commi
     if (annotator == nullptr || !HasCommandInput(category, index) || !IsParsed(paramExpr[0]) ||
         !IsParsed(paramExpr[1]) || !IsParsed(paramExpr[2]))
         return;
+    // The frame first, as every space command finds it: also a run that draws nothing lets the
+    // remembered frame take it.
+    Frame3D f;
+    ArtHandle marker = nullptr;
+    uint8_t found = 0;
+    FindFrame3D(&marker, &f.originX, &f.originY, &f.xAxisDx, &f.yAxisDx, &f.zAxisDx, &f.xAxisDy,
+                &f.yAxisDy, &f.zAxisDy, &found, 0);
     const GraphRun run(*this, category, index);
     int32_t precision = 0;
     double m = 0.0, n = 0.0;
@@ -623,11 +630,6 @@ void Sorvane::RunParameterCurve3D(int32_t category, int32_t index, int32_t commi
     int32_t last = precision;
     if (!SampleCoordinates(run, {&cx, &cy, &cz}, 5, t, last, probe)) return;
 
-    Frame3D f;
-    ArtHandle marker = nullptr;
-    uint8_t found = 0;
-    FindFrame3D(&marker, &f.originX, &f.originY, &f.xAxisDx, &f.yAxisDx, &f.zAxisDx, &f.xAxisDy,
-                &f.yAxisDy, &f.zAxisDy, &found, 0);
     if (!IsFiniteFrame(f)) return;
     // The segments are fitted in the plane of the frame scaled to about unit size (the fit's
     // tolerances are absolute), then scaled back. Three equal axis vectors give no size: the

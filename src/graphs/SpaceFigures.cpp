@@ -14,17 +14,12 @@
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "geometry/Tolerance.h"
+#include "graphs/FunctionGraphs.h"
 #include "graphs/SpaceFrame.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
 
 namespace {
-
-StyleWord CommandLineStyle(int32_t commit, int32_t lineSlot)
-{
-    return (static_cast<StyleWord>(commit & 15) << 20) | 0x103ffc0u |
-           static_cast<StyleWord>(lineSlot & 63);
-}
 
 // The frame of a space command, and the art FindFrame3D handed back (null when none).
 struct FoundFrame {
@@ -182,7 +177,7 @@ void Sorvane::RunDotByCoordinate3D(int32_t category, int32_t index, int32_t comm
             yz.Add(p.y, p.z, p.x);
             zx.Add(p.z, p.x, p.y);
         }
-        const StyleWord word = CommandLineStyle(commit, styleSlot[category][index][0]);
+        const StyleWord word = GraphStyle(commit, styleSlot[category][index][0]);
         const bool box = checkValue[category][index][0] != 0;
         auto addGuide = [&](GuidePlacement place, double a, double b, double from, double to) {
             const ArtworkPoint p0 = ProjectToArtwork(projection, place(a, b, from));

@@ -475,6 +475,37 @@ TEST(FormulaArt, ShapesBecomePathsInTheFormulaFill)
     EXPECT_NEAR(line->segments[1].p.x, placed(100, 0).x, 1e-9);
 }
 
+// MathJax's dashed table rule keeps its dash in points; a dash too long for the host's float
+// dash lengths draws the line solid rather than with an infinite dash.
+TEST(FormulaArt, DashedRulesKeepFiniteDashes)
+{
+    struct Row {
+        const char* name;
+        const char* scale;
+        double fontSize;
+        int16_t dashes;
+        double dash;  // in units of G
+    };
+    const Row rows[] = {
+        {"as typeset", "1", 36.665, 2, 140},
+        {"scaled past a float", "1e150", 36.665, 0, 0},
+        {"a font size past a float", "1", 1e306, 0, 0},
+    };
+    for (const Row& row : rows) {
+        FormulaStage f;
+        f.plugin.styleSettings.fontSize = row.fontSize;
+        const Art* formula = f.Import(std::string("<svg><g transform=\"scale(") + row.scale +
+                                      ")\"><line class=\"mjx-dashed\" x1=\"0\" y1=\"0\" "
+                                      "x2=\"1e-150\" y2=\"0\"/></g></svg>");
+        ASSERT_NE(formula, nullptr) << row.name;
+        ASSERT_EQ(formula->children.size(), 1u) << row.name;
+        const DashStyle& dash = f.Child(*formula, 0)->style.stroke.dash;
+        EXPECT_EQ(dash.length, row.dashes) << row.name;
+        for (const float length : dash.array) EXPECT_TRUE(std::isfinite(length)) << row.name;
+        EXPECT_FLOAT_EQ(dash.array[0], static_cast<float>(row.dash * f.G())) << row.name;
+    }
+}
+
 // Clip groups go above the unclipped art in the order of their lists; each holds its members,
 // then its clip rectangle; a nested svg's group is not clipped by the outer one.
 TEST(FormulaArt, ClipGroupsLieAboveTheUnclippedArt)
@@ -536,6 +567,7 @@ TEST(FormulaArt, RemappedPointTextDecodesAndRemaps)
 {
     FormulaStage f;
     f.plugin.fontRemap["HyhwpEQ"] = FontCharRanges{"HyhwpEQ", {97}, {123}, {57573}};
+    f.plugin.fontRemap["Wide"] = FontCharRanges{"Wide", {65}, {0x10000}, {0xE000}};
     struct Case {
         const char* text;
         const char* font;
@@ -548,6 +580,8 @@ TEST(FormulaArt, RemappedPointTextDecodesAndRemaps)
         {"ab1", "LatinModernMathJax_Tauk-Italic", u"ab1"},
         // Characters of several bytes stay one character each, and are not remapped.
         {"\xED\x95\x9C\xC3\xA4z", "HyhwpEQ", u"\uD55C\u00E4\uE0FE"},
+        // Only characters below U+0080 are remapped, whatever the font's ranges cover.
+        {"A\xC3\xA4", "Wide", u"\uE000\u00E4"},
     };
     for (const Case& c : cases) {
         ArtHandle art = nullptr;

@@ -222,12 +222,16 @@ TEST_F(SpaceCurveTest, RefusesInputsItCannotDrawWithOneMessage)
          {"t", "\\abs{" + tower + "-1}", "t", "0", "1", "10"},
          "y(t)를 입력: "},
     };
+    // The frame is found first, so a refused run still fixes the remembered frame.
+    p.memorizeLastCommandAxis = 1;
     for (const Case& c : cases) {
+        p.lastFrame3DValid = 0;
         Run(c.fields, 1);
         ASSERT_EQ(p.commandInputErrors.size(), 1u) << c.name;
         EXPECT_EQ(p.commandInputErrors[0].rfind(c.label, 0), 0u)
             << c.name << ": " << p.commandInputErrors[0];
         EXPECT_EQ(list.PathCount(), 0) << c.name;
+        EXPECT_EQ(p.lastFrame3DValid, 1) << c.name;
     }
 }
 

@@ -37,6 +37,16 @@ protected:
     // Runs sorvane-sim with the real plug-in in the test's folder; the exit status.
     int Run(const std::string& args) { return testsupport::RunSimWithPlugin(dir_, args); }
 
+    // Runs an example of the repository in the test's folder, its outputs going to out/; whether
+    // it ran through (a failure shows its messages).
+    bool RunExample(const std::string& name)
+    {
+        fs::create_directories(dir_ / "out");
+        const int status = Run("'" SORVANE_SOURCE_DIR "/examples/" + name + "'");
+        EXPECT_EQ(status, 0) << testsupport::ReadFileText(dir_ / "err.txt");
+        return status == 0;
+    }
+
     void Write(const std::string& name, const std::string& text)
     {
         std::ofstream(dir_ / name, std::ios::binary) << text;
@@ -529,6 +539,67 @@ TEST_F(PluginRun, WithoutThePanelBridgeThePluginWorksAndSendsNothing)
                         "com.adobe.illustrator.SorvaneUI.CommandPanel"),
               std::string::npos)
         << testsupport::ReadFileText(dir_ / "err.txt");
+}
+
+// Every art in the tree of one art's JSON, itself first.
+void CollectArts(const hostsim::Json& art, std::vector<const hostsim::Json*>& out)
+{
+    out.push_back(&art);
+    if (art.contains("children"))
+        for (const hostsim::Json& child : art["children"]) CollectArts(child, out);
+}
+
+std::size_t CountOfType(const std::vector<const hostsim::Json*>& arts, const char* type)
+{
+    return static_cast<std::size_t>(std::count_if(
+        arts.begin(), arts.end(), [&](const hostsim::Json* a) { return (*a)["type"] == type; }));
+}
+
+// The formula example: the menu's LaTeX command, then the command panel's typeset SVG, once as
+// live text and once (after the check box) with outlined letters, each formula with the top-left
+// corner of its viewBox on the view centre of its time.
+TEST_F(PluginRun, FormulaExampleImportsLiveAndOutlinedText)
+{
+    fs::create_directories(dir_ / "tests/data/formula");
+    fs::copy_file(testsupport::DataPath("formula/quadratic_formula.svg"),
+                  dir_ / "tests/data/formula/quadratic_formula.svg");
+    ASSERT_TRUE(RunExample("formula.scn"));
+    hostsim::Json j = ReadJson("out/formula.json");
+    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
+    ASSERT_EQ(arts.size(), 2u);
+    const double viewY[2] = {140, 260};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(arts[i]["type"], "group");
+        std::vector<const hostsim::Json*> tree;
+        CollectArts(arts[i], tree);
+        EXPECT_EQ(CountOfType(tree, "text"), i == 0 ? 13u : 0u);
+        EXPECT_GT(CountOfType(tree, "path"), i == 0 ? 2u : 13u);
+        const hostsim::Json& box = arts[i]["bounds"];
+        EXPECT_NEAR(box[0].get<double>(), 300, 1e-6);
+        EXPECT_NEAR(box[1].get<double>(), viewY[i], 1e-6);
+    }
+}
+
+// The space commands from the command panel: the axes leave a selected frame marker, which the
+// dots and the helix then use.
+TEST_F(PluginRun, FigureCommandsExampleDrawsTheSpaceFiguresOnOneFrame)
+{
+    ASSERT_TRUE(RunExample("figure-commands.scn"));
+    hostsim::Json j = ReadJson("out/figure-commands.json");
+    EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
+    std::vector<const hostsim::Json*> tree;
+    for (const hostsim::Json& art : j["documents"][0]["layers"][0]["art"]) CollectArts(art, tree);
+    std::size_t markers = 0, dots = 0, curves = 0;
+    for (const hostsim::Json* art : tree) {
+        if ((*art)["type"] == "group" && (*art)["children"].size() == 3u) ++markers;
+        if ((*art)["type"] != "path") continue;
+        if ((*art)["centerPointVisible"] == true) ++dots;
+        if ((*art)["segments"].size() == 11u) ++curves;
+    }
+    EXPECT_EQ(markers, 1u);
+    EXPECT_EQ(dots, 2u);
+    EXPECT_EQ(curves, 1u) << "the helix at precision 10";
 }
 
 // The plane commands' example: the triangle's preview before its run, the message of the list
