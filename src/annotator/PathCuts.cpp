@@ -181,6 +181,10 @@ void Sorvane::ApplyPathCuts()
             sArt->GetArtCenterPointVisible(art, &centreVisible);
         }
 
+        // The path goes only when every piece was made; else the pieces made go and the path
+        // stays as it was (the host refuses new art in a locked layer).
+        std::vector<ArtHandle> made;
+        bool complete = true;
         for (const PathPiece& piece : pieces) {
             std::vector<double> anchors;
             std::vector<double> in;
@@ -190,20 +194,29 @@ void Sorvane::ApplyPathCuts()
                 in.insert(in.end(), {s.in.x, s.in.y});
                 out.insert(out.end(), {s.out.x, s.out.y});
             }
-            ArtHandle made = nullptr;
-            CreatePathArt(&made, anchors.data(), in.data(), out.data(), 0,
-                          static_cast<int32_t>(piece.size()), 0.0, 0.0);
-            if (made == nullptr) continue;
+            ArtHandle pieceArt = nullptr;
+            const HostErr error = CreatePathArt(&pieceArt, anchors.data(), in.data(), out.data(), 0,
+                                                static_cast<int32_t>(piece.size()), 0.0, 0.0);
+            if (pieceArt != nullptr) made.push_back(pieceArt);
+            if (error != kNoErr || pieceArt == nullptr) {
+                complete = false;
+                break;
+            }
             if (haveStyle && sPathStyle->SetPathStyle != nullptr) {
-                sPathStyle->SetPathStyle(made, &style);
+                sPathStyle->SetPathStyle(pieceArt, &style);
             }
             if (sArt->SetArtUserAttr != nullptr) {
-                sArt->SetArtUserAttr(made, kArtSelected, attributes & kArtSelected);
+                sArt->SetArtUserAttr(pieceArt, kArtSelected, attributes & kArtSelected);
             }
             if (sArt->SetArtCenterPointVisible != nullptr) {
-                sArt->SetArtCenterPointVisible(made, centreVisible);
+                sArt->SetArtCenterPointVisible(pieceArt, centreVisible);
             }
         }
-        if (sArt->DisposeArt != nullptr) sArt->DisposeArt(art);
+        if (sArt->DisposeArt == nullptr) continue;
+        if (!complete) {
+            for (ArtHandle pieceArt : made) sArt->DisposeArt(pieceArt);
+            continue;
+        }
+        sArt->DisposeArt(art);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "annotator/AnnotatorStage.h"
@@ -201,6 +202,39 @@ TEST(PathCuts, PiecesReplaceThePathInTheDocument)
         EXPECT_TRUE(piece->style.fillPaint);
     }
     EXPECT_EQ(f.ArtCount(), 3u);  // two pieces and the open path
+}
+
+// Pieces the host will not make (the current layer is locked): the path stays as it was and no
+// piece is left behind.
+TEST(PathCuts, PathStaysWhenItsPiecesCannotBeMade)
+{
+    AnnotatorStage f;
+    const ArtHandle open = f.Line({{300, 0}, {400, 0}, {500, 0}});
+    const std::size_t arts = f.ArtCount();
+    f.host.AddLayer("locked", false);
+    f.plugin.pathCuts[open] = {0, 0.5, 2};
+    f.plugin.ApplyPathCuts();
+    EXPECT_TRUE(sArt->ValidArt(open, true));
+    EXPECT_EQ(f.ArtCount(), arts);
+}
+
+// A piece longer than the host's paths (more than 32767 anchors) after one that was made: the
+// piece made goes again and the path stays.
+TEST(PathCuts, PathStaysWhenOnePieceCannotBeMade)
+{
+    AnnotatorStage f;
+    std::vector<ArtworkPoint> ring;
+    for (int k = 0; k < 32767; ++k) {
+        const double angle = 2 * std::numbers::pi * k / 32767;
+        ring.push_back({1000 * std::cos(angle), 1000 * std::sin(angle)});
+    }
+    const ArtHandle closed = f.Line(ring, true);
+    const std::size_t arts = f.ArtCount();
+    // 0.5 to 1.5 is a piece of three points; 1.5 on around to 0.5 one of 32768.
+    f.plugin.pathCuts[closed] = {0.5, 1.5};
+    f.plugin.ApplyPathCuts();
+    EXPECT_TRUE(sArt->ValidArt(closed, true));
+    EXPECT_EQ(f.ArtCount(), arts);
 }
 
 }  // namespace

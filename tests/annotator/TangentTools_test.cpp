@@ -181,6 +181,31 @@ TEST(TangentTools, OuterPointTangentPoints)
     }
 }
 
+// Two tangent points 5e-6 apart in both coordinates: the parabola's second piece moved by that
+// along its own tangent at the joint, after a short straight segment. From (0, -25) they are one
+// tangent; parallel to (1, 1) they are two.
+TEST(TangentTools, CloseTangentPointsMergeFromAPointOnly)
+{
+    const double d = 5e-6;
+    const Curve p = Parabola({-100, 50, 100});
+    Curve moved;
+    moved.anchors = {p.anchors[0],     p.anchors[1],     p.anchors[2],     p.anchors[3],
+                     p.anchors[2] + d, p.anchors[3] + d, p.anchors[4] + d, p.anchors[5] + d};
+    moved.in = {p.in[0],          p.in[1],          p.in[2],     p.in[3],
+                p.anchors[2] + d, p.anchors[3] + d, p.in[4] + d, p.in[5] + d};
+    moved.out = {p.out[0],     p.out[1],     p.anchors[2], p.anchors[3],
+                 p.out[2] + d, p.out[3] + d, p.out[4] + d, p.out[5] + d};
+
+    const TangentPoints fromPoint = OuterPointTangentPoints(moved.Outline(), {0, -25});
+    ASSERT_EQ(fromPoint.points.size(), 2u);  // (-50, 25) and the joint once
+    ExpectPoint(fromPoint.points[1], 50, 25);
+
+    const TangentPoints parallel = ParallelTangentPoints(moved.Outline(), 1, 1);
+    ASSERT_EQ(parallel.points.size(), 2u);
+    ExpectPoint(parallel.points[0], 50, 25);
+    ExpectPoint(parallel.points[1], 50 + d, 25 + d);
+}
+
 // The stage: the parabola moved by (300, 400) and a direction segment of slope 1 from (50, 100)
 // to (150, 200); lengths 100.
 struct TangentStage : ConstructionStage {

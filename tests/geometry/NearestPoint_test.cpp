@@ -270,6 +270,16 @@ TEST(ParamOfPointTest, PointsOnAndOffSegments)
     EXPECT_NEAR(t, 0.2020372188, 1e-9);
 }
 
+// Newton steps toward the nearest point: at the stationary point of the squared distance;
+// where a step cannot be taken (a segment without derivative), the parameter it started from.
+TEST(NewtonNearestParamTest, StationaryPointOrTheLastParameter)
+{
+    const CubicSegment horizontal(0, 0, 100, 0, 200, 0, 300, 0);
+    EXPECT_NEAR(horizontal.NewtonNearestParam(150, 40, 0.4, 5), 0.5, 1e-12);
+    const CubicSegment point(5, 5, 5, 5, 5, 5, 5, 5);
+    EXPECT_EQ(point.NewtonNearestParam(0, 0, 0.3, 5), 0.3);
+}
+
 // Points taken on random shallow arcs at random parameters are found at those parameters.
 TEST(ParamOfPointTest, PointsOnRandomShallowArcs)
 {
