@@ -291,7 +291,8 @@ TEST_F(PluginRun, TransformsExampleTransformsAndCopiesTheTriangle)
 
 // The mark tools' example: each tool's mark is committed, a mark of several paths as one group
 // (a brace of two halves, two tick groups, two chevron groups), then the dot's two guide lines,
-// the dot and the angle's sector; the previews show the midpoint and the crossing by name.
+// the dot and the angle's sector; the previews show the midpoint and the crossing by name. The
+// mark commands then mark a second triangle from the command panel.
 TEST_F(PluginRun, MarksExampleCommitsEachToolsMark)
 {
     fs::create_directories(dir_ / "out");
