@@ -183,8 +183,11 @@ TEST_F(TransformToolTest, DegeneratePicksHandNothingToTheClick)
     Picks(kToolIdResizeUniform, {{5, 5}, {5, 5}, {20, 9}});
     EXPECT_EQ(a().previewFlags.transformReady, 0) << "unit point on the centre";
     EXPECT_EQ(a().previewFlags.stepPreview, 1);
+    // The three markers only: no line O -> U to project onto, so no guide and no measure.
+    EXPECT_EQ(list().PathCount(), 3);
     Picks(kToolIdResizeNonUniform, {{5, 5}, {5, 5}, {20, 9}});
     EXPECT_EQ(a().previewFlags.transformReady, 0);
+    EXPECT_EQ(list().PathCount(), 3);
 
     stage.UseTool(kToolIdLineReflection);
     a().segmentHits = {SegmentCandidate(4, 4, 4, 4)};

@@ -227,15 +227,16 @@ TEST_F(PluginRun, ConicsExampleCommitsEveryConic)
 
 // The transforms example: a quarter-turned copy, the triangle itself turned half a turn, its
 // reflected copy, the alignment that moves it level with (450, 300), and the origin and unit
-// that the readout then measures in.
+// that the readout then measures in; then the Transform command's ring of copies about its
+// reference dot and the fractal's copies, both run from the command panel.
 TEST_F(PluginRun, TransformsExampleTransformsAndCopiesTheTriangle)
 {
     fs::create_directories(dir_ / "out");
     ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/transforms.scn'"), 0)
         << testsupport::ReadFileText(dir_ / "err.txt");
-    hostsim::Json j = ReadJson("out/transforms.json");
-    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
-    ASSERT_EQ(arts.size(), 4u);
+    hostsim::Json tools = ReadJson("out/transforms-tools.json");
+    const hostsim::Json& toolArts = tools["documents"][0]["layers"][0]["art"];
+    ASSERT_EQ(toolArts.size(), 4u);
     struct Expected {
         double points[3][2];
         bool selected;
@@ -247,8 +248,8 @@ TEST_F(PluginRun, TransformsExampleTransformsAndCopiesTheTriangle)
         {{{540, 100}, {600, 100}, {570, 50}}, false},  // the reflected copy
     };
     for (std::size_t k = 0; k < 4; ++k) {
-        EXPECT_EQ(arts[k]["selected"], expected[k].selected) << k;
-        const hostsim::Json& segments = arts[k]["segments"];
+        EXPECT_EQ(toolArts[k]["selected"], expected[k].selected) << k;
+        const hostsim::Json& segments = toolArts[k]["segments"];
         for (std::size_t i = 0; i < segments.size() && i < 3; ++i) {
             EXPECT_NEAR(segments[i][0].get<double>(), expected[k].points[i][0], 1e-9) << k;
             EXPECT_NEAR(segments[i][1].get<double>(), expected[k].points[i][1], 1e-9) << k;
@@ -257,11 +258,51 @@ TEST_F(PluginRun, TransformsExampleTransformsAndCopiesTheTriangle)
     const std::string readout = testsupport::ReadFileText(dir_ / "out" / "transforms-readout.svg");
     for (const char* line : {">상대 좌표: x=6.0000, y=4.0000<", ">넓이: 0.266667<"})
         EXPECT_NE(readout.find(line), std::string::npos) << line;
+
+    hostsim::Json j = ReadJson("out/transforms.json");
+    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
+    ASSERT_EQ(arts.size(), 141u);
+    // The reference dot placed at the view's centre (150, 300) stays there; the small triangle
+    // after it is followed by its eleven copies, copy k turned 30k degrees about the dot.
+    const auto point = [&](std::size_t art, std::size_t i) {
+        const hostsim::Json& s = arts[art]["segments"][i];
+        return std::pair{s[0].get<double>(), s[1].get<double>()};
+    };
+    const auto [dotRight, dotY] = point(4, 0);
+    const auto [dotLeft, dotY2] = point(4, 2);
+    EXPECT_NEAR((dotRight + dotLeft) / 2, 150, 1e-9);
+    EXPECT_NEAR((dotY + dotY2) / 2, 300, 1e-9);
+    for (std::size_t k = 1; k <= 11; ++k) {
+        const double turn = 30.0 * static_cast<double>(k) * std::acos(-1.0) / 180;
+        const auto [x, y] = point(5 + k, 0);
+        EXPECT_NEAR(x, 150 + 20 * std::cos(turn), 1e-6) << k;
+        EXPECT_NEAR(y, 300 + 20 * std::sin(turn), 1e-6) << k;
+    }
+    // The fractal: the triangle and its three placing segments stay, the base is deleted, and
+    // 3 + 9 + 27 + 81 copies follow, the last one a sixteenth of the triangle at its top.
+    for (std::size_t k = 0; k < arts.size(); ++k) {
+        const hostsim::Json& stroke = arts[k]["stroke"];
+        if (stroke.is_object()) {
+            EXPECT_NE(stroke["color"]["m"], 1) << "the base is gone: " << k;
+        }
+    }
+    for (std::size_t k = 18; k <= 20; ++k) EXPECT_EQ(arts[k]["stroke"]["color"]["y"], 1) << k;
+    EXPECT_NEAR(point(140, 0).first, 473.75, 1e-9);
+    EXPECT_NEAR(point(140, 1).first, 486.25, 1e-9);
+    EXPECT_NEAR(point(140, 2).second, 333.2, 1e-9);
+    const std::string preview =
+        testsupport::ReadFileText(dir_ / "out" / "transforms-fractal-panel-preview.svg");
+    std::size_t previewPaths = 0;
+    for (std::size_t at = preview.find("<path"); at != std::string::npos;
+         at = preview.find("<path", at + 1))
+        ++previewPaths;
+    EXPECT_GE(previewPaths, 120u) << "the preview shows every copy";
 }
 
 // The mark tools' example: each tool's mark is committed, a mark of several paths as one group
 // (a brace of two halves, two tick groups, two chevron groups), then the dot's two guide lines,
-// the dot and the angle's sector; the previews show the midpoint and the crossing by name.
+// the dot and the angle's sector; the previews show the midpoint and the crossing by name. The
+// mark commands then mark a second triangle from the command panel.
 TEST_F(PluginRun, MarksExampleCommitsEachToolsMark)
 {
     fs::create_directories(dir_ / "out");
@@ -269,7 +310,7 @@ TEST_F(PluginRun, MarksExampleCommitsEachToolsMark)
         << testsupport::ReadFileText(dir_ / "err.txt");
     hostsim::Json j = ReadJson("out/marks.json");
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
-    ASSERT_EQ(arts.size(), 13u);
+    ASSERT_EQ(arts.size(), 29u);
     const std::size_t groupPoints[5] = {2, 2, 2, 3, 3};
     for (std::size_t k = 0; k < 5; ++k) {
         const hostsim::Json& group = arts[4 + k];
@@ -282,6 +323,32 @@ TEST_F(PluginRun, MarksExampleCommitsEachToolsMark)
     EXPECT_EQ(arts[11]["closed"], true);  // the dot
     EXPECT_EQ(arts[12]["closed"], true);  // the sector through the crossing
     EXPECT_EQ(arts[12]["segments"].size(), 4u);
+    // Then the four mark commands from the command panel on the second triangle (art 13), in
+    // run order: a brace of two halves on each side of every side, an arc in every corner, two
+    // ticks and two chevrons on every side, each group of marks one group.
+    EXPECT_EQ(arts[13]["closed"], true);
+    const struct {
+        std::size_t first;
+        std::size_t count;
+        const char* type;
+        std::size_t children;
+        std::size_t points;
+    } commandMarks[] = {{14, 6, "group", 2, 2},
+                        {20, 3, "path", 0, 2},
+                        {23, 3, "group", 2, 2},
+                        {26, 3, "group", 2, 3}};
+    for (const auto& run : commandMarks) {
+        for (std::size_t k = run.first; k < run.first + run.count; ++k) {
+            EXPECT_EQ(arts[k]["type"], run.type) << k;
+            if (run.children == 0) {
+                EXPECT_EQ(arts[k]["segments"].size(), run.points) << k;
+                continue;
+            }
+            ASSERT_EQ(arts[k]["children"].size(), run.children) << k;
+            for (const hostsim::Json& child : arts[k]["children"])
+                EXPECT_EQ(child["segments"].size(), run.points) << k;
+        }
+    }
     EXPECT_NE(testsupport::ReadFileText(dir_ / "out" / "marks-same-preview.svg").find(">중점<"),
               std::string::npos);
     EXPECT_NE(testsupport::ReadFileText(dir_ / "out" / "marks-dot-preview.svg").find(">교점<"),
