@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
+#include <string>
 
 #include "annotator/Annotator.h"
 #include "annotator/TransformMatrices.h"
@@ -30,6 +32,11 @@ constexpr int32_t kReflectCheck = 0;
 constexpr int32_t kKeepTextCheck = 1;
 constexpr int32_t kCopyCheck = 2;
 constexpr int32_t kWholeSelectionOption = 1;  // "전체 변형": about the whole selection's centre
+// Each repeat transforms or copies every selected item once; a run past this many would hold the
+// host for minutes and flood the document, so it is refused, as the fractal's copies are.
+constexpr int64_t kMaxTransformSteps = 10000;
+constexpr const char* kTooManyCopies = "parameterValue7: 복사본이 10000개를 넘습니다.\n";
+constexpr const char* kTooManyTransforms = "parameterValue7: 변환이 10000번을 넘습니다.\n";
 
 // Transform bounds without the stroke.
 constexpr int32_t kVisibleBounds = 2;
@@ -163,7 +170,8 @@ void Sorvane::RunTransform(int32_t, int32_t, int32_t commit)
     if (commit == 0) return;
     const int32_t c = kTransformCategory;
     const int32_t i = kTransformIndex;
-    const int32_t repeats = LeadingWholeNumber(paramText[c][i][kRepeatField]);
+    const std::string& repeatText = paramText[c][i][kRepeatField];
+    const int32_t repeats = LeadingWholeNumber(repeatText);
     const double degree = gExprValueSlots.pi / 180.0;
     const double sx = FieldValue(paramExpr, 0, 100.0) / 100.0;
     const double sy = FieldValue(paramExpr, 1, 100.0) / 100.0;
@@ -258,6 +266,12 @@ void Sorvane::RunTransform(int32_t, int32_t, int32_t commit)
     std::vector<ArtHandle> items = tree[root];
     std::vector<bool> holdsText(items.size());
     for (std::size_t k = 0; k < items.size(); ++k) holdsText[k] = HoldsTextFrame(tree, items[k]);
+    if (repeats > 0 &&
+        static_cast<int64_t>(repeats) * static_cast<int64_t>(items.size()) > kMaxTransformSteps) {
+        commandInputErrors.push_back(repeatText + "(" +
+                                     (copies ? kTooManyCopies : kTooManyTransforms) + ")");
+        return;
+    }
 
     for (int32_t repeat = 0; repeat < repeats; ++repeat) {
         for (std::size_t k = 0; k < items.size(); ++k) {

@@ -138,6 +138,38 @@ TEST_F(TransformCommandTest, RepeatCountIsTheLeadingWholeNumber)
     }
 }
 
+TEST_F(TransformCommandTest, RepeatsPastTenThousandStepsAreRefusedWithAMessage)
+{
+    struct Case {
+        std::string text;
+        int32_t copies;
+        std::string message;
+    };
+    // Two selected paths: 5,001 repeats make 10,002 steps.
+    const Case cases[] = {
+        {"99999999999999", 1, "parameterValue7: 복사본이 10000개를 넘습니다.\n"},
+        {"5001", 1, "parameterValue7: 복사본이 10000개를 넘습니다.\n"},
+        {"5001", 0, "parameterValue7: 변환이 10000번을 넘습니다.\n"},
+    };
+    for (const Case& c : cases) {
+        ClearDocument();
+        plugin().commandInputErrors.clear();
+        Fields({"200", "100", "0", "0", "0", "0", c.text});
+        plugin().checkValue[kCategory][kTransform][2] = c.copies;
+        ReferenceDot(0, 0);
+        const ArtHandle a = Line({{10, 0}, {10, 5}});
+        const ArtHandle b = Line({{20, 0}, {20, 5}});
+        const std::size_t before = stage.TopArts().size();
+        Run();
+        EXPECT_EQ(stage.TopArts().size(), before) << c.text;
+        EXPECT_EQ(Anchor(a, 0).x, 10) << c.text;
+        EXPECT_EQ(Anchor(b, 0).x, 20) << c.text;
+        EXPECT_EQ(plugin().commandInputErrors,
+                  std::vector<std::string>{c.text + "(" + c.message + ")"})
+            << c.text;
+    }
+}
+
 TEST_F(TransformCommandTest, CopiesAreMadeEachFromTheLast)
 {
     Fields({"200", "100", "0", "0", "0", "0", "2"});
