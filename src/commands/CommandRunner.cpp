@@ -9,7 +9,7 @@
 #include "annotator/Annotator.h"
 #include "commands/CommandDispatch.h"
 #include "expression/Expression.h"
-#include "panels/SorvanePanelController.h"
+#include "panels/PanelEvents.h"
 #include "shell/FieldTables.h"
 #include "shell/HostAlert.h"
 #include "shell/HostSuites.h"
@@ -42,11 +42,6 @@ bool CompileStaleTrees(Sorvane& p, int32_t category, int32_t index)
     return allValid;
 }
 
-void SendToCommandPanel(const Sorvane& p, const std::string& message)
-{
-    if (p.commandPanel != nullptr) p.commandPanel->SendPanelMessage(message);
-}
-
 }  // namespace
 
 bool Sorvane::RunCommand(int32_t category, int32_t command)
@@ -64,7 +59,7 @@ bool Sorvane::RunCommand(int32_t category, int32_t command)
     if (commandInputErrors.empty()) ExecuteCommand(category, command, 1, 1, 1);
     if (!commandInputErrors.empty()) {
         std::sort(commandInputErrors.begin(), commandInputErrors.end());
-        SendToCommandPanel(*this, BuildCheckInputErrorMessage(errorIds));
+        SendToPanel(commandPanel, BuildCheckInputErrorMessage(errorIds));
         std::string joined;
         for (const std::string& text : commandInputErrors) joined += text;
         ShowHostAlert(joined);
@@ -76,7 +71,7 @@ bool Sorvane::RunCommand(int32_t category, int32_t command)
         annotator->figureList.Clear();
     }
     if (!commandUpdateData.empty()) {
-        SendToCommandPanel(*this, BuildUpdateValueMessage(commandUpdateData));
+        SendToPanel(commandPanel, BuildUpdateValueMessage(commandUpdateData));
     }
     return result;
 }

@@ -3,6 +3,7 @@
 // refreshes the preview, opens the drawing-setting panel or runs a path picker; an options event
 // that stores the panel's five options.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr std::string_view kClosePanel = "closePanel";
 constexpr std::string_view kFolderDialogTitle = "저장 폴더 선택";
 constexpr std::string_view kFileDialogTitle = "저장 경로 선택";
 // The prefix of a path picker's key; the folder field's 1-based number follows it.
@@ -35,27 +35,11 @@ constexpr int32_t kFormulaCommand = 2;
 constexpr int32_t kPickFolder = 0;
 constexpr int32_t kPickFile = 1;
 
-void SendTo(SorvanePanelController* panel, const std::string& message)
-{
-    if (panel != nullptr) panel->SendPanelMessage(message);
-}
-
-void ShowPanel(SorvanePanelController* panel, bool visible)
-{
-    if (panel != nullptr) panel->SetVisible(visible);
-}
-
 // The integer text under the key; 0 when the key is absent.
 int32_t IntegerOf(const KeyValueMap& map, const std::string& key)
 {
     const auto found = map.find(key);
     return found != map.end() ? ReadSettingInteger(found->second) : 0;
-}
-
-// The 0-based entry a key names by its last character (1-based there); -1 for an empty key.
-int32_t EntryOfKey(const std::string& key)
-{
-    return key.empty() ? -1 : static_cast<unsigned char>(key.back()) - '1';
 }
 
 // One command event, from its key/value map.
@@ -101,7 +85,7 @@ private:
                                       p_.checkValue[kFormulaCategory][kFormulaCommand][0] != 0);
             return;
         }
-        fieldNumber_ = EntryOfKey(key);
+        fieldNumber_ = KeyFieldNumber(key);
         if (StartsWith(key, "parameterValue")) {
             if (fieldNumber_ >= 0 && fieldNumber_ < kCommandTextFields)
                 p_.paramText[category_][index_][fieldNumber_] = value;
@@ -123,11 +107,11 @@ private:
         served_ = true;
         if (ReadSettingInteger(value) != 1) return;
         const CatalogCommand* command = FindCatalogCommand(category_, index_);
-        ShowPanel(p_.drawingSettingPanel, true);
-        SendTo(p_.drawingSettingPanel,
-               p_.BuildDrawingSettingMessage("commandDrawingSetting", category_, index_,
-                                             p_.styleSlot[category_][index_],
-                                             static_cast<int32_t>(command->styleSlots.size())));
+        SetPanelShown(p_.drawingSettingPanel, true);
+        SendToPanel(p_.drawingSettingPanel,
+                    p_.BuildDrawingSettingMessage(
+                        "commandDrawingSetting", category_, index_, p_.styleSlot[category_][index_],
+                        static_cast<int32_t>(command->styleSlots.size())));
     }
 
     void PickPath(const std::string& key, const std::string& value)
@@ -170,14 +154,14 @@ private:
         p_.radioValue[category_][index_][1] = selectionType;
         p_.currentCommandCategory = category_;
         p_.currentCommandIndex = index_;
-        SendTo(p_.commandPanel, p_.BuildExecuteCommandMessage());
+        SendToPanel(p_.commandPanel, p_.BuildExecuteCommandMessage());
     }
 
     void RunForGood()
     {
         if (!p_.RunCommand(category_, index_)) return;
-        if (p_.closeCommandPanelWhenExit != 0) ShowPanel(p_.commandPanel, false);
-        SendTo(p_.commandPanel, p_.BuildUpdateValueMessage({{"previewCommandResults", "0"}}));
+        if (p_.closeCommandPanelWhenExit != 0) SetPanelShown(p_.commandPanel, false);
+        SendToPanel(p_.commandPanel, p_.BuildUpdateValueMessage({{"previewCommandResults", "0"}}));
         p_.previewCommandResults = 0;
         p_.annotator->mode = kModeIdle;
     }
@@ -193,7 +177,7 @@ private:
             } else {
                 p_.CompileCommandParameter(category_, index_, fieldNumber_, &errorIds);
             }
-            SendTo(p_.commandPanel, p_.BuildCheckInputErrorMessage(errorIds));
+            SendToPanel(p_.commandPanel, p_.BuildCheckInputErrorMessage(errorIds));
         }
         if (!p_.commandInputErrors.empty() || p_.previewCommandResults != 1) {
             EndPreview(*p_.annotator);
@@ -238,7 +222,7 @@ void HandleOptions(Sorvane& p, const KeyValueMap& map)
             std::vector<std::string> errorIds;
             if (!p.ValidateCommandParameters(&errorIds, -1, true)) {
                 if (!errorIds.empty())
-                    SendTo(p.commandPanel, p.BuildCheckInputErrorMessage(errorIds));
+                    SendToPanel(p.commandPanel, p.BuildCheckInputErrorMessage(errorIds));
                 continue;
             }
             p.annotator->figureList.Clear();
@@ -253,16 +237,15 @@ void HandleOptions(Sorvane& p, const KeyValueMap& map)
 void Sorvane::OnCommandPanelEvent(const char* eventData)
 {
     if (annotator == nullptr) return;
-    if (eventData != nullptr && std::string_view(eventData) == kClosePanel) {
-        ShowPanel(commandPanel, false);
+    const std::optional<KeyValueMap> event = ReadPanelEvent(eventData, commandPanel);
+    if (!event) {
         annotator->mode = kModeIdle;
         currentCommandIndex = -1;
         currentCommandCategory = -1;
         if (switchToSelectionToolWhenExitCommand != 0) SelectHostSelectionTool();
         return;
     }
-    KeyValueMap map;
-    ParseKeyValueData(eventData, map);
+    const KeyValueMap& map = *event;
     if (map.find("title") != map.end() && map.find("func") != map.end()) {
         CommandEvent(*this, map).Handle();
     } else {
