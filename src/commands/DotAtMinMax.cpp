@@ -3,6 +3,7 @@
 // axes of the reference frame.
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -15,20 +16,30 @@
 
 namespace {
 
-// The cut parameters of segment i: 0, 1 and the roots of x' and of y' inside (0, 1) by more
-// than 1e-7, sorted (duplicates kept).
-std::vector<double> SlopeCuts(const PathGeometry& g, int i)
+// The cut parameters of a segment: 0, 1 and the roots of x' and of y' inside (0, 1) by more
+// than 1e-7 (two quadratics: four at most), sorted (duplicates kept).
+struct SlopeCuts {
+    double t[6] = {};
+    std::size_t count = 0;
+
+    std::size_t size() const { return count; }
+    double operator[](std::size_t k) const { return t[k]; }
+};
+
+// The cuts of segment i; roots is a buffer kept between calls.
+void FindSlopeCuts(const PathGeometry& g, int i, RootList& roots, SlopeCuts& cuts)
 {
-    std::vector<double> cuts = {0.0, 1.0};
-    RootList roots;
+    cuts.t[0] = 0.0;
+    cuts.t[1] = 1.0;
+    cuts.count = 2;
+    roots.clear();
     SolvePolynomial(0, 0, 3 * g.xCoef3[i], 2 * g.xCoef2[i], g.xCoef1[i], roots);
     SolvePolynomial(0, 0, 3 * g.yCoef3[i], 2 * g.yCoef2[i], g.yCoef1[i], roots);
     for (const std::complex<double>& r : roots)
-        if (IsApproxEqual(r.imag(), 0.0) && IsClearlyGreater(r.real(), 0.0) &&
-            IsClearlyLess(r.real(), 1.0))
-            cuts.push_back(r.real());
-    std::sort(cuts.begin(), cuts.end());
-    return cuts;
+        if (cuts.count < std::size(cuts.t) && IsApproxEqual(r.imag(), 0.0) &&
+            IsClearlyGreater(r.real(), 0.0) && IsClearlyLess(r.real(), 1.0))
+            cuts.t[cuts.count++] = r.real();
+    std::sort(cuts.t, cuts.t + cuts.count);
 }
 
 double SlopeSign(const PathGeometry& g, int i, double t) { return g.DerivX(i, t) * g.DerivY(i, t); }
@@ -70,13 +81,17 @@ void Sorvane::RunDotAtMinMax(int32_t category, int32_t index, int32_t commit)
     std::vector<ArtHandle> selected;
     int32_t count = 0;
     GetSelectedPathArts(&selected, &count);
+    // One geometry, cut list and root buffer serve every path in turn.
+    PathGeometry g;
+    std::vector<SlopeCuts> cuts;
+    RootList roots;
     for (ArtHandle art : selected) {
-        const PathGeometry g(art);
+        g.LoadFromArt(art);
         const int n = g.segmentCount;
-        std::vector<std::vector<double>> cuts(static_cast<std::size_t>(std::max(n, 0)));
+        cuts.resize(static_cast<std::size_t>(std::max(n, 0)));
         for (int i = 0; i < n; ++i) {
-            std::vector<double>& c = cuts[static_cast<std::size_t>(i)];
-            c = SlopeCuts(g, i);
+            SlopeCuts& c = cuts[static_cast<std::size_t>(i)];
+            FindSlopeCuts(g, i, roots, c);
             for (std::size_t k = 1; k + 1 < c.size(); ++k) {
                 const double m1 = (c[k - 1] + c[k]) / 2, m2 = (c[k] + c[k + 1]) / 2;
                 if (IsClearlyLess(SlopeSign(g, i, m1) * SlopeSign(g, i, m2), 0.0))
@@ -87,9 +102,9 @@ void Sorvane::RunDotAtMinMax(int32_t category, int32_t index, int32_t commit)
         const int junctions = n + (g.closed ? 1 : 0) - 1;
         for (int j = 0; j < junctions; ++j) {
             const int next = (j + 1) % n;
-            const std::vector<double>& a = cuts[static_cast<std::size_t>(j)];
-            const std::vector<double>& b = cuts[static_cast<std::size_t>(next)];
-            const double m1 = (a[a.size() - 2] + a.back()) / 2, m2 = (b[0] + b[1]) / 2;
+            const SlopeCuts& a = cuts[static_cast<std::size_t>(j)];
+            const SlopeCuts& b = cuts[static_cast<std::size_t>(next)];
+            const double m1 = (a[a.size() - 2] + a[a.size() - 1]) / 2, m2 = (b[0] + b[1]) / 2;
             if (IsClearlyLess(SlopeSign(g, j, m1) * SlopeSign(g, next, m2), 0.0))
                 addDot(g.PointX(j, 1), g.PointY(j, 1));
         }

@@ -47,16 +47,29 @@ struct PathAnchors {
     bool closed = false;
 };
 
+// The segment records of a path art into `segments` (its buffer reused); false, nothing read,
+// for an art that cannot be read or has no segments.
+bool ReadPathSegments(ArtHandle art, std::vector<PathSegment>& segments)
+{
+    segments.clear();
+    if (sPath == nullptr || sPath->GetPathSegmentCount == nullptr ||
+        sPath->GetPathSegments == nullptr)
+        return false;
+    int16_t count = 0;
+    if (sPath->GetPathSegmentCount(art, &count) != kNoErr || count <= 0) return false;
+    segments.resize(static_cast<std::size_t>(count));
+    if (sPath->GetPathSegments(art, 0, count, segments.data()) != kNoErr) {
+        segments.clear();
+        return false;
+    }
+    return true;
+}
+
 PathAnchors ReadPathAnchors(ArtHandle art)
 {
     PathAnchors path;
-    if (sPath == nullptr || sPath->GetPathSegmentCount == nullptr ||
-        sPath->GetPathSegments == nullptr)
-        return path;
-    int16_t count = 0;
-    if (sPath->GetPathSegmentCount(art, &count) != kNoErr || count <= 0) return path;
-    std::vector<PathSegment> segments(static_cast<std::size_t>(count));
-    if (sPath->GetPathSegments(art, 0, count, segments.data()) != kNoErr) return path;
+    std::vector<PathSegment> segments;
+    if (!ReadPathSegments(art, segments)) return path;
     for (const PathSegment& s : segments) path.points.push_back(s.p);
     if (sPath->GetPathClosed != nullptr) sPath->GetPathClosed(art, &path.closed);
     return path;
@@ -268,8 +281,12 @@ void Sorvane::RunCornerDot(int32_t category, int32_t index, int32_t commit)
                        PreviewColorCommit, fill);
         return;
     }
+    // Only the anchors are read, into one buffer for every path.
+    std::vector<PathSegment> segments;
     for (ArtHandle art : selected) {
-        for (const ArtworkPoint& p : ReadPathAnchors(art).points) {
+        ReadPathSegments(art, segments);
+        for (const PathSegment& s : segments) {
+            const ArtworkPoint& p = s.p;
             if (onlyInView &&
                 !(view.left <= p.x && p.x <= view.right && view.bottom <= p.y && p.y <= view.top))
                 continue;

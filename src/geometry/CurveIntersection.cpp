@@ -90,7 +90,7 @@ struct PairSolve {
     const PathGeometry& gb;
     const CurvePiece& b;
     std::vector<IntersectionRecord>& found;
-    RootList roots;
+    RootList& roots;
 
     // Brings the meeting near (tA, tB) within 1e-6 pt of both curves: at most three Newton
     // steps on A(tA) - B(tB) while the curves are not parallel there, else (or when those do
@@ -595,7 +595,9 @@ bool PieceBoxesMeet(const CurvePiece& a, const CurvePiece& b, bool adjacent)
 std::vector<double> IntersectionSplitList(const PathGeometry& path)
 {
     std::vector<double> raw;
+    raw.reserve(static_cast<std::size_t>(std::max(path.segmentCount, 0)) * 7 + 1);
     RootList roots;
+    roots.reserve(6);
     for (int i = 0; i < path.segmentCount; ++i) {
         raw.push_back(i);
         const double A = 3 * path.xCoef3[i], B = 2 * path.xCoef2[i], C = path.xCoef1[i];
@@ -612,6 +614,7 @@ std::vector<double> IntersectionSplitList(const PathGeometry& path)
     raw.push_back(path.segmentCount);
     std::sort(raw.begin(), raw.end());
     std::vector<double> splits;
+    splits.reserve(raw.size());
     for (std::size_t k = 0; k < raw.size(); ++k) {
         if (k > 0 && IsApproxEqualWithin(raw[k], raw[k - 1], kParameterGap)) continue;
         splits.push_back(k > 0 && IsApproxInteger(raw[k]) ? std::floor(raw[k] + 0.1) : raw[k]);
@@ -622,6 +625,7 @@ std::vector<double> IntersectionSplitList(const PathGeometry& path)
 std::vector<CurvePiece> CurvePieces(const PathGeometry& path, const std::vector<double>& splits)
 {
     std::vector<CurvePiece> pieces;
+    if (splits.size() > 1) pieces.reserve(splits.size() - 1);
     for (std::size_t k = 1; k < splits.size(); ++k) {
         CurvePiece p;
         p.segment = static_cast<int>(std::floor((splits[k - 1] + splits[k]) / 2));
@@ -648,27 +652,38 @@ PiecedPath MakePiecedPath(const PathGeometry& path)
     return {&path, CurvePieces(path, IntersectionSplitList(path))};
 }
 
-void IntersectPiecePair(const PiecedPath& first, int a, const PiecedPath& second, int b,
-                        bool samePath, SolvedSegmentPairs& solved,
-                        std::vector<IntersectionRecord>& records)
+namespace {
+
+// The buffers one piece pair's solvers fill, kept from pair to pair.
+struct PairScratch {
+    RootList roots;
+    std::vector<IntersectionRecord> found;
+};
+
+// IntersectPiecePair with the pair's straightness known (either piece on a straight segment),
+// its box test perhaps passed already, and the buffers given.
+void SolvePiecePair(const PiecedPath& first, int a, const PiecedPath& second, int b, bool samePath,
+                    bool straightPair, bool boxesMeet, SolvedSegmentPairs& solved,
+                    PairScratch& scratch, std::vector<IntersectionRecord>& records)
 {
     const CurvePiece& pa = first.pieces[static_cast<std::size_t>(a)];
     const CurvePiece& pb = second.pieces[static_cast<std::size_t>(b)];
     const PathGeometry& ga = *first.path;
     const PathGeometry& gb = *second.path;
     const std::pair<int, int> segments{pa.segment, pb.segment};
-    if (solved.contains(segments)) return;
-    if (ga.IsStraightSegment(pa.segment) || gb.IsStraightSegment(pb.segment)) {
+    if (!solved.empty() && solved.contains(segments)) return;
+    if (straightPair) {
         SolveStraightSegments(ga, pa.segment, gb, pb.segment, samePath, records);
         solved.insert(segments);
         return;
     }
-    if (!PieceBoxesMeet(pa, pb, samePath && b == a + 1)) return;
+    if (!boxesMeet && !PieceBoxesMeet(pa, pb, samePath && b == a + 1)) return;
 
     // Pieces whose triangles lie apart cannot meet.
     if (!PieceHullsMeet(pa, pb, kHullMargin)) return;
-    std::vector<IntersectionRecord> found;
-    PairSolve pair{ga, pa, gb, pb, found, {}};
+    std::vector<IntersectionRecord>& found = scratch.found;
+    found.clear();
+    PairSolve pair{ga, pa, gb, pb, found, scratch.roots};
     if (pa.rising != pb.rising)
         SolveCrossing(pair);
     else if (pa.bendsUp != pb.bendsUp)
@@ -702,6 +717,20 @@ void IntersectPiecePair(const PiecedPath& first, int a, const PiecedPath& second
     }
 }
 
+}  // namespace
+
+void IntersectPiecePair(const PiecedPath& first, int a, const PiecedPath& second, int b,
+                        bool samePath, SolvedSegmentPairs& solved,
+                        std::vector<IntersectionRecord>& records)
+{
+    const int sa = first.pieces[static_cast<std::size_t>(a)].segment;
+    const int sb = second.pieces[static_cast<std::size_t>(b)].segment;
+    PairScratch scratch;
+    SolvePiecePair(first, a, second, b, samePath,
+                   first.path->IsStraightSegment(sa) || second.path->IsStraightSegment(sb), false,
+                   solved, scratch, records);
+}
+
 void IntersectAnchors(const PathGeometry& first, const PathGeometry& second, bool samePath,
                       std::vector<IntersectionRecord>& records)
 {
@@ -717,11 +746,15 @@ void IntersectAnchors(const PathGeometry& first, const PathGeometry& second, boo
 
 namespace {
 
-// A piece or an anchor in the sweep: its path, its index there, and its box.
+// A piece in the sweep: its path, its index there, and its box; the first piece of its
+// segment and whether that segment is straight.
 struct SweepItem {
     int path = 0;
     int index = 0;
     double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
+    int segment = 0;
+    int firstOfSegment = 0;
+    bool straight = false;
 };
 
 // The pairs of items whose boxes, widened by slack, meet: each pair once, the item of the
@@ -776,9 +809,11 @@ void SweepPairs(std::vector<SweepItem>& items, double slack, Visit visit)
     }
 }
 
-// A visit of the pair loop: paths k <= l, pieces a and b.
+// A visit of the pair loop: paths k <= l, pieces a and b, and whether a straight segment is
+// among them (then a and b are the first pieces of their segments).
 struct PieceVisit {
     int k, l, a, b;
+    bool straight;
     auto operator<=>(const PieceVisit&) const = default;
 };
 
@@ -791,50 +826,48 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
     for (const PathGeometry* g : paths) pieced.push_back(MakePiecedPath(*g));
 
     // The first piece of each segment: a pair with a straight segment is solved at the first
-    // visit of its two segments.
-    std::vector<std::vector<int>> firstPiece(pieced.size());
-    std::vector<std::vector<bool>> straight(pieced.size());
+    // visit of its two segments. Pieces come in split order, so a segment's pieces follow one
+    // another.
     std::vector<SweepItem> items;
     std::size_t pieceCount = 0;
     for (const PiecedPath& path : pieced) pieceCount += path.pieces.size();
     items.reserve(pieceCount);
     for (std::size_t k = 0; k < pieced.size(); ++k) {
         const PiecedPath& path = pieced[k];
-        const auto segments = static_cast<std::size_t>(std::max(path.path->segmentCount, 0));
-        firstPiece[k].assign(segments, -1);
-        for (std::size_t i = 0; i < segments; ++i)
-            straight[k].push_back(path.path->IsStraightSegment(static_cast<int>(i)));
+        int first = 0;
+        bool straight = false;
         for (std::size_t a = 0; a < path.pieces.size(); ++a) {
             const CurvePiece& p = path.pieces[a];
-            int& f = firstPiece[k][static_cast<std::size_t>(p.segment)];
-            if (f < 0) f = static_cast<int>(a);
+            if (a == 0 || p.segment != path.pieces[a - 1].segment) {
+                first = static_cast<int>(a);
+                straight = path.path->IsStraightSegment(p.segment);
+            }
             items.push_back({static_cast<int>(k), static_cast<int>(a), p.xL, std::min(p.yL, p.yR),
-                             p.xR, std::max(p.yL, p.yR)});
+                             p.xR, std::max(p.yL, p.yR), p.segment, first, straight});
         }
     }
-    const auto index = [](int i) { return static_cast<std::size_t>(i); };
     std::vector<PieceVisit> visits;
+    // Curved pieces are visited only when their boxes meet.
     SweepPairs(items, kSweepSlack, [&](const SweepItem& p, const SweepItem& q) {
-        PieceVisit v{p.path, q.path, p.index, q.index};
-        const int sa = pieced[index(v.k)].pieces[index(v.a)].segment;
-        const int sb = pieced[index(v.l)].pieces[index(v.b)].segment;
-        if (straight[index(v.k)][index(sa)] || straight[index(v.l)][index(sb)]) {
+        if (p.straight || q.straight) {
             // A straight segment is one piece, never paired with itself.
-            if (v.k == v.l && sa == sb) return;
-            v.a = firstPiece[index(v.k)][index(sa)];
-            v.b = firstPiece[index(v.l)][index(sb)];
-        } else if (!PieceBoxesMeet(pieced[index(v.k)].pieces[index(v.a)],
-                                   pieced[index(v.l)].pieces[index(v.b)],
-                                   v.k == v.l && v.b == v.a + 1)) {
+            if (p.path == q.path && p.segment == q.segment) return;
+            visits.push_back({p.path, q.path, p.firstOfSegment, q.firstOfSegment, true});
             return;
         }
-        visits.push_back(v);
+        const auto piece = [&](const SweepItem& item) -> const CurvePiece& {
+            return pieced[static_cast<std::size_t>(item.path)]
+                .pieces[static_cast<std::size_t>(item.index)];
+        };
+        if (PieceBoxesMeet(piece(p), piece(q), p.path == q.path && q.index == p.index + 1))
+            visits.push_back({p.path, q.path, p.index, q.index, false});
     });
     std::sort(visits.begin(), visits.end());
     visits.erase(std::unique(visits.begin(), visits.end()), visits.end());
 
     IntersectionMap result;
     SolvedSegmentPairs solved;
+    PairScratch scratch;
     std::vector<IntersectionRecord> records;
     const auto flush = [&](int k, int l) {
         if (!records.empty()) result[{k, l}] = std::move(records);
@@ -843,8 +876,9 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
     for (std::size_t n = 0; n < visits.size(); ++n) {
         const PieceVisit& v = visits[n];
         if (n == 0 || v.k != visits[n - 1].k || v.l != visits[n - 1].l) solved.clear();
-        IntersectPiecePair(pieced[static_cast<std::size_t>(v.k)], v.a,
-                           pieced[static_cast<std::size_t>(v.l)], v.b, v.k == v.l, solved, records);
+        SolvePiecePair(pieced[static_cast<std::size_t>(v.k)], v.a,
+                       pieced[static_cast<std::size_t>(v.l)], v.b, v.k == v.l, v.straight,
+                       !v.straight, solved, scratch, records);
         if (n + 1 == visits.size() || visits[n + 1].k != v.k || visits[n + 1].l != v.l)
             flush(v.k, v.l);
     }
@@ -855,21 +889,25 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
         int path, anchor;
     };
     std::vector<AnchorAt> anchors;
+    std::size_t anchorCount = 0;
+    for (const PathGeometry* g : paths) anchorCount += static_cast<std::size_t>(g->anchorCount);
+    anchors.reserve(anchorCount);
     for (std::size_t k = 0; k < paths.size(); ++k)
         for (int a = 0; a < paths[k]->anchorCount; ++a)
             anchors.push_back({paths[k]->x0[a], paths[k]->y0[a], static_cast<int>(k), a});
     std::sort(anchors.begin(), anchors.end(),
               [](const AnchorAt& l, const AnchorAt& r) { return l.x < r.x; });
     std::vector<PieceVisit> meetings;
+    meetings.reserve(anchors.size());
     for (std::size_t i = 0; i < anchors.size(); ++i) {
         for (std::size_t j = i + 1;
              j < anchors.size() && anchors[j].x - anchors[i].x <= 2 * kTolerance; ++j) {
             const AnchorAt& p = anchors[i];
             const AnchorAt& q = anchors[j];
             if (std::tie(p.path, p.anchor) < std::tie(q.path, q.anchor))
-                meetings.push_back({p.path, q.path, p.anchor, q.anchor});
+                meetings.push_back({p.path, q.path, p.anchor, q.anchor, false});
             else
-                meetings.push_back({q.path, p.path, q.anchor, p.anchor});
+                meetings.push_back({q.path, p.path, q.anchor, p.anchor, false});
         }
     }
     std::sort(meetings.begin(), meetings.end());

@@ -226,10 +226,10 @@ CubicClosedForm SolveCubicClosedForm(double c3, double c2, double c1, double c0)
         }
     } else {
         // Three real roots: the sum of the principal cube roots of two conjugates, the largest.
+        // Those roots are conjugates themselves (to the bit), so one power serves both.
         const double root = std::sqrt(-d);
-        const Complex w1(-0.5 * q, 0.5 * root);
-        const Complex w2(-0.5 * q, -0.5 * root);
-        y1 = PrincipalCubeRoot(w1) + PrincipalCubeRoot(w2);
+        const Complex c = PrincipalCubeRoot(Complex(-0.5 * q, 0.5 * root));
+        y1 = c + std::conj(c);
     }
 
     // Deflate by the root found: y^2 + l y + (l^2 + p) = 0; then shift back.
