@@ -230,13 +230,6 @@ ExprTree Derive(Sorvane& plugin, const ExprNode* tree, const std::string& label)
     return nullptr;
 }
 
-int AbsCount(const ExprNode* tree)
-{
-    std::array<int32_t, kExprOpCounterCount> histogram{};
-    tree->CountOperators(histogram);
-    return histogram[kExprOpAbs];
-}
-
 }  // namespace
 
 std::optional<std::array<double, 4>> OperandColorComponents(const Color& c)
@@ -280,10 +273,8 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
     const int32_t precision =
         std::max(ReadSettingInteger(paramText[category][index][kPrecisionField]), 1);
     const auto failOnPrecision = [&] {
-        std::string text(kTooManySamplesMessage);
-        text.replace(text.find("%d"), 2, std::to_string(kGraphSampleLimit));
         commandInputErrors.push_back(CatalogFieldLabel(category, index, kPrecisionField) + ": " +
-                                     text);
+                                     TooManySamplesText());
     };
     if (SampleBound(s, precision) > kGraphSampleLimit) return failOnPrecision();
     const std::vector<Sample> samples = BuildSamples(s, precision);

@@ -129,9 +129,8 @@ public:
             *precision = *p;
             return true;
         }
-        return ReadSettingInteger(Text(position)) < 1
-                   ? Fail(position, kPrecisionBelowOneMessage)
-                   : Fail(position, WithNumber(kTooManySamplesMessage, kGraphSampleLimit));
+        return ReadSettingInteger(Text(position)) < 1 ? Fail(position, kPrecisionBelowOneMessage)
+                                                      : Fail(position, TooManySamplesText());
     }
     bool ReadRatio(int32_t position, double* ratio) const
     {
@@ -172,7 +171,7 @@ public:
             case CornerStepResult::kTooManySamples:
                 break;
         }
-        return Fail(precisionField, WithNumber(kTooManySamplesMessage, kGraphSampleLimit));
+        return Fail(precisionField, TooManySamplesText());
     }
 
 private:
@@ -182,13 +181,6 @@ private:
 };
 
 bool IsParsed(const ExprNode* tree) { return tree != nullptr && tree->valid == 1; }
-
-int AbsCount(const ExprNode* tree)
-{
-    std::array<int32_t, kExprOpCounterCount> histogram{};
-    tree->CountOperators(histogram);
-    return histogram[kExprOpAbs];
-}
 
 // P + 1 even abscissae from the smaller end of the range to the larger.
 std::vector<double> EvenSamples(double m, double n, int32_t precision)
@@ -448,6 +440,8 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
 }
 
 }  // namespace
+
+std::string TooManySamplesText() { return WithNumber(kTooManySamplesMessage, kGraphSampleLimit); }
 
 std::optional<int32_t> ReadGraphPrecision(std::string_view text)
 {

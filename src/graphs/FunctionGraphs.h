@@ -28,6 +28,9 @@ inline constexpr std::string_view kTooManySamplesMessage =
 inline constexpr std::string_view kRatioNotPositiveMessage = "0보다 큰 수를 입력하세요.";
 inline constexpr std::string_view kRangeNotFiniteMessage = "값이 유한하지 않습니다.";
 
+// kTooManySamplesMessage with the sample limit filled in.
+std::string TooManySamplesText();
+
 // The precision of a graph: the whole number its text begins with (blanks, an optional sign,
 // digits). Empty when that is below 1 (also for a text without leading digits) or when P + 1
 // samples would pass kGraphSampleLimit.

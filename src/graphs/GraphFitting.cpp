@@ -634,6 +634,13 @@ std::vector<SampleRun> FindFiniteSampleRuns(const std::vector<double>& x,
     });
 }
 
+int32_t AbsCount(const ExprNode* tree)
+{
+    std::array<int32_t, kExprOpCounterCount> histogram{};
+    tree->CountOperators(histogram);
+    return histogram[kExprOpAbs];
+}
+
 double CurvatureScale(double y0, double y1, double ydd0, double ydd1)
 {
     if (IsApproxEqual(y0 + y1, 0.0) || IsApproxEqual(ydd0 + ydd1, 0.0)) return 1.0;

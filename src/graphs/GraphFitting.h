@@ -62,6 +62,9 @@ std::vector<SampleRun> FindFiniteSampleRuns(const std::vector<double>& y, int n)
 std::vector<SampleRun> FindFiniteSampleRuns(const std::vector<double>& x,
                                             const std::vector<double>& y, int n);
 
+// The number of |...| nodes of a tree: 0 when it needs no corner step.
+int32_t AbsCount(const ExprNode* tree);
+
 // Fits one cubic Bezier segment to every interval of samples 0 ... n that is not a corner pair,
 // through both samples, along both sampled tangents and, where possible, with the sampled
 // second derivatives at both ends; the graph point (x, y) lies at the document point

@@ -66,13 +66,6 @@ bool CanDraw(const PiecewiseInput& pw)
     return true;
 }
 
-int32_t AbsCount(const ExprNode* tree)
-{
-    std::array<int32_t, kExprOpCounterCount> histogram{};
-    tree->CountOperators(histogram);
-    return histogram[kExprOpAbs];
-}
-
 // Intervals of a piece: precision (at least 1) times 8 per \abs node plus 8, at most as many as
 // kGraphSampleLimit samples allow.
 int32_t PieceIntervals(int32_t precision, int32_t absCount)

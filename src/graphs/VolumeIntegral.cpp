@@ -140,14 +140,6 @@ struct VolumeInputs {
     std::vector<double> sections;  // sorted
 };
 
-std::string WithNumber(std::string_view text, int32_t number)
-{
-    std::string s(text);
-    const std::size_t at = s.find("%d");
-    if (at != std::string::npos) s.replace(at, 2, std::to_string(number));
-    return s;
-}
-
 // Reads texts 1-7: the numbers of texts 2-7 from their compiled trees, the items of text 1 one
 // by one (an item that cannot be read reports itself and is left out). false, with a message
 // naming the field, when a number is not finite, the precision is below 1 or asks for more
@@ -170,8 +162,7 @@ bool ReadVolumeInputs(Sorvane& plugin, int32_t category, int32_t index, VolumeIn
     if (!finite) return false;
     const double precision = std::trunc(value[kPrecisionField]);
     if (precision < 1) return fail(kPrecisionField, kPrecisionBelowOneMessage);
-    if (precision > kGraphSampleLimit - 1)
-        return fail(kPrecisionField, WithNumber(kTooManySamplesMessage, kGraphSampleLimit));
+    if (precision > kGraphSampleLimit - 1) return fail(kPrecisionField, TooManySamplesText());
     if (!(value[kScaleField] > 0)) return fail(kScaleField, kRatioNotPositiveMessage);
     in.angleX = value[kAngleXField];
     in.angleY = value[kAngleYField];
@@ -201,13 +192,6 @@ struct VolumeSamples {
     double Middle(int32_t j) const { return (x[j] + x[j + 1]) / 2; }
 };
 
-int AbsCount(const ExprNode* tree)
-{
-    std::array<int32_t, kExprOpCounterCount> histogram{};
-    tree->CountOperators(histogram);
-    return histogram[kExprOpAbs];
-}
-
 // The samples of f over [xmin, xmax] at `precision` even intervals with the corners of |...|
 // inserted; false with a message when the corner step stopped.
 bool SampleVolume(Sorvane& plugin, const std::string& label, ExprNode* f, ExprNode* fd,
@@ -230,8 +214,7 @@ bool SampleVolume(Sorvane& plugin, const std::string& label, ExprNode* f, ExprNo
                 plugin.commandInputErrors.emplace_back(GetExprErrors());
                 return false;
             case CornerStepResult::kTooManySamples:
-                plugin.commandInputErrors.push_back(
-                    FieldMessage(label, WithNumber(kTooManySamplesMessage, kGraphSampleLimit)));
+                plugin.commandInputErrors.push_back(FieldMessage(label, TooManySamplesText()));
                 return false;
         }
     }

@@ -500,6 +500,47 @@ TEST_F(PluginRun, CommandsScenarioRunsThePanelsCommandRoad)
                                         "GetDirectoryDialog 저장 폴더 선택 "}));
 }
 
+// The graphs example (examples/graphs.scn): the sine previewed from the panel's fields (the unit
+// guide in the guide colour, the graph in the commit colour; view centre (300, 300) at pixel
+// (512, 384)), previewed again on a selected reference segment at (150, 480), then committed with
+// a new magenta reference segment at the view centre; |x| - 1 with its corner on one anchor and
+// the curve (cos t, sin 2t), each on its own reference segment.
+TEST_F(PluginRun, GraphsExamplePreviewsAndCommitsFromThePanel)
+{
+    fs::create_directories(dir_ / "out");
+    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/graphs.scn'"), 0)
+        << testsupport::ReadFileText(dir_ / "err.txt");
+    const hostsim::Json j = ReadJson("out/graphs.json");
+    EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
+
+    const auto strokeOf = [](const std::string& svg, const std::string& path) {
+        const std::size_t at = svg.find("<path d=\"" + path);
+        if (at == std::string::npos) return std::string("no such path");
+        const std::size_t stroke = svg.find("stroke=\"", at);
+        return svg.substr(stroke + 8, 7);
+    };
+    const std::string preview = testsupport::ReadFileText(dir_ / "out" / "graphs-preview.svg");
+    EXPECT_EQ(strokeOf(preview, "M512 384 C512 384 587 309 587 309\""), "#00bfbf") << preview;
+    EXPECT_EQ(strokeOf(preview, "M512 384 C528 368 "), "#bf00bf") << preview;
+    const std::string moved =
+        testsupport::ReadFileText(dir_ / "out" / "graphs-selection-preview.svg");
+    EXPECT_EQ(strokeOf(moved, "M362 204 C362 204 412 154 412 154\""), "#00bfbf") << moved;
+    EXPECT_EQ(strokeOf(moved, "M362 204 C372 194 "), "#bf00bf") << moved;
+
+    std::vector<std::size_t> segments;
+    for (const hostsim::Json& art : j["documents"][0]["layers"][0]["art"])
+        if (art["type"] == "path") segments.push_back(art["segments"].size());
+    // The reference segment of the left graph, the new reference, the two axes, the sine of ten
+    // intervals, |x| - 1 (four intervals), the third reference and the curve.
+    EXPECT_EQ(segments, (std::vector<std::size_t>{2, 2, 2, 2, 11, 5, 2, 11}));
+    const std::string svg = testsupport::ReadFileText(dir_ / "out" / "graphs.svg");
+    EXPECT_NE(svg.find(R"(id="art-2" d="M300 -300 C300 -300 375 -375 375 -375" fill="none" )"
+                       R"(stroke="#ff00ff")"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find(" 150 -430 150 -430 C150 -430 "), std::string::npos) << "the corner";
+}
+
 // The axes-and-volume example: the axes with the whole grid, the dots with their guides and the
 // cone with its frame marker, all committed from the command panel without an error.
 TEST_F(PluginRun, AxesVolumeExampleCommitsGridDotsAndCone)
