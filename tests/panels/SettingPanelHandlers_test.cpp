@@ -136,6 +136,11 @@ TEST_F(SettingPanelHandlerTest, ValuesAreReadAsTheSettingsReaderReadsThem)
         Send(&Sorvane::settingPanel, Pairs{{c.key, c.text}});
         EXPECT_EQ(c.read(p_->styleSettings), c.expected);
     }
+    // A numbered key is its prefix and one digit: "normalLineWidth15" names no style.
+    p_->styleSettings.normalLineWidth[0] = 0.5;
+    Send(&Sorvane::settingPanel, Pairs{{"normalLineWidth15", "0.75"}});
+    EXPECT_EQ(p_->styleSettings.normalLineWidth[0], 0.5);
+    EXPECT_EQ(p_->styleSettings.normalLineWidth[4], 0.25);
 }
 
 // The refresh keeps what follows the widths current: the white-dot border and the guide style,
