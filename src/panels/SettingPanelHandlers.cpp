@@ -62,6 +62,8 @@ const SettingsKeyEntry* FindPanelSetting(std::string_view key)
     }
     for (const std::string_view prefix : kNumberedSettingPrefixes) {
         if (!key.starts_with(prefix)) continue;
+        // The style's number is the one character after the prefix.
+        if (key.size() != prefix.size() + 1) return nullptr;
         const int32_t n = KeyFieldNumber(key);
         if (n < 0 || n >= kSolidLineStyleCount) return nullptr;
         return FindSettingsKey(std::string(prefix) + static_cast<char>('1' + n));

@@ -2,6 +2,9 @@
 
 #include "shell/StyleSettings.h"
 
+#include <cmath>
+#include <limits>
+
 #include "shell/Sorvane.h"
 
 namespace {
@@ -33,13 +36,27 @@ PathStyle FillOnly(double k)
     return style;
 }
 
+// A dash or gap length in the host's single precision; a length that single precision cannot
+// hold reads as 0, as a setting that is not a number does, so that no dash becomes infinite.
+float DashLength(double length)
+{
+    const bool fits =
+        std::isfinite(length) && std::fabs(length) <= std::numeric_limits<float>::max();
+    return fits ? static_cast<float>(length) : 0.0f;
+}
+
+void SetDashLengths(PathStyle& style, const DashedLineStyle& line)
+{
+    style.stroke.dash.array[0] = DashLength(line.dash);
+    style.stroke.dash.array[1] = DashLength(line.gap);
+}
+
 void SetDashes(PathStyle& style, const DashedLineStyle& line)
 {
     style.stroke.width = line.width;
     style.stroke.dash.length = kDashValueCount;
     style.stroke.dash.offset = 0.0;
-    style.stroke.dash.array[0] = static_cast<float>(line.dash);
-    style.stroke.dash.array[1] = static_cast<float>(line.gap);
+    SetDashLengths(style, line);
 }
 
 }  // namespace
@@ -79,8 +96,7 @@ void ApplyLineStyleSettings(const StyleSettings& settings, PathStyle (&styles)[k
     for (int k = 0; k < kDashedLineStyleCount; ++k) {
         PathStyle& style = styles[kSolidLineStyleCount + k];
         style.stroke.width = settings.dashedLine[k].width;
-        style.stroke.dash.array[0] = static_cast<float>(settings.dashedLine[k].dash);
-        style.stroke.dash.array[1] = static_cast<float>(settings.dashedLine[k].gap);
+        SetDashLengths(style, settings.dashedLine[k]);
     }
 }
 

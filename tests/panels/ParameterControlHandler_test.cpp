@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "annotator/Annotator.h"
+#include "commands/CommandDispatch.h"
+#include "commands/CommandInput.h"
 #include "expression/Expression.h"
 #include "panels/PanelHandlerTest.h"
 #include "panels/StrictJson.h"
@@ -135,6 +140,94 @@ TEST_F(ParameterControlHandlerTest, KeysOfNoConstantAreIgnored)
     EXPECT_EQ(p_->parameterControlTexts[2], texts[1]);
     EXPECT_EQ(p_->parameterControlTexts[1], "9");
     EXPECT_EQ(gExprValueSlots.b, 9.0);
+}
+
+// A successful event redraws the command preview on screen with the new constants: the list is
+// emptied, the body runs as a preview and reads the new a, and no list errors are left. Without
+// a command preview shown, with previews off or with a field not valid, nothing is redrawn.
+TEST_F(ParameterControlHandlerTest, CommandPreviewOnScreenIsRedrawn)
+{
+    constexpr int32_t kCategory = 1, kCommand = 0;  // two text fields
+    std::vector<std::vector<double>> runs;          // the field values each run read
+    std::vector<int32_t> commits;
+    const ScopedCommandBodyOverride body(
+        kCategory, kCommand, [&](Sorvane& plugin, int32_t, int32_t, int32_t commit) {
+            commits.push_back(commit);
+            runs.push_back({EvaluateExpr(plugin.paramExpr[0]), EvaluateExpr(plugin.paramExpr[1])});
+        });
+    struct Case {
+        const char* name;
+        int32_t previews;
+        AnnotatorMode mode;
+        int32_t secondFieldState;
+        bool redrawn;
+    };
+    const Case cases[] = {
+        {"command preview shown", 1, kModeCommandPreview, kParamValid, true},
+        {"previews off", 0, kModeCommandPreview, kParamValid, false},
+        {"no preview shown", 1, kModeIdle, kParamValid, false},
+        {"a field not valid", 1, kModeCommandPreview, 2, false},
+    };
+    double a = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        p_->currentCommandCategory = kCategory;
+        p_->currentCommandIndex = kCommand;
+        p_->paramText[kCategory][kCommand][0] = "a";
+        p_->paramText[kCategory][kCommand][1] = "2";
+        for (int32_t f = 0; f < 2; ++f)
+            ASSERT_TRUE(p_->CompileCommandParameter(kCategory, kCommand, f, nullptr));
+        p_->paramState[kCategory][kCommand][1] = c.secondFieldState;
+        p_->previewCommandResults = c.previews;
+        a_->mode = c.mode;
+        a_->figureList.Clear();
+        a_->figureList.AddSegment(0, 0, 10, 10, 0x3ffc0, 0, BlackColor, NoArrowheads);
+        p_->commandInputErrors = {"stale"};
+        runs.clear();
+        commits.clear();
+
+        a += 1;
+        SendControl({{"parameterControlStart1", std::to_string(a)}});
+        ASSERT_EQ(gExprValueSlots.a, a);
+        if (c.redrawn) {
+            EXPECT_EQ(commits, std::vector<int32_t>{0});
+            EXPECT_EQ(runs, (std::vector<std::vector<double>>{{a, 2.0}}));
+            EXPECT_EQ(a_->figureList.PathCount(), 0);
+            EXPECT_TRUE(p_->commandInputErrors.empty());
+        } else {
+            EXPECT_TRUE(commits.empty());
+            EXPECT_EQ(a_->figureList.PathCount(), 1);
+        }
+    }
+}
+
+// The piecewise preview on screen is redrawn with the new constants too.
+TEST_F(ParameterControlHandlerTest, PiecewisePreviewOnScreenIsRedrawn)
+{
+    SetConstants(1, 0, 0);
+    Send(&Sorvane::drawPiecewisePanel, Pairs{{"piecewiseNum", "0"},
+                                             {"piecewiseFunc1", "a*x"},
+                                             {"piecewiseRange1Left", "0"},
+                                             {"piecewiseRange1Right", "1"},
+                                             {"type", "1"}});
+    Send(&Sorvane::drawPiecewisePanel, Pairs{{"previewPiecewiseResults", "1"}});
+    ASSERT_EQ(a_->mode, kModePiecewisePreview);
+    // The highest anchor of the preview: the graph's right end at (1, a) in units of the axis.
+    auto top = [this] {
+        double y = -1e300;
+        for (int32_t e = 0; e < a_->figureList.PathCount(); ++e) {
+            const auto i = static_cast<std::size_t>(e);
+            for (int32_t k = 0; k < a_->figureList.pointCounts[i]; ++k)
+                y = std::max(y, a_->figureList.anchors[i][2 * k + 1]);
+        }
+        return y;
+    };
+    ASSERT_GT(a_->figureList.PathCount(), 0);
+    const double before = top();
+    SendControl({{"parameterControlStart1", "3"}});
+    ASSERT_EQ(gExprValueSlots.a, 3.0);
+    ASSERT_EQ(a_->mode, kModePiecewisePreview);
+    EXPECT_GT(top(), before);
 }
 
 }  // namespace

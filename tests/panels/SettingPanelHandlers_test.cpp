@@ -136,6 +136,24 @@ TEST_F(SettingPanelHandlerTest, ValuesAreReadAsTheSettingsReaderReadsThem)
         Send(&Sorvane::settingPanel, Pairs{{c.key, c.text}});
         EXPECT_EQ(c.read(p_->styleSettings), c.expected);
     }
+    // A numbered key is its prefix and one digit: "normalLineWidth15" names no style.
+    p_->styleSettings.normalLineWidth[0] = 0.5;
+    Send(&Sorvane::settingPanel, Pairs{{"normalLineWidth15", "0.75"}});
+    EXPECT_EQ(p_->styleSettings.normalLineWidth[0], 0.5);
+    EXPECT_EQ(p_->styleSettings.normalLineWidth[4], 0.25);
+}
+
+// A dash or gap beyond single precision would make an infinite dash in the path style (and in
+// every curve restyled with it): it reads as 0, as a text that is not a number does.
+TEST_F(SettingPanelHandlerTest, DashesBeyondSinglePrecisionReadAsZero)
+{
+    Send(&Sorvane::settingPanel, Answer({{"dashedLineDash1", "1e300"},
+                                         {"dashedLineGap1", "-1e39"},
+                                         {"dashedLineDash2", "4"}}));
+    const StrokeStyle& first = p_->pathStyles[5].stroke;
+    EXPECT_EQ(first.dash.array[0], 0.0f);
+    EXPECT_EQ(first.dash.array[1], 0.0f);
+    EXPECT_EQ(p_->pathStyles[6].stroke.dash.array[0], 4.0f);
 }
 
 // The refresh keeps what follows the widths current: the white-dot border and the guide style,
