@@ -196,7 +196,7 @@ void Annotator::PreviewAxisRangeStep(int32_t s, int32_t m, bool* ready, bool* dr
             previewFlags.stepPreview = 1;
             snap(cursor, nullptr);
             ArtworkPoint first;
-            if (!ReadMarkerCentre(figureList, base - 1, &first)) return;
+            if (!ReadPick(base - 1, &first)) return;
             const ArtworkPoint second = centre();
             figureList.AddSegment(first.x, first.y, second.x, second.y,
                                   ThinnestLineSlot(*this) | kNoSlots, 0, BlackColor, NoArrowheads);
@@ -294,7 +294,7 @@ bool Annotator::ReadAxisAndRange(int32_t s, int32_t m, ArtworkPoint* a, ArtworkP
     switch (m) {
         case 0:
         case 1:
-            if (!ReadMarkerCentre(figureList, k, &c)) return false;
+            if (!ReadPick(k, &c)) return false;
             *a = m == 0 ? ArtworkPoint{c.x - kGuideHalf, c.y} : ArtworkPoint{c.x, c.y - kGuideHalf};
             *b = m == 0 ? ArtworkPoint{c.x + kGuideHalf, c.y} : ArtworkPoint{c.x, c.y + kGuideHalf};
             break;
@@ -303,8 +303,7 @@ bool Annotator::ReadAxisAndRange(int32_t s, int32_t m, ArtworkPoint* a, ArtworkP
                 return false;
             break;
         default:
-            if (!ReadMarkerCentre(figureList, k, a) || !ReadMarkerCentre(figureList, k + 1, b))
-                return false;
+            if (!ReadPick(k, a) || !ReadPick(k + 1, b)) return false;
             break;
     }
     int32_t start = 0;
@@ -313,7 +312,7 @@ bool Annotator::ReadAxisAndRange(int32_t s, int32_t m, ArtworkPoint* a, ArtworkP
         start = m <= 1 ? 2 : (m == 2 ? 1 : 3);
         end = start + 2;
     }
-    return ReadMarkerCentre(figureList, start, p1) && ReadMarkerCentre(figureList, end, p2);
+    return ReadPick(start, p1) && ReadPick(end, p2);
 }
 
 bool Annotator::PreviewFunctionApproximationRectangle(AnnotatorMessage*)

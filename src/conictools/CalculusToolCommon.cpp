@@ -84,14 +84,6 @@ bool EntryHoldsPoints(const FigureList& list, int32_t entry, int32_t points)
     return list.anchors[i] != nullptr && list.pointCounts[i] >= points;
 }
 
-bool ReadMarkerCentre(const FigureList& list, int32_t entry, ArtworkPoint* p)
-{
-    if (!EntryHoldsPoints(list, entry, 4)) return false;
-    const double* anchors = list.anchors[static_cast<std::size_t>(entry)];
-    *p = ArtworkPoint{anchors[2], anchors[1]};
-    return true;
-}
-
 bool ReadSegmentPoint(const FigureList& list, int32_t entry, int32_t k, ArtworkPoint* p)
 {
     if (k < 0 || k > 1 || !EntryHoldsPoints(list, entry, 2) ||

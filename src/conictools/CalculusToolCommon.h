@@ -31,9 +31,6 @@ double CurveSearchRadius(const Annotator& a, ArtHandle art);
 
 // Path entry `entry` holds at least `points` points with their arrays.
 bool EntryHoldsPoints(const FigureList& list, int32_t entry, int32_t points);
-// The snapped point of the snap marker at `entry` (x of its second anchor, y of its first):
-// false unless the entry is a marker (four points or more).
-bool ReadMarkerCentre(const FigureList& list, int32_t entry, ArtworkPoint* p);
 // Point k (0 or 1) of the two-point segment at `entry`: false unless the entry holds exactly
 // two points.
 bool ReadSegmentPoint(const FigureList& list, int32_t entry, int32_t k, ArtworkPoint* p);

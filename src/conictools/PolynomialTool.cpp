@@ -81,15 +81,16 @@ void AddReadoutSegment(Annotator& a, int order, const ArtworkPoint& r, double ha
 }
 
 // The position of an earlier entry: a marker's centre or the midpoint of a segment.
-bool EntryPosition(const FigureList& list, int32_t entry, ArtworkPoint* p)
+bool EntryPosition(const Annotator& a, int32_t entry, ArtworkPoint* p)
 {
+    const FigureList& list = a.figureList;
     ArtworkPoint first;
     ArtworkPoint second;
     if (ReadSegmentPoint(list, entry, 0, &first) && ReadSegmentPoint(list, entry, 1, &second)) {
         *p = ArtworkPoint{(first.x + second.x) / 2.0, (first.y + second.y) / 2.0};
         return true;
     }
-    return ReadMarkerCentre(list, entry, p);
+    return a.ReadPick(entry, p);
 }
 
 // Conditions 1 ... n from the picks and the step entries.
@@ -319,7 +320,7 @@ bool Annotator::PreviewPolynomialApproximation(AnnotatorMessage*)
     ArtworkPoint e;
     for (int k = step - 1; k >= 0; --k) {
         ArtworkPoint p;
-        if (!EntryPosition(figureList, k, &p)) continue;
+        if (!EntryPosition(*this, k, &p)) continue;
         if ((std::fabs(q.x - p.x) * zoomNow <= tolerance &&
              std::fabs(q.y - p.y) * zoomNow <= 3.0 * tolerance) ||
             IsApproxEqual(q.x, p.x)) {
