@@ -89,6 +89,26 @@ void FixPoint(TransformMatrix* m, double x, double y)
     m->ty = (1 - m->d) * y - m->b * x;
 }
 
+// Whether the corners of `box` stay within kLargestCoordinate through `repeats` applications of
+// `m` (about the reference, or about the box's centre for every item's own centre inside it): a
+// finite matrix such as a 1e300 % scale would otherwise carry art to infinity.
+constexpr double kLargestCoordinate = 1e30;
+
+bool StaysInRange(TransformMatrix m, const ArtworkRect& box, bool referenced, int32_t repeats)
+{
+    if (!referenced) FixPoint(&m, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    ArtworkPoint corners[4] = {
+        {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+    for (int32_t repeat = 0; repeat < repeats; ++repeat) {
+        for (ArtworkPoint& p : corners) {
+            p = {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty};
+            if (!(std::fabs(p.x) <= kLargestCoordinate && std::fabs(p.y) <= kLargestCoordinate))
+                return false;
+        }
+    }
+    return true;
+}
+
 // The value of compiled field i, or the fallback when it was not compiled.
 double FieldValue(ExprNode* const* fields, int32_t i, double fallback)
 {
@@ -272,6 +292,7 @@ void Sorvane::RunTransform(int32_t, int32_t, int32_t commit)
                                      (copies ? kTooManyCopies : kTooManyTransforms) + ")");
         return;
     }
+    if (!StaysInRange(matrix, box, referenced, repeats)) return;
 
     for (int32_t repeat = 0; repeat < repeats; ++repeat) {
         for (std::size_t k = 0; k < items.size(); ++k) {

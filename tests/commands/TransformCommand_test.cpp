@@ -138,6 +138,26 @@ TEST_F(TransformCommandTest, RepeatCountIsTheLeadingWholeNumber)
     }
 }
 
+TEST_F(TransformCommandTest, ScalesThatCarryArtOutOfRangeChangeNothing)
+{
+    struct Case {
+        std::string scale, repeats;
+        bool changes;
+    };
+    // 10^10 % scales by 1e8: twice stays below 1e30, four times does not.
+    const Case cases[] = {
+        {"10^{300}", "1", false}, {"10^{10}", "4", false}, {"10^{10}", "2", true}};
+    for (const Case& c : cases) {
+        ClearDocument();
+        Fields({c.scale, c.scale, "0", "0", "0", "0", c.repeats});
+        ReferenceDot(0, 0);
+        const ArtHandle line = Line({{10, 0}, {10, 5}});
+        Run();
+        EXPECT_EQ(Anchor(line, 0).x != 10, c.changes) << c.scale << " x" << c.repeats;
+        EXPECT_TRUE(std::isfinite(Anchor(line, 1).y)) << c.scale << " x" << c.repeats;
+    }
+}
+
 TEST_F(TransformCommandTest, RepeatsPastTenThousandStepsAreRefusedWithAMessage)
 {
     struct Case {
