@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "annotator/ConstructionConventions.h"
 #include "annotator/MarkRows.h"
 #include "annotator/MarkShapes.h"
 #include "geometry/SegmentGeometry.h"
@@ -81,11 +82,6 @@ void Put(double* array, int32_t k, Vec p)
     array[2 * k + 1] = p.y;
 }
 
-void SetHint(Annotator& a, const char* text)
-{
-    if (a.showHints != 0) a.hintText = text;
-}
-
 double SettingOr(const double* setting) { return setting != nullptr ? *setting : 0.0; }
 
 // The guide style word: the line slot at position thinnestLineIndex of the master row (the
@@ -122,7 +118,7 @@ void AddGuide(Annotator& a, Vec p, Vec q)
 // back from the marker.
 Vec SnapCursor(Annotator& a)
 {
-    a.ChooseSnapPoint(a.cursor, kSnapMarkerPixels / a.zoom, kSnapMarkerStyle, 0, 0, 0, 0, 0, 0);
+    StandardSnap(a);
     ArtworkPoint p = a.cursor;
     a.ReadPick(a.figureList.PathCount() - 1, &p);
     return ToVec(p);
