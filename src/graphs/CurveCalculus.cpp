@@ -24,16 +24,6 @@ namespace {
 // dotBorder's.
 constexpr StyleWord kJumpDotBits = 0x10cbfc0;
 
-// The graph frame: a graph point (X, V) lies at (originX + unit X, originY + unit V).
-struct Frame {
-    double originX = 0.0;
-    double originY = 0.0;
-    double unit = 1.0;
-
-    double DocX(double X) const { return originX + unit * X; }
-    double DocY(double V) const { return originY + unit * V; }
-};
-
 // The graph's value, its slope and its second derivative on one side of a sample.
 struct Side {
     double v = 0.0;
@@ -110,7 +100,7 @@ CubicHandles FitSampleInterval(const Sample& a, const Sample& b)
 // value, the first one's its right value when the piece starts at a jump; a sample whose anchor
 // is not finite is left out and ends the entry. Entries of one anchor are not drawn.
 void AppendPiece(FigureList& list, const std::vector<Sample>& samples, std::size_t first,
-                 std::size_t last, bool startsAtJump, const Frame& frame, StyleWord style)
+                 std::size_t last, bool startsAtJump, const GraphFrame& frame, StyleWord style)
 {
     FittedPath path;
     const auto flush = [&] {
@@ -128,18 +118,18 @@ void AppendPiece(FigureList& list, const std::vector<Sample>& samples, std::size
             flush();
             continue;
         }
-        const double x = frame.DocX(s.x);
-        const double y = frame.DocY(v);
+        const double x = frame.X(s.x);
+        const double y = frame.Y(v);
         push(path.anchors, x, y);
         push(path.inHandles, x, y);
         push(path.outHandles, x, y);
         if (path.Points() < 2) continue;
         const CubicHandles h = FitSampleInterval(samples[k - 1], s);
         const std::size_t end = path.anchors.size();
-        path.outHandles[end - 4] = frame.DocX(h.p1.x);
-        path.outHandles[end - 3] = frame.DocY(h.p1.y);
-        path.inHandles[end - 2] = frame.DocX(h.p2.x);
-        path.inHandles[end - 1] = frame.DocY(h.p2.y);
+        path.outHandles[end - 4] = frame.X(h.p1.x);
+        path.outHandles[end - 3] = frame.Y(h.p1.y);
+        path.inHandles[end - 2] = frame.X(h.p2.x);
+        path.inHandles[end - 1] = frame.Y(h.p2.y);
     }
     flush();
 }
@@ -191,7 +181,7 @@ public:
         return curves;
     }
 
-    const Frame& frame() const { return frame_; }
+    const GraphFrame& frame() const { return frame_; }
     int32_t precision() const { return precision_; }
     FigureList& List() const { return plugin_.annotator->figureList; }
     StyleWord GraphWord() const
@@ -210,7 +200,7 @@ private:
     int32_t category_;
     int32_t index_;
     int32_t commit_;
-    Frame frame_;
+    GraphFrame frame_;
     int32_t precision_ = 0;
 };
 
@@ -235,7 +225,7 @@ double SegmentArea(const PathGeometry& c, int s, double t)
 // curve's height, its second derivative the curve's slope.
 std::vector<Sample> IntegralSamples(const PathGeometry& c, const CalculusRun& run)
 {
-    const Frame& f = run.frame();
+    const GraphFrame& f = run.frame();
     const double unit2 = f.unit * f.unit;
     std::vector<Sample> samples(1);
     samples[0].x = (c.x0[0] - f.originX) / f.unit;
@@ -279,7 +269,7 @@ Side DerivativeSide(const PathGeometry& c, int s, double t, double unit)
 
 std::vector<Sample> DerivativeSamples(const PathGeometry& c, const CalculusRun& run)
 {
-    const Frame& f = run.frame();
+    const GraphFrame& f = run.frame();
     std::vector<Sample> samples(1);
     samples[0].x = (c.x0[0] - f.originX) / f.unit;
     for (int s = 0; s < ReadSegments(c); ++s) {
@@ -354,7 +344,7 @@ void Sorvane::RunDifferentialCurve2D(int32_t category, int32_t index, int32_t co
 {
     CalculusRun run(*this, category, index, commit);
     if (!run.Prepare(0)) return;
-    const Frame& f = run.frame();
+    const GraphFrame& f = run.frame();
     const double jumpTolerance = run.DotSize() / f.unit / 4;
     for (const PathGeometry& curve : run.Operands()) {
         const std::vector<Sample> samples = DerivativeSamples(curve, run);
@@ -367,7 +357,7 @@ void Sorvane::RunDifferentialCurve2D(int32_t category, int32_t index, int32_t co
             AppendPiece(run.List(), samples, first, i, first > 0, f, run.GraphWord());
             first = i;
             for (const double v : {s.left.v, s.right.v})
-                if (IsFiniteSide(s.x, v)) dots.push_back({f.DocX(s.x), f.DocY(v)});
+                if (IsFiniteSide(s.x, v)) dots.push_back({f.X(s.x), f.Y(v)});
         }
         AppendPiece(run.List(), samples, first, last, first > 0, f, run.GraphWord());
         for (const ArtworkPoint& centre : dots)

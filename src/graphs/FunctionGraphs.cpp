@@ -195,12 +195,6 @@ std::vector<double> EvenSamples(double m, double n, int32_t precision)
 
 // The graph frame of the reference segment: found, else remembered, else made at the
 // placement centre on the final run (recoloured magenta there too).
-struct GraphFrame {
-    double originX = 0.0;
-    double originY = 0.0;
-    double unit = 1.0;
-};
-
 GraphFrame FindGraphFrame(Sorvane& plugin, int32_t commit, double ratio)
 {
     GraphFrame frame;
@@ -213,8 +207,8 @@ GraphFrame FindGraphFrame(Sorvane& plugin, int32_t commit, double ratio)
 
 void AddUnitGuide(FigureList& list, const GraphFrame& frame)
 {
-    list.AddSegment(frame.originX, frame.originY, frame.originX + frame.unit,
-                    frame.originY + frame.unit, kGuideStyle, 0, BlackColor, NoArrowheads);
+    list.AddSegment(frame.originX, frame.originY, frame.X(1.0), frame.Y(1.0), kGuideStyle, 0,
+                    BlackColor, NoArrowheads);
 }
 
 // The axes through the origin over at least the starting extents, widened to reach 5/6 of the
@@ -523,8 +517,8 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     if (run.Check(0) != 0) {
         // The axes span the range asked for (the graph's own extent where it is defined at both
         // ends), half of it below and above the origin.
-        const double xMin = frame.originX + frame.unit * x.front();
-        const double xMax = frame.originX + frame.unit * x.back();
+        const double xMin = frame.X(x.front());
+        const double xMax = frame.X(x.back());
         AddGraphAxes(*this, frame, xMin, xMax, frame.originY - (xMax - xMin) / 2,
                      frame.originY + (xMax - xMin) / 2, commit);
     }

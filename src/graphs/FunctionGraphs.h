@@ -58,6 +58,17 @@ GraphLabel ParameterCurveLabel(std::string_view xFormula, std::string_view yForm
 // commit, command origin.
 StyleWord GraphStyle(int32_t commit, int32_t styleSlot);
 
+// The graph frame of a reference segment: the graph point (x, y) lies at the document point
+// (originX + unit x, originY + unit y).
+struct GraphFrame {
+    double originX = 0.0;
+    double originY = 0.0;
+    double unit = 1.0;
+
+    double X(double x) const { return originX + unit * x; }
+    double Y(double y) const { return originY + unit * y; }
+};
+
 // A fitted path: anchors, in-handles and out-handles as document points (x, y interleaved).
 struct FittedPath {
     std::vector<double> anchors;

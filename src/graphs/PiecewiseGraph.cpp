@@ -74,20 +74,11 @@ int32_t PieceIntervals(int32_t precision, int32_t absCount)
     return static_cast<int32_t>(std::min<int64_t>(n, kGraphSampleLimit - 1));
 }
 
-struct Frame {
-    double originX = 0.0;
-    double originY = 0.0;
-    double unit = 1.0;
-
-    double X(double x) const { return originX + unit * x; }
-    double Y(double y) const { return originY + unit * y; }
-};
-
 // Samples piece f on [m, e] and appends its graph, one path per run of finite samples; returns
 // the first and last sample (before corners are inserted). A piece of zero width, with ends
 // that are not finite or whose derivative passes the engine's budget gives its end points and
 // no graph.
-std::array<PlaneVector, 2> AddPiece(FigureList& list, const Frame& frame, ExprNode* f,
+std::array<PlaneVector, 2> AddPiece(FigureList& list, const GraphFrame& frame, ExprNode* f,
                                     int32_t precision, double m, double e, StyleWord style)
 {
     const std::array<PlaneVector, 2> ends{PlaneVector{m, EvaluateExprAt(f, m)},
@@ -125,7 +116,7 @@ std::array<PlaneVector, 2> AddPiece(FigureList& list, const Frame& frame, ExprNo
 // The dots of one boundary, from left to right.
 class BoundaryDots {
 public:
-    BoundaryDots(FigureList& list, const Frame& frame, int32_t commit, int32_t dotBorder,
+    BoundaryDots(FigureList& list, const GraphFrame& frame, int32_t commit, int32_t dotBorder,
                  double radius)
         : list_(list),
           frame_(frame),
@@ -146,7 +137,7 @@ private:
     }
 
     FigureList& list_;
-    const Frame& frame_;
+    const GraphFrame& frame_;
     StyleWord black_;
     StyleWord white_;
     double radius_;
@@ -204,7 +195,7 @@ int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
     if (!CanDraw(pw)) return -1;
 
     // The search neither falls back on a remembered axis nor marks one as valid.
-    Frame frame;
+    GraphFrame frame;
     ArtHandle art = nullptr;
     bool found = false;
     const int32_t memorize = memorizeLastCommandAxis;
