@@ -15,6 +15,7 @@
 #include "shell/Catalog.h"
 #include "shell/Sorvane.h"
 #include "shell/StartupTestHost.h"
+#include "support/FigureEntries.h"
 
 namespace {
 
@@ -74,19 +75,7 @@ protected:
     StyleWord S0() { return a_->currentWorkingRow[0]; }
 
     // Every coordinate of every entry is finite.
-    bool ListIsFinite()
-    {
-        for (int32_t e = 0; e < List().PathCount(); ++e) {
-            const auto i = static_cast<std::size_t>(e);
-            for (const double* array :
-                 {List().anchors[i], List().inHandles[i], List().outHandles[i]}) {
-                for (int32_t k = 0; k < 2 * List().pointCounts[i]; ++k) {
-                    if (IsNanOrInfinite(array[k])) return false;
-                }
-            }
-        }
-        return true;
-    }
+    bool ListIsFinite() { return figuretest::ListIsFinite(List()); }
     // The path arts of the current document, in creation order.
     std::vector<const hostsim::Art*> PathArts()
     {

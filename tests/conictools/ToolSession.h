@@ -14,6 +14,7 @@
 #include "hostsim/HostApp.h"
 #include "shell/Catalog.h"
 #include "shell/StartupTestHost.h"
+#include "support/FigureEntries.h"
 
 namespace calctest {
 
@@ -85,19 +86,7 @@ protected:
     }
 
     // Every coordinate of every entry of the list is finite.
-    bool ListIsFinite()
-    {
-        const FigureList& list = List();
-        for (int32_t e = 0; e < list.PathCount(); ++e) {
-            const auto i = static_cast<std::size_t>(e);
-            for (const double* array : {list.anchors[i], list.inHandles[i], list.outHandles[i]}) {
-                for (int32_t k = 0; k < 2 * list.pointCounts[i]; ++k) {
-                    if (!std::isfinite(array[k])) return false;
-                }
-            }
-        }
-        return true;
-    }
+    bool ListIsFinite() { return figuretest::ListIsFinite(List()); }
 
     // Point k of entry e.
     ArtworkPoint Anchor(int32_t e, int32_t k)

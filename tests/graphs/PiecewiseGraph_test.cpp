@@ -11,6 +11,7 @@
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "graphs/GraphFitting.h"
+#include "support/FigureEntries.h"
 
 namespace {
 
@@ -133,17 +134,7 @@ protected:
         return std::make_pair(graph(a[0]), graph(a[1]));
     }
     // Every coordinate of every entry is finite.
-    bool AllFinite()
-    {
-        for (int32_t i = 0; i < List().PathCount(); ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            for (int32_t j = 0; j < 2 * List().pointCounts[k]; ++j)
-                for (const double* a :
-                     {List().anchors[k], List().inHandles[k], List().outHandles[k]})
-                    if (!std::isfinite(a[j])) return false;
-        }
-        return true;
-    }
+    bool AllFinite() { return figuretest::ListIsFinite(List()); }
 
     figuresdemo::FigureStage stage;
 };

@@ -14,6 +14,7 @@
 #include "graphs/SpaceFrame.h"
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
+#include "support/FigureEntries.h"
 
 namespace {
 
@@ -60,11 +61,7 @@ protected:
 
     bool AllFinite() const
     {
-        for (int i = 0; i < list.PathCount(); ++i)
-            for (int k = 0; k < 2 * list.pointCounts[i]; ++k)
-                if (!std::isfinite(list.anchors[i][k]) || !std::isfinite(list.inHandles[i][k]) ||
-                    !std::isfinite(list.outHandles[i][k]))
-                    return false;
+        if (!figuretest::ListIsFinite(list)) return false;
         for (const ArtworkPoint& at : list.labelPositions)
             if (!std::isfinite(at.x) || !std::isfinite(at.y)) return false;
         return true;

@@ -18,6 +18,7 @@
 #include "shell/Catalog.h"
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
+#include "support/FigureEntries.h"
 
 namespace {
 
@@ -98,15 +99,7 @@ protected:
                 found.push_back(i);
         return found;
     }
-    bool AllFinite() const
-    {
-        for (int i = 0; i < list.PathCount(); ++i)
-            for (int k = 0; k < 2 * list.pointCounts[i]; ++k)
-                if (!std::isfinite(list.anchors[i][k]) || !std::isfinite(list.inHandles[i][k]) ||
-                    !std::isfinite(list.outHandles[i][k]))
-                    return false;
-        return true;
-    }
+    bool AllFinite() const { return figuretest::ListIsFinite(list); }
     PlaneVector Anchor(int entry, int k) const
     {
         return {list.anchors[entry][2 * k], list.anchors[entry][2 * k + 1]};

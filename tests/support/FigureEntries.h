@@ -2,6 +2,7 @@
 // Reads path entries of a figure list back into plain values, so that tests can compare the
 // points, words and colours a tool or command left there.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -39,6 +40,18 @@ inline Entry ReadEntry(const FigureList& list, int32_t i)
     e.stroke = list.strokeColors[k];
     e.fill = list.fillColors[k];
     return e;
+}
+
+// Every coordinate of every path entry of the list is finite.
+inline bool ListIsFinite(const FigureList& list)
+{
+    for (int32_t e = 0; e < list.PathCount(); ++e) {
+        const auto i = static_cast<std::size_t>(e);
+        for (const double* array : {list.anchors[i], list.inHandles[i], list.outHandles[i]})
+            for (int32_t k = 0; array != nullptr && k < 2 * list.pointCounts[i]; ++k)
+                if (!std::isfinite(array[k])) return false;
+    }
+    return true;
 }
 
 }  // namespace figuretest
