@@ -3,19 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "figuresdemo/FigureStage.h"
+#include "hostsim/DocumentSet.h"
 
 namespace {
 
-Color Cmyk(double c, double m, double y, double k)
-{
-    Color color;
-    color.kind = kFourColor;
-    color.cyan = c;
-    color.magenta = m;
-    color.yellow = y;
-    color.black = k;
-    return color;
-}
+Color Cmyk(double c, double m, double y, double k) { return hostsim::ProcessColor(c, m, y, k); }
 
 TEST(RectangleArt, CornersStyleAndPaint)
 {

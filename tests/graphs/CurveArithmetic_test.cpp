@@ -12,6 +12,7 @@
 #include "figuresdemo/FigureStage.h"
 #include "graphs/CurveGraphFrame.h"
 #include "graphs/FunctionGraphs.h"
+#include "hostsim/DocumentSet.h"
 #include "shell/Catalog.h"
 
 namespace {
@@ -25,23 +26,8 @@ const Color kCyan = hostsim::ProcessColor(1, 0, 0, 0);
 const Color kMagenta = hostsim::ProcessColor(0, 1, 0, 0);
 const Color kYellow = hostsim::ProcessColor(0, 0, 1, 0);
 
-Color Rgb(double r, double g, double b)
-{
-    Color c;
-    c.kind = kThreeColor;
-    c.red = r;
-    c.green = g;
-    c.blue = b;
-    return c;
-}
-
-Color Gray(double g)
-{
-    Color c;
-    c.kind = kGrayColor;
-    c.gray = g;
-    return c;
-}
+Color Rgb(double r, double g, double b) { return hostsim::ThreeColor(r, g, b); }
+Color Gray(double g) { return hostsim::GrayColor(g); }
 
 class CurveArithmeticTest : public ::testing::Test {
 protected:
