@@ -66,9 +66,7 @@ protected:
 // option switched on from the menu, and a log ending with the shut-down.
 TEST_F(PluginRun, DemoScenarioWritesItsOutputs)
 {
-    fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/demo.scn'"), 0)
-        << testsupport::ReadFileText(dir_ / "err.txt");
+    ASSERT_TRUE(RunExample("demo.scn"));
     for (const char* name : {"demo.json", "demo.svg", "demo-preview.svg", "demo-log.jsonl"}) {
         EXPECT_TRUE(fs::exists(dir_ / "out" / name)) << name;
     }
@@ -136,9 +134,7 @@ TEST_F(PluginRun, MissingPluginFileLeavesTheHostWithoutRegistrations)
 // the locks and selection left as they were by moves over two crossing paths.
 TEST_F(PluginRun, AnnotatorExampleShowsReadoutsHintStripAndAnUnchangedDocument)
 {
-    fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/annotator.scn'"), 0)
-        << testsupport::ReadFileText(dir_ / "err.txt");
+    ASSERT_TRUE(RunExample("annotator.scn"));
     const std::string info = testsupport::ReadFileText(dir_ / "out" / "annotator-info.svg");
     std::size_t at = 0;
     for (const char* line :
@@ -169,9 +165,7 @@ TEST_F(PluginRun, AnnotatorExampleShowsReadoutsHintStripAndAnUnchangedDocument)
 // commit colour, the snap markers and the hint strip.
 TEST_F(PluginRun, ConicsExampleCommitsEveryConic)
 {
-    fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/conics.scn'"), 0)
-        << testsupport::ReadFileText(dir_ / "err.txt");
+    ASSERT_TRUE(RunExample("conics.scn"));
     hostsim::Json j = ReadJson("out/conics.json");
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
     const struct {
@@ -231,9 +225,7 @@ TEST_F(PluginRun, ConicsExampleCommitsEveryConic)
 // reference dot and the fractal's copies, both run from the command panel.
 TEST_F(PluginRun, TransformsExampleTransformsAndCopiesTheTriangle)
 {
-    fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/transforms.scn'"), 0)
-        << testsupport::ReadFileText(dir_ / "err.txt");
+    ASSERT_TRUE(RunExample("transforms.scn"));
     hostsim::Json tools = ReadJson("out/transforms-tools.json");
     const hostsim::Json& toolArts = tools["documents"][0]["layers"][0]["art"];
     ASSERT_EQ(toolArts.size(), 4u);
@@ -305,9 +297,7 @@ TEST_F(PluginRun, TransformsExampleTransformsAndCopiesTheTriangle)
 // mark commands then mark a second triangle from the command panel.
 TEST_F(PluginRun, MarksExampleCommitsEachToolsMark)
 {
-    fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/marks.scn'"), 0)
-        << testsupport::ReadFileText(dir_ / "err.txt");
+    ASSERT_TRUE(RunExample("marks.scn"));
     hostsim::Json j = ReadJson("out/marks.json");
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
     ASSERT_EQ(arts.size(), 29u);
@@ -373,9 +363,7 @@ std::vector<hostsim::Json> LogLines(const std::string& text)
 // the undo text inside its context, the tool panel's does not; at shut-down every listener goes.
 TEST_F(PluginRun, PanelsScenarioPlaysThePanels)
 {
-    fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/panels.scn'"), 0)
-        << testsupport::ReadFileText(dir_ / "err.txt");
+    ASSERT_TRUE(RunExample("panels.scn"));
     const std::vector<hostsim::Json> log =
         LogLines(testsupport::ReadFileText(dir_ / "out" / "panels-log.jsonl"));
     const auto panels = hostsim::HtmlPanels();
@@ -449,9 +437,7 @@ TEST_F(PluginRun, PanelsScenarioPlaysThePanels)
 // the path picker asks the file dialog and sends the inputs back.
 TEST_F(PluginRun, CommandsScenarioRunsThePanelsCommandRoad)
 {
-    fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/commands.scn'"), 0)
-        << testsupport::ReadFileText(dir_ / "err.txt");
+    ASSERT_TRUE(RunExample("commands.scn"));
     const hostsim::Json j = ReadJson("out/commands.json");
     // After the start-up problems: the failed run's one alert.
     ASSERT_EQ(j["alerts"].size(), 2u);
@@ -507,9 +493,7 @@ TEST_F(PluginRun, CommandsScenarioRunsThePanelsCommandRoad)
 // the curve (cos t, sin 2t), each on its own reference segment.
 TEST_F(PluginRun, GraphsExamplePreviewsAndCommitsFromThePanel)
 {
-    fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/graphs.scn'"), 0)
-        << testsupport::ReadFileText(dir_ / "err.txt");
+    ASSERT_TRUE(RunExample("graphs.scn"));
     const hostsim::Json j = ReadJson("out/graphs.json");
     EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
 
@@ -545,9 +529,7 @@ TEST_F(PluginRun, GraphsExamplePreviewsAndCommitsFromThePanel)
 // cone with its frame marker, all committed from the command panel without an error.
 TEST_F(PluginRun, AxesVolumeExampleCommitsGridDotsAndCone)
 {
-    fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/axes-volume.scn'"), 0)
-        << testsupport::ReadFileText(dir_ / "err.txt");
+    ASSERT_TRUE(RunExample("axes-volume.scn"));
     hostsim::Json j = ReadJson("out/axes-volume.json");
     EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
@@ -586,9 +568,7 @@ TEST_F(PluginRun, AxesVolumeExampleCommitsGridDotsAndCone)
 // the y axis down in the SVG), then switches previews off.
 TEST_F(PluginRun, PiecewiseScenarioPreviewsAndDraws)
 {
-    fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/piecewise.scn'"), 0)
-        << testsupport::ReadFileText(dir_ / "err.txt");
+    ASSERT_TRUE(RunExample("piecewise.scn"));
     const hostsim::Json j = ReadJson("out/piecewise.json");
     std::vector<std::string> messages;
     for (const hostsim::Json& event : j["panelEvents"]) {
@@ -715,9 +695,7 @@ TEST_F(PluginRun, FigureCommandsExampleDrawsTheSpaceFiguresOnOneFrame)
 // selected in their sources' style with the sources gone.
 TEST_F(PluginRun, PlaneCommandsExampleCutsAndAlerts)
 {
-    fs::create_directories(dir_ / "out");
-    ASSERT_EQ(Run("'" SORVANE_SOURCE_DIR "/examples/plane-commands.scn'"), 0)
-        << testsupport::ReadFileText(dir_ / "err.txt");
+    ASSERT_TRUE(RunExample("plane-commands.scn"));
     hostsim::Json j = ReadJson("out/plane-commands.json");
     ASSERT_FALSE(j["alerts"].empty());
     EXPECT_EQ(j["alerts"].back(), "parameterValue1: Cannot use identirier: x\n");
