@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <map>
 #include <numbers>
 #include <string_view>
@@ -498,8 +497,7 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
             // The host keeps dash lengths as floats: lengths beyond them draw solid.
             const double dash = shapes.dash * g;
             const double gap = shapes.gap * g;
-            constexpr double kLargestFloat = std::numeric_limits<float>::max();
-            if (shapes.dashed && dash <= kLargestFloat && gap <= kLargestFloat) {
+            if (shapes.dashed && FitsInFloat(dash) && FitsInFloat(gap)) {
                 style.stroke.dash.length = 2;
                 style.stroke.dash.array[0] = static_cast<float>(dash);
                 style.stroke.dash.array[1] = static_cast<float>(gap);

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "sdk/HostTypes.h"
@@ -47,6 +48,13 @@ inline bool IsNanOrInfinite(const double& value)
 {
     constexpr std::uint64_t kExponentMask = 0x7ff0000000000000ull;
     return (std::bit_cast<std::uint64_t>(value) & kExponentMask) == kExponentMask;
+}
+
+// True when the value is finite and a single-precision float holds its magnitude: the host keeps
+// some lengths (dash arrays) as floats, and a larger double would become infinite there.
+inline bool FitsInFloat(double value)
+{
+    return std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 // (x1 - x0)(qy - y0) - (y1 - y0)(qx - x0) > 0: q lies left of the directed line from

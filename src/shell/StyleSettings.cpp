@@ -2,9 +2,7 @@
 
 #include "shell/StyleSettings.h"
 
-#include <cmath>
-#include <limits>
-
+#include "geometry/Tolerance.h"
 #include "shell/Sorvane.h"
 
 namespace {
@@ -38,12 +36,7 @@ PathStyle FillOnly(double k)
 
 // A dash or gap length in the host's single precision; a length that single precision cannot
 // hold reads as 0, as a setting that is not a number does, so that no dash becomes infinite.
-float DashLength(double length)
-{
-    const bool fits =
-        std::isfinite(length) && std::fabs(length) <= std::numeric_limits<float>::max();
-    return fits ? static_cast<float>(length) : 0.0f;
-}
+float DashLength(double length) { return FitsInFloat(length) ? static_cast<float>(length) : 0.0f; }
 
 void SetDashLengths(PathStyle& style, const DashedLineStyle& line)
 {
