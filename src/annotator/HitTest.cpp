@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "figures/ArtQueries.h"
 #include "geometry/SegmentGeometry.h"
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
@@ -46,13 +47,6 @@ bool IsSelected(ArtHandle art)
     return sArt->GetArtUserAttr != nullptr &&
            sArt->GetArtUserAttr(art, kArtSelected, &attributes) == kNoErr &&
            (attributes & kArtSelected) != 0;
-}
-
-int16_t ArtType(ArtHandle art)
-{
-    int16_t type = kUnknownArt;
-    if (art != nullptr && sArt->GetArtType != nullptr) sArt->GetArtType(art, &type);
-    return type;
 }
 
 void Select(ArtHandle art)
@@ -107,20 +101,6 @@ int32_t SortKey(const std::vector<ArtHandle>& previous, ArtHandle art, bool sele
     if (it == previous.end()) return selected ? kSelectedBit | kNewArtKey : kNewArtKey;
     const auto place = static_cast<int32_t>(it - previous.begin()) & 0xffff;
     return selected ? kSelectedBit | place : place;
-}
-
-// The segments of a path art as the path suite gives them; empty when they cannot be read.
-std::vector<PathSegment> ReadSegments(ArtHandle art)
-{
-    int16_t count = 0;
-    if (sPath == nullptr || sPath->GetPathSegmentCount == nullptr ||
-        sPath->GetPathSegments == nullptr || sPath->GetPathSegmentCount(art, &count) != kNoErr ||
-        count <= 0) {
-        return {};
-    }
-    std::vector<PathSegment> segments(static_cast<std::size_t>(count));
-    if (sPath->GetPathSegments(art, 0, count, segments.data()) != kNoErr) return {};
-    return segments;
 }
 
 }  // namespace
@@ -201,7 +181,8 @@ void Annotator::HitTest(const ArtworkPoint& at, double tolerance, bool wantSegme
             continue;
         }
 
-        const std::vector<PathSegment> segments = ReadSegments(art);
+        std::vector<PathSegment> segments;
+        ReadPathSegments(art, segments);
         const auto n = static_cast<int32_t>(segments.size());
         if (n == 0) continue;
         auto anchor = [&](int32_t k) -> const PathSegment& {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "figures/ArtQueries.h"
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
@@ -160,11 +161,9 @@ void Sorvane::ApplyPathCuts()
             type != kPathArt) {
             continue;
         }
-        int16_t count = 0;
         bool closed = false;
-        if (sPath->GetPathSegmentCount(art, &count) != kNoErr || count <= 0) continue;
-        std::vector<PathSegment> segments(static_cast<std::size_t>(count));
-        if (sPath->GetPathSegments(art, 0, count, segments.data()) != kNoErr) continue;
+        std::vector<PathSegment> segments;
+        if (!ReadPathSegments(art, segments)) continue;
         sPath->GetPathClosed(art, &closed);
 
         const std::vector<PathPiece> pieces = CutPathPieces(segments, closed, cuts);

@@ -11,6 +11,7 @@
 #include "annotator/Annotator.h"
 #include "commands/CommandLists.h"
 #include "expression/Expression.h"
+#include "figures/ArtQueries.h"
 #include "figures/FigureList.h"
 #include "shell/Catalog.h"
 #include "shell/HostSuites.h"
@@ -46,24 +47,6 @@ struct PathAnchors {
     std::vector<ArtworkPoint> points;
     bool closed = false;
 };
-
-// The segment records of a path art into `segments` (its buffer reused); false, nothing read,
-// for an art that cannot be read or has no segments.
-bool ReadPathSegments(ArtHandle art, std::vector<PathSegment>& segments)
-{
-    segments.clear();
-    if (sPath == nullptr || sPath->GetPathSegmentCount == nullptr ||
-        sPath->GetPathSegments == nullptr)
-        return false;
-    int16_t count = 0;
-    if (sPath->GetPathSegmentCount(art, &count) != kNoErr || count <= 0) return false;
-    segments.resize(static_cast<std::size_t>(count));
-    if (sPath->GetPathSegments(art, 0, count, segments.data()) != kNoErr) {
-        segments.clear();
-        return false;
-    }
-    return true;
-}
 
 PathAnchors ReadPathAnchors(ArtHandle art)
 {

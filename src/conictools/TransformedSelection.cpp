@@ -50,13 +50,7 @@ std::vector<PathSegment> Segments(ArtHandle art, bool* closed)
 {
     std::vector<PathSegment> segments;
     *closed = false;
-    if (sPath == nullptr || sPath->GetPathSegmentCount == nullptr ||
-        sPath->GetPathSegments == nullptr)
-        return segments;
-    int16_t count = 0;
-    if (sPath->GetPathSegmentCount(art, &count) != kNoErr || count <= 0) return segments;
-    segments.resize(static_cast<std::size_t>(count));
-    if (sPath->GetPathSegments(art, 0, count, segments.data()) != kNoErr) segments.clear();
+    if (!ReadPathSegments(art, segments)) return segments;
     if (sPath->GetPathClosed != nullptr) sPath->GetPathClosed(art, closed);
     return segments;
 }

@@ -19,6 +19,20 @@ ArtHandle Parent(ArtHandle art)
     return parent;
 }
 
+bool ReadPathSegments(ArtHandle art, std::vector<PathSegment>& segments)
+{
+    segments.clear();
+    int16_t count = 0;
+    if (sPath == nullptr || sPath->GetPathSegmentCount == nullptr ||
+        sPath->GetPathSegments == nullptr || sPath->GetPathSegmentCount(art, &count) != kNoErr ||
+        count <= 0)
+        return false;
+    segments.resize(static_cast<std::size_t>(count));
+    if (sPath->GetPathSegments(art, 0, count, segments.data()) == kNoErr) return true;
+    segments.clear();
+    return false;
+}
+
 std::vector<ArtHandle> SelectedArtsOf(std::initializer_list<int16_t> types)
 {
     std::vector<ArtHandle> arts;

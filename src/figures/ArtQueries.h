@@ -12,5 +12,8 @@
 int16_t ArtType(ArtHandle art);
 // The art's container; null for a layer's own group or when the host cannot say.
 ArtHandle Parent(ArtHandle art);
+// The segment records of a path art into `segments` (its storage reused); false, with nothing
+// read, when the art has no segments or the host cannot give them.
+bool ReadPathSegments(ArtHandle art, std::vector<PathSegment>& segments);
 // The selected arts of these types, in the host's order; empty when the query fails.
 std::vector<ArtHandle> SelectedArtsOf(std::initializer_list<int16_t> types);
