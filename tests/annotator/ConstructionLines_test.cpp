@@ -10,6 +10,7 @@
 
 #include "annotator/ConstructionStage.h"
 #include "shell/Catalog.h"
+#include "support/TestValues.h"
 
 namespace {
 
@@ -17,8 +18,6 @@ using annotest::ConstructionStage;
 using annotest::ExpectSegment;
 using annotest::kThinLineSlot;
 using annotest::kToolLineSlot;
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(ConstructionLines, Segments)
 {

@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "shell/HostSuites.h"
+#include "support/TestValues.h"
 
 namespace {
 
 constexpr double kUnwritten = 123456.789;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct Point {
     double x;

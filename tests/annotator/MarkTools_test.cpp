@@ -17,17 +17,14 @@
 #include "shell/Sorvane.h"
 #include "shell/StartupTestHost.h"
 #include "support/FigureEntries.h"
+#include "support/TestValues.h"
 
 namespace {
 
-constexpr double kTight = 1e-9;
-
-using Point = PlaneVector;
-
 using figuretest::Entry;
 
-void ExpectPoint(const Point& actual, double x, double y, const std::string& what,
-                 double tolerance = kTight)
+void ExpectPoint(const PlaneVector& actual, double x, double y, const std::string& what,
+                 double tolerance = kTightPt)
 {
     EXPECT_NEAR(actual.x, x, tolerance) << what;
     EXPECT_NEAR(actual.y, y, tolerance) << what;
@@ -126,7 +123,7 @@ TEST_F(MarkToolTest, LengthMarkMethodsTakeTheirClicks)
         const char* name;
         int32_t drawMethod;
         int32_t useParameter;
-        std::vector<Point> clicks;
+        std::vector<PlaneVector> clicks;
         std::vector<int32_t> steps;  // after each click
     };
     const Case cases[] = {
@@ -161,7 +158,7 @@ TEST_F(MarkToolTest, LengthMarkSideAndGap)
         double gap;
         double cursorY;
         std::size_t entries;
-        Point top;  // anchor 1 of the first mark entry
+        PlaneVector top;  // anchor 1 of the first mark entry
     };
     const Case cases[] = {
         {"above: left side", 25, 104, 2, {187.5, 125}},
@@ -343,7 +340,7 @@ TEST_F(MarkToolTest, EqualLengthPosition)
     struct Case {
         double cursorX;
         double rotate;
-        Point tickStart;
+        PlaneVector tickStart;
         bool midpoint;
     };
     const Case cases[] = {
@@ -409,7 +406,7 @@ TEST_F(MarkToolTest, ParallelChevrons)
         const char* name;
         double number;
         double angle;
-        std::vector<std::vector<Point>> chevrons;
+        std::vector<std::vector<PlaneVector>> chevrons;
     };
     const double l = 10 / std::sqrt(2.0);
     const std::vector<Case> cases = {
@@ -472,8 +469,8 @@ TEST_F(AngleMarkTest, ShapesInTheCornerOfTheCursor)
         const char* name;
         int32_t rightAngle;
         int32_t drawingType;
-        Point cursor;
-        std::vector<Point> points;
+        PlaneVector cursor;
+        std::vector<PlaneVector> points;
         bool closed;
         int32_t fill;
     };
@@ -522,7 +519,7 @@ TEST_F(AngleMarkTest, ShapesInTheCornerOfTheCursor)
         ASSERT_EQ(List().PathCount(), 3);  // two guide arms and the mark
         const Entry guide = At(0);
         EXPECT_EQ(guide.style, 23u | 0x3ffc0u);
-        EXPECT_NEAR(std::hypot(guide.anchors[1].x - 200, guide.anchors[1].y - 150), 30, kTight);
+        EXPECT_NEAR(std::hypot(guide.anchors[1].x - 200, guide.anchors[1].y - 150), 30, kTightPt);
         const Entry mark = At(2);
         ASSERT_EQ(mark.anchors.size(), c.points.size());
         for (std::size_t k = 0; k < c.points.size(); ++k)

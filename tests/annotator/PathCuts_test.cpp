@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "annotator/AnnotatorStage.h"
+#include "support/TestValues.h"
 
 namespace {
 
 using annotest::AnnotatorStage;
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A path of corner points (handles on their anchors) through the points.
 std::vector<PathSegment> Corners(const std::vector<ArtworkPoint>& points)

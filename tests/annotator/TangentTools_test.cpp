@@ -16,14 +16,13 @@
 
 #include "annotator/ConstructionStage.h"
 #include "shell/Catalog.h"
+#include "support/TestValues.h"
 
 namespace {
 
 using annotest::ConstructionStage;
 using annotest::ExpectPoint;
 using annotest::ExpectSegment;
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // A cubic path as arrays of anchors and handles.
 struct Curve {

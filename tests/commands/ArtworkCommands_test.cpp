@@ -18,6 +18,7 @@
 #include "figuresdemo/FigureStage.h"
 #include "hostsim/TextCharacters.h"
 #include "shell/Catalog.h"
+#include "support/TestValues.h"
 
 namespace {
 
@@ -25,7 +26,6 @@ using hostsim::Art;
 using hostsim::ArtKind;
 using hostsim::ProcessColor;
 
-constexpr int32_t kCategory = 0;
 constexpr int32_t kToBlack = 0;
 constexpr int32_t kOutline = 1;
 constexpr int32_t kToColor = 4;
@@ -157,8 +157,8 @@ protected:
     }
     void Tint(const std::string& c, const std::string& m, const std::string& y, int32_t option)
     {
-        ASSERT_TRUE(figuresdemo::SetCommandFields(P(), kCategory, kToColor, {c, m, y}));
-        P().radioValue[kCategory][kToColor][0] = option;
+        ASSERT_TRUE(figuresdemo::SetCommandFields(P(), kBasic, kToColor, {c, m, y}));
+        P().radioValue[kBasic][kToColor][0] = option;
     }
 
     figuresdemo::FigureStage& S() { return *stage_; }
@@ -192,18 +192,18 @@ TEST_F(ArtworkCommandTest, ToBlackPaintsWhatItMayAndKeepsThePaintFlags)
     };
     for (const Case& k : cases) {
         Fresh();
-        P().checkValue[kCategory][kToBlack][0] = k.check;
+        P().checkValue[kBasic][kToBlack][0] = k.check;
         const ArtHandle both = Path(red, blue);
         const ArtHandle strokeOnly = Path(std::nullopt, Gray(0.5));
         const ArtHandle fillOnly = Path(red, std::nullopt);
         const ArtHandle unselected = Path(red, blue, false);
         const ArtHandle text = Text(u"ab", {red, blue});
 
-        P().RunToBlack(kCategory, kToBlack, 0);
+        P().RunToBlack(kBasic, kToBlack, 0);
         EXPECT_EQ(S().ArtOf(both)->style.fill.color.magenta, 1.0) << k.name << ": a preview";
         EXPECT_EQ(CharFill(text, 0).magenta, 1.0) << k.name << ": a preview";
 
-        P().RunToBlack(kCategory, kToBlack, 1);
+        P().RunToBlack(kBasic, kToBlack, 1);
         ExpectCmyk(S().ArtOf(both)->style.stroke.color, black, k.name);
         ExpectCmyk(S().ArtOf(strokeOnly)->style.stroke.color, black, k.name);
         EXPECT_FALSE(S().ArtOf(strokeOnly)->style.fillPaint) << k.name;
@@ -249,10 +249,10 @@ TEST_F(ArtworkCommandTest, ToColorTintsByOptionAndKeepsEachCharactersDarkness)
         const ArtHandle text =
             Text(u"abc", {ProcessColor(0, 0, 0, 1), ProcessColor(0, 0, 0, 0.5), std::nullopt});
 
-        P().RunToColor(kCategory, kToColor, 0);
+        P().RunToColor(kBasic, kToColor, 0);
         EXPECT_EQ(S().ArtOf(path)->style.fill.color.black, 100.0) << k.name << ": a preview";
 
-        P().RunToColor(kCategory, kToColor, 1);
+        P().RunToColor(kBasic, kToColor, 1);
         const Art* a = S().ArtOf(path);
         if (k.fills) {
             ExpectCmyk(a->style.fill.color, {1, 0, 0, 0}, k.name);
@@ -278,7 +278,7 @@ TEST_F(ArtworkCommandTest, ToColorLeavesColoursItCannotReadAndHoldsPercentages)
     other.kind = kOtherColor;
     other.cyan = 0.7;
     const ArtHandle spot = Path(other, Rgb(0, 0, 0));
-    P().RunToColor(kCategory, kToColor, 1);
+    P().RunToColor(kBasic, kToColor, 1);
     EXPECT_EQ(S().ArtOf(spot)->style.fill.color.kind, kOtherColor);
     EXPECT_EQ(S().ArtOf(spot)->style.fill.color.cyan, 0.7);
     ExpectCmyk(S().ArtOf(spot)->style.stroke.color, {0.25, 0, 0, 0}, "RGB black, half cyan");
@@ -286,7 +286,7 @@ TEST_F(ArtworkCommandTest, ToColorLeavesColoursItCannotReadAndHoldsPercentages)
     // 250 % is 100 %: a full tint on black is black, not a division by zero.
     Tint("250", "100", "1000", 0);
     const ArtHandle black = Path(std::nullopt, ProcessColor(0, 0, 0, 1));
-    P().RunToColor(kCategory, kToColor, 1);
+    P().RunToColor(kBasic, kToColor, 1);
     ExpectCmyk(S().ArtOf(black)->style.stroke.color, {0, 0, 0, 1}, "held at 100 %");
 }
 
@@ -295,10 +295,10 @@ TEST_F(ArtworkCommandTest, OutlineReplacesEachSelectedTextByItsOutline)
     const ArtHandle text = Text(u"ab", {ProcessColor(0, 1, 0, 0)});
     const ArtHandle other = S().host.AddPointText({0, 0}, u"keep");
     const ArtHandle path = Path(Gray(1), Gray(1));
-    P().RunOutline(kCategory, kOutline, 0);
+    P().RunOutline(kBasic, kOutline, 0);
     EXPECT_NE(S().ArtOf(text), nullptr) << "a preview leaves the text";
 
-    P().RunOutline(kCategory, kOutline, 1);
+    P().RunOutline(kBasic, kOutline, 1);
     EXPECT_EQ(S().ArtOf(text), nullptr);
     EXPECT_NE(S().ArtOf(other), nullptr);
     EXPECT_NE(S().ArtOf(path), nullptr);
@@ -331,7 +331,7 @@ TEST_F(WhiteBoxTest, PreviewShowsTheBoxOnly)
     Square(10, 20, 30);
     Square(100, 5, 10);
     const std::size_t arts = S().ArtCount();
-    P().RunWrapWithWhiteBox(kCategory, kWrap, 0);
+    P().RunWrapWithWhiteBox(kBasic, kWrap, 0);
     EXPECT_EQ(S().ArtCount(), arts);
     const FigureList& list = S().list();
     ASSERT_EQ(list.PathCount(), 1);
@@ -352,7 +352,7 @@ TEST_F(WhiteBoxTest, FinalRunGroupsTheSelectionOverAWhiteBox)
     const ArtHandle first = Square(10, 20, 30);
     Square(500, 500, 10, false);
     const ArtHandle second = Square(100, 5, 10);
-    P().RunWrapWithWhiteBox(kCategory, kWrap, 1);
+    P().RunWrapWithWhiteBox(kBasic, kWrap, 1);
 
     const std::vector<const Art*> top = S().TopArts();
     ASSERT_EQ(top.size(), 3u);
@@ -386,7 +386,7 @@ TEST_F(WhiteBoxTest, ASelectedGroupKeepsItsMembers)
         S().host.Combine(ArtKind::Group, {S().host.IdOfArt(a), S().host.IdOfArt(b)}, &error);
     ASSERT_NE(group, 0u) << error;
     S().host.SelectById(group);
-    P().RunWrapWithWhiteBox(kCategory, kWrap, 1);
+    P().RunWrapWithWhiteBox(kBasic, kWrap, 1);
 
     const std::vector<const Art*> top = S().TopArts();
     ASSERT_EQ(top.size(), 1u);
@@ -401,9 +401,9 @@ TEST_F(WhiteBoxTest, NothingSelectedChangesAndPreviewsNothing)
 {
     Square(0, 0, 10, false);
     const std::size_t arts = S().ArtCount();
-    P().RunWrapWithWhiteBox(kCategory, kWrap, 0);
+    P().RunWrapWithWhiteBox(kBasic, kWrap, 0);
     EXPECT_EQ(S().list().PathCount(), 0);
-    P().RunWrapWithWhiteBox(kCategory, kWrap, 1);
+    P().RunWrapWithWhiteBox(kBasic, kWrap, 1);
     EXPECT_EQ(S().ArtCount(), arts);
 }
 

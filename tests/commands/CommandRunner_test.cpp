@@ -14,15 +14,11 @@
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "support/CommandRoad.h"
+#include "support/TestValues.h"
 
 namespace {
 
 using commandroad::CommandRoadTest;
-
-constexpr int32_t kPlane = 1;
-constexpr int32_t kLength = 0;
-constexpr int32_t kLengthSame = 2;
-constexpr int32_t kTriangle = 4;
 
 // The style word of a command's line of the commit kind (origin 1: the commands').
 StyleWord CommandStyle(int32_t commit)

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "figuresdemo/FigureStage.h"
+#include "support/TestValues.h"
 
 namespace {
 
 using hostsim::Art;
 using hostsim::ArtKind;
 
-constexpr int32_t kPlane = 1;
 constexpr int32_t kCutByRect = 8;
 
 class CutByRectTest : public ::testing::Test {

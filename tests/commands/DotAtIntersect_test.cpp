@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "figuresdemo/FigureStage.h"
+#include "support/TestValues.h"
 
 namespace {
 
-constexpr int32_t kPlane = 1;
 constexpr int32_t kDotAtIntersect = 9;
 
 TEST(DotAtIntersect, OneDotPerMeetingOfTheSelectedPaths)

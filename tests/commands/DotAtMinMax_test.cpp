@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "figuresdemo/FigureStage.h"
+#include "support/TestValues.h"
 
 namespace {
 
-constexpr int32_t kGraphs = 2;
 constexpr int32_t kDotAtMinMax = 5;
 
 // A path from its anchors as (x, y, in x, in y, out x, out y) in graph units of the frame with

@@ -9,10 +9,10 @@
 
 #include "annotator/Annotator.h"
 #include "figuresdemo/FigureStage.h"
+#include "support/TestValues.h"
 
 namespace {
 
-constexpr int32_t kCategory = 1;
 constexpr int32_t kFractal = 7;
 
 using hostsim::Art;
@@ -41,8 +41,8 @@ protected:
     }
     void Run(const std::string& levels, int32_t commit)
     {
-        plugin().paramText[kCategory][kFractal][0] = levels;
-        plugin().RunFractal(kCategory, kFractal, commit);
+        plugin().paramText[kPlane][kFractal][0] = levels;
+        plugin().RunFractal(kPlane, kFractal, commit);
     }
 
     figuresdemo::FigureStage stage;
@@ -186,7 +186,7 @@ TEST_F(FractalTest, RemovingTheBaseDeletesItOnlyOnACommittingRun)
     Figure();
     const ArtHandle base = Pink({0, 0}, {100, 0});
     const ArtHandle placing = Yellow({0, 0}, {50, 0});
-    plugin().checkValue[kCategory][kFractal][0] = 1;
+    plugin().checkValue[kPlane][kFractal][0] = 1;
     Run("1", 0);
     EXPECT_NE(stage.ArtOf(base), nullptr);
     EXPECT_EQ(stage.annotator->outlineCache.excludedArts, (std::vector<ArtHandle>{placing, base}));

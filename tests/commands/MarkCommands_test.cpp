@@ -13,15 +13,12 @@
 #include "figuresdemo/FigureStage.h"
 #include "shell/Catalog.h"
 #include "support/FigureEntries.h"
+#include "support/TestValues.h"
 
 namespace {
 
-constexpr int32_t kCategory = 1;
-constexpr int32_t kLength = 0;
 constexpr int32_t kAngle = 1;
-constexpr int32_t kLengthSame = 2;
 constexpr int32_t kParallel = 3;
-constexpr double kTight = 1e-9;
 
 using Point = PlaneVector;
 
@@ -37,7 +34,7 @@ protected:
         ClearExprErrors();
         // Distinct line slots per style slot, with bits above the six that must not leak.
         for (int32_t k = 0; k < kCommandStyleSlots; ++k) {
-            for (int32_t c = 0; c < 4; ++c) Plugin().styleSlot[kCategory][c][k] = 0x40 | (k + 1);
+            for (int32_t c = 0; c < 4; ++c) Plugin().styleSlot[kPlane][c][k] = 0x40 | (k + 1);
         }
     }
     ~MarkCommandTest() override { DeleteExprs(Plugin().paramExpr); }
@@ -47,7 +44,7 @@ protected:
 
     void Fields(int32_t index, const std::vector<std::string>& texts)
     {
-        ASSERT_TRUE(figuresdemo::SetCommandFields(Plugin(), kCategory, index, texts));
+        ASSERT_TRUE(figuresdemo::SetCommandFields(Plugin(), kPlane, index, texts));
     }
     void Selected(const std::vector<ArtworkPoint>& points, bool closed = false)
     {
@@ -68,7 +65,7 @@ protected:
 };
 
 void ExpectPoint(const Point& actual, double x, double y, const std::string& what,
-                 double tolerance = kTight)
+                 double tolerance = kTightPt)
 {
     EXPECT_NEAR(actual.x, x, tolerance) << what;
     EXPECT_NEAR(actual.y, y, tolerance) << what;
@@ -110,16 +107,16 @@ TEST_F(MarkCommandTest, SegmentsOfTheSelection)
         for (const auto& path : c.paths) Selected(path, c.closed);
         List().Clear();
         Fields(kLength, {"25", "10"});
-        Plugin().RunLength(kCategory, kLength, 0);
+        Plugin().RunLength(kPlane, kLength, 0);
         EXPECT_EQ(Groups(), 2 * c.segments) << "Length";
         EXPECT_EQ(List().PathCount(), 4 * c.segments) << "Length";
         List().Clear();
         Fields(kLengthSame, {"2", "5", "10", "0"});
-        Plugin().RunLengthSame(kCategory, kLengthSame, 0);
+        Plugin().RunLengthSame(kPlane, kLengthSame, 0);
         EXPECT_EQ(Groups(), c.segments) << "LengthSame";
         List().Clear();
         Fields(kParallel, {"3", "5", "10", "45"});
-        Plugin().RunParallel(kCategory, kParallel, 0);
+        Plugin().RunParallel(kPlane, kParallel, 0);
         EXPECT_EQ(Groups(), c.segments) << "Parallel";
         EXPECT_EQ(List().PathCount(), 3 * c.segments) << "Parallel";
     }
@@ -129,11 +126,11 @@ TEST_F(MarkCommandTest, SegmentsOfTheSelection)
 TEST_F(MarkCommandTest, NothingSelectedOrNoInputRowAppendsNothing)
 {
     Fields(kLengthSame, {"2", "5", "10", "0"});
-    Plugin().RunLengthSame(kCategory, kLengthSame, 1);
+    Plugin().RunLengthSame(kPlane, kLengthSame, 1);
     EXPECT_EQ(List().PathCount(), 0);
     Selected({{0, 0}, {100, 0}});
     Plugin().RunLengthSame(kCommandCategories, kLengthSame, 1);
-    Plugin().RunLengthSame(kCategory, -1, 1);
+    Plugin().RunLengthSame(kPlane, -1, 1);
     EXPECT_EQ(List().PathCount(), 0);
 }
 
@@ -144,7 +141,7 @@ TEST_F(MarkCommandTest, LengthBracesByGap)
     Selected({{0, 0}, {100, 0}});
     // Gap exactly 0: one three-point curve per side, left side (+y) first.
     Fields(kLength, {"10", "0"});
-    Plugin().RunLength(kCategory, kLength, 1);
+    Plugin().RunLength(kPlane, kLength, 1);
     ASSERT_EQ(List().PathCount(), 2);
     const Entry left = At(0);
     const Entry right = At(1);
@@ -162,7 +159,7 @@ TEST_F(MarkCommandTest, LengthBracesByGap)
         SCOPED_TRACE(gap);
         List().Clear();
         Fields(kLength, {"10", gap});
-        Plugin().RunLength(kCategory, kLength, 0);
+        Plugin().RunLength(kPlane, kLength, 0);
         ASSERT_EQ(List().PathCount(), 4);
         EXPECT_EQ(Containers(), (std::vector<ContainerWord>{2, 0, 2, 0}));
         EXPECT_EQ(At(0).anchors.size(), 2u);
@@ -171,7 +168,7 @@ TEST_F(MarkCommandTest, LengthBracesByGap)
     // Gap 20: the left halves end at the edges of the opening, (40, 10) and (60, 10).
     List().Clear();
     Fields(kLength, {"10", "20"});
-    Plugin().RunLength(kCategory, kLength, 0);
+    Plugin().RunLength(kPlane, kLength, 0);
     ExpectPoint(At(0).anchors[1], 40, 10, "left half 1");
     ExpectPoint(At(1).anchors[1], 60, 10, "left half 2");
     ExpectPoint(At(2).anchors[1], 40, -10, "right half 1");
@@ -181,8 +178,8 @@ TEST_F(MarkCommandTest, LengthDimensionLinesAreTwoGroupsOfEight)
 {
     Selected({{0, 0}, {100, 0}});
     Fields(kLength, {"10", "20"});
-    Plugin().radioValue[kCategory][kLength][0] = 1;
-    Plugin().RunLength(kCategory, kLength, 1);
+    Plugin().radioValue[kPlane][kLength][0] = 1;
+    Plugin().RunLength(kPlane, kLength, 1);
     ASSERT_EQ(List().PathCount(), 16);
     for (int32_t k = 0; k < 16; ++k) {
         const Entry e = At(k);
@@ -223,13 +220,13 @@ TEST_F(MarkCommandTest, LengthOnlyInTheView)
         Selected({c.p0, c.p1});
         List().Clear();
         Fields(kLength, {"10", "0"});
-        Plugin().checkValue[kCategory][kLength][0] = 1;
-        Plugin().RunLength(kCategory, kLength, 0);
+        Plugin().checkValue[kPlane][kLength][0] = 1;
+        Plugin().RunLength(kPlane, kLength, 0);
         EXPECT_EQ(List().PathCount(), c.marked ? 2 : 0);
         // Without the check every segment is marked.
         List().Clear();
-        Plugin().checkValue[kCategory][kLength][0] = 0;
-        Plugin().RunLength(kCategory, kLength, 0);
+        Plugin().checkValue[kPlane][kLength][0] = 0;
+        Plugin().RunLength(kPlane, kLength, 0);
         EXPECT_EQ(List().PathCount(), 2);
     }
 }
@@ -242,7 +239,7 @@ TEST_F(MarkCommandTest, AngleMarksEveryCornerOfAClosedPath)
     // anchor too.
     Selected({{100, 100}, {300, 100}, {100, 300}}, true);
     Fields(kAngle, {"20"});
-    Plugin().RunAngle(kCategory, kAngle, 1);
+    Plugin().RunAngle(kPlane, kAngle, 1);
     ASSERT_EQ(List().PathCount(), 3);
     std::vector<Entry> entries;
     for (int32_t i = 0; i < 3; ++i) entries.push_back(At(i));
@@ -265,8 +262,8 @@ TEST_F(MarkCommandTest, AngleMarksEveryCornerOfAClosedPath)
 
     // Right angles: three points per mark.
     List().Clear();
-    Plugin().checkValue[kCategory][kAngle][0] = 1;
-    Plugin().RunAngle(kCategory, kAngle, 0);
+    Plugin().checkValue[kPlane][kAngle][0] = 1;
+    Plugin().RunAngle(kPlane, kAngle, 0);
     ASSERT_EQ(List().PathCount(), 3);
     for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(At(i).anchors.size(), 3u);
 }
@@ -298,7 +295,7 @@ TEST_F(MarkCommandTest, AnglePairsOfTheSelection)
         for (const auto& path : c.paths) Selected(path, c.closed);
         List().Clear();
         Fields(kAngle, {"20"});
-        Plugin().RunAngle(kCategory, kAngle, 0);
+        Plugin().RunAngle(kPlane, kAngle, 0);
         EXPECT_EQ(List().PathCount(), c.marks);
     }
     // The crossing's marks in the corner order (+, +), (-, -), (-, +), (+, -): each starts on
@@ -308,7 +305,7 @@ TEST_F(MarkCommandTest, AnglePairsOfTheSelection)
     Selected({{100, 100}, {300, 300}});
     Selected({{100, 300}, {300, 100}});
     List().Clear();
-    Plugin().RunAngle(kCategory, kAngle, 0);
+    Plugin().RunAngle(kPlane, kAngle, 0);
     ASSERT_EQ(List().PathCount(), 4);
     const double q = 20 / std::sqrt(2.0);
     ExpectPoint(At(0).anchors[0], 200 + q, 200 + q, "mark (+, +)");
@@ -322,11 +319,11 @@ TEST_F(MarkCommandTest, AngleOnlyAtVerticesInTheView)
     // The vertex (900, 300) lies right of the view.
     Selected({{700, 300}, {900, 300}, {700, 500}});
     Fields(kAngle, {"20"});
-    Plugin().checkValue[kCategory][kAngle][1] = 1;
-    Plugin().RunAngle(kCategory, kAngle, 0);
+    Plugin().checkValue[kPlane][kAngle][1] = 1;
+    Plugin().RunAngle(kPlane, kAngle, 0);
     EXPECT_EQ(List().PathCount(), 0);
-    Plugin().checkValue[kCategory][kAngle][1] = 0;
-    Plugin().RunAngle(kCategory, kAngle, 0);
+    Plugin().checkValue[kPlane][kAngle][1] = 0;
+    Plugin().RunAngle(kPlane, kAngle, 0);
     EXPECT_EQ(List().PathCount(), 1);
 }
 
@@ -364,7 +361,7 @@ TEST_F(MarkCommandTest, LengthSameTicks)
         SCOPED_TRACE(c.name);
         List().Clear();
         Fields(kLengthSame, c.fields);
-        Plugin().RunLengthSame(kCategory, kLengthSame, 1);
+        Plugin().RunLengthSame(kPlane, kLengthSame, 1);
         if (c.circle) {
             ASSERT_EQ(List().PathCount(), 1);
             const Entry e = At(0);
@@ -411,7 +408,7 @@ TEST_F(MarkCommandTest, ParallelChevrons)
         SCOPED_TRACE(c.name);
         List().Clear();
         Fields(kParallel, c.fields);
-        Plugin().RunParallel(kCategory, kParallel, 0);
+        Plugin().RunParallel(kPlane, kParallel, 0);
         ASSERT_EQ(List().PathCount(), static_cast<int32_t>(c.chevrons.size()));
         for (std::size_t j = 0; j < c.chevrons.size(); ++j) {
             const Entry e = At(static_cast<int32_t>(j));
@@ -431,7 +428,7 @@ TEST_F(MarkCommandTest, ParallelChevronsFollowThePath)
     const std::vector<ArtworkPoint> anchors = {{100, 100}, {300, 100}, {300, 300}, {100, 300}};
     Selected(anchors, true);
     Fields(kParallel, {"1", "5", "10", "30"});
-    Plugin().RunParallel(kCategory, kParallel, 0);
+    Plugin().RunParallel(kPlane, kParallel, 0);
     ASSERT_EQ(List().PathCount(), 4);
     for (int32_t k = 0; k < 4; ++k) {
         const Entry e = At(k);

@@ -2,6 +2,7 @@
 // sources gone, and the space circle with its shadow after the space axes.
 
 #include "figuresdemo/PlaneDemo.h"
+#include "support/DataFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@ namespace {
 
 using hostsim::Art;
 using hostsim::ArtKind;
-
-const std::string kArrowheads = std::string(SORVANE_SOURCE_DIR) + "/src/resources/Arrowheads.ai";
 
 TEST(PlaneDemo, CommitsEveryFigure)
 {

@@ -12,14 +12,12 @@
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "shell/Catalog.h"
+#include "support/TestValues.h"
 
 namespace {
 
-constexpr int32_t kPlane = 1;
-constexpr int32_t kTriangle = 4;
 constexpr int32_t kCornerDot = 5;
 constexpr int32_t kCircleByLine = 6;
-constexpr int32_t kGraphs = 2;
 constexpr int32_t kCircByCoordinate = 4;
 
 struct Circle {

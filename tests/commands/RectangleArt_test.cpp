@@ -7,8 +7,6 @@
 
 namespace {
 
-Color Cmyk(double c, double m, double y, double k) { return hostsim::ProcessColor(c, m, y, k); }
-
 TEST(RectangleArt, CornersStyleAndPaint)
 {
     struct Case {
@@ -27,8 +25,8 @@ TEST(RectangleArt, CornersStyleAndPaint)
         {"neither (a clip rectangle)", 3, false, false, false, 0.5},
         {"a dot border outside the styles", 42, false, true, true, 1.0},
     };
-    const FillStyle stroke{Cmyk(0, 1, 0, 0), true};
-    const FillStyle fill{Cmyk(0.1, 0.2, 0.3, 0.4), false};
+    const FillStyle stroke{hostsim::ProcessColor(0, 1, 0, 0), true};
+    const FillStyle fill{hostsim::ProcessColor(0.1, 0.2, 0.3, 0.4), false};
     for (const Case& c : cases) {
         figuresdemo::FigureStage f;
         f.plugin.styleSettings.dotBorder = c.dotBorder;

@@ -15,12 +15,11 @@
 #include "shell/Catalog.h"
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
+#include "support/TestValues.h"
 
 namespace {
 
-constexpr int32_t kSpace = 3;
 constexpr int32_t kCirc3D = 3;
-constexpr double kPi = 3.141592653589793;
 
 class SpaceCircleTest : public ::testing::Test {
 protected:

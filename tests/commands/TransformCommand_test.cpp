@@ -13,10 +13,10 @@
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "shell/Catalog.h"
+#include "support/TestValues.h"
 
 namespace {
 
-constexpr int32_t kCategory = 0;
 constexpr int32_t kTransform = 3;
 
 using hostsim::Art;
@@ -38,9 +38,9 @@ protected:
     {
         const std::vector<std::string> defaults = {"100", "100", "0", "0", "0", "0", "1"};
         for (std::size_t i = texts.size(); i < defaults.size(); ++i) texts.push_back(defaults[i]);
-        ASSERT_TRUE(figuresdemo::SetCommandFields(plugin(), kCategory, kTransform, texts));
+        ASSERT_TRUE(figuresdemo::SetCommandFields(plugin(), kBasic, kTransform, texts));
     }
-    void Run() { plugin().RunTransform(kCategory, kTransform, 1); }
+    void Run() { plugin().RunTransform(kBasic, kTransform, 1); }
 
     ArtHandle Line(std::vector<ArtworkPoint> points, bool selected = true)
     {
@@ -98,7 +98,7 @@ TEST_F(TransformCommandTest, MatrixAboutTheReferenceDot)
     for (const Case& c : cases) {
         ClearDocument();
         Fields(c.texts);
-        plugin().checkValue[kCategory][kTransform][0] = c.reflect;
+        plugin().checkValue[kBasic][kTransform][0] = c.reflect;
         const ArtHandle dot = ReferenceDot(10, 0);
         const ArtHandle line = Line({c.from, {c.from.x + 1, c.from.y}});
         const std::vector<PathSegment> dotBefore = ArtOf(dot).segments;
@@ -175,7 +175,7 @@ TEST_F(TransformCommandTest, RepeatsPastTenThousandStepsAreRefusedWithAMessage)
         ClearDocument();
         plugin().commandInputErrors.clear();
         Fields({"200", "100", "0", "0", "0", "0", c.text});
-        plugin().checkValue[kCategory][kTransform][2] = c.copies;
+        plugin().checkValue[kBasic][kTransform][2] = c.copies;
         ReferenceDot(0, 0);
         const ArtHandle a = Line({{10, 0}, {10, 5}});
         const ArtHandle b = Line({{20, 0}, {20, 5}});
@@ -193,7 +193,7 @@ TEST_F(TransformCommandTest, RepeatsPastTenThousandStepsAreRefusedWithAMessage)
 TEST_F(TransformCommandTest, CopiesAreMadeEachFromTheLast)
 {
     Fields({"200", "100", "0", "0", "0", "0", "2"});
-    plugin().checkValue[kCategory][kTransform][2] = 1;
+    plugin().checkValue[kBasic][kTransform][2] = 1;
     ReferenceDot(0, 0);
     const ArtHandle line = Line({{10, 0}, {10, 5}});
     Run();
@@ -219,7 +219,7 @@ TEST_F(TransformCommandTest, WithoutAReferenceEachItemOrTheWholeSelectionKeepsIt
     ExpectPoint(Anchor(right, 0), 95, -5, 1e-12, "right about (105, 5)");
 
     // "전체 변형": both about the centre (55, 5) of the box from (-5, -5) to (115, 15).
-    plugin().radioValue[kCategory][kTransform][0] = 1;
+    plugin().radioValue[kBasic][kTransform][0] = 1;
     Run();
     ExpectPoint(Anchor(left, 0), -65, -15, 1e-12, "left about the whole centre");
     ExpectPoint(Anchor(right, 0), 135, -15, 1e-12, "right about the whole centre");
@@ -272,7 +272,7 @@ TEST_F(TransformCommandTest, NothingSelectedPlacesAReferenceDot)
     EXPECT_TRUE(Selected(*arts[0]));
     EXPECT_TRUE(plugin().IsDotMarker(Handle(arts[0])));
     // A preview run changes nothing.
-    plugin().RunTransform(kCategory, kTransform, 0);
+    plugin().RunTransform(kBasic, kTransform, 0);
     EXPECT_EQ(stage.TopArts().size(), 1u);
 }
 
@@ -296,7 +296,7 @@ TEST_F(TransformCommandTest, GroupsMoveWholeAndTextKeepsItsShape)
     const ArtHandle text = stage.host.AddPointText({100, 100}, u"abc");
     sArt->SetArtUserAttr(text, kArtSelected, kArtSelected);
     sArt->SetArtUserAttr(inner, kArtSelected, 0);
-    plugin().checkValue[kCategory][kTransform][1] = 1;
+    plugin().checkValue[kBasic][kTransform][1] = 1;
     const TransformMatrix before = ArtOf(text).matrix;
     Run();
     const TransformMatrix after = ArtOf(text).matrix;

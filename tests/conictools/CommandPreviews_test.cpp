@@ -7,10 +7,9 @@
 
 #include "annotator/Annotator.h"
 #include "figuresdemo/FigureStage.h"
+#include "support/TestValues.h"
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The figure stage with the annotator suite, a selected black square and one figure entry.
 class CommandPreviewTest : public ::testing::Test {

@@ -9,10 +9,9 @@
 
 #include "annotator/Annotator.h"
 #include "figuresdemo/FigureStage.h"
+#include "support/TestValues.h"
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 Color Gray(double g) { return hostsim::GrayColor(g); }
 Color Rgb(double r, double g, double b) { return hostsim::ThreeColor(r, g, b); }

@@ -2,14 +2,13 @@
 // preview and committed document.
 
 #include "previews/PreviewsDemo.h"
+#include "support/DataFiles.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
-
-const std::string kArrowheads = std::string(SORVANE_SOURCE_DIR) + "/src/resources/Arrowheads.ai";
 
 int Count(const std::string& text, const std::string& part)
 {

@@ -439,13 +439,6 @@ TEST_F(ExprDerivativeTest, FormulasAtTheDepthBoundDifferentiate)
     }
 }
 
-std::string Repeat(const std::string& piece, int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i) text += piece;
-    return text;
-}
-
 int CountNodes(const ExprTree& tree)
 {
     int count = 0;

@@ -3,12 +3,10 @@
 #include <string>
 
 #include "ExprTestSupport.h"
+#include "support/TestValues.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kExact = 0.0;
 
 struct ValueCase {

@@ -239,13 +239,6 @@ TEST_F(ExprParserTest, ReparsingARootReleasesItsOldTree)
     EXPECT_EQ(FormatExprTree(&root), "(t ^ 2)");
 }
 
-std::string Repeat(const std::string& piece, int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i) text += piece;
-    return text;
-}
-
 struct BoundCase {
     const char* name;
     std::string text;

@@ -21,12 +21,9 @@
 #include <vector>
 
 #include "ExprTestSupport.h"
+#include "support/TestValues.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 uint64_t BitsOf(double value)
 {
@@ -357,13 +354,6 @@ private:
     std::mt19937 random_;
     std::vector<std::pair<std::string, ExprFunctionEntry>> functions_;
 };
-
-std::string Repeat(const std::string& text, int count)
-{
-    std::string result;
-    for (int i = 0; i < count; ++i) result += text;
-    return result;
-}
 
 class ExprProgramTest : public ExprTest {};
 

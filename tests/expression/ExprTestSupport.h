@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers shared by the expression tests: a tree printer in bracket notation, e.g.
-// "((sin[x] * cos[x]) * 2)", and a fixture that resets the engine's process-wide state.
+// Helpers shared by the expression tests: a text repeater, a tree printer in bracket notation,
+// e.g. "((sin[x] * cos[x]) * 2)", and a fixture that resets the engine's process-wide state.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,14 @@
 #include <string>
 
 #include "expression/Expression.h"
+
+// The piece written count times in a row.
+inline std::string Repeat(const std::string& piece, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i) text += piece;
+    return text;
+}
 
 inline std::string FormatExprSlot(const double* slot)
 {

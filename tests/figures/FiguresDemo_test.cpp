@@ -21,8 +21,6 @@ using figuresdemo::FigureStage;
 using hostsim::Art;
 using hostsim::ArtKind;
 
-const std::string kArrowheads = std::string(SORVANE_SOURCE_DIR) + "/src/resources/Arrowheads.ai";
-
 // The path arts under an art (itself when it is one), in paint order.
 void CollectPaths(const hostsim::Document& doc, const Art& art, std::vector<const Art*>& paths)
 {

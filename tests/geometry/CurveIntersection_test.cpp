@@ -20,14 +20,8 @@ namespace {
 using fixtures::Anchor;
 using fixtures::ClosedPath;
 using fixtures::Corner;
+using fixtures::Corners;
 using fixtures::OpenPath;
-
-std::vector<Anchor> Corners(const std::vector<std::pair<double, double>>& points)
-{
-    std::vector<Anchor> anchors;
-    for (const auto& [x, y] : points) anchors.push_back(Corner(x, y));
-    return anchors;
-}
 
 // One cubic segment from a quadratic Bezier: the parabola arc it draws.
 std::vector<Anchor> Quadratic(double x0, double y0, double qx, double qy, double x2, double y2)

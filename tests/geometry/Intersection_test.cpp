@@ -15,9 +15,7 @@ namespace {
 
 using fixtures::Corner;
 using fixtures::OpenPath;
-
-// (0, 0)-(300, 0) with its handles at the thirds.
-PathGeometry ThirdsLine() { return OpenPath({{0, 0, 0, 0, 100, 0}, {300, 0, 200, 0, 300, 0}}); }
+using fixtures::ThirdsLine;
 
 TEST(LineCrossingTest, CubicAgainstALine)
 {

@@ -14,8 +14,7 @@ namespace {
 
 using fixtures::Corner;
 using fixtures::OpenPath;
-
-PathGeometry ThirdsLine() { return OpenPath({{0, 0, 0, 0, 100, 0}, {300, 0, 200, 0, 300, 0}}); }
+using fixtures::ThirdsLine;
 
 struct NearestCase {
     std::string name;

@@ -31,6 +31,20 @@ inline PathGeometry OpenPath(const std::vector<Anchor>& anchors)
     return PathGeometry(points.data(), in.data(), out.data(), static_cast<int>(anchors.size()) - 1);
 }
 
+// The straight segment (0, 0)-(300, 0) with its handles at the thirds.
+inline PathGeometry ThirdsLine()
+{
+    return OpenPath({{0, 0, 0, 0, 100, 0}, {300, 0, 200, 0, 300, 0}});
+}
+
+// Corner anchors at the points: a polygon of straight segments.
+inline std::vector<Anchor> Corners(const std::vector<std::pair<double, double>>& points)
+{
+    std::vector<Anchor> anchors;
+    for (const auto& [x, y] : points) anchors.push_back(Corner(x, y));
+    return anchors;
+}
+
 // A closed path through the anchors, filled the way a closed path art is read.
 inline PathGeometry ClosedPath(const std::vector<Anchor>& anchors)
 {

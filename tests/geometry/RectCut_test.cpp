@@ -18,16 +18,10 @@ namespace {
 using fixtures::Anchor;
 using fixtures::ClosedPath;
 using fixtures::Corner;
+using fixtures::Corners;
 using fixtures::OpenPath;
 
 const AxisRect kSquare{0, 0, 100, 100};
-
-std::vector<Anchor> Corners(const std::vector<std::pair<double, double>>& points)
-{
-    std::vector<Anchor> anchors;
-    for (const auto& [x, y] : points) anchors.push_back(Corner(x, y));
-    return anchors;
-}
 
 TEST(RectCut, RectangleOfFourCorners)
 {

@@ -1,4 +1,5 @@
 #include "geometry/Tolerance.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 TEST(ToleranceTest, ComparisonsAtTheToleranceBoundary)
 {

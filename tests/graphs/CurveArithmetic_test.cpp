@@ -14,12 +14,12 @@
 #include "graphs/FunctionGraphs.h"
 #include "hostsim/DocumentSet.h"
 #include "shell/Catalog.h"
+#include "support/TestValues.h"
 
 namespace {
 
 using namespace curvegraphs;
 
-constexpr int32_t kCategory = 2;
 constexpr int32_t kArithmetic = 8;
 const Color kBlack = hostsim::ProcessColor(0, 0, 0, 1);
 const Color kCyan = hostsim::ProcessColor(1, 0, 0, 0);
@@ -69,11 +69,11 @@ protected:
     void Run(const std::string& formula, const std::string& precision, int32_t commit = 0)
     {
         ASSERT_TRUE(
-            figuresdemo::SetCommandFields(Plugin(), kCategory, kArithmetic, {formula, precision}));
-        Plugin().styleSlot[kCategory][kArithmetic][0] = 4;
+            figuresdemo::SetCommandFields(Plugin(), kGraphs, kArithmetic, {formula, precision}));
+        Plugin().styleSlot[kGraphs][kArithmetic][0] = 4;
         Plugin().commandInputErrors.clear();
         List().Clear();
-        Plugin().RunCurveArithmetic(kCategory, kArithmetic, commit);
+        Plugin().RunCurveArithmetic(kGraphs, kArithmetic, commit);
     }
     std::vector<Entry> Entries() { return ReadEntries(List()); }
     // The one entry drawn, with every anchor on y(x).

@@ -13,16 +13,16 @@
 #include "graphs/CurveGraphFrame.h"
 #include "graphs/FunctionGraphs.h"
 #include "shell/Catalog.h"
+#include "support/TestValues.h"
 
 namespace {
 
 using namespace curvegraphs;
 
-constexpr int32_t kCategory = 2;
 constexpr int32_t kIntegral = 6;
 constexpr int32_t kDerivative = 7;
 // A cubic segment in graph units from its four control points.
-PathGeometry Segment(GraphPoint p0, GraphPoint p1, GraphPoint p2, GraphPoint p3)
+PathGeometry CubicPath(GraphPoint p0, GraphPoint p1, GraphPoint p2, GraphPoint p3)
 {
     const double anchors[4] = {p0.x, p0.y, p3.x, p3.y};
     const double in[4] = {p0.x, p0.y, p2.x, p2.y};
@@ -65,12 +65,12 @@ protected:
     }
     void Run(int32_t index, const std::string& precision, int32_t commit = 0)
     {
-        Plugin().paramText[kCategory][index][index == kIntegral ? 1 : 0] = precision;
-        Plugin().styleSlot[kCategory][index][0] = 3;
+        Plugin().paramText[kGraphs][index][index == kIntegral ? 1 : 0] = precision;
+        Plugin().styleSlot[kGraphs][index][0] = 3;
         if (index == kIntegral)
-            Plugin().RunIntegralCurve2D(kCategory, index, commit);
+            Plugin().RunIntegralCurve2D(kGraphs, index, commit);
         else
-            Plugin().RunDifferentialCurve2D(kCategory, index, commit);
+            Plugin().RunDifferentialCurve2D(kGraphs, index, commit);
     }
     std::vector<Entry> Entries() { return ReadEntries(List()); }
 
@@ -90,10 +90,10 @@ TEST(CurveParameterListTest, EvenValuesRootsAndThinning)
     // A rising line whose parameter is its abscissa (handles at the thirds) from (0, y0) to
     // (1, y0 + 1): x' never vanishes, y = 0 at t = -y0.
     const auto line = [](double y0) {
-        return Segment({0, y0}, {1.0 / 3, y0 + 1.0 / 3}, {2.0 / 3, y0 + 2.0 / 3}, {1, y0 + 1});
+        return CubicPath({0, y0}, {1.0 / 3, y0 + 1.0 / 3}, {2.0 / 3, y0 + 2.0 / 3}, {1, y0 + 1});
     };
     // A hump with linear x whose slope vanishes at t = 0.5.
-    const PathGeometry hump = Segment({0, 0}, {1.0 / 3, 0.75}, {2.0 / 3, 0.75}, {1, 0});
+    const PathGeometry hump = CubicPath({0, 0}, {1.0 / 3, 0.75}, {2.0 / 3, 0.75}, {1, 0});
     struct Case {
         const char* name;
         const PathGeometry* segment;

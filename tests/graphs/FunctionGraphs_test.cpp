@@ -12,13 +12,12 @@
 #include "graphs/MidpointCubic.h"
 #include "shell/Catalog.h"
 #include "support/FigureEntries.h"
+#include "support/TestValues.h"
 
 namespace {
 
-constexpr double kTight = 1e-12;
-constexpr int32_t kCategory = 2;
 constexpr int32_t kGraph = 2;
-constexpr int32_t kCurve = 3;
+constexpr int32_t kParameterCurve2D = 3;
 constexpr StyleWord kGuide = 0x103ffc0;
 
 using figuretest::Entry;
@@ -58,9 +57,9 @@ protected:
     void SetFields(int32_t index, const std::vector<std::string>& texts, int32_t axes = 0,
                    int32_t label = 0)
     {
-        EXPECT_TRUE(figuresdemo::SetCommandFields(Plugin(), kCategory, index, texts));
-        Plugin().checkValue[kCategory][index][0] = axes;
-        Plugin().checkValue[kCategory][index][1] = label;
+        EXPECT_TRUE(figuresdemo::SetCommandFields(Plugin(), kGraphs, index, texts));
+        Plugin().checkValue[kGraphs][index][0] = axes;
+        Plugin().checkValue[kGraphs][index][1] = label;
     }
     void Graph(const std::string& f, const std::string& m, const std::string& n,
                const std::string& precision, int32_t axes = 0, const std::string& ratio = "15")
@@ -70,7 +69,7 @@ protected:
     void Curve(const std::string& x, const std::string& y, const std::string& m,
                const std::string& n, const std::string& precision, int32_t axes = 0)
     {
-        SetFields(kCurve, {x, y, m, n, precision, "15"}, axes);
+        SetFields(kParameterCurve2D, {x, y, m, n, precision, "15"}, axes);
     }
 
     Entry At(int32_t i) { return figuretest::ReadEntry(List(), i); }
@@ -96,7 +95,7 @@ TEST_F(GraphCommandTest, CubicsAreExactAndCornersSharp)
     ReferenceSegment(0, 0, 1);
     // x^3 with one interval: the cubic itself.
     Graph("x^3", "-1", "1", "1");
-    Plugin().RunGraph2D(kCategory, kGraph, 0);
+    Plugin().RunGraph2D(kGraphs, kGraph, 0);
     ASSERT_EQ(List().PathCount(), 2);
     const Entry guide = At(0);
     EXPECT_EQ(guide.style, kGuide);
@@ -111,7 +110,7 @@ TEST_F(GraphCommandTest, CubicsAreExactAndCornersSharp)
     // with a sharp corner at the origin.
     List().Clear();
     Graph("\\abs{x}", "-1", "1", "10");
-    Plugin().RunGraph2D(kCategory, kGraph, 0);
+    Plugin().RunGraph2D(kGraphs, kGraph, 0);
     const std::vector<Entry> graphs = GraphEntries();
     ASSERT_EQ(graphs.size(), 1u);
     const Entry& vee = graphs[0];
@@ -125,8 +124,8 @@ TEST_F(GraphCommandTest, AxesAndStyleOfTheFinalRun)
 {
     // No reference segment: the unit is the standard length 75 at the view centre (300, 400).
     Graph("x", "0", "1", "2", 1);
-    Plugin().styleSlot[kCategory][kGraph][0] = 3;
-    Plugin().RunGraph2D(kCategory, kGraph, 1);
+    Plugin().styleSlot[kGraphs][kGraph][0] = 3;
+    Plugin().RunGraph2D(kGraphs, kGraph, 1);
     // The guide, then the axes, then the graph.
     ASSERT_GE(List().PathCount(), 4);
     EXPECT_EQ(At(0).style, kGuide);
@@ -146,11 +145,11 @@ TEST_F(GraphCommandTest, OnlyTheFinalRunAddsAReferenceSegment)
     // Ratio 30 and nothing selected: the unit is twice the standard length.
     Graph("x", "0", "1", "1", 0, "30");
     const std::size_t before = stage.ArtCount();
-    Plugin().RunGraph2D(kCategory, kGraph, 0);
+    Plugin().RunGraph2D(kGraphs, kGraph, 0);
     ExpectPoint(At(0).anchors[1], {450, 550}, kTight, "guide of unit 150");
     EXPECT_EQ(stage.ArtCount(), before) << "a preview leaves the document alone";
     List().Clear();
-    Plugin().RunGraph2D(kCategory, kGraph, 1);
+    Plugin().RunGraph2D(kGraphs, kGraph, 1);
     ASSERT_EQ(stage.ArtCount(), before + 1);
     const hostsim::Art* segment = stage.TopArts().back();
     ASSERT_EQ(segment->segments.size(), 2u);
@@ -190,7 +189,7 @@ TEST_F(GraphCommandTest, RefusesInputsItCannotDrawWithOneMessage)
         Plugin().commandInputErrors.clear();
         List().Clear();
         SetFields(kGraph, c.fields, 1, 1);
-        Plugin().RunGraph2D(kCategory, kGraph, 1);
+        Plugin().RunGraph2D(kGraphs, kGraph, 1);
         ASSERT_EQ(Plugin().commandInputErrors.size(), 1u) << c.name;
         EXPECT_EQ(Plugin().commandInputErrors[0].rfind(c.field, 0), 0u)
             << c.name << ": " << Plugin().commandInputErrors[0];
@@ -204,7 +203,7 @@ TEST_F(GraphCommandTest, UndefinedSamplesSplitTheGraph)
     ReferenceSegment(0, 0, 1);
     // 1/x through its pole: two entries of finite points, which the commit keeps.
     Graph("\\frac{1}{x}", "-1", "1", "4");
-    Plugin().RunGraph2D(kCategory, kGraph, 1);
+    Plugin().RunGraph2D(kGraphs, kGraph, 1);
     const std::vector<Entry> pieces = GraphEntries(1);
     ASSERT_EQ(pieces.size(), 2u);
     for (const Entry& e : pieces) {
@@ -222,11 +221,11 @@ TEST_F(GraphCommandTest, ARangeFromItsLargerEndGivesTheSameGraph)
 {
     ReferenceSegment(0, 0, 1);
     Graph("\\abs{x-0.1}+\\sin(3x)", "1", "-1", "6");
-    Plugin().RunGraph2D(kCategory, kGraph, 0);
+    Plugin().RunGraph2D(kGraphs, kGraph, 0);
     const std::vector<Entry> down = GraphEntries();
     List().Clear();
     Graph("\\abs{x-0.1}+\\sin(3x)", "-1", "1", "6");
-    Plugin().RunGraph2D(kCategory, kGraph, 0);
+    Plugin().RunGraph2D(kGraphs, kGraph, 0);
     const std::vector<Entry> up = GraphEntries();
     ASSERT_EQ(down.size(), 1u);
     ASSERT_EQ(up.size(), 1u);
@@ -241,7 +240,7 @@ TEST_F(GraphCommandTest, AGraphLongerThanAHostPathIsDrawnInPieces)
 {
     ReferenceSegment(0, 0, 1);
     Graph("x", "0", "1", "40000");
-    Plugin().RunGraph2D(kCategory, kGraph, 0);
+    Plugin().RunGraph2D(kGraphs, kGraph, 0);
     const std::vector<Entry> pieces = GraphEntries();
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0].anchors.size(), 32767u);
@@ -259,7 +258,7 @@ TEST_F(GraphCommandTest, CurvesBuildExactCubicsCuspsAndCorners)
     ReferenceSegment(0, 0, 1);
     // (t, t^3), one interval: parallel end directions, the steep case, the cubic itself.
     Curve("t", "t^3", "-1", "1", "1");
-    Plugin().RunParameterCurve2D(kCategory, kCurve, 0);
+    Plugin().RunParameterCurve2D(kGraphs, kParameterCurve2D, 0);
     ASSERT_EQ(List().PathCount(), 2);
     const Entry cubic = At(1);
     ExpectPoint(cubic.out[0], {-1.0 / 3, 1}, kTight, "(t, t^3) P1");
@@ -270,7 +269,7 @@ TEST_F(GraphCommandTest, CurvesBuildExactCubicsCuspsAndCorners)
     // to the cusp and back out by (1/3, 0) to (1, 1).
     List().Clear();
     Curve("t^2", "t^3", "-1", "1", "2");
-    Plugin().RunParameterCurve2D(kCategory, kCurve, 0);
+    Plugin().RunParameterCurve2D(kGraphs, kParameterCurve2D, 0);
     const Entry cusp = At(1);
     ASSERT_EQ(cusp.anchors.size(), 3u);
     ExpectPoint(cusp.anchors[1], {0, 0}, kTight, "cusp");
@@ -283,7 +282,7 @@ TEST_F(GraphCommandTest, CurvesBuildExactCubicsCuspsAndCorners)
     // when both copies of the corner take their own side's direction.
     List().Clear();
     Curve("t", "\\abs{t}", "-1", "1", "4");
-    Plugin().RunParameterCurve2D(kCategory, kCurve, 0);
+    Plugin().RunParameterCurve2D(kGraphs, kParameterCurve2D, 0);
     const Entry vee = At(1);
     ASSERT_EQ(vee.anchors.size(), 5u);
     ExpectPoint(vee.anchors[2], {0, 0}, kTight, "corner");
@@ -299,7 +298,7 @@ TEST_F(GraphCommandTest, CurveAxesFollowTheCurveAndUndefinedSamplesSplitIt)
     ReferenceSegment(0, 0, 100);
     // The curve first, then its axes, which start from the bounds of its anchors.
     Curve("3\\cos t", "\\sin t", "0", "2\\pi", "8", 1);
-    Plugin().RunParameterCurve2D(kCategory, kCurve, 0);
+    Plugin().RunParameterCurve2D(kGraphs, kParameterCurve2D, 0);
     ASSERT_GE(List().PathCount(), 4);
     EXPECT_EQ(At(1).style & ~0x3fu, 0x103ffc0u);
     ExpectPoint(At(2).anchors[0], {-300, 0}, 1e-9, "x axis from the curve's left");
@@ -309,7 +308,7 @@ TEST_F(GraphCommandTest, CurveAxesFollowTheCurveAndUndefinedSamplesSplitIt)
 
     List().Clear();
     Curve("t", "\\frac{1}{t}", "-1", "1", "4");
-    Plugin().RunParameterCurve2D(kCategory, kCurve, 0);
+    Plugin().RunParameterCurve2D(kGraphs, kParameterCurve2D, 0);
     EXPECT_EQ(GraphEntries().size(), 2u);
 }
 

@@ -13,17 +13,14 @@
 #include "geometry/PathGeometry.h"
 #include "geometry/RandomFamilies.h"
 #include "shell/Sorvane.h"
+#include "support/TestValues.h"
 
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kPi = 3.141592653589793;
-constexpr double kTight = 1e-12;
 // Roots are refined until the formula is within 1e-7 of 0.
 constexpr double kRootTolerance = 1e-7;
 
-struct Point {
+struct FitPoint {
     double x;
     double y;
 };
@@ -35,13 +32,13 @@ struct FittedPath {
     std::vector<double> inHandles;
     std::vector<double> outHandles;
 
-    Point Anchor(int i) const { return {anchors[2 * i], anchors[2 * i + 1]}; }
-    Point In(int i) const { return {inHandles[2 * i], inHandles[2 * i + 1]}; }
-    Point Out(int i) const { return {outHandles[2 * i], outHandles[2 * i + 1]}; }
+    FitPoint Anchor(int i) const { return {anchors[2 * i], anchors[2 * i + 1]}; }
+    FitPoint In(int i) const { return {inHandles[2 * i], inHandles[2 * i + 1]}; }
+    FitPoint Out(int i) const { return {outHandles[2 * i], outHandles[2 * i + 1]}; }
     // The point of segment i at t.
-    Point At(int i, double t) const
+    FitPoint At(int i, double t) const
     {
-        const Point p0 = Anchor(i), p1 = Out(i), p2 = In(i + 1), p3 = Anchor(i + 1);
+        const FitPoint p0 = Anchor(i), p1 = Out(i), p2 = In(i + 1), p3 = Anchor(i + 1);
         const double r = 1 - t;
         const double b0 = r * r * r, b1 = 3 * r * r * t, b2 = 3 * r * t * t, b3 = t * t * t;
         return {b0 * p0.x + b1 * p1.x + b2 * p2.x + b3 * p3.x,
@@ -56,7 +53,7 @@ struct FittedPath {
     }
 };
 
-void ExpectPoint(const Point& actual, const Point& expected, double tolerance,
+void ExpectPoint(const FitPoint& actual, const FitPoint& expected, double tolerance,
                  const std::string& what)
 {
     EXPECT_NEAR(actual.x, expected.x, tolerance) << what << " x";
@@ -145,8 +142,8 @@ struct IntervalCase {
     // The interval: abscissae, values, slopes and second derivatives at both ends.
     double x0, x1, y0, y1, s0, s1, c0, c1;
     const char* formula;  // null: no formula handed to the fit
-    Point p1;
-    Point p2;
+    FitPoint p1;
+    FitPoint p2;
 };
 
 TEST_F(GraphFittingTest, FitsSingleIntervals)
@@ -213,7 +210,7 @@ TEST_F(GraphFittingTest, PlacesTheFrameAndTheMiddleOfSteepIntervalsOnTheCurve)
     ASSERT_EQ(path.k, 1);
     ExpectPoint(path.Anchor(1), {originX + unit, originY + unit}, 0, "anchor 1");
     EXPECT_DOUBLE_EQ(path.Out(0).y, originY) << "P1 on the flat start tangent";
-    const Point middle = path.At(0, 0.5);
+    const FitPoint middle = path.At(0, 0.5);
     const double mx = (middle.x - originX) / unit;
     EXPECT_NEAR((middle.y - originY) / unit, g.Value(mx), 1e-12) << "middle on the curve";
     EXPECT_NEAR((path.In(1).y - originY) / unit - 1,
@@ -263,7 +260,7 @@ double LargestDeviation(const FittedPath& path, const Graph& g, double originX, 
     double largest = 0;
     for (int i = 0; i < path.k; ++i) {
         for (int j = 0; j <= 200; ++j) {
-            const Point p = path.At(i, j / 200.0);
+            const FitPoint p = path.At(i, j / 200.0);
             const double expected = originY + unit * g.Value((p.x - originX) / unit);
             largest = std::max(largest, std::fabs(p.y - expected));
         }
@@ -611,13 +608,13 @@ TEST_F(GraphFittingTest, RootSearchEdges)
 
 // A graph through the points made of straight segments with their handles at the thirds, so
 // that x runs evenly with the parameter on every segment; in graph units.
-PathGeometry Polyline(const std::vector<Point>& points)
+PathGeometry Polyline(const std::vector<FitPoint>& points)
 {
     std::vector<double> anchors, in, out;
     for (std::size_t i = 0; i < points.size(); ++i) {
-        const Point p = points[i];
-        const Point before = i > 0 ? points[i - 1] : p;
-        const Point after = i + 1 < points.size() ? points[i + 1] : p;
+        const FitPoint p = points[i];
+        const FitPoint before = i > 0 ? points[i - 1] : p;
+        const FitPoint after = i + 1 < points.size() ? points[i + 1] : p;
         anchors.insert(anchors.end(), {p.x, p.y});
         in.insert(in.end(), {p.x + (before.x - p.x) / 3, p.y + (before.y - p.y) / 3});
         out.insert(out.end(), {p.x + (after.x - p.x) / 3, p.y + (after.y - p.y) / 3});

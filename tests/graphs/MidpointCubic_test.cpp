@@ -1,4 +1,5 @@
 #include "graphs/MidpointCubic.h"
+#include "support/TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,6 @@
 #include <string>
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kTight = 1e-12;
 
 // The point of the cubic Bezier segment at t.
 PlaneVector At(const PlaneVector& p0, const CubicHandles& h, const PlaneVector& p3, double t)

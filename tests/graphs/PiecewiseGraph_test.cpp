@@ -12,10 +12,10 @@
 #include "figuresdemo/FigureStage.h"
 #include "graphs/GraphFitting.h"
 #include "support/FigureEntries.h"
+#include "support/TestValues.h"
 
 namespace {
 
-constexpr double kTight = 1e-9;
 // Reference segment: origin (100, 100), 50 points a unit.
 constexpr double kOriginX = 100;
 constexpr double kOriginY = 100;
@@ -114,7 +114,7 @@ protected:
             if (Style(i) != BlackDot(commit) && Style(i) != WhiteDot(commit)) continue;
             const std::vector<Point> a = Anchors(i);
             // Four arcs from the right: the centre lies between the first and the third anchor.
-            EXPECT_NEAR(a[0].x - a[2].x, 2 * kDotSize, kTight);
+            EXPECT_NEAR(a[0].x - a[2].x, 2 * kDotSize, kTightPt);
             dots.push_back({Style(i) == BlackDot(commit),
                             {((a[0].x + a[2].x) / 2 - kOriginX) / kUnit,
                              ((a[0].y + a[2].y) / 2 - kOriginY) / kUnit}});
@@ -152,26 +152,26 @@ TEST_F(PiecewiseGraphTest, TwoPiecesWithAJump)
         ASSERT_EQ(List().PathCount(), 6);
         EXPECT_EQ(Style(0), kFrameGuide);
         const std::vector<Point> frame = Anchors(0);
-        EXPECT_NEAR(frame[1].x, kOriginX + kUnit, kTight);
-        EXPECT_NEAR(frame[1].y, kOriginY + kUnit, kTight);
+        EXPECT_NEAR(frame[1].x, kOriginX + kUnit, kTightPt);
+        EXPECT_NEAR(frame[1].y, kOriginY + kUnit, kTightPt);
         EXPECT_EQ(Style(1), GraphStyle(0));
         EXPECT_EQ(Style(2), GraphStyle(0));
         EXPECT_TRUE(SameColor(List().strokeColors[1], PreviewColorCommit));
-        EXPECT_NEAR(Anchors(1).back().y, kOriginY + kUnit, kTight);
-        EXPECT_NEAR(Anchors(2).front().y, kOriginY + 2 * kUnit, kTight);
+        EXPECT_NEAR(Anchors(1).back().y, kOriginY + kUnit, kTightPt);
+        EXPECT_NEAR(Anchors(2).front().y, kOriginY + 2 * kUnit, kTightPt);
         EXPECT_EQ(Style(3), GuideStyle(0));
         const auto guide = Guide(0);
         ASSERT_TRUE(guide);
-        EXPECT_NEAR(guide->first.x, 1, kTight);
-        EXPECT_NEAR(guide->first.y, 0, kTight);
-        EXPECT_NEAR(guide->second.y, 2, kTight);
+        EXPECT_NEAR(guide->first.x, 1, kTightPt);
+        EXPECT_NEAR(guide->first.y, 0, kTightPt);
+        EXPECT_NEAR(guide->second.y, 2, kTightPt);
         const std::vector<Dot> dots = Dots(0);
         ASSERT_EQ(dots.size(), 2u);
         EXPECT_EQ(dots[0].black, kind == 0);
         EXPECT_EQ(dots[1].black, kind == 1);
-        EXPECT_NEAR(dots[0].at.x, 1, kTight);
-        EXPECT_NEAR(dots[0].at.y, 1, kTight);
-        EXPECT_NEAR(dots[1].at.y, 2, kTight);
+        EXPECT_NEAR(dots[0].at.x, 1, kTightPt);
+        EXPECT_NEAR(dots[0].at.y, 1, kTightPt);
+        EXPECT_NEAR(dots[1].at.y, 2, kTightPt);
         EXPECT_TRUE(
             SameColor(List().fillColors[5], kind == 1 ? PreviewColorCommit : PreviewColorFill));
     }
@@ -213,13 +213,13 @@ TEST_F(PiecewiseGraphTest, DotsAndGuidesByKind)
         ASSERT_EQ(dots.size(), c.dots.size());
         for (std::size_t k = 0; k < dots.size(); ++k) {
             EXPECT_EQ(dots[k].black, c.dots[k].black) << k;
-            EXPECT_NEAR(dots[k].at.x, c.dots[k].at.x, kTight) << k;
-            EXPECT_NEAR(dots[k].at.y, c.dots[k].at.y, kTight) << k;
+            EXPECT_NEAR(dots[k].at.x, c.dots[k].at.x, kTightPt) << k;
+            EXPECT_NEAR(dots[k].at.y, c.dots[k].at.y, kTightPt) << k;
         }
         const auto guide = Guide(0);
         ASSERT_TRUE(guide);
-        EXPECT_NEAR(guide->first.y, c.guideLow, kTight);
-        EXPECT_NEAR(guide->second.y, c.guideHigh, kTight);
+        EXPECT_NEAR(guide->first.y, c.guideLow, kTightPt);
+        EXPECT_NEAR(guide->second.y, c.guideHigh, kTightPt);
     }
 
     // All of 0 and both sides equal: no guide; one piece: neither guide nor dot.
@@ -273,8 +273,8 @@ TEST_F(PiecewiseGraphTest, IntervalsOfAPiece)
     ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
     bool corner = false;
     for (const Point& p : Anchors(1))
-        corner |= std::fabs(p.x - (kOriginX + 0.3 * kUnit)) < kTight &&
-                  std::fabs(p.y - kOriginY) < kTight;
+        corner |= std::fabs(p.x - (kOriginX + 0.3 * kUnit)) < kTightPt &&
+                  std::fabs(p.y - kOriginY) < kTightPt;
     EXPECT_TRUE(corner);
 }
 
@@ -296,7 +296,7 @@ TEST_F(PiecewiseGraphTest, ValuesThatAreNotFinite)
     const std::vector<Dot> dots = Dots(0);
     ASSERT_EQ(dots.size(), 1u);
     EXPECT_FALSE(dots[0].black);
-    EXPECT_NEAR(dots[0].at.y, 0, kTight);
+    EXPECT_NEAR(dots[0].at.y, 0, kTightPt);
 
     List().Clear();
     Set({"x", "5", "x"}, {"0", "1", "1", "2"}, {0, 0});
@@ -373,8 +373,8 @@ TEST_F(PiecewiseGraphTest, FinalDrawing)
     // The view centre (300, 400) at the standard unit 75.
     const std::vector<Point> frame = Anchors(0);
     EXPECT_EQ(Style(0), kFrameGuide);
-    EXPECT_NEAR(frame[0].x, 300, kTight);
-    EXPECT_NEAR(frame[1].y, 475, kTight);
+    EXPECT_NEAR(frame[0].x, 300, kTightPt);
+    EXPECT_NEAR(frame[1].y, 475, kTightPt);
     // The new reference segment, two graphs, the guide and two dots.
     EXPECT_EQ(stage.ArtCount(), arts + 6);
     EXPECT_EQ(EntriesOf(GraphStyle(1)).size(), 2u);

@@ -13,20 +13,12 @@
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "shell/Catalog.h"
+#include "support/TestValues.h"
 
 namespace {
 
-constexpr int32_t kCategory = 2;
 constexpr int32_t kAxis = 0;
 constexpr int32_t kDots = 1;
-constexpr double kTight = 1e-9;
-
-PathStyle MagentaStroke()
-{
-    PathStyle style = hostsim::BlackStroke(1.0);
-    style.stroke.color = hostsim::ProcessColor(0, 1, 0, 0);
-    return style;
-}
 
 // A straight path entry read back: its two ends.
 struct Segment {
@@ -42,9 +34,9 @@ protected:
         gExprValueSlots = ExprValueSlots{};
         ClearExprErrors();
         for (int i = 0; i < 8; ++i) p.paramTitle[i] = "parameterValue" + std::to_string(i + 1);
-        p.styleSlot[kCategory][kAxis][0] = 5;
-        p.styleSlot[kCategory][kDots][0] = 5;
-        p.styleSlot[kCategory][kDots][1] = 2;
+        p.styleSlot[kGraphs][kAxis][0] = 5;
+        p.styleSlot[kGraphs][kDots][0] = 5;
+        p.styleSlot[kGraphs][kDots][1] = 2;
     }
 
     // A lone selected straight segment: the frame at (x, y) with the unit as its width.
@@ -56,22 +48,22 @@ protected:
     void Axis(const std::vector<std::string>& texts, int32_t kind, int32_t commit,
               int32_t selectedRange = 0)
     {
-        ASSERT_TRUE(figuresdemo::SetCommandFields(p, kCategory, kAxis, texts));
-        p.radioValue[kCategory][kAxis][0] = kind;
-        p.checkValue[kCategory][kAxis][0] = selectedRange;
+        ASSERT_TRUE(figuresdemo::SetCommandFields(p, kGraphs, kAxis, texts));
+        p.radioValue[kGraphs][kAxis][0] = kind;
+        p.checkValue[kGraphs][kAxis][0] = selectedRange;
         list.Clear();
         p.commandInputErrors.clear();
-        p.Run2DAxis(kCategory, kAxis, commit);
+        p.Run2DAxis(kGraphs, kAxis, commit);
     }
     void Dots(const std::string& text, int32_t dots, int32_t axes, int32_t kind, int32_t commit)
     {
-        ASSERT_TRUE(figuresdemo::SetCommandFields(p, kCategory, kDots, {text}));
-        p.checkValue[kCategory][kDots][0] = dots;
-        p.checkValue[kCategory][kDots][1] = axes;
-        p.radioValue[kCategory][kDots][0] = kind;
+        ASSERT_TRUE(figuresdemo::SetCommandFields(p, kGraphs, kDots, {text}));
+        p.checkValue[kGraphs][kDots][0] = dots;
+        p.checkValue[kGraphs][kDots][1] = axes;
+        p.radioValue[kGraphs][kDots][0] = kind;
         list.Clear();
         p.commandInputErrors.clear();
-        p.RunDotByCoordinate2D(kCategory, kDots, commit);
+        p.RunDotByCoordinate2D(kGraphs, kDots, commit);
     }
     Segment At(int i) const
     {
@@ -120,7 +112,7 @@ TEST(PlaneGridLinesTest, PositionsByWhereTheOriginLies)
         const GridLines lines = PlaneGridLines(c.lo, c.hi, c.origin, c.step);
         EXPECT_FALSE(lines.refused);
         ASSERT_EQ(lines.at.size(), c.at.size());
-        for (std::size_t k = 0; k < c.at.size(); ++k) EXPECT_NEAR(lines.at[k], c.at[k], kTight);
+        for (std::size_t k = 0; k < c.at.size(); ++k) EXPECT_NEAR(lines.at[k], c.at[k], kTightPt);
     }
 }
 
@@ -236,7 +228,8 @@ TEST_F(PlaneAxesTest, AxesSpanTheGridAndTheSelectedPaths)
     // With a reference and the box checked, the axes start at -5S/6 and 11S/15 and reach the
     // selected paths: one goes 8 units to the right of the origin.
     f.host.SelectNone();
-    f.host.AddStraightPath({{100, 100}, {120, 120}}, false, MagentaStroke(), true);
+    f.host.AddStraightPath({{100, 100}, {120, 120}}, false,
+                           hostsim::StrokeStyleOf(hostsim::ProcessColor(0, 1, 0, 0), 1.0), true);
     f.host.AddStraightPath({{100, 100}, {260, 130}, {180, 90}}, false, hostsim::BlackStroke(1.0),
                            true);
     Axis({"0", "1", "0", "1", "1"}, 0, 0, 1);
@@ -345,8 +338,8 @@ TEST_F(PlaneAxesTest, ABadCoordinateSkipsItsPointAndReports)
     ASSERT_EQ(dots.size(), 2u);
     EXPECT_TRUE(SameColor(list.fillColors[dots[0]], PreviewColorFill));
     // A dot is centred on its point: its first anchor lies one dot size to the right.
-    EXPECT_NEAR(list.anchors[dots[1]][0], 160.0 + p.styleSettings.dotSize, kTight);
-    EXPECT_NEAR(list.anchors[dots[1]][1], 160.0, kTight);
+    EXPECT_NEAR(list.anchors[dots[1]][0], 160.0 + p.styleSettings.dotSize, kTightPt);
+    EXPECT_NEAR(list.anchors[dots[1]][1], 160.0, kTightPt);
     // Option values other than black and white draw no dots.
     Dots("1,1", 1, 0, 2, 0);
     EXPECT_TRUE(WithStyle(DotStyleWord(0)).empty());

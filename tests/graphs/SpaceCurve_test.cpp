@@ -14,14 +14,13 @@
 #include "shell/Catalog.h"
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
+#include "support/TestValues.h"
 
 namespace {
 
-constexpr int32_t kCategory = 3;
-constexpr int32_t kCurve = 2;
-constexpr double kPi = 3.141592653589793;
+constexpr int32_t kParameterCurve3D = 2;
 
-struct Point {
+struct ViewPoint {
     double x, y;
 };
 
@@ -39,7 +38,7 @@ protected:
         ClearExprErrors();
         for (int i = 0; i < kSetting3DEntryCount; ++i)
             p.setting3D.values[i] = ReadSettingReal(kSetting3DStartTexts[i]);
-        p.styleSlot[kCategory][kCurve][0] = 3;
+        p.styleSlot[kSpace][kParameterCurve3D][0] = 3;
     }
 
     // x(t), y(t), z(t), m, n, precision, ratio; check 0 as given.
@@ -49,9 +48,9 @@ protected:
         p.commandInputErrors.clear();
         std::vector<std::string> texts = fields;
         if (texts.size() < 7) texts.push_back("10");
-        ASSERT_TRUE(figuresdemo::SetCommandFields(p, kCategory, kCurve, texts));
-        p.checkValue[kCategory][kCurve][0] = check;
-        p.RunParameterCurve3D(kCategory, kCurve, commit);
+        ASSERT_TRUE(figuresdemo::SetCommandFields(p, kSpace, kParameterCurve3D, texts));
+        p.checkValue[kSpace][kParameterCurve3D][0] = check;
+        p.RunParameterCurve3D(kSpace, kParameterCurve3D, commit);
     }
 
     Frame3D DefaultFrame()
@@ -64,21 +63,21 @@ protected:
         return fr;
     }
 
-    Point Anchor(int entry, int k) const
+    ViewPoint Anchor(int entry, int k) const
     {
         return {list.anchors[entry][2 * k], list.anchors[entry][2 * k + 1]};
     }
-    Point In(int entry, int k) const
+    ViewPoint In(int entry, int k) const
     {
         return {list.inHandles[entry][2 * k], list.inHandles[entry][2 * k + 1]};
     }
-    Point Out(int entry, int k) const
+    ViewPoint Out(int entry, int k) const
     {
         return {list.outHandles[entry][2 * k], list.outHandles[entry][2 * k + 1]};
     }
 };
 
-void ExpectNear(const Point& a, const Point& b, double tolerance, const std::string& what)
+void ExpectNear(const ViewPoint& a, const ViewPoint& b, double tolerance, const std::string& what)
 {
     EXPECT_NEAR(a.x, b.x, tolerance) << what << " x";
     EXPECT_NEAR(a.y, b.y, tolerance) << what << " y";
@@ -150,7 +149,7 @@ TEST_F(SpaceCurveTest, SettingMatrixMovesTheCurveRatioAndCheckBoxDoNot)
 TEST_F(SpaceCurveTest, CornersStopsAndUndefinedSamples)
 {
     const Frame3D frame = DefaultFrame();
-    const Point origin{frame.originX, frame.originY};
+    const ViewPoint origin{frame.originX, frame.originY};
 
     // (t, 0, |t|) with 0 between samples: the corner is inserted twice and becomes one anchor;
     // both sides are straight, so every handle lies on its anchor.
@@ -170,7 +169,7 @@ TEST_F(SpaceCurveTest, CornersStopsAndUndefinedSamples)
     ASSERT_EQ(list.PathCount(), 1);
     ASSERT_EQ(list.pointCounts[0], 11);
     ExpectNear(Anchor(0, 5), origin, 1e-12, "stop");
-    for (const Point& h : {In(0, 5), Out(0, 5)}) {
+    for (const ViewPoint& h : {In(0, 5), Out(0, 5)}) {
         const double dx = h.x - origin.x, dy = h.y - origin.y;
         EXPECT_GT(std::hypot(dx, dy), 1e-3);
         EXPECT_NEAR(dx * frame.xAxisDy - dy * frame.xAxisDx, 0, 1e-9);

@@ -19,8 +19,6 @@ namespace {
 using hostsim::Art;
 using hostsim::ArtKind;
 
-const std::string kArrowheads = std::string(SORVANE_SOURCE_DIR) + "/src/resources/Arrowheads.ai";
-
 TEST(SpaceDemo, CommitsOneMarkerAxesDotsAndTheHelix)
 {
     figuresdemo::FigureStage stage;

@@ -15,14 +15,13 @@
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
 #include "support/FigureEntries.h"
+#include "support/TestValues.h"
 
 namespace {
 
 using hostsim::Art;
 using hostsim::ArtKind;
 
-constexpr double kHalfRoot2 = 0.70710678118654752;
-constexpr double kPi = 3.141592653589793;
 constexpr int kAxisCategory = 3;
 constexpr int kAxisIndex = 0;
 constexpr int kDotIndex = 1;

@@ -13,13 +13,12 @@
 #include "figuresdemo/FigureStage.h"
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
+#include "support/TestValues.h"
 
 namespace {
 
 using hostsim::Art;
 using hostsim::ArtKind;
-
-constexpr double kHalfRoot2 = 0.70710678118654752;
 
 // What FindFrame3D handed back; the marker starts as a sentinel so that "left alone" shows.
 struct FrameResult {

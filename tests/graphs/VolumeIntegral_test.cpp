@@ -19,23 +19,16 @@
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
 #include "support/FigureEntries.h"
+#include "support/TestValues.h"
 
 namespace {
 
-constexpr int32_t kCategory = 2;
 constexpr int32_t kVolume = 9;
 // Four cubic arcs of a unit circle.
 constexpr double kKappa = 0.55228474983079339;
 constexpr RgbColor kEdgeColor{65500, 49125, 65500};
 constexpr RgbColor kSectionColor{49000, 0, 49000};
 constexpr RgbColor kContourColor{65500, 32750, 10000};
-
-PathStyle MagentaStroke()
-{
-    PathStyle style = hostsim::BlackStroke(1.0);
-    style.stroke.color = hostsim::ProcessColor(0, 1, 0, 0);
-    return style;
-}
 
 // The circle of radius r about (cx, cy), four smooth points from the right.
 std::vector<PathSegment> Circle(double cx, double cy, double r)
@@ -65,7 +58,9 @@ protected:
     // The reference segment at (100, 100) with unit 50, selected.
     void Reference()
     {
-        f.host.AddStraightPath({{100, 100}, {150, 150}}, false, MagentaStroke(), true);
+        f.host.AddStraightPath({{100, 100}, {150, 150}}, false,
+                               hostsim::StrokeStyleOf(hostsim::ProcessColor(0, 1, 0, 0), 1.0),
+                               true);
     }
     // A shape given in graph units of that reference, selected.
     ArtHandle Shape(std::vector<PathSegment> segments, bool closed)
@@ -86,10 +81,10 @@ protected:
     {
         std::vector<std::string> all = {"", "1,2,3", "-20", "60", "1.1", "1.1", "10", "15"};
         for (std::size_t i = 0; i < texts.size(); ++i) all[i] = texts[i];
-        ASSERT_TRUE(figuresdemo::SetCommandFields(p, kCategory, kVolume, all)) << GetExprErrors();
+        ASSERT_TRUE(figuresdemo::SetCommandFields(p, kGraphs, kVolume, all)) << GetExprErrors();
         list.Clear();
         p.commandInputErrors.clear();
-        p.RunVolumeIntegral(kCategory, kVolume, commit);
+        p.RunVolumeIntegral(kGraphs, kVolume, commit);
     }
     std::vector<int> OfColor(const RgbColor& color) const
     {
@@ -275,7 +270,7 @@ TEST_F(VolumeIntegralTest, SquarePyramidAndItsSections)
 {
     Reference();
     StraightShape({{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}, true);
-    p.styleSlot[kCategory][kVolume][0] = 3;
+    p.styleSlot[kGraphs][kVolume][0] = 3;
     Run({"x", "1,2,2,3"}, 1);
     ASSERT_TRUE(AllFinite());
     // Five edge curves, a section at 1, 2, 2 and 3, no contour line.

@@ -36,7 +36,7 @@ const S* Get()
     return static_cast<const S*>(s);
 }
 
-UnicodeString U(const char16_t* s) { return UnicodeString{s}; }
+UnicodeString Text16(const char16_t* s) { return UnicodeString{s}; }
 
 HostErr AddTool(PluginRef self, const char* name, int16_t sameAs)
 {
@@ -61,7 +61,7 @@ HostErr Startup(MessageData* d)
     const MenuSuite* menu = Get<MenuSuite>();
     MenuData top;
     top.groupName = "Edit";
-    top.itemText = U(u"1. 모음");
+    top.itemText = Text16(u"1. 모음");
     MenuItemHandle item = nullptr;
     if (HostErr e = menu->AddMenuItem(d->self, "Basic", &top, 0, &item)) return e;
     MenuGroupHandle group = nullptr;
@@ -69,7 +69,7 @@ HostErr Startup(MessageData* d)
     for (const char* name : {"ItemA", "ItemB"}) {
         MenuData data;
         data.groupName = "Group1";
-        data.itemText = U(u"항목");
+        data.itemText = Text16(u"항목");
         MenuItemHandle i = nullptr;
         if (HostErr e = menu->AddMenuItem(d->self, name, &data, 0, &i)) return e;
         if (std::string(name) == "ItemB") menu->DisableItem(i);
@@ -83,10 +83,10 @@ HostErr Startup(MessageData* d)
     Get<AnnotatorSuite>()->SetAnnotatorActive(a, true);
     FlyoutMenuHandle flyout = nullptr;
     Get<PanelFlyoutMenuSuite>()->Create(&flyout);
-    Get<PanelFlyoutMenuSuite>()->AppendItem(flyout, 1, U(u"도구 양식 설정"));
+    Get<PanelFlyoutMenuSuite>()->AppendItem(flyout, 1, Text16(u"도구 양식 설정"));
     PanelHandle panel = nullptr;
-    Get<PanelSuite>()->Create(d->self, U(u"Sorvane"), U(u"Sorvane"), 3, {190, 190}, false, flyout,
-                              nullptr, &panel);
+    Get<PanelSuite>()->Create(d->self, Text16(u"Sorvane"), Text16(u"Sorvane"), 3, {190, 190}, false,
+                              flyout, nullptr, &panel);
     Get<PanelSuite>()->SetFlyoutMenuHandler(panel, &FlyoutHandler);
     return Get<PanelSuite>()->Show(panel, true);
 }
@@ -124,11 +124,11 @@ HostErr TestPluginMain(const char* caller, const char* selector, void* message)
         drawer->SetLineDashedEx(m->drawer, dashes, 2);
         const ViewPoint t[3] = {{v.x + 5, v.y}, {v.x + 5, v.y + 5}, {v.x, v.y + 5}};
         drawer->DrawBezier(m->drawer, v, t, 1, true);
-        drawer->DrawText(m->drawer, U(u"힌트"), v, true);
+        drawer->DrawText(m->drawer, Text16(u"힌트"), v, true);
         const ViewRect r{v.x - 5, v.y - 5, v.x + 5, v.y + 5};
         Get<AnnotatorSuite>()->InvalAnnotationRect(nullptr, &r);
     }
-    if (c == kCallerMenu) Get<UserSuite>()->MessageAlert(U(u"메뉴"));
+    if (c == kCallerMenu) Get<UserSuite>()->MessageAlert(Text16(u"메뉴"));
     gSeen.push_back(seen);
     return kNoErr;
 }

@@ -25,12 +25,12 @@ namespace {
 using platform::WindowHandle;
 namespace control = platform::control;
 
-ThemeColor Gray(double v) { return {1.0, v, v, v}; }
+ThemeColor GrayColor(double v) { return {1.0, v, v, v}; }
 
 // A theme of the test: panel 0.2 with text 0.9, dialog 0.25 with text 0.95, edits 0.5.
 std::map<std::pair<int32_t, int32_t>, ThemeColor> gTheme;
 
-HostErr GetThemeColor(int32_t kind, int32_t state, ThemeColor* color)
+HostErr GetFixedThemeColor(int32_t kind, int32_t state, ThemeColor* color)
 {
     const auto it = gTheme.find({kind, state});
     if (it == gTheme.end()) return kBadParameterErr;
@@ -38,7 +38,7 @@ HostErr GetThemeColor(int32_t kind, int32_t state, ThemeColor* color)
     return kNoErr;
 }
 
-constexpr UserInterfaceThemeSuite kTheme = {.GetUIThemeColor = GetThemeColor};
+constexpr UserInterfaceThemeSuite kTheme = {.GetUIThemeColor = GetFixedThemeColor};
 
 // What a test parent hears from its controls, and its part of the hover protocol.
 struct Heard {
@@ -81,9 +81,9 @@ protected:
         CustomComboboxHover = {};
         savedSuite_ = sUserInterfaceTheme;
         sUserInterfaceTheme = &kTheme;
-        gTheme = {{{1, 0}, Gray(0.2)},  {{1, 1}, Gray(0.9)}, {{0, 0}, Gray(0.25)},
-                  {{0, 1}, Gray(0.95)}, {{0, 3}, Gray(0.9)}, {{0, 4}, Gray(0.5)},
-                  {{0, 5}, Gray(0.4)}};
+        gTheme = {{{1, 0}, GrayColor(0.2)},  {{1, 1}, GrayColor(0.9)}, {{0, 0}, GrayColor(0.25)},
+                  {{0, 1}, GrayColor(0.95)}, {{0, 3}, GrayColor(0.9)}, {{0, 4}, GrayColor(0.5)},
+                  {{0, 5}, GrayColor(0.4)}};
         gHeard.clear();
         gHovered = nullptr;
         plugin_.ApplyUiTheme(1);
@@ -184,7 +184,7 @@ TEST_F(NativeControlsTest, ThemeMakesItsResourcesOnceAndRecoloursThem)
         r.hoverBackgroundBrush.get()};
     const std::size_t live = control::LiveGdiObjectCount();
     EXPECT_EQ(live, 4u);  // the font and the three brushes
-    gTheme[{0, 0}] = Gray(0.6);
+    gTheme[{0, 0}] = GrayColor(0.6);
     for (int i = 0; i < 10; ++i) plugin_.ApplyUiTheme(0);
     EXPECT_EQ(control::LiveGdiObjectCount(), live);
     const std::vector<const void*> after = {r.panelBackgroundBrush.get(),  r.panelTextBrush.get(),

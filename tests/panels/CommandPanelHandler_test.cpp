@@ -12,16 +12,13 @@
 #include "expression/Expression.h"
 #include "platform/Control.h"
 #include "support/CommandRoad.h"
+#include "support/TestValues.h"
 
 namespace {
 
 using commandroad::CommandRoadTest;
 using commandroad::Pair;
 
-constexpr int32_t kPlane = 1;
-constexpr int32_t kLength = 0;
-constexpr int32_t kLengthSame = 2;
-constexpr int32_t kTriangle = 4;
 constexpr int32_t kExport = 5;
 
 class CommandPanelHandlerTest : public CommandRoadTest {

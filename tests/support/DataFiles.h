@@ -62,3 +62,7 @@ inline std::vector<std::vector<std::string>> ReadDataTable(const std::string& re
 }
 
 }  // namespace testsupport
+
+// The arrowhead library the plug-in ships.
+inline const std::string kArrowheads =
+    std::string(SORVANE_SOURCE_DIR) + "/src/resources/Arrowheads.ai";
