@@ -213,9 +213,8 @@ TEST(Registrations, AssetGroupsPastSixteenAreReported)
     StartupTestHost t;
     std::string list;
     for (int g = 1; g <= 17; ++g) {
-        char title[8];
-        std::snprintf(title, sizeof title, "G%02d", g);
-        list += std::string("%assetsTitle=") + title + "\nA01 shape.pdf\n";
+        const std::string title = (g < 10 ? "G0" : "G") + std::to_string(g);
+        list += "%assetsTitle=" + title + "\nA01 shape.pdf\n";
     }
     t.WriteUserFile("assets/map.txt", list);
     t.WriteUserFile("assets/shape.pdf", "%PDF");
