@@ -16,6 +16,7 @@
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "geometry/Tolerance.h"
+#include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
 #include "graphs/MidpointCubic.h"
 #include "graphs/SpaceFrame.h"

@@ -12,6 +12,7 @@
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "graphs/FunctionGraphs.h"
+#include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
 #include "graphs/MidpointCubic.h"
 #include "shell/HostSuites.h"

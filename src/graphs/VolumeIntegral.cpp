@@ -21,6 +21,7 @@
 #include "geometry/SpaceMath.h"
 #include "geometry/Tolerance.h"
 #include "graphs/FunctionGraphs.h"
+#include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
 #include "graphs/SpaceFrame.h"
 #include "shell/HostSuites.h"

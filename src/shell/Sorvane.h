@@ -325,7 +325,7 @@ public:
     // Command 2.3: the curve (x(t), y(t)) for m < t < n, likewise.
     void RunParameterCurve2D(int32_t category, int32_t index, int32_t commit);
 
-    // ---- Graph corners (bodies in src/graphs/GraphFitting.cpp; see GraphFitting.h).
+    // ---- Graph corners (bodies in src/graphs/GraphCorners.cpp; see GraphCorners.h).
 
     // For every node of f with the code (inner nodes first), finds the roots of its child
     // childIndex over the samples 0 ... *n and inserts each twice into x at its sorted place;
