@@ -52,17 +52,17 @@ bool FindCrossingPair(const std::vector<SegmentCandidate>& hits, double picks[12
 
 // The angle mark from arm point KA to arm point KB about O, radius r: P1, the arc's middle or
 // the square's corner, P2 and O, into the three arrays (4 points each).
-void BuildAngleMarkPoints(Vec o, Vec kA, Vec kB, double r, bool rightAngle, double* anchors,
-                          double* inHandles, double* outHandles)
+void BuildAngleMarkPoints(PlaneVector o, PlaneVector kA, PlaneVector kB, double r, bool rightAngle,
+                          double* anchors, double* inHandles, double* outHandles)
 {
     const double f = Length(kA - o);
     const double g = Length(kB - o);
     const double cosTheta = (f * f + g * g - std::pow(Length(kB - kA), 2)) / (2 * f * g);
     const double sinTheta = Cross(kA - o, kB - o) / (f * g);
-    const Vec p1 = o + (r / f) * (kA - o);
-    const Vec p2 = o + (r / g) * (kB - o);
+    const PlaneVector p1 = o + (r / f) * (kA - o);
+    const PlaneVector p2 = o + (r / g) * (kB - o);
     if (rightAngle) {
-        const Vec points[4] = {p1, p1 + (p2 - o), p2, o};
+        const PlaneVector points[4] = {p1, p1 + (p2 - o), p2, o};
         for (int32_t k = 0; k < 4; ++k) {
             Put(anchors, k, points[k]);
             Put(inHandles, k, points[k]);
@@ -81,18 +81,18 @@ void BuildAngleMarkPoints(Vec o, Vec kA, Vec kB, double r, bool rightAngle, doub
         if (sinTheta < 0) s[k] = -s[k];
         previous = c[k];
     }
-    const Vec mid = o + (r / f) * Rotated(kA - o, c[0], s[0]);
+    const PlaneVector mid = o + (r / f) * Rotated(kA - o, c[0], s[0]);
     // Each piece spans theta / 2; its end tangents meet at T, and its handles lie the fraction
     // (4/3 tan(theta / 8)) / tan(theta / 4) of the way from the anchors to T.
     const double fraction = (4.0 / 3.0 * s[2] / c[2]) / (s[1] / c[1]);
-    const auto tangentsMeet = [&](Vec z1, Vec z2) {
+    const auto tangentsMeet = [&](PlaneVector z1, PlaneVector z2) {
         return o + (1.0 / (c[1] * c[1])) * (0.5 * (z1 + z2) - o);
     };
-    const Vec t1 = tangentsMeet(p1, mid);
-    const Vec t2 = tangentsMeet(mid, p2);
-    const Vec an[4] = {p1, mid, p2, o};
-    const Vec in[4] = {p1, mid + fraction * (t1 - mid), p2 + fraction * (t2 - p2), o};
-    const Vec out[4] = {p1 + fraction * (t1 - p1), mid + fraction * (t2 - mid), p2, o};
+    const PlaneVector t1 = tangentsMeet(p1, mid);
+    const PlaneVector t2 = tangentsMeet(mid, p2);
+    const PlaneVector an[4] = {p1, mid, p2, o};
+    const PlaneVector in[4] = {p1, mid + fraction * (t1 - mid), p2 + fraction * (t2 - p2), o};
+    const PlaneVector out[4] = {p1 + fraction * (t1 - p1), mid + fraction * (t2 - mid), p2, o};
     for (int32_t k = 0; k < 4; ++k) {
         Put(anchors, k, an[k]);
         Put(inHandles, k, in[k]);
@@ -125,18 +125,18 @@ bool Annotator::PreviewAngleMark(AnnotatorMessage*)
         previewFlags.stepPreview = 1;
     } else {
         figureList.Truncate(2);
-        r = Length(ToVec(cursor) - PickAt(*this, 8));
+        r = Length(PlaneVectorOf(cursor) - PickAt(*this, 8));
         previewFlags.stepPreview = 1;
     }
 
-    const Vec a0 = PickAt(*this, 0);
-    const Vec b0 = PickAt(*this, 4);
-    const Vec o = PickAt(*this, 8);
-    const Vec dA = PickAt(*this, 2) - a0;
-    const Vec dB = PickAt(*this, 6) - b0;
+    const PlaneVector a0 = PickAt(*this, 0);
+    const PlaneVector b0 = PickAt(*this, 4);
+    const PlaneVector o = PickAt(*this, 8);
+    const PlaneVector dA = PickAt(*this, 2) - a0;
+    const PlaneVector dB = PickAt(*this, 6) - b0;
     double fA = r / Length(dA);
     double fB = r / Length(dB);
-    const Vec c = ToVec(cursor);
+    const PlaneVector c = PlaneVectorOf(cursor);
     const double alpha = Cross(c - a0, dB) / Cross(dA, dB);
     const double beta = Cross(c - b0, dA) / Cross(dB, dA);
     const double dotSize = SettingOr(dotSizeRef);
@@ -158,8 +158,8 @@ bool Annotator::PreviewAngleMark(AnnotatorMessage*)
             return giveUp();
         }
     }
-    const Vec kA = o + (kAngleGuideFactor * fA) * dA;
-    const Vec kB = o + (kAngleGuideFactor * fB) * dB;
+    const PlaneVector kA = o + (kAngleGuideFactor * fA) * dA;
+    const PlaneVector kB = o + (kAngleGuideFactor * fB) * dB;
     if (step == 0) {
         AddGuide(*this, o, kA);
         AddGuide(*this, o, kB);
@@ -177,8 +177,8 @@ bool Annotator::PreviewAngleMark(AnnotatorMessage*)
         return giveUp();
     }
     const double* an = anchors.get();
-    const Vec p1{an[0], an[1]};
-    const Vec p2{an[4], an[5]};
+    const PlaneVector p1{an[0], an[1]};
+    const PlaneVector p2{an[4], an[5]};
     const StyleWord style =
         MasterLineSlot(*this, 0) | (static_cast<StyleWord>(kNoSlot) << 6) |
         (static_cast<StyleWord>(drawingType == 2 ? kAngleFillSlot : kNoSlot) << 12) |

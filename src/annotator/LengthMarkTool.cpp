@@ -97,8 +97,8 @@ bool Annotator::PreviewLengthMark(AnnotatorMessage*)
     const double dotSize = SettingOr(dotSizeRef);
     const double arrowRatio = SettingOr(arrowRatioRef);
     bool drawn = false;
-    Vec p0 = PickAt(*this, 0);
-    Vec p1 = PickAt(*this, 2);
+    PlaneVector p0 = PickAt(*this, 0);
+    PlaneVector p1 = PickAt(*this, 2);
     double d = toolParams.numeric[0];
     double g = toolParams.numeric[1];
 
@@ -133,7 +133,7 @@ bool Annotator::PreviewLengthMark(AnnotatorMessage*)
             {
                 ArtworkPoint first{p0.x, p0.y};
                 ReadPick(0, &first);
-                p0 = ToVec(first);
+                p0 = PlaneVectorOf(first);
             }
             p1 = SnapCursor(*this);
             StorePicks(*this, 0, p0);
@@ -154,17 +154,17 @@ bool Annotator::PreviewLengthMark(AnnotatorMessage*)
             figureList.Truncate(mode.keep);
             drawn = Markable(p0, p1);
             if (!drawn) break;
-            const Vec v = SnapCursor(*this);
-            Vec foot;
+            const PlaneVector v = SnapCursor(*this);
+            PlaneVector foot;
             FootOfPerpendicular(p0.x, p0.y, p1.x, p1.y, v.x, v.y, foot.x, foot.y);
-            const Vec middle = 0.5 * (p0 + p1);
+            const PlaneVector middle = 0.5 * (p0 + p1);
             d = Length(v - foot);
             g = 2 * Length(middle - foot);
             if (dotSize > g) g = 0;
             if (IsClearlyGreater(d, 0) && IsClearlyGreater(g, 0)) {
-                const Vec m = (1.0 / d) * (v - foot);
+                const PlaneVector m = (1.0 / d) * (v - foot);
                 const double reach = d + kExtensionLength * arrowRatio;
-                const Vec other = 2.0 * middle - foot;
+                const PlaneVector other = 2.0 * middle - foot;
                 AddGuide(*this, foot, foot + reach * m);
                 AddGuide(*this, other, other + reach * m);
             }

@@ -13,7 +13,7 @@ constexpr StyleWord kGuideFields = 0x3ffc0;
 
 }  // namespace
 
-void Put(double* array, int32_t k, Vec p)
+void Put(double* array, int32_t k, PlaneVector p)
 {
     array[2 * k] = p.x;
     array[2 * k + 1] = p.y;
@@ -42,20 +42,20 @@ StyleWord MarkStyle(const Annotator& a, int32_t position)
     return (working & ~kCommitKindMask) | kToolCommitKind;
 }
 
-void AddGuide(Annotator& a, Vec p, Vec q)
+void AddGuide(Annotator& a, PlaneVector p, PlaneVector q)
 {
     a.figureList.AddSegment(p.x, p.y, q.x, q.y, GuideStyle(a), 0, BlackColor, NoArrowheads);
 }
 
-Vec SnapCursor(Annotator& a)
+PlaneVector SnapCursor(Annotator& a)
 {
     StandardSnap(a);
     ArtworkPoint p = a.cursor;
     a.ReadPick(a.figureList.PathCount() - 1, &p);
-    return ToVec(p);
+    return PlaneVectorOf(p);
 }
 
-bool ToViewPoint(Vec p, ViewPoint* v)
+bool ToViewPoint(PlaneVector p, ViewPoint* v)
 {
     const ArtworkPoint at{p.x, p.y};
     return sDocumentView != nullptr && sDocumentView->ArtworkPointToViewPoint != nullptr &&
@@ -80,11 +80,14 @@ void QueueArtworkRect(Annotator& a, const ArtworkRect& rect)
     if (a.ArtworkRectToViewRect(rect, &view) == kNoErr) a.figureList.dirtyRects.push_back(view);
 }
 
-bool Markable(Vec p, Vec q) { return IsMarkableSegment(p.x, p.y, q.x, q.y); }
+bool Markable(PlaneVector p, PlaneVector q) { return IsMarkableSegment(p.x, p.y, q.x, q.y); }
 
-void StorePicks(Annotator& a, int32_t first, Vec p)
+void StorePicks(Annotator& a, int32_t first, PlaneVector p)
 {
     a.picks[first] = p.x;
     a.picks[first + 1] = p.y;
 }
-Vec PickAt(const Annotator& a, int32_t first) { return {a.picks[first], a.picks[first + 1]}; }
+PlaneVector PickAt(const Annotator& a, int32_t first)
+{
+    return {a.picks[first], a.picks[first + 1]};
+}

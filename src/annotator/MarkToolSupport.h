@@ -1,16 +1,16 @@
 #pragma once
 // What the previews of the mark tools share (LengthMarkTool.cpp, RowMarkTools.cpp,
-// AngleMarkTool.cpp, DotTool.cpp): a plane vector, the style words of guides and marks, the
-// snapped pick and the invalidation of the view around a mark.
+// AngleMarkTool.cpp, DotTool.cpp): the style words of guides and marks, the snapped pick and
+// the invalidation of the view around a mark.
 //
 // Every preview builds nothing on a segment without a direction (coincident ends or picks) and
 // then offers nothing to click; a step that relies on entries of an earlier step starts over at
 // step 0 when the list no longer holds them (a command between two clicks clears it).
 
-#include <cmath>
 #include <cstdint>
 
 #include "figures/FigureList.h"
+#include "geometry/PlaneVector.h"
 #include "sdk/Sdk.h"
 
 class Annotator;
@@ -18,19 +18,10 @@ class Annotator;
 inline constexpr StyleWord kCommitKindMask = 0xfu << 20;
 inline constexpr StyleWord kToolCommitKind = 1u << 20;
 
-struct Vec {
-    double x = 0.0;
-    double y = 0.0;
-};
-inline Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-inline Vec operator*(double k, Vec v) { return {k * v.x, k * v.y}; }
-inline double Cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
-inline double Length(Vec v) { return std::hypot(v.x, v.y); }
-inline Vec Rotated(Vec v, double c, double s) { return {v.x * c - v.y * s, v.x * s + v.y * c}; }
-inline Vec ToVec(const ArtworkPoint& p) { return {p.x, p.y}; }
+// The artwork point as a plane vector.
+inline PlaneVector PlaneVectorOf(const ArtworkPoint& p) { return {p.x, p.y}; }
 // Writes p as point k of an interleaved x, y array.
-void Put(double* array, int32_t k, Vec p);
+void Put(double* array, int32_t k, PlaneVector p);
 
 // The setting's value; 0 without one.
 double SettingOr(const double* setting);
@@ -43,13 +34,13 @@ StyleWord MasterLineSlot(const Annotator& a, int32_t position);
 // The working style at a position of the tool's row with commit kind 1.
 StyleWord MarkStyle(const Annotator& a, int32_t position);
 // A guide segment from p to q in the guide style.
-void AddGuide(Annotator& a, Vec p, Vec q);
+void AddGuide(Annotator& a, PlaneVector p, PlaneVector q);
 
 // Snaps the cursor for a pick (marker of 4 pixels, every weight 0) and reads the snapped point
 // back from the marker.
-Vec SnapCursor(Annotator& a);
+PlaneVector SnapCursor(Annotator& a);
 // The view point of p; false when the view cannot say.
-bool ToViewPoint(Vec p, ViewPoint* v);
+bool ToViewPoint(PlaneVector p, ViewPoint* v);
 // The view rectangle from (minX - grow, minY - grow) to (maxX + grow, maxY + grow), each
 // coordinate truncated to an int without overflow (NaN gives 0).
 ViewRect GrownViewRect(double minX, double minY, double maxX, double maxY, double grow);
@@ -59,7 +50,7 @@ void QueueMarkerRect(Annotator& a, const ViewRect& rect);
 void QueueArtworkRect(Annotator& a, const ArtworkRect& rect);
 
 // Whether the segment from p to q has a direction to mark.
-bool Markable(Vec p, Vec q);
+bool Markable(PlaneVector p, PlaneVector q);
 // Picks first and first + 1 as a point.
-void StorePicks(Annotator& a, int32_t first, Vec p);
-Vec PickAt(const Annotator& a, int32_t first);
+void StorePicks(Annotator& a, int32_t first, PlaneVector p);
+PlaneVector PickAt(const Annotator& a, int32_t first);

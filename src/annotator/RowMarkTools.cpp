@@ -33,7 +33,7 @@ constexpr const char* kMidpointLabel = "중점";
 // The segment of the equal-length and parallel tools into *p0, *p1: with selectType 1 two
 // snapped points over two steps (the first step sets both flags and builds no mark), else the
 // first segment hit. Returns whether a mark is to be built on it.
-bool ChooseMarkedSegment(Annotator& a, Vec* p0, Vec* p1)
+bool ChooseMarkedSegment(Annotator& a, PlaneVector* p0, PlaneVector* p1)
 {
     FigureList& list = a.figureList;
     if (a.toolParams.option[0] != 1) {
@@ -64,9 +64,9 @@ bool ChooseMarkedSegment(Annotator& a, Vec* p0, Vec* p1)
 
 // Where along the segment the mark sits (0 at p0, 1 at p1): the cursor projected, drawn to
 // the ends and to the middle within their windows.
-double MarkPosition(Vec cursor, Vec p0, Vec p1)
+double MarkPosition(PlaneVector cursor, PlaneVector p0, PlaneVector p1)
 {
-    const Vec d = p1 - p0;
+    const PlaneVector d = p1 - p0;
     const double e = ((cursor.x - p0.x) * d.x + (cursor.y - p0.y) * d.y) / (d.x * d.x + d.y * d.y);
     if (e < kEndWindow) return 0.0;
     if (e > kMiddleLow && e < kMiddleHigh) return 0.5;
@@ -77,8 +77,8 @@ double MarkPosition(Vec cursor, Vec p0, Vec p1)
 // The row of an equal-length or parallel mark: its segment, the mark count and the row centred
 // at the mark's place e along the segment.
 struct RowMark {
-    Vec p0;
-    Vec p1;
+    PlaneVector p0;
+    PlaneVector p1;
     double e = 0.0;
     int32_t n = 0;
     MarkRow row;
@@ -95,8 +95,8 @@ bool PrepareRowMark(Annotator& a, RowMark* mark)
                           numeric[2], &mark->row)) {
         return false;
     }
-    mark->e = MarkPosition(ToVec(a.cursor), mark->p0, mark->p1);
-    const Vec q = mark->p0 + mark->e * (mark->p1 - mark->p0);
+    mark->e = MarkPosition(PlaneVectorOf(a.cursor), mark->p0, mark->p1);
+    const PlaneVector q = mark->p0 + mark->e * (mark->p1 - mark->p0);
     mark->row.centre = {q.x, q.y};
     return true;
 }
@@ -105,7 +105,7 @@ bool PrepareRowMark(Annotator& a, RowMark* mark)
 void FinishRowMark(Annotator& a, double size, const RowMark& mark)
 {
     ViewPoint v;
-    if (ToViewPoint(ToVec(a.cursor), &v)) {
+    if (ToViewPoint(PlaneVectorOf(a.cursor), &v)) {
         const double w = std::max(size, kMarkRectMinSize) * a.zoom * 2;
         QueueMarkerRect(a, GrownViewRect(v.x, v.y, v.x, v.y, w + kMarkRectMargin));
     }

@@ -12,6 +12,7 @@
 #include "commands/CommandLists.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
+#include "geometry/PlaneVector.h"
 #include "geometry/Tolerance.h"
 #include "graphs/SpaceFigures.h"
 #include "shell/HostSuites.h"
@@ -189,10 +190,7 @@ void Sorvane::RunDotByCoordinate2D(int32_t category, int32_t index, int32_t comm
     std::vector<std::string> items;
     SplitCommaList(&items, paramText[category][index][0]);
     const char* title = paramTitle[0].c_str();
-    struct Point {
-        double x, y;
-    };
-    std::vector<Point> points;
+    std::vector<PlaneVector> points;
     double xLo = -0.5, xHi = 1.0, yLo = -0.5, yHi = 1.0;
     // Per abscissa the ordinates met there, and per ordinate the abscissae; each starts at the
     // axis (0).
@@ -203,7 +201,7 @@ void Sorvane::RunDotByCoordinate2D(int32_t category, int32_t index, int32_t comm
         const bool x = ReadConstantItem(items[first], title, &xy[0], &commandInputErrors);
         const bool y = ReadConstantItem(items[first + 1], title, &xy[1], &commandInputErrors);
         if (!x || !y) continue;
-        const Point p{xy[0], xy[1]};
+        const PlaneVector p{xy[0], xy[1]};
         xLo = std::min(xLo, p.x);
         xHi = std::max(xHi, p.x);
         yLo = std::min(yLo, p.y);
@@ -238,7 +236,7 @@ void Sorvane::RunDotByCoordinate2D(int32_t category, int32_t index, int32_t comm
             white ? (static_cast<StyleWord>(commit & 15) << 20) | kWhiteDotBits |
                         (static_cast<StyleWord>(styleSlot[category][index][1]) & 0x3Fu)
                   : DotStyleWord(commit);
-        for (const Point& p : points)
+        for (const PlaneVector& p : points)
             list.AddCircle({ox + unit * p.x, oy + unit * p.y}, styleSettings.dotSize, word, 0,
                            PreviewColorCommit, white ? PreviewColorFill : PreviewColorCommit);
     }

@@ -66,12 +66,6 @@ bool SamePoint(const PlaneVector& a, const PlaneVector& b)
 
 bool IsStopped(const PlaneVector& d) { return IsApproxEqual(d.x, 0.0) && IsApproxEqual(d.y, 0.0); }
 
-double Cross(const PlaneVector& a, const PlaneVector& b) { return a.x * b.y - a.y * b.x; }
-
-PlaneVector Plus(const PlaneVector& a, const PlaneVector& b) { return {a.x + b.x, a.y + b.y}; }
-
-PlaneVector Times(double k, const PlaneVector& a) { return {k * a.x, k * a.y}; }
-
 // One path of cubic segments, built from its first anchor on; points in plane units, stored in
 // document points (origin + scale point). The first in-handle and the last out-handle lie on
 // their anchors.
@@ -363,12 +357,11 @@ void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSample
 
     const auto at = [&](const ContourPoint& p, const ShapeParameter& s) {
         const PlaneVector section =
-            Plus(Times(shape.PointX(s.piece, s.t), yA), Times(shape.PointY(s.piece, s.t), zA));
-        return Plus(Times(p.x, xA), Times(p.f, section));
+            shape.PointX(s.piece, s.t) * yA + shape.PointY(s.piece, s.t) * zA;
+        return p.x * xA + p.f * section;
     };
     const auto tangent = [&](const ContourPoint& p, const ShapeParameter& s) {
-        return Times(p.f, Plus(Times(shape.DerivX(s.piece, s.t), yA),
-                               Times(shape.DerivY(s.piece, s.t), zA)));
+        return p.f * (shape.DerivX(s.piece, s.t) * yA + shape.DerivY(s.piece, s.t) * zA);
     };
     const double period = shape.closed ? shape.anchorCount : 0.0;
     PathBuilder path(plane.originX, plane.originY, plane.unit);
