@@ -179,10 +179,11 @@ bool Annotator::PreviewAngleMark(AnnotatorMessage*)
     const double* an = anchors.get();
     const PlaneVector p1{an[0], an[1]};
     const PlaneVector p2{an[4], an[5]};
-    const StyleWord style =
-        MasterLineSlot(*this, 0) | (static_cast<StyleWord>(kNoSlot) << 6) |
-        (static_cast<StyleWord>(drawingType == 2 ? kAngleFillSlot : kNoSlot) << 12) |
-        (drawingType == 1 || drawingType == 2 ? kStyleClosedBit : 0u) | kToolCommitKind;
+    const StyleWord style = MasterLineSlot(*this, 0) |
+                            MakeStyleWord({.color = kNoSlot,
+                                           .fill = drawingType == 2 ? kAngleFillSlot : kNoSlot,
+                                           .closed = drawingType == 1 || drawingType == 2,
+                                           .commitKind = 1});
     const int32_t points = drawingType == 0 ? 3 : 4;
     if (rightAngle) {
         figureList.AddOwnedPath(std::move(anchors), nullptr, nullptr, points, style, 0,

@@ -41,15 +41,15 @@ HitCandidate* StandardSnap(Annotator& a)
 StyleWord WorkingStyleWord(const Annotator& a, int32_t k)
 {
     if (a.currentWorkingRow == nullptr || k < 0 || k >= kStyleRowSlots) {
-        return kWorkingStyleNoSlots;
+        return kStyleNoSlots;
     }
     return a.currentWorkingRow[k];
 }
 
 StyleWord MasterStyleWord(const Annotator& a, int32_t k)
 {
-    if (a.currentMasterRow == nullptr || k < 0 || k >= kStyleRowSlots) return kWorkingStyleNoSlots;
-    return (a.currentMasterRow[k] & 0x3fu) | kWorkingStyleNoSlots;
+    if (a.currentMasterRow == nullptr || k < 0 || k >= kStyleRowSlots) return kStyleNoSlots;
+    return (a.currentMasterRow[k] & 0x3fu) | kStyleNoSlots;
 }
 
 StyleWord WorkingGuideWord(const Annotator& a) { return WorkingStyleWord(a, a.thinnestLineIndex); }

@@ -8,9 +8,11 @@
 namespace {
 
 // The dot tool's guide lines to the axes: no colour or fill slot, commit kind 1.
-constexpr StyleWord kDotGuideFields = 0x13ffc0;
+constexpr StyleWord kDotGuideFields =
+    MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .commitKind = 1});
 // The dot: layer 1, commit kind 1, closed, no stroke-colour slot; fill and line slot added.
-constexpr StyleWord kDotFields = 0x10140fc0;
+constexpr StyleWord kDotFields =
+    MakeStyleWord({.color = kNoSlot, .closed = true, .commitKind = 1, .layer = 1});
 constexpr int32_t kBlackDotFill = 10;
 constexpr int32_t kWhiteDotFill = 11;
 
@@ -25,11 +27,10 @@ bool Annotator::PreviewDrawDot(AnnotatorMessage*)
     SetHint(*this, kDotHint);
     figureList.Clear();
     const bool white = toolParams.option[0] == 1;
-    const StyleWord line =
-        white && dotBorderRef != nullptr ? static_cast<StyleWord>(*dotBorderRef) & 63u : 63u;
-    const StyleWord fill = white ? kWhiteDotFill : kBlackDotFill;
-    ChooseSnapPoint(cursor, toolParams.numeric[0], kDotFields | (fill << 12) | line, 1, 1, 1, 1, 0,
-                    0);
+    const int32_t line = white && dotBorderRef != nullptr ? *dotBorderRef : kNoSlot;
+    const int32_t fill = white ? kWhiteDotFill : kBlackDotFill;
+    ChooseSnapPoint(cursor, toolParams.numeric[0],
+                    kDotFields | MakeStyleWord({.line = line, .fill = fill}), 1, 1, 1, 1, 0, 0);
     const int32_t dot = figureList.PathCount() - 1;
     if (toolParams.check[0] != 0) {
         ArtworkPoint z = cursor;

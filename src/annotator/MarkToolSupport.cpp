@@ -6,13 +6,6 @@
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
 
-namespace {
-
-// Guide entries: the line slot of the thinnest master style, no colour or fill slot, kind 0.
-constexpr StyleWord kGuideFields = 0x3ffc0;
-
-}  // namespace
-
 void Put(double* array, int32_t k, PlaneVector p)
 {
     array[2 * k] = p.x;
@@ -27,7 +20,7 @@ StyleWord GuideStyle(const Annotator& a)
     const StyleWord slot = a.currentMasterRow != nullptr && k >= 0 && k < kStyleRowSlots
                                ? a.currentMasterRow[k] & 63u
                                : static_cast<StyleWord>(kLineSlotSolidGuide);
-    return slot | kGuideFields;
+    return slot | kStyleNoSlots;
 }
 
 StyleWord MasterLineSlot(const Annotator& a, int32_t position)
@@ -38,8 +31,8 @@ StyleWord MasterLineSlot(const Annotator& a, int32_t position)
 StyleWord MarkStyle(const Annotator& a, int32_t position)
 {
     const StyleWord working =
-        a.currentWorkingRow != nullptr ? a.currentWorkingRow[position] : kWorkingStyleNoSlots;
-    return (working & ~kCommitKindMask) | kToolCommitKind;
+        a.currentWorkingRow != nullptr ? a.currentWorkingRow[position] : kStyleNoSlots;
+    return WithCommitKind(working, 1);
 }
 
 void AddGuide(Annotator& a, PlaneVector p, PlaneVector q)

@@ -15,9 +15,6 @@
 
 class Annotator;
 
-inline constexpr StyleWord kCommitKindMask = 0xfu << 20;
-inline constexpr StyleWord kToolCommitKind = 1u << 20;
-
 // The artwork point as a plane vector.
 inline PlaneVector PlaneVectorOf(const ArtworkPoint& p) { return {p.x, p.y}; }
 // Writes p as point k of an interleaved x, y array.

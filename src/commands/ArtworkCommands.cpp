@@ -25,7 +25,12 @@ constexpr int32_t kStrokesOnlyOption = 1;   // ToColor: "선만 적용"
 constexpr int32_t kFillsOnlyOption = 2;     // ToColor: "색칠만 적용"
 // The white box's preview: the dashed guide line, no stroke-colour or fill slot, closed, centre
 // point shown, preview only, from a command.
-constexpr StyleWord kWhiteBoxPreviewStyle = 0x10ffffc;
+constexpr StyleWord kWhiteBoxPreviewStyle = MakeStyleWord({.line = kLineSlotDashedGuide,
+                                                           .color = kNoSlot,
+                                                           .fill = kNoSlot,
+                                                           .closed = true,
+                                                           .centerPoint = true,
+                                                           .origin = 1});
 // The box before any art widens it.
 constexpr double kNoBound = 999999999.0;
 

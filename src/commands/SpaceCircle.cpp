@@ -146,8 +146,11 @@ void Sorvane::RunCirc3D(int32_t category, int32_t index, int32_t commit)
     std::copy(path.anchors.begin(), path.anchors.end(), arrays[0].get());
     std::copy(path.inHandles.begin(), path.inHandles.end(), arrays[1].get());
     std::copy(path.outHandles.begin(), path.outHandles.end(), arrays[2].get());
-    const StyleWord word = (static_cast<StyleWord>(commit & 15) << 20) | 0x10fffc0u |
-                           (static_cast<StyleWord>(styleSlot[category][index][0]) & 0x3Fu);
+    const StyleWord word =
+        (static_cast<StyleWord>(commit & 15) << 20) |
+        MakeStyleWord(
+            {.color = kNoSlot, .fill = kNoSlot, .closed = true, .centerPoint = true, .origin = 1}) |
+        (static_cast<StyleWord>(styleSlot[category][index][0]) & 0x3Fu);
     annotator->figureList.AddOwnedPath(std::move(arrays[0]), std::move(arrays[1]),
                                        std::move(arrays[2]), 12, word, 0, &PreviewColorCommit,
                                        nullptr);

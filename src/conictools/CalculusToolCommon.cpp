@@ -23,7 +23,7 @@ bool Finite(const ArtworkPoint& p) { return std::isfinite(p.x) && std::isfinite(
 
 StyleWord ToolStyleS0(const Annotator& a)
 {
-    return a.currentWorkingRow != nullptr ? a.currentWorkingRow[0] : kWorkingStyleNoSlots;
+    return a.currentWorkingRow != nullptr ? a.currentWorkingRow[0] : kStyleNoSlots;
 }
 
 StyleWord ToolLineSlot(const Annotator& a) { return MasterLineSlot(a, 0); }

@@ -25,7 +25,7 @@ constexpr double kReadoutHalfLength = 0.3;
 constexpr double kLabelRight = 15.0;
 constexpr double kLabelDrop = 20.0;
 // Layer 1 of a readout segment.
-constexpr StyleWord kLayer1 = 0x10000000u;
+constexpr StyleWord kLayer1 = MakeStyleWord({.layer = 1});
 // Commit kind of the tangent readouts that the finish commits.
 constexpr StyleWord kTangentKeptKind = 3;
 // Picks 24 ... 27: the bounds (left, top, right, bottom) of the graph the last draw showed, so

@@ -28,7 +28,7 @@ namespace {
 
 // The unit guide of a command: line slot 0, no colour or fill slot, commit kind 0, command
 // origin.
-constexpr StyleWord kGuideStyle = 0x103ffc0;
+constexpr StyleWord kGuideStyle = MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .origin = 1});
 // Step of the central differences that give a curve's direction where its first three
 // derivatives vanish.
 constexpr double kDifferenceStep = 1e-5;
@@ -233,7 +233,8 @@ void AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xMin, double 
 
 StyleWord GraphStyle(int32_t commit, int32_t styleSlot)
 {
-    return (static_cast<StyleWord>(commit & 0xF) << 20) | 0x103ffc0u |
+    return (static_cast<StyleWord>(commit & 0xF) << 20) |
+           MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .origin = 1}) |
            (static_cast<StyleWord>(styleSlot) & 0x3Fu);
 }
 

@@ -21,9 +21,10 @@
 namespace {
 
 // A line of a command: no colour or fill slot, command origin, open.
-constexpr StyleWord kLineBits = 0x103ffc0;
+constexpr StyleWord kLineBits = MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .origin = 1});
 // A white dot: fill slot 11, closed, centre point shown.
-constexpr StyleWord kWhiteDotBits = 0x10cbfc0;
+constexpr StyleWord kWhiteDotBits =
+    MakeStyleWord({.color = kNoSlot, .fill = 11, .closed = true, .centerPoint = true, .origin = 1});
 // The field of the grid step.
 constexpr int32_t kGridStepField = 4;
 

@@ -207,7 +207,12 @@ void Sorvane::RunDotByCoordinate3D(int32_t category, int32_t index, int32_t comm
     }
     if (drawWhat != 1) {
         const bool white = radioValue[category][index][1] == 1;
-        const StyleWord word = white ? (static_cast<StyleWord>(commit & 15) << 20) | 0x10cbfc0u |
+        const StyleWord word = white ? (static_cast<StyleWord>(commit & 15) << 20) |
+                                           MakeStyleWord({.color = kNoSlot,
+                                                          .fill = 11,
+                                                          .closed = true,
+                                                          .centerPoint = true,
+                                                          .origin = 1}) |
                                            static_cast<StyleWord>(styleSettings.dotBorder & 63)
                                      : DotStyleWord(commit);
         const RgbColor& fill = white ? PreviewColorFill : PreviewColorCommit;

@@ -40,7 +40,7 @@ constexpr int32_t kPrecisionField = 6;
 constexpr int32_t kScaleField = 7;
 
 // A line of a command: no colour or fill slot, command origin, open.
-constexpr StyleWord kLineBits = 0x103ffc0;
+constexpr StyleWord kLineBits = MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .origin = 1});
 constexpr StyleWord kClosedBit = 1u << 18;
 // Preview colours: edge curves, cross sections, contour lines, the graph-unit diagonal.
 constexpr RgbColor kEdgeColor{65500, 49125, 65500};
