@@ -77,11 +77,7 @@ void Sorvane::RunCirc3D(int32_t category, int32_t index, int32_t commit)
     if (annotator == nullptr || category < 0 || category >= kCommandCategories || index < 0 ||
         index >= kCommandsPerCategory || paramExpr[2] == nullptr || paramExpr[2]->valid != 1)
         return;
-    Frame3D f;
-    ArtHandle marker = nullptr;
-    uint8_t found = 0;
-    FindFrame3D(&marker, &f.originX, &f.originY, &f.xAxisDx, &f.yAxisDx, &f.zAxisDx, &f.xAxisDy,
-                &f.yAxisDy, &f.zAxisDy, &found, 0);
+    const Frame3D f = FindFrame3D(0).frame;
     const double r = EvaluateExpr(paramExpr[2]);
     const bool shadow = checkValue[category][index][0] != 0;
 

@@ -598,11 +598,7 @@ void Sorvane::RunParameterCurve3D(int32_t category, int32_t index, int32_t commi
         return;
     // The frame first, as every space command finds it: also a run that draws nothing lets the
     // remembered frame take it.
-    Frame3D f;
-    ArtHandle marker = nullptr;
-    uint8_t found = 0;
-    FindFrame3D(&marker, &f.originX, &f.originY, &f.xAxisDx, &f.yAxisDx, &f.zAxisDx, &f.xAxisDy,
-                &f.yAxisDy, &f.zAxisDy, &found, 0);
+    const Frame3D f = FindFrame3D(0).frame;
     const GraphRun run(*this, category, index);
     int32_t precision = 0;
     double m = 0.0, n = 0.0;

@@ -527,12 +527,10 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
         return;
 
     // The space frame: a marker's or the remembered one, else the command's own.
-    Frame3D frame;
-    ArtHandle marker = nullptr;
-    uint8_t found = 0;
-    FindFrame3D(&marker, &frame.originX, &frame.originY, &frame.xAxisDx, &frame.yAxisDx,
-                &frame.zAxisDx, &frame.xAxisDy, &frame.yAxisDy, &frame.zAxisDy, &found, 0);
-    if (found == 0) {
+    FoundFrame3D found = FindFrame3D(0);
+    Frame3D& frame = found.frame;
+    ArtHandle& marker = found.marker;
+    if (!found.found) {
         const double length = styleSettings.stdLength;
         const double a = in.angleX * std::numbers::pi / 180;
         const double b = in.angleY * std::numbers::pi / 180;

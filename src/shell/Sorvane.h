@@ -45,6 +45,7 @@ class FigureList;
 class PathGeometry;
 class SorvanePanelController;
 struct ExprNode;
+struct FoundFrame3D;
 struct OperandParameters;
 enum class CornerStepResult : int;
 
@@ -361,6 +362,8 @@ public:
     void FindFrame3D(ArtHandle* markerArt, double* originX, double* originY, double* xAxisDx,
                      double* yAxisDx, double* zAxisDx, double* xAxisDy, double* yAxisDy,
                      double* zAxisDy, uint8_t* found, uint8_t makeMarker);
+    // The same frame as one record: the frame, its marker (null when none) and found.
+    FoundFrame3D FindFrame3D(uint8_t makeMarker);
     // A 3D frame marker of the frame above all art of the current layer: a group holding the z,
     // y and x segments (x on top) in process cyan, magenta and yellow at the axis width, selected
     // when select is 1. *group is null when the frame is not finite. Host errors are ignored.
