@@ -15,8 +15,28 @@ int16_t ArtType(ArtHandle art)
 ArtHandle Parent(ArtHandle art)
 {
     ArtHandle parent = nullptr;
-    if (sArt != nullptr && sArt->GetArtParent != nullptr) sArt->GetArtParent(art, &parent);
+    if (sArt == nullptr || sArt->GetArtParent == nullptr ||
+        sArt->GetArtParent(art, &parent) != kNoErr)
+        return nullptr;
     return parent;
+}
+
+ArtHandle FirstChild(ArtHandle art)
+{
+    ArtHandle child = nullptr;
+    if (sArt == nullptr || sArt->GetArtFirstChild == nullptr ||
+        sArt->GetArtFirstChild(art, &child) != kNoErr)
+        return nullptr;
+    return child;
+}
+
+ArtHandle NextSibling(ArtHandle art)
+{
+    ArtHandle sibling = nullptr;
+    if (sArt == nullptr || sArt->GetArtSibling == nullptr ||
+        sArt->GetArtSibling(art, &sibling) != kNoErr)
+        return nullptr;
+    return sibling;
 }
 
 bool ReadPathSegments(ArtHandle art, std::vector<PathSegment>& segments)
