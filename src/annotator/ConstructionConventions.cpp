@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "annotator/Annotator.h"
+#include "geometry/OptionalBounds.h"
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
 
@@ -86,18 +87,9 @@ int32_t AddStraightEntries(FigureList& list, const std::vector<StraightSegment>&
 
 ArtworkRect GrownBounds(const std::vector<ArtworkPoint>& points, double margin)
 {
-    if (points.empty()) return ArtworkRect{};
-    double left = points[0].x;
-    double right = points[0].x;
-    double bottom = points[0].y;
-    double top = points[0].y;
-    for (const ArtworkPoint& p : points) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        bottom = std::min(bottom, p.y);
-        top = std::max(top, p.y);
-    }
-    return ArtworkRect{left - margin, top + margin, right + margin, bottom - margin};
+    OptionalBounds box;
+    for (const ArtworkPoint& p : points) box.Join(p);
+    return box.Grown(margin).ValueOr(ArtworkRect{});
 }
 
 void QueueDirtyRect(Annotator& a, const ArtworkRect& rect)

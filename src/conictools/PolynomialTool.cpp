@@ -7,6 +7,7 @@
 #include "annotator/ToolScratchNames.h"
 #include "conictools/CalculusToolCommon.h"
 #include "expression/ExprEvaluate.h"
+#include "geometry/OptionalBounds.h"
 #include "geometry/Tolerance.h"
 #include "graphs/GraphFitting.h"
 
@@ -155,15 +156,11 @@ void AddGraph(Annotator& a, const std::vector<double>& c,
         InvalidateGraphAreas(a, kNoGraph);
         return;
     }
-    ArtworkRect bounds{anchors[0], anchors[1], anchors[0], anchors[1]};
+    OptionalBounds joined;
     for (const std::vector<double>* array : {&anchors, &in, &out}) {
-        for (std::size_t i = 0; i < points; ++i) {
-            bounds.left = std::min(bounds.left, (*array)[2 * i]);
-            bounds.right = std::max(bounds.right, (*array)[2 * i]);
-            bounds.bottom = std::min(bounds.bottom, (*array)[2 * i + 1]);
-            bounds.top = std::max(bounds.top, (*array)[2 * i + 1]);
-        }
+        for (std::size_t i = 0; i < points; ++i) joined.Join((*array)[2 * i], (*array)[2 * i + 1]);
     }
+    const ArtworkRect bounds = *joined;
     auto copy = [points](const std::vector<double>& source) {
         PointArray array = FigureList::NewPointArray(points);
         std::copy(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(2 * points),

@@ -39,6 +39,15 @@ ArtHandle NextSibling(ArtHandle art)
     return sibling;
 }
 
+OptionalBounds ArtBounds(ArtHandle art)
+{
+    ArtworkRect bounds;
+    if (art == nullptr || sArt == nullptr || sArt->GetArtBounds == nullptr ||
+        sArt->GetArtBounds(art, &bounds) != kNoErr)
+        return {};
+    return OptionalBounds(bounds);
+}
+
 bool ReadPathSegments(ArtHandle art, std::vector<PathSegment>& segments)
 {
     segments.clear();

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "geometry/OptionalBounds.h"
 #include "sdk/Sdk.h"
 
 // The art's type; kUnknownArt for a null art or when the host cannot say.
@@ -16,6 +17,8 @@ ArtHandle Parent(ArtHandle art);
 // art after it among its siblings (null after the last or when the host cannot say).
 ArtHandle FirstChild(ArtHandle art);
 ArtHandle NextSibling(ArtHandle art);
+// The art's bounds; empty when the suite or the call fails.
+OptionalBounds ArtBounds(ArtHandle art);
 // The segment records of a path art into `segments` (its storage reused); false, with nothing
 // read, when the art has no segments or the host cannot give them.
 bool ReadPathSegments(ArtHandle art, std::vector<PathSegment>& segments);

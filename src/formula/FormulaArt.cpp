@@ -10,7 +10,9 @@
 #include <string_view>
 #include <utility>
 
+#include "figures/ArtQueries.h"
 #include "formula/MathJaxSvg.h"
+#include "geometry/OptionalBounds.h"
 #include "geometry/PlaneVector.h"
 #include "geometry/SegmentGeometry.h"
 #include "geometry/Tolerance.h"
@@ -470,8 +472,7 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
 
     std::vector<ArtHandle> finalArts;
     std::map<std::size_t, ClipGroup> clipGroups;
-    bool boxEmpty = true;
-    ArtworkRect box;
+    OptionalBounds box;
     // The largest coordinate and text scale made, to keep the placing finite.
     double extent = 0;
     double largestScale = 0;
@@ -592,17 +593,7 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
         }
         for (const ArtHandle art : arts) {
             finalArts.push_back(art);
-            ArtworkRect bounds;
-            if (sArt != nullptr && sArt->GetArtBounds != nullptr &&
-                sArt->GetArtBounds(art, &bounds) == kNoErr) {
-                if (boxEmpty) {
-                    box = bounds;
-                    boxEmpty = false;
-                } else {
-                    box = {std::min(box.left, bounds.left), std::max(box.top, bounds.top),
-                           std::max(box.right, bounds.right), std::min(box.bottom, bounds.bottom)};
-                }
-            }
+            box.Join(ArtBounds(art));
         }
     }
 
@@ -625,8 +616,8 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
 
     // Formula units to points, y up, the box centre (or the formula's origin) on the view
     // centre.
-    const double cx = boxEmpty ? 0 : (box.left + box.right) / 2;
-    const double cy = boxEmpty ? 0 : (box.top + box.bottom) / 2;
+    const double cx = box ? (box->left + box->right) / 2 : 0;
+    const double cy = box ? (box->top + box->bottom) / 2 : 0;
     ArtworkPoint view;
     if (sDocumentView != nullptr && sDocumentView->GetDocumentViewCenter != nullptr) {
         sDocumentView->GetDocumentViewCenter(nullptr, &view);

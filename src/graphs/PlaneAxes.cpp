@@ -11,7 +11,9 @@
 #include "annotator/Annotator.h"
 #include "commands/CommandLists.h"
 #include "expression/Expression.h"
+#include "figures/ArtQueries.h"
 #include "figures/FigureList.h"
+#include "geometry/OptionalBounds.h"
 #include "geometry/PlaneVector.h"
 #include "geometry/Tolerance.h"
 #include "graphs/SpaceFigures.h"
@@ -125,20 +127,18 @@ void Sorvane::Run2DAxis(int32_t category, int32_t index, int32_t commit)
     const double S = styleSettings.stdLength;
     double left = -10 * S / 3, right = 10 * S / 3, bottom = -10 * S / 3, top = 10 * S / 3;
     if (checkValue[category][index][0] == 1 && frame.found) {
-        left = bottom = -5 * S / 6;
-        right = top = 11 * S / 15;
+        OptionalBounds extent(ArtworkRect{-5 * S / 6, 11 * S / 15, 11 * S / 15, -5 * S / 6});
         std::vector<ArtHandle> paths;
         GetSelectedPathArts(&paths, nullptr);
         for (ArtHandle art : paths) {
-            ArtworkRect b;
-            if (sArt == nullptr || sArt->GetArtBounds == nullptr ||
-                sArt->GetArtBounds(art, &b) != kNoErr)
-                continue;
-            left = std::min(left, b.left - ox);
-            right = std::max(right, b.right - ox);
-            bottom = std::min(bottom, b.bottom - oy);
-            top = std::max(top, b.top - oy);
+            const OptionalBounds b = ArtBounds(art);
+            if (b)
+                extent.Join(ArtworkRect{b->left - ox, b->top - oy, b->right - ox, b->bottom - oy});
         }
+        left = extent->left;
+        right = extent->right;
+        bottom = extent->bottom;
+        top = extent->top;
     }
     double xLo = ox + left, xHi = ox + right, yLo = oy + bottom, yHi = oy + top;
 
