@@ -12,32 +12,25 @@ int16_t ArtType(ArtHandle art)
     return type;
 }
 
-ArtHandle Parent(ArtHandle art)
+namespace {
+
+// The art one of the art suite's relation calls gives for art; null when the suite or the call
+// fails.
+ArtHandle RelatedArt(ArtHandle art, HostErr (*const ArtSuite::*call)(ArtHandle, ArtHandle*))
 {
-    ArtHandle parent = nullptr;
-    if (sArt == nullptr || sArt->GetArtParent == nullptr ||
-        sArt->GetArtParent(art, &parent) != kNoErr)
+    ArtHandle related = nullptr;
+    if (sArt == nullptr || sArt->*call == nullptr || (sArt->*call)(art, &related) != kNoErr)
         return nullptr;
-    return parent;
+    return related;
 }
 
-ArtHandle FirstChild(ArtHandle art)
-{
-    ArtHandle child = nullptr;
-    if (sArt == nullptr || sArt->GetArtFirstChild == nullptr ||
-        sArt->GetArtFirstChild(art, &child) != kNoErr)
-        return nullptr;
-    return child;
-}
+}  // namespace
 
-ArtHandle NextSibling(ArtHandle art)
-{
-    ArtHandle sibling = nullptr;
-    if (sArt == nullptr || sArt->GetArtSibling == nullptr ||
-        sArt->GetArtSibling(art, &sibling) != kNoErr)
-        return nullptr;
-    return sibling;
-}
+ArtHandle Parent(ArtHandle art) { return RelatedArt(art, &ArtSuite::GetArtParent); }
+
+ArtHandle FirstChild(ArtHandle art) { return RelatedArt(art, &ArtSuite::GetArtFirstChild); }
+
+ArtHandle NextSibling(ArtHandle art) { return RelatedArt(art, &ArtSuite::GetArtSibling); }
 
 OptionalBounds ArtBounds(ArtHandle art)
 {
