@@ -1,6 +1,7 @@
 #pragma once
-// While alive, the art suite the plug-in reads (sArt) answers GetArtBounds with an error for art
-// of one type and passes every other call to the stand-in host's suite.
+// While alive, the art suite the plug-in reads (sArt) answers GetArtBounds and
+// GetArtTransformBounds with an error for art of one type and passes every other call to the
+// stand-in host's suite.
 
 #include "sdk/Sdk.h"
 #include "shell/HostSuites.h"
@@ -18,6 +19,13 @@ public:
             original_->GetArtType(art, &type);
             if (type == failingType_) return kCantHappenErr;
             return original_->GetArtBounds(art, bounds);
+        };
+        spy_.GetArtTransformBounds = [](ArtHandle art, const TransformMatrix* matrix, int32_t flags,
+                                        ArtworkRect* bounds) -> HostErr {
+            int16_t type = kUnknownArt;
+            original_->GetArtType(art, &type);
+            if (type == failingType_) return kCantHappenErr;
+            return original_->GetArtTransformBounds(art, matrix, flags, bounds);
         };
         sArt = &spy_;
     }
