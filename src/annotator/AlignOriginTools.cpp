@@ -25,10 +25,17 @@ constexpr double kLinePixels = 40.0;
 constexpr double kAlignDirtyMargin = 50.0;
 
 // Origin and unit: marker radii and label offsets in view pixels.
-constexpr StyleWord kOriginMarkerStyle = 0x4dfff;  // closed, fill slot 13, no line
-constexpr StyleWord kDashedGuideStyle = 0x3fffc;   // line slot 60
-constexpr StyleWord kSolidGuideStyle = 0x3fffd;    // line slot 61
-constexpr StyleWord kMeasureCircleStyle = 0x7fffc;
+constexpr StyleWord kOriginMarkerStyle =
+    MakeStyleWord({.line = kNoSlot,
+                   .color = kNoSlot,
+                   .fill = 13,
+                   .closed = true});  // closed, fill slot 13, no line
+constexpr StyleWord kDashedGuideStyle = MakeStyleWord(
+    {.line = kLineSlotDashedGuide, .color = kNoSlot, .fill = kNoSlot});  // line slot 60
+constexpr StyleWord kSolidGuideStyle = MakeStyleWord(
+    {.line = kLineSlotSolidGuide, .color = kNoSlot, .fill = kNoSlot});  // line slot 61
+constexpr StyleWord kMeasureCircleStyle = MakeStyleWord(
+    {.line = kLineSlotDashedGuide, .color = kNoSlot, .fill = kNoSlot, .closed = true});
 constexpr double kOriginMarkerPixels = 8.0;
 constexpr double kOldUnitMarkerPixels = 4.0;
 constexpr double kLabelPixels = 20.0;

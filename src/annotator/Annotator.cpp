@@ -23,7 +23,7 @@ void Annotator::ResetToolStyleRow(int32_t group, int32_t index)
     if (group < 0 || group >= kStyleRowGroups || index < 0 || index >= kStyleRowTools) return;
     for (int slot = 0; slot < kStyleRowSlots; ++slot) {
         workingStyles[group][index][slot] =
-            (masterStyles[group][index][slot] & 0x3f) | kWorkingStyleNoSlots;
+            (masterStyles[group][index][slot] & 0x3f) | kStyleNoSlots;
     }
 }
 

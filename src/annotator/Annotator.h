@@ -45,10 +45,6 @@ inline constexpr int kStepEntryCountSize = 32;
 inline constexpr int kShowFlagCount = 7;
 inline constexpr int kPolySize = 10;
 
-// A working style entry keeps the master's line slot (bits 0-5) and sets the stroke-colour and
-// fill slots to 63 (none).
-inline constexpr uint32_t kWorkingStyleNoSlots = 0x3ffc0;
-
 // The hyperbola table: cosh(i / 4) and sinh(i / 4) for i = -8 ... 8, as pairs: entry 2k holds
 // cosh((k - 8) / 4) and entry 2k + 1 sinh((k - 8) / 4), k = 0 ... 16.
 inline constexpr int kHyperbolaTableSteps = 17;
@@ -57,8 +53,10 @@ void InitHyperbolaTable(std::vector<double>& table);
 // Snap markers: a circle of this many view pixels (radius 4 / zoom in artwork points), with no
 // stroke, filled from slot 10, closed, commit kind 0, on layer 1 or layer 3.
 inline constexpr double kSnapMarkerPixels = 4.0;
-inline constexpr uint32_t kSnapMarkerStyle = 0x1004afff;
-inline constexpr uint32_t kSnapMarkerStyleLayer3 = 0x3004afff;
+inline constexpr uint32_t kSnapMarkerStyle =
+    MakeStyleWord({.line = kNoSlot, .color = kNoSlot, .fill = 10, .closed = true, .layer = 1});
+inline constexpr uint32_t kSnapMarkerStyleLayer3 =
+    MakeStyleWord({.line = kNoSlot, .color = kNoSlot, .fill = 10, .closed = true, .layer = 3});
 
 // Candidate scores of selected art are lowered by this much, so that selected art wins.
 inline constexpr double kSelectionBias = 1000000.0;
@@ -274,7 +272,7 @@ public:
     void CacheArtOutline(ArtHandle art);
 
     // Copies the nine master style values of tool (group, index) into the working row, keeping
-    // bits 0-5 of each and setting the others to kWorkingStyleNoSlots. Out-of-range group or
+    // bits 0-5 of each and setting the others to kStyleNoSlots. Out-of-range group or
     // index: nothing.
     void ResetToolStyleRow(int32_t group, int32_t index);
     // Zeroes the picks and both polynomial systems, clears the picked arts and frees the cached

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "annotator/Annotator.h"
+#include "geometry/OptionalBounds.h"
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
 
@@ -41,15 +42,15 @@ HitCandidate* StandardSnap(Annotator& a)
 StyleWord WorkingStyleWord(const Annotator& a, int32_t k)
 {
     if (a.currentWorkingRow == nullptr || k < 0 || k >= kStyleRowSlots) {
-        return kWorkingStyleNoSlots;
+        return kStyleNoSlots;
     }
     return a.currentWorkingRow[k];
 }
 
 StyleWord MasterStyleWord(const Annotator& a, int32_t k)
 {
-    if (a.currentMasterRow == nullptr || k < 0 || k >= kStyleRowSlots) return kWorkingStyleNoSlots;
-    return (a.currentMasterRow[k] & 0x3fu) | kWorkingStyleNoSlots;
+    if (a.currentMasterRow == nullptr || k < 0 || k >= kStyleRowSlots) return kStyleNoSlots;
+    return (a.currentMasterRow[k] & 0x3fu) | kStyleNoSlots;
 }
 
 StyleWord WorkingGuideWord(const Annotator& a) { return WorkingStyleWord(a, a.thinnestLineIndex); }
@@ -86,18 +87,9 @@ int32_t AddStraightEntries(FigureList& list, const std::vector<StraightSegment>&
 
 ArtworkRect GrownBounds(const std::vector<ArtworkPoint>& points, double margin)
 {
-    if (points.empty()) return ArtworkRect{};
-    double left = points[0].x;
-    double right = points[0].x;
-    double bottom = points[0].y;
-    double top = points[0].y;
-    for (const ArtworkPoint& p : points) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        bottom = std::min(bottom, p.y);
-        top = std::max(top, p.y);
-    }
-    return ArtworkRect{left - margin, top + margin, right + margin, bottom - margin};
+    OptionalBounds box;
+    for (const ArtworkPoint& p : points) box.Join(p);
+    return box.Grown(margin).ValueOr(ArtworkRect{});
 }
 
 void QueueDirtyRect(Annotator& a, const ArtworkRect& rect)

@@ -13,10 +13,16 @@
 class Annotator;
 
 // Commit kind 1 (committed at a click) and layer 1, as OR masks of a StyleWord.
-inline constexpr StyleWord kCommittedBits = 0x100000;
-inline constexpr StyleWord kLayer1Bits = 0x10000000;
+inline constexpr StyleWord kCommittedBits = MakeStyleWord({.commitKind = 1});
+inline constexpr StyleWord kLayer1Bits = MakeStyleWord({.layer = 1});
 // A committed dot: no stroke, fill slot 10, closed, centre point shown, commit kind 1, layer 1.
-inline constexpr StyleWord kCommittedDotStyle = 0x101cafff;
+inline constexpr StyleWord kCommittedDotStyle = MakeStyleWord({.line = kNoSlot,
+                                                               .color = kNoSlot,
+                                                               .fill = 10,
+                                                               .closed = true,
+                                                               .centerPoint = true,
+                                                               .commitKind = 1,
+                                                               .layer = 1});
 
 // Step 0 starts from an empty list; a later step keeps entry 0 (the first pick) and drops the
 // rest.

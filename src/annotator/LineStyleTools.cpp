@@ -9,7 +9,8 @@
 namespace {
 
 // Commit kind 1, no stroke-colour slot, no fill slot; the line slot is or-ed in.
-constexpr StyleWord kLineStyleOutlineBits = 0x13ffc0;
+constexpr StyleWord kLineStyleOutlineBits =
+    MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .commitKind = 1});
 
 constexpr std::string_view kClickToRestyleHint = "클릭하면 해당 곡선의 양식을 바꿉니다.";
 constexpr std::string_view kMoveNearCurveHint =

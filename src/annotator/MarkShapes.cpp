@@ -3,23 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/PlaneVector.h"
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
 
 namespace {
 
-struct Vec2 {
-    double x = 0.0;
-    double y = 0.0;
-};
-
-Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-Vec2 operator*(double k, Vec2 v) { return {k * v.x, k * v.y}; }
-double SquaredLength(Vec2 v) { return v.x * v.x + v.y * v.y; }
-bool IsFinite(Vec2 v) { return !IsNanOrInfinite(v.x) && !IsNanOrInfinite(v.y); }
-
-void SetPoint(double* array, int32_t k, Vec2 p)
+void SetPoint(double* array, int32_t k, PlaneVector p)
 {
     array[2 * k] = p.x;
     array[2 * k + 1] = p.y;
@@ -27,15 +17,15 @@ void SetPoint(double* array, int32_t k, Vec2 p)
 
 // The segment frame: M, u, n and L.
 struct SegmentFrame {
-    Vec2 middle;
-    Vec2 u;
-    Vec2 n;
+    PlaneVector middle;
+    PlaneVector u;
+    PlaneVector n;
     double length = 0.0;
 
-    Vec2 Place(double a, double b) const { return middle + a * u + b * n; }
+    PlaneVector Place(double a, double b) const { return middle + a * u + b * n; }
 };
 
-SegmentFrame FrameOf(Vec2 p0, Vec2 p1)
+SegmentFrame FrameOf(PlaneVector p0, PlaneVector p1)
 {
     SegmentFrame f;
     f.length = std::hypot(p1.x - p0.x, p1.y - p0.y);
@@ -62,9 +52,9 @@ bool WriteMirroredRows(const SegmentFrame& f, const LocalRow* rows, int32_t coun
         const double mirror = side == 0 ? 1.0 : -1.0;
         for (int32_t i = 0; i < count; ++i) {
             const LocalRow& r = rows[i];
-            const Vec2 a = f.Place(r.anchor[0], mirror * r.anchor[1]);
-            const Vec2 in = f.Place(r.in[0], mirror * r.in[1]);
-            const Vec2 out = f.Place(r.out[0], mirror * r.out[1]);
+            const PlaneVector a = f.Place(r.anchor[0], mirror * r.anchor[1]);
+            const PlaneVector in = f.Place(r.in[0], mirror * r.in[1]);
+            const PlaneVector out = f.Place(r.out[0], mirror * r.out[1]);
             const int32_t k = side * count + i;
             SetPoint(anchors, k, a);
             SetPoint(inHandles, k, in);
@@ -82,7 +72,7 @@ bool WithinWidenedExtent(double v, double a, double b)
 }
 
 // Whether p lies within the segment's widened extent on the segment's dominant axis.
-bool WithinSegment(Vec2 p, Vec2 s0, Vec2 s1)
+bool WithinSegment(PlaneVector p, PlaneVector s0, PlaneVector s1)
 {
     if (std::fabs(s1.x - s0.x) >= std::fabs(s1.y - s0.y))
         return WithinWidenedExtent(p.x, s0.x, s1.x);
@@ -144,23 +134,23 @@ bool BuildDimensionLine(double x0, double y0, double x1, double y1, double* anch
                         double scale)
 {
     if (!IsMarkableSegment(x0, y0, x1, y1)) return false;
-    const Vec2 p0{x0, y0};
-    const Vec2 p1{x1, y1};
+    const PlaneVector p0{x0, y0};
+    const PlaneVector p1{x1, y1};
     const SegmentFrame f = FrameOf(p0, p1);
-    const Vec2 u = f.u;
-    const Vec2 n = f.n;
+    const PlaneVector u = f.u;
+    const PlaneVector n = f.n;
     const double d = offset;
     const double e = d + 25 * scale;
     const double leg = 20 * scale;
-    const Vec2 vPlus = leg * Vec2{u.x - u.y, u.x + u.y};
-    const Vec2 vMinus = leg * Vec2{u.x + u.y, u.y - u.x};
-    const Vec2 wPlus = leg * Vec2{-u.x - u.y, u.x - u.y};
-    const Vec2 wMinus = leg * Vec2{u.y - u.x, -u.x - u.y};
-    const Vec2 halfGap = (gap / 2) * u;
+    const PlaneVector vPlus = leg * PlaneVector{u.x - u.y, u.x + u.y};
+    const PlaneVector vMinus = leg * PlaneVector{u.x + u.y, u.y - u.x};
+    const PlaneVector wPlus = leg * PlaneVector{-u.x - u.y, u.x - u.y};
+    const PlaneVector wMinus = leg * PlaneVector{u.y - u.x, -u.x - u.y};
+    const PlaneVector halfGap = (gap / 2) * u;
 
     bool finite = true;
     int32_t k = 0;
-    const auto segment = [&](Vec2 from, Vec2 to) {
+    const auto segment = [&](PlaneVector from, PlaneVector to) {
         SetPoint(anchors, k, from);
         SetPoint(anchors, k + 1, to);
         k += 2;
@@ -168,9 +158,9 @@ bool BuildDimensionLine(double x0, double y0, double x1, double y1, double* anch
     };
     // The left side (sign +1), then the right side (sign -1), its extension lines at p1, p0.
     for (const double sign : {1.0, -1.0}) {
-        const Vec2 lineAt0 = p0 + (sign * d) * n;
-        const Vec2 lineAt1 = p1 + (sign * d) * n;
-        const Vec2 lineAtMiddle = f.middle + (sign * d) * n;
+        const PlaneVector lineAt0 = p0 + (sign * d) * n;
+        const PlaneVector lineAt1 = p1 + (sign * d) * n;
+        const PlaneVector lineAtMiddle = f.middle + (sign * d) * n;
         if (sign > 0) {
             segment(p0, p0 + e * n);
             segment(p1, p1 + e * n);
@@ -196,19 +186,19 @@ void BuildAngleMarksInView(const ArtworkRect* view, double ax0, double ay0, doub
                            uint8_t allCorners, uint8_t followsFirst, int32_t& count)
 {
     if (!IsMarkableSegment(ax0, ay0, ax1, ay1) || !IsMarkableSegment(bx0, by0, bx1, by1)) return;
-    const Vec2 a0{ax0, ay0};
-    const Vec2 a1{ax1, ay1};
-    const Vec2 b0{bx0, by0};
-    const Vec2 b1{bx1, by1};
+    const PlaneVector a0{ax0, ay0};
+    const PlaneVector a1{ax1, ay1};
+    const PlaneVector b0{bx0, by0};
+    const PlaneVector b1{bx1, by1};
 
     // The crossing of the two lines; parallel lines give a non-finite X, which every test
     // below rejects.
     const double cA = a0.x * a1.y - a1.x * a0.y;
     const double cB = b0.x * b1.y - b1.x * b0.y;
-    const Vec2 dA = a1 - a0;
-    const Vec2 dB = b1 - b0;
+    const PlaneVector dA = a1 - a0;
+    const PlaneVector dB = b1 - b0;
     const double w = dA.x * dB.y - dB.x * dA.y;
-    const Vec2 X{(dA.x * cB - dB.x * cA) / w, (dA.y * cB - dB.y * cA) / w};
+    const PlaneVector X{(dA.x * cB - dB.x * cA) / w, (dA.y * cB - dB.y * cA) / w};
 
     if (view != nullptr &&
         (X.x < view->left || X.x > view->right || X.y < view->bottom || X.y > view->top)) {
@@ -216,8 +206,8 @@ void BuildAngleMarksInView(const ArtworkRect* view, double ax0, double ay0, doub
     }
     if (!WithinSegment(X, a0, a1) || !WithinSegment(X, b0, b1)) return;
 
-    const Vec2 uA = (1.0 / std::sqrt(SquaredLength(dA))) * dA;
-    const Vec2 uB = (1.0 / std::sqrt(SquaredLength(dB))) * dB;
+    const PlaneVector uA = (1.0 / std::sqrt(SquaredLength(dA))) * dA;
+    const PlaneVector uB = (1.0 / std::sqrt(SquaredLength(dB))) * dB;
     const double r = radius;
     const double r2 = r * r;
 
@@ -232,14 +222,14 @@ void BuildAngleMarksInView(const ArtworkRect* view, double ax0, double ay0, doub
 
     // The arc of the corner (+, +) runs from P to Q; its end tangents meet at T. T' is where
     // the tangents at P and at 2X - Q meet, for the neighbouring corner (+, -).
-    const Vec2 P = X + r * uA;
-    const Vec2 Q = X + r * uB;
+    const PlaneVector P = X + r * uA;
+    const PlaneVector Q = X + r * uB;
     const double c2 = SquaredLength(P - Q) / 4;
-    const Vec2 T = X + (r2 / (r2 - c2)) * (0.5 * (P + Q) - X);
-    const Vec2 T2 = T + (r2 / c2) * (P - T);
-    const auto reflect = [&X](Vec2 p) { return 2.0 * X - p; };
+    const PlaneVector T = X + (r2 / (r2 - c2)) * (0.5 * (P + Q) - X);
+    const PlaneVector T2 = T + (r2 / c2) * (P - T);
+    const auto reflect = [&X](PlaneVector p) { return 2.0 * X - p; };
     // Start, end and tangent point of each corner's arc, in the order of kCorners.
-    const Vec2 arcs[kAngleMarkMaxCount][3] = {
+    const PlaneVector arcs[kAngleMarkMaxCount][3] = {
         {P, Q, T},
         {reflect(P), reflect(Q), reflect(T)},
         {Q, reflect(P), reflect(T2)},
@@ -249,18 +239,18 @@ void BuildAngleMarksInView(const ArtworkRect* view, double ax0, double ay0, doub
     int32_t built = 0;
     for (int32_t i = first; i < last; ++i) {
         const Corner corner = kCorners[i];
-        const Vec2 armEndA = corner.sA > 0 ? a1 : a0;
-        const Vec2 armEndB = corner.sB > 0 ? b1 : b0;
+        const PlaneVector armEndA = corner.sA > 0 ? a1 : a0;
+        const PlaneVector armEndB = corner.sB > 0 ? b1 : b0;
         if (!(SquaredLength(armEndA - X) > r2) || !(SquaredLength(armEndB - X) > r2)) continue;
 
         // The mark's anchors, in-handles and out-handles.
-        Vec2 an[kAngleMarkPointsPerCorner];
-        Vec2 in[kAngleMarkPointsPerCorner];
-        Vec2 out[kAngleMarkPointsPerCorner];
+        PlaneVector an[kAngleMarkPointsPerCorner];
+        PlaneVector in[kAngleMarkPointsPerCorner];
+        PlaneVector out[kAngleMarkPointsPerCorner];
         int32_t m = 0;
         if (rightAngle != 0) {
-            const Vec2 alongA = (r * corner.sA) * uA;
-            const Vec2 alongB = (r * corner.sB) * uB;
+            const PlaneVector alongA = (r * corner.sA) * uA;
+            const PlaneVector alongB = (r * corner.sB) * uB;
             an[0] = X + alongA;
             an[1] = X + alongA + alongB;
             an[2] = X + alongB;
@@ -268,7 +258,7 @@ void BuildAngleMarksInView(const ArtworkRect* view, double ax0, double ay0, doub
             std::copy(an, an + m, in);
             std::copy(an, an + m, out);
         } else {
-            const Vec2 tangent = arcs[i][2];
+            const PlaneVector tangent = arcs[i][2];
             an[0] = arcs[i][0];
             an[1] = arcs[i][1];
             m = 2;

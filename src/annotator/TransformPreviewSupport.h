@@ -11,7 +11,7 @@
 #include "annotator/ConstructionConventions.h"
 
 // Commit kind 2: shown, never committed by a tool click.
-inline constexpr StyleWord kMeasureCommitBits = 0x200000;
+inline constexpr StyleWord kMeasureCommitBits = MakeStyleWord({.commitKind = 2});
 
 // The standard snap at the cursor (marker radius 4 / zoom, kSnapMarkerStyle, all weights 0); the
 // snap point, read back from the marker it appended.

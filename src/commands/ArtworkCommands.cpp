@@ -13,6 +13,7 @@
 #include "annotator/Annotator.h"
 #include "expression/Expression.h"
 #include "figures/ArtQueries.h"
+#include "geometry/OptionalBounds.h"
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
@@ -25,10 +26,12 @@ constexpr int32_t kStrokesOnlyOption = 1;   // ToColor: "선만 적용"
 constexpr int32_t kFillsOnlyOption = 2;     // ToColor: "색칠만 적용"
 // The white box's preview: the dashed guide line, no stroke-colour or fill slot, closed, centre
 // point shown, preview only, from a command.
-constexpr StyleWord kWhiteBoxPreviewStyle = 0x10ffffc;
-// The box before any art widens it.
-constexpr double kNoBound = 999999999.0;
-
+constexpr StyleWord kWhiteBoxPreviewStyle = MakeStyleWord({.line = kLineSlotDashedGuide,
+                                                           .color = kNoSlot,
+                                                           .fill = kNoSlot,
+                                                           .closed = true,
+                                                           .centerPoint = true,
+                                                           .origin = 1});
 double Unit(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); }
 
 // A new colour for an old one; nothing leaves the old one.
@@ -197,23 +200,17 @@ void Sorvane::RunWrapWithWhiteBox(int32_t, int32_t, int32_t commit)
     std::vector<ArtHandle> listed;
     if (sMatchingArt->GetSelectedArt(&listed) != kNoErr) return;
     const std::set<ArtHandle> inList(listed.begin(), listed.end());
-    ArtworkRect box{kNoBound, -kNoBound, -kNoBound, kNoBound};
-    bool bounded = false;
+    OptionalBounds joined;
     // The arts that go into the group: those below a layer none of whose containers is listed
     // (a listed group takes its members along).
     std::vector<ArtHandle> moved;
     for (ArtHandle art : listed) {
         ArtHandle parent = Parent(art);
         if (parent == nullptr) continue;  // a layer's own group
-        ArtworkRect r;
-        if (sArt->GetArtBounds(art, &r) == kNoErr && std::isfinite(r.left) &&
-            std::isfinite(r.top) && std::isfinite(r.right) && std::isfinite(r.bottom)) {
-            box.left = std::min(box.left, r.left);
-            box.top = std::max(box.top, r.top);
-            box.right = std::max(box.right, r.right);
-            box.bottom = std::min(box.bottom, r.bottom);
-            bounded = true;
-        }
+        const OptionalBounds r = ArtBounds(art);
+        if (r && std::isfinite(r->left) && std::isfinite(r->top) && std::isfinite(r->right) &&
+            std::isfinite(r->bottom))
+            joined.Join(r);
         bool containerListed = false;
         for (ArtHandle up = parent; up != nullptr && Parent(up) != nullptr; up = Parent(up)) {
             if (inList.count(up) != 0) {
@@ -224,7 +221,8 @@ void Sorvane::RunWrapWithWhiteBox(int32_t, int32_t, int32_t commit)
         if (!containerListed) moved.push_back(art);
     }
     // Nothing selected has bounds: no box to build or preview.
-    if (!bounded) return;
+    if (!joined) return;
+    const ArtworkRect box = *joined;
     if (commit == 0) {
         if (annotator != nullptr) {
             annotator->figureList.AddRectangle(box.left, box.top, box.right, box.bottom,

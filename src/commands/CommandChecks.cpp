@@ -39,7 +39,7 @@ bool Sorvane::CompileCommandParameter(int32_t category, int32_t command, int32_t
         return false;
     }
     ClearExprErrors();
-    const int32_t kind = FieldKind[category][command][position];
+    const int32_t kind = gFieldKind[category][command][position];
     if (IsCompiledFieldKind(kind)) {
         const std::string& text = paramText[category][command][position];
         DeleteExpr(paramExpr[position]);
@@ -70,7 +70,7 @@ bool Sorvane::ValidateCommandParameters(std::vector<std::string>* errorIds, int3
     const int32_t category = currentCommandCategory;
     const int32_t index = currentCommandIndex;
     if (!IsCommandCell(category, index)) return false;
-    const int32_t count = FieldCounts[category][index].textCount;
+    const int32_t count = gFieldCounts[category][index].textCount;
     if (errorIds != nullptr && !statesOnly) {
         for (int32_t f = 0; f < count; ++f) {
             if (f != skippedField) CompileCommandParameter(category, index, f, errorIds);

@@ -29,10 +29,10 @@ constexpr const char* kLegacyFormulaScript = "var eqPos=false;";
 bool CompileStaleTrees(Sorvane& p, int32_t category, int32_t index)
 {
     if (!IsCommandCell(category, index)) return true;
-    const int32_t count = FieldCounts[category][index].textCount;
+    const int32_t count = gFieldCounts[category][index].textCount;
     bool allValid = true;
     for (int32_t f = 0; f < count; ++f) {
-        if (!IsCompiledFieldKind(FieldKind[category][index][f])) continue;
+        if (!IsCompiledFieldKind(gFieldKind[category][index][f])) continue;
         const bool current = p.paramExpr[f] != nullptr &&
                              p.paramExprCommand[f] == CommandCell{category, index} &&
                              p.paramExprText[f] == p.paramText[category][index][f];
@@ -52,7 +52,7 @@ bool Sorvane::RunCommand(int32_t category, int32_t command)
     commandUpdateData.clear();
     std::vector<std::string> errorIds;
     if (IsCommandCell(category, command)) {
-        const int32_t count = FieldCounts[category][command].textCount;
+        const int32_t count = gFieldCounts[category][command].textCount;
         for (int32_t f = 0; f < count; ++f)
             CompileCommandParameter(category, command, f, &errorIds);
     }

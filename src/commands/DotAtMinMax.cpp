@@ -118,7 +118,8 @@ void Sorvane::RunDotAtMinMax(int32_t category, int32_t index, int32_t commit)
         byX.Add(x, y);
         byY.Add(y, x);
     }
-    const StyleWord guide = (static_cast<StyleWord>(commit & 15) << 20) | 0x103ffc0u |
+    const StyleWord guide = (static_cast<StyleWord>(commit & 15) << 20) |
+                            MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .origin = 1}) |
                             (static_cast<StyleWord>(styleSlot[category][index][0]) & 0x3Fu);
     for (int axis = 0; axis < 2; ++axis) {
         GuideAxis& table = axis == 0 ? byX : byY;

@@ -13,6 +13,7 @@
 #include <exception>
 #include <vector>
 
+#include "figures/ArtQueries.h"
 #include "geometry/Tolerance.h"
 #include "graphs/SpaceFrame.h"
 #include "platform/Clipboard.h"
@@ -170,34 +171,6 @@ void CurrentDocumentNameAndFolder(std::string* name, std::string* folder)
         sFilePath->GetDirectory(file, folder);
     }
     *folder = WithoutTrailingBackslash(*folder);
-}
-
-ArtHandle Parent(ArtHandle art)
-{
-    ArtHandle parent = nullptr;
-    if (sArt->GetArtParent(art, &parent) != kNoErr) return nullptr;
-    return parent;
-}
-
-int16_t TypeOf(ArtHandle art)
-{
-    int16_t type = kUnknownArt;
-    sArt->GetArtType(art, &type);
-    return type;
-}
-
-ArtHandle FirstChild(ArtHandle art)
-{
-    ArtHandle child = nullptr;
-    if (sArt->GetArtFirstChild(art, &child) != kNoErr) return nullptr;
-    return child;
-}
-
-ArtHandle NextSibling(ArtHandle art)
-{
-    ArtHandle sibling = nullptr;
-    if (sArt->GetArtSibling(art, &sibling) != kNoErr) return nullptr;
-    return sibling;
 }
 
 bool HasArtSuites()
@@ -365,7 +338,7 @@ bool Sorvane::IsFrameMarker3DGroup(ArtHandle group)
 {
     if (sArt == nullptr || sArt->GetArtFirstChild == nullptr || sArt->GetArtSibling == nullptr ||
         sArt->GetArtType == nullptr || sPathStyle == nullptr ||
-        sPathStyle->GetPathStyle == nullptr || TypeOf(group) != kGroupArt) {
+        sPathStyle->GetPathStyle == nullptr || ArtType(group) != kGroupArt) {
         return false;
     }
     bool met[3] = {};
@@ -452,7 +425,7 @@ void Sorvane::RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t c
         ArtHandle child = FirstChild(groups[g]);
         while (child != nullptr) {
             const ArtHandle next = NextSibling(child);
-            const int16_t type = TypeOf(child);
+            const int16_t type = ArtType(child);
             if (type == kPathArt && (IsTwoPointLine(child) || IsDotMarker(child))) {
                 sArt->DisposeArt(child);
             } else if (type == kGroupArt) {

@@ -19,8 +19,10 @@
 namespace {
 
 // Command marks: origin 1, no colour or fill slot; open or closed.
-constexpr StyleWord kOpenMarkFields = 0x103ffc0;
-constexpr StyleWord kClosedMarkFields = 0x107ffc0;
+constexpr StyleWord kOpenMarkFields =
+    MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .origin = 1});
+constexpr StyleWord kClosedMarkFields =
+    MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .closed = true, .origin = 1});
 // The dimension line: per side eight segments, the first two the extension lines.
 constexpr int32_t kDimensionSegmentsPerSide = 8;
 

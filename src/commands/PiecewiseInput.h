@@ -13,21 +13,25 @@ inline constexpr int kBoundaryCount = 9;          // boundary b: left end of pie
 inline constexpr int kInteriorBoundaryCount = 7;  // between piece i and piece i + 1
 inline constexpr int kPiecewiseStyleSlotCount = 3;
 
-struct PiecewiseInput {
-    uint8_t piecewiseApplying = 0;  // a committing draw runs only while set
+// The texts of the piecewise function: what a reload of the plug-in object makes empty.
+struct PiecewiseTexts {
     std::string pieceText[kPieceCount];
+    std::string boundaryText[kBoundaryCount];
+    std::string boundaryValueText[kInteriorBoundaryCount];
+    std::string piecewiseRatioText;
+};
+
+struct PiecewiseInput : PiecewiseTexts {
+    uint8_t piecewiseApplying = 0;  // a committing draw runs only while set
     ExprNode* pieceExpr[kPieceCount] = {};
     int32_t pieceState[kPieceCount] = {};
-    std::string boundaryText[kBoundaryCount];
     ExprNode* boundaryExpr[kBoundaryCount] = {};
     int32_t boundaryState[kBoundaryCount] = {};
-    std::string boundaryValueText[kInteriorBoundaryCount];
     ExprNode* boundaryValueExpr[kInteriorBoundaryCount] = {};
     int32_t boundaryValueState[kInteriorBoundaryCount] = {};
     int32_t piecePrecision[kPieceCount] = {};
     int32_t lastPiece = 0;                              // number of pieces minus one
     int32_t boundaryKind[kInteriorBoundaryCount] = {};  // 2: the value is given explicitly
     uint8_t piecewiseDrawAxis = 0;
-    std::string piecewiseRatioText;
     int32_t piecewiseStyleSlot[kPiecewiseStyleSlotCount] = {};
 };

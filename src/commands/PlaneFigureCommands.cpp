@@ -34,13 +34,16 @@ StyleWord Word(int32_t commit, StyleWord bits, int32_t lineSlot)
 }
 
 // A straight line of a command: no colour slot, command origin, open.
-constexpr StyleWord kLineBits = 0x103ffc0;
+constexpr StyleWord kLineBits = MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .origin = 1});
 // A circle: closed, centre point shown, no colour slots.
-constexpr StyleWord kCircleBits = 0x10fffc0;
+constexpr StyleWord kCircleBits = MakeStyleWord(
+    {.color = kNoSlot, .fill = kNoSlot, .closed = true, .centerPoint = true, .origin = 1});
 // A white dot: fill slot 11, closed, centre point shown; its line slot is dotBorder.
-constexpr StyleWord kWhiteDotBits = 0x10cbfc0;
+constexpr StyleWord kWhiteDotBits =
+    MakeStyleWord({.color = kNoSlot, .fill = 11, .closed = true, .centerPoint = true, .origin = 1});
 // The triangle as one closed path.
-constexpr StyleWord kClosedLineBits = 0x107ffc0;
+constexpr StyleWord kClosedLineBits =
+    MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .closed = true, .origin = 1});
 
 // The anchors of a path art and whether it is closed; empty for an art that cannot be read.
 struct PathAnchors {

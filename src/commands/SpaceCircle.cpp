@@ -77,11 +77,7 @@ void Sorvane::RunCirc3D(int32_t category, int32_t index, int32_t commit)
     if (annotator == nullptr || category < 0 || category >= kCommandCategories || index < 0 ||
         index >= kCommandsPerCategory || paramExpr[2] == nullptr || paramExpr[2]->valid != 1)
         return;
-    Frame3D f;
-    ArtHandle marker = nullptr;
-    uint8_t found = 0;
-    FindFrame3D(&marker, &f.originX, &f.originY, &f.xAxisDx, &f.yAxisDx, &f.zAxisDx, &f.xAxisDy,
-                &f.yAxisDy, &f.zAxisDy, &found, 0);
+    const Frame3D f = FindFrame3D(0).frame;
     const double r = EvaluateExpr(paramExpr[2]);
     const bool shadow = checkValue[category][index][0] != 0;
 
@@ -146,8 +142,11 @@ void Sorvane::RunCirc3D(int32_t category, int32_t index, int32_t commit)
     std::copy(path.anchors.begin(), path.anchors.end(), arrays[0].get());
     std::copy(path.inHandles.begin(), path.inHandles.end(), arrays[1].get());
     std::copy(path.outHandles.begin(), path.outHandles.end(), arrays[2].get());
-    const StyleWord word = (static_cast<StyleWord>(commit & 15) << 20) | 0x10fffc0u |
-                           (static_cast<StyleWord>(styleSlot[category][index][0]) & 0x3Fu);
+    const StyleWord word =
+        (static_cast<StyleWord>(commit & 15) << 20) |
+        MakeStyleWord(
+            {.color = kNoSlot, .fill = kNoSlot, .closed = true, .centerPoint = true, .origin = 1}) |
+        (static_cast<StyleWord>(styleSlot[category][index][0]) & 0x3Fu);
     annotator->figureList.AddOwnedPath(std::move(arrays[0]), std::move(arrays[1]),
                                        std::move(arrays[2]), 12, word, 0, &PreviewColorCommit,
                                        nullptr);

@@ -16,6 +16,7 @@
 #include "conictools/TransformedSelection.h"
 #include "expression/Expression.h"
 #include "figures/ArtQueries.h"
+#include "geometry/OptionalBounds.h"
 #include "geometry/SpaceMath.h"
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
@@ -252,13 +253,15 @@ void Sorvane::RunTransform(int32_t, int32_t, int32_t commit)
         }
     }
 
-    ArtworkRect box{9999999, -9999999, -9999999, 9999999};
+    OptionalBounds joined;
     for (ArtHandle art : selected) {
         ArtworkRect b;
-        if (!TransformBounds(art, &b)) continue;
-        box = {std::min(box.left, b.left), std::max(box.top, b.top), std::max(box.right, b.right),
-               std::min(box.bottom, b.bottom)};
+        if (TransformBounds(art, &b)) joined.Join(b);
     }
+    // Without the bounds of any selected art there is no centre to transform about and no range
+    // to check: nothing is transformed.
+    if (!joined) return;
+    const ArtworkRect box = *joined;
     const ArtworkPoint boxCentre = CentreOf(box);
     if (!referenced && whole) {
         reference = boxCentre;

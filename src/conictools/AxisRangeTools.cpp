@@ -15,11 +15,11 @@ namespace {
 constexpr const char* kNoSegmentHint = "x축으로 지정하고 싶은 선분을 선택하십시오.";
 constexpr const char* kSegmentHint = "클릭하면 해당 선분을 x축으로 지정합니다.";
 
-constexpr StyleWord kNoSlots = 0x3ffc0;
 // The curve piece or chord of the RangeEnd step: commit kind 0, layer 1.
-constexpr StyleWord kPieceStyle = 0x1003ffc0;
+constexpr StyleWord kPieceStyle = MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .layer = 1});
 // The guide line of the AxisPointAndLine step.
-constexpr StyleWord kAxisGuideStyle = 0xafff;
+constexpr StyleWord kAxisGuideStyle =
+    MakeStyleWord({.line = kNoSlot, .color = kNoSlot, .fill = 10});
 // Half the length of that guide, and its half-width in the dirty rectangle.
 constexpr double kGuideHalf = 100.0;
 constexpr double kGuideMargin = 10.0;
@@ -27,10 +27,12 @@ constexpr double kGuideMargin = 10.0;
 constexpr double kPickMargin = 6.0;
 constexpr double kFigureMargin = 10.0;
 // Rectangles: closed, centre point, commit kind 1, stroke colour slot 63; fill slot 13 or none.
-constexpr StyleWord kRectangleStyle = 0x1c0fc0;
+constexpr StyleWord kRectangleStyle =
+    MakeStyleWord({.color = kNoSlot, .closed = true, .centerPoint = true, .commitKind = 1});
 constexpr StyleWord kRectangleFill = 13;
 // The integral region: no stroke, fill slot 13, closed, commit kind 1; below all other art.
-constexpr StyleWord kRegionStyle = 0x14dfff;
+constexpr StyleWord kRegionStyle =
+    MakeStyleWord({.line = kNoSlot, .color = kNoSlot, .fill = 13, .closed = true, .commitKind = 1});
 constexpr ContainerWord kBelowAllContainer = 0x60000;
 
 using Plan = AxisRangeStepPlan;
@@ -199,7 +201,8 @@ void Annotator::PreviewAxisRangeStep(int32_t s, int32_t m, bool* ready, bool* dr
             if (!ReadPick(base - 1, &first)) return;
             const ArtworkPoint second = centre();
             figureList.AddSegment(first.x, first.y, second.x, second.y,
-                                  ThinnestLineSlot(*this) | kNoSlots, 0, BlackColor, NoArrowheads);
+                                  ThinnestLineSlot(*this) | kStyleNoSlots, 0, BlackColor,
+                                  NoArrowheads);
             *drawn = true;
             return;
         }
@@ -219,7 +222,7 @@ void Annotator::PreviewAxisRangeStep(int32_t s, int32_t m, bool* ready, bool* dr
                 }
                 const ArtHandle art = candidate->art;
                 snap(ArtworkPoint{candidate->hitX, candidate->hitY}, nullptr);
-                if (!figureList.AddArtOutline(art, lineSlot | kNoSlots, PreviewColorGuide,
+                if (!figureList.AddArtOutline(art, lineSlot | kStyleNoSlots, PreviewColorGuide,
                                               PreviewColorFill)) {
                     figureList.AddPlaceholder();
                 }

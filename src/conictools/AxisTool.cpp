@@ -11,12 +11,15 @@ namespace {
 
 // The range guides: dashed guide line slot 60, commit kind 0; they stop this many view pixels
 // short of the view's edges.
-constexpr StyleWord kRangeGuideStyle = 0x3fffc;
+constexpr StyleWord kRangeGuideStyle =
+    MakeStyleWord({.line = kLineSlotDashedGuide, .color = kNoSlot, .fill = kNoSlot});
 constexpr double kGuideInset = 20.0;
 // The axis line: no colour or fill slot, commit kind 1, with the axis line slot.
-constexpr StyleWord kAxisLineStyle = 0x13ffc0;
+constexpr StyleWord kAxisLineStyle =
+    MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .commitKind = 1});
 // The origin dot: no line, fill slot 13, closed, commit kind 0; radius in view pixels.
-constexpr StyleWord kOriginDotStyle = 0x4dfff;
+constexpr StyleWord kOriginDotStyle =
+    MakeStyleWord({.line = kNoSlot, .color = kNoSlot, .fill = 13, .closed = true});
 constexpr double kOriginDotPixels = 8.0;
 // The arrowhead's tip alignment on the committed axis.
 constexpr int32_t kArrowTipAlignment = 2;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/NearestPoint.h"
+#include "geometry/OptionalBounds.h"
 #include "shell/HostSuites.h"
 
 namespace {
@@ -23,7 +24,7 @@ bool Finite(const ArtworkPoint& p) { return std::isfinite(p.x) && std::isfinite(
 
 StyleWord ToolStyleS0(const Annotator& a)
 {
-    return a.currentWorkingRow != nullptr ? a.currentWorkingRow[0] : kWorkingStyleNoSlots;
+    return a.currentWorkingRow != nullptr ? a.currentWorkingRow[0] : kStyleNoSlots;
 }
 
 StyleWord ToolLineSlot(const Annotator& a) { return MasterLineSlot(a, 0); }
@@ -47,22 +48,11 @@ void AddDirtyRect(Annotator& a, const ArtworkRect& rect)
 
 void AddDirtyBox(Annotator& a, std::initializer_list<ArtworkPoint> points, double grow)
 {
-    bool any = false;
-    ArtworkRect box;
+    OptionalBounds box;
     for (const ArtworkPoint& p : points) {
-        if (!Finite(p)) continue;
-        if (!any) {
-            box = ArtworkRect{p.x, p.y, p.x, p.y};
-            any = true;
-        }
-        box.left = std::min(box.left, p.x);
-        box.right = std::max(box.right, p.x);
-        box.bottom = std::min(box.bottom, p.y);
-        box.top = std::max(box.top, p.y);
+        if (Finite(p)) box.Join(p);
     }
-    if (!any) return;
-    AddDirtyRect(a,
-                 ArtworkRect{box.left - grow, box.top + grow, box.right + grow, box.bottom - grow});
+    if (box) AddDirtyRect(a, *box.Grown(grow));
 }
 
 double CurveSearchRadius(const Annotator& a, ArtHandle art)

@@ -15,8 +15,9 @@ namespace {
 
 // Committed by the click (commit kind 1); the circle and ellipse also closed with their centre
 // point shown.
-constexpr StyleWord kCommitKindOne = 0x100000;
-constexpr StyleWord kClosedWithCentre = 0x1C0000;
+constexpr StyleWord kCommitKindOne = MakeStyleWord({.commitKind = 1});
+constexpr StyleWord kClosedWithCentre =
+    MakeStyleWord({.closed = true, .centerPoint = true, .commitKind = 1});
 
 // The space around a figure that its dirty square leaves.
 constexpr double kCircleMargin = 6.0;

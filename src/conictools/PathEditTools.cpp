@@ -9,21 +9,35 @@
 
 namespace {
 
-constexpr uint32_t kFillMarkerStyle = 0x1004afff;
-constexpr uint32_t kPartialMarkerStyle = 0x3004afff;
+constexpr uint32_t kFillMarkerStyle =
+    MakeStyleWord({.line = kNoSlot, .color = kNoSlot, .fill = 10, .closed = true, .layer = 1});
+constexpr uint32_t kPartialMarkerStyle =
+    MakeStyleWord({.line = kNoSlot, .color = kNoSlot, .fill = 10, .closed = true, .layer = 3});
 // The fill tool's start circle at the close: closed, centre point, fill slot 10, layer 1.
-constexpr StyleWord kFillStartCircleStyle = 0x100cafff;
+constexpr StyleWord kFillStartCircleStyle = MakeStyleWord({.line = kNoSlot,
+                                                           .color = kNoSlot,
+                                                           .fill = 10,
+                                                           .closed = true,
+                                                           .centerPoint = true,
+                                                           .layer = 1});
 // Pieces: commit kind 3, layer 1, no colour slots; with the line slot L or Lt.
-constexpr StyleWord kFillPieceStyle = 0x1033ffc0;
+constexpr StyleWord kFillPieceStyle =
+    MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .commitKind = 3, .layer = 1});
 // The outline of another curve than the traced one (preview only).
-constexpr StyleWord kOtherCurveStyle = 0x3ffc0;
+constexpr StyleWord kOtherCurveStyle = kStyleNoSlots;
 // The joined region: no stroke, fill slot 13, closed, commit kind 1; below all other art.
-constexpr StyleWord kFillRegionStyle = 0x14dfff;
+constexpr StyleWord kFillRegionStyle =
+    MakeStyleWord({.line = kNoSlot, .color = kNoSlot, .fill = 13, .closed = true, .commitKind = 1});
 constexpr ContainerWord kBelowAllContainer = 0x60000;
 // The joined open path: commit kind 1, with the line slot L.
-constexpr StyleWord kFillPathStyle = 0x13ffc0;
+constexpr StyleWord kFillPathStyle =
+    MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .commitKind = 1});
 // The partial part: the reference art's stroke (line slot 62), commit kind 1, layer 1, open.
-constexpr StyleWord kPartialResultStyle = 0x1013fffe;
+constexpr StyleWord kPartialResultStyle = MakeStyleWord({.line = kLineSlotReferenceStroke,
+                                                         .color = kNoSlot,
+                                                         .fill = kNoSlot,
+                                                         .commitKind = 1,
+                                                         .layer = 1});
 
 constexpr const char* kFillRegionLabel = "색칠 그리기";
 constexpr const char* kFillPathLabel = "패스 그리기";

@@ -7,6 +7,7 @@
 #include "annotator/ToolScratchNames.h"
 #include "conictools/CalculusToolCommon.h"
 #include "expression/ExprEvaluate.h"
+#include "geometry/OptionalBounds.h"
 #include "geometry/Tolerance.h"
 #include "graphs/GraphFitting.h"
 
@@ -25,7 +26,7 @@ constexpr double kReadoutHalfLength = 0.3;
 constexpr double kLabelRight = 15.0;
 constexpr double kLabelDrop = 20.0;
 // Layer 1 of a readout segment.
-constexpr StyleWord kLayer1 = 0x10000000u;
+constexpr StyleWord kLayer1 = MakeStyleWord({.layer = 1});
 // Commit kind of the tangent readouts that the finish commits.
 constexpr StyleWord kTangentKeptKind = 3;
 // Picks 24 ... 27: the bounds (left, top, right, bottom) of the graph the last draw showed, so
@@ -155,15 +156,11 @@ void AddGraph(Annotator& a, const std::vector<double>& c,
         InvalidateGraphAreas(a, kNoGraph);
         return;
     }
-    ArtworkRect bounds{anchors[0], anchors[1], anchors[0], anchors[1]};
+    OptionalBounds joined;
     for (const std::vector<double>* array : {&anchors, &in, &out}) {
-        for (std::size_t i = 0; i < points; ++i) {
-            bounds.left = std::min(bounds.left, (*array)[2 * i]);
-            bounds.right = std::max(bounds.right, (*array)[2 * i]);
-            bounds.bottom = std::min(bounds.bottom, (*array)[2 * i + 1]);
-            bounds.top = std::max(bounds.top, (*array)[2 * i + 1]);
-        }
+        for (std::size_t i = 0; i < points; ++i) joined.Join((*array)[2 * i], (*array)[2 * i + 1]);
     }
+    const ArtworkRect bounds = *joined;
     auto copy = [points](const std::vector<double>& source) {
         PointArray array = FigureList::NewPointArray(points);
         std::copy(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(2 * points),

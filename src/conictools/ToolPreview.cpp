@@ -46,7 +46,7 @@ bool ReadPreviewPicks(const Annotator& annotator, int32_t count, ArtworkPoint* p
 StyleWord WorkingStyle(const Annotator& annotator, int32_t k)
 {
     if (annotator.currentWorkingRow == nullptr || k < 0 || k >= kStyleRowSlots) {
-        return kWorkingStyleNoSlots;
+        return kStyleNoSlots;
     }
     return annotator.currentWorkingRow[k];
 }

@@ -31,7 +31,7 @@ void SetPreviewHint(Annotator& annotator, std::string_view text);
 // Picks 0 ... count - 1 into picks[]; false when an entry is missing or is no marker.
 bool ReadPreviewPicks(const Annotator& annotator, int32_t count, ArtworkPoint* picks);
 
-// Entry k (0-8) of the tool's working style row; kWorkingStyleNoSlots without a row or for k
+// Entry k (0-8) of the tool's working style row; kStyleNoSlots without a row or for k
 // outside the row.
 StyleWord WorkingStyle(const Annotator& annotator, int32_t k);
 

@@ -13,6 +13,7 @@
 #include "figures/ArtBoundsEntry.h"
 #include "figures/ArtQueries.h"
 #include "figures/FigureList.h"
+#include "geometry/OptionalBounds.h"
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
 
@@ -66,17 +67,12 @@ bool Style(ArtHandle art, PathStyle* style)
 // none.
 bool ControlPointBounds(const std::vector<PathSegment>& segments, ArtworkRect* bounds)
 {
-    if (segments.empty()) return false;
-    ArtworkRect r{segments[0].p.x, segments[0].p.y, segments[0].p.x, segments[0].p.y};
+    OptionalBounds r;
     for (const PathSegment& s : segments) {
-        for (const ArtworkPoint& p : {s.p, s.in, s.out}) {
-            r.left = std::min(r.left, p.x);
-            r.right = std::max(r.right, p.x);
-            r.bottom = std::min(r.bottom, p.y);
-            r.top = std::max(r.top, p.y);
-        }
+        for (const ArtworkPoint& p : {s.p, s.in, s.out}) r.Join(p);
     }
-    *bounds = r;
+    if (!r) return false;
+    *bounds = *r;
     return true;
 }
 
@@ -260,14 +256,9 @@ ArtworkRect MapRect(const TransformMatrix& matrix, const ArtworkRect& rect, doub
     const ArtworkPoint corners[4] = {
         MapPoint(matrix, {rect.left, rect.top}), MapPoint(matrix, {rect.right, rect.top}),
         MapPoint(matrix, {rect.left, rect.bottom}), MapPoint(matrix, {rect.right, rect.bottom})};
-    ArtworkRect r{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const ArtworkPoint& p : corners) {
-        r.left = std::min(r.left, p.x);
-        r.right = std::max(r.right, p.x);
-        r.bottom = std::min(r.bottom, p.y);
-        r.top = std::max(r.top, p.y);
-    }
-    return {r.left - grow, r.top + grow, r.right + grow, r.bottom - grow};
+    OptionalBounds r;
+    for (const ArtworkPoint& p : corners) r.Join(p);
+    return *r.Grown(grow);
 }
 
 void Annotator::DrawTransformedSelection(AnnotatorMessage* message, const TransformMatrix& matrix)
@@ -285,8 +276,7 @@ void Annotator::DrawTransformedSelection(AnnotatorMessage* message, const Transf
     const auto isExcluded = [&](ArtHandle art) {
         return art != nullptr && std::find(excluded.begin(), excluded.end(), art) != excluded.end();
     };
-    ArtworkRect box{999999, -999999, -999999, 999999};
-    bool any = false;
+    OptionalBounds box;
     std::vector<PreviewShape> shapes;
     // A selected compound path also selects its paths: it is drawn once.
     std::set<ArtHandle> compoundsDrawn;
@@ -315,11 +305,7 @@ void Annotator::DrawTransformedSelection(AnnotatorMessage* message, const Transf
         } else {
             bounded = Bounds(art, &b);
         }
-        if (bounded) {
-            box = {std::min(box.left, b.left), std::max(box.top, b.top),
-                   std::max(box.right, b.right), std::min(box.bottom, b.bottom)};
-            any = true;
-        }
+        if (bounded) box.Join(b);
         if (compound != nullptr) {
             if (compoundsDrawn.insert(compound).second) AddCompoundShapes(compound, shapes);
         } else if (type == kTextFrameArt) {
@@ -328,9 +314,9 @@ void Annotator::DrawTransformedSelection(AnnotatorMessage* message, const Transf
             AddGlyphShapes(outlineCache.outlines[art], shapes);
         }
     }
-    if (!any) return;
+    if (!box) return;
 
-    InvalidateArtworkRect(MapRect(matrix, box, kInvalidateMargin));
+    InvalidateArtworkRect(MapRect(matrix, *box, kInvalidateMargin));
     if (sAnnotatorDrawer == nullptr) return;
     Drawer drawer(message->drawer, matrix, zoom);
     for (const PreviewShape& shape : shapes) drawer.Draw(shape);

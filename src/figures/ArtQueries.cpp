@@ -12,11 +12,33 @@ int16_t ArtType(ArtHandle art)
     return type;
 }
 
-ArtHandle Parent(ArtHandle art)
+namespace {
+
+// The art one of the art suite's relation calls gives for art; null when the suite or the call
+// fails.
+ArtHandle RelatedArt(ArtHandle art, HostErr (*const ArtSuite::*call)(ArtHandle, ArtHandle*))
 {
-    ArtHandle parent = nullptr;
-    if (sArt != nullptr && sArt->GetArtParent != nullptr) sArt->GetArtParent(art, &parent);
-    return parent;
+    ArtHandle related = nullptr;
+    if (sArt == nullptr || sArt->*call == nullptr || (sArt->*call)(art, &related) != kNoErr)
+        return nullptr;
+    return related;
+}
+
+}  // namespace
+
+ArtHandle Parent(ArtHandle art) { return RelatedArt(art, &ArtSuite::GetArtParent); }
+
+ArtHandle FirstChild(ArtHandle art) { return RelatedArt(art, &ArtSuite::GetArtFirstChild); }
+
+ArtHandle NextSibling(ArtHandle art) { return RelatedArt(art, &ArtSuite::GetArtSibling); }
+
+OptionalBounds ArtBounds(ArtHandle art)
+{
+    ArtworkRect bounds;
+    if (art == nullptr || sArt == nullptr || sArt->GetArtBounds == nullptr ||
+        sArt->GetArtBounds(art, &bounds) != kNoErr)
+        return {};
+    return OptionalBounds(bounds);
 }
 
 bool ReadPathSegments(ArtHandle art, std::vector<PathSegment>& segments)

@@ -6,12 +6,19 @@
 #include <initializer_list>
 #include <vector>
 
+#include "geometry/OptionalBounds.h"
 #include "sdk/Sdk.h"
 
 // The art's type; kUnknownArt for a null art or when the host cannot say.
 int16_t ArtType(ArtHandle art);
 // The art's container; null for a layer's own group or when the host cannot say.
 ArtHandle Parent(ArtHandle art);
+// The art's first child (null for art without children or when the host cannot say) and the
+// art after it among its siblings (null after the last or when the host cannot say).
+ArtHandle FirstChild(ArtHandle art);
+ArtHandle NextSibling(ArtHandle art);
+// The art's bounds; empty when the suite or the call fails.
+OptionalBounds ArtBounds(ArtHandle art);
 // The segment records of a path art into `segments` (its storage reused); false, with nothing
 // read, when the art has no segments or the host cannot give them.
 bool ReadPathSegments(ArtHandle art, std::vector<PathSegment>& segments);

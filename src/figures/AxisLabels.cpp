@@ -117,7 +117,9 @@ void AppendGlyphContour(FigureList& list, const GlyphContour& contour, double x,
         }
         return array;
     };
-    const StyleWord word = (static_cast<StyleWord>(commitKind & 15) << 20) | 0x104afffu;
+    const StyleWord word =
+        (static_cast<StyleWord>(commitKind & 15) << 20) |
+        MakeStyleWord({.line = kNoSlot, .color = kNoSlot, .fill = 10, .closed = true, .origin = 1});
     list.AddOwnedPath(place(contour.anchors), place(contour.inHandles), place(contour.outHandles),
                       contour.pointCount, word, containerWord, nullptr, &fill);
 }
@@ -207,7 +209,8 @@ void Sorvane::AddAxes2D(double originX, double originY, double xStart, double yS
     FigureList& list = annotator->figureList;
     const StyleSettings& s = styleSettings;
     const ArrowheadSpec arrows(-1, s.arrowRatio, s.arrowType, s.arrowRatio, 2);
-    const StyleWord axis = (static_cast<StyleWord>(commitKind & 15) << 20) | 0x103ffc0u |
+    const StyleWord axis = (static_cast<StyleWord>(commitKind & 15) << 20) |
+                           MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .origin = 1}) |
                            static_cast<StyleWord>(s.axisWidth & 63);
     list.AddSegment(xStart, originY, xEnd, originY, axis, 0, PreviewColorCommit, arrows);
     list.AddSegment(originX, yStart, originX, yEnd, axis, 0, PreviewColorCommit, arrows);

@@ -477,8 +477,10 @@ void FigureList::AddArrowheadShape(double x, double y, double angle, double line
     PointArray a = place(shape.anchors);
     PointArray in = shape.inHandles != shape.anchors ? place(shape.inHandles) : nullptr;
     PointArray out = shape.outHandles != shape.anchors ? place(shape.outHandles) : nullptr;
-    const StyleWord word = (static_cast<StyleWord>(ModeOf(owner_) & 15) << 24) |
-                           (static_cast<StyleWord>(commitKind & 15) << 20) | 0x4afffu;
+    const StyleWord word =
+        (static_cast<StyleWord>(ModeOf(owner_) & 15) << 24) |
+        (static_cast<StyleWord>(commitKind & 15) << 20) |
+        MakeStyleWord({.line = kNoSlot, .color = kNoSlot, .fill = 10, .closed = true});
     AddOwnedPath(std::move(a), std::move(in), std::move(out), shape.pointCount, word, 0, nullptr,
                  &PreviewColorCommit);
 }
@@ -491,7 +493,9 @@ void FigureList::AddAxisTriad(double originX, double originY, double x1, double 
     const StyleWord lineSlot = static_cast<StyleWord>(AxisWidthOf(owner_) & 63);
     if (rescale) {
         const double length = 10.0 * StdLengthOf(owner_) / 3.0;
-        const StyleWord word = (static_cast<StyleWord>(kind & 15) << 20) | 0x103ffc0u | lineSlot;
+        const StyleWord word = (static_cast<StyleWord>(kind & 15) << 20) |
+                               MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .origin = 1}) |
+                               lineSlot;
         const double ratio = ArrowRatioOf(owner_);
         const ArrowheadSpec arrows =
             kind != 0 ? ArrowheadSpec(-1, ratio, ArrowTypeOf(owner_), ratio, 2) : NoArrowheads;
@@ -505,7 +509,8 @@ void FigureList::AddAxisTriad(double originX, double originY, double x1, double 
             AddSegment(originX, originY, ex, ey, word, 0, PreviewColorCommit, arrows);
         }
     }
-    const StyleWord guide = 0x103ffc0u | lineSlot;
+    const StyleWord guide =
+        MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .origin = 1}) | lineSlot;
     const RgbColor guideColors[3] = {PreviewColorGuide, PreviewColorCommit, PreviewColorAxisZ};
     for (int k = 0; k < 3; ++k) {
         AddSegment(originX, originY, originX + dx[k], originY + dy[k], guide, 0, guideColors[k],

@@ -83,10 +83,48 @@ inline constexpr int32_t kNoSlot = 63;
 
 inline constexpr StyleWord kStyleClosedBit = 1u << 18;
 inline constexpr StyleWord kStyleCenterPointBit = 1u << 19;
+inline constexpr StyleWord kStyleCommitKindMask = 15u << 20;
+
+// The fields of a StyleWord by name; a field left out is 0 (so a slot left out is slot 0, not
+// "none"). Each field is cut to its bits.
+struct StyleFields {
+    int32_t line = 0;
+    int32_t color = 0;
+    int32_t fill = 0;
+    bool closed = false;
+    bool centerPoint = false;
+    int32_t commitKind = 0;
+    int32_t origin = 0;
+    int32_t layer = 0;
+};
+
+// The word of the fields, e.g. MakeStyleWord({.line = kLineSlotSolidGuide, .color = kNoSlot,
+// .fill = kNoSlot}) for the thin guide.
+constexpr StyleWord MakeStyleWord(const StyleFields& f)
+{
+    return (static_cast<StyleWord>(f.line) & 63u) | ((static_cast<StyleWord>(f.color) & 63u) << 6) |
+           ((static_cast<StyleWord>(f.fill) & 63u) << 12) | (f.closed ? kStyleClosedBit : 0u) |
+           (f.centerPoint ? kStyleCenterPointBit : 0u) |
+           ((static_cast<StyleWord>(f.commitKind) & 15u) << 20) |
+           ((static_cast<StyleWord>(f.origin) & 15u) << 24) |
+           ((static_cast<StyleWord>(f.layer) & 15u) << 28);
+}
+
+// The word with its commit kind replaced (kind cut to 4 bits).
+constexpr StyleWord WithCommitKind(StyleWord w, int32_t kind)
+{
+    return (w & ~kStyleCommitKindMask) | MakeStyleWord({.commitKind = kind});
+}
+
+// No stroke-colour and no fill slot, line slot 0 and every other field 0: the base of guides
+// and of the styles whose line slot, commit kind and origin are added to it.
+inline constexpr StyleWord kStyleNoSlots = MakeStyleWord({.color = kNoSlot, .fill = kNoSlot});
 // An entry that only keeps the numbering: no stroke, no colours, no fill, layer 1.
-inline constexpr StyleWord kPlaceholderStyle = 0x1003ffff;
+inline constexpr StyleWord kPlaceholderStyle =
+    MakeStyleWord({.line = kNoSlot, .color = kNoSlot, .fill = kNoSlot, .layer = 1});
 // The thin solid guide of a tool preview (line slot 61, commit kind 0).
-inline constexpr StyleWord kThinGuideStyle = 0x3fffd;
+inline constexpr StyleWord kThinGuideStyle =
+    MakeStyleWord({.line = kLineSlotSolidGuide, .color = kNoSlot, .fill = kNoSlot});
 
 constexpr int32_t StyleLineSlot(StyleWord w) { return static_cast<int32_t>(w & 63u); }
 constexpr int32_t StyleColorSlot(StyleWord w) { return static_cast<int32_t>((w >> 6) & 63u); }
@@ -100,7 +138,13 @@ constexpr int32_t StyleLayer(StyleWord w) { return static_cast<int32_t>((w >> 28
 // A dot: no stroke, fill slot 10, closed, centre point shown, origin 1.
 constexpr StyleWord DotStyleWord(int32_t commitKind)
 {
-    return (static_cast<StyleWord>(commitKind & 15) << 20) | 0x10cafffu;
+    return MakeStyleWord({.line = kNoSlot,
+                          .color = kNoSlot,
+                          .fill = 10,
+                          .closed = true,
+                          .centerPoint = true,
+                          .commitKind = commitKind,
+                          .origin = 1});
 }
 
 // ---- ContainerWord: how the commit groups an entry.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "figures/ArtQueries.h"
+#include "geometry/OptionalBounds.h"
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
@@ -140,24 +141,16 @@ void SelectedArtBoundsCenter(double* x, double* y)
 {
     std::vector<ArtHandle> arts;
     MatchingArts(kAnyArt, &arts, nullptr);
-    double minX = 999999999.0, minY = 999999999.0;
-    double maxX = -999999999.0, maxY = -999999999.0;
-    bool counted = false;
+    OptionalBounds box;
     for (ArtHandle art : arts) {
         ArtHandle parent = nullptr;
         if (sArt == nullptr || sArt->GetArtParent == nullptr) break;
         sArt->GetArtParent(art, &parent);
         if (parent == nullptr) continue;
-        ArtworkRect b;
-        if (sArt->GetArtBounds != nullptr) sArt->GetArtBounds(art, &b);
-        minX = std::min(minX, b.left);
-        maxX = std::max(maxX, b.right);
-        minY = std::min(minY, b.bottom);
-        maxY = std::max(maxY, b.top);
-        counted = true;
+        box.Join(ArtBounds(art));
     }
-    *x = counted ? (minX + maxX) / 2 : 0.0;
-    *y = counted ? (minY + maxY) / 2 : 0.0;
+    *x = box ? (box->left + box->right) / 2 : 0.0;
+    *y = box ? (box->bottom + box->top) / 2 : 0.0;
 }
 
 void Sorvane::SelectionBoundsCenter(double* x, double* y) { SelectedArtBoundsCenter(x, y); }

@@ -10,22 +10,16 @@
 #include <string_view>
 #include <utility>
 
+#include "figures/ArtQueries.h"
 #include "formula/MathJaxSvg.h"
+#include "geometry/OptionalBounds.h"
+#include "geometry/PlaneVector.h"
 #include "geometry/SegmentGeometry.h"
 #include "geometry/Tolerance.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
 
 namespace {
-
-struct Point {
-    double x = 0;
-    double y = 0;
-};
-
-Point operator+(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
-Point operator-(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
-Point operator*(double k, Point a) { return {k * a.x, k * a.y}; }
 
 // The numbers one step of a drawing letter (upper case) takes; 0 for any other letter.
 std::size_t Arity(char letter)
@@ -133,7 +127,7 @@ private:
         std::size_t k = 0;
         char drawn = letter;
         if (upper == 'M') {
-            MoveTo(relative ? p_ + Point{u[0], u[1]} : Point{u[0], u[1]});
+            MoveTo(relative ? p_ + PlaneVector{u[0], u[1]} : PlaneVector{u[0], u[1]});
             previous_ = letter;
             k = 2;
             drawn = relative ? 'l' : 'L';
@@ -145,7 +139,7 @@ private:
         }
     }
 
-    void MoveTo(Point anchor)
+    void MoveTo(PlaneVector anchor)
     {
         if (open_) Finish(false);
         shapes_.pieces.push_back(FormulaPiece{});
@@ -158,16 +152,22 @@ private:
         p_ = anchor;
     }
 
-    Point AnchorAt(std::size_t i) const { return {path_.anchors[2 * i], path_.anchors[2 * i + 1]}; }
-    Point InAt(std::size_t i) const { return {path_.inHandles[2 * i], path_.inHandles[2 * i + 1]}; }
-    Point OutAt(std::size_t i) const
+    PlaneVector AnchorAt(std::size_t i) const
+    {
+        return {path_.anchors[2 * i], path_.anchors[2 * i + 1]};
+    }
+    PlaneVector InAt(std::size_t i) const
+    {
+        return {path_.inHandles[2 * i], path_.inHandles[2 * i + 1]};
+    }
+    PlaneVector OutAt(std::size_t i) const
     {
         return {path_.outHandles[2 * i], path_.outHandles[2 * i + 1]};
     }
 
     // One cubic segment from P: out-handle o of the last anchor, then the anchor a with in-handle
     // i.
-    void Curve(Point o, Point i, Point a)
+    void Curve(PlaneVector o, PlaneVector i, PlaneVector a)
     {
         const std::size_t last = path_.AnchorCount() - 1;
         path_.outHandles[2 * last] = o.x;
@@ -178,15 +178,15 @@ private:
         p_ = a;
     }
 
-    void Line(Point a) { Curve(p_, a, a); }
+    void Line(PlaneVector a) { Curve(p_, a, a); }
 
-    void Quadratic(Point q, Point a)
+    void Quadratic(PlaneVector q, PlaneVector a)
     {
         Curve((1.0 / 3) * (2.0 * q + p_), (1.0 / 3) * (2.0 * q + a), a);
     }
 
     // The control point S starts with: the previous C or S step's second one reflected about P.
-    Point ReflectedCubicHandle() const
+    PlaneVector ReflectedCubicHandle() const
     {
         const char c = previous_;
         if (c != 'C' && c != 'c' && c != 'S' && c != 's') return p_;
@@ -195,16 +195,16 @@ private:
 
     // The control point T uses: the previous Q or T step's one, recovered from its cubic form,
     // reflected about P.
-    Point ReflectedQuadraticControl() const
+    PlaneVector ReflectedQuadraticControl() const
     {
         const char c = previous_;
         if (c != 'Q' && c != 'q' && c != 'T' && c != 't') return p_;
         const std::size_t n = path_.AnchorCount();
-        const Point in = InAt(n - 1);
-        Point control = (1.0 / 2) * (3.0 * in - p_);
+        const PlaneVector in = InAt(n - 1);
+        PlaneVector control = (1.0 / 2) * (3.0 * in - p_);
         if (n >= 2) {
-            const Point before = AnchorAt(n - 2);
-            const Point out = OutAt(n - 2);
+            const PlaneVector before = AnchorAt(n - 2);
+            const PlaneVector out = OutAt(n - 2);
             double tA = 0, tB = 0, x = 0, y = 0;
             if (IntersectSegments(p_.x, p_.y, in.x, in.y, before.x, before.y, out.x, out.y, tA, tB,
                                   x, y)) {
@@ -216,8 +216,8 @@ private:
 
     void Draw(char upper, bool relative, const double* u)
     {
-        const Point base = relative ? p_ : Point{};
-        auto at = [&](int i) { return base + Point{u[i], u[i + 1]}; };
+        const PlaneVector base = relative ? p_ : PlaneVector{};
+        auto at = [&](int i) { return base + PlaneVector{u[i], u[i + 1]}; };
         switch (upper) {
             case 'L':
                 Line(at(0));
@@ -241,7 +241,7 @@ private:
                 Quadratic(ReflectedQuadraticControl(), at(0));
                 break;
             case 'A': {
-                const Point end = at(5);
+                const PlaneVector end = at(5);
                 std::vector<double> controls;
                 AppendArcCubics(p_.x, p_.y, u[0], u[1], u[2], IsApproxEqual(u[3], 1),
                                 IsApproxEqual(u[4], 1), end.x, end.y, controls);
@@ -259,7 +259,7 @@ private:
     void Finish(bool byZ)
     {
         open_ = false;
-        const Point first = AnchorAt(0);
+        const PlaneVector first = AnchorAt(0);
         const std::size_t n = path_.AnchorCount();
         if (n >= 2) {
             if (IsApproxEqual(p_.x, first.x) && IsApproxEqual(p_.y, first.y)) {
@@ -319,7 +319,7 @@ private:
     }
 
     FormulaShapes& shapes_;
-    Point p_;
+    PlaneVector p_;
     char previous_ = '\0';  // the previous step's letter; '\0' for none or a longer one
     bool open_ = false;
     std::size_t reserved_ = 0;  // the open subpath's entry in the pieces
@@ -392,8 +392,8 @@ void AppendArcCubics(double x0, double y0, double rx, double ry, double rotation
     const double cx = cosPhi * ca * radiusX - sinPhi * cb * radiusY + (x0 / 2 + x1 / 2);
     const double cy = sinPhi * ca * radiusX + cosPhi * cb * radiusY + (y0 / 2 + y1 / 2);
     auto map = [&](double ux, double uy) {
-        return Point{cx + radiusX * cosPhi * ux - radiusY * sinPhi * uy,
-                     cy + radiusX * sinPhi * ux + radiusY * cosPhi * uy};
+        return PlaneVector{cx + radiusX * cosPhi * ux - radiusY * sinPhi * uy,
+                           cy + radiusX * sinPhi * ux + radiusY * cosPhi * uy};
     };
     const int count = std::max(1, static_cast<int>(std::ceil(std::fabs(delta) / (kPi / 2) - 1e-9)));
     const double step = delta / count;
@@ -402,11 +402,12 @@ void AppendArcCubics(double x0, double y0, double rx, double ry, double rotation
     for (int i = 0; i < count; ++i) {
         const double t0 = theta1 + step * i;
         const double t1 = t0 + step;
-        const Point c1 =
+        const PlaneVector c1 =
             map(std::cos(t0) - handle * std::sin(t0), std::sin(t0) + handle * std::cos(t0));
-        const Point c2 =
+        const PlaneVector c2 =
             map(std::cos(t1) + handle * std::sin(t1), std::sin(t1) - handle * std::cos(t1));
-        const Point end = i == count - 1 ? Point{x1, y1} : map(std::cos(t1), std::sin(t1));
+        const PlaneVector end =
+            i == count - 1 ? PlaneVector{x1, y1} : map(std::cos(t1), std::sin(t1));
         made.insert(made.end(), {c1.x, c1.y, c2.x, c2.y, end.x, end.y});
     }
     if (!AllFinite(made)) {
@@ -471,8 +472,7 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
 
     std::vector<ArtHandle> finalArts;
     std::map<std::size_t, ClipGroup> clipGroups;
-    bool boxEmpty = true;
-    ArtworkRect box;
+    OptionalBounds box;
     // The largest coordinate and text scale made, to keep the placing finite.
     double extent = 0;
     double largestScale = 0;
@@ -593,17 +593,7 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
         }
         for (const ArtHandle art : arts) {
             finalArts.push_back(art);
-            ArtworkRect bounds;
-            if (sArt != nullptr && sArt->GetArtBounds != nullptr &&
-                sArt->GetArtBounds(art, &bounds) == kNoErr) {
-                if (boxEmpty) {
-                    box = bounds;
-                    boxEmpty = false;
-                } else {
-                    box = {std::min(box.left, bounds.left), std::max(box.top, bounds.top),
-                           std::max(box.right, bounds.right), std::min(box.bottom, bounds.bottom)};
-                }
-            }
+            box.Join(ArtBounds(art));
         }
     }
 
@@ -626,8 +616,8 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
 
     // Formula units to points, y up, the box centre (or the formula's origin) on the view
     // centre.
-    const double cx = boxEmpty ? 0 : (box.left + box.right) / 2;
-    const double cy = boxEmpty ? 0 : (box.top + box.bottom) / 2;
+    const double cx = box ? (box->left + box->right) / 2 : 0;
+    const double cy = box ? (box->top + box->bottom) / 2 : 0;
     ArtworkPoint view;
     if (sDocumentView != nullptr && sDocumentView->GetDocumentViewCenter != nullptr) {
         sDocumentView->GetDocumentViewCenter(nullptr, &view);

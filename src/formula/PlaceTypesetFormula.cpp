@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "figures/ArtBoundsEntry.h"
+#include "figures/ArtQueries.h"
 #include "formula/LegacyTypesetting.h"
 #include "geometry/Tolerance.h"
 #include "platform/CodePage.h"
@@ -54,10 +55,11 @@ struct OutlineRegroup {
         ArtHandle child = nullptr;
         sArt->GetArtFirstChild(compound, &child);
         while (child != nullptr) {
-            ArtworkRect b;
-            sArt->GetArtBounds(child, &b);
-            list.emplace_back(b.left, b.top, b.right, b.bottom, child);
-            usedSubpaths[child] = 0;
+            // A sub-path whose bounds the host cannot give stays in its compound path as it is.
+            if (const OptionalBounds b = ArtBounds(child)) {
+                list.emplace_back(b->left, b->top, b->right, b->bottom, child);
+                usedSubpaths[child] = 0;
+            }
             ArtHandle next = nullptr;
             sArt->GetArtSibling(child, &next);
             child = next;
@@ -131,9 +133,14 @@ int32_t Sorvane::PlaceTypesetFormula(int32_t category, int32_t index, const std:
 
     ArtworkPoint view;
     sDocumentView->GetDocumentViewCenter(nullptr, &view);
-    ArtworkRect bounds;
-    sArt->GetArtBounds(placed, &bounds);
-    const ArtworkPoint c = CentreOf(bounds);
+    const OptionalBounds bounds = ArtBounds(placed);
+    if (!bounds) {
+        // A PDF without bounds cannot be centred: it is taken back and the selection restored.
+        sArt->DisposeArt(placed);
+        for (ArtHandle art : userSelection) SetSelected(art, true);
+        return 0;
+    }
+    const ArtworkPoint c = CentreOf(*bounds);
     const TransformMatrix enlarge = {kPlacedScale,
                                      0.0,
                                      0.0,
@@ -188,9 +195,14 @@ int32_t Sorvane::PlaceTypesetFormula(int32_t category, int32_t index, const std:
         sArt->ReorderArt(compound, kPlaceInsideOnTop, group);
     }
 
-    ArtworkRect groupBounds;
-    sArt->GetArtBounds(group, &groupBounds);
-    const ArtworkPoint g = CentreOf(groupBounds);
+    const OptionalBounds groupBounds = ArtBounds(group);
+    if (!groupBounds) {
+        // The letters cannot be brought to the view centre at the label size: none are left.
+        sArt->DisposeArt(group);
+        for (ArtHandle art : userSelection) SetSelected(art, true);
+        return 0;
+    }
+    const ArtworkPoint g = CentreOf(*groupBounds);
     const double scale = 1.0 / kPlacedScale * styleSettings.fontSize / kTypesetSize;
     const TransformMatrix fit = {
         scale, 0.0, 0.0, scale, view.x - scale * g.x, view.y - scale * g.y};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "geometry/PlaneVector.h"
 #include "geometry/Polynomial.h"
 #include "geometry/SegmentGeometry.h"
 #include "geometry/Tolerance.h"
@@ -26,12 +27,14 @@ constexpr double kSweepSlack = 0.01;
 // How far apart two pieces' triangles must lie for the pair to be left unsolved.
 constexpr double kHullMargin = 1e-3;
 
-struct Point {
-    double x = 0.0, y = 0.0;
-};
-
-Point PointOn(const PathGeometry& g, int i, double t) { return {g.PointX(i, t), g.PointY(i, t)}; }
-Point SlopeOn(const PathGeometry& g, int i, double t) { return {g.DerivX(i, t), g.DerivY(i, t)}; }
+PlaneVector PointOn(const PathGeometry& g, int i, double t)
+{
+    return {g.PointX(i, t), g.PointY(i, t)};
+}
+PlaneVector SlopeOn(const PathGeometry& g, int i, double t)
+{
+    return {g.DerivX(i, t), g.DerivY(i, t)};
+}
 
 // A pick that found nothing returns its sentinel.
 bool Picked(double t) { return t != 2.0 && t != -1.0; }
@@ -70,11 +73,12 @@ struct Walker {
     double t = 0.0;
     double end = 0.0;
 
-    Point At(double s) const { return PointOn(*g, piece->segment, s); }
-    Point Slope(double s) const { return SlopeOn(*g, piece->segment, s); }
+    PlaneVector At(double s) const { return PointOn(*g, piece->segment, s); }
+    PlaneVector Slope(double s) const { return SlopeOn(*g, piece->segment, s); }
     // The line through `through` with direction `direction` into this segment, picked from t
     // toward end (tolerant bounds); false when nothing lies there.
-    bool Pick(const Point& through, const Point& direction, RootList& roots, double& found) const
+    bool Pick(const PlaneVector& through, const PlaneVector& direction, RootList& roots,
+              double& found) const
     {
         LineIntoSegment(*g, piece->segment, through.x, through.y, direction.x, direction.y, true,
                         roots);
@@ -105,27 +109,25 @@ struct PairSolve {
                               int sb, double tB, std::vector<IntersectionRecord>& out);
 };
 
-double Length(const Point& p) { return std::hypot(p.x, p.y); }
-
 void PairSolve::RecordMeeting(const PathGeometry& ga, int sa, double tA, const PathGeometry& gb,
                               int sb, double tB, std::vector<IntersectionRecord>& out)
 {
     if (!std::isfinite(tA) || !std::isfinite(tB)) return;
-    const auto add = [&](const Point& p, double ta, double tb) {
+    const auto add = [&](const PlaneVector& p, double ta, double tb) {
         if (!InUnitRange(ta) || !InUnitRange(tb)) return false;
         out.push_back({p.x, p.y, sa + ta, sb + tb});
         return true;
     };
     double ta = tA, tb = tB;
     for (int step = 0;; ++step) {
-        const Point p = PointOn(ga, sa, ta), q = PointOn(gb, sb, tb);
-        const Point d{p.x - q.x, p.y - q.y};
+        const PlaneVector p = PointOn(ga, sa, ta), q = PointOn(gb, sb, tb);
+        const PlaneVector d{p.x - q.x, p.y - q.y};
         if (Length(d) <= kMeetingDistance) {
             if (add({(p.x + q.x) / 2, (p.y + q.y) / 2}, ta, tb)) return;
             break;
         }
         if (step == kPolishSteps) break;
-        const Point sA = SlopeOn(ga, sa, ta), sB = SlopeOn(gb, sb, tb);
+        const PlaneVector sA = SlopeOn(ga, sa, ta), sB = SlopeOn(gb, sb, tb);
         const double det = sB.x * sA.y - sA.x * sB.y;
         if (std::fabs(det) <= kTolerance * Length(sA) * Length(sB)) break;
         ta -= (-sB.y * d.x + sB.x * d.y) / det;
@@ -133,17 +135,17 @@ void PairSolve::RecordMeeting(const PathGeometry& ga, int sa, double tA, const P
         if (!std::isfinite(ta) || !std::isfinite(tb)) break;
     }
     // Where the curves run nearly parallel, the point of A is pulled onto B instead.
-    const Point p = PointOn(ga, sa, tA);
+    const PlaneVector p = PointOn(ga, sa, tA);
     double s = tB;
     for (int step = 0;; ++step) {
-        const Point q = PointOn(gb, sb, s);
-        const Point d{q.x - p.x, q.y - p.y};
+        const PlaneVector q = PointOn(gb, sb, s);
+        const PlaneVector d{q.x - p.x, q.y - p.y};
         if (Length(d) <= kMeetingDistance) {
             add(p, tA, s);
             return;
         }
         if (step == kPolishSteps) return;
-        const Point slope = SlopeOn(gb, sb, s);
+        const PlaneVector slope = SlopeOn(gb, sb, s);
         const double norm = slope.x * slope.x + slope.y * slope.y;
         if (!(norm > 0)) return;
         s -= (d.x * slope.x + d.y * slope.y) / norm;
@@ -152,7 +154,8 @@ void PairSolve::RecordMeeting(const PathGeometry& ga, int sa, double tA, const P
 }
 
 // Whether the point lies within 1e-6 pt of the piece, measured across its longer extent.
-bool PointNearPiece(const Point& p, const PathGeometry& g, const CurvePiece& piece, RootList& roots)
+bool PointNearPiece(const PlaneVector& p, const PathGeometry& g, const CurvePiece& piece,
+                    RootList& roots)
 {
     const bool alongX = std::fabs(piece.xR - piece.xL) >= std::fabs(piece.yR - piece.yL);
     LineIntoSegment(g, piece.segment, p.x, p.y, alongX ? 0.0 : 1.0, alongX ? 1.0 : 0.0, true,
@@ -162,7 +165,7 @@ bool PointNearPiece(const Point& p, const PathGeometry& g, const CurvePiece& pie
         if (!IsApproxEqual(r.imag(), 0.0) || !IsGreaterOrApproxEqual(t, piece.t0) ||
             !IsLessOrApproxEqual(t, piece.t1))
             continue;
-        const Point q = PointOn(g, piece.segment, t);
+        const PlaneVector q = PointOn(g, piece.segment, t);
         if (Length({q.x - p.x, q.y - p.y}) <= kMeetingDistance) return true;
     }
     return false;
@@ -199,8 +202,8 @@ void SolveCrossing(PairSolve& pair)
 {
     const CurvePiece& a = pair.a;
     const CurvePiece& b = pair.b;
-    const auto pick = [&](const PathGeometry& g, const CurvePiece& into, const Point& through,
-                          const Point& direction) {
+    const auto pick = [&](const PathGeometry& g, const CurvePiece& into, const PlaneVector& through,
+                          const PlaneVector& direction) {
         LineIntoSegment(g, into.segment, through.x, through.y, direction.x, direction.y, true,
                         pair.roots);
         return FirstRootBetween(into.tL, into.tR, pair.roots);
@@ -224,8 +227,9 @@ void SolveCrossing(PairSolve& pair)
         return IsClearlyLess(t, piece.t0) || IsClearlyGreater(t, piece.t1);
     };
     for (int step = 0; step < kSteps; ++step) {
-        const Point p = PointOn(pair.ga, a.segment, tA), q = PointOn(pair.gb, b.segment, tB);
-        const Point sa = SlopeOn(pair.ga, a.segment, tA), sb = SlopeOn(pair.gb, b.segment, tB);
+        const PlaneVector p = PointOn(pair.ga, a.segment, tA), q = PointOn(pair.gb, b.segment, tB);
+        const PlaneVector sa = SlopeOn(pair.ga, a.segment, tA),
+                          sb = SlopeOn(pair.gb, b.segment, tB);
         const double det = sb.x * sa.y - sa.x * sb.y;
         if (IsApproxEqual(det, 0.0)) return;
         const double dx = p.x - q.x, dy = p.y - q.y;
@@ -247,7 +251,7 @@ void SolveOppositeBending(PairSolve& pair)
         const bool firstIsA = left ? pair.b.xL <= pair.a.xL : !(pair.b.xR <= pair.a.xR);
         Walker& first = firstIsA ? wa : wb;
         Walker& second = firstIsA ? wb : wa;
-        Point current = first.At(first.t);
+        PlaneVector current = first.At(first.t);
         double changeF = 1.0, changeS = 1.0;
         bool converged = false;
         int steps = 0;
@@ -287,7 +291,7 @@ void SolveSameBending(PairSolve& pair)
     const bool rising = a.rising;
     const bool vertical = rising == a.bendsUp;
     bool firstIsA = true;
-    Point current;
+    PlaneVector current;
     double t = 0.0;
     if (vertical) {
         // The start on a vertical line through the left end that lies farther right.
@@ -324,7 +328,7 @@ void SolveSameBending(PairSolve& pair)
     }
     Walker* first = firstIsA ? &wa : &wb;
     Walker* second = firstIsA ? &wb : &wa;
-    Point target{second->piece->xR, second->piece->yR};
+    PlaneVector target{second->piece->xR, second->piece->yR};
     for (int sweep = 0; sweep < kSweeps; ++sweep) {
         double changeF = 1.0, changeS = 1.0;
         bool converged = false;
@@ -375,7 +379,7 @@ void SolveStraightSegments(const PathGeometry& gk, int sa, const PathGeometry& g
     for (const std::complex<double>& c : crossings) {
         const double r = c.real();
         if (!IsApproxEqual(c.imag(), 0.0) || !InUnitRange(r)) continue;
-        const Point p = PointOn(gK, iK, r);
+        const PlaneVector p = PointOn(gK, iK, r);
         const bool alongX = std::fabs(ly3 - ly0) <= std::fabs(lx3 - lx0);
         roots.clear();
         if (alongX)
@@ -520,8 +524,8 @@ private:
         if (!ParameterAt(pair_.ga, pair_.a, level, cut.tA) ||
             !ParameterAt(pair_.gb, pair_.b, level, cut.tB))
             return false;
-        const Point p = PointOn(pair_.ga, pair_.a.segment, cut.tA);
-        const Point q = PointOn(pair_.gb, pair_.b.segment, cut.tB);
+        const PlaneVector p = PointOn(pair_.ga, pair_.a.segment, cut.tA);
+        const PlaneVector q = PointOn(pair_.gb, pair_.b.segment, cut.tB);
         cut.gap = alongX_ ? p.y - q.y : p.x - q.x;
         return std::isfinite(cut.gap);
     }
@@ -543,7 +547,7 @@ private:
 // The triangle a piece lies in: its two ends and the corner of its box on the side it bulges
 // to (a piece is monotone in x and y and bends one way).
 struct Hull {
-    Point p[3];
+    PlaneVector p[3];
 };
 
 Hull HullOf(const CurvePiece& c)
@@ -552,7 +556,7 @@ Hull HullOf(const CurvePiece& c)
     // falling, toward the lower left one; bending down, toward the upper left or right one.
     const bool right = c.rising == c.bendsUp;
     const double ylo = std::min(c.yL, c.yR), yhi = std::max(c.yL, c.yR);
-    const Point corner{right ? c.xR : c.xL, c.bendsUp ? ylo : yhi};
+    const PlaneVector corner{right ? c.xR : c.xL, c.bendsUp ? ylo : yhi};
     return {{{c.xL, c.yL}, {c.xR, c.yR}, corner}};
 }
 
@@ -563,8 +567,8 @@ bool PieceHullsMeet(const CurvePiece& a, const CurvePiece& b, double margin)
     const Hull ha = HullOf(a), hb = HullOf(b);
     for (const Hull* h : {&ha, &hb}) {
         for (int e = 0; e < 3; ++e) {
-            const Point& u = h->p[e];
-            const Point& v = h->p[(e + 1) % 3];
+            const PlaneVector& u = h->p[e];
+            const PlaneVector& v = h->p[(e + 1) % 3];
             const double nx = v.y - u.y, ny = u.x - v.x;
             const double length = std::hypot(nx, ny);
             if (!(length > 0)) continue;

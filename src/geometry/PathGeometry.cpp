@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "geometry/PlaneVector.h"
 #include "geometry/Polynomial.h"
 #include "geometry/Tolerance.h"
 
@@ -299,22 +300,11 @@ bool PathGeometry::EvaluateGraphAtX(int& i, double x, double originX, double ori
 
 namespace {
 
-struct Point {
-    double x;
-    double y;
-};
-
-Point Lerp(const Point& a, const Point& b, double t)
-{
-    const double r = 1 - t;
-    return {r * a.x + t * b.x, r * a.y + t * b.y};
-}
-
 // The de Casteljau construction of segment s at t: control points P0..P3, the first level
 // A, B, C, the second level D, E and the point M.
 struct Split {
-    Point p0, p1, p2, p3;
-    Point a, b, c, d, e, m;
+    PlaneVector p0, p1, p2, p3;
+    PlaneVector a, b, c, d, e, m;
 };
 
 Split SplitSegment(const PathGeometry& g, int s, double t)
@@ -338,7 +328,8 @@ class SegmentWriter {
 public:
     explicit SegmentWriter(PathGeometry& result) : result_(result) {}
 
-    void Put(const Point& p0, const Point& p1, const Point& p2, const Point& p3)
+    void Put(const PlaneVector& p0, const PlaneVector& p1, const PlaneVector& p2,
+             const PlaneVector& p3)
     {
         if (next_ >= result_.segmentCount) {
             overflow_ = true;
@@ -358,7 +349,7 @@ public:
 
     void PutCopy(const PathGeometry& g, int j, bool flipped)
     {
-        const Point p0{g.x0[j], g.y0[j]}, p1{g.x1[j], g.y1[j]}, p2{g.x2[j], g.y2[j]},
+        const PlaneVector p0{g.x0[j], g.y0[j]}, p1{g.x1[j], g.y1[j]}, p2{g.x2[j], g.y2[j]},
             p3{g.x3[j], g.y3[j]};
         if (flipped) {
             Put(p3, p2, p1, p0);

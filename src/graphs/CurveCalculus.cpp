@@ -22,7 +22,8 @@ namespace {
 
 // A white jump dot: fill slot 11, closed, centre point shown, command origin; the line slot is
 // dotBorder's.
-constexpr StyleWord kJumpDotBits = 0x10cbfc0;
+constexpr StyleWord kJumpDotBits =
+    MakeStyleWord({.color = kNoSlot, .fill = 11, .closed = true, .centerPoint = true, .origin = 1});
 
 // The graph's value, its slope and its second derivative on one side of a sample.
 struct Side {

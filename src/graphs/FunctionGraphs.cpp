@@ -16,6 +16,7 @@
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "geometry/Tolerance.h"
+#include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
 #include "graphs/MidpointCubic.h"
 #include "graphs/SpaceFrame.h"
@@ -27,7 +28,7 @@ namespace {
 
 // The unit guide of a command: line slot 0, no colour or fill slot, commit kind 0, command
 // origin.
-constexpr StyleWord kGuideStyle = 0x103ffc0;
+constexpr StyleWord kGuideStyle = MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .origin = 1});
 // Step of the central differences that give a curve's direction where its first three
 // derivatives vanish.
 constexpr double kDifferenceStep = 1e-5;
@@ -232,7 +233,8 @@ void AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xMin, double 
 
 StyleWord GraphStyle(int32_t commit, int32_t styleSlot)
 {
-    return (static_cast<StyleWord>(commit & 0xF) << 20) | 0x103ffc0u |
+    return (static_cast<StyleWord>(commit & 0xF) << 20) |
+           MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .origin = 1}) |
            (static_cast<StyleWord>(styleSlot) & 0x3Fu);
 }
 
@@ -596,11 +598,7 @@ void Sorvane::RunParameterCurve3D(int32_t category, int32_t index, int32_t commi
         return;
     // The frame first, as every space command finds it: also a run that draws nothing lets the
     // remembered frame take it.
-    Frame3D f;
-    ArtHandle marker = nullptr;
-    uint8_t found = 0;
-    FindFrame3D(&marker, &f.originX, &f.originY, &f.xAxisDx, &f.yAxisDx, &f.zAxisDx, &f.xAxisDy,
-                &f.yAxisDy, &f.zAxisDy, &found, 0);
+    const Frame3D f = FindFrame3D(0).frame;
     const GraphRun run(*this, category, index);
     int32_t precision = 0;
     double m = 0.0, n = 0.0;

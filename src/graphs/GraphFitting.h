@@ -9,19 +9,15 @@
 // one-sided derivatives of the branch before it, the second those of the branch after it. A
 // derivative that is not finite marks a vertical tangent or a singular curvature.
 //
-// The corner steps point the sign probe (ExprNode::signProbeX) of the formula at an abscissa of
-// their own, so that |...| and its derivatives are evaluated on one chosen branch, and set the
-// probe of every tree back to what it held on entry before they return. They write the
-// process-wide value slots and the trees' probes: main thread only.
-//
-// Every derivative the corner steps take has the engine's node budget; the graph commands draw
-// at most kGraphSampleLimit samples. Past either, a corner step stops and says so.
 //
 // Abscissae normally rise. Sample sets that run downwards (a range given from its larger end)
-// are handled too: the fit fits each interval whichever way it runs, and the corner steps and
-// root searches work on the rising order and give the samples back in the caller's order.
+// are handled too: the fit fits each interval whichever way it runs. The root searches
+// (GraphRoots.h) and the corner steps (GraphCorners.h) work on the rising order and give the
+// samples back in the caller's order.
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "graphs/MidpointCubic.h"
@@ -32,25 +28,10 @@ struct ExprNode;
 // The most samples (n + 1) a graph is drawn from, corners included.
 inline constexpr int32_t kGraphSampleLimit = 100000;
 
-// What a corner step did.
-enum class CornerStepResult : int {
-    kDone,                // the roots are inserted (or there were none)
-    kDerivativeTooLarge,  // a derivative passed the node budget: its message is in the buffer
-    kTooManySamples,      // the samples would pass kGraphSampleLimit
-};
-
 // Samples first ... last of a sample set.
 struct SampleRun {
     int first = 0;
     int last = 0;
-};
-
-// Per sample, the global parameter (segment index + t) of the point of each operand curve f, g
-// and h above the sample's abscissa; -1 where the operand was not met.
-struct OperandParameters {
-    std::vector<double> f;
-    std::vector<double> g;
-    std::vector<double> h;
 };
 
 // The maximal runs of consecutive samples 0 ... n whose value y is finite, in order. A sample
@@ -61,9 +42,6 @@ std::vector<SampleRun> FindFiniteSampleRuns(const std::vector<double>& y, int n)
 // As above for a parametric curve: a sample is finite when both coordinates are.
 std::vector<SampleRun> FindFiniteSampleRuns(const std::vector<double>& x,
                                             const std::vector<double>& y, int n);
-
-// The number of |...| nodes of a tree: 0 when it needs no corner step.
-int32_t AbsCount(const ExprNode* tree);
 
 // Fits one cubic Bezier segment to every interval of samples 0 ... n that is not a corner pair,
 // through both samples, along both sampled tangents and, where possible, with the sampled
@@ -110,56 +88,9 @@ struct GraphInterval {
 // non-finite one the non-finite rule's estimate. An interval may run either way in x.
 CubicHandles FitGraphInterval(const GraphInterval& v);
 
-// Appends to roots every root of u found over [x0, xn]: a sample where u is within 1e-7 of 0,
-// and the Newton-refined zeros of the cubics fitted to u between the samples, each within
-// 1e-7 of its interval. ud and udd are the first and second derivative of u, derived here when
-// null. breaks (sorted) cuts the range into sub-ranges searched one by one, so that a root
-// found before never lies inside an interval. A root can be reported more than once. Nothing
-// happens when u is null. false, with nothing appended, when a derivative taken here passed
-// the node budget (its message is in the parse-message buffer).
-bool FindExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const std::vector<double>& x, int n,
-                   std::vector<double>& roots, const std::vector<double>& breaks);
-
-// The root search for a formula over the operand curves f, g and h (PathGeometry already in
-// graph units, read as graphs from left to right, null when absent; the present ones cover the
-// sampled range). params gives the operands' parameters at the samples; the break vectors give
-// the cut abscissae and the operands' parameters there. Appends each root to rootX and the
-// operands' parameters there to rootF, rootG, rootH (-1 for an operand that was not met). Only
-// roots within 1e-7 of the sampled range are kept. Evaluates with the sign probe the formula
-// carries. Nothing happens when u is null or the break vectors differ in length. false, with
-// nothing appended, when a derivative taken here passed the node budget.
-bool FindCurveExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const PathGeometry* curveF,
-                        const PathGeometry* curveG, const PathGeometry* curveH,
-                        const std::vector<double>& x, const OperandParameters& params, int n,
-                        std::vector<double>& rootX, std::vector<double>& rootF,
-                        std::vector<double>& rootG, std::vector<double>& rootH,
-                        const std::vector<double>& breakX, const std::vector<double>& breakF,
-                        const std::vector<double>& breakG, const std::vector<double>& breakH);
-
-// Fills the f, g and h banks (slots 0-2: value, slope, second derivative, read as graphs at
-// origin 0, 0, unit 1) for sample i from the operands' parameters there, as the corner step
-// over curves reads them: on segment floor(p) at t = p - floor(p), at the end of the last
-// segment for p = its segment count; the first copy of a doubled parameter on the segment
-// before it and the second copy on the segment after it, so that a pair on an operand's anchor
-// reads both sides. Where a handle is retracted onto its anchor the slope is the curve's limit
-// (CurveSlope) and a straight segment's second derivative 0; the corner step and the root
-// search over curves read the operands the same way. Absent operands (null) and a sample past
-// an operand's parameters are left.
-void ReadOperandsAtSample(const PathGeometry* curveF, const PathGeometry* curveG,
-                          const PathGeometry* curveH, const OperandParameters& params,
-                          std::size_t i);
-
-// The sign-probe abscissa of every sample of the rising x under the one-sided rule: the middle
-// of the interval after the sample; kept across a corner pair (whose first copy so takes the
-// middle of the interval before it) and for the last sample. (x0 + x1) / 2 before the first
-// interval of non-zero length.
-std::vector<double> OneSidedProbes(const std::vector<double>& x);
-
-// Evaluates y, yd and ydd from f, fd and fdd at every abscissa of the rising x with one-sided
-// branches (OneSidedProbes), as the corner steps do: each sample on the branch of the interval
-// after it, the first copy of a corner pair and the last sample on the branch before. The trees
-// must point their sign probe at `probe`, which is set here as the walk goes. y, yd and ydd are
-// resized to x; a null fd or fdd gives NaN.
-void EvaluateSamplesOneSided(ExprNode* f, ExprNode* fd, ExprNode* fdd, const std::vector<double>& x,
-                             std::vector<double>& y, std::vector<double>& yd,
-                             std::vector<double>& ydd, double& probe);
+// Samples 0 ... n limited to what every array holds: the sample count (0 when n < 0).
+std::size_t SampleCount(int n, std::initializer_list<const std::vector<double>*> arrays);
+// The size of the shortest array (SIZE_MAX when none is given).
+std::size_t ShortestSize(std::initializer_list<const std::vector<double>*> arrays);
+// Whether abscissae 0 ... count - 1 run downwards (the first above the last); count <= x.size().
+bool RunsDownwards(const std::vector<double>& x, std::size_t count);

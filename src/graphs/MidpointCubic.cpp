@@ -6,10 +6,6 @@
 
 namespace {
 
-bool IsFinite(const PlaneVector& v) { return !IsNanOrInfinite(v.x) && !IsNanOrInfinite(v.y); }
-
-double Cross(const PlaneVector& a, const PlaneVector& b) { return a.x * b.y - b.x * a.y; }
-
 // The flat case in coordinates (u along the slope's run, v along its rise): both handles on
 // lines of slope m through their anchors, the middle at u = qu and the middle tangent along
 // (du, dv).

@@ -6,11 +6,7 @@
 // The plane and the space curves build their segments with it, one interval at a time, in
 // graph units (or in the projection plane).
 
-// A point or a direction in the plane.
-struct PlaneVector {
-    double x = 0.0;
-    double y = 0.0;
-};
+#include "geometry/PlaneVector.h"
 
 // The inner control points of a segment: p1 after the start, p2 before the end.
 struct CubicHandles {

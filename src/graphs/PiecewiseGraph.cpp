@@ -12,6 +12,7 @@
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "graphs/FunctionGraphs.h"
+#include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
 #include "graphs/MidpointCubic.h"
 #include "shell/HostSuites.h"
@@ -21,10 +22,13 @@ namespace {
 
 // Origin 2 (piecewise), no colour or fill slot, open; the frame guide is this with line slot 0
 // and commit kind 0.
-constexpr StyleWord kPiecewiseBase = 0x203ffc0;
+constexpr StyleWord kPiecewiseBase =
+    MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .origin = 2});
 // Dots: black without stroke and filled with slot 10; white stroked and filled with slot 11.
-constexpr StyleWord kBlackDotBase = 0x204afff;
-constexpr StyleWord kWhiteDotBase = 0x204bfc0;
+constexpr StyleWord kBlackDotBase =
+    MakeStyleWord({.line = kNoSlot, .color = kNoSlot, .fill = 10, .closed = true, .origin = 2});
+constexpr StyleWord kWhiteDotBase =
+    MakeStyleWord({.color = kNoSlot, .fill = 11, .closed = true, .origin = 2});
 // The graph's line style and the boundary guides' line style among the piecewise style slots.
 constexpr int kGraphWidthSlot = 0;
 constexpr int kCoordinateWidthSlot = 1;

@@ -11,7 +11,10 @@
 #include "annotator/Annotator.h"
 #include "commands/CommandLists.h"
 #include "expression/Expression.h"
+#include "figures/ArtQueries.h"
 #include "figures/FigureList.h"
+#include "geometry/OptionalBounds.h"
+#include "geometry/PlaneVector.h"
 #include "geometry/Tolerance.h"
 #include "graphs/SpaceFigures.h"
 #include "shell/HostSuites.h"
@@ -20,9 +23,10 @@
 namespace {
 
 // A line of a command: no colour or fill slot, command origin, open.
-constexpr StyleWord kLineBits = 0x103ffc0;
+constexpr StyleWord kLineBits = MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .origin = 1});
 // A white dot: fill slot 11, closed, centre point shown.
-constexpr StyleWord kWhiteDotBits = 0x10cbfc0;
+constexpr StyleWord kWhiteDotBits =
+    MakeStyleWord({.color = kNoSlot, .fill = 11, .closed = true, .centerPoint = true, .origin = 1});
 // The field of the grid step.
 constexpr int32_t kGridStepField = 4;
 
@@ -123,20 +127,18 @@ void Sorvane::Run2DAxis(int32_t category, int32_t index, int32_t commit)
     const double S = styleSettings.stdLength;
     double left = -10 * S / 3, right = 10 * S / 3, bottom = -10 * S / 3, top = 10 * S / 3;
     if (checkValue[category][index][0] == 1 && frame.found) {
-        left = bottom = -5 * S / 6;
-        right = top = 11 * S / 15;
+        OptionalBounds extent(ArtworkRect{-5 * S / 6, 11 * S / 15, 11 * S / 15, -5 * S / 6});
         std::vector<ArtHandle> paths;
         GetSelectedPathArts(&paths, nullptr);
         for (ArtHandle art : paths) {
-            ArtworkRect b;
-            if (sArt == nullptr || sArt->GetArtBounds == nullptr ||
-                sArt->GetArtBounds(art, &b) != kNoErr)
-                continue;
-            left = std::min(left, b.left - ox);
-            right = std::max(right, b.right - ox);
-            bottom = std::min(bottom, b.bottom - oy);
-            top = std::max(top, b.top - oy);
+            const OptionalBounds b = ArtBounds(art);
+            if (b)
+                extent.Join(ArtworkRect{b->left - ox, b->top - oy, b->right - ox, b->bottom - oy});
         }
+        left = extent->left;
+        right = extent->right;
+        bottom = extent->bottom;
+        top = extent->top;
     }
     double xLo = ox + left, xHi = ox + right, yLo = oy + bottom, yHi = oy + top;
 
@@ -189,10 +191,7 @@ void Sorvane::RunDotByCoordinate2D(int32_t category, int32_t index, int32_t comm
     std::vector<std::string> items;
     SplitCommaList(&items, paramText[category][index][0]);
     const char* title = paramTitle[0].c_str();
-    struct Point {
-        double x, y;
-    };
-    std::vector<Point> points;
+    std::vector<PlaneVector> points;
     double xLo = -0.5, xHi = 1.0, yLo = -0.5, yHi = 1.0;
     // Per abscissa the ordinates met there, and per ordinate the abscissae; each starts at the
     // axis (0).
@@ -203,7 +202,7 @@ void Sorvane::RunDotByCoordinate2D(int32_t category, int32_t index, int32_t comm
         const bool x = ReadConstantItem(items[first], title, &xy[0], &commandInputErrors);
         const bool y = ReadConstantItem(items[first + 1], title, &xy[1], &commandInputErrors);
         if (!x || !y) continue;
-        const Point p{xy[0], xy[1]};
+        const PlaneVector p{xy[0], xy[1]};
         xLo = std::min(xLo, p.x);
         xHi = std::max(xHi, p.x);
         yLo = std::min(yLo, p.y);
@@ -238,7 +237,7 @@ void Sorvane::RunDotByCoordinate2D(int32_t category, int32_t index, int32_t comm
             white ? (static_cast<StyleWord>(commit & 15) << 20) | kWhiteDotBits |
                         (static_cast<StyleWord>(styleSlot[category][index][1]) & 0x3Fu)
                   : DotStyleWord(commit);
-        for (const Point& p : points)
+        for (const PlaneVector& p : points)
             list.AddCircle({ox + unit * p.x, oy + unit * p.y}, styleSettings.dotSize, word, 0,
                            PreviewColorCommit, white ? PreviewColorFill : PreviewColorCommit);
     }

@@ -21,22 +21,6 @@
 
 namespace {
 
-// The frame of a space command, and the art FindFrame3D handed back (null when none).
-struct FoundFrame {
-    Frame3D frame;
-    ArtHandle marker = nullptr;
-    uint8_t found = 0;
-};
-
-FoundFrame FindFrame(Sorvane& plugin, int32_t makeMarker)
-{
-    FoundFrame r;
-    Frame3D& f = r.frame;
-    plugin.FindFrame3D(&r.marker, &f.originX, &f.originY, &f.xAxisDx, &f.yAxisDx, &f.zAxisDx,
-                       &f.xAxisDy, &f.yAxisDy, &f.zAxisDy, &r.found, makeMarker == 1 ? 1 : 0);
-    return r;
-}
-
 // Moves a marker group to the top of the current layer. A marker made of loose segments has
 // their layer as its art, which is not moved.
 void RaiseMarker(ArtHandle marker)
@@ -81,7 +65,7 @@ void Sorvane::Run3DAxis(int32_t, int32_t, int32_t commit)
         s.formulaRegularStyleReady == 0 || s.formulaItalicStyleReady == 0) {
         SetUpAxisLabelStyles();
     }
-    const FoundFrame found = FindFrame(*this, commit);
+    const FoundFrame3D found = FindFrame3D(commit == 1 ? 1 : 0);
     const Frame3D& f = found.frame;
     list.AddAxisTriad(f.originX, f.originY, f.xAxisDx, f.yAxisDx, f.zAxisDx, f.xAxisDy, f.yAxisDy,
                       f.zAxisDy, true, commit);
@@ -146,7 +130,7 @@ void Sorvane::RunDotByCoordinate3D(int32_t category, int32_t index, int32_t comm
 {
     if (annotator == nullptr || !IsCommandCell(category, index)) return;
     FigureList& list = annotator->figureList;
-    const FoundFrame found = FindFrame(*this, commit);
+    const FoundFrame3D found = FindFrame3D(commit == 1 ? 1 : 0);
     const Frame3D& f = found.frame;
     list.AddAxisTriad(f.originX, f.originY, f.xAxisDx, f.yAxisDx, f.zAxisDx, f.xAxisDy, f.yAxisDy,
                       f.zAxisDy, false, 0);
@@ -207,7 +191,12 @@ void Sorvane::RunDotByCoordinate3D(int32_t category, int32_t index, int32_t comm
     }
     if (drawWhat != 1) {
         const bool white = radioValue[category][index][1] == 1;
-        const StyleWord word = white ? (static_cast<StyleWord>(commit & 15) << 20) | 0x10cbfc0u |
+        const StyleWord word = white ? (static_cast<StyleWord>(commit & 15) << 20) |
+                                           MakeStyleWord({.color = kNoSlot,
+                                                          .fill = 11,
+                                                          .closed = true,
+                                                          .centerPoint = true,
+                                                          .origin = 1}) |
                                            static_cast<StyleWord>(styleSettings.dotBorder & 63)
                                      : DotStyleWord(commit);
         const RgbColor& fill = white ? PreviewColorFill : PreviewColorCommit;

@@ -281,3 +281,14 @@ HostErr Sorvane::MakeSegmentArt(ArtHandle* path, double x0, double y0, double x1
     const double points[4] = {x0, y0, x1, y1};
     return CreatePathArt(path, points, points, points, 0, 2, 0.0, 0.0);
 }
+
+FoundFrame3D Sorvane::FindFrame3D(uint8_t makeMarker)
+{
+    FoundFrame3D r;
+    Frame3D& f = r.frame;
+    uint8_t found = 0;
+    FindFrame3D(&r.marker, &f.originX, &f.originY, &f.xAxisDx, &f.yAxisDx, &f.zAxisDx, &f.xAxisDy,
+                &f.yAxisDy, &f.zAxisDy, &found, makeMarker);
+    r.found = found != 0;
+    return r;
+}

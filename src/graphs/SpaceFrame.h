@@ -14,6 +14,14 @@
 #include "panels/Setting3D.h"
 #include "sdk/Sdk.h"
 
+// The frame of a space command as Sorvane::FindFrame3D finds it: the frame, the marker art it was
+// read from or made as (null when none) and whether a marker or the remembered frame gave it.
+struct FoundFrame3D {
+    Frame3D frame;
+    ArtHandle marker = nullptr;
+    bool found = false;
+};
+
 // The axis a stroke colour marks: the first of the colour's first three stored components that
 // lies within 1e-7 of 1 (0 x, 1 y, 2 z), -1 when none does. The components are read as stored,
 // without conversion: cyan, magenta, yellow of a process colour, red, green, blue of an RGB

@@ -21,6 +21,7 @@
 #include "geometry/SpaceMath.h"
 #include "geometry/Tolerance.h"
 #include "graphs/FunctionGraphs.h"
+#include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
 #include "graphs/SpaceFrame.h"
 #include "shell/HostSuites.h"
@@ -39,7 +40,7 @@ constexpr int32_t kPrecisionField = 6;
 constexpr int32_t kScaleField = 7;
 
 // A line of a command: no colour or fill slot, command origin, open.
-constexpr StyleWord kLineBits = 0x103ffc0;
+constexpr StyleWord kLineBits = MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .origin = 1});
 constexpr StyleWord kClosedBit = 1u << 18;
 // Preview colours: edge curves, cross sections, contour lines, the graph-unit diagonal.
 constexpr RgbColor kEdgeColor{65500, 49125, 65500};
@@ -64,12 +65,6 @@ bool SamePoint(const PlaneVector& a, const PlaneVector& b)
 }
 
 bool IsStopped(const PlaneVector& d) { return IsApproxEqual(d.x, 0.0) && IsApproxEqual(d.y, 0.0); }
-
-double Cross(const PlaneVector& a, const PlaneVector& b) { return a.x * b.y - a.y * b.x; }
-
-PlaneVector Plus(const PlaneVector& a, const PlaneVector& b) { return {a.x + b.x, a.y + b.y}; }
-
-PlaneVector Times(double k, const PlaneVector& a) { return {k * a.x, k * a.y}; }
 
 // One path of cubic segments, built from its first anchor on; points in plane units, stored in
 // document points (origin + scale point). The first in-handle and the last out-handle lie on
@@ -362,12 +357,11 @@ void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSample
 
     const auto at = [&](const ContourPoint& p, const ShapeParameter& s) {
         const PlaneVector section =
-            Plus(Times(shape.PointX(s.piece, s.t), yA), Times(shape.PointY(s.piece, s.t), zA));
-        return Plus(Times(p.x, xA), Times(p.f, section));
+            shape.PointX(s.piece, s.t) * yA + shape.PointY(s.piece, s.t) * zA;
+        return p.x * xA + p.f * section;
     };
     const auto tangent = [&](const ContourPoint& p, const ShapeParameter& s) {
-        return Times(p.f, Plus(Times(shape.DerivX(s.piece, s.t), yA),
-                               Times(shape.DerivY(s.piece, s.t), zA)));
+        return p.f * (shape.DerivX(s.piece, s.t) * yA + shape.DerivY(s.piece, s.t) * zA);
     };
     const double period = shape.closed ? shape.anchorCount : 0.0;
     PathBuilder path(plane.originX, plane.originY, plane.unit);
@@ -533,12 +527,10 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
         return;
 
     // The space frame: a marker's or the remembered one, else the command's own.
-    Frame3D frame;
-    ArtHandle marker = nullptr;
-    uint8_t found = 0;
-    FindFrame3D(&marker, &frame.originX, &frame.originY, &frame.xAxisDx, &frame.yAxisDx,
-                &frame.zAxisDx, &frame.xAxisDy, &frame.yAxisDy, &frame.zAxisDy, &found, 0);
-    if (found == 0) {
+    FoundFrame3D found = FindFrame3D(0);
+    Frame3D& frame = found.frame;
+    ArtHandle& marker = found.marker;
+    if (!found.found) {
         const double length = styleSettings.stdLength;
         const double a = in.angleX * std::numbers::pi / 180;
         const double b = in.angleY * std::numbers::pi / 180;

@@ -11,12 +11,12 @@
 #include "platform/Drawing2D.h"
 #include "platform/Gdi.h"
 
-ClassRecord CustomButtonClass;
-ClassRecord CustomComboboxClass;
-ClassRecord CustomStaticClass;
-ClassRecord CustomToolEditClass;
-HoverRecords CustomButtonHover;
-HoverRecords CustomComboboxHover;
+ClassRecord gCustomButtonClass;
+ClassRecord gCustomComboboxClass;
+ClassRecord gCustomStaticClass;
+ClassRecord gCustomToolEditClass;
+HoverRecords gCustomButtonHover;
+HoverRecords gCustomComboboxHover;
 
 namespace {
 
@@ -163,8 +163,8 @@ void PaintRadioButton(const Paint& p, WindowHandle window, bool hot, bool focuse
 void PaintCustomButton(WindowHandle window)
 {
     const uint32_t kind = StyleOf(window) & platform::BS_TYPEMASK;
-    const bool hot = CustomButtonHover.hotControl == window;
-    const bool focused = CustomButtonHover.focusedControl == window;
+    const bool hot = gCustomButtonHover.hotControl == window;
+    const bool focused = gCustomButtonHover.focusedControl == window;
     PaintFrame(window, [&](const Paint& p) {
         switch (kind) {
             case platform::BS_PUSHBUTTON:
@@ -187,7 +187,7 @@ void PaintCustomButton(WindowHandle window)
 
 void PaintCustomCombobox(WindowHandle window)
 {
-    const bool hot = CustomComboboxHover.hotControl == window;
+    const bool hot = gCustomComboboxHover.hotControl == window;
     PaintFrame(window, [&](const Paint& p) {
         const RectF& c = p.client;
         const float h = p.h;
@@ -287,25 +287,25 @@ void RegisterCustomClass(ClassRecord& record, const char* className, const char*
 
 void RegisterCustomButtonClass(platform::ModuleHandle instance)
 {
-    RegisterCustomClass(CustomButtonClass, kCustomButtonClassName, "BUTTON", CustomButtonProc,
+    RegisterCustomClass(gCustomButtonClass, kCustomButtonClassName, "BUTTON", CustomButtonProc,
                         instance);
 }
 
 void RegisterCustomComboboxClass(platform::ModuleHandle instance)
 {
-    RegisterCustomClass(CustomComboboxClass, kCustomComboboxClassName, "ComboBox",
+    RegisterCustomClass(gCustomComboboxClass, kCustomComboboxClassName, "ComboBox",
                         CustomComboboxProc, instance);
 }
 
 void RegisterCustomStaticClass(platform::ModuleHandle instance)
 {
-    RegisterCustomClass(CustomStaticClass, kCustomStaticClassName, "STATIC", CustomStaticProc,
+    RegisterCustomClass(gCustomStaticClass, kCustomStaticClassName, "STATIC", CustomStaticProc,
                         instance);
 }
 
 void RegisterCustomToolEditClass(platform::ModuleHandle instance)
 {
-    RegisterCustomClass(CustomToolEditClass, kCustomToolEditClassName, "EDIT", CustomToolEditProc,
+    RegisterCustomClass(gCustomToolEditClass, kCustomToolEditClassName, "EDIT", CustomToolEditProc,
                         instance);
 }
 
@@ -383,38 +383,38 @@ std::intptr_t CustomButtonProc(WindowHandle window, uint32_t message, std::uintp
 {
     switch (message) {
         case platform::WM_CREATE:
-            CustomButtonHover = HoverRecords{};
+            gCustomButtonHover = HoverRecords{};
             break;
         case platform::WM_SETFOCUS:
-            CustomButtonHover.focusedControl = window;
+            gCustomButtonHover.focusedControl = window;
             break;
         case platform::WM_KILLFOCUS:
-            CustomButtonHover.focusedControl = nullptr;
+            gCustomButtonHover.focusedControl = nullptr;
             break;
         default:
-            if (PaintedControlMessage(CustomButtonHover, PaintCustomButton, window, message)) {
+            if (PaintedControlMessage(gCustomButtonHover, PaintCustomButton, window, message)) {
                 return 0;
             }
             break;
     }
-    return PassOn(CustomButtonClass, window, message, wParam, lParam);
+    return PassOn(gCustomButtonClass, window, message, wParam, lParam);
 }
 
 std::intptr_t CustomComboboxProc(WindowHandle window, uint32_t message, std::uintptr_t wParam,
                                  std::intptr_t lParam)
 {
     if (message == platform::WM_CREATE) {
-        CustomComboboxHover = HoverRecords{};
-    } else if (PaintedControlMessage(CustomComboboxHover, PaintCustomCombobox, window, message)) {
+        gCustomComboboxHover = HoverRecords{};
+    } else if (PaintedControlMessage(gCustomComboboxHover, PaintCustomCombobox, window, message)) {
         return 0;
     }
-    return PassOn(CustomComboboxClass, window, message, wParam, lParam);
+    return PassOn(gCustomComboboxClass, window, message, wParam, lParam);
 }
 
 std::intptr_t CustomStaticProc(WindowHandle window, uint32_t message, std::uintptr_t wParam,
                                std::intptr_t lParam)
 {
-    return PassOn(CustomStaticClass, window, message, wParam, lParam);
+    return PassOn(gCustomStaticClass, window, message, wParam, lParam);
 }
 
 std::intptr_t CustomToolEditProc(WindowHandle window, uint32_t message, std::uintptr_t wParam,
@@ -453,13 +453,13 @@ std::intptr_t CustomToolEditProc(WindowHandle window, uint32_t message, std::uin
         const bool passed = wParam == '.' || wParam == 1 || wParam == 3 || wParam == 22;
         if (committing) {
             const std::intptr_t result =
-                PassOn(CustomToolEditClass, window, message, wParam, lParam);
+                PassOn(gCustomToolEditClass, window, message, wParam, lParam);
             commit();
             return result;
         }
         if (!passed) return 0;
     }
-    return PassOn(CustomToolEditClass, window, message, wParam, lParam);
+    return PassOn(gCustomToolEditClass, window, message, wParam, lParam);
 }
 
 // ---- Dialog helpers

@@ -21,10 +21,10 @@ struct ClassRecord {
     platform::WindowProc baseProcedure = nullptr;
 };
 
-extern ClassRecord CustomButtonClass;
-extern ClassRecord CustomComboboxClass;
-extern ClassRecord CustomStaticClass;
-extern ClassRecord CustomToolEditClass;
+extern ClassRecord gCustomButtonClass;
+extern ClassRecord gCustomComboboxClass;
+extern ClassRecord gCustomStaticClass;
+extern ClassRecord gCustomToolEditClass;
 
 // The hover records of a painted class: the control under the mouse, the control that last told
 // its parent it is hovered, and (buttons only) the control with the keyboard focus. Only compared
@@ -35,8 +35,8 @@ struct HoverRecords {
     platform::WindowHandle focusedControl = nullptr;
 };
 
-extern HoverRecords CustomButtonHover;
-extern HoverRecords CustomComboboxHover;
+extern HoverRecords gCustomButtonHover;
+extern HoverRecords gCustomComboboxHover;
 
 // The messages of the protocol.
 // Control to parent: the control (wParam) is hovered; parent to control (wParam 0): the mouse

@@ -18,7 +18,8 @@ using GdiBrushHandle = platform::BrushHandle;
 // A colour value packed as 0x00BBGGRR.
 using ColorRef = uint32_t;
 
-struct UiTheme {
+// The eight colour records: what a reload of the plug-in object makes new (opaque black).
+struct UiThemeColors {
     ThemeColor panelBackground;
     ThemeColor panelText;
     ThemeColor dialogBackground;
@@ -27,6 +28,9 @@ struct UiTheme {
     ThemeColor dialogEditBackground;
     ThemeColor dialogBorder;
     ThemeColor dialogFocusRing;
+};
+
+struct UiTheme : UiThemeColors {
     GdiFontHandle uiFont = nullptr;
     GdiBrushHandle dialogBackgroundGdiBrush = nullptr;
     GdiBrushHandle editBackgroundGdiBrush = nullptr;

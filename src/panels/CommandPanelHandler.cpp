@@ -126,7 +126,7 @@ private:
             ReadSettingInteger(std::string_view(key).substr(kFilePathKey.size())) - 1;
         const int32_t nameField = ReadSettingInteger(value);
         // The pick goes only into text fields the command has.
-        const int32_t textCount = FieldCounts[category_][index_].textCount;
+        const int32_t textCount = gFieldCounts[category_][index_].textCount;
         const auto isTextField = [&](int32_t f) { return f >= 0 && f < textCount; };
         if (!isTextField(folderField)) return;
         if (selectionType == kPickFile && !isTextField(nameField)) return;

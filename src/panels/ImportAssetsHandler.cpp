@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "figures/ArtQueries.h"
 #include "panels/KeyValueData.h"
 #include "panels/PanelEvents.h"
 #include "panels/SorvanePanelController.h"
@@ -123,10 +124,17 @@ bool PlaceAsset(Sorvane& p, const std::string& ansiPath, double entryFontSize)
         t = 1.0;
     ArtworkPoint c;
     sDocumentView->GetDocumentViewCenter(nullptr, &c);
-    ArtworkRect b;
-    sArt->GetArtBounds(placed, &b);
-    const double mx = (b.left + b.right) / 2;
-    const double my = (b.top + b.bottom) / 2;
+    const OptionalBounds b = ArtBounds(placed);
+    if (!b) {
+        // An asset without bounds cannot be centred: it is taken back and the selection restored.
+        sArt->DisposeArt(placed);
+        for (ArtHandle art : userSelection) {
+            if (art != placed) sArt->SetArtUserAttr(art, kArtSelected, kArtSelected);
+        }
+        return false;
+    }
+    const double mx = (b->left + b->right) / 2;
+    const double my = (b->top + b->bottom) / 2;
     const TransformMatrix fit = {t, 0.0, 0.0, t, c.x - t * mx, c.y - t * my};
     sPlaced->ConcatPlacedMatrix(placed, &fit);
 

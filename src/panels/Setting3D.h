@@ -15,8 +15,12 @@ inline constexpr std::array<std::string_view, kSetting3DEntryCount> kSetting3DKe
     "xDeg",  "yDeg",  "zDeg",  "xRatio", "yRatio", "zRatio", "mat11", "mat12", "mat13",
     "mat14", "mat21", "mat22", "mat23",  "mat24",  "mat31",  "mat32", "mat33", "mat34"};
 
-struct Setting3D {
+// The entries' texts: what a reload of the plug-in object makes empty.
+struct Setting3DTexts {
     std::string texts[kSetting3DEntryCount];
+};
+
+struct Setting3D : Setting3DTexts {
     double values[kSetting3DEntryCount] = {};
     uint8_t dialogFlag = 0;  // flag of dialog 110
 };

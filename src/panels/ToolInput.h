@@ -11,8 +11,12 @@ inline constexpr int kToolInputGroups = 8;
 inline constexpr int kToolInputTools = 10;
 inline constexpr int kToolInputParams = 4;
 
-struct ToolInput {
+// The remembered texts: what a reload of the plug-in object makes empty.
+struct ToolInputTexts {
     std::string paramText[kToolInputGroups][kToolInputTools][kToolInputParams];
+};
+
+struct ToolInput : ToolInputTexts {
     int32_t checkValue[kToolInputGroups][kToolInputTools][kToolInputParams] = {};
     int32_t radioValue[kToolInputGroups][kToolInputTools][kToolInputParams] = {};  // 0-based
 };

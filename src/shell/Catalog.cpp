@@ -66,8 +66,8 @@ void ResetCatalog()
     ToolCatalog = {};
     PiecewiseStyleSlots.clear();
     gCatalogCursor = {};
-    FieldCounts = {};
-    FieldKind = {};
+    gFieldCounts = {};
+    gFieldKind = {};
 }
 
 void BuildCatalog()

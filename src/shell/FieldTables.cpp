@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-FieldCountTable FieldCounts;
-FieldKindTable FieldKind;
+FieldCountTable gFieldCounts;
+FieldKindTable gFieldKind;
 
 namespace {
 
@@ -50,8 +50,8 @@ bool IsCompiledFieldKind(int32_t kind)
 
 void BuildCommandFieldTables()
 {
-    FieldCounts = {};
-    FieldKind = {};
+    gFieldCounts = {};
+    gFieldKind = {};
     const size_t categories =
         std::min<size_t>(CommandCatalog.commands.size(), kFigureCategoryCount);
     for (size_t c = 0; c < categories; ++c) {
@@ -59,7 +59,7 @@ void BuildCommandFieldTables()
         const size_t commands = std::min<size_t>(list.size(), kMaxCommandsPerCategory);
         for (size_t i = 0; i < commands; ++i) {
             const CatalogCommand& cmd = list[i];
-            FieldCountRecord& record = FieldCounts[c][i];
+            FieldCountRecord& record = gFieldCounts[c][i];
             record.textCount =
                 static_cast<int32_t>(std::min<size_t>(cmd.textFields.size(), kMaxTextFields));
             record.checkCount =
@@ -70,13 +70,13 @@ void BuildCommandFieldTables()
                 record.optionCount[l] = static_cast<int32_t>(
                     std::min<size_t>(cmd.optionLists[l].size(), kMaxOptionsPerList));
             }
-            for (int32_t f = 0; f < record.textCount; ++f) FieldKind[c][i][f] = kFieldConstant;
+            for (int32_t f = 0; f < record.textCount; ++f) gFieldKind[c][i][f] = kFieldConstant;
         }
     }
     // A fixed kind applies only to a field the command has.
     for (const FixedFieldKind& fixed : kFixedFieldKinds) {
-        if (fixed.position < FieldCounts[fixed.category][fixed.command].textCount) {
-            FieldKind[fixed.category][fixed.command][fixed.position] = fixed.kind;
+        if (fixed.position < gFieldCounts[fixed.category][fixed.command].textCount) {
+            gFieldKind[fixed.category][fixed.command][fixed.position] = fixed.kind;
         }
     }
 }

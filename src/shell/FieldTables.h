@@ -1,7 +1,7 @@
 #pragma once
 
-// Per figure command of categories 0-3: how many fields of each kind it has (FieldCounts) and
-// how each of its text fields is read (FieldKind). Derived from the command catalogue by
+// Per figure command of categories 0-3: how many fields of each kind it has (gFieldCounts) and
+// how each of its text fields is read (gFieldKind). Derived from the command catalogue by
 // BuildCommandFieldTables; indexed directly by (category, command) and (category, command,
 // text-field position).
 
@@ -36,9 +36,9 @@ using FieldKindTable =
                kFigureCategoryCount>;
 
 // [category 0-3][command 0-15]; records of commands that do not exist are all 0.
-extern FieldCountTable FieldCounts;
+extern FieldCountTable gFieldCounts;
 // [category 0-3][command 0-15][text field 0-7]; positions beyond a command's text fields are 0.
-extern FieldKindTable FieldKind;
+extern FieldKindTable gFieldKind;
 
 // Fills both tables from the command catalogue, starting from all zeros. Commands, fields and
 // lists beyond the tables' sizes are left out.

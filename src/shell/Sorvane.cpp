@@ -22,17 +22,6 @@ constexpr int kResetPickCount = 6;
 constexpr int kResetPickedArtCount = 8;
 constexpr int kResetStepEntryCount = 16;
 
-// Gives a member, or every element of an array member, a newly constructed value.
-template <class T>
-void MakeNew(T& member)
-{
-    if constexpr (std::is_array_v<T>) {
-        for (auto& element : member) MakeNew(element);
-    } else {
-        member = T{};
-    }
-}
-
 bool Same(const char* a, const char* b) { return a != nullptr && std::strcmp(a, b) == 0; }
 
 }  // namespace
@@ -138,7 +127,8 @@ void Sorvane::ResetForReload()
     // The object is rebuilt in place: no typesetting worker may use it meanwhile.
     StopLegacyTypesetting();
     ForgetBaseNotifiers();
-    ForEachReloadedMember(*this, [](auto& member) { MakeNew(member); });
+    ForEachReloadedRecord(*this,
+                          [](auto& record) { record = std::remove_cvref_t<decltype(record)>{}; });
     // The texts the settings file is written from are gone until the settings are read again.
     settingsLoaded = 0;
 }

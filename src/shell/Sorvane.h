@@ -4,13 +4,15 @@
 // of its operations and deletes it; window procedures, callbacks and panel listeners that get no
 // object argument reach it through gSorvane.
 //
-// Members are declared in the order of the object's layout. Blocks that another subsystem owns
-// are records of that subsystem (UiTheme, ToolInput, PiecewiseInput, Setting3D, StyleSettings,
+// Members are declared in the order of the object's layout, except those a reload makes new,
+// which are grouped in the base SorvaneReloadedMembers. Blocks that another subsystem owns are
+// records of that subsystem (UiTheme, ToolInput, PiecewiseInput, Setting3D, StyleSettings,
 // LegacyTypesetState); the figure commands' inputs are members of their own (paramText ...).
 //
 // A reload ("SP Access" / "Reload") re-runs the construction in place: every string, vector and
 // map member and the colour records become new and empty, while plain fields (handles, numbers,
-// flags, the Annotator, the panel controllers, the path buffers) keep their values.
+// flags, the Annotator, the panel controllers, the path buffers) keep their values. The members
+// it resets are grouped in records that it assigns whole (ForEachReloadedRecord).
 
 #include <array>
 #include <cstddef>
@@ -45,6 +47,7 @@ class FigureList;
 class PathGeometry;
 class SorvanePanelController;
 struct ExprNode;
+struct FoundFrame3D;
 struct OperandParameters;
 enum class CornerStepResult : int;
 
@@ -72,7 +75,57 @@ struct DialogPosition {
     int32_t y = 0;
 };
 
-class Sorvane : public framework::Plugin {
+// The members of the plug-in object that a reload makes new and empty: every member of its
+// own with a constructor (strings, arrays of strings, vectors, maps) and the character-style
+// wrappers. A base of Sorvane, so that they are reached as the object's members; the reload
+// assigns a new record whole (ForEachReloadedRecord), so a member declared here cannot be
+// left out of it. Members that keep their values across a reload are declared in Sorvane.
+struct SorvaneReloadedMembers {
+    std::string startupMessage;
+    std::string assetListErrors;
+    std::string themeMessage;
+    std::string panelVersionText;
+    // Result arts kept locked between the clicks of a tool.
+    std::vector<ArtHandle> collectedArts;
+    // Cut positions (global curve parameters) per path art, applied by ApplyPathCuts.
+    std::map<ArtHandle, std::vector<double>> pathCuts;
+
+    // The current command's inputs: what each paramExpr tree was compiled from, the fields'
+    // error names, the collected input errors and the values sent back to the panel.
+    std::string paramExprText[kCommandTextFields];
+    std::string paramTitle[kCommandTextFields];  // "parameterValue1" .. "parameterValue8"
+    std::vector<std::string> commandInputErrors;
+    CommandUpdateData commandUpdateData;
+    // Every figure command's remembered texts.
+    std::string paramText[kCommandTextCategories][kCommandsPerCategory][kCommandTextFields];
+
+    std::map<std::string, std::string> settingsMap;
+    // Arrowhead symbols per document: the imported arrowhead library and the symbol cache.
+    std::map<DocumentHandle, DocumentHandle> arrowheadLibraryDocs;
+    std::map<DocumentHandle, std::map<int32_t, SymbolHandle>> arrowheadSymbolCache;
+    std::string parameterControlTexts[kParameterControlCount];
+
+    // Label and formula text styles: the character-style wrappers (made new, they hold no
+    // style), the formula fonts and the installed fonts' names.
+    CharStyleRef xLabelCharStyle = nullptr;
+    CharStyleRef yLabelCharStyle = nullptr;
+    CharStyleRef oLabelCharStyle = nullptr;
+    CharStyleRef blackTextCharStyle = nullptr;
+    CharStyleRef formulaRegularCharStyle = nullptr;
+    CharStyleRef formulaItalicCharStyle = nullptr;
+    std::string formulaRegularFont;
+    std::string formulaItalicFont;
+    std::map<FontKey, std::string> fontNames;
+    FontRemapTable fontRemap;
+
+    // The asset list.
+    AssetFileMap assetFiles;
+    std::vector<std::string> assetGroups;
+    std::map<std::string, std::string> assetGroupIds;
+    std::map<std::string, std::vector<std::string>> assetSuffixes;
+};
+
+class Sorvane : public framework::Plugin, public SorvaneReloadedMembers {
 public:
     explicit Sorvane(PluginRef pluginRef);
     // Clears gSorvane when it points here; hands back the suites AcquireOptionalSuites obtained
@@ -325,7 +378,7 @@ public:
     // Command 2.3: the curve (x(t), y(t)) for m < t < n, likewise.
     void RunParameterCurve2D(int32_t category, int32_t index, int32_t commit);
 
-    // ---- Graph corners (bodies in src/graphs/GraphFitting.cpp; see GraphFitting.h).
+    // ---- Graph corners (bodies in src/graphs/GraphCorners.cpp; see GraphCorners.h).
 
     // For every node of f with the code (inner nodes first), finds the roots of its child
     // childIndex over the samples 0 ... *n and inserts each twice into x at its sorted place;
@@ -361,6 +414,8 @@ public:
     void FindFrame3D(ArtHandle* markerArt, double* originX, double* originY, double* xAxisDx,
                      double* yAxisDx, double* zAxisDx, double* xAxisDy, double* yAxisDy,
                      double* zAxisDy, uint8_t* found, uint8_t makeMarker);
+    // The same frame as one record: the frame, its marker (null when none) and found.
+    FoundFrame3D FindFrame3D(uint8_t makeMarker);
     // A 3D frame marker of the frame above all art of the current layer: a group holding the z,
     // y and x segments (x on top) in process cyan, magenta and yellow at the axis width, selected
     // when select is 1. *group is null when the frame is not finite. Host errors are ignored.
@@ -659,8 +714,6 @@ public:
         return startupCompleted != 0 && settingsLoaded != 0;
     }
 
-    std::string startupMessage;
-    std::string assetListErrors;
     NotifierHandle shutdownNotifier = nullptr;
     NotifierHandle selectionChangedNotifier = nullptr;
     NotifierHandle viewChangedNotifier = nullptr;
@@ -682,8 +735,6 @@ public:
     SorvanePanelController* drawPiecewisePanel = nullptr;
     SorvanePanelController* importAssetsPanel = nullptr;
     SorvanePanelController* parameterControlPanel = nullptr;
-
-    std::string themeMessage;
 
     // Panel-behaviour flags, kept in the settings file.
     int32_t closeCommandPanelWhenExit = 0;
@@ -730,7 +781,6 @@ public:
     char panelVersionFile[kPathBufferSize] = {};
 
     int32_t panelVersion = 0;
-    std::string panelVersionText;
     MenuItemHandle piecewiseMenuItem = nullptr;  // "drawPiecewiseGraph"
     PiecewiseInput piecewiseInput;
     MenuItemHandle menuItems[kMenuGroupCount][kMenuItemsPerGroup] = {};
@@ -750,10 +800,6 @@ public:
     ToolHandle toolHandles[kToolHandleGroups][kToolHandlesPerGroup] = {};
     AnnotatorHandle annotatorHandle = nullptr;
     CursorResourceManager cursorResourceManager = nullptr;
-    // Result arts kept locked between the clicks of a tool.
-    std::vector<ArtHandle> collectedArts;
-    // Cut positions (global curve parameters) per path art, applied by ApplyPathCuts.
-    std::map<ArtHandle, std::vector<double>> pathCuts;
     ViewRect annotationRect;
     LayerHandle currentLayer = nullptr;
     int32_t currentLayerEditable = 0;
@@ -772,15 +818,11 @@ public:
     ExprNode* paramExpr[kCommandTextFields] = {};
     // What each paramExpr tree was compiled from: its command and the text.
     CommandCell paramExprCommand[kCommandTextFields];
-    std::string paramExprText[kCommandTextFields];
-    std::string paramTitle[kCommandTextFields];  // "parameterValue1" .. "parameterValue8"
-    std::vector<std::string> commandInputErrors;
     int32_t currentCommandCategory = -1;
     int32_t currentCommandIndex = -1;
     uint8_t commandDialogOk = 0;
     uint8_t commandFromMenu = 0;
     uint8_t doImmediately = 0;
-    CommandUpdateData commandUpdateData;
     uint8_t legacyFormulaPending = 0;
 
     // The remembered reference axis and 3D frame.
@@ -795,7 +837,6 @@ public:
     LegacyTypesetState legacyTypeset;
 
     // Every figure command's remembered inputs.
-    std::string paramText[kCommandTextCategories][kCommandsPerCategory][kCommandTextFields];
     int32_t paramState[kCommandCategories][kCommandsPerCategory][kCommandTextFields] = {};
     int32_t checkValue[kCommandCategories][kCommandsPerCategory][kCommandCheckBoxes] = {};
     int32_t radioValue[kCommandCategories][kCommandsPerCategory][kCommandOptionLists] = {};
@@ -804,7 +845,6 @@ public:
     int32_t lastFocusedField[kCommandCategories][kCommandsPerCategory] = {};
 
     double defaultFontSize = kDefaultFontSize;
-    std::map<std::string, std::string> settingsMap;
     StyleSettings styleSettings;
     MenuItemHandle settingMenuItem = nullptr;  // "WidthSetting"
     uint8_t styleDialogForCommand = 0;         // dialog 128 edits the current command's slots
@@ -813,11 +853,6 @@ public:
     Setting3D setting3D;
     MenuItemHandle setting3DMenuItem = nullptr;
 
-    // Arrowhead symbols per document: the imported arrowhead library and the symbol cache.
-    std::map<DocumentHandle, DocumentHandle> arrowheadLibraryDocs;
-    std::map<DocumentHandle, std::map<int32_t, SymbolHandle>> arrowheadSymbolCache;
-
-    std::string parameterControlTexts[kParameterControlCount];
     ExprNode* parameterControlExprs[kParameterControlCount] = {};
     uint8_t axisLabelFontsFound = 0;
 
@@ -826,23 +861,13 @@ public:
     char16_t yLabelStyleName[kStyleNameSize] = {};
     char16_t oLabelStyleName[kStyleNameSize] = {};
     char axisLabelFontNames[3][kFontNameBufferSize] = {};
-    CharStyleRef xLabelCharStyle = nullptr;
-    CharStyleRef yLabelCharStyle = nullptr;
-    CharStyleRef oLabelCharStyle = nullptr;
     CharFeaturesRef xLabelCharFeatures = nullptr;
     CharFeaturesRef yLabelCharFeatures = nullptr;
     CharFeaturesRef oLabelCharFeatures = nullptr;
-    CharStyleRef blackTextCharStyle = nullptr;
-    CharStyleRef formulaRegularCharStyle = nullptr;
-    CharStyleRef formulaItalicCharStyle = nullptr;
-    std::string formulaRegularFont;
-    std::string formulaItalicFont;
     char16_t formulaRegularStyleName[kStyleNameSize] = {};
     char16_t formulaItalicStyleName[kStyleNameSize] = {};
     FontKey formulaFontKeys[2] = {};
     char16_t blackTextStyleName[kStyleNameSize] = {};
-    std::map<FontKey, std::string> fontNames;
-    FontRemapTable fontRemap;
 
     // Host path styles: line styles 0-4 solid and 5-9 dashed, and the fixed special records.
     PathStyle pathStyles[kPathStyleCount];
@@ -855,11 +880,7 @@ public:
     FillStyle tintFills[kTintCount];
 
     // The asset list.
-    AssetFileMap assetFiles;
-    std::vector<std::string> assetGroups;
     int32_t currentAssetGroup = -1;
-    std::map<std::string, std::string> assetGroupIds;
-    std::map<std::string, std::vector<std::string>> assetSuffixes;
 };
 
 // The one plug-in object, or null while none exists (before start-up, after a failed start-up
@@ -873,61 +894,20 @@ Sorvane* AllocatePlugin(PluginRef pluginRef);
 // Rebuilds the object in place after "SP Access" / "Reload" (Sorvane::ResetForReload).
 void FixupReload(Sorvane* plugin);
 
-// Calls visit(member) for every member the reload makes new and empty: every member with a
-// constructor (strings, arrays of strings, vectors, maps, the eight colour records, the
-// character-style wrappers). Plain fields are not visited. The reload fix-up resets exactly
-// these; a member added to the object with a constructor belongs here.
+// Calls visit(record) for every record of members the reload makes new and empty, each of
+// which it assigns whole: the object's own (SorvaneReloadedMembers) and the texts and colours of
+// the blocks that keep their other fields (PiecewiseTexts, ToolInputTexts, Setting3DTexts,
+// UiThemeColors, StyleFontNames). A block that gains members to reset has them in a record of
+// this kind, listed here.
 template <class Visit>
-void ForEachReloadedMember(Sorvane& p, Visit&& visit)
+void ForEachReloadedRecord(Sorvane& p, Visit&& visit)
 {
-    visit(p.startupMessage);
-    visit(p.assetListErrors);
-    visit(p.themeMessage);
-    visit(p.panelVersionText);
-    visit(p.piecewiseInput.pieceText);
-    visit(p.piecewiseInput.boundaryText);
-    visit(p.piecewiseInput.boundaryValueText);
-    visit(p.piecewiseInput.piecewiseRatioText);
-    visit(p.collectedArts);
-    visit(p.pathCuts);
-    visit(p.uiTheme.panelBackground);
-    visit(p.uiTheme.panelText);
-    visit(p.uiTheme.dialogBackground);
-    visit(p.uiTheme.dialogText);
-    visit(p.uiTheme.dialogEditText);
-    visit(p.uiTheme.dialogEditBackground);
-    visit(p.uiTheme.dialogBorder);
-    visit(p.uiTheme.dialogFocusRing);
-    visit(p.toolInput.paramText);
-    visit(p.paramTitle);
-    visit(p.paramExprText);
-    visit(p.commandInputErrors);
-    visit(p.commandUpdateData);
-    visit(p.paramText);
-    visit(p.settingsMap);
-    visit(p.styleSettings.xFont);
-    visit(p.styleSettings.yFont);
-    visit(p.styleSettings.oFont);
-    visit(p.setting3D.texts);
-    visit(p.arrowheadLibraryDocs);
-    visit(p.arrowheadSymbolCache);
-    visit(p.parameterControlTexts);
-    // The character styles are wrappers of the text engine: made new, they hold no style. The
-    // character features are plain pointers and are kept.
-    visit(p.xLabelCharStyle);
-    visit(p.yLabelCharStyle);
-    visit(p.oLabelCharStyle);
-    visit(p.blackTextCharStyle);
-    visit(p.formulaRegularCharStyle);
-    visit(p.formulaItalicCharStyle);
-    visit(p.formulaRegularFont);
-    visit(p.formulaItalicFont);
-    visit(p.fontNames);
-    visit(p.fontRemap);
-    visit(p.assetFiles);
-    visit(p.assetGroups);
-    visit(p.assetGroupIds);
-    visit(p.assetSuffixes);
+    visit(static_cast<SorvaneReloadedMembers&>(p));
+    visit(static_cast<PiecewiseTexts&>(p.piecewiseInput));
+    visit(static_cast<ToolInputTexts&>(p.toolInput));
+    visit(static_cast<Setting3DTexts&>(p.setting3D));
+    visit(static_cast<UiThemeColors&>(p.uiTheme));
+    visit(static_cast<StyleFontNames&>(p.styleSettings));
 }
 
 // The native panel's flyout handler: item 1 opens the drawing-style dialog for the last selected

@@ -57,7 +57,7 @@ void Sorvane::InitStateAndReadSettings()
         for (int k = 0; k < kCommandsPerCategory; ++k) {
             lastFocusedField[c][k] = -1;
             const CatalogCommand* command = FindCatalogCommand(c, k);
-            const int32_t textCount = FieldCounts[c][k].textCount;
+            const int32_t textCount = gFieldCounts[c][k].textCount;
             for (int f = 0; f < kCommandTextFields; ++f) {
                 paramState[c][k][f] = kParamNotCompiled;
                 paramText[c][k][f] = command != nullptr && f < textCount

@@ -20,7 +20,14 @@ struct DashedLineStyle {
     double gap = 0.0;
 };
 
-struct StyleSettings {
+// The PostScript names of the label fonts: what a reload of the plug-in object makes empty.
+struct StyleFontNames {
+    std::string xFont;
+    std::string yFont;
+    std::string oFont;
+};
+
+struct StyleSettings : StyleFontNames {
     // normalLineWidth1..5: widths of the solid line styles 1-5 (style values 0-4).
     double normalLineWidth[kSolidLineStyleCount] = {};
     // dashedLineWidth/Dash/Gap 1..5: the dashed line styles 1-5 (style values 5-9).
@@ -34,9 +41,6 @@ struct StyleSettings {
     double xAxis_yPosition = 0.0;
     double yAxis_xPosition = 0.0;  // offset of the "y" label from the end of the y axis
     double yAxis_yPosition = 0.0;
-    std::string xFont;  // PostScript names of the label fonts
-    std::string yFont;
-    std::string oFont;
     uint8_t xFontIsStandard = 0;  // 1: the label is the built-in outline of its letter
     uint8_t yFontIsStandard = 0;
     uint8_t oFontIsStandard = 0;

@@ -13,6 +13,7 @@
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "shell/Catalog.h"
+#include "support/FailingArtBounds.h"
 #include "support/TestValues.h"
 
 namespace {
@@ -223,6 +224,40 @@ TEST_F(TransformCommandTest, WithoutAReferenceEachItemOrTheWholeSelectionKeepsIt
     Run();
     ExpectPoint(Anchor(left, 0), -65, -15, 1e-12, "left about the whole centre");
     ExpectPoint(Anchor(right, 0), 135, -15, 1e-12, "right about the whole centre");
+}
+
+// The whole selection's box holds art however far out it lies (a starting box of +-9999999
+// once moved the centre of art beyond it), and art whose bounds the host cannot give has no
+// centre to be transformed about: nothing moves.
+TEST_F(TransformCommandTest, TheWholeSelectionsBoxHoldsFarArtAndArtWithoutBoundsStays)
+{
+    struct Case {
+        const char* name;
+        double x;      // the lines lie at x ... x + 110
+        bool bounded;  // the host gives their bounds
+        double leftX;  // where the left line's first anchor goes
+    };
+    const Case cases[] = {
+        {"near", 0, true, -55},
+        {"beyond 9999999", 2e7, true, 2e7 - 55},
+        {"without bounds", 50, false, 50},
+    };
+    Fields({"200", "200"});
+    plugin().radioValue[kCategory][kTransform][0] = 1;
+    for (const Case& c : cases) {
+        const ArtHandle left = Line({{c.x, 0}, {c.x + 10, 10}});
+        const ArtHandle right = Line({{c.x + 100, 0}, {c.x + 110, 10}});
+        if (c.bounded) {
+            Run();
+        } else {
+            const testsupport::FailingArtBounds failing(kPathArt);
+            Run();
+        }
+        // Scaled by 2 about the centre (x + 55, 5) of the box of both lines.
+        ExpectPoint(Anchor(left, 0), c.leftX, c.bounded ? -5 : 0, 1e-6, c.name);
+        sArt->DisposeArt(left);
+        sArt->DisposeArt(right);
+    }
 }
 
 TEST_F(TransformCommandTest, ALoneLineIsNoReferenceAndKeepsItsPaint)

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FigureHost.h"
+#include "support/FailingArtBounds.h"
 
 namespace {
 
@@ -79,6 +80,35 @@ TEST_F(ReaderTest, SelectedArtsAndTheirCentre)
     EXPECT_EQ(y, (-10 + 150) / 2.0);
     EXPECT_EQ(p.GetSelectedArts(&arts, &count), kNoErr);
     EXPECT_EQ(count, 2);
+}
+
+// The centre of the selection counts only art whose bounds the host gives: art without them
+// is left out rather than taken as lying at 0, 0, and none at all gives 0, 0.
+TEST_F(ReaderTest, TheSelectionCentreLeavesOutArtWithoutBounds)
+{
+    Line(100, 100, 200, 150, Magenta());
+    Circle();
+    double x = 1, y = 1;
+    {
+        const testsupport::FailingArtBounds failing(kPathArt);
+        p.SelectionBoundsCenter(&x, &y);
+    }
+    EXPECT_EQ(x, 0.0);
+    EXPECT_EQ(y, 0.0);
+    // A group around a line: the group's bounds are given, its line's are not.
+    ArtHandle group = nullptr;
+    ASSERT_EQ(sArt->NewArt(kGroupArt, kPlaceAboveAll, nullptr, &group), kNoErr);
+    ASSERT_EQ(
+        sArt->ReorderArt(Line(300, 300, 400, 350, Magenta(), false), kPlaceInsideOnTop, group),
+        kNoErr);
+    sArt->SetArtUserAttr(group, kArtSelected, kArtSelected);
+    {
+        const testsupport::FailingArtBounds failing(kPathArt);
+        p.SelectionBoundsCenter(&x, &y);
+    }
+    EXPECT_EQ(x, 350.0);
+    EXPECT_EQ(y, 325.0);
+    sArt->DisposeArt(group);
 }
 
 TEST_F(ReaderTest, PlacementCentreIsTheViewOrTheFirstArtboard)

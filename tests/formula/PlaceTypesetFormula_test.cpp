@@ -11,6 +11,7 @@
 #include "hostsim/JsonDump.h"
 #include "platform/CodePage.h"
 #include "shell/HostSuites.h"
+#include "support/FailingArtBounds.h"
 
 namespace {
 
@@ -220,6 +221,52 @@ TEST_F(PlaceFormulaTest, APdfTheHostCannotPlaceChangesNothing)
     EXPECT_TRUE(t_.host.FindArt(user_)->userAttrs & kArtSelected);
     EXPECT_TRUE(t_.host.actions.empty());
     ExpectUserArtUntouched();
+}
+
+// Bounds the host cannot give: of the placed PDF (it cannot be centred) or of the group of
+// letters (it cannot be brought to the label size), nothing is left and the user's selection is
+// back; of a letter's sub-paths, the letter stays in its compound path as flattened.
+TEST_F(PlaceFormulaTest, BoundsTheHostCannotGiveLeaveNothingHalfDone)
+{
+    struct Case {
+        const char* name;
+        int16_t failing;  // the type of art whose bounds fail
+        int32_t result;
+        bool flattened;
+    };
+    const Case cases[] = {
+        {"placed PDF", kPlacedArt, 0, false},
+        {"group of letters", kGroupArt, 0, true},
+        {"sub-paths", kPathArt, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ready("B.pdf");
+        t_.host.actions.clear();
+        t_.host.SelectById(t_.host.IdOfArt(user_));
+        const std::vector<hostsim::ObjectId> before = TopLevel();
+        int32_t result = 0;
+        {
+            const testsupport::FailingArtBounds failing(c.failing);
+            result = Place();
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(t_.host.actions.size(), c.flattened ? 1u : 0u);
+        EXPECT_TRUE(t_.host.alerts.empty());
+        ExpectUserArtUntouched();
+        const std::vector<hostsim::ObjectId> after = TopLevel();
+        if (c.result == 0) {
+            EXPECT_EQ(after, before);
+            EXPECT_TRUE(t_.host.FindArt(user_)->userAttrs & kArtSelected);
+            continue;
+        }
+        ASSERT_EQ(after.size(), before.size() + 1);
+        // The outline of B and its two holes, all in the group.
+        std::size_t subpaths = 0;
+        for (const std::size_t n : Letters(*Art(after.back()))) subpaths += n;
+        EXPECT_EQ(subpaths, 3u);
+        sArt->DisposeArt(t_.host.HandleOfArt(after.back()));
+    }
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include "expression/ExprTestSupport.h"
 #include "geometry/PathGeometry.h"
 #include "geometry/RandomFamilies.h"
+#include "graphs/GraphCorners.h"
+#include "graphs/GraphOperands.h"
+#include "graphs/GraphRoots.h"
 #include "shell/Sorvane.h"
 #include "support/TestValues.h"
 

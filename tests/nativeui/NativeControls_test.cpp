@@ -77,8 +77,8 @@ protected:
     {
         control::Reset();
         gUiDrawResources = UiDrawResources{};
-        CustomButtonHover = {};
-        CustomComboboxHover = {};
+        gCustomButtonHover = {};
+        gCustomComboboxHover = {};
         savedSuite_ = sUserInterfaceTheme;
         sUserInterfaceTheme = &kTheme;
         gTheme = {{{1, 0}, GrayColor(0.2)},  {{1, 1}, GrayColor(0.9)}, {{0, 0}, GrayColor(0.25)},
@@ -374,20 +374,20 @@ TEST_F(NativeControlsTest, HoverMovesBetweenNeighboursWithoutTellingTheParentAga
     control::MoveMouse(parent_, {120, 20});  // straight onto the neighbour
     EXPECT_EQ(gHeard.size(), 1u);
     EXPECT_EQ(platform::GetUpdateRect(b), platform::Rect{});
-    EXPECT_EQ(CustomButtonHover.hotControl, b);
-    EXPECT_EQ(CustomButtonHover.announcedControl, b);
+    EXPECT_EQ(gCustomButtonHover.hotControl, b);
+    EXPECT_EQ(gCustomButtonHover.announcedControl, b);
 
     control::MoveMouse(parent_, {300, 200});  // over the background
     EXPECT_EQ(gHovered, nullptr);
     EXPECT_NE(platform::GetUpdateRect(a).Width(), 0);
     EXPECT_NE(platform::GetUpdateRect(b).Width(), 0);  // told by a to repaint
-    EXPECT_EQ(CustomButtonHover.hotControl, nullptr);
-    EXPECT_EQ(CustomButtonHover.announcedControl, nullptr);
+    EXPECT_EQ(gCustomButtonHover.hotControl, nullptr);
+    EXPECT_EQ(gCustomButtonHover.announcedControl, nullptr);
 
     // A new button clears the records.
     control::MoveMouse(parent_, {20, 20});
     Button(platform::BS_PUSHBUTTON, 4, {10, 50, 110, 80});
-    EXPECT_EQ(CustomButtonHover.hotControl, nullptr);
+    EXPECT_EQ(gCustomButtonHover.hotControl, nullptr);
 }
 
 // ---- The numeric field
@@ -474,7 +474,7 @@ TEST_F(NativeControlsTest, AFailedRegistrationIsMarkedAndNotRetried)
 
     WindowHandle made = Button(platform::BS_PUSHBUTTON, 1, {0, 0, 10, 10});
     EXPECT_EQ(platform::GetWindowClassName(made), "CustomButton");
-    EXPECT_TRUE(CustomButtonClass.registered);
+    EXPECT_TRUE(gCustomButtonClass.registered);
 }
 
 TEST_F(NativeControlsTest, ReplacedItemsKeepPlaceIdAndTextAndComeLastInTabOrder)

@@ -15,6 +15,7 @@
 #include "hostsim/Model.h"
 #include "panels/PanelHandlerTest.h"
 #include "support/DataFiles.h"
+#include "support/FailingArtBounds.h"
 
 namespace {
 
@@ -313,6 +314,25 @@ TEST_F(ImportAssetsHandlerTest, ClosePanelAndTheOptionsEvent)
     EXPECT_EQ(p_->closeImportAssetsPanelWhenExit, 1);
     EXPECT_EQ(p_->switchToSelectionToolWhenImportAssets, 0);
     EXPECT_TRUE(Messages(&Sorvane::importAssetsPanel).empty());
+}
+
+// A placed asset whose bounds the host cannot give cannot be centred: it is taken back, the
+// user's selection is as it was, and the user hears that the asset could not be placed.
+TEST_F(ImportAssetsHandlerTest, AnAssetWithoutBoundsIsTakenBackAndReported)
+{
+    const ArtHandle mine =
+        t_.host.AddStraightPath({{10, 10}, {40, 20}}, false, hostsim::BlackStroke(1), true);
+    const std::size_t before = TopArts().size();
+    logStart_ = t_.host.LogLines().size();
+    {
+        const testsupport::FailingArtBounds failing(kPlacedArt);
+        Import("1", "card");
+    }
+    EXPECT_EQ(PlacedFiles().size(), 1u);
+    EXPECT_EQ(TopArts().size(), before);
+    EXPECT_TRUE(t_.host.FindArt(mine)->userAttrs & kArtSelected);
+    EXPECT_EQ(t_.host.alerts, std::vector<std::string>{kNotFoundAlert});
+    EXPECT_TRUE(Shown(&Sorvane::importAssetsPanel));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ std::vector<std::string> RenderCatalog()
                                   S(cmd.checkLabels.size()), S(cmd.optionLists.size()),
                                   S(cmd.styleSlots.size())}));
             for (size_t p = 0; p < cmd.textFields.size(); ++p) {
-                const int kind = c < kFigureCategoryCount ? FieldKind.at(c).at(i).at(p) : -1;
+                const int kind = c < kFigureCategoryCount ? gFieldKind.at(c).at(i).at(p) : -1;
                 lines.push_back(Join({"text", cs, is, S(p), cmd.textFields[p].label,
                                       cmd.textFields[p].defaultText, S(kind)}));
             }
@@ -68,7 +68,7 @@ std::vector<std::string> RenderCatalog()
                     Join({"style", cs, is, S(p), s.styleId, s.label, S(s.defaultStyle)}));
             }
             if (c < kFigureCategoryCount) {
-                const FieldCountRecord& r = FieldCounts.at(c).at(i);
+                const FieldCountRecord& r = gFieldCounts.at(c).at(i);
                 lines.push_back(Join({"counts", cs, is, S(r.textCount), S(r.checkCount),
                                       S(r.listCount), S(r.optionCount[0]), S(r.optionCount[1]),
                                       S(r.optionCount[2]), S(r.optionCount[3])}));
@@ -374,7 +374,7 @@ TEST_F(CatalogTest, AssetsEntries)
     EXPECT_TRUE(assets[3].textFields.empty() && assets[3].checkLabels.empty() &&
                 assets[3].optionLists.empty() && assets[3].styleSlots.empty());
     // Field tables cover the figure categories only and are not touched by Assets entries.
-    EXPECT_EQ(FieldCounts[0][0].checkCount, 1);
+    EXPECT_EQ(gFieldCounts[0][0].checkCount, 1);
 
     BuildCatalog();
     ASSERT_TRUE(CatalogAddAssetsEntry(kNoAssetsTitle, kNoAssetsId));

@@ -39,7 +39,7 @@ TEST_F(FieldTablesTest, CountsOfNamedCommands)
     };
     for (const Case& c : cases) {
         ASSERT_EQ(FindCatalogCommand(c.category, c.command)->id, c.id);
-        EXPECT_EQ(Record(FieldCounts[c.category][c.command]), c.record) << c.id;
+        EXPECT_EQ(Record(gFieldCounts[c.category][c.command]), c.record) << c.id;
     }
 }
 
@@ -65,11 +65,11 @@ TEST_F(FieldTablesTest, KindsOfFormulaListAndTextFields)
         {1, 4, {1, 1, 1, 1, 1}},               // SSS
     };
     for (const Case& c : cases) {
-        const int32_t count = FieldCounts[c.category][c.command].textCount;
+        const int32_t count = gFieldCounts[c.category][c.command].textCount;
         ASSERT_EQ(count, static_cast<int32_t>(c.kinds.size())) << c.category << "." << c.command;
         for (int32_t f = 0; f < kMaxTextFields; ++f) {
             const int32_t expected = f < count ? c.kinds[f] : 0;
-            EXPECT_EQ(FieldKind[c.category][c.command][f], expected)
+            EXPECT_EQ(gFieldKind[c.category][c.command][f], expected)
                 << c.category << "." << c.command << " #" << f;
         }
     }
@@ -82,13 +82,13 @@ TEST_F(FieldTablesTest, UnusedEntriesStayZero)
     for (int c = 0; c < kFigureCategoryCount; ++c) {
         const int commands = static_cast<int>(CommandCatalog.commands[c].size());
         for (int i = 0; i < kMaxCommandsPerCategory; ++i) {
-            const FieldCountRecord& r = FieldCounts[c][i];
+            const FieldCountRecord& r = gFieldCounts[c][i];
             if (i >= commands) {
                 EXPECT_EQ(Record(r), (std::array<int32_t, 7>{})) << c << "." << i;
             }
             for (int l = r.listCount; l < kMaxOptionLists; ++l) EXPECT_EQ(r.optionCount[l], 0);
             for (int f = 0; f < kMaxTextFields; ++f) {
-                const int32_t kind = FieldKind[c][i][f];
+                const int32_t kind = gFieldKind[c][i][f];
                 if (f >= r.textCount) {
                     EXPECT_EQ(kind, 0) << c << "." << i << " #" << f;
                 } else {
@@ -128,16 +128,16 @@ TEST(FieldTablesBuildTest, OversizedCatalogueIsCut)
         CatalogAddTextField("t", "");
     }
     BuildCommandFieldTables();
-    EXPECT_EQ(Record(FieldCounts[0][15]), (std::array<int32_t, 7>{8, 4, 4, 4, 4, 4, 4}));
-    EXPECT_EQ(FieldKind[0][15][7], kFieldConstant);
-    EXPECT_EQ(FieldCounts[3][0].textCount, 1);
+    EXPECT_EQ(Record(gFieldCounts[0][15]), (std::array<int32_t, 7>{8, 4, 4, 4, 4, 4, 4}));
+    EXPECT_EQ(gFieldKind[0][15][7], kFieldConstant);
+    EXPECT_EQ(gFieldCounts[3][0].textCount, 1);
 
     // A rebuild from a smaller catalogue clears what the larger one left.
     BuildCatalog();
-    EXPECT_EQ(Record(FieldCounts[0][15]), (std::array<int32_t, 7>{}));
-    EXPECT_EQ(FieldKind[0][7][0], 0);
+    EXPECT_EQ(Record(gFieldCounts[0][15]), (std::array<int32_t, 7>{}));
+    EXPECT_EQ(gFieldKind[0][7][0], 0);
     ResetCatalog();
-    EXPECT_EQ(Record(FieldCounts[0][5]), (std::array<int32_t, 7>{}));
+    EXPECT_EQ(Record(gFieldCounts[0][5]), (std::array<int32_t, 7>{}));
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(MenuCommandsTest, CommandWithInvalidInputsShowsThePanelWithoutPreview)
 {
     int32_t category = 0;
     int32_t index = 0;
-    while (!IsCompiledFieldKind(FieldKind[category][index][0]) ||
+    while (!IsCompiledFieldKind(gFieldKind[category][index][0]) ||
            FindCatalogCommand(category, index)->textFields.empty()) {
         if (FindCatalogCommand(category, ++index) == nullptr) index = 0, ++category;
     }

@@ -110,10 +110,70 @@ bool IsNew(const T& member)
     }
 }
 
+// Calls use(member) for every member of a record that the reload resets. The structured
+// bindings name each member once: a member added to a record does not compile here until it is
+// named, so none can be left out of the check; a record ForEachReloadedRecord visits without an
+// overload here does not compile either.
+template <class Use, class... Members>
+void UseEach(Use& use, Members&... members)
+{
+    (use(members), ...);
+}
+
+template <class Use>
+void ForEachMember(SorvaneReloadedMembers& r, Use& use)
+{
+    auto& [startup, assetErrors, theme, version, collected, cuts, exprTexts, titles, errors, update,
+           texts, settings, libraries, symbols, controls, xStyle, yStyle, oStyle, blackStyle,
+           regularStyle, italicStyle, regularFont, italicFont, fontNames, remap, assets, groups,
+           groupIds, suffixes] = r;
+    UseEach(use, startup, assetErrors, theme, version, collected, cuts, exprTexts, titles, errors,
+            update, texts, settings, libraries, symbols, controls, xStyle, yStyle, oStyle,
+            blackStyle, regularStyle, italicStyle, regularFont, italicFont, fontNames, remap,
+            assets, groups, groupIds, suffixes);
+}
+
+template <class Use>
+void ForEachMember(PiecewiseTexts& r, Use& use)
+{
+    auto& [pieces, boundaries, boundaryValues, ratio] = r;
+    UseEach(use, pieces, boundaries, boundaryValues, ratio);
+}
+
+template <class Use>
+void ForEachMember(ToolInputTexts& r, Use& use)
+{
+    auto& [texts] = r;
+    UseEach(use, texts);
+}
+
+template <class Use>
+void ForEachMember(Setting3DTexts& r, Use& use)
+{
+    auto& [texts] = r;
+    UseEach(use, texts);
+}
+
+template <class Use>
+void ForEachMember(UiThemeColors& r, Use& use)
+{
+    auto& [panelBackground, panelText, dialogBackground, dialogText, editText, editBackground,
+           border, focusRing] = r;
+    UseEach(use, panelBackground, panelText, dialogBackground, dialogText, editText, editBackground,
+            border, focusRing);
+}
+
+template <class Use>
+void ForEachMember(StyleFontNames& r, Use& use)
+{
+    auto& [x, y, o] = r;
+    UseEach(use, x, y, o);
+}
+
 // After "SP Access" / "Reload" every member with a constructor is new and empty (colour
 // records back to opaque black, character-style wrappers empty) while numbers, handles, the
-// Annotator, the controllers and the paths keep their values. The reset members are the list
-// the fix-up itself walks.
+// Annotator, the controllers and the paths keep their values. Every member of every record
+// the fix-up resets is checked, each named above.
 TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
 {
     Sorvane p(Handle<PluginRef>(0x77));
@@ -125,11 +185,12 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
     p.appShutdownNotifier = Handle<NotifierHandle>(0x20);
 
     int visited = 0;
-    ForEachReloadedMember(p, [&](auto& member) {
+    auto makeUsed = [&](auto& member) {
         MakeUsed(member);
         EXPECT_FALSE(IsNew(member)) << "member " << visited;
         ++visited;
-    });
+    };
+    ForEachReloadedRecord(p, [&](auto& record) { ForEachMember(record, makeUsed); });
     EXPECT_GT(visited, 0);
 
     // Plain fields.
@@ -171,10 +232,11 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
     FixupReload(&p);
 
     int checked = 0;
-    ForEachReloadedMember(p, [&](auto& member) {
+    auto expectNew = [&](auto& member) {
         EXPECT_TRUE(IsNew(member)) << "member " << checked;
         ++checked;
-    });
+    };
+    ForEachReloadedRecord(p, [&](auto& record) { ForEachMember(record, expectNew); });
     EXPECT_EQ(checked, visited);
     EXPECT_EQ(p.appStartedNotifier, nullptr);
     EXPECT_EQ(p.appShutdownNotifier, nullptr);

@@ -60,7 +60,7 @@ inline bool SetCommandFields(Sorvane& plugin, int32_t category, int32_t index,
     bool parsed = true;
     for (std::size_t i = 0; i < texts.size() && i < kCommandTextFields; ++i) {
         plugin.paramText[category][index][i] = texts[i];
-        const int32_t kind = FieldKind[category][index][i];
+        const int32_t kind = gFieldKind[category][index][i];
         if (!IsCompiledFieldKind(kind)) continue;
         plugin.paramExpr[i] = new ExprNode();
         plugin.paramExpr[i]->SetFlags(static_cast<ExprVarFlags>(kind));

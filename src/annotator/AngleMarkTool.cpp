@@ -1,0 +1,201 @@
+// The preview of the angle-mark tool: an arc or a square in the corner of the first two
+// crossing segments near the cursor, of a given radius or one the second step drags.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "annotator/Annotator.h"
+#include "annotator/ConstructionConventions.h"
+#include "annotator/MarkRows.h"
+#include "annotator/MarkShapes.h"
+#include "annotator/MarkToolSupport.h"
+#include "geometry/SegmentGeometry.h"
+#include "geometry/Tolerance.h"
+
+namespace {
+
+constexpr int32_t kAngleFillSlot = 13;
+
+constexpr double kAngleRectMargin = 10.0;
+constexpr double kAngleGuideFactor = 1.5;
+
+constexpr const char* kAngleNoSegmentHint =
+    "두 개 이상의 선분이 커서 근처에 있어야 합니다. (현재 0개)";
+constexpr const char* kAngleOneSegmentHint =
+    "두 개 이상의 선분이 커서 근처에 있어야 합니다. (현재 1개)";
+constexpr const char* kAngleClickHint = "클릭하면 두 선분이 이루는 각을 그립니다.";
+
+// The first pair of hits (j < i, i = 1, 2, ...) whose segments cross, as segment A = hit j and
+// B = hit i with the crossing O and its parameters; false when none do.
+bool FindCrossingPair(const std::vector<SegmentCandidate>& hits, double picks[12])
+{
+    for (std::size_t i = 1; i < hits.size(); ++i) {
+        const SegmentCandidate& b = hits[i];
+        if (!IsMarkableSegment(b.x0, b.y0, b.x1, b.y1)) continue;
+        for (std::size_t j = 0; j < i; ++j) {
+            const SegmentCandidate& s = hits[j];
+            if (!IsMarkableSegment(s.x0, s.y0, s.x1, s.y1)) continue;
+            double tA = 0.0;
+            double tB = 0.0;
+            double x = 0.0;
+            double y = 0.0;
+            if (!IntersectSegments(s.x0, s.y0, s.x1, s.y1, b.x0, b.y0, b.x1, b.y1, tA, tB, x, y))
+                continue;
+            const double found[12] = {s.x0, s.y0, s.x1, s.y1, b.x0, b.y0, b.x1, b.y1, x, y, tA, tB};
+            std::copy(found, found + 12, picks);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The angle mark from arm point KA to arm point KB about O, radius r: P1, the arc's middle or
+// the square's corner, P2 and O, into the three arrays (4 points each).
+void BuildAngleMarkPoints(PlaneVector o, PlaneVector kA, PlaneVector kB, double r, bool rightAngle,
+                          double* anchors, double* inHandles, double* outHandles)
+{
+    const double f = Length(kA - o);
+    const double g = Length(kB - o);
+    const double cosTheta = (f * f + g * g - std::pow(Length(kB - kA), 2)) / (2 * f * g);
+    const double sinTheta = Cross(kA - o, kB - o) / (f * g);
+    const PlaneVector p1 = o + (r / f) * (kA - o);
+    const PlaneVector p2 = o + (r / g) * (kB - o);
+    if (rightAngle) {
+        const PlaneVector points[4] = {p1, p1 + (p2 - o), p2, o};
+        for (int32_t k = 0; k < 4; ++k) {
+            Put(anchors, k, points[k]);
+            Put(inHandles, k, points[k]);
+            Put(outHandles, k, points[k]);
+        }
+        return;
+    }
+    // cos and sin of theta / 2, theta / 4 and theta / 8, signed as theta (rounding may take
+    // the cosine of a straight angle just below -1).
+    double c[3];
+    double s[3];
+    double previous = cosTheta;
+    for (int32_t k = 0; k < 3; ++k) {
+        c[k] = std::sqrt(std::max(0.0, (1 + previous) / 2));
+        s[k] = std::sqrt(std::max(0.0, 1 - c[k] * c[k]));
+        if (sinTheta < 0) s[k] = -s[k];
+        previous = c[k];
+    }
+    const PlaneVector mid = o + (r / f) * Rotated(kA - o, c[0], s[0]);
+    // Each piece spans theta / 2; its end tangents meet at T, and its handles lie the fraction
+    // (4/3 tan(theta / 8)) / tan(theta / 4) of the way from the anchors to T.
+    const double fraction = (4.0 / 3.0 * s[2] / c[2]) / (s[1] / c[1]);
+    const auto tangentsMeet = [&](PlaneVector z1, PlaneVector z2) {
+        return o + (1.0 / (c[1] * c[1])) * (0.5 * (z1 + z2) - o);
+    };
+    const PlaneVector t1 = tangentsMeet(p1, mid);
+    const PlaneVector t2 = tangentsMeet(mid, p2);
+    const PlaneVector an[4] = {p1, mid, p2, o};
+    const PlaneVector in[4] = {p1, mid + fraction * (t1 - mid), p2 + fraction * (t2 - p2), o};
+    const PlaneVector out[4] = {p1 + fraction * (t1 - p1), mid + fraction * (t2 - mid), p2, o};
+    for (int32_t k = 0; k < 4; ++k) {
+        Put(anchors, k, an[k]);
+        Put(inHandles, k, in[k]);
+        Put(outHandles, k, out[k]);
+    }
+}
+
+}  // namespace
+
+bool Annotator::PreviewAngleMark(AnnotatorMessage*)
+{
+    const bool valueMode = toolParams.option[0] == 1;
+    const int32_t drawingType = toolParams.option[1];
+    if (step != 0 && figureList.PathCount() < 2) step = 0;
+    double r = toolParams.numeric[0];
+    const auto giveUp = [this] {
+        previewFlags.stepPreview = 0;
+        previewFlags.resultReady = 0;
+        return false;
+    };
+
+    if (step == 0) {
+        figureList.Clear();
+        if (segmentHits.size() < 2) {
+            SetHint(*this, segmentHits.empty() ? kAngleNoSegmentHint : kAngleOneSegmentHint);
+            return false;
+        }
+        SetHint(*this, kAngleClickHint);
+        if (!FindCrossingPair(segmentHits, picks)) return false;
+        previewFlags.stepPreview = 1;
+    } else {
+        figureList.Truncate(2);
+        r = Length(PlaneVectorOf(cursor) - PickAt(*this, 8));
+        previewFlags.stepPreview = 1;
+    }
+
+    const PlaneVector a0 = PickAt(*this, 0);
+    const PlaneVector b0 = PickAt(*this, 4);
+    const PlaneVector o = PickAt(*this, 8);
+    const PlaneVector dA = PickAt(*this, 2) - a0;
+    const PlaneVector dB = PickAt(*this, 6) - b0;
+    double fA = r / Length(dA);
+    double fB = r / Length(dB);
+    const PlaneVector c = PlaneVectorOf(cursor);
+    const double alpha = Cross(c - a0, dB) / Cross(dA, dB);
+    const double beta = Cross(c - b0, dA) / Cross(dB, dA);
+    const double dotSize = SettingOr(dotSizeRef);
+    if (dotSize > r) r = dotSize;
+    if (step == 0) {
+        if (picks[10] > alpha) fA = -fA;
+        if (picks[11] > beta) fB = -fB;
+        picks[12] = fA;
+        picks[13] = fB;
+    } else {
+        fA = picks[12];
+        fB = picks[13];
+    }
+    if (valueMode) {
+        const double kA = fA / r;
+        const double kB = fB / r;
+        if (IsClearlyLess(alpha, kA) || IsClearlyGreater(alpha, 1 - kA) ||
+            IsClearlyLess(beta, kB) || IsClearlyGreater(beta, 1 - kB)) {
+            return giveUp();
+        }
+    }
+    const PlaneVector kA = o + (kAngleGuideFactor * fA) * dA;
+    const PlaneVector kB = o + (kAngleGuideFactor * fB) * dB;
+    if (step == 0) {
+        AddGuide(*this, o, kA);
+        AddGuide(*this, o, kB);
+        if (!valueMode) return true;
+    }
+
+    PointArray anchors = FigureList::NewPointArray(4);
+    PointArray inHandles = FigureList::NewPointArray(4);
+    PointArray outHandles = FigureList::NewPointArray(4);
+    const bool rightAngle = toolParams.check[0] == 1;
+    BuildAngleMarkPoints(o, kA, kB, r, rightAngle, anchors.get(), inHandles.get(),
+                         outHandles.get());
+    if (!AllFinite(anchors.get(), 8) || !AllFinite(inHandles.get(), 8) ||
+        !AllFinite(outHandles.get(), 8)) {
+        return giveUp();
+    }
+    const double* an = anchors.get();
+    const PlaneVector p1{an[0], an[1]};
+    const PlaneVector p2{an[4], an[5]};
+    const StyleWord style = MasterLineSlot(*this, 0) |
+                            MakeStyleWord({.color = kNoSlot,
+                                           .fill = drawingType == 2 ? kAngleFillSlot : kNoSlot,
+                                           .closed = drawingType == 1 || drawingType == 2,
+                                           .commitKind = 1});
+    const int32_t points = drawingType == 0 ? 3 : 4;
+    if (rightAngle) {
+        figureList.AddOwnedPath(std::move(anchors), nullptr, nullptr, points, style, 0,
+                                &PreviewColorCommit, &PreviewColorFill);
+    } else {
+        figureList.AddOwnedPath(std::move(anchors), std::move(inHandles), std::move(outHandles),
+                                points, style, 0, &PreviewColorCommit, &PreviewColorFill);
+    }
+    QueueArtworkRect(*this, ArtworkRect{std::min({p1.x, p2.x, o.x - r}) - kAngleRectMargin,
+                                        std::max({p1.y, p2.y, o.y + r}) + kAngleRectMargin,
+                                        std::max({p1.x, p2.x, o.x + r}) + kAngleRectMargin,
+                                        std::min({p1.y, p2.y, o.y - r}) - kAngleRectMargin});
+    previewFlags.resultReady = 1;
+    return true;
+}

@@ -1,0 +1,91 @@
+#include "graphs/GraphOperands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "expression/Expression.h"
+#include "geometry/PathGeometry.h"
+#include "geometry/Tolerance.h"
+#include "graphs/GraphFitting.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+// The segment of the curve for a value of the global parameter: floor(v) kept within the
+// curve's segments (so the end of the curve reads the end of its last segment).
+int SegmentIndex(const PathGeometry& curve, double v)
+{
+    if (std::isnan(v)) return 0;
+    const double last = static_cast<double>(std::max(curve.segmentCount - 1, 0));
+    return static_cast<int>(std::floor(std::clamp(v, 0.0, last)));
+}
+
+// The operand read as a graph (origin 0, 0, unit 1) at global parameter p on the segment (t =
+// p - segment) into bank slots 0-2: value, slope, second derivative. p is kept on the curve; a
+// non-finite p or a curve without segments gives NaN.
+void FillBank(const PathGeometry& curve, double p, int segment, double* bank)
+{
+    if (curve.segmentCount < 1 || IsNanOrInfinite(p)) {
+        bank[0] = bank[1] = bank[2] = kNaN;
+        return;
+    }
+    p = std::clamp(p, 0.0, static_cast<double>(curve.segmentCount));
+    segment = std::clamp(segment, 0, curve.segmentCount - 1);
+    const double t = p - segment;
+    curve.EvalAsGraph(segment, t, 0.0, 0.0, 1.0, &bank[0], &bank[1], &bank[2]);
+    // A handle retracted onto its anchor stops the curve there without a vertical tangent: the
+    // slope is the curve's limit, and a straight segment has no curvature.
+    if (IsApproxEqual(curve.DerivX(segment, t), 0.0) &&
+        IsApproxEqual(curve.DerivY(segment, t), 0.0)) {
+        bank[1] = CurveSlope(curve, segment, t);
+        if (curve.IsStraightSegment(segment)) bank[2] = 0.0;
+    }
+}
+
+void ReadOperandAt(const PathGeometry& curve, double p, double* bank)
+{
+    FillBank(curve, p, SegmentIndex(curve, p), bank);
+}
+
+std::array<Operand, kOperandCount> Operands(const PathGeometry* f, const PathGeometry* g,
+                                            const PathGeometry* h)
+{
+    return {{{f, 0}, {g, 1}, {h, 2}}};
+}
+
+// Sample count for a set with operand parameters: the present operands' arrays limit it too.
+std::size_t CurveSampleCount(int n, const std::array<Operand, kOperandCount>& operands,
+                             const std::array<const std::vector<double>*, kOperandCount>& params,
+                             std::initializer_list<const std::vector<double>*> arrays)
+{
+    std::size_t count = SampleCount(n, arrays);
+    for (const Operand& operand : operands)
+        if (operand.curve != nullptr) count = std::min(count, params[operand.bank]->size());
+    return count;
+}
+
+void ReadOperandsAtSample(const PathGeometry* curveF, const PathGeometry* curveG,
+                          const PathGeometry* curveH, const OperandParameters& params,
+                          std::size_t i)
+{
+    const std::array<const std::vector<double>*, kOperandCount> paramArrays{&params.f, &params.g,
+                                                                            &params.h};
+    // The left copy of a doubled parameter reads the segment before it, the right copy the
+    // segment after it, so that a pair on an operand's anchor reads both sides of the anchor.
+    ForEachPresent(Operands(curveF, curveG, curveH), [&](const PathGeometry& curve, int b) {
+        const std::vector<double>& p = *paramArrays[b];
+        if (i >= p.size()) return;
+        int segment = SegmentIndex(curve, p[i]);
+        if (i > 0 && i + 1 < p.size()) {
+            if (IsApproxEqual(p[i], p[i + 1]))
+                segment = SegmentIndex(curve, (p[i] + p[i - 1]) / 2);
+            else if (IsApproxEqual(p[i], p[i - 1]))
+                segment = SegmentIndex(curve, (p[i] + p[i + 1]) / 2);
+        }
+        FillBank(curve, p[i], segment, gExprValueSlots.curveBanks[b]);
+    });
+}
