@@ -17,6 +17,7 @@
 #include "figures/FigureList.h"
 #include "geometry/Tolerance.h"
 #include "graphs/GraphFitting.h"
+#include "graphs/GraphPoles.h"
 #include "graphs/MidpointCubic.h"
 #include "graphs/SpaceFrame.h"
 #include "shell/Catalog.h"
@@ -399,8 +400,14 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
         }
     }
 
+    // A pole of any coordinate between two samples cuts the curve as a non-finite sample does.
+    std::vector<SampledFunction> functions;
+    for (const Coordinate* c : coordinates)
+        functions.push_back(
+            {&c->value, &c->slope, &c->second, FormulaAt(c->f, c->D(1), c->D(2), &probe)});
     std::vector<FittedPath> paths;
-    for (const SampleRun& samples : FindFiniteSampleRuns(u, v, last)) {
+    for (const SampleRun& samples :
+         CutRunsAtPoles(FindFiniteSampleRuns(u, v, last), t, functions)) {
         FittedPath& path = paths.emplace_back();
         const auto points = static_cast<std::size_t>(samples.last - samples.first) + 1;
         for (std::vector<double>* array : {&path.anchors, &path.inHandles, &path.outHandles})
@@ -509,7 +516,9 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     FigureList& list = annotator->figureList;
     AddUnitGuide(list, frame);
     std::vector<FittedPath> paths;
-    for (const SampleRun& samples : FindFiniteSampleRuns(y, last)) {
+    const std::vector<SampleRun> runs =
+        CutRunsAtPoles(FindFiniteSampleRuns(y, last), x, {{&y, &yd, &ydd, FormulaAt(f, fd, fdd)}});
+    for (const SampleRun& samples : runs) {
         FittedPath& path = paths.emplace_back();
         FitGraphBezier(y, yd, ydd, x, samples, frame.originX, frame.originY, frame.unit,
                        path.anchors, path.inHandles, path.outHandles, f, fd);
