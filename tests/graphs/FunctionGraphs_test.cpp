@@ -624,10 +624,14 @@ TEST(GraphLabels, TextsScriptsAndWhenTheyAreHandedOver)
     const GraphLabel graph = FunctionGraphLabel("\\sin x", 100, -50.25, 36.665);
     EXPECT_EQ(graph.text, "y=\\sin x");
     EXPECT_EQ(graph.script, "var eqPos=[114.666000,-50.250000];");
+    ASSERT_TRUE(graph.leftMiddle.has_value());
+    EXPECT_NEAR(graph.leftMiddle->x, 114.666, 1e-12);
+    EXPECT_EQ(graph.leftMiddle->y, -50.25);
     const GraphLabel curve = ParameterCurveLabel("\\cos t", "\\sin 2t");
     EXPECT_EQ(curve.text, "\\begin{cases}x=\\cos t\\\\y=\\sin 2t\\end{cases}");
     EXPECT_EQ(curve.script, "var eqPos=false;");
-    // Placing a label changes the document: previews never do.
+    EXPECT_FALSE(curve.leftMiddle.has_value()) << "centred on the view";
+    // Typesetting and placing a label takes time and changes the document: previews never do.
     EXPECT_FALSE(GraphLabelIsDue(0, 1));
     EXPECT_FALSE(GraphLabelIsDue(1, 0));
     EXPECT_TRUE(GraphLabelIsDue(1, 1));
