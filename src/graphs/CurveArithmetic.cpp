@@ -345,7 +345,7 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
     const StyleWord style = GraphStyle(commit, styleSlot[category][index][0]);
     FittedPath path;
     for (const SampleRun& run :
-         CutRunsAtPoles(FindFiniteSampleRuns(y, n), X, {{&y, &yd, &ydd, between}})) {
+         CutRunsAtPoles(FindFiniteSampleRuns(y, n), X, {{y, yd, ydd, between}})) {
         if (run.last <= run.first) continue;
         FitGraphBezier(y, yd, ydd, X, run, s.originX, s.originY, s.unit, path.anchors,
                        path.inHandles, path.outHandles, nullptr, nullptr);

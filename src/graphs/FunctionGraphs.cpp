@@ -421,8 +421,7 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
     // A pole of any coordinate between two samples cuts the curve as a non-finite sample does.
     std::vector<SampledFunction> functions;
     for (const Coordinate* c : coordinates)
-        functions.push_back(
-            {&c->value, &c->slope, &c->second, FormulaAt(c->f, c->D(1), c->D(2), &probe)});
+        functions.emplace_back(c->value, c->slope, c->second, c->f, c->D(1), c->D(2), &probe);
     std::vector<FittedPath> paths;
     for (const SampleRun& samples :
          CutRunsAtPoles(FindFiniteSampleRuns(u, v, last), t, functions)) {
@@ -536,7 +535,7 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     AddUnitGuide(list, frame);
     std::vector<FittedPath> paths;
     const std::vector<SampleRun> runs =
-        CutRunsAtPoles(FindFiniteSampleRuns(y, last), x, {{&y, &yd, &ydd, FormulaAt(f, fd, fdd)}});
+        CutRunsAtPoles(FindFiniteSampleRuns(y, last), x, {{y, yd, ydd, f, fd, fdd}});
     for (const SampleRun& samples : runs) {
         FittedPath& path = paths.emplace_back();
         FitGraphBezier(y, yd, ydd, x, samples, frame.originX, frame.originY, frame.unit,

@@ -24,14 +24,15 @@ double PoleStep(double y, double s, double c)
     return g / (g * g - q);
 }
 
-// The marks of a pole between the ends of a rising interval (see the header).
+// The marks of a pole between the ends of a rising interval (see the header), without a
+// division: the chord's sign is that of y1 - y0, |f| grows towards the inside where y s > 0 at
+// the start and y s < 0 at the end, and ln |f| is convex where y c > s^2.
 bool ShowsPoleMark(const GraphInterval& v)
 {
-    const double chord = (v.y1 - v.y0) / (v.x1 - v.x0);
-    if (v.s0 * chord < 0.0 && v.s1 * chord < 0.0) return true;
-    const double g0 = v.s0 / v.y0;
-    const double g1 = v.s1 / v.y1;
-    return g0 > 0.0 && g1 < 0.0 && v.c0 / v.y0 > g0 * g0 && v.c1 / v.y1 > g1 * g1;
+    const double rise = v.y1 - v.y0;
+    if (v.s0 * rise < 0.0 && v.s1 * rise < 0.0) return true;
+    return v.y0 * v.s0 > 0.0 && v.y1 * v.s1 < 0.0 && v.y0 * v.c0 > v.s0 * v.s0 &&
+           v.y1 * v.c1 > v.s1 * v.s1;
 }
 
 // Follows Newton's method on f / f' from x (where f is `f`) strictly inside (lo, hi): true when
@@ -39,7 +40,7 @@ bool ShowsPoleMark(const GraphInterval& v)
 // most kPoleSettled of the interval where |f| reaches the bound. A zero of f, a finite peak
 // (where f / f' is infinite and the step 0) or a step that leaves the interval ends it.
 bool ReachesPole(double lo, double hi, double x, FunctionValue f, double bound,
-                 const FunctionAt& at)
+                 const SampledFunction& function)
 {
     const double settled = kPoleSettled * (hi - lo);
     for (int k = 0; k < kPoleSteps; ++k) {
@@ -48,7 +49,7 @@ bool ReachesPole(double lo, double hi, double x, FunctionValue f, double bound,
         if (!std::isfinite(step) || std::fabs(step) <= settled) return false;
         const double next = x - step;
         if (!(lo < next && next < hi)) return false;
-        f = at(next);
+        f = function.At(next);
         if (!std::isfinite(f.value)) return true;
         x = next;
     }
@@ -73,54 +74,60 @@ double Spacing(const std::vector<double>& x, std::size_t i)
 bool AnyAtPole(const std::vector<double>& x, const std::vector<SampledFunction>& functions,
                std::size_t i)
 {
-    const double spacing = Spacing(x, i);
-    if (spacing == 0.0) return false;
-    return std::any_of(functions.begin(), functions.end(), [&](const SampledFunction& f) {
-        return IsAtPole((*f.value)[i], (*f.slope)[i], (*f.second)[i], spacing);
-    });
+    for (const SampledFunction& f : functions) {
+        const FunctionValue v = f.Sample(i);
+        // Only where ln |f| is convex (y c > s^2) can the sample be on a pole.
+        if (!(v.value * v.second > v.slope * v.slope)) continue;
+        const double spacing = Spacing(x, i);
+        if (spacing > 0.0 && IsAtPole(v.value, v.slope, v.second, spacing)) return true;
+    }
+    return false;
 }
 
 bool AnyUnboundedAfter(const std::vector<double>& x, const std::vector<SampledFunction>& functions,
                        std::size_t i)
 {
     if (IsApproxEqual(x[i], x[i + 1])) return false;
-    return std::any_of(functions.begin(), functions.end(), [&](const SampledFunction& f) {
-        const GraphInterval v{x[i],     (*f.value)[i],     (*f.slope)[i],     (*f.second)[i],
-                              x[i + 1], (*f.value)[i + 1], (*f.slope)[i + 1], (*f.second)[i + 1]};
-        return IsUnboundedBetween(v, f.at);
-    });
+    for (const SampledFunction& f : functions) {
+        const FunctionValue a = f.Sample(i), b = f.Sample(i + 1);
+        const GraphInterval v{x[i],     a.value, a.slope, a.second,
+                              x[i + 1], b.value, b.slope, b.second};
+        if (IsUnboundedBetween(v, f)) return true;
+    }
+    return false;
 }
 
 }  // namespace
 
-FunctionAt FormulaAt(ExprNode* f, ExprNode* fd, ExprNode* fdd, double* probe)
+FunctionValue SampledFunction::At(double x) const
 {
-    return [=](double x) {
-        if (probe != nullptr) *probe = x;
-        return FunctionValue{EvaluateExprAt(f, x), EvaluateExprAt(fd, x), EvaluateExprAt(fdd, x)};
-    };
+    if (f_ == nullptr) return at_(x);
+    if (probe_ != nullptr) *probe_ = x;
+    return {EvaluateExprAt(f_, x), EvaluateExprAt(fd_, x), EvaluateExprAt(fdd_, x)};
 }
 
-bool IsUnboundedBetween(const GraphInterval& interval, const FunctionAt& at)
+bool IsUnboundedBetween(const GraphInterval& interval, const SampledFunction& function)
 {
-    const GraphInterval v = interval.x1 >= interval.x0
-                                ? interval
-                                : GraphInterval{interval.x1, interval.y1, interval.s1, interval.c1,
-                                                interval.x0, interval.y0, interval.s0, interval.c0};
+    if (interval.x1 < interval.x0) {
+        return IsUnboundedBetween({interval.x1, interval.y1, interval.s1, interval.c1, interval.x0,
+                                   interval.y0, interval.s0, interval.c0},
+                                  function);
+    }
+    const GraphInterval& v = interval;
     if (!(v.x1 > v.x0) || !ShowsPoleMark(v)) return false;
     const double bound = kPoleGrowth * std::max({1.0, std::fabs(v.y0), std::fabs(v.y1)});
     const FunctionValue start{v.y0, v.s0, v.c0};
     const FunctionValue end{v.y1, v.s1, v.c1};
     const bool endFirst = std::fabs(v.y1) > std::fabs(v.y0);
     const auto from = [&](bool atEnd) {
-        return ReachesPole(v.x0, v.x1, atEnd ? v.x1 : v.x0, atEnd ? end : start, bound, at);
+        return ReachesPole(v.x0, v.x1, atEnd ? v.x1 : v.x0, atEnd ? end : start, bound, function);
     };
     if (from(endFirst) || from(!endFirst)) return true;
     // From ends on or near zeros of f the steps lead to the zeros: the middle is a start of
     // its own.
     const double middle = (v.x0 + v.x1) / 2;
-    const FunctionValue f = at(middle);
-    return !std::isfinite(f.value) || ReachesPole(v.x0, v.x1, middle, f, bound, at);
+    const FunctionValue f = function.At(middle);
+    return !std::isfinite(f.value) || ReachesPole(v.x0, v.x1, middle, f, bound, function);
 }
 
 bool IsAtPole(double value, double slope, double second, double spacing)

@@ -25,7 +25,9 @@
 // Logarithmic singularities (ln |x| at 0) grow too slowly to be told from a finite peak; they
 // are cut only where a sample falls on them.
 
+#include <cstddef>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "graphs/GraphFitting.h"
@@ -46,22 +48,44 @@ struct FunctionValue {
 using FunctionAt = std::function<FunctionValue(double)>;
 
 // One function of a sample set: its sampled values, first and second derivatives (indexed as
-// the abscissae) and its evaluation between samples.
-struct SampledFunction {
-    const std::vector<double>* value;
-    const std::vector<double>* slope;
-    const std::vector<double>* second;
-    FunctionAt at;
-};
+// the abscissae) and its evaluation between samples: a formula with its first and second
+// derivative, or any FunctionAt. With a probe, the sign probe that the formula's trees point at
+// is set to the abscissa before they are evaluated, so that |...| takes the branch of the
+// interval the abscissa lies in.
+class SampledFunction {
+public:
+    SampledFunction(const std::vector<double>& value, const std::vector<double>& slope,
+                    const std::vector<double>& second, ExprNode* f, ExprNode* fd, ExprNode* fdd,
+                    double* probe = nullptr)
+        : value_(&value), slope_(&slope), second_(&second), f_(f), fd_(fd), fdd_(fdd), probe_(probe)
+    {}
+    SampledFunction(const std::vector<double>& value, const std::vector<double>& slope,
+                    const std::vector<double>& second, FunctionAt at)
+        : value_(&value), slope_(&slope), second_(&second), at_(std::move(at))
+    {}
 
-// A formula with its first and second derivative as a FunctionAt; with a probe, the sign probe
-// that the trees point at is set to the abscissa before they are evaluated (so that |...|
-// takes the branch of the interval the abscissa lies in).
-FunctionAt FormulaAt(ExprNode* f, ExprNode* fd, ExprNode* fdd, double* probe = nullptr);
+    // Sample i.
+    FunctionValue Sample(std::size_t i) const
+    {
+        return {(*value_)[i], (*slope_)[i], (*second_)[i]};
+    }
+    // The function at an abscissa between samples.
+    FunctionValue At(double x) const;
+
+private:
+    const std::vector<double>* value_;
+    const std::vector<double>* slope_;
+    const std::vector<double>* second_;
+    ExprNode* f_ = nullptr;
+    ExprNode* fd_ = nullptr;
+    ExprNode* fdd_ = nullptr;
+    double* probe_ = nullptr;
+    FunctionAt at_;
+};
 
 // Whether the function is unbounded between the ends of the interval (finite values; the
 // interval may run either way), as told above.
-bool IsUnboundedBetween(const GraphInterval& v, const FunctionAt& at);
+bool IsUnboundedBetween(const GraphInterval& v, const SampledFunction& f);
 
 // Whether a finite sample (value, slope, second derivative) lies on a pole up to rounding: its
 // own pole estimate along f / f' is within 1e-6 of the spacing to its neighbours, and its

@@ -105,8 +105,8 @@ std::array<PlaneVector, 2> AddPiece(FigureList& list, const GraphFrame& frame, E
     // corners.
     if (absCount > 0)
         Sorvane::InsertAbsBreakPoints(kExprOpAbs, 0, f, fd.get(), fdd.get(), x, &n, y, yd, ydd);
-    const std::vector<SampleRun> runs = CutRunsAtPoles(
-        FindFiniteSampleRuns(y, n), x, {{&y, &yd, &ydd, FormulaAt(f, fd.get(), fdd.get())}});
+    const std::vector<SampleRun> runs =
+        CutRunsAtPoles(FindFiniteSampleRuns(y, n), x, {{y, yd, ydd, f, fd.get(), fdd.get()}});
     for (const SampleRun& run : runs) {
         FittedPath path;
         FitGraphBezier(y, yd, ydd, x, run, frame.originX, frame.originY, frame.unit, path.anchors,

@@ -284,7 +284,7 @@ void AddEdgeCurve(FigureList& list, const VolumeSamples& samples, const PlaneVec
     PathBuilder path(plane.originX, plane.originY, plane.unit);
     const std::vector<SampleRun> runs =
         CutRunsAtPoles(FindFiniteSampleRuns(u, v, last), x,
-                       {{&samples.y, &samples.yd, &samples.ydd, FormulaAt(f, fd, fdd, &probe)}});
+                       {{samples.y, samples.yd, samples.ydd, f, fd, fdd, &probe}});
     for (const SampleRun& run : runs) {
         path.Begin({u[run.first], v[run.first]});
         for (int32_t j = run.first; j < run.last; ++j) {

@@ -72,9 +72,9 @@ TEST_F(GraphPolesTest, CutsRunsForEveryFunctionOfTheSet)
         return FunctionValue{1 / d, -1 / (d * d), 2 / (d * d * d)};
     };
     const std::vector<SampledFunction> functions{
-        {&values[0], &values[1], &values[2], FormulaAt(f.get(), fd.get(), fdd.get())},
-        {&values[3], &values[4], &values[5], FormulaAt(g.get(), gd.get(), gdd.get())},
-        {&values[6], &values[7], &values[8], hAt},
+        {values[0], values[1], values[2], f.get(), fd.get(), fdd.get()},
+        {values[3], values[4], values[5], g.get(), gd.get(), gdd.get()},
+        {values[6], values[7], values[8], hAt},
     };
     std::vector<std::pair<int, int>> runs;
     for (const SampleRun& r : CutRunsAtPoles({{0, 8}}, x, functions))
