@@ -32,7 +32,7 @@
 
 #include "graphs/GraphFitting.h"
 
-// Newton steps from each end of an interval.
+// Newton steps from each start (the two ends and the middle of an interval).
 inline constexpr int kPoleSteps = 24;
 // How much larger than both ends (and 1) |f| must be where the steps settle.
 inline constexpr double kPoleGrowth = 1e3;
