@@ -25,14 +25,17 @@ double PoleStep(double y, double s, double c)
 }
 
 // The marks of a pole between the ends of a rising interval (see the header), without a
-// division: the chord's sign is that of y1 - y0, |f| grows towards the inside where y s > 0 at
-// the start and y s < 0 at the end, and ln |f| is convex where y c > s^2.
+// division or a branch (most intervals of a smooth graph show no mark, and the signs that the
+// marks read change from one interval to the next): the chord's sign is that of y1 - y0, |f|
+// grows towards the inside where y s > 0 at the start and y s < 0 at the end, and ln |f| is
+// convex where y c > s^2.
 bool ShowsPoleMark(const GraphInterval& v)
 {
     const double rise = v.y1 - v.y0;
-    if (v.s0 * rise < 0.0 && v.s1 * rise < 0.0) return true;
-    return v.y0 * v.s0 > 0.0 && v.y1 * v.s1 < 0.0 && v.y0 * v.c0 > v.s0 * v.s0 &&
-           v.y1 * v.c1 > v.s1 * v.s1;
+    const bool odd = (v.s0 * rise < 0.0) & (v.s1 * rise < 0.0);
+    const bool even = (v.y0 * v.s0 > 0.0) & (v.y1 * v.s1 < 0.0) & (v.y0 * v.c0 > v.s0 * v.s0) &
+                      (v.y1 * v.c1 > v.s1 * v.s1);
+    return odd | even;
 }
 
 // Follows Newton's method on f / f' from x (where f is `f`) strictly inside (lo, hi): true when
@@ -71,30 +74,34 @@ double Spacing(const std::vector<double>& x, std::size_t i)
     return spacing;
 }
 
-bool AnyAtPole(const std::vector<double>& x, const std::vector<SampledFunction>& functions,
-               std::size_t i)
-{
-    for (const SampledFunction& f : functions) {
-        const FunctionValue v = f.Sample(i);
-        // Only where ln |f| is convex (y c > s^2) can the sample be on a pole.
-        if (!(v.value * v.second > v.slope * v.slope)) continue;
-        const double spacing = Spacing(x, i);
-        if (spacing > 0.0 && IsAtPole(v.value, v.slope, v.second, spacing)) return true;
-    }
-    return false;
-}
+// A place of a run that a function's samples point at: sample `index` (where ln |f| is convex,
+// the only kind of sample that can lie on a pole) or the interval after it (which shows a
+// pole's mark), of function `function`.
+struct Candidate {
+    int index;
+    std::size_t function;
+};
 
-bool AnyUnboundedAfter(const std::vector<double>& x, const std::vector<SampledFunction>& functions,
-                       std::size_t i)
+// Scans samples first ... last of one function for the candidates: on a smooth graph there are
+// none, and the scan reads each sample once.
+void ScanSamples(const std::vector<double>& x, const SampledFunction& f, std::size_t function,
+                 int first, int last, std::vector<Candidate>& convex,
+                 std::vector<Candidate>& marked)
 {
-    if (IsApproxEqual(x[i], x[i + 1])) return false;
-    for (const SampledFunction& f : functions) {
-        const FunctionValue a = f.Sample(i), b = f.Sample(i + 1);
-        const GraphInterval v{x[i],     a.value, a.slope, a.second,
-                              x[i + 1], b.value, b.slope, b.second};
-        if (IsUnboundedBetween(v, f)) return true;
+    FunctionValue a = f.Sample(static_cast<std::size_t>(first));
+    for (int i = first;; ++i) {
+        if (a.value * a.second > a.slope * a.slope) convex.push_back({i, function});
+        if (i == last) break;
+        const auto k = static_cast<std::size_t>(i);
+        const FunctionValue b = f.Sample(k + 1);
+        const bool rising = x[k] <= x[k + 1];
+        const GraphInterval v = rising ? GraphInterval{x[k],     a.value, a.slope, a.second,
+                                                       x[k + 1], b.value, b.slope, b.second}
+                                       : GraphInterval{x[k + 1], b.value, b.slope, b.second,
+                                                       x[k],     a.value, a.slope, a.second};
+        if (ShowsPoleMark(v)) marked.push_back({i, function});
+        a = b;
     }
-    return false;
 }
 
 }  // namespace
@@ -146,20 +153,54 @@ std::vector<SampleRun> CutRunsAtPoles(const std::vector<SampleRun>& runs,
                                       const std::vector<SampledFunction>& functions)
 {
     std::vector<SampleRun> cut;
+    std::vector<Candidate> convex;
+    std::vector<Candidate> marked;
+    std::vector<int> onPole;
+    std::vector<int> poleAfter;
     for (const SampleRun& run : runs) {
+        convex.clear();
+        marked.clear();
+        for (std::size_t k = 0; k < functions.size(); ++k)
+            ScanSamples(x, functions[k], k, run.first, run.last, convex, marked);
+        onPole.clear();
+        for (const Candidate& c : convex) {
+            const auto i = static_cast<std::size_t>(c.index);
+            const double spacing = Spacing(x, i);
+            const FunctionValue v = functions[c.function].Sample(i);
+            if (spacing > 0.0 && IsAtPole(v.value, v.slope, v.second, spacing))
+                onPole.push_back(c.index);
+        }
+        std::sort(onPole.begin(), onPole.end());
+        const auto isOnPole = [&](int i) {
+            return std::binary_search(onPole.begin(), onPole.end(), i);
+        };
+        poleAfter.clear();
+        for (const Candidate& c : marked) {
+            const auto i = static_cast<std::size_t>(c.index);
+            // A corner pair is no interval; a sample on a pole ends the run anyway.
+            if (IsApproxEqual(x[i], x[i + 1]) || isOnPole(c.index) || isOnPole(c.index + 1))
+                continue;
+            const SampledFunction& f = functions[c.function];
+            const FunctionValue a = f.Sample(i), b = f.Sample(i + 1);
+            if (IsUnboundedBetween(
+                    {x[i], a.value, a.slope, a.second, x[i + 1], b.value, b.slope, b.second}, f))
+                poleAfter.push_back(c.index);
+        }
+        std::sort(poleAfter.begin(), poleAfter.end());
+
+        // The run without the samples on a pole, cut after the intervals that hold one.
         int first = run.first;
-        bool atPole = AnyAtPole(x, functions, static_cast<std::size_t>(run.first));
-        for (int i = run.first; i <= run.last; ++i) {
-            const auto at = static_cast<std::size_t>(i);
-            const bool nextAtPole = i < run.last && AnyAtPole(x, functions, at + 1);
-            if (atPole) {
+        std::size_t p = 0, q = 0;
+        while (p < onPole.size() || q < poleAfter.size()) {
+            if (q == poleAfter.size() || (p < onPole.size() && onPole[p] <= poleAfter[q])) {
+                const int i = onPole[p++];
                 if (first < i) cut.push_back({first, i - 1});
-                first = i + 1;
-            } else if (i < run.last && !nextAtPole && AnyUnboundedAfter(x, functions, at)) {
-                cut.push_back({first, i});
-                first = i + 1;
+                first = std::max(first, i + 1);
+            } else {
+                const int i = poleAfter[q++];
+                if (first <= i) cut.push_back({first, i});
+                first = std::max(first, i + 1);
             }
-            atPole = nextAtPole;
         }
         if (first <= run.last) cut.push_back({first, run.last});
     }

@@ -48,7 +48,8 @@ struct FunctionValue {
 using FunctionAt = std::function<FunctionValue(double)>;
 
 // One function of a sample set: its sampled values, first and second derivatives (indexed as
-// the abscissae) and its evaluation between samples: a formula with its first and second
+// the abscissae; the arrays are not copied and must not change while it is used) and its
+// evaluation between samples: a formula with its first and second
 // derivative, or any FunctionAt. With a probe, the sign probe that the formula's trees point at
 // is set to the abscissa before they are evaluated, so that |...| takes the branch of the
 // interval the abscissa lies in.
@@ -57,25 +58,28 @@ public:
     SampledFunction(const std::vector<double>& value, const std::vector<double>& slope,
                     const std::vector<double>& second, ExprNode* f, ExprNode* fd, ExprNode* fdd,
                     double* probe = nullptr)
-        : value_(&value), slope_(&slope), second_(&second), f_(f), fd_(fd), fdd_(fdd), probe_(probe)
+        : value_(value.data()),
+          slope_(slope.data()),
+          second_(second.data()),
+          f_(f),
+          fd_(fd),
+          fdd_(fdd),
+          probe_(probe)
     {}
     SampledFunction(const std::vector<double>& value, const std::vector<double>& slope,
                     const std::vector<double>& second, FunctionAt at)
-        : value_(&value), slope_(&slope), second_(&second), at_(std::move(at))
+        : value_(value.data()), slope_(slope.data()), second_(second.data()), at_(std::move(at))
     {}
 
     // Sample i.
-    FunctionValue Sample(std::size_t i) const
-    {
-        return {(*value_)[i], (*slope_)[i], (*second_)[i]};
-    }
+    FunctionValue Sample(std::size_t i) const { return {value_[i], slope_[i], second_[i]}; }
     // The function at an abscissa between samples.
     FunctionValue At(double x) const;
 
 private:
-    const std::vector<double>* value_;
-    const std::vector<double>* slope_;
-    const std::vector<double>* second_;
+    const double* value_;
+    const double* slope_;
+    const double* second_;
     ExprNode* f_ = nullptr;
     ExprNode* fd_ = nullptr;
     ExprNode* fdd_ = nullptr;
