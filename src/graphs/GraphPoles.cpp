@@ -82,8 +82,9 @@ struct Candidate {
     std::size_t function;
 };
 
-// Scans samples first ... last of one function for the candidates: on a smooth graph there are
-// none, and the scan reads each sample once.
+// Scans samples first ... last of one function for the candidates, reading each sample once: a
+// smooth graph gives few or none (a sample where ln |f| is convex is only looked at more
+// closely, with three divisions).
 void ScanSamples(const std::vector<double>& x, const SampledFunction& f, std::size_t function,
                  int first, int last, std::vector<Candidate>& convex,
                  std::vector<Candidate>& marked)
