@@ -43,21 +43,13 @@ StepResult RunTypesetProgram(TypesetJob& job, const char* program, const char* p
 {
     Sorvane& plugin = *job.plugin;
     LegacyTypesetState& s = plugin.legacyTypeset;
-    platform::ShellExecuteRequest request;
-    request.verb = "open";
-    request.file = program;
-    request.parameters = parameters;
-    request.directory = plugin.latexFolder;
-    request.show = platform::kShowHidden;
-    request.keepProcess = true;
-
     platform::ProcessHandle process = nullptr;
     {
         // The start and the recording happen under the lock, so a stop either comes first (and
         // nothing starts) or finds the program and ends it.
         std::lock_guard lock(s.processLock);
         if (!IsCurrent(s, job)) return StepResult::Stopped;
-        process = platform::ShellExecute(request).process;
+        process = StartHiddenProgram(program, parameters, plugin.latexFolder);
         s.typesetProcess = process;
     }
     if (process == nullptr) return StepResult::Failed;
@@ -71,10 +63,7 @@ StepResult RunTypesetProgram(TypesetJob& job, const char* program, const char* p
         endedByOthers = s.typesetProcess != process;
         if (!endedByOthers) s.typesetProcess = nullptr;
     }
-    if (wait != platform::WaitResult::Ended) {
-        platform::TerminateProcess(process, 1);
-        platform::WaitForProcess(process, kEndedProgramGraceMs);
-    }
+    if (wait != platform::WaitResult::Ended) EndProgram(process);
     platform::CloseProcess(process);
     if (!current) return StepResult::Stopped;
     if (wait != platform::WaitResult::Ended || endedByOthers) return StepResult::Failed;
@@ -90,6 +79,25 @@ std::string EquationText(const std::string& formula)
 }
 
 }  // namespace
+
+platform::ProcessHandle StartHiddenProgram(const char* program, const char* parameters,
+                                           const char* folder)
+{
+    platform::ShellExecuteRequest request;
+    request.verb = "open";
+    request.file = program;
+    request.parameters = parameters;
+    request.directory = folder;
+    request.show = platform::kShowHidden;
+    request.keepProcess = true;
+    return platform::ShellExecute(request).process;
+}
+
+void EndProgram(platform::ProcessHandle process)
+{
+    platform::TerminateProcess(process, 1);
+    platform::WaitForProcess(process, kEndedProgramGraceMs);
+}
 
 int RunLatexAndDvipng(TypesetJob& job)
 {
@@ -163,12 +171,19 @@ void LegacyTypesetState::Clear()
     previewBitmapRect = {};
 }
 
+std::string LatexEquationText(std::string_view utf8Formula)
+{
+    std::string text(kEquationHead);
+    text.append(utf8Formula).append("\r\n").append(kEquationTail);
+    return text;
+}
+
 void Sorvane::WriteLatexEquation(std::ostream& out, const char* formula)
 {
     // The line ends are written out, whatever the stream does with them.
-    out << "$\\begin{aligned}\r\n" << AnsiToUtf8(formula) << "\r\n";
+    out << kEquationHead << AnsiToUtf8(formula) << "\r\n";
     out.flush();
-    out << "\\end{aligned}$\r\n";
+    out << kEquationTail;
 }
 
 bool Sorvane::StartLegacyTypesetting(const char* formula, bool finalWorker)

@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "platform/Types.h"
 
 class Sorvane;
 
@@ -21,6 +24,21 @@ inline constexpr const char* kDvipngParameters =
     "-D 300 -bg Transparent -o \"../../Sorvane.png\" \"../../Sorvane.dvi\"";
 inline constexpr const char* kPdflatexParameters =
     "-no-shell-escape -halt-on-error -output-directory=\"../../\" Sorvane.tex";
+
+// The first and last line of the equation file (the formula is the middle one), each ended by
+// CR LF.
+inline constexpr std::string_view kEquationHead = "$\\begin{aligned}\r\n";
+inline constexpr std::string_view kEquationTail = "\\end{aligned}$\r\n";
+
+// The equation file's bytes for a formula already in UTF-8.
+std::string LatexEquationText(std::string_view utf8Formula);
+
+// Starts one program of the installation hidden, in the working folder, with the parameter
+// text; its process (the caller closes it), null when it cannot be started.
+platform::ProcessHandle StartHiddenProgram(const char* program, const char* parameters,
+                                           const char* folder);
+// Ends a program that has not ended by itself and waits a moment for it to go.
+void EndProgram(platform::ProcessHandle process);
 
 // One worker's run: the plug-in object, its own copy of the formula (system code page) and the
 // run generation it was started with.

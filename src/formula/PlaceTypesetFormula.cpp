@@ -1,10 +1,12 @@
 // Placing the PDF of the last legacy typesetting run as letter outlines.
 
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "figures/ArtBoundsEntry.h"
 #include "figures/ArtQueries.h"
+#include "formula/FormulaPdfPlacing.h"
 #include "formula/LegacyTypesetting.h"
 #include "geometry/Tolerance.h"
 #include "platform/CodePage.h"
@@ -95,39 +97,37 @@ bool HasPlacingSuites()
            sTransformArt->TransformArt != nullptr;
 }
 
+// Every selected art (the flattened formula's too) unselected, then the given arts selected.
+void SelectOnly(Sorvane& plugin, const std::vector<ArtHandle>& arts)
+{
+    std::vector<ArtHandle> selected;
+    int32_t count = 0;
+    plugin.GetSelectedArts(&selected, &count);
+    for (ArtHandle art : selected) SetSelected(art, false);
+    for (ArtHandle art : arts) SetSelected(art, true);
+}
+
 }  // namespace
 
-int32_t Sorvane::PlaceTypesetFormula(int32_t category, int32_t index, const std::string&,
-                                     const std::string&, bool)
+ArtHandle PlaceFormulaPdf(Sorvane& plugin, const char* pdfPath,
+                          const std::optional<ArtworkPoint>& leftMiddle, bool keepSelection)
 {
-    // Only the formula dialog places the PDF: any other caller would get the last formula
-    // typeset there, unrelated to its own text.
-    if (category != kLatexCommandCategory || index != kLatexCommandIndex ||
-        legacyFormulaPending != 1)
-        return 0;
-    LegacyTypesetState& s = legacyTypeset;
-    if (s.typesetStatus != kTypesetPdfReady || s.typesetThread != nullptr)
-        WaitForLegacyTypesetting(kTypesetTimeoutMs);
-    if (s.typesetStatus != kTypesetPdfReady) {
-        ShowHostAlert(kFormulaErrorAlert);
-        return 0;
-    }
-    if (!HasPlacingSuites()) return 0;
+    if (!HasPlacingSuites()) return nullptr;
 
     // The flattening works on the selection: the user's own selection is set aside first, and
-    // given back when the host places nothing.
+    // given back when the host places nothing (or at the end, with keepSelection).
     std::vector<ArtHandle> userSelection;
     int32_t selectedCount = 0;
-    GetSelectedArts(&userSelection, &selectedCount);
+    plugin.GetSelectedArts(&userSelection, &selectedCount);
     for (ArtHandle art : userSelection) SetSelected(art, false);
     PlaceRequestData request;
     request.placeMethod = kPlaceMethodPlaceFile;
-    request.filePath.units = platform::AnsiCodePageToUtf16(typesetPdfFile);
+    request.filePath.units = platform::AnsiCodePageToUtf16(pdfPath);
     int16_t type = kUnknownArt;
     if (sPlaced->ExecPlaceRequest(&request) != kNoErr || request.placedArt == nullptr ||
         sArt->GetArtType(request.placedArt, &type) != kNoErr || type != kPlacedArt) {
         for (ArtHandle art : userSelection) SetSelected(art, true);
-        return 0;
+        return nullptr;
     }
     const ArtHandle placed = request.placedArt;
 
@@ -138,7 +138,7 @@ int32_t Sorvane::PlaceTypesetFormula(int32_t category, int32_t index, const std:
         // A PDF without bounds cannot be centred: it is taken back and the selection restored.
         sArt->DisposeArt(placed);
         for (ArtHandle art : userSelection) SetSelected(art, true);
-        return 0;
+        return nullptr;
     }
     const ArtworkPoint c = CentreOf(*bounds);
     const TransformMatrix enlarge = {kPlacedScale,
@@ -150,7 +150,8 @@ int32_t Sorvane::PlaceTypesetFormula(int32_t category, int32_t index, const std:
     sPlaced->ConcatPlacedMatrix(placed, &enlarge);
     if (!PlayFlattenTransparency(true)) {
         sArt->DisposeArt(placed);
-        return 0;
+        if (keepSelection) SelectOnly(plugin, userSelection);
+        return nullptr;
     }
 
     // The flattened art: the last clipping group H and the last other group G selected.
@@ -197,15 +198,38 @@ int32_t Sorvane::PlaceTypesetFormula(int32_t category, int32_t index, const std:
 
     const OptionalBounds groupBounds = ArtBounds(group);
     if (!groupBounds) {
-        // The letters cannot be brought to the view centre at the label size: none are left.
+        // The letters cannot be brought to their place at the label size: none are left.
         sArt->DisposeArt(group);
-        for (ArtHandle art : userSelection) SetSelected(art, true);
+        SelectOnly(plugin, userSelection);
+        return nullptr;
+    }
+    // At the label font size: centred on the view centre, or with its left edge and vertical
+    // centre on the point given.
+    const ArtworkPoint g = CentreOf(*groupBounds);
+    const double scale = 1.0 / kPlacedScale * plugin.styleSettings.fontSize / kTypesetSize;
+    const ArtworkPoint from = leftMiddle ? ArtworkPoint{groupBounds->left, g.y} : g;
+    const ArtworkPoint to = leftMiddle ? *leftMiddle : view;
+    const TransformMatrix fit = {
+        scale, 0.0, 0.0, scale, to.x - scale * from.x, to.y - scale * from.y};
+    sTransformArt->TransformArt(group, &fit, 1.0, kTransformObjects | kTransformChildren);
+    if (keepSelection) SelectOnly(plugin, userSelection);
+    return group;
+}
+
+int32_t Sorvane::PlaceTypesetFormula(int32_t category, int32_t index, const std::string&,
+                                     const std::string&, bool)
+{
+    // Only the formula dialog places the PDF: any other caller would get the last formula
+    // typeset there, unrelated to its own text.
+    if (category != kLatexCommandCategory || index != kLatexCommandIndex ||
+        legacyFormulaPending != 1)
+        return 0;
+    LegacyTypesetState& s = legacyTypeset;
+    if (s.typesetStatus != kTypesetPdfReady || s.typesetThread != nullptr)
+        WaitForLegacyTypesetting(kTypesetTimeoutMs);
+    if (s.typesetStatus != kTypesetPdfReady) {
+        ShowHostAlert(kFormulaErrorAlert);
         return 0;
     }
-    const ArtworkPoint g = CentreOf(*groupBounds);
-    const double scale = 1.0 / kPlacedScale * styleSettings.fontSize / kTypesetSize;
-    const TransformMatrix fit = {
-        scale, 0.0, 0.0, scale, view.x - scale * g.x, view.y - scale * g.y};
-    sTransformArt->TransformArt(group, &fit, 1.0, kTransformObjects | kTransformChildren);
-    return 1;
+    return PlaceFormulaPdf(*this, typesetPdfFile, std::nullopt, false) != nullptr ? 1 : 0;
 }

@@ -17,6 +17,7 @@
 #include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
 #include "graphs/GraphOperands.h"
+#include "graphs/GraphPoles.h"
 #include "shell/Catalog.h"
 #include "shell/HostSuites.h"
 #include "shell/SettingsFile.h"
@@ -330,9 +331,23 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
         }
     }
 
+    // Between two samples the operands are read where the formula is evaluated; an abscissa
+    // where one cannot be read gives no step towards a pole.
+    const FunctionAt between = [&](double x) {
+        for (int b = 0; b < kOperands; ++b) {
+            if (!s.Has(b)) continue;
+            double* bank = gExprValueSlots.curveBanks[b];
+            int hint = 0;
+            if (!s.Curve(b)->EvaluateGraphAtX(hint, x, 0.0, 0.0, 1.0, &bank[0], &bank[1], &bank[2]))
+                return FunctionValue{0.0, std::nan(""), std::nan("")};
+        }
+        return FunctionValue{EvaluateExprAt(formula, x), EvaluateExprAt(d1.get(), x),
+                             EvaluateExprAt(d2.get(), x)};
+    };
     const StyleWord style = GraphStyle(commit, styleSlot[category][index][0]);
     FittedPath path;
-    for (const SampleRun& run : FindFiniteSampleRuns(y, n)) {
+    for (const SampleRun& run :
+         CutRunsAtPoles(FindFiniteSampleRuns(y, n), X, {{y, yd, ydd, between}})) {
         if (run.last <= run.first) continue;
         FitGraphBezier(y, yd, ydd, X, run, s.originX, s.originY, s.unit, path.anchors,
                        path.inHandles, path.outHandles, nullptr, nullptr);

@@ -33,14 +33,15 @@ struct Side {
 };
 
 // One sample of a graph: its abscissa, the values on its left and right (they differ only
-// where the curve has a corner), and the graph at the parameter midpoint of the interval that
-// ends at the sample.
+// where the curve has a corner), the graph at the parameter midpoint of the interval that
+// ends at the sample, and whether the graph is unbounded inside that interval.
 struct Sample {
     double x = 0.0;
     Side left;
     Side right;
     double xm = 0.0;
     double vm = 0.0;
+    bool poleBefore = false;
 };
 
 bool IsFiniteSide(double x, double v) { return !IsNanOrInfinite(x) && !IsNanOrInfinite(v); }
@@ -99,7 +100,8 @@ CubicHandles FitSampleInterval(const Sample& a, const Sample& b)
 
 // Appends samples first ... last of a graph as path entries. A sample's anchor takes its left
 // value, the first one's its right value when the piece starts at a jump; a sample whose anchor
-// is not finite is left out and ends the entry. Entries of one anchor are not drawn.
+// is not finite is left out and ends the entry, and a pole before a sample ends the entry
+// before it. Entries of one anchor are not drawn.
 void AppendPiece(FigureList& list, const std::vector<Sample>& samples, std::size_t first,
                  std::size_t last, bool startsAtJump, const GraphFrame& frame, StyleWord style)
 {
@@ -115,6 +117,7 @@ void AppendPiece(FigureList& list, const std::vector<Sample>& samples, std::size
     for (std::size_t k = first; k <= last; ++k) {
         const Sample& s = samples[k];
         const double v = k == first && startsAtJump ? s.right.v : s.left.v;
+        if (k > first && s.poleBefore) flush();
         if (!IsFiniteSide(s.x, v)) {
             flush();
             continue;
@@ -257,9 +260,27 @@ std::vector<Sample> IntegralSamples(const PathGeometry& c, const CalculusRun& ru
     return samples;
 }
 
-// The derivative graph's value, slope and second derivative (graph units) at t of segment s.
+// Where segment s has a vertical tangent: x' = 0 while y' is not (within 1e-7), so that the
+// derivative graph is unbounded there.
+bool IsVerticalAt(const PathGeometry& c, int s, double t)
+{
+    return IsApproxEqual(c.DerivX(s, t), 0.0) && !IsApproxEqual(c.DerivY(s, t), 0.0);
+}
+
+// The parameters inside (0, 1) where segment s has a vertical tangent.
+std::vector<double> VerticalTangents(const PathGeometry& c, int s)
+{
+    std::vector<double> roots;
+    AppendInnerRoots(0.0, c.dxCoef2[s], c.dxCoef1[s], c.dxCoef0[s], roots);
+    std::erase_if(roots, [&](double t) { return !IsVerticalAt(c, s, t); });
+    return roots;
+}
+
+// The derivative graph's value, slope and second derivative (graph units) at t of segment s;
+// not finite at a vertical tangent, where the graph has its pole.
 Side DerivativeSide(const PathGeometry& c, int s, double t, double unit)
 {
+    if (IsVerticalAt(c, s, t)) return {std::nan(""), std::nan(""), std::nan("")};
     const double x1 = c.DerivX(s, t), y1 = c.DerivY(s, t);
     const double x2 = c.SecondDerivX(s, t), y2 = c.SecondDerivY(s, t);
     const double x3 = 6 * c.xCoef3[s], y3 = 6 * c.yCoef3[s];
@@ -276,12 +297,18 @@ std::vector<Sample> DerivativeSamples(const PathGeometry& c, const CalculusRun& 
     for (int s = 0; s < ReadSegments(c); ++s) {
         const std::vector<double> t =
             CurveParameterList(c, s, run.precision(), CurveCalculusKind::kDerivative, 0.0);
+        // The thinning of the list may have dropped a vertical tangent: it then lies inside an
+        // interval, which the graph must not cross.
+        const std::vector<double> vertical = VerticalTangents(c, s);
         for (std::size_t k = 0; k + 1 < t.size(); ++k) {
             const double w = t[k], r = t[k + 1], m = (w + r) / 2;
             Sample& prev = samples.back();
             if (k == 0) prev.right = DerivativeSide(c, s, w, f.unit);
             if (samples.size() == 1) prev.left = prev.right;
             Sample next;
+            next.poleBefore = std::any_of(vertical.begin(), vertical.end(), [&](double v) {
+                return IsClearlyGreater(v, w) && IsClearlyLess(v, r);
+            });
             next.x = (c.PointX(s, r) - f.originX) / f.unit;
             next.left = DerivativeSide(c, s, r, f.unit);
             next.right = next.left;

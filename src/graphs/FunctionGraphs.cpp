@@ -15,12 +15,15 @@
 #include "commands/CommandLists.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
+#include "formula/GraphLabelTypesetting.h"
 #include "geometry/Tolerance.h"
 #include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
+#include "graphs/GraphPoles.h"
 #include "graphs/MidpointCubic.h"
 #include "graphs/SpaceFrame.h"
 #include "shell/Catalog.h"
+#include "shell/HostAlert.h"
 #include "shell/SettingsFile.h"
 #include "shell/Sorvane.h"
 
@@ -212,6 +215,22 @@ void AddUnitGuide(FigureList& list, const GraphFrame& frame)
                     BlackColor, NoArrowheads);
 }
 
+// Typesets and places the label; when it cannot be, the graph is drawn all the same and the
+// command's message says why, once.
+void PlaceGraphLabel(Sorvane& plugin, const GraphLabel& label)
+{
+    switch (TypesetGraphLabel(plugin, label.text, label.leftMiddle)) {
+        case GraphLabelResult::kPlaced:
+            break;
+        case GraphLabelResult::kNotInstalled:
+            ShowHostAlert(kGraphLabelNotInstalledMessage);
+            break;
+        case GraphLabelResult::kFailed:
+            ShowHostAlert(kGraphLabelFailedMessage);
+            break;
+    }
+}
+
 // The axes through the origin over at least the starting extents, widened to reach 5/6 of the
 // standard length below and left of the origin and 11/15 of it above and right.
 void AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xMin, double xMax, double yMin,
@@ -401,8 +420,13 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
         }
     }
 
+    // A pole of any coordinate between two samples cuts the curve as a non-finite sample does.
+    std::vector<SampledFunction> functions;
+    for (const Coordinate* c : coordinates)
+        functions.emplace_back(c->value, c->slope, c->second, c->f, c->D(1), c->D(2), &probe);
     std::vector<FittedPath> paths;
-    for (const SampleRun& samples : FindFiniteSampleRuns(u, v, last)) {
+    for (const SampleRun& samples :
+         CutRunsAtPoles(FindFiniteSampleRuns(u, v, last), t, functions)) {
         FittedPath& path = paths.emplace_back();
         const auto points = static_cast<std::size_t>(samples.last - samples.first) + 1;
         for (std::vector<double>* array : {&path.anchors, &path.inHandles, &path.outHandles})
@@ -464,15 +488,16 @@ GraphLabel FunctionGraphLabel(std::string_view formula, double lastX, double las
             std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6).ptr;
         return std::string(buffer, end);
     };
-    return {"y=" + std::string(formula),
-            "var eqPos=[" + fixed(lastX + 0.4 * fontSize) + "," + fixed(lastY) + "];"};
+    const ArtworkPoint at{lastX + 0.4 * fontSize, lastY};
+    return {"y=" + std::string(formula), "var eqPos=[" + fixed(at.x) + "," + fixed(at.y) + "];",
+            at};
 }
 
 GraphLabel ParameterCurveLabel(std::string_view xFormula, std::string_view yFormula)
 {
     return {"\\begin{cases}x=" + std::string(xFormula) + "\\\\y=" + std::string(yFormula) +
                 "\\end{cases}",
-            "var eqPos=false;"};
+            "var eqPos=false;", std::nullopt};
 }
 
 void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
@@ -511,7 +536,9 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     FigureList& list = annotator->figureList;
     AddUnitGuide(list, frame);
     std::vector<FittedPath> paths;
-    for (const SampleRun& samples : FindFiniteSampleRuns(y, last)) {
+    const std::vector<SampleRun> runs =
+        CutRunsAtPoles(FindFiniteSampleRuns(y, last), x, {{y, yd, ydd, f, fd, fdd}});
+    for (const SampleRun& samples : runs) {
         FittedPath& path = paths.emplace_back();
         FitGraphBezier(y, yd, ydd, x, samples, frame.originX, frame.originY, frame.unit,
                        path.anchors, path.inHandles, path.outHandles, f, fd);
@@ -529,9 +556,8 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
 
     if (GraphLabelIsDue(commit, run.Check(1)) && !paths.empty()) {
         const std::vector<double>& anchors = paths.back().anchors;
-        const GraphLabel label = FunctionGraphLabel(run.Text(0), anchors[anchors.size() - 2],
-                                                    anchors.back(), styleSettings.fontSize);
-        PlaceTypesetFormula(category, index, label.text, label.script, true);
+        PlaceGraphLabel(*this, FunctionGraphLabel(run.Text(0), anchors[anchors.size() - 2],
+                                                  anchors.back(), styleSettings.fontSize));
     }
 }
 
@@ -584,8 +610,7 @@ void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commi
         AddGraphAxes(*this, frame, xMin, xMax, yMin, yMax, commit);
     }
     if (GraphLabelIsDue(commit, run.Check(1))) {
-        const GraphLabel label = ParameterCurveLabel(run.Text(0), run.Text(1));
-        PlaceTypesetFormula(category, index, label.text, label.script, true);
+        PlaceGraphLabel(*this, ParameterCurveLabel(run.Text(0), run.Text(1)));
     }
 }
 

@@ -3,8 +3,9 @@
 // The function graph and parametric curve commands ("Graph2D", "ParameterCurve2D",
 // "ParameterCurve3D"; bodies Sorvane::RunGraph2D, Sorvane::RunParameterCurve2D and
 // Sorvane::RunParameterCurve3D in FunctionGraphs.cpp): what they read
-// from their text fields, the messages they add to commandInputErrors, and the formula label
-// they hand to the formula placing.
+// from their text fields, the messages they add to commandInputErrors, and the formula labels
+// that the final runs of the plane graph and curve typeset and place beside them (in the same
+// undo step as the graph).
 //
 // A body runs with commit 0 for every preview and with commit 1 once, for good. It checks its
 // inputs, derives and samples the formulas before it touches the figure list or the document:
@@ -38,20 +39,29 @@ std::optional<int32_t> ReadGraphPrecision(std::string_view text);
 // The ratio of a graph: the number its text begins with, when it is finite and above 0.
 std::optional<double> ReadGraphRatio(std::string_view text);
 
-// The label text and the script that places it, as the formula placing takes them.
+// The command's message when its label could not be typeset (the graph is drawn all the same):
+// TeX made no label, or the legacy formula programs are not installed.
+inline constexpr std::string_view kGraphLabelFailedMessage = "그래프 레이블을 조판하지 못했습니다.";
+inline constexpr std::string_view kGraphLabelNotInstalledMessage =
+    "그래프 레이블을 조판하지 못했습니다. 래거시 수식 전용 프로그램이 설치되지 않았습니다.";
+
+// The label text, the script that tells where it goes, and that place: the label's left edge
+// and vertical centre, or none for the view centre.
 struct GraphLabel {
     std::string text;
     std::string script;
+    std::optional<ArtworkPoint> leftMiddle;
 };
 
-// The labels are placed into the document, so only the final run (commit not 0) hands one
-// over, and only with the label box checked; previews hand none.
+// The labels are typeset (hundreds of milliseconds) and placed into the document, so only the
+// final run (commit not 0) places one, and only with the label box checked; previews place
+// none.
 bool GraphLabelIsDue(int32_t commit, int32_t labelCheck);
-// "y=" and the formula, placed 0.4 fontSize right of the graph's last anchor (x, y):
-// "var eqPos=[x,y];" with six decimals.
+// "y=" and the formula, its left edge 0.4 fontSize right of the graph's last anchor (x, y) and
+// its vertical centre at y: "var eqPos=[x + 0.4 fontSize,y];" with six decimals.
 GraphLabel FunctionGraphLabel(std::string_view formula, double lastX, double lastY,
                               double fontSize);
-// The two coordinate formulas as cases, placed by the formula placing itself.
+// The two coordinate formulas as cases, centred on the view ("var eqPos=false;").
 GraphLabel ParameterCurveLabel(std::string_view xFormula, std::string_view yFormula);
 
 // The style word of a graph: line slot styleSlot, no colour or fill slot, open, commit kind

@@ -14,6 +14,7 @@
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
+#include "graphs/GraphPoles.h"
 #include "graphs/MidpointCubic.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
@@ -108,7 +109,9 @@ std::array<PlaneVector, 2> AddPiece(FigureList& list, const GraphFrame& frame, E
     // corners.
     if (absCount > 0)
         Sorvane::InsertAbsBreakPoints(kExprOpAbs, 0, f, fd.get(), fdd.get(), x, &n, y, yd, ydd);
-    for (const SampleRun& run : FindFiniteSampleRuns(y, n)) {
+    const std::vector<SampleRun> runs =
+        CutRunsAtPoles(FindFiniteSampleRuns(y, n), x, {{y, yd, ydd, f, fd.get(), fdd.get()}});
+    for (const SampleRun& run : runs) {
         FittedPath path;
         FitGraphBezier(y, yd, ydd, x, run, frame.originX, frame.originY, frame.unit, path.anchors,
                        path.inHandles, path.outHandles, f, fd.get());

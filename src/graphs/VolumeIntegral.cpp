@@ -23,6 +23,7 @@
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
+#include "graphs/GraphPoles.h"
 #include "graphs/SpaceFrame.h"
 #include "shell/HostSuites.h"
 #include "shell/Sorvane.h"
@@ -246,9 +247,10 @@ PlaneVector ProjectDirection(const Matrix4& map, const Vec3& v)
 }
 
 // The edge curve x -> (x, c f(x), s f(x)) through the corner (c, s) as paths, one per run of
-// finite samples; each interval a cubic through the curve's point at its middle abscissa.
+// finite samples (cut where f has a pole between two of them); each interval a cubic through
+// the curve's point at its middle abscissa.
 void AddEdgeCurve(FigureList& list, const VolumeSamples& samples, const PlaneVector& corner,
-                  const FigurePlane& plane, ExprNode* f, ExprNode* fdd, double& probe,
+                  const FigurePlane& plane, ExprNode* f, ExprNode* fd, ExprNode* fdd, double& probe,
                   StyleWord word)
 {
     const std::vector<double>& x = samples.x;
@@ -275,7 +277,10 @@ void AddEdgeCurve(FigureList& list, const VolumeSamples& samples, const PlaneVec
         d[j] = direction((ahead - behind) / (2 * kDifferenceStep));
     }
     PathBuilder path(plane.originX, plane.originY, plane.unit);
-    for (const SampleRun& run : FindFiniteSampleRuns(u, v, last)) {
+    const std::vector<SampleRun> runs =
+        CutRunsAtPoles(FindFiniteSampleRuns(u, v, last), x,
+                       {{samples.y, samples.yd, samples.ydd, f, fd, fdd, &probe}});
+    for (const SampleRun& run : runs) {
         path.Begin({u[run.first], v[run.first]});
         for (int32_t j = run.first; j < run.last; ++j) {
             // The two samples of a corner share one anchor.
@@ -579,7 +584,7 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
     const StyleWord word = GraphWord(commit, styleSlot[category][index][0]);
 
     for (const PlaneVector& corner : ShapeCorners(shape))
-        AddEdgeCurve(list, samples, corner, edgePlane, f, fdd.get(), probe, word);
+        AddEdgeCurve(list, samples, corner, edgePlane, f, fd.get(), fdd.get(), probe, word);
     if (shape.segmentCount < 1) return;
     for (double at : in.sections) {
         // f at a section on the branch of the first sample interval that holds it.

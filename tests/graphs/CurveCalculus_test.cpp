@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "expression/Expression.h"
@@ -13,6 +14,7 @@
 #include "graphs/CurveGraphFrame.h"
 #include "graphs/FunctionGraphs.h"
 #include "shell/Catalog.h"
+#include "support/FigureEntries.h"
 #include "support/TestValues.h"
 
 namespace {
@@ -264,6 +266,34 @@ TEST_F(CurveCalculusTest, SmoothCurveGivesOnePiece)
         EXPECT_NEAR(e.anchors[k].y, 2 * e.anchors[k].x, kNear);
     for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
         EXPECT_NEAR(e.At(k, 0.5).y, 2 * e.At(k, 0.5).x, kNear);
+}
+
+// x = (3t - 1)^3, y = t: the graph of (1 + cbrt x) / 3, whose tangent is vertical at x = 0
+// (t = 1/3, which no double hits: there x' is tiny, not 0). The derivative graph 1 / (9 x^(2/3))
+// goes to infinity there from both sides: no piece crosses x = 0 and no anchor stands on it,
+// whether the vertical tangent is a sample (precisions 4 and 10) or the thinning of the
+// parameter list dropped it (19: it lies between 5/19 and 7/19; 21: only t = 0 and t = 1 stay,
+// and the two lone anchors are not drawn).
+TEST_F(CurveCalculusTest, AVerticalTangentEndsTheDerivativeGraph)
+{
+    Reference();
+    Curve({{GraphPoint{-1, 0}, GraphPoint{-1, 0}, GraphPoint{2, 1.0 / 3}},
+           {GraphPoint{8, 1}, GraphPoint{-4, 2.0 / 3}, GraphPoint{8, 1}}});
+    const std::pair<const char*, std::size_t> cases[] = {{"4", 2}, {"10", 2}, {"19", 2}, {"21", 0}};
+    for (const auto& [precision, pieces] : cases) {
+        SCOPED_TRACE(precision);
+        List().Clear();
+        Run(kDerivative, precision);
+        EXPECT_TRUE(figuretest::ListIsFinite(List()));
+        const std::vector<Entry> entries = Entries();
+        ASSERT_EQ(entries.size(), pieces);
+        if (pieces == 0) continue;
+        EXPECT_LT(entries[0].anchors.back().x, -1e-3);
+        EXPECT_GT(entries[1].anchors.front().x, 1e-3);
+        for (const Entry& e : entries)
+            for (const GraphPoint& a : e.anchors)
+                EXPECT_NEAR(a.y, 1 / (9 * std::cbrt(a.x * a.x)), 1e-9 * a.y) << "at x = " << a.x;
+    }
 }
 
 TEST_F(CurveCalculusTest, PrecisionsFrom21OnDrawTheSameGraph)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -217,6 +218,265 @@ TEST_F(GraphCommandTest, UndefinedSamplesSplitTheGraph)
     EXPECT_EQ(stage.ArtCount(), before + 2);
 }
 
+// ---- Poles between samples
+
+constexpr double kPi = 3.141592653589793;
+constexpr int kPrecisions[] = {1, 6, 10, 21, 100};
+
+// A formula of the tests with its first and second derivative.
+struct Formula {
+    ExprNode* f = nullptr;
+    ExprTree fd;
+    ExprTree fdd;
+
+    explicit Formula(ExprNode* tree)
+        : f(tree), fd(DifferentiateByMainVariable(tree)), fdd(DifferentiateByMainVariable(fd.get()))
+    {}
+    double operator()(double x) const { return EvaluateExprAt(f, x); }
+    double D1(double x) const { return EvaluateExprAt(fd.get(), x); }
+    double D2(double x) const { return EvaluateExprAt(fdd.get(), x); }
+};
+
+// The point of segment k of an entry at t.
+PlaneVector PointOf(const Entry& e, std::size_t k, double t)
+{
+    const double u = 1 - t;
+    const PlaneVector p[4] = {e.anchors[k], e.out[k], e.in[k + 1], e.anchors[k + 1]};
+    const double w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+    PlaneVector q;
+    for (int j = 0; j < 4; ++j) {
+        q.x += w[j] * p[j].x;
+        q.y += w[j] * p[j].y;
+    }
+    return q;
+}
+
+// The distance from c to the segment from a to b.
+double SegmentDistance(const PlaneVector& c, const PlaneVector& a, const PlaneVector& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double length = dx * dx + dy * dy;
+    const double t =
+        length > 0 ? std::clamp(((c.x - a.x) * dx + (c.y - a.y) * dy) / length, 0.0, 1.0) : 0.0;
+    return std::hypot(a.x + t * dx - c.x, a.y + t * dy - c.y);
+}
+
+// The largest distance in points between an entry and the graph of f over the entry's own
+// abscissae (origin 0, 0, `unit` points a unit), both ways: 50 points of every cubic to their
+// nearest curve point (from the best of 64 abscissae and from the point's own abscissa, by
+// Newton steps on the squared distance), and 400 curve points to every cubic drawn as 400
+// chords.
+double EntryDistance(const Entry& e, const Formula& f, double unit)
+{
+    const double lo = std::min(e.anchors.front().x, e.anchors.back().x) / unit;
+    const double hi = std::max(e.anchors.front().x, e.anchors.back().x) / unit;
+    const auto squared = [&](double x, const PlaneVector& p) {
+        return std::pow(unit * x - p.x, 2) + std::pow(unit * f(x) - p.y, 2);
+    };
+    // The nearest curve point reached from x.
+    const auto refine = [&](double x, const PlaneVector& p) {
+        double best = x;
+        for (int step = 0; step < 20; ++step) {
+            const double dy = unit * f(x) - p.y;
+            const double d1 = unit * (unit * x - p.x) + unit * f.D1(x) * dy;
+            const double d2 = unit * unit * (1 + f.D1(x) * f.D1(x)) + unit * f.D2(x) * dy;
+            if (!(d2 > 0)) break;
+            x = std::clamp(x - d1 / d2, lo, hi);
+            if (squared(x, p) < squared(best, p)) best = x;
+        }
+        return squared(best, p);
+    };
+    double largest = 0;
+    for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k) {
+        for (int j = 0; j <= 50; ++j) {
+            const PlaneVector p = PointOf(e, k, j / 50.0);
+            double grid = lo;
+            for (int g = 0; g <= 64; ++g)
+                if (const double x = lo + (hi - lo) * g / 64; squared(x, p) < squared(grid, p))
+                    grid = x;
+            const double nearest =
+                std::min(refine(grid, p), refine(std::clamp(p.x / unit, lo, hi), p));
+            largest = std::max(largest, std::sqrt(nearest));
+        }
+    }
+    for (int j = 0; j <= 400; ++j) {
+        const double x = lo + (hi - lo) * j / 400;
+        const PlaneVector c{unit * x, unit * f(x)};
+        double nearest = INFINITY;
+        for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
+            for (int i = 0; i < 400; ++i)
+                nearest = std::min(nearest, SegmentDistance(c, PointOf(e, k, i / 400.0),
+                                                            PointOf(e, k, (i + 1) / 400.0)));
+        largest = std::max(largest, nearest);
+    }
+    return largest;
+}
+
+// The graph the body must draw over m < x < n at precision P: the fit of its even samples,
+// cut where a pole lies between two of them; a sample that is not finite or lies on a pole
+// (within 1e-12) belongs to no entry.
+std::vector<FittedPath> FitCutAtPoles(const Formula& f, double m, double n, int precision,
+                                      const std::vector<double>& poles, double unit)
+{
+    std::vector<double> x, y, yd, ydd;
+    for (int i = 0; i <= precision; ++i) {
+        x.push_back(m + i * (n - m) / precision);
+        y.push_back(f(x.back()));
+        yd.push_back(f.D1(x.back()));
+        ydd.push_back(f.D2(x.back()));
+    }
+    const auto usable = [&](int i) {
+        return std::isfinite(y[i]) && std::none_of(poles.begin(), poles.end(), [&](double p) {
+                   return std::fabs(x[i] - p) <= 1e-12;
+               });
+    };
+    const auto poleAfter = [&](int i) {
+        return std::any_of(poles.begin(), poles.end(),
+                           [&](double p) { return x[i] < p && p < x[i + 1]; });
+    };
+    std::vector<FittedPath> paths;
+    int first = -1;
+    for (int i = 0; i <= precision; ++i) {
+        if (!usable(i)) continue;
+        if (first < 0) first = i;
+        if (i == precision || !usable(i + 1) || poleAfter(i)) {
+            FittedPath& path = paths.emplace_back();
+            FitGraphBezier(y, yd, ydd, x, SampleRun{first, i}, 0, 0, unit, path.anchors,
+                           path.inHandles, path.outHandles, f.f, f.fd.get());
+            first = -1;
+        }
+    }
+    return paths;
+}
+
+// Where a pole of f lies between two samples, its graph ends one entry at the sample before and
+// begins the next at the sample after, exactly as the fit of the samples cut there: no cubic
+// joins the two sides, and no anchor lies on a pole that a sample missed by an ulp (1/(x-1.2) at
+// x = 1.2000000000000002, tan x at the double nearest pi/2). Odd and even poles, at, near and
+// between samples, and a jump to infinity (e^{1/x} from the right).
+TEST_F(GraphCommandTest, APoleBetweenSamplesEndsTheEntry)
+{
+    struct PoleCase {
+        const char* f;
+        const char* m;
+        const char* n;
+        double lo, hi;
+        std::vector<double> poles;
+    };
+    const PoleCase cases[] = {
+        {"\\frac{1}{x}", "-2", "2", -2, 2, {0}},
+        {"\\tan x", "0", "3", 0, 3, {kPi / 2}},
+        {"\\tan x", "0", "\\pi", 0, kPi, {kPi / 2}},
+        {"\\frac{1}{x-0.3}", "0", "3", 0, 3, {0.3}},
+        {"\\frac{1}{x-0.3}", "-2", "2", -2, 2, {0.3}},
+        {"\\frac{x}{x^2-2}", "-2", "2", -2, 2, {-std::sqrt(2.0), std::sqrt(2.0)}},
+        {"\\frac{1}{x-1.2}", "-2", "2", -2, 2, {1.2}},
+        {"\\frac{1}{x-0.5}", "-2", "2", -2, 2, {0.5}},
+        {"\\frac{1}{x+1}", "-2", "2", -2, 2, {-1}},
+        {"\\frac{1}{x-0.61}", "-2", "2", -2, 2, {0.61}},
+        {"\\frac{1}{x^2}", "-2", "2", -2, 2, {0}},
+        {"\\frac{1}{(x-0.25)^2}+x", "0", "1", 0, 1, {0.25}},
+        {"e^{\\frac{1}{x}}", "-1", "1", -1, 1, {0}},
+    };
+    ReferenceSegment(0, 0, 75);
+    for (const PoleCase& c : cases) {
+        for (const int precision : kPrecisions) {
+            const std::string what =
+                std::string(c.f) + " on (" + c.m + ", " + c.n + ") at " + std::to_string(precision);
+            List().Clear();
+            Graph(c.f, c.m, c.n, std::to_string(precision));
+            Plugin().RunGraph2D(kCategory, kGraph, 0);
+            const std::vector<Entry> entries = GraphEntries();
+            EXPECT_GE(entries.size(), 2u) << what;
+            for (const Entry& e : entries) {
+                for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
+                    for (const double p : c.poles) {
+                        const double a = e.anchors[k].x / 75, b = e.anchors[k + 1].x / 75;
+                        EXPECT_FALSE(std::min(a, b) < p && p < std::max(a, b))
+                            << what << ": a cubic across the pole " << p;
+                    }
+                for (const PlaneVector& a : e.anchors)
+                    for (const double p : c.poles)
+                        EXPECT_GT(std::fabs(a.x / 75 - p), 1e-9) << what << ": an anchor on a pole";
+            }
+            const Formula f(Plugin().paramExpr[0]);
+            const std::vector<FittedPath> expected =
+                FitCutAtPoles(f, c.lo, c.hi, precision, c.poles, 75);
+            ASSERT_EQ(entries.size(), expected.size()) << what;
+            for (std::size_t e = 0; e < entries.size(); ++e) {
+                ASSERT_EQ(entries[e].anchors.size(), expected[e].Points()) << what;
+                for (std::size_t k = 0; k < expected[e].Points(); ++k) {
+                    const auto point = [&](const std::vector<double>& v) {
+                        return PlaneVector{v[2 * k], v[2 * k + 1]};
+                    };
+                    ExpectPoint(entries[e].anchors[k], point(expected[e].anchors), 0, what);
+                    ExpectPoint(entries[e].in[k], point(expected[e].inHandles), 0, what);
+                    ExpectPoint(entries[e].out[k], point(expected[e].outHandles), 0, what);
+                }
+            }
+        }
+    }
+}
+
+// The distances the fit reaches on the branches: 1/x on (-2, 2) at precision 10 (0 is a
+// sample) within 0.01 pt of the curve at 75 pt a unit; tan x on (0, 3), whose pole lies between
+// samples at precisions 6, 21 and 100, as close as its fit of the same samples cut at the pole
+// (the previous test) and within 0.5 pt from precision 21 on.
+TEST_F(GraphCommandTest, BranchesNextToAPoleFollowTheCurve)
+{
+    ReferenceSegment(0, 0, 75);
+    struct DistanceCase {
+        const char* f;
+        const char* m;
+        const char* n;
+        int precision;
+        double bound;  // points
+    };
+    const DistanceCase cases[] = {
+        {"\\frac{1}{x}", "-2", "2", 10, 0.01},
+        {"\\frac{1}{x}", "-2", "2", 100, 0.01},
+    };
+    for (const DistanceCase& c : cases) {
+        const std::string what = std::string(c.f) + " at " + std::to_string(c.precision);
+        List().Clear();
+        Graph(c.f, c.m, c.n, std::to_string(c.precision));
+        Plugin().RunGraph2D(kCategory, kGraph, 0);
+        const std::vector<Entry> entries = GraphEntries();
+        ASSERT_EQ(entries.size(), 2u) << what;
+        const Formula f(Plugin().paramExpr[0]);
+        for (const Entry& e : entries) EXPECT_LT(EntryDistance(e, f, 75), c.bound) << what;
+    }
+}
+
+// Steep but continuous functions, and sign changes without a pole, stay one path at every
+// precision: a step, a cube root (the engine's x^(1/3), undefined left of 0, and its \sqrt[3]),
+// a tall narrow peak, sin(1/x) away from 0, a corner and a cubic through its zeros.
+TEST_F(GraphCommandTest, SteepContinuousGraphsStayOnePath)
+{
+    const char* cases[][3] = {
+        {"\\arctan(1000x)", "-1", "1"},
+        {"x^{\\frac{1}{3}}", "0", "2"},
+        {"x^{\\frac{1}{3}}", "-1", "1"},
+        {"\\sqrt[3]{x}", "0", "2"},
+        {"\\frac{1}{x^2+10^{-4}}", "-1", "1"},
+        {"\\sin\\frac{1}{x}", "0.1", "2"},
+        {"\\abs{x}", "-1", "1"},
+        {"x^3-x", "-2", "2"},
+        {"e^{5x}", "-2", "2"},
+        {"\\frac{\\sin x}{x}", "-10", "10.5"},
+    };
+    ReferenceSegment(0, 0, 75);
+    for (const auto& c : cases) {
+        for (const int precision : kPrecisions) {
+            List().Clear();
+            Graph(c[0], c[1], c[2], std::to_string(precision));
+            Plugin().RunGraph2D(kCategory, kGraph, 0);
+            EXPECT_EQ(GraphEntries().size(), 1u)
+                << c[0] << " on (" << c[1] << ", " << c[2] << ") at " << precision;
+        }
+    }
+}
+
 TEST_F(GraphCommandTest, ARangeFromItsLargerEndGivesTheSameGraph)
 {
     ReferenceSegment(0, 0, 1);
@@ -312,6 +572,50 @@ TEST_F(GraphCommandTest, CurveAxesFollowTheCurveAndUndefinedSamplesSplitIt)
     EXPECT_EQ(GraphEntries().size(), 2u);
 }
 
+// A pole of x(t) or y(t) between two samples ends the curve's entry at the sample before it
+// and begins the next at the sample after it; a curve that is only steep stays one path.
+TEST_F(GraphCommandTest, APoleOfACoordinateBetweenSamplesEndsTheCurve)
+{
+    struct CurveCase {
+        const char* x;
+        const char* y;
+        const char* m;
+        const char* n;
+        const char* precision;
+        // The end of the first entry and the start of the second, in t; none: one entry.
+        std::vector<double> cut;
+    };
+    const CurveCase cases[] = {
+        {"t", "\\frac{1}{t}", "-1", "1", "5", {-0.2, 0.2}},
+        {"\\frac{1}{t-0.3}", "t", "-1", "1", "10", {0.2, 0.4}},
+        {"\\tan t", "t", "0", "3", "10", {1.5, 1.8}},
+        {"\\frac{1}{t^2}", "t", "-1", "1", "21", {-1.0 / 21, 1.0 / 21}},
+        {"\\cos t", "\\sin t", "0", "2\\pi", "10", {}},
+        {"t", "\\arctan(1000t)", "-1", "1", "21", {}},
+        {"\\frac{1}{t^2+10^{-4}}", "t", "-1", "1", "21", {}},
+    };
+    ReferenceSegment(0, 0, 1);
+    for (const CurveCase& c : cases) {
+        const std::string what = std::string("(") + c.x + ", " + c.y + ")";
+        List().Clear();
+        Curve(c.x, c.y, c.m, c.n, c.precision);
+        Plugin().RunParameterCurve2D(kCategory, kCurve, 0);
+        const std::vector<Entry> entries = GraphEntries();
+        EXPECT_TRUE(figuretest::ListIsFinite(List())) << what;
+        if (c.cut.empty()) {
+            EXPECT_EQ(entries.size(), 1u) << what;
+            continue;
+        }
+        ASSERT_EQ(entries.size(), 2u) << what;
+        // The coordinate without the pole is t itself.
+        const auto coordinate = [&](const PlaneVector& p) {
+            return std::string(c.x) == "t" ? p.x : p.y;
+        };
+        EXPECT_NEAR(coordinate(entries[0].anchors.back()), c.cut[0], 1e-12) << what;
+        EXPECT_NEAR(coordinate(entries[1].anchors.front()), c.cut[1], 1e-12) << what;
+    }
+}
+
 // ---- Labels
 
 TEST(GraphLabels, TextsScriptsAndWhenTheyAreHandedOver)
@@ -319,10 +623,14 @@ TEST(GraphLabels, TextsScriptsAndWhenTheyAreHandedOver)
     const GraphLabel graph = FunctionGraphLabel("\\sin x", 100, -50.25, 36.665);
     EXPECT_EQ(graph.text, "y=\\sin x");
     EXPECT_EQ(graph.script, "var eqPos=[114.666000,-50.250000];");
+    ASSERT_TRUE(graph.leftMiddle.has_value());
+    EXPECT_NEAR(graph.leftMiddle->x, 114.666, 1e-12);
+    EXPECT_EQ(graph.leftMiddle->y, -50.25);
     const GraphLabel curve = ParameterCurveLabel("\\cos t", "\\sin 2t");
     EXPECT_EQ(curve.text, "\\begin{cases}x=\\cos t\\\\y=\\sin 2t\\end{cases}");
     EXPECT_EQ(curve.script, "var eqPos=false;");
-    // Placing a label changes the document: previews never do.
+    EXPECT_FALSE(curve.leftMiddle.has_value()) << "centred on the view";
+    // Typesetting and placing a label takes time and changes the document: previews never do.
     EXPECT_FALSE(GraphLabelIsDue(0, 1));
     EXPECT_FALSE(GraphLabelIsDue(1, 0));
     EXPECT_TRUE(GraphLabelIsDue(1, 1));

@@ -306,6 +306,20 @@ TEST_F(PiecewiseGraphTest, ValuesThatAreNotFinite)
     EXPECT_TRUE(AllFinite());
 }
 
+// A piece with a pole between its samples: 1/(x - 0.3) on [-1, 1] at precision 1 has eight
+// intervals (-1, -0.75, ..., 1), and its graph ends at 0.25 and begins again at 0.5.
+TEST_F(PiecewiseGraphTest, APoleBetweenSamplesEndsThePiecesPath)
+{
+    ReferenceSegment();
+    Set({"\\frac{1}{x-0.3}"}, {"-1", "1"}, {}, {}, 1);
+    ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+    const std::vector<int32_t> graphs = EntriesOf(GraphStyle(0));
+    ASSERT_EQ(graphs.size(), 2u);
+    const std::vector<Point> left = Anchors(graphs[0]), right = Anchors(graphs[1]);
+    EXPECT_NEAR(left.back().x, kOriginX + 0.25 * kUnit, kTight);
+    EXPECT_NEAR(right.front().x, kOriginX + 0.5 * kUnit, kTight);
+}
+
 // Inputs the drawing cannot use are refused: nothing appended, -1. So is a final drawing without
 // the apply flag, which still invalidates the view.
 TEST_F(PiecewiseGraphTest, RefusedDrawings)

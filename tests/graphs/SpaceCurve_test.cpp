@@ -180,6 +180,25 @@ TEST_F(SpaceCurveTest, CornersStopsAndUndefinedSamples)
     EXPECT_EQ(list.PathCount(), 2);
 }
 
+// A pole of any coordinate between two samples (0.35 lies between 0.2 and 0.4 at precision 10)
+// ends the path as an undefined sample does; a steep but continuous coordinate does not.
+TEST_F(SpaceCurveTest, APoleOfACoordinateBetweenSamplesEndsThePath)
+{
+    const std::vector<std::string> fields[] = {
+        {"\\frac{1}{t-0.35}", "t", "0", "-1", "1", "10"},
+        {"t", "\\frac{1}{t-0.35}", "0", "-1", "1", "10"},
+        {"t", "0", "\\frac{1}{t-0.35}", "-1", "1", "10"},
+    };
+    for (const std::vector<std::string>& f : fields) {
+        Run(f);
+        EXPECT_EQ(list.PathCount(), 2) << f[0] << ", " << f[1] << ", " << f[2];
+        ASSERT_EQ(list.pointCounts[0], 7);
+        ASSERT_EQ(list.pointCounts[1], 4);
+    }
+    Run({"t", "t", "\\arctan(1000t)", "-1", "1", "21"});
+    EXPECT_EQ(list.PathCount(), 1);
+}
+
 TEST_F(SpaceCurveTest, AFrameWithoutSizeStillGivesTheCurve)
 {
     // Three equal axis vectors: every space point lands on one line through the origin.

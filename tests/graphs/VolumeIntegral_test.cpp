@@ -383,6 +383,19 @@ TEST_F(VolumeIntegralTest, SamplesThatAreNotFiniteEndAPath)
     EXPECT_EQ(list.pointCounts[OfColor(kEdgeColor)[0]], 5);
 }
 
+// 1/x at precision 3 on [-1, 1]: 0 lies between the samples -1/3 and 1/3, and the edge curve
+// ends there as at an infinite sample, in two paths of two anchors.
+TEST_F(VolumeIntegralTest, APoleBetweenSamplesEndsAPath)
+{
+    Reference();
+    Shape(Circle(0, 0, 1), true);
+    Run({"\\frac{1}{x}", "-1,1", "-20", "60", "1.1", "1.1", "3"}, 0);
+    EXPECT_TRUE(AllFinite());
+    const std::vector<int> edges = OfColor(kEdgeColor);
+    ASSERT_EQ(edges.size(), 2u);
+    for (const int edge : edges) EXPECT_EQ(list.pointCounts[edge], 2);
+}
+
 TEST_F(VolumeIntegralTest, OwnFrameMarkerAndMemory)
 {
     Reference();

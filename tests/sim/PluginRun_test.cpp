@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "graphs/FunctionGraphs.h"
 #include "hostsim/HtmlPanels.h"
 #include "hostsim/Json.h"
 #include "support/DataFiles.h"
@@ -489,13 +491,15 @@ TEST_F(PluginRun, CommandsScenarioRunsThePanelsCommandRoad)
 // The graphs example (examples/graphs.scn): the sine previewed from the panel's fields (the unit
 // guide in the guide colour, the graph in the commit colour; view centre (300, 300) at pixel
 // (512, 384)), previewed again on a selected reference segment at (150, 480), then committed with
-// a new magenta reference segment at the view centre; |x| - 1 with its corner on one anchor and
-// the curve (cos t, sin 2t), each on its own reference segment.
+// a new magenta reference segment at the view centre and its label; |x| - 1 with its corner on
+// one anchor and the curve (cos t, sin 2t) with its label, each on its own reference segment.
+// The labels are typeset by TeX Live; without it each labelled run says so once.
 TEST_F(PluginRun, GraphsExamplePreviewsAndCommitsFromThePanel)
 {
     ASSERT_TRUE(RunExample("graphs.scn"));
     const hostsim::Json j = ReadJson("out/graphs.json");
-    EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
+    const bool tex =
+        testsupport::ReadFileText(dir_ / "err.txt").find("nothing installed") == std::string::npos;
 
     const auto strokeOf = [](const std::string& svg, const std::string& path) {
         const std::size_t at = svg.find("<path d=\"" + path);
@@ -523,6 +527,37 @@ TEST_F(PluginRun, GraphsExamplePreviewsAndCommitsFromThePanel)
               std::string::npos)
         << svg;
     EXPECT_NE(svg.find(" 150 -430 150 -430 C150 -430 "), std::string::npos) << "the corner";
+
+    // The labels: letter outlines in one group each, y = sin x with its left edge 0.4 font sizes
+    // (36.665 pt) right of the sine's last anchor (300 + 150 pi, 300) and its vertical centre at
+    // that height, the curve's centred on the view at (700, 330).
+    std::vector<std::array<double, 4>> labels;
+    std::vector<std::size_t> letters;
+    for (const hostsim::Json& art : j["documents"][0]["layers"][0]["art"]) {
+        if (art["type"] != "group") continue;
+        const hostsim::Json& b = art["bounds"];
+        labels.push_back(
+            {b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>()});
+        letters.push_back(0);
+        for (const hostsim::Json& child : art["children"])
+            if (child["type"] == "compound" && !child["children"].empty()) ++letters.back();
+    }
+    if (!tex) {
+        EXPECT_TRUE(labels.empty());
+        ASSERT_EQ(j["alerts"].size(), 3u) << "the panel version alert and one per label";
+        EXPECT_EQ(j["alerts"][1], std::string(kGraphLabelNotInstalledMessage));
+        EXPECT_EQ(j["alerts"][2], std::string(kGraphLabelNotInstalledMessage));
+        GTEST_SKIP() << "TeX Live is not installed; ./scripts/deps installs it";
+    }
+    EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
+    ASSERT_EQ(labels.size(), 2u);
+    const double sineEnd = 300 + 150 * 3.141592653589793;
+    EXPECT_NEAR(labels[0][0], sineEnd + 0.4 * 36.665, 1.0);
+    EXPECT_NEAR((labels[0][1] + labels[0][3]) / 2, 300, 1.0);
+    EXPECT_NEAR((labels[1][0] + labels[1][2]) / 2, 700, 1e-6);
+    EXPECT_NEAR((labels[1][1] + labels[1][3]) / 2, 330, 1e-6);
+    EXPECT_GE(letters[0], 6u) << "y = sin x";
+    EXPECT_GE(letters[1], 12u) << "the cases";
 }
 
 // The axes-and-volume example: the axes with the whole grid, the dots with their guides and the

@@ -1,0 +1,262 @@
+// The graph commands' formula labels, run from the command runner as the panel runs them: placed
+// beside the graph in the same undo step on the final run (TeX Live through the shipped
+// launchers and driver, in the suites named Tex*, which share the CTest resource "tex"), never
+// by a preview, and without the legacy programs, after a LaTeX error or past the 10 s bound the
+// graph alone with one message. The formula dialog's own state is never touched.
+
+#include <fstream>
+
+#include "LegacyTypesetFixture.h"
+#include "formula/GraphLabelTypesetting.h"
+#include "graphs/FunctionGraphs.h"
+#include "hostsim/HostApp.h"
+#include "platform/Processes.h"
+
+namespace {
+
+using formulatest::Clock;
+using formulatest::LegacyTypesetTest;
+using std::chrono::milliseconds;
+
+constexpr int32_t kCategory = 2;
+constexpr int32_t kGraph = 2;
+constexpr int32_t kCurve = 3;
+constexpr double kFontSize = 36.665;
+// The function graph's last anchor on the reference segment at (100, 100), 50 points a unit:
+// x^2 at x = 1.
+constexpr ArtworkPoint kLastAnchor{150, 150};
+constexpr ArtworkPoint kViewCentre{250, 150};
+
+class GraphLabelTest : public LegacyTypesetTest {
+protected:
+    void SetUp() override
+    {
+        LegacyTypesetTest::SetUp();
+        t_.host.SetView(kViewCentre.x, kViewCentre.y, 1.0);
+        p_->styleSettings.fontSize = kFontSize;
+        reference_ =
+            t_.host.AddStraightPath({{100, 100}, {150, 150}}, false, hostsim::BlackStroke(1), true);
+        // The formula dialog's last run: a PDF ready, its equation file, nothing running.
+        p_->legacyTypeset.typesetStatus = kTypesetPdfReady;
+        std::ofstream(Out() / "Sorvane.pdf") << "the dialog's PDF";
+        std::ofstream(Bin() / "equation.tex") << "the dialog's formula";
+    }
+
+    // The command's fields as the panel leaves them, the label box checked, and one run of the
+    // command runner in an undo context of its own (as the host opens one per message).
+    void Run(int32_t index, const std::vector<std::string>& texts, int32_t label = 1)
+    {
+        for (std::size_t f = 0; f < texts.size(); ++f)
+            p_->paramText[kCategory][index][f] = texts[f];
+        p_->checkValue[kCategory][index][0] = 0;
+        p_->checkValue[kCategory][index][1] = label;
+        p_->currentCommandCategory = kCategory;
+        p_->currentCommandIndex = index;
+        platform::control::ClearShellRequests();
+        t_.host.OpenUndoContext();
+        p_->RunCommand(kCategory, index);
+    }
+    void Graph(const std::string& f, int32_t label = 1)
+    {
+        Run(kGraph, {f, "-1", "1", "4", "15"}, label);
+    }
+
+    std::vector<const hostsim::Art*> TopLevel()
+    {
+        const hostsim::Document& doc = *t_.host.CurrentDocument();
+        std::vector<const hostsim::Art*> arts;
+        for (hostsim::ObjectId id : doc.FindArt(doc.layers[0].root)->children)
+            arts.push_back(t_.host.FindArt(id));
+        return arts;
+    }
+    std::vector<const hostsim::Art*> OfKind(hostsim::ArtKind kind)
+    {
+        std::vector<const hostsim::Art*> arts;
+        for (const hostsim::Art* a : TopLevel())
+            if (a->kind == kind) arts.push_back(a);
+        return arts;
+    }
+    ArtworkRect Bounds(const hostsim::Art& art)
+    {
+        ArtworkRect r;
+        EXPECT_TRUE(t_.host.ArtBounds(*t_.host.CurrentDocument(), art, &r));
+        return r;
+    }
+    // The letters of a label group: its compound paths.
+    std::size_t Letters(const hostsim::Art& group)
+    {
+        std::size_t letters = 0;
+        for (hostsim::ObjectId id : group.children)
+            letters += t_.host.FindArt(id)->kind == hostsim::ArtKind::Compound ? 1 : 0;
+        return letters;
+    }
+    bool Selected(const hostsim::Art& art) const { return (art.userAttrs & kArtSelected) != 0; }
+
+    // The formula dialog's state as the set-up left it.
+    void ExpectDialogStateUntouched()
+    {
+        EXPECT_EQ(p_->legacyTypeset.typesetStatus, kTypesetPdfReady);
+        EXPECT_EQ(p_->legacyTypeset.typesetThread, nullptr);
+        EXPECT_EQ(p_->legacyFormulaPending, 0);
+        EXPECT_EQ(testsupport::ReadFileText(Out() / "Sorvane.pdf"), "the dialog's PDF");
+        EXPECT_EQ(testsupport::ReadFileText(Bin() / "equation.tex"), "the dialog's formula");
+    }
+
+    // A stand-in pdflatex (with the installation's driver beside it) that runs the script.
+    void InstallPdflatex(const std::string& script)
+    {
+        std::ofstream(Bin() / "Sorvane.tex") << "% the driver\n";
+        const std::filesystem::path program = Bin() / "pdflatex.exe";
+        std::ofstream(program) << "#!/bin/sh\n" << script << "\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+    std::filesystem::path LabelFolder() const { return Out() / "label"; }
+
+    ArtHandle reference_ = nullptr;
+};
+
+// Without the legacy programs: the graph is committed, nothing else is placed, and each run
+// says so once.
+TEST_F(GraphLabelTest, WithoutTheProgramsTheGraphIsDrawnAndEachRunSaysSoOnce)
+{
+    for (int run = 1; run <= 2; ++run) {
+        Graph("x^2");
+        EXPECT_EQ(OfKind(hostsim::ArtKind::Path).size(), 1u + run) << "the reference and graphs";
+        EXPECT_TRUE(OfKind(hostsim::ArtKind::Group).empty());
+        EXPECT_EQ(t_.host.alerts,
+                  std::vector<std::string>(run, std::string(kGraphLabelNotInstalledMessage)));
+    }
+    ExpectDialogStateUntouched();
+}
+
+// The label text reaches pdflatex in the label folder's equation file only: the command line is
+// the same for every label, and the engine's names LaTeX lacks are defined before it. A program
+// that ends without a PDF, or that runs past the bound (ended after 10 s, with the program it
+// started), leaves the graph and one message. Previews typeset nothing.
+TEST_F(GraphLabelTest, ALabelThatFailsOrIsGivenUpLeavesTheGraphWithOneMessage)
+{
+    InstallPdflatex("exit 1");
+    Graph("\\abs{x}");
+    const std::vector<platform::control::ShellRecord> requests = platform::control::ShellRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    const platform::ShellExecuteRequest& request = requests[0].request;
+    EXPECT_EQ(request.file, p_->pdflatexProgram);
+    EXPECT_EQ(request.parameters, kGraphLabelParameters);
+    EXPECT_EQ(request.directory, std::string(p_->userFolder) + "\\pdflatex_min\\label");
+    EXPECT_EQ(request.show, platform::kShowHidden);
+    const std::string equation = testsupport::ReadFileText(LabelFolder() / "equation.tex");
+    EXPECT_EQ(equation, GraphLabelEquationText("y=\\abs{x}"));
+    EXPECT_NE(equation.find("\\providecommand{\\abs}[1]{\\left|#1\\right|}"), std::string::npos);
+    EXPECT_TRUE(equation.ends_with("$\\begin{aligned}\r\ny=\\abs{x}\r\n\\end{aligned}$\r\n"));
+    EXPECT_EQ(testsupport::ReadFileText(LabelFolder() / "Sorvane.tex"), "% the driver\n");
+    EXPECT_EQ(OfKind(hostsim::ArtKind::Path).size(), 2u);
+    EXPECT_TRUE(OfKind(hostsim::ArtKind::Group).empty());
+    EXPECT_EQ(t_.host.alerts, std::vector<std::string>{std::string(kGraphLabelFailedMessage)});
+
+    // A preview with the label box checked neither typesets nor says anything.
+    t_.host.alerts.clear();
+    platform::control::ClearShellRequests();
+    p_->ExecuteCommand(kCategory, kGraph, 0, 1, 1);
+    EXPECT_TRUE(platform::control::ShellRequests().empty());
+    EXPECT_TRUE(t_.host.alerts.empty());
+
+    InstallPdflatex("sleep 30 &\necho $! > child.pid\nsleep 30");
+    const Clock::time_point start = Clock::now();
+    Graph("x^2");
+    const Clock::duration waited = Clock::now() - start;
+    EXPECT_GE(waited, milliseconds(kGraphLabelTimeoutMs - 100));
+    EXPECT_LT(waited, milliseconds(kGraphLabelTimeoutMs + 2000));
+    const pid_t child = std::stoi(testsupport::ReadFileText(LabelFolder() / "child.pid"));
+    EXPECT_TRUE(Gone(child)) << "the program's own child was ended with it";
+    EXPECT_EQ(OfKind(hostsim::ArtKind::Path).size(), 3u);
+    EXPECT_EQ(t_.host.alerts, std::vector<std::string>{std::string(kGraphLabelFailedMessage)});
+    ExpectDialogStateUntouched();
+}
+
+class TexGraphLabelTest : public GraphLabelTest {
+protected:
+    void SetUp() override
+    {
+        GraphLabelTest::SetUp();
+        if (!InstallTexLive()) {
+            GTEST_SKIP() << "TeX Live (pdflatex with amsmath, amssymb, kotex and preview) is not "
+                            "installed; ./scripts/deps installs it";
+        }
+        // The bound is the user's: a loaded test machine may need more.
+        platform::control::SetProcessWaitFactor(20);
+    }
+    void TearDown() override
+    {
+        platform::control::SetProcessWaitFactor(1);
+        GraphLabelTest::TearDown();
+    }
+};
+
+// y = x^2 with its label: one group of letter outlines whose left edge lies 0.4 fontSize right
+// of the graph's last anchor and whose vertical centre is at its height, as large as the formula
+// dialog places the same formula; the user's selection as it was; the graph and the label taken
+// back by one undo; the dialog's state untouched.
+TEST_F(TexGraphLabelTest, AFunctionGraphsLabelStandsBesideItsLastAnchor)
+{
+    Graph("x^2");
+    EXPECT_TRUE(t_.host.alerts.empty());
+    const std::vector<const hostsim::Art*> groups = OfKind(hostsim::ArtKind::Group);
+    ASSERT_EQ(groups.size(), 1u);
+    const hostsim::Art& label = *groups[0];
+    EXPECT_GE(Letters(label), 3u);
+    const ArtworkRect b = Bounds(label);
+    EXPECT_NEAR(b.left, kLastAnchor.x + 0.4 * kFontSize, 1.0);
+    EXPECT_NEAR((b.top + b.bottom) / 2, kLastAnchor.y, 1.0);
+    EXPECT_FALSE(Selected(label));
+    EXPECT_TRUE(Selected(*t_.host.FindArt(t_.host.IdOfArt(reference_))));
+    const std::vector<const hostsim::Art*> paths = OfKind(hostsim::ArtKind::Path);
+    ASSERT_EQ(paths.size(), 2u);
+    EXPECT_EQ(paths[1]->segments.back().p.x, kLastAnchor.x);
+    EXPECT_EQ(paths[1]->segments.back().p.y, kLastAnchor.y);
+    ExpectDialogStateUntouched();
+
+    t_.host.UndoChanges();
+    EXPECT_EQ(TopLevel().size(), 1u) << "one undo takes back the graph and its label";
+
+    // The dialog's road places the same formula as large.
+    p_->legacyFormulaPending = 1;
+    Typeset("y=x^2", true);
+    ASSERT_EQ(Status(), kTypesetPdfReady);
+    ASSERT_EQ(p_->PlaceTypesetFormula(0, 2, "y=x^2", "var eqPos=false;", true), 1);
+    const std::vector<const hostsim::Art*> placed = OfKind(hostsim::ArtKind::Group);
+    ASSERT_EQ(placed.size(), 1u);
+    const ArtworkRect dialog = Bounds(*placed[0]);
+    EXPECT_NEAR(dialog.top - dialog.bottom, b.top - b.bottom, 1e-6);
+    EXPECT_NEAR(dialog.right - dialog.left, b.right - b.left, 1e-6);
+}
+
+// The curve's label, the coordinate formulas as cases, is centred on the view.
+TEST_F(TexGraphLabelTest, ACurvesLabelIsCentredOnTheView)
+{
+    Run(kCurve, {"\\cos t", "\\sin 2t", "0", "2\\pi", "10", "15"});
+    EXPECT_TRUE(t_.host.alerts.empty());
+    const std::vector<const hostsim::Art*> groups = OfKind(hostsim::ArtKind::Group);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_GE(Letters(*groups[0]), 10u);
+    const ArtworkRect b = Bounds(*groups[0]);
+    EXPECT_NEAR((b.left + b.right) / 2, kViewCentre.x, 1e-6);
+    EXPECT_NEAR((b.top + b.bottom) / 2, kViewCentre.y, 1e-6);
+    EXPECT_GT(b.top - b.bottom, kFontSize) << "two lines";
+    EXPECT_EQ(OfKind(hostsim::ArtKind::Path).size(), 2u);
+}
+
+// The engine's own notation typesets (|x| for \abs{x}); a formula the engine takes but LaTeX
+// does not (a double superscript) leaves the graph and one message.
+TEST_F(TexGraphLabelTest, TheEnginesNotationTypesetsAndALatexErrorIsReported)
+{
+    Graph("\\abs{x}");
+    EXPECT_TRUE(t_.host.alerts.empty());
+    EXPECT_EQ(OfKind(hostsim::ArtKind::Group).size(), 1u);
+    Graph("x^2^3");
+    EXPECT_EQ(OfKind(hostsim::ArtKind::Group).size(), 1u);
+    EXPECT_EQ(OfKind(hostsim::ArtKind::Path).size(), 3u);
+    EXPECT_EQ(t_.host.alerts, std::vector<std::string>{std::string(kGraphLabelFailedMessage)});
+    ExpectDialogStateUntouched();
+}
+
+}  // namespace

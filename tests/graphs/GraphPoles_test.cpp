@@ -1,0 +1,86 @@
+#include "graphs/GraphPoles.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "expression/ExprTestSupport.h"
+
+namespace {
+
+// A sample on a pole up to rounding stands for the pole; samples near zeros, flat minima, peaks
+// and steep rises do not. Values, slopes and second derivatives as the formulas give them.
+TEST(GraphPoles, ASampleOnAPoleUpToRounding)
+{
+    struct Case {
+        std::string name;
+        double value, slope, second, spacing;
+        bool atPole;
+    };
+    // 1/(x - a) at d from a: 1/d, -1/d^2, 2/d^3.
+    const auto pole = [](double d) {
+        return std::vector<double>{1 / d, -1 / (d * d), 2 / (d * d * d)};
+    };
+    const std::vector<double> ulp = pole(2.2e-16), near = pole(1e-8), far = pole(1e-4);
+    const double t = std::tan(1.5707963267948966);  // tan at the double nearest pi/2
+    const Case cases[] = {
+        {"an ulp from 1/(x - a)", ulp[0], ulp[1], ulp[2], 0.4, true},
+        {"1e-8 from it, spacing 0.4", near[0], near[1], near[2], 0.4, true},
+        {"1e-4 from it", far[0], far[1], far[2], 0.4, false},
+        {"tan at the double nearest pi/2", t, 1 + t * t, 2 * t * (1 + t * t), 0.5, true},
+        {"x^2 + 1 at its minimum", 1, 0, 2, 0.4, false},
+        {"1/(x^2 + 1e-4) at its peak", 1e4, 0, -2e8, 0.4, false},
+        {"sin x at a zero", 0, 1, 0, 0.4, false},
+        {"e^{1000x}", 1, 1000, 1e6, 0.4, false},
+        {"not finite", NAN, 1, 1, 0.4, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsAtPole(c.value, c.slope, c.second, c.spacing), c.atPole) << c.name;
+}
+
+class GraphPolesTest : public ExprTest {};
+
+// Runs are cut where any function of the set has a pole between two samples or on one; a corner
+// pair is no interval, and a run's own end on a pole shortens it.
+TEST_F(GraphPolesTest, CutsRunsForEveryFunctionOfTheSet)
+{
+    const ExprTree f = Parse("\\frac{1}{x-0.5}");
+    const ExprTree fd(DifferentiateByMainVariable(f.get()));
+    const ExprTree fdd(DifferentiateByMainVariable(fd.get()));
+    const ExprTree g = Parse("\\frac{1}{(x-2.25)^2}");
+    const ExprTree gd(DifferentiateByMainVariable(g.get()));
+    const ExprTree gdd(DifferentiateByMainVariable(gd.get()));
+    // A corner pair at 1 (no interval between its copies), and h = 1/(x - p) with its pole p an
+    // ulp right of the sample 3.5 (h from its exact formula, so that the ulp is not lost).
+    const std::vector<double> x{0, 1, 1, 1.5, 2, 2.5, 3, 3.5, 4};
+    const double p = std::nextafter(3.5, 4.0);
+    std::vector<std::vector<double>> values(9, std::vector<double>(x.size()));
+    ExprNode* const trees[6] = {f.get(), fd.get(), fdd.get(), g.get(), gd.get(), gdd.get()};
+    for (std::size_t k = 0; k < 6; ++k)
+        for (std::size_t i = 0; i < x.size(); ++i) values[k][i] = EvaluateExprAt(trees[k], x[i]);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double d = x[i] - p;
+        values[6][i] = 1 / d;
+        values[7][i] = -1 / (d * d);
+        values[8][i] = 2 / (d * d * d);
+    }
+    const FunctionAt hAt = [&](double at) {
+        const double d = at - p;
+        return FunctionValue{1 / d, -1 / (d * d), 2 / (d * d * d)};
+    };
+    const std::vector<SampledFunction> functions{
+        {values[0], values[1], values[2], f.get(), fd.get(), fdd.get()},
+        {values[3], values[4], values[5], g.get(), gd.get(), gdd.get()},
+        {values[6], values[7], values[8], hAt},
+    };
+    std::vector<std::pair<int, int>> runs;
+    for (const SampleRun& r : CutRunsAtPoles({{0, 8}}, x, functions))
+        runs.emplace_back(r.first, r.last);
+    // f's pole between 0 and 1, g's between 2 and 2.5, h's on 3.5.
+    EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{0, 0}, {1, 4}, {5, 6}, {8, 8}}));
+}
+
+}  // namespace
