@@ -9,6 +9,7 @@
 #include "annotator/Annotator.h"
 #include "nativeui/CustomControls.h"
 #include "nativeui/ToolPanelData.h"
+#include "nativeui/UiTheme.h"
 #include "panels/ToolInput.h"
 #include "platform/Gdi.h"
 #include "platform/WindowMessages.h"
@@ -329,6 +330,14 @@ std::intptr_t ToolPanelWndProc(platform::WindowHandle window, uint32_t message,
                                std::uintptr_t wParam, std::intptr_t lParam)
 {
     auto* plugin = static_cast<Sorvane*>(platform::GetWindowProperty(window, kToolPanelProperty));
+    // The panel's own background, labels and edits in the theme's colours; painting changes no
+    // parameter.
+    if (plugin != nullptr) {
+        if (const std::intptr_t answer =
+                AnswerToolPanelPaintMessage(plugin->uiTheme, window, message, wParam, lParam)) {
+            return answer;
+        }
+    }
     std::intptr_t result = 0;
     if (plugin != nullptr &&
         plugin->HandleToolPanelMessage(&result, window, message, wParam, lParam)) {

@@ -20,7 +20,9 @@ inline constexpr int32_t kToolPanelCheckId = 60;
 inline constexpr int32_t kToolPanelRadioId = 80;
 
 // The panel window's procedure after subclassing: the messages the plug-in object handles set
-// toolParamChanged and answer 0; the others go to the window's previous procedure.
+// toolParamChanged and answer 0; the painting of the window's background and the colours of its
+// labels and edits are answered by the UI theme (AnswerToolPanelPaintMessage); the others go to
+// the window's previous procedure.
 std::intptr_t ToolPanelWndProc(platform::WindowHandle window, uint32_t message,
                                std::uintptr_t wParam, std::intptr_t lParam);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "panels/JsonText.h"
@@ -203,6 +204,32 @@ std::intptr_t AnswerDialogColorMessage(const UiTheme& theme, uint32_t message,
     return reinterpret_cast<std::intptr_t>(brush);
 }
 
+std::intptr_t AnswerToolPanelPaintMessage(const UiTheme& theme, platform::WindowHandle panel,
+                                          uint32_t message, std::uintptr_t wParam,
+                                          std::intptr_t lParam)
+{
+    const auto dc = reinterpret_cast<platform::DcHandle>(wParam);
+    switch (message) {
+        case platform::WM_ERASEBKGND: {
+            const std::optional<platform::Rect> client = platform::GetClientRect(panel);
+            if (theme.panelBackgroundGdiBrush == nullptr || !client) return 0;
+            platform::FillRect(dc, *client, theme.panelBackgroundGdiBrush);
+            return 1;
+        }
+        case platform::WM_CTLCOLORSTATIC:
+            if (theme.panelBackgroundGdiBrush == nullptr) return 0;
+            platform::SetBkMode(dc, platform::TRANSPARENT);
+            platform::SetTextColor(dc, theme.panelTextRef);
+            platform::SetBkColor(dc, theme.panelBackgroundRef);
+            return reinterpret_cast<std::intptr_t>(theme.panelBackgroundGdiBrush);
+        case platform::WM_CTLCOLOREDIT:
+            if (theme.editBackgroundGdiBrush == nullptr) return 0;
+            return AnswerDialogColorMessage(theme, message, wParam, lParam, nullptr);
+        default:
+            return 0;
+    }
+}
+
 uint8_t ThemeChannelByte(double v) { return ScaledChannelByte(v, 255.0); }
 
 RgbBytes ThemeColorBytes(const ThemeColor& color)
@@ -283,6 +310,9 @@ void Sorvane::ApplyUiTheme(int32_t createResources)
     uiTheme.editTextRef = MakeColorRef(ThemeColorBytes(uiTheme.dialogEditText));
     uiTheme.dialogTextRef = MakeColorRef(ThemeColorBytes(uiTheme.dialogText));
     uiTheme.dialogBackgroundRef = MakeColorRef(ThemeColorBytes(uiTheme.dialogBackground));
+    uiTheme.panelTextRef = MakeColorRef(ThemeColorBytes(uiTheme.panelText));
+    uiTheme.panelBackgroundRef = MakeColorRef(ThemeColorBytes(uiTheme.panelBackground));
+    ReplaceGdiBrush(&uiTheme.panelBackgroundGdiBrush, uiTheme.panelBackgroundRef);
 
     themeMessage = BuildThemeMessage(uiTheme);
     for (SorvanePanelController* panel : PanelControllers()) {

@@ -39,6 +39,11 @@ struct UiTheme : UiThemeColors {
     ColorRef editTextRef = 0;
     ColorRef dialogTextRef = 0;
     ColorRef dialogBackgroundRef = 0;
+    // The native tool panel's window and labels: solid panelBackground, and the colour values of
+    // panelText and panelBackground.
+    GdiBrushHandle panelBackgroundGdiBrush = nullptr;
+    ColorRef panelTextRef = 0;
+    ColorRef panelBackgroundRef = 0;
 };
 
 // The 2D drawing objects the owner-drawn controls paint with, made by the first
@@ -113,6 +118,16 @@ ColorRef ReadOnlyBackgroundRef(const UiTheme& theme);
 std::intptr_t AnswerDialogColorMessage(const UiTheme& theme, uint32_t message,
                                        std::uintptr_t wParam, std::intptr_t lParam,
                                        GdiBrushHandle* listBrush);
+
+// Answers one of the native tool panel's painting messages by the theme, so that its own window,
+// labels and edits look like the owner-drawn check boxes and option buttons on it: WM_ERASEBKGND
+// fills the client area (wParam the device context) with panelBackground and answers 1;
+// WM_CTLCOLORSTATIC (a label) draws panelText on panelBackground; WM_CTLCOLOREDIT as in the
+// dialogs. The brush is the colour message's result; 0 for any other message, or while the theme
+// has made no brushes yet (the window's own procedure answers then).
+std::intptr_t AnswerToolPanelPaintMessage(const UiTheme& theme, platform::WindowHandle panel,
+                                          uint32_t message, std::uintptr_t wParam,
+                                          std::intptr_t lParam);
 
 // The "themeChanged" message that tells the HTML panels the theme's colours: one JSON object,
 // every value a quoted text, "messageType" first and "vantoVersion" second, then the fourteen

@@ -1,6 +1,6 @@
-// The construction tools in sorvane-sim with the real plug-in: the demo scenario's figures and
-// cut waves, the tangent's dot locked until the next tool is selected, cuts that wait while Alt
-// is held, and the two-point line drawn again and again from one first pick with Alt.
+// The construction tools in sorvane-sim with the real plug-in: cuts that wait while Alt is held,
+// and the two-point line drawn again and again from one first pick with Alt. (The example
+// examples/constructions.scn is played by tests/sim/Examples_test.cpp.)
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -67,37 +67,6 @@ protected:
 
     fs::path dir_;
 };
-
-// The demo: each wave is replaced by its pieces between the tangent points, every figure is
-// there, and the tangent's dot is locked right after its click and free at the end.
-TEST_F(ConstructionsScenario, DemoDrawsEveryFigure)
-{
-    ASSERT_TRUE(Run(SORVANE_SOURCE_DIR "/examples/constructions.scn"));
-    const json arts = Arts("constructions.json");
-    EXPECT_EQ(Count(arts, 60, 240, 2), 1);   // the foot from C to (60, 100)
-    EXPECT_EQ(Count(arts, 160, 240, 2), 1);  // the parallel through C
-    EXPECT_EQ(Count(arts, 100, 100, 2), 2);  // the two rays dividing the angle at A
-    EXPECT_EQ(Count(arts, 450, 600, 2), 1);  // wave 1 up to the tangent point
-    EXPECT_EQ(Count(arts, 525, 675, 3), 1);  // ... and from it on
-    EXPECT_EQ(Count(arts, 450, 400, 2), 1);  // wave 2 in three pieces
-    EXPECT_EQ(Count(arts, 525, 475, 3), 1);
-    EXPECT_EQ(Count(arts, 675, 325, 2), 1);
-    EXPECT_EQ(Count(arts, 450, 600, 3), 0);  // no uncut wave is left
-    EXPECT_EQ(Count(arts, 450, 400, 3), 0);
-    EXPECT_EQ(Count(arts, 450, 200, 3), 0);
-    for (const json& art : arts) EXPECT_FALSE(art["locked"].get<bool>()) << art["id"];
-
-    const json afterTangent = Arts("constructions-tangent.json");
-    int lockedDots = 0;
-    for (const json& art : afterTangent) {
-        if (art["locked"].get<bool>()) {
-            ++lockedDots;
-            EXPECT_TRUE(art["closed"].get<bool>());
-            EXPECT_EQ(art["segments"].size(), 4u);
-        }
-    }
-    EXPECT_EQ(lockedDots, 1);
-}
 
 constexpr const char* kSetting =
     "file \"C:\\Users\\sim\\AppData\\Roaming\\Sorvane\\SorvaneSetting.txt\" "

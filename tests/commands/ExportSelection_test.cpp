@@ -4,7 +4,6 @@
 #include "commands/ExportSelection.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <poppler.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "figuresdemo/FigureStage.h"
@@ -24,10 +24,13 @@
 #include "platform/Files.h"
 #include "shell/StateInit.h"
 #include "shell/TextConversion.h"
+#include "support/PngImage.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using testsupport::DecodePng;
 
 TEST(ExportFileNames, FolderAndNameMeetAtOneBackslash)
 {
@@ -144,30 +147,6 @@ TEST_F(ClipboardTest, Utf8ToWideReportsEachPassByItsErrorCode)
 }
 
 // ---- Whole runs on the figure stage
-
-struct DecodedPng {
-    int width = 0;
-    int height = 0;
-    bool interlaced = false;
-    std::vector<std::uint8_t> rgba;
-    std::uint8_t Channel(int x, int y, int c) const { return rgba[(y * width + x) * 4 + c]; }
-};
-
-std::optional<DecodedPng> DecodePng(const std::string& bytes)
-{
-    if (bytes.size() < 33) return std::nullopt;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return std::nullopt;
-    image.format = PNG_FORMAT_RGBA;
-    DecodedPng png;
-    png.width = static_cast<int>(image.width);
-    png.height = static_cast<int>(image.height);
-    png.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, png.rgba.data(), 0, nullptr)) return std::nullopt;
-    png.interlaced = bytes[28] == 1;  // IHDR's interlace method
-    return png;
-}
 
 struct PdfInfo {
     int pages = 0;
@@ -331,6 +310,50 @@ TEST_F(ExportRunTest, PdfAndPngWithoutTheReferenceMarks)
     EXPECT_NEAR(pdf->height, 36, 1e-6);
     EXPECT_TRUE(stage.host.alerts.empty());
     EXPECT_FALSE(platform::control::ClipboardData(platform::kClipboardFormatFileDrop));
+}
+
+// A selection whose outermost stroke is 4 pt wide (a square of 100 pt, mitred corners), exported
+// at 72 dpi: the PNG holds the whole stroke, 104 pixels a side with a painted band 4 pixels deep
+// along every edge and the corners filled, the inside left transparent; the PDF's page is the
+// same 104 pt square.
+TEST_F(ExportRunTest, TheFilesHoldWholeStrokesAtTheirEdges)
+{
+    stage.host.AddStraightPath({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, true,
+                               hostsim::BlackStroke(4), true);
+    before = stage.TopArts().size();
+    Texts("D:\\out\\", "sheet", "1", "72");
+    Option()[0] = 2;  // "PDF, PNG"
+    Option()[1] = 0;
+    Option()[3] = 0;  // transparent
+    Run();
+    const auto png = DecodePng(Read(root / "out/sheet.png"));
+    ASSERT_TRUE(png);
+    ASSERT_EQ(png->width, 104);
+    ASSERT_EQ(png->height, 104);
+    // Along the middle of each edge, from the edge inwards: the stroke, then the inside.
+    const struct {
+        const char* edge;
+        int x, y, dx, dy;
+    } edges[] = {{"left", 0, 52, 1, 0},
+                 {"right", 103, 52, -1, 0},
+                 {"top", 52, 0, 0, 1},
+                 {"bottom", 52, 103, 0, -1}};
+    for (const auto& e : edges) {
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_EQ(png->Channel(e.x + k * e.dx, e.y + k * e.dy, 3), k < 4 ? 255 : 0)
+                << e.edge << " edge, pixel " << k << " inwards";
+        }
+    }
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, std::pair{103, 0}, std::pair{0, 103}, std::pair{103, 103}}) {
+        EXPECT_EQ(png->Channel(x, y, 3), 255) << "the corner " << x << ", " << y;
+        EXPECT_EQ(png->Channel(x, y, 0), 0) << "in black";
+    }
+    const auto pdf = OpenPdf(root / "out/sheet.pdf");
+    ASSERT_TRUE(pdf);
+    EXPECT_NEAR(pdf->width, 104, 1e-6);
+    EXPECT_NEAR(pdf->height, 104, 1e-6);
+    ExpectDocumentAsBefore();
 }
 
 TEST_F(ExportRunTest, TheActionsTheirParametersInOrderAndTheirTypes)

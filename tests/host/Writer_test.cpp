@@ -100,7 +100,8 @@ TEST(DocumentWriter, SvgColoursOfEveryKind)
 }
 
 // Escapes, numbers in their shortest exact form (whole ones without a fraction, -0 with its
-// sign), non-finite numbers as null; the reader is strict and says where a text goes wrong.
+// sign), non-finite numbers as null; the reader is strict (a number beyond a double's range is
+// refused too) and says where a text goes wrong.
 TEST(DocumentWriter, JsonTextIsEscapedAndReadBack)
 {
     const hostsim::Json value = {{"t", "a\"b\\c\n\x01 가"},
@@ -122,9 +123,18 @@ TEST(DocumentWriter, JsonTextIsEscapedAndReadBack)
     const struct {
         const char* text;
         const char* where;
-    } bad[] = {{"", "byte 1"},          {"{", "byte 2"},           {"[1,]", "byte 4"},
-               {"{\"a\" 1}", "byte 6"}, {"nul", "byte 4"},         {"\"open", "byte 6"},
-               {"[1] x", "byte 5"},     {"[1] // note", "byte 5"}, {"\"\xC3\"", "byte 3"}};
+    } bad[] = {{"", "byte 1"},
+               {"{", "byte 2"},
+               {"[1,]", "byte 4"},
+               {"{\"a\" 1}", "byte 6"},
+               {"nul", "byte 4"},
+               {"\"open", "byte 6"},
+               {"[1] x", "byte 5"},
+               {"[1] // note", "byte 5"},
+               {"\"\xC3\"", "byte 3"},
+               // Found by fuzz_host_readers: a number beyond a double's range threw through.
+               {"[1.5,1e5555555555555555555555-5]", "number overflow"},
+               {"{\"n\":-1e400}", "number overflow"}};
     for (const auto& b : bad) {
         std::string error;
         EXPECT_FALSE(hostsim::ParseJson(b.text, &error)) << b.text;

@@ -183,7 +183,7 @@ TEST_F(NativeControlsTest, ThemeMakesItsResourcesOnceAndRecoloursThem)
         r.dialogTextBrush.get(),      r.editBackgroundBrush.get(), r.accentBrush.get(),
         r.hoverBackgroundBrush.get()};
     const std::size_t live = control::LiveGdiObjectCount();
-    EXPECT_EQ(live, 4u);  // the font and the three brushes
+    EXPECT_EQ(live, 5u);  // the font and the four brushes: the dialogs' three, the panel's
     gTheme[{0, 0}] = GrayColor(0.6);
     for (int i = 0; i < 10; ++i) plugin_.ApplyUiTheme(0);
     EXPECT_EQ(control::LiveGdiObjectCount(), live);

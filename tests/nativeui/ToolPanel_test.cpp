@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "annotator/Annotator.h"
 #include "nativeui/CustomControls.h"
+#include "nativeui/UiTheme.h"
 #include "platform/CodePage.h"
 #include "platform/Control.h"
+#include "platform/Repaint.h"
 #include "platform/WindowMessages.h"
 #include "platform/Windows.h"
 #include "shell/Catalog.h"
@@ -223,6 +226,51 @@ TEST_F(ToolPanelTest, ChecksRadiosAndMouseMoves)
     p_->toolParamChanged = 0;
     ASSERT_TRUE(control::MoveMouse(Window(), {100, 140}));
     EXPECT_EQ(p_->toolParamChanged, 1);
+}
+
+// The panel's own window, its labels and its edits are painted in the UI theme's colours, as the
+// owner-drawn check boxes and option buttons on it: the background and a label's in the panel
+// colour, an edit's in the edit background, all opaque. After a change of theme, which the
+// plug-in takes up at the brightness notifier, the host's repaint of its panel shows the new
+// colours.
+TEST_F(ToolPanelTest, BackgroundLabelsAndEditsInTheThemesColours)
+{
+    Select(kToolIdHyperbola);
+    const auto word = [](const ThemeColor& colour) {
+        const RgbBytes rgb = ThemeColorBytes(colour);
+        return 0xFF000000u | (uint32_t{rgb.red} << 16) | (uint32_t{rgb.green} << 8) | rgb.blue;
+    };
+    std::vector<uint32_t> backgrounds;
+    for (const bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light" : "dark");
+        t_.host.lightUiTheme = light;
+        ASSERT_EQ(t_.host.Notify("AI UI Brightness Changed Notifier"), kNoErr);
+        platform::InvalidateRect(Window(), nullptr, true);
+        for (WindowHandle child : platform::GetChildWindows(Window()))
+            platform::InvalidateRect(child, nullptr, true);
+        const std::optional<control::WindowImage> image = control::CaptureWindow(Window());
+        ASSERT_TRUE(image);
+        const uint32_t panel = word(p_->uiTheme.panelBackground);
+        const uint32_t edit = word(p_->uiTheme.dialogEditBackground);
+        ASSERT_NE(panel, edit);
+        backgrounds.push_back(panel);
+        const platform::Rect label = Place(LabelAt(0));
+        const platform::Rect field = Place(Edit(0));
+        const struct {
+            const char* where;
+            platform::Point at;
+            uint32_t colour;
+        } pixels[] = {
+            {"the top left corner", {1, 1}, panel},
+            {"the right margin", {image->width - 3, image->height / 2}, panel},
+            {"the bottom margin", {image->width / 2, image->height - 3}, panel},
+            {"the label's left", {label.left + 1, label.top + 1}, panel},
+            {"the label's bottom right", {label.right - 2, label.bottom - 2}, panel},
+            {"the edit's left", {field.left + 1, field.top + 1}, edit},
+        };
+        for (const auto& p : pixels) EXPECT_EQ(image->Pixel(p.at.x, p.at.y), p.colour) << p.where;
+    }
+    EXPECT_NE(backgrounds[0], backgrounds[1]);
 }
 
 TEST(FormatFixed, PrintsAsLongAsItNeeds)

@@ -1,5 +1,5 @@
-// sorvane-sim as a program: the host-only example, a run with the harness's test plug-in,
-// and the exit status and message of bad input.
+// sorvane-sim as a program: a run with the harness's test plug-in, and the exit status and
+// message of bad input and of path arguments that cannot be used.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -72,40 +72,6 @@ protected:
 
     fs::path dir_;
 };
-
-TEST_F(SimProgram, HostOnlyExampleShowsPathsSelectionAndView)
-{
-    const SimRun r = Run("'" SORVANE_SOURCE_DIR "/examples/host-only.scn'");
-    ASSERT_EQ(r.status, 0) << r.err;
-    hostsim::Json j = ReadJson("host-only.json");
-    auto& doc = j["documents"][0];
-    EXPECT_TRUE(doc["current"].get<bool>());
-    EXPECT_EQ(doc["view"]["centerX"], 300.0);
-    EXPECT_EQ(doc["view"]["zoom"], 1.5);
-    auto& art = doc["layers"][0]["art"];
-    ASSERT_EQ(art.size(), 4u);
-    EXPECT_EQ(art[0]["type"], "path");
-    EXPECT_TRUE(art[0]["closed"].get<bool>());
-    EXPECT_EQ(art[0]["segments"][2][1], 186.6);
-    EXPECT_EQ(art[0]["stroke"]["width"], 2.0);
-    EXPECT_EQ(art[1]["stroke"]["color"]["m"], 1.0);
-    EXPECT_EQ(art[2]["fill"]["kind"], "cmyk");
-    EXPECT_TRUE(art[2]["stroke"].is_null());
-    EXPECT_EQ(art[2]["segments"][0][2], 380.0);  // the in handle of a curve segment
-    // Selected: the triangle, the segment made selected and the blob; not the last line.
-    EXPECT_TRUE(art[0]["selected"].get<bool>());
-    EXPECT_TRUE(art[1]["selected"].get<bool>());
-    EXPECT_TRUE(art[2]["selected"].get<bool>());
-    EXPECT_FALSE(art[3]["selected"].get<bool>());
-
-    const std::string svg = Read(dir_ / "host-only.svg");
-    EXPECT_NE(svg.find("<path id=\"art-1\" data-selected=\"true\""), std::string::npos);
-    EXPECT_NE(svg.find("<path id=\"art-4\" d=\"M50 -300"), std::string::npos);
-    EXPECT_NE(svg.find("stroke=\"#ff00ff\""), std::string::npos);  // process magenta shown as RGB
-    EXPECT_NE(svg.find("class=\"view\" x=\"-41.33333333333331"), std::string::npos);
-    EXPECT_NE(svg.find("class=\"selected-anchor\""), std::string::npos);
-    EXPECT_TRUE(fs::exists(dir_ / "host-only.log"));
-}
 
 TEST_F(SimProgram, DrivesAPluginModule)
 {
@@ -180,13 +146,47 @@ TEST_F(SimProgram, BadInputStopsWithStatusAndMessage)
     r = Run("--frobnicate bad.scn");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("unknown option --frobnicate"), std::string::npos);
-    r = Run("missing.scn");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("cannot read missing.scn"), std::string::npos);
+    // A plug-in file that is no module: the start-up line fails.
     Write("noplugin.scn", "startup\n");
-    r = Run("--plugin '" + (dir_ / "nothing.so").string() + "' noplugin.scn");
+    Write("nothing.so", "not a module");
+    r = Run("--plugin nothing.so noplugin.scn");
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("noplugin.scn:1: startup: cannot install"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("noplugin.scn:1: startup: cannot load"), std::string::npos) << r.err;
+}
+
+// A path argument that cannot be used stops the program before the first line with a message
+// naming it and exit status 2; nothing runs and no folder is made. The same arguments that can be
+// used run.
+TEST_F(SimProgram, PathArgumentsThatCannotBeUsedAreRefused)
+{
+    Write("run.scn", "save-json ran.json\n");
+    Write("a-file", "not a folder");
+    fs::create_directories(dir_ / "folder");
+    const struct {
+        std::string args;
+        std::string message;
+    } cases[] = {
+        {"--appdata does/not/exist '" SORVANE_SOURCE_DIR "/examples/demo.scn'",
+         "--appdata does/not/exist: no such folder"},
+        {"--appdata a-file run.scn", "--appdata a-file: not a folder"},
+        {"--plugins does/not/exist run.scn", "--plugins does/not/exist: no such folder"},
+        {"--plugins a-file run.scn", "--plugins a-file: not a folder"},
+        {"--plugin does/not/exist.so run.scn", "--plugin does/not/exist.so: no such file"},
+        {"--plugin folder run.scn", "--plugin folder: not a file"},
+        {"missing.scn", "cannot read missing.scn: no such file"},
+        {"folder", "cannot read folder: not a file"},
+    };
+    for (const auto& c : cases) {
+        const SimRun r = Run(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find("sorvane-sim: " + c.message + "\n"), std::string::npos)
+            << c.args << ": " << r.err;
+        EXPECT_FALSE(fs::exists(dir_ / "ran.json")) << c.args;
+        EXPECT_FALSE(fs::exists(dir_ / "does")) << c.args;
+    }
+    const SimRun r = Run("--appdata folder --plugins folder run.scn");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "ran.json"));
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 //
 // Acts as the host application: sets up the stand-in operating system (the user's roaming
 // application-data folder and the host's Plug-ins folder as Windows paths mounted onto folders
-// of this machine, and the application's main window), loads the plug-in module at the
-// scenario's "startup" line and runs the scenario. Exit status: 0 when every line ran, 1 for a bad
-// line or file, 2 for bad arguments.
+// of this machine, and the application's main window), installs the plug-in at the scenario's
+// "startup" line as its installer would (the module into the Plug-ins folder, its shipped
+// resources into the user's folder) and loads it, and runs the scenario. Exit status: 0 when
+// every line ran, 1 for a bad line or file, 2 for bad arguments (a path argument that cannot be
+// used among them).
 
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +25,7 @@
 #include "hostsim/Scenario.h"
 #include "platform/Control.h"
 #include "platform/Environment.h"
+#include "platform/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +35,10 @@ constexpr const char* kAppDataWindows = "C:\\Users\\sim\\AppData\\Roaming";
 constexpr const char* kPluginsWindows = "C:\\Program Files\\Host\\Plug-ins";
 constexpr const char* kPluginFileWindows =
     "C:\\Program Files\\Host\\Plug-ins\\Sorvane\\Sorvane.aip";
+// The plug-in's folder in the user's roaming application data, and the resources its installer
+// ships into it (files of the source tree's resource folder, SORVANE_RESOURCES_DIR).
+constexpr const char* kUserFolderWindows = "C:\\Users\\sim\\AppData\\Roaming\\Sorvane";
+constexpr std::array<const char*, 1> kShippedResources = {"Arrowheads.ai"};
 // The host application's main window, as the running application has it.
 constexpr const char* kMainWindowClass = "illustrator";
 constexpr const char* kMainWindowTitle = "Adobe Illustrator 2023";
@@ -40,6 +48,59 @@ int Usage(const char* why)
     std::cerr << "sorvane-sim: " << why << "\n"
               << "usage: sorvane-sim [--plugin PATH] [--appdata DIR] [--plugins DIR] SCENARIO\n";
     return 2;
+}
+
+// Why the path given for the option cannot be used as the folder the program needs (writable:
+// it must take new files); empty when it can.
+std::string FolderProblem(const std::string& path, bool writable)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return "no such folder";
+    if (!fs::is_directory(status)) return "not a folder";
+    if (::access(path.c_str(), writable ? (R_OK | W_OK | X_OK) : (R_OK | X_OK)) != 0)
+        return writable ? "the folder cannot be written" : "the folder cannot be read";
+    return "";
+}
+
+// Why the path cannot be read as a file; empty when it can.
+std::string FileProblem(const std::string& path)
+{
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return "no such file";
+    if (!fs::is_regular_file(status)) return "not a file";
+    if (::access(path.c_str(), R_OK) != 0) return "the file cannot be read";
+    return "";
+}
+
+// Refuses a path argument that cannot be used: a message naming it, exit status 2.
+int BadPath(const std::string& what, const std::string& path, const std::string& problem)
+{
+    return Usage((what + " " + path + ": " + problem).c_str());
+}
+
+// Installs each shipped resource the plug-in's folder in the user's application data lacks, as
+// the plug-in's installer puts them there; a file the folder holds already is kept. False with a
+// message when one cannot be installed.
+bool InstallShippedResources(std::string* error)
+{
+    for (const char* name : kShippedResources) {
+        const std::string target = std::string(kUserFolderWindows) + "\\" + name;
+        if (platform::FileExists(target)) continue;
+        const fs::path source = fs::path(SORVANE_RESOURCES_DIR) / name;
+        std::ifstream in(source, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        if (!in ||
+            (!platform::FolderExists(kUserFolderWindows) &&
+             !platform::CreateFolder(kUserFolderWindows)) ||
+            !platform::WriteWholeFile(target, bytes.str())) {
+            *error = "cannot install " + source.string() + " as " + target;
+            return false;
+        }
+    }
+    return true;
 }
 
 // A fresh folder under the system's temporary folder; empty on failure.
@@ -93,6 +154,20 @@ int main(int argc, char** argv)
         }
     }
     if (scenario.empty()) return Usage("no scenario");
+    // Every path argument is checked before anything runs, so that a mistyped one is not run
+    // with a fresh temporary folder or fails half-way through the scenario.
+    if (std::string why = FileProblem(scenario); !why.empty())
+        return BadPath("cannot read", scenario, why);
+    if (std::string why = FileProblem(pluginPath); !why.empty())
+        return BadPath("--plugin", pluginPath, why);
+    if (!appData.empty()) {
+        if (std::string why = FolderProblem(appData, true); !why.empty())
+            return BadPath("--appdata", appData, why);
+    }
+    if (!plugins.empty()) {
+        if (std::string why = FolderProblem(plugins, false); !why.empty())
+            return BadPath("--plugins", plugins, why);
+    }
 
     std::ifstream in(scenario, std::ios::binary);
     if (!in) {
@@ -153,6 +228,7 @@ int main(int argc, char** argv)
             }
             load = target.string();
         }
+        if (!InstallShippedResources(error)) return nullptr;
         void* module = dlopen(load.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
             const char* why = dlerror();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "hostsim/Geometry.h"
 
@@ -241,6 +242,66 @@ TransformMatrix ComposeMatrix(const TransformMatrix& m, const TransformMatrix& o
 {
     return {m.a * o.a + m.c * o.b, m.b * o.a + m.d * o.b,          m.a * o.c + m.c * o.d,
             m.b * o.c + m.d * o.d, m.a * o.tx + m.c * o.ty + m.tx, m.b * o.tx + m.d * o.ty + m.ty};
+}
+
+namespace {
+
+// The point a path end's direction comes from: the nearest handle or anchor that differs.
+ArtworkPoint EndDirectionSource(const std::vector<PathSegment>& segs, bool atEnd)
+{
+    const std::size_t n = segs.size();
+    const PathSegment& endSeg = atEnd ? segs[n - 1] : segs[0];
+    const PathSegment& next = atEnd ? segs[n - 2] : segs[1];
+    const ArtworkPoint candidates[3] = {atEnd ? endSeg.in : endSeg.out, atEnd ? next.out : next.in,
+                                        next.p};
+    for (const ArtworkPoint& c : candidates) {
+        if (c.x != endSeg.p.x || c.y != endSeg.p.y) return c;
+    }
+    return next.p;
+}
+
+TransformMatrix ArrowheadMatrix(const ArtworkPoint& tip, const ArtworkPoint& from, double width,
+                                double scale)
+{
+    double dx = tip.x - from.x, dy = tip.y - from.y;
+    const double len = std::hypot(dx, dy);
+    if (!(len > 0.0)) {
+        dx = 1.0;
+        dy = 0.0;
+    } else {
+        dx /= len;
+        dy /= len;
+    }
+    const double s = width * scale / 100.0;
+    return {dx * s, dy * s, -dy * s, dx * s, tip.x, tip.y};
+}
+
+}  // namespace
+
+std::vector<PlacedArrowhead> PathArrowheads(const DocumentSet& docs, const Art& path)
+{
+    std::vector<PlacedArrowhead> placed;
+    if (path.kind != ArtKind::Path || !path.hasEffects || !path.style.strokePaint ||
+        path.segments.size() < 2 || path.closed) {
+        return placed;
+    }
+    const std::optional<ArrowheadSettings> arrows = FindArrowheads(path.effects);
+    if (!arrows) return placed;
+    const double width = path.style.stroke.width;
+    const struct {
+        ObjectId symbol;
+        double scale;
+        bool atEnd;
+    } ends[] = {{arrows->startSymbol, arrows->startScale, false},
+                {arrows->endSymbol, arrows->endScale, true}};
+    for (const auto& end : ends) {
+        const Symbol* symbol = end.symbol != 0 ? docs.FindSymbol(end.symbol) : nullptr;
+        if (symbol == nullptr) continue;
+        const ArtworkPoint& tip = end.atEnd ? path.segments.back().p : path.segments.front().p;
+        placed.push_back({symbol, ArrowheadMatrix(tip, EndDirectionSource(path.segments, end.atEnd),
+                                                  width, end.scale)});
+    }
+    return placed;
 }
 
 }  // namespace hostsim

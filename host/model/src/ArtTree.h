@@ -2,6 +2,9 @@
 // Operations on the art tree of one document: placement by paint order, detaching, disposing,
 // attributes and bounds. Callers record the document in the undo journal before changing it.
 
+#include <vector>
+
+#include "hostsim/DocumentSet.h"
 #include "hostsim/Model.h"
 #include "sdk/Sdk.h"
 
@@ -59,5 +62,17 @@ double MatrixScale(const TransformMatrix& m);
 
 // m applied after o.
 TransformMatrix ComposeMatrix(const TransformMatrix& m, const TransformMatrix& o);
+
+// An arrowhead as the host draws it at one end of a path: its symbol and the transform from the
+// symbol's units (tip at the origin pointing along +x, one unit a stroke width) to the document:
+// the tip on the end anchor, pointing away from the path, scaled by stroke width x scale / 100.
+struct PlacedArrowhead {
+    const Symbol* symbol = nullptr;
+    TransformMatrix matrix;
+};
+
+// The arrowheads of a path that carries arrowhead options on its stroke, start first: none for a
+// path without a stroke, closed or of fewer than two anchors, nor for a symbol that is missing.
+std::vector<PlacedArrowhead> PathArrowheads(const DocumentSet& docs, const Art& path);
 
 }  // namespace hostsim

@@ -34,17 +34,18 @@ bool TextIs(const ActionRecord& action, const char* key, const char* text)
     return v != nullptr && v->kind == ActionValue::Kind::Text && v->text == text;
 }
 
-// The bounds of every art of the document's layers; false when nothing has bounds.
+// The visible bounds of every art of the document's shown layers (whole strokes, arrowheads);
+// false when nothing has bounds.
 bool ArtworkBounds(HostApp* h, const Document& doc, ArtworkRect* bounds)
 {
     bool any = false;
     for (const Layer& layer : doc.layers) {
         const Art* root = doc.FindArt(layer.root);
-        if (root == nullptr) continue;
+        if (root == nullptr || !layer.visible) continue;
         for (ObjectId id : root->children) {
             const Art* art = doc.FindArt(id);
             ArtworkRect b;
-            if (art == nullptr || !h->ArtBounds(doc, *art, &b)) continue;
+            if (art == nullptr || !VisibleBounds(*h, doc, *art, &b)) continue;
             if (!any) {
                 *bounds = b;
                 any = true;
@@ -80,7 +81,7 @@ cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned in
 }
 
 // The first artboard of the document as a one-page PDF of its size in points.
-HostErr ExportPdf(const Document& doc, const ActionRecord& action)
+HostErr ExportPdf(const HostApp& h, const Document& doc, const ActionRecord& action)
 {
     const ActionValue* name = Find(action, "name");
     if (!TextIs(action, "frmt", "PDF File Format") || name == nullptr ||
@@ -100,7 +101,7 @@ HostErr ExportPdf(const Document& doc, const ActionRecord& action)
     cairo_transform(cr, &flip);
     for (const Layer& layer : doc.layers) {
         const Art* root = doc.FindArt(layer.root);
-        if (layer.visible && root != nullptr) DrawArtTree(cr, doc, *root);
+        if (layer.visible && root != nullptr) DrawArtTree(cr, h, doc, *root);
     }
     cairo_destroy(cr);
     cairo_surface_finish(surface);
@@ -122,7 +123,7 @@ HostErr PlayDocumentAction(HostApp* h, const ActionRecord& action)
     Document* doc = h->CurrentDocument();
     if (doc == nullptr) return kNoDocumentErr;
     if (action.event == kFitAction) return FitArtboard(h, *doc, action);
-    if (action.event == kExportAction) return ExportPdf(*doc, action);
+    if (action.event == kExportAction) return ExportPdf(*h, *doc, action);
     // Closing without saving is all this host does; a request to save is refused.
     const ActionValue* save = Find(action, "save");
     if (save != nullptr && save->kind == ActionValue::Kind::Boolean && save->boolean)

@@ -40,6 +40,11 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error)
         if (error != nullptr)
             *error = std::string(e.what()) + " (byte " + std::to_string(e.byte) + ")";
         return std::nullopt;
+    } catch (const Json::exception& e) {
+        // A number beyond the range of a double, which the reader refuses rather than reading as
+        // infinite.
+        if (error != nullptr) *error = e.what();
+        return std::nullopt;
     }
 }
 

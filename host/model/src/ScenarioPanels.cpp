@@ -1,5 +1,6 @@
-// The scenario commands around the plug-in's HTML panels: the panel bridge library, the host's
-// UI theme and the events the panels send; and the check of every message sent to them.
+// The scenario commands around the plug-in's panels: the panel bridge library, the host's UI
+// theme (which the host's panels are repainted in) and the events the HTML panels send; and the
+// check of every message sent to them.
 
 #include <algorithm>
 #include <fstream>
@@ -9,6 +10,8 @@
 #include "hostsim/HtmlPanels.h"
 #include "hostsim/Scenario.h"
 #include "platform/PanelBridge.h"
+#include "platform/Repaint.h"
+#include "platform/Windows.h"
 
 namespace hostsim {
 
@@ -51,6 +54,13 @@ bool PanelEventData(const std::vector<std::string>& t,
     return true;
 }
 
+// Asks the window and every window below it to repaint, backgrounds erased.
+void RepaintWindowTree(platform::WindowHandle window)
+{
+    platform::InvalidateRect(window, nullptr, true);
+    for (platform::WindowHandle child : platform::GetChildWindows(window)) RepaintWindowTree(child);
+}
+
 }  // namespace
 
 bool ScenarioRunner::RefusePlugPlug(const std::vector<std::string>& t, std::string* error)
@@ -87,6 +97,10 @@ bool ScenarioRunner::UiTheme(const std::vector<std::string>& t, std::string* err
         return false;
     }
     host_.lightUiTheme = t[1] == "light";
+    // The host repaints its panels in the new colours: each panel window and all its children.
+    for (const PanelRecord& panel : host_.panels) {
+        if (panel.window != nullptr) RepaintWindowTree(panel.window);
+    }
     return true;
 }
 

@@ -108,13 +108,13 @@ bool EncodePng(const std::vector<png_bytep>& rows, std::uint32_t width, std::uin
     return true;
 }
 
-// The art drawn over its bounds at the parameters' resolution, as PNG bytes; an error for art
-// without bounds, a resolution that is not a positive number or a picture beyond the limits.
+// The art drawn over its visible bounds at the parameters' resolution, as PNG bytes; an error for
+// art without bounds, a resolution that is not a positive number or a picture beyond the limits.
 HostErr RenderPng(HostApp* h, const Document& doc, const Art& art, const ImageOptPngParams& params,
                   std::string* out)
 {
     ArtworkRect b;
-    if (!h->ArtBounds(doc, art, &b)) return kBadParameterErr;
+    if (!VisibleBounds(*h, doc, art, &b)) return kBadParameterErr;
     const double scale = static_cast<double>(params.resolution) / 72.0;
     if (!std::isfinite(scale) || !(scale > 0)) return kBadParameterErr;
     // Whole pixels, rounded up (a hair of rounding error does not add a pixel).
@@ -137,7 +137,7 @@ HostErr RenderPng(HostApp* h, const Document& doc, const Art& art, const ImageOp
                         params.antiAliasing == 0 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
     cairo_scale(cr, scale, -scale);
     cairo_translate(cr, -b.left, -b.top);
-    DrawArtTree(cr, doc, art);
+    DrawArtTree(cr, *h, doc, art);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
 

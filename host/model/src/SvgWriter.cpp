@@ -117,42 +117,6 @@ void SymbolShapes(std::string& out, const Symbol& sym, const TransformMatrix& m)
     }
 }
 
-// The arrowhead at one end: tip at the end anchor, pointing away from the path.
-void Arrowhead(std::string& out, const HostApp& host, ObjectId symbol, double scale,
-               const ArtworkPoint& tip, const ArtworkPoint& from, double width)
-{
-    const Symbol* sym = host.FindSymbol(symbol);
-    if (sym == nullptr) return;
-    double dx = tip.x - from.x, dy = tip.y - from.y;
-    const double len = std::hypot(dx, dy);
-    if (!(len > 0.0)) {
-        dx = 1.0;
-        dy = 0.0;
-    } else {
-        dx /= len;
-        dy /= len;
-    }
-    const double s = width * scale / 100.0;
-    const TransformMatrix m{dx * s, dy * s, -dy * s, dx * s, tip.x, tip.y};
-    out += "<g class=\"arrowhead\">\n";
-    SymbolShapes(out, *sym, m);
-    out += "</g>\n";
-}
-
-// The point a path end's direction comes from: the nearest handle or anchor that differs.
-ArtworkPoint EndDirectionSource(const std::vector<PathSegment>& segs, bool atEnd)
-{
-    const std::size_t n = segs.size();
-    const PathSegment& endSeg = atEnd ? segs[n - 1] : segs[0];
-    const PathSegment& next = atEnd ? segs[n - 2] : segs[1];
-    const ArtworkPoint candidates[3] = {atEnd ? endSeg.in : endSeg.out, atEnd ? next.out : next.in,
-                                        next.p};
-    for (const ArtworkPoint& c : candidates) {
-        if (c.x != endSeg.p.x || c.y != endSeg.p.y) return c;
-    }
-    return next.p;
-}
-
 // Where a point text goes: x and y at its anchor, or the transform of a text that was scaled,
 // turned or flipped (SVG's y runs down: the matrix is mirrored).
 std::string TextPlacement(const Art& text)
@@ -323,17 +287,10 @@ public:
 
     void Arrowheads(const hostsim::Art& a)
     {
-        if (!a.hasEffects || !a.style.strokePaint || a.segments.size() < 2 || a.closed) return;
-        const auto arrows = FindArrowheads(a.effects);
-        if (!arrows) return;
-        const double w = a.style.stroke.width;
-        if (arrows->startSymbol != 0) {
-            Arrowhead(out_, host_, arrows->startSymbol, arrows->startScale, a.segments.front().p,
-                      EndDirectionSource(a.segments, false), w);
-        }
-        if (arrows->endSymbol != 0) {
-            Arrowhead(out_, host_, arrows->endSymbol, arrows->endScale, a.segments.back().p,
-                      EndDirectionSource(a.segments, true), w);
+        for (const PlacedArrowhead& arrow : PathArrowheads(host_, a)) {
+            out_ += "<g class=\"arrowhead\">\n";
+            SymbolShapes(out_, *arrow.symbol, arrow.matrix);
+            out_ += "</g>\n";
         }
     }
 

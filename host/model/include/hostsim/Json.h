@@ -18,8 +18,9 @@ using Json = nlohmann::ordered_json;
 // non-finite numbers become null.
 std::string JsonText(Json value);
 
-// Parses a JSON text strictly (no comments, valid UTF-8 only); nullopt when it is not JSON, with
-// the reader's message and the byte offset of the fault in *error when given.
+// Parses a JSON text strictly (no comments, valid UTF-8 only, no number beyond a double's range);
+// nullopt when it is not JSON, with the reader's message (and the byte offset of a fault of
+// syntax) in *error when given. It never throws.
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
 }  // namespace hostsim

@@ -1,0 +1,524 @@
+// The facts of the command examples: the command road, the graph, axes, piecewise, formula,
+// space and plane commands from the command panel, the artwork commands, the export of the
+// selection and the asset import, each example played once by the table of Examples_test.cpp.
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ExampleRun.h"
+#include "graphs/FunctionGraphs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every art in the tree of one art's JSON, itself first.
+void CollectArts(const hostsim::Json& art, std::vector<const hostsim::Json*>& out)
+{
+    out.push_back(&art);
+    if (art.contains("children"))
+        for (const hostsim::Json& child : art["children"]) CollectArts(child, out);
+}
+
+std::size_t CountOfType(const std::vector<const hostsim::Json*>& arts, const char* type)
+{
+    return static_cast<std::size_t>(std::count_if(
+        arts.begin(), arts.end(), [&](const hostsim::Json* a) { return (*a)["type"] == type; }));
+}
+
+// The end arrowheads of the arts in the trees (symbol names, in document order), and how many
+// arrowheads the SVG file draws; the axes carry the installed library's "화살표 3".
+std::vector<std::string> EndArrowheads(const hostsim::Json& arts)
+{
+    std::vector<const hostsim::Json*> tree;
+    for (const hostsim::Json& art : arts) CollectArts(art, tree);
+    std::vector<std::string> ends;
+    for (const hostsim::Json* art : tree) {
+        if (art->contains("arrowheads") && (*art)["arrowheads"]["end"].is_string())
+            ends.push_back((*art)["arrowheads"]["end"]);
+    }
+    return ends;
+}
+
+std::size_t DrawnArrowheads(const std::string& svg)
+{
+    std::size_t count = 0;
+    for (std::size_t at = svg.find("class=\"arrowhead\""); at != std::string::npos;
+         at = svg.find("class=\"arrowhead\"", at + 1))
+        ++count;
+    return count;
+}
+
+using Cmyk = std::array<double, 4>;
+
+// The art of that id among the arts and their children; null when none has it.
+const hostsim::Json* FindArt(const hostsim::Json& arts, int id)
+{
+    for (const hostsim::Json& art : arts) {
+        if (art["id"] == id) return &art;
+        if (art.contains("children")) {
+            if (const hostsim::Json* found = FindArt(art["children"], id)) return found;
+        }
+    }
+    return nullptr;
+}
+
+void ExpectCmyk(const hostsim::Json& colour, const Cmyk& want, const std::string& what)
+{
+    ASSERT_EQ(colour["kind"], "cmyk") << what;
+    const char* keys[4] = {"c", "m", "y", "k"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(colour[keys[i]].get<double>(), want[i], 1e-12) << what << " " << keys[i];
+}
+
+}  // namespace
+
+namespace simtest {
+
+// The command road end to end (examples/commands.scn): the menu opens the graph command on its
+// empty stored inputs (all marked); a failing field is marked and alerted with nothing drawn;
+// mended and previewed; the final run adds the graph to the document and switches previews off;
+// the path picker asks the file dialog and sends the inputs back.
+void ExampleRun::Commands()
+{
+    const hostsim::Json j = ReadJson("out/commands.json");
+    // After the start-up problems: the failed run's one alert.
+    ASSERT_EQ(j["alerts"].size(), 2u);
+    EXPECT_EQ(j["alerts"][1].get<std::string>().rfind("x^(parameterValue1: ", 0), 0u)
+        << j["alerts"][1];
+
+    std::vector<std::string> types;
+    std::vector<hostsim::Json> errorLists;
+    for (const hostsim::Json& event : j["panelEvents"]) {
+        if (event["panel"] != "com.adobe.illustrator.SorvaneUI.CommandPanel") continue;
+        const hostsim::Json& message = event["message"];
+        if (message["messageType"] == "themeChanged") continue;
+        types.push_back(message["messageType"]);
+        if (message["messageType"] == "checkInputError")
+            errorLists.push_back(message["errorIDList"]);
+        if (message["messageType"] == "updateValue") {
+            EXPECT_EQ(message["updateData"],
+                      hostsim::Json::parse(R"([["previewCommandResults","0"]])"));
+        }
+    }
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"executeCommand", "checkInputError", "checkInputError",
+                                        "checkInputError", "updateValue", "executeCommand"}));
+    ASSERT_EQ(errorLists.size(), 3u);
+    EXPECT_EQ(errorLists[0],
+              hostsim::Json::parse(R"(["parameterValue1","parameterValue2","parameterValue3"])"));
+    EXPECT_EQ(errorLists[1], hostsim::Json::parse(R"(["parameterValue1"])"));
+    EXPECT_TRUE(errorLists[2].empty());
+
+    // The reference segment and the committed graph, a parabola through its vertex (200, 100)
+    // two units wide each side (60 points a unit, the y axis down in the SVG).
+    const std::string svg = testsupport::ReadFileText(dir_ / "out" / "commands.svg");
+    EXPECT_NE(svg.find(R"(<path id="art-2" d="M80 -220 )"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(" 320 -220\""), std::string::npos) << svg;
+
+    std::vector<std::string> dialogs;
+    for (const hostsim::Json& line : LogLines("out/commands-log.jsonl")) {
+        const std::string call = line["call"];
+        if (call == "GetFileDialog" || call == "GetDirectoryDialog")
+            dialogs.push_back(call + " " + line["title"].get<std::string>() + " " +
+                              line["path"].get<std::string>());
+    }
+    EXPECT_EQ(dialogs,
+              (std::vector<std::string>{"GetFileDialog 저장 경로 선택 D:\\worksheets\\sheet.pdf",
+                                        "GetDirectoryDialog 저장 폴더 선택 "}));
+}
+
+// The graphs example (examples/graphs.scn): the sine previewed from the panel's fields (the unit
+// guide in the guide colour, the graph in the commit colour; view centre (300, 300) at pixel
+// (512, 384)), previewed again on a selected reference segment at (150, 480), then committed with
+// a new magenta reference segment at the view centre and its label; |x| - 1 with its corner on
+// one anchor and the curve (cos t, sin 2t) with its label, each on its own reference segment.
+// The labels are typeset by TeX Live; without it each labelled run says so once.
+void ExampleRun::Graphs()
+{
+    const hostsim::Json j = ReadJson("out/graphs.json");
+    const bool tex =
+        testsupport::ReadFileText(dir_ / "err.txt").find("nothing installed") == std::string::npos;
+
+    const auto strokeOf = [](const std::string& svg, const std::string& path) {
+        const std::size_t at = svg.find("<path d=\"" + path);
+        if (at == std::string::npos) return std::string("no such path");
+        const std::size_t stroke = svg.find("stroke=\"", at);
+        return svg.substr(stroke + 8, 7);
+    };
+    const std::string preview = testsupport::ReadFileText(dir_ / "out" / "graphs-preview.svg");
+    EXPECT_EQ(strokeOf(preview, "M512 384 C512 384 587 309 587 309\""), "#00bfbf") << preview;
+    EXPECT_EQ(strokeOf(preview, "M512 384 C528 368 "), "#bf00bf") << preview;
+    const std::string moved =
+        testsupport::ReadFileText(dir_ / "out" / "graphs-selection-preview.svg");
+    EXPECT_EQ(strokeOf(moved, "M362 204 C362 204 412 154 412 154\""), "#00bfbf") << moved;
+    EXPECT_EQ(strokeOf(moved, "M362 204 C372 194 "), "#bf00bf") << moved;
+
+    std::vector<std::size_t> segments;
+    for (const hostsim::Json& art : j["documents"][0]["layers"][0]["art"])
+        if (art["type"] == "path") segments.push_back(art["segments"].size());
+    // The reference segment of the left graph, the new reference, the two axes, the sine of ten
+    // intervals, |x| - 1 (four intervals), the third reference and the curve.
+    EXPECT_EQ(segments, (std::vector<std::size_t>{2, 2, 2, 2, 11, 5, 2, 11}));
+    const std::string svg = testsupport::ReadFileText(dir_ / "out" / "graphs.svg");
+    EXPECT_NE(svg.find(R"(id="art-2" d="M300 -300 C300 -300 375 -375 375 -375" fill="none" )"
+                       R"(stroke="#ff00ff")"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find(" 150 -430 150 -430 C150 -430 "), std::string::npos) << "the corner";
+
+    // The labels: letter outlines in one group each, y = sin x with its left edge 0.4 font sizes
+    // (36.665 pt) right of the sine's last anchor (300 + 150 pi, 300) and its vertical centre at
+    // that height, the curve's centred on the view at (700, 330).
+    std::vector<std::array<double, 4>> labels;
+    std::vector<std::size_t> letters;
+    for (const hostsim::Json& art : j["documents"][0]["layers"][0]["art"]) {
+        if (art["type"] != "group") continue;
+        const hostsim::Json& b = art["bounds"];
+        labels.push_back(
+            {b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>()});
+        letters.push_back(0);
+        for (const hostsim::Json& child : art["children"])
+            if (child["type"] == "compound" && !child["children"].empty()) ++letters.back();
+    }
+    if (!tex) {
+        EXPECT_TRUE(labels.empty());
+        ASSERT_EQ(j["alerts"].size(), 3u) << "the panel version alert and one per label";
+        EXPECT_EQ(j["alerts"][1], std::string(kGraphLabelNotInstalledMessage));
+        EXPECT_EQ(j["alerts"][2], std::string(kGraphLabelNotInstalledMessage));
+        GTEST_SKIP() << "TeX Live is not installed; ./scripts/deps installs it";
+    }
+    EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
+    ASSERT_EQ(labels.size(), 2u);
+    const double sineEnd = 300 + 150 * 3.141592653589793;
+    EXPECT_NEAR(labels[0][0], sineEnd + 0.4 * 36.665, 1.0);
+    EXPECT_NEAR((labels[0][1] + labels[0][3]) / 2, 300, 1.0);
+    EXPECT_NEAR((labels[1][0] + labels[1][2]) / 2, 700, 1e-6);
+    EXPECT_NEAR((labels[1][1] + labels[1][3]) / 2, 330, 1e-6);
+    EXPECT_GE(letters[0], 6u) << "y = sin x";
+    EXPECT_GE(letters[1], 12u) << "the cases";
+}
+
+// The axes-and-volume example: the axes with their arrowheads and the whole grid, the dots with
+// their guides and the cone with its frame marker, all committed from the command panel without an
+// error.
+void ExampleRun::AxesVolume()
+{
+    hostsim::Json j = ReadJson("out/axes-volume.json");
+    EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
+    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
+    // The grid -5 ... 5 at 20 points a unit about (150, 250): ten lines in each direction.
+    int vertical = 0, horizontal = 0, dots = 0, groups = 0;
+    std::vector<std::size_t> cone;
+    bool afterMarker = false;
+    for (const hostsim::Json& art : arts) {
+        if (art["type"] == "group") {
+            ++groups;
+            EXPECT_EQ(art["children"].size(), 3u) << "the frame marker";
+            afterMarker = true;
+            continue;
+        }
+        if (art["type"] != "path") continue;
+        const hostsim::Json& b = art["bounds"];
+        const double left = b[0].get<double>(), top = b[1].get<double>();
+        const double right = b[2].get<double>(), bottom = b[3].get<double>();
+        if (afterMarker) cone.push_back(art["segments"].size());
+        if (art["centerPointVisible"] == true) ++dots;
+        if (left == right && top == 350.0 && bottom == 150.0) ++vertical;
+        if (top == bottom && left == 50.0 && right == 250.0) ++horizontal;
+    }
+    EXPECT_EQ(vertical, 10);
+    EXPECT_EQ(horizontal, 10);
+    EXPECT_EQ(dots, 3);
+    EXPECT_EQ(groups, 1);
+    // The cone: its edge curve, the section at x = 2 and two contour lines, ten segments each
+    // but the section.
+    EXPECT_EQ(cone, (std::vector<std::size_t>{11, 4, 11, 11}));
+    // Both axes with their arrowheads, drawn.
+    EXPECT_EQ(EndArrowheads(arts), (std::vector<std::string>(2, "화살표 3")));
+    EXPECT_EQ(DrawnArrowheads(testsupport::ReadFileText(dir_ / "out/axes-volume.svg")), 2u);
+}
+
+// The piecewise graph from its panel (examples/piecewise.scn): the edit passes its check, the
+// preview is drawn and follows another reference segment, and the draw commits the graph, the
+// guide at x = 1 and the dots (white at (1, 1), black at (1, 2); 40 points a unit from (80, 60),
+// the y axis down in the SVG), then switches previews off.
+void ExampleRun::Piecewise()
+{
+    const hostsim::Json j = ReadJson("out/piecewise.json");
+    std::vector<std::string> messages;
+    for (const hostsim::Json& event : j["panelEvents"]) {
+        if (event["panel"] == "com.adobe.illustrator.SorvaneUI.DrawPiecewisePanel" &&
+            event["message"]["messageType"] != "themeChanged")
+            messages.push_back(event["data"]);
+    }
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            R"({"messageType":"drawPiecewise","vantoVersion":"10503000",)"
+                            R"("previewPiecewiseResults":"0","closePiecewisePanelWhenExit":"1",)"
+                            R"("switchToSelectionToolWhenDrawPiecewise":"1"})",
+                            R"({"messageType":"checkInputError","vantoVersion":"10503000",)"
+                            R"("errorIDList":[],"errorStateList":[]})",
+                            R"({"messageType":"updateValue","vantoVersion":"10503000",)"
+                            R"("updateData":[["previewPiecewiseResults","0"]]})"}));
+
+    const std::string svg = testsupport::ReadFileText(dir_ / "out" / "piecewise.svg");
+    EXPECT_NE(svg.find(R"(d="M120 -60 C120 -60 120 -140 120 -140" fill="none")"), std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find(R"(126 -100 Z" fill="#ffffff")"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(R"(126 -140 Z" fill="#000000")"), std::string::npos) << svg;
+    const std::string preview = testsupport::ReadFileText(dir_ / "out" / "piecewise-preview.svg");
+    const std::string moved =
+        testsupport::ReadFileText(dir_ / "out" / "piecewise-selection-preview.svg");
+    EXPECT_NE(preview.find("stroke-dasharray"), std::string::npos) << preview;
+    EXPECT_NE(moved.find("stroke-dasharray"), std::string::npos) << moved;
+    EXPECT_NE(preview, moved);
+}
+
+// The formula example: the menu's LaTeX command, then the command panel's typeset SVG, once as
+// live text and once (after the check box) with outlined letters, each formula with the top-left
+// corner of its viewBox on the view centre of its time.
+void ExampleRun::Formula()
+{
+    hostsim::Json j = ReadJson("out/formula.json");
+    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
+    ASSERT_EQ(arts.size(), 2u);
+    const double viewY[2] = {140, 260};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(arts[i]["type"], "group");
+        std::vector<const hostsim::Json*> tree;
+        CollectArts(arts[i], tree);
+        EXPECT_EQ(CountOfType(tree, "text"), i == 0 ? 13u : 0u);
+        EXPECT_GT(CountOfType(tree, "path"), i == 0 ? 2u : 13u);
+        const hostsim::Json& box = arts[i]["bounds"];
+        EXPECT_NEAR(box[0].get<double>(), 300, 1e-6);
+        EXPECT_NEAR(box[1].get<double>(), viewY[i], 1e-6);
+    }
+}
+
+// The space commands from the command panel: the axes, with their arrowheads, leave a selected
+// frame marker, which the dots and the helix then use.
+void ExampleRun::FigureCommands()
+{
+    hostsim::Json j = ReadJson("out/figure-commands.json");
+    EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
+    std::vector<const hostsim::Json*> tree;
+    for (const hostsim::Json& art : j["documents"][0]["layers"][0]["art"]) CollectArts(art, tree);
+    std::size_t markers = 0, dots = 0, curves = 0;
+    for (const hostsim::Json* art : tree) {
+        if ((*art)["type"] == "group" && (*art)["children"].size() == 3u) ++markers;
+        if ((*art)["type"] != "path") continue;
+        if ((*art)["centerPointVisible"] == true) ++dots;
+        if ((*art)["segments"].size() == 11u) ++curves;
+    }
+    EXPECT_EQ(markers, 1u);
+    EXPECT_EQ(dots, 2u);
+    EXPECT_EQ(curves, 1u) << "the helix at precision 10";
+    // The three space axes with their arrowheads, drawn.
+    EXPECT_EQ(EndArrowheads(j["documents"][0]["layers"][0]["art"]),
+              (std::vector<std::string>(3, "화살표 3")));
+    EXPECT_EQ(DrawnArrowheads(testsupport::ReadFileText(dir_ / "out/figure-commands.svg")), 3u);
+}
+
+// The plane commands' example: the triangle's preview before its run, the message of the list
+// item that does not parse as the last alert, and, after the cut, the pieces inside the rectangle
+// selected in their sources' style with the sources gone.
+void ExampleRun::PlaneCommands()
+{
+    hostsim::Json j = ReadJson("out/plane-commands.json");
+    ASSERT_FALSE(j["alerts"].empty());
+    EXPECT_EQ(j["alerts"].back(), "parameterValue1: Cannot use identirier: x\n");
+    std::vector<const hostsim::Json*> selected, cyan;
+    for (const hostsim::Json& art : j["documents"][0]["layers"][0]["art"]) {
+        if (art["type"] != "path") continue;
+        if (art["selected"] == true) selected.push_back(&art);
+        const hostsim::Json& stroke = art["stroke"];
+        if (stroke.is_object() && stroke["color"]["kind"] == "cmyk" && stroke["color"]["c"] == 1)
+            cyan.push_back(&art);
+    }
+    // The rectangle, the wave's piece and the circle's piece.
+    ASSERT_EQ(selected.size(), 3u);
+    EXPECT_EQ((*selected[0])["closed"], true);
+    EXPECT_EQ((*selected[1])["closed"], false);
+    EXPECT_EQ((*selected[2])["closed"], false);
+    ASSERT_EQ(cyan.size(), 1u);
+    EXPECT_EQ(cyan[0], selected[1]);
+    EXPECT_EQ((*cyan[0])["stroke"]["width"], 2);
+    for (const hostsim::Json& s : (*cyan[0])["segments"]) {
+        EXPECT_GE(s[0].get<double>(), 60 - 1e-9);
+        EXPECT_LE(s[0].get<double>(), 260 + 1e-9);
+    }
+    EXPECT_NE(testsupport::ReadFileText(dir_ / "out" / "plane-commands-triangle-preview.svg")
+                  .find("<path"),
+              std::string::npos);
+}
+
+// The artwork commands from the command panel: the blackened paths and text, the tinted ones
+// character by character, the outlined text and the triangle grouped over its white box above
+// the grid.
+void ExampleRun::Artwork()
+{
+    const hostsim::Json state = ReadJson("out/artwork.json");
+    const hostsim::Json& arts = state["documents"][0]["layers"][0]["art"];
+
+    // ToBlack: fills, strokes (an RGB one too) and every character, black written as 100.
+    const Cmyk black{0, 0, 0, 100};
+    ExpectCmyk(FindArt(arts, 1)->at("fill"), black, "square fill");
+    ExpectCmyk(FindArt(arts, 1)->at("stroke")["color"], black, "square stroke");
+    ExpectCmyk(FindArt(arts, 2)->at("stroke")["color"], black, "RGB line");
+    const hostsim::Json& sorvane = FindArt(arts, 3)->at("characterFills");
+    ASSERT_EQ(sorvane.size(), 7u);
+    for (const hostsim::Json& c : sorvane) ExpectCmyk(c, black, "text");
+
+    // ToColor 100 % cyan, 40 % magenta: each colour's darkness scales the tint.
+    const Cmyk full{1, 0.4, 0, 0};
+    ExpectCmyk(FindArt(arts, 4)->at("fill"), {0.5, 0.2, 0, 0}, "gray 0.5");
+    ExpectCmyk(FindArt(arts, 4)->at("stroke")["color"], full, "the default gray stroke");
+    ExpectCmyk(FindArt(arts, 5)->at("fill"), full, "black");
+    const hostsim::Json& ab12 = FindArt(arts, 6)->at("characterFills");
+    ASSERT_EQ(ab12.size(), 4u);
+    ExpectCmyk(ab12[1], full, "black character");
+    ExpectCmyk(ab12[2], {0.4, 0.16, 0, 0}, "40 % black character");
+
+    // Outline: the text is gone, its letters are a group in its place.
+    EXPECT_EQ(FindArt(arts, 7), nullptr);
+    // WrapWithWhiteBox: the triangle and its label in a top group over a white box.
+    const hostsim::Json& wrap = arts.back();
+    ASSERT_EQ(wrap["type"], "group");
+    ASSERT_EQ(wrap["children"].size(), 3u);
+    const hostsim::Json& box = wrap["children"][0];
+    ExpectCmyk(box["fill"], {0, 0, 0, 0}, "white box");
+    EXPECT_TRUE(box["stroke"].is_null());
+    EXPECT_TRUE(box["closed"].get<bool>());
+    EXPECT_TRUE(box["centerPointVisible"].get<bool>());
+    EXPECT_EQ(wrap["children"][1]["id"], 32);
+    EXPECT_EQ(wrap["children"][2]["id"], 33);
+    EXPECT_EQ(box["bounds"][0], 380.0);
+    EXPECT_EQ(box["bounds"][2], 500.0);
+    EXPECT_EQ(box["bounds"][1], 170.0);
+}
+
+// The export of the selection from the command panel: the selection exported twice as PDF and
+// PNG into a mounted folder, the iterator advancing, the PNG on the clipboard, the document
+// unchanged.
+void ExampleRun::Export()
+{
+    for (const char* name : {"sheet7", "sheet8"}) {
+        const std::string png =
+            testsupport::ReadFileText(dir_ / "out/export-files" / (std::string(name) + ".png"));
+        ASSERT_GT(png.size(), 33u) << name;
+        EXPECT_EQ(png.substr(1, 3), "PNG") << name;
+        EXPECT_EQ(png[28], 1) << name << ": interlaced";
+        EXPECT_EQ(
+            testsupport::ReadFileText(dir_ / "out/export-files" / (std::string(name) + ".pdf"))
+                .substr(0, 5),
+            "%PDF-")
+            << name;
+    }
+    const hostsim::Json state = ReadJson("out/export.json");
+    EXPECT_EQ(state["clipboard"], hostsim::Json::array({"D:\\worksheets\\sheet8.png"}));
+    EXPECT_EQ(state["undoRecordingSuspended"], false);
+    ASSERT_EQ(state["documents"].size(), 1u);
+    EXPECT_EQ(state["documents"][0]["name"], "worksheet.ai");
+    EXPECT_EQ(state["documents"][0]["layers"][0]["art"].size(), 6u);
+    std::vector<std::string> iterators;
+    for (const auto& event : state["panelEvents"]) {
+        const hostsim::Json& m = event["message"];
+        if (m.is_object() && m["messageType"] == "updateValue" &&
+            m["updateData"][0][0] == "parameterValue3") {
+            iterators.push_back(m["updateData"][0][1]);
+        }
+    }
+    EXPECT_EQ(iterators, (std::vector<std::string>{"8", "9"}));
+    ASSERT_EQ(state["actions"].size(), 6u);
+    EXPECT_EQ(state["actions"][4]["values"]["name"], "D:\\worksheets\\sheet8.pdf");
+}
+
+// The asset import from the panel over the example asset library: a PDF and an SVG flattened
+// into art at the view's centre (the SVG twice as large by its entry's font size), a PNG placed
+// and drawn in its frame, one alert for an unknown code, the user's own art left alone.
+void ExampleRun::Assets()
+{
+    const hostsim::Json state = ReadJson("out/assets.json");
+    const hostsim::Json& arts = state["documents"][0]["layers"][0]["art"];
+    ASSERT_EQ(arts.size(), 4u);
+    // The user's line, no longer selected.
+    EXPECT_EQ(arts[0]["type"], "path");
+    EXPECT_EQ(arts[0]["selected"], false);
+    // The PDF's 60 x 45 pt page and the SVG's 60 x 60 pt drawing at twice its size, flattened.
+    const auto centreX = [](const hostsim::Json& art) {
+        return (art["bounds"][0].get<double>() + art["bounds"][2].get<double>()) / 2;
+    };
+    EXPECT_EQ(arts[1]["type"], "group");
+    EXPECT_NEAR(centreX(arts[1]), 150, 1e-6);
+    EXPECT_EQ(arts[2]["type"], "group");
+    // The drawing (x 4 to 60 of its 60-unit box) in the 120 pt frame centred at x 300.
+    EXPECT_NEAR(arts[2]["bounds"][0].get<double>(), 248, 1e-6);
+    EXPECT_NEAR(arts[2]["bounds"][2].get<double>(), 360, 1e-6);
+    // The PNG stays a placed picture, selected, drawn in its frame.
+    EXPECT_EQ(arts[3]["type"], "placed");
+    EXPECT_EQ(arts[3]["selected"], true);
+    EXPECT_NEAR(centreX(arts[3]), 450, 1e-6);
+    EXPECT_NE(
+        testsupport::ReadFileText(dir_ / "out/assets.svg").find("href=\"data:image/png;base64,"),
+        std::string::npos);
+
+    // One alert for the unknown code (besides the start-up's about the panel's version).
+    int notFound = 0;
+    for (const auto& alert : state["alerts"]) {
+        notFound +=
+            alert == "에셋 코드가 올바른지, 파일이 누락되지 않았는지 확인해 보시기 바랍니다.";
+    }
+    EXPECT_EQ(notFound, 1);
+    EXPECT_EQ(state["actions"].size(), 3u);
+    EXPECT_EQ(state["selectedToolName"], "Adobe Select Tool");
+}
+
+// The graphs of drawn curves (in units of 50 points from the origin (60, 250)): the curve rises
+// along a cubic from (0, 0) to (2, 2) and falls straight to (4, 0). Its integral reaches 2.012
+// units (the area under the cubic) at the corner and 4.012 at the end; its derivative comes in
+// two pieces, the second at -1, with a white dot on each side of the jump. Then f + g of a tent f
+// over [0, 6] (its corner at 3) and a smooth g over [-1, 8], drawn over [0, 6] only with its top
+// at f's corner.
+void ExampleRun::CurveGraphs()
+{
+    const hostsim::Json calculus = ReadJson("out/curve-graphs-calculus.json");
+    const hostsim::Json& arts = calculus["documents"][0]["layers"][0]["art"];
+    ASSERT_EQ(arts.size(), 7u);
+    const hostsim::Json& integral = arts[2];
+    ASSERT_EQ(integral["segments"].size(), 9u);
+    EXPECT_EQ(Anchor(integral, 0), (std::pair{60.0, 250.0}));
+    EXPECT_NEAR(Anchor(integral, 4).second, 250 + 50 * 2.012, 1e-6) << "at the corner";
+    EXPECT_NEAR(Anchor(integral, 8).second, 250 + 50 * 4.012, 1e-6) << "at the end";
+    const hostsim::Json& rising = arts[3];
+    const hostsim::Json& falling = arts[4];
+    EXPECT_EQ(Anchor(rising, 0), (std::pair{60.0, 250.0}));
+    EXPECT_EQ(Anchor(rising, 4), (std::pair{160.0, 250.0}));
+    for (std::size_t i = 0; i < falling["segments"].size(); ++i)
+        EXPECT_EQ(Anchor(falling, i).second, 200.0) << "the derivative -1 at " << i;
+    for (const auto& [dot, y] : {std::pair{5u, 250.0}, std::pair{6u, 200.0}}) {
+        EXPECT_EQ(arts[dot]["centerPointVisible"], true) << dot;
+        EXPECT_EQ(arts[dot]["fill"]["k"], 0) << "white: " << dot;
+        EXPECT_EQ(Anchor(arts[dot], 3), (std::pair{160.0, y - 6})) << dot;
+    }
+
+    const hostsim::Json arithmetic = ReadJson("out/curve-graphs-arithmetic.json");
+    ASSERT_EQ(arithmetic["documents"].size(), 2u);
+    const hostsim::Json& second = arithmetic["documents"][1]["layers"][0]["art"];
+    ASSERT_EQ(second.size(), 4u);
+    const hostsim::Json& sum = second[3];
+    ASSERT_EQ(sum["segments"].size(), 9u);
+    EXPECT_EQ(Anchor(sum, 0).first, 60.0);
+    EXPECT_EQ(Anchor(sum, 8).first, 360.0);
+    EXPECT_EQ(Anchor(sum, 4).first, 210.0);
+    for (std::size_t i = 0; i < 9; ++i) {
+        if (i != 4) {
+            EXPECT_LT(Anchor(sum, i).second, Anchor(sum, 4).second) << i;
+        }
+    }
+}
+
+}  // namespace simtest

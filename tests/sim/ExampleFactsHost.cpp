@@ -1,0 +1,272 @@
+// The facts of the examples of the plug-in in its host: the demo, the HTML panels' traffic and
+// their handlers, the host alone, and the native windows, each example played once by the table
+// of Examples_test.cpp.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ExampleRun.h"
+#include "hostsim/HostApp.h"
+#include "hostsim/HtmlPanels.h"
+#include "support/PngImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The host's panel colour in the light or dark theme as an opaque 0xAARRGGBB word, as its theme
+// suite answers it.
+std::uint32_t HostPanelColour(bool light)
+{
+    hostsim::HostApp host;
+    host.lightUiTheme = light;
+    ThemeColor colour;
+    hostsim::HostApp::Suite<UserInterfaceThemeSuite>()->GetUIThemeColor(1, 0, &colour);
+    const auto byte = [](double v) {
+        return static_cast<std::uint32_t>(std::floor(v * 255 + 0.5));
+    };
+    return 0xFF000000u | (byte(colour.red) << 16) | (byte(colour.green) << 8) | byte(colour.blue);
+}
+
+// The messages of the given type sent to the panel of that extension id.
+std::vector<hostsim::Json> PanelMessages(const hostsim::Json& state, const std::string& panel,
+                                         const std::string& type)
+{
+    std::vector<hostsim::Json> found;
+    for (const auto& event : state["panelEvents"]) {
+        if (event["panel"] == panel && event["message"].is_object() &&
+            event["message"]["messageType"] == type) {
+            found.push_back(event["message"]);
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+namespace simtest {
+
+// The demo: the registrations, the panel version alert, the option switched on from the menu,
+// the circle tool's circle, and a log ending with the shut-down.
+void ExampleRun::Demo()
+{
+    hostsim::Json j = ReadJson("out/demo.json");
+    EXPECT_EQ(j["tools"].size(), 40u);
+    EXPECT_EQ(j["tools"][0]["name"], "Length Duzoveviv Tool");
+    EXPECT_EQ(j["notifiers"].size(), 15u);
+    EXPECT_EQ(j["annotators"][0]["name"], "Duzoveviv Annotator");
+    ASSERT_EQ(j["alerts"].size(), 1u);
+    EXPECT_NE(j["alerts"][0].get<std::string>().find("실행 파일 버전: 1.5.3"), std::string::npos);
+    bool checked = false;
+    for (std::size_t i = 0; i < j["menus"].size(); ++i) {
+        if (j["menus"][i]["name"] == "DoImmediately")
+            checked = j["menus"][i]["checked"].get<bool>();
+    }
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(j["cursor"], 199.0);
+    // The circle tool's two clicks added a closed circle of twelve arcs from (300, 250).
+    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
+    ASSERT_EQ(arts.size(), 3u);
+    EXPECT_EQ(arts[2]["closed"], true);
+    ASSERT_EQ(arts[2]["segments"].size(), 12u);
+    EXPECT_EQ(arts[2]["segments"][0][0], 300.0);
+    EXPECT_EQ(arts[2]["segments"][0][1], 250.0);
+    const std::string log = testsupport::ReadFileText(dir_ / "out" / "demo-log.jsonl");
+    EXPECT_NE(
+        log.find(
+            R"({"call":"Message","caller":"SP Interface","selector":"Shutdown","result":"0"})"),
+        std::string::npos);
+}
+
+// The panels' demo: each panel in table order is loaded, listened to and hidden; at the first
+// document each gets its theme; a tool, a command item and the settings item send their
+// messages; after the light theme the next message carries it; the command panel's event sets
+// the undo text inside its context, the tool panel's does not; at shut-down every listener goes.
+void ExampleRun::Panels()
+{
+    const std::vector<hostsim::Json> log = LogLines("out/panels-log.jsonl");
+    const auto panels = hostsim::HtmlPanels();
+
+    std::vector<std::string> setUp, expectedSetUp;
+    for (const hostsim::HtmlPanel& panel : panels) {
+        expectedSetUp.push_back("LoadExtension " + std::string(panel.extensionId));
+        expectedSetUp.push_back("AddEventListener " + std::string(panel.eventType));
+        expectedSetUp.push_back("SetExtensionVisible " + std::string(panel.extensionId));
+    }
+    std::vector<std::string> removed;
+    std::vector<std::string> eventCalls;
+    for (const hostsim::Json& line : log) {
+        const std::string call = line["call"];
+        if (call == "LoadExtension")
+            setUp.push_back(call + " " + line["extension"].get<std::string>());
+        if (call == "AddEventListener")
+            setUp.push_back(call + " " + line["type"].get<std::string>());
+        if (call == "SetExtensionVisible" && setUp.size() < expectedSetUp.size())
+            setUp.push_back(call + " " + line["extension"].get<std::string>());
+        if (call == "RemoveEventListener") removed.push_back(line["type"]);
+        if (call == "PushAppContext" || call == "PopAppContext" || call == "DeliverPanelEvent")
+            eventCalls.push_back(call);
+        if (call == "SetUndoText")
+            eventCalls.push_back(call + " " + line["undo"].get<std::string>());
+    }
+    EXPECT_EQ(setUp, expectedSetUp);
+    EXPECT_EQ(removed.size(), panels.size());
+    EXPECT_EQ(eventCalls,
+              (std::vector<std::string>{"PushAppContext", "SetUndoText Undo Transform",
+                                        "PopAppContext", "DeliverPanelEvent", "PushAppContext",
+                                        "PopAppContext", "DeliverPanelEvent"}));
+
+    const hostsim::Json j = ReadJson("out/panels.json");
+    ASSERT_EQ(j["extensions"].size(), panels.size());
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        EXPECT_EQ(j["extensions"][i]["id"], panels[i].extensionId);
+        EXPECT_EQ(j["extensions"][i]["loaded"], true);
+        EXPECT_EQ(j["extensions"][i]["listens"][0], panels[i].eventType);
+    }
+    const hostsim::Json& events = j["panelEvents"];
+    ASSERT_GT(events.size(), panels.size());
+    // The first document: the theme object, "changeTheme" after its colour keys, then a second
+    // copy of every key after "messageType".
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        const std::string data = events[i]["data"];
+        const std::size_t merge = data.find(R"(,"changeTheme":"1",)");
+        ASSERT_NE(merge, std::string::npos) << data;
+        const std::string theme = data.substr(0, merge) + "}";
+        EXPECT_EQ(theme.rfind(R"({"messageType":"themeChanged","vantoVersion":"10503000",)", 0),
+                  0u);
+        EXPECT_EQ(data.substr(merge + 19), theme.substr(theme.find(',') + 1));
+        EXPECT_EQ(events[i]["message"]["panelBgColor"], "#404040");
+    }
+    std::vector<std::string> types;
+    for (std::size_t i = panels.size(); i < events.size(); ++i)
+        types.push_back(events[i]["message"]["messageType"]);
+    EXPECT_EQ(types, (std::vector<std::string>{"selectTool", "executeCommand", "doSetting",
+                                               "selectTool", "checkInputError"}));
+    const hostsim::Json& last = events.back()["message"];
+    EXPECT_EQ(last["changeTheme"], "1");
+    EXPECT_EQ(last["panelBgColor"], "#D9D9D9");
+    EXPECT_EQ(j["undoText"], "Undo Transform");
+    EXPECT_EQ(j["redoText"], "Redo Transform");
+    EXPECT_TRUE(j["appContexts"].empty());
+}
+
+// The panels' handlers and a line-style tool: the square restyled by the tool, the answers of the
+// setting, drawing-setting, 3D setting and parameter-control panels, and the settings file written
+// by the setting panel's answer.
+void ExampleRun::PanelHandlers()
+{
+    const hostsim::Json state = ReadJson("out/panel-handlers.json");
+
+    // The square: dashed with the third dashed style, its fill removed.
+    const hostsim::Json& square = state["documents"][0]["layers"][0]["art"][0];
+    ASSERT_EQ(square["type"], "path");
+    EXPECT_TRUE(square["fill"].is_null());
+    ASSERT_TRUE(square["stroke"].is_object());
+    EXPECT_EQ(square["stroke"]["width"], 0.5);
+    EXPECT_EQ(square["stroke"]["dash"], hostsim::Json::array({3.0, 1.5}));
+
+    // The preview before the click outlined the square.
+    EXPECT_NE(testsupport::ReadFileText(dir_ / "out/panel-handlers-preview.svg").find("<path"),
+              std::string::npos);
+
+    const std::string prefix = "com.adobe.illustrator.SorvaneUI.";
+    const auto settingErrors = PanelMessages(state, prefix + "SettingPanel", "checkInputError");
+    ASSERT_EQ(settingErrors.size(), 1u);
+    EXPECT_EQ(settingErrors[0]["errorIDList"], hostsim::Json::array({"yFont"}));
+    const auto drawing = PanelMessages(state, prefix + "DrawingSettingPanel", "toolDrawingSetting");
+    ASSERT_EQ(drawing.size(), 1u);
+    EXPECT_EQ(drawing[0]["subIndex"], "1");
+    const auto errors3D = PanelMessages(state, prefix + "3DSettingPanel", "checkInputError");
+    ASSERT_EQ(errors3D.size(), 1u);
+    EXPECT_EQ(errors3D[0]["errorIDList"], hostsim::Json::array({"mat12"}));
+    const auto values =
+        PanelMessages(state, prefix + "ParameterControlPanel", "parameterCalculate");
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0]["parameterValue"],
+              hostsim::Json::array({"3.000000", "4.000000", "0.000000"}));
+
+    bool alerted3D = false;
+    for (const auto& alert : state["alerts"])
+        alerted3D = alerted3D || alert.get<std::string>().rfind("mat12: ", 0) == 0;
+    EXPECT_TRUE(alerted3D);
+
+    const std::string settings =
+        testsupport::ReadFileText(dir_ / "appdata/Sorvane/SorvaneSetting.txt");
+    EXPECT_NE(settings.find("normalLineWidth1=4.00"), std::string::npos);
+    EXPECT_NE(settings.find("Tool_LengthDuzoveviv_DistanceFromLine=2*20"), std::string::npos);
+}
+
+// The host alone (no plug-in started): paths with their paint, the selection, the view, and the
+// SVG's selection marks and view frame.
+void ExampleRun::HostOnly()
+{
+    hostsim::Json j = ReadJson("host-only.json");
+    auto& doc = j["documents"][0];
+    EXPECT_TRUE(doc["current"].get<bool>());
+    EXPECT_EQ(doc["view"]["centerX"], 300.0);
+    EXPECT_EQ(doc["view"]["zoom"], 1.5);
+    auto& art = doc["layers"][0]["art"];
+    ASSERT_EQ(art.size(), 4u);
+    EXPECT_EQ(art[0]["type"], "path");
+    EXPECT_TRUE(art[0]["closed"].get<bool>());
+    EXPECT_EQ(art[0]["segments"][2][1], 186.6);
+    EXPECT_EQ(art[0]["stroke"]["width"], 2.0);
+    EXPECT_EQ(art[1]["stroke"]["color"]["m"], 1.0);
+    EXPECT_EQ(art[2]["fill"]["kind"], "cmyk");
+    EXPECT_TRUE(art[2]["stroke"].is_null());
+    EXPECT_EQ(art[2]["segments"][0][2], 380.0);  // the in handle of a curve segment
+    // Selected: the triangle, the segment made selected and the blob; not the last line.
+    EXPECT_TRUE(art[0]["selected"].get<bool>());
+    EXPECT_TRUE(art[1]["selected"].get<bool>());
+    EXPECT_TRUE(art[2]["selected"].get<bool>());
+    EXPECT_FALSE(art[3]["selected"].get<bool>());
+
+    const std::string svg = testsupport::ReadFileText(dir_ / "host-only.svg");
+    EXPECT_NE(svg.find("<path id=\"art-1\" data-selected=\"true\""), std::string::npos);
+    EXPECT_NE(svg.find("<path id=\"art-4\" d=\"M50 -300"), std::string::npos);
+    EXPECT_NE(svg.find("stroke=\"#ff00ff\""), std::string::npos);  // process magenta shown as RGB
+    EXPECT_NE(svg.find("class=\"view\" x=\"-41.33333333333331"), std::string::npos);
+    EXPECT_NE(svg.find("class=\"selected-anchor\""), std::string::npos);
+}
+
+// The native windows: the tool panel's own window, opaque in the host's panel colour (the theme
+// colour kind 1, state 0) in the dark theme, after the parameter was stepped, and repainted in
+// the light theme; the drawing style the dialog's OK wrote (line style 6, "점선 2").
+void ExampleRun::NativeUi()
+{
+    const struct {
+        const char* file;
+        bool light;
+    } pictures[] = {{"out/native-ui-panel-dark.png", false},
+                    {"out/native-ui-panel-stepped.png", false},
+                    {"out/native-ui-panel-light.png", true}};
+    std::vector<std::uint32_t> colours;
+    for (const auto& picture : pictures) {
+        SCOPED_TRACE(picture.file);
+        const auto png = testsupport::DecodePng(testsupport::ReadFileText(dir_ / picture.file));
+        ASSERT_TRUE(png);
+        const std::uint32_t colour = HostPanelColour(picture.light);
+        colours.push_back(colour);
+        // The margins round the controls and between their rows, and the left of the first
+        // label (its text is centred).
+        const int w = png->width, h = png->height;
+        for (const auto& [x, y] :
+             {std::pair{2, 2}, std::pair{w - 3, 2}, std::pair{2, h - 3}, std::pair{w - 3, h - 3},
+              std::pair{w - 5, h / 2}, std::pair{100, 34}, std::pair{12, 15}}) {
+            const std::uint32_t pixel = (std::uint32_t{png->Channel(x, y, 3)} << 24) |
+                                        (std::uint32_t{png->Channel(x, y, 0)} << 16) |
+                                        (std::uint32_t{png->Channel(x, y, 1)} << 8) |
+                                        png->Channel(x, y, 2);
+            EXPECT_EQ(pixel, colour) << "at " << x << ", " << y;
+        }
+    }
+    EXPECT_NE(colours[0], colours[2]) << "the themes differ";
+    EXPECT_NE(testsupport::ReadFileText(dir_ / "appdata/Sorvane/SorvaneSetting.txt")
+                  .find("Tool_Hyperbola_Hyperbola=6\n"),
+              std::string::npos);
+}
+
+}  // namespace simtest
