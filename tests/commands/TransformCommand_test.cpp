@@ -243,7 +243,7 @@ TEST_F(TransformCommandTest, TheWholeSelectionsBoxHoldsFarArtAndArtWithoutBounds
         {"without bounds", 50, false, 50},
     };
     Fields({"200", "200"});
-    plugin().radioValue[kCategory][kTransform][0] = 1;
+    plugin().radioValue[kBasic][kTransform][0] = 1;
     for (const Case& c : cases) {
         const ArtHandle left = Line({{c.x, 0}, {c.x + 10, 10}});
         const ArtHandle right = Line({{c.x + 100, 0}, {c.x + 110, 10}});

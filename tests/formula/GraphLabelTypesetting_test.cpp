@@ -11,6 +11,7 @@
 #include "graphs/FunctionGraphs.h"
 #include "hostsim/HostApp.h"
 #include "platform/Processes.h"
+#include "support/TestValues.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ using formulatest::Clock;
 using formulatest::LegacyTypesetTest;
 using std::chrono::milliseconds;
 
-constexpr int32_t kCategory = 2;
 constexpr int32_t kGraph = 2;
 constexpr int32_t kCurve = 3;
 constexpr double kFontSize = 36.665;
@@ -47,14 +47,14 @@ protected:
     void Run(int32_t index, const std::vector<std::string>& texts, int32_t label = 1)
     {
         for (std::size_t f = 0; f < texts.size(); ++f)
-            p_->paramText[kCategory][index][f] = texts[f];
-        p_->checkValue[kCategory][index][0] = 0;
-        p_->checkValue[kCategory][index][1] = label;
-        p_->currentCommandCategory = kCategory;
+            p_->paramText[kGraphs][index][f] = texts[f];
+        p_->checkValue[kGraphs][index][0] = 0;
+        p_->checkValue[kGraphs][index][1] = label;
+        p_->currentCommandCategory = kGraphs;
         p_->currentCommandIndex = index;
         platform::control::ClearShellRequests();
         t_.host.OpenUndoContext();
-        p_->RunCommand(kCategory, index);
+        p_->RunCommand(kGraphs, index);
     }
     void Graph(const std::string& f, int32_t label = 1)
     {
@@ -156,7 +156,7 @@ TEST_F(GraphLabelTest, ALabelThatFailsOrIsGivenUpLeavesTheGraphWithOneMessage)
     // A preview with the label box checked neither typesets nor says anything.
     t_.host.alerts.clear();
     platform::control::ClearShellRequests();
-    p_->ExecuteCommand(kCategory, kGraph, 0, 1, 1);
+    p_->ExecuteCommand(kGraphs, kGraph, 0, 1, 1);
     EXPECT_TRUE(platform::control::ShellRequests().empty());
     EXPECT_TRUE(t_.host.alerts.empty());
 

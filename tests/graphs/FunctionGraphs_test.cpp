@@ -385,7 +385,7 @@ TEST_F(GraphCommandTest, APoleBetweenSamplesEndsTheEntry)
                 std::string(c.f) + " on (" + c.m + ", " + c.n + ") at " + std::to_string(precision);
             List().Clear();
             Graph(c.f, c.m, c.n, std::to_string(precision));
-            Plugin().RunGraph2D(kCategory, kGraph, 0);
+            Plugin().RunGraph2D(kGraphs, kGraph, 0);
             const std::vector<Entry> entries = GraphEntries();
             EXPECT_GE(entries.size(), 2u) << what;
             for (const Entry& e : entries) {
@@ -440,7 +440,7 @@ TEST_F(GraphCommandTest, BranchesNextToAPoleFollowTheCurve)
         const std::string what = std::string(c.f) + " at " + std::to_string(c.precision);
         List().Clear();
         Graph(c.f, c.m, c.n, std::to_string(c.precision));
-        Plugin().RunGraph2D(kCategory, kGraph, 0);
+        Plugin().RunGraph2D(kGraphs, kGraph, 0);
         const std::vector<Entry> entries = GraphEntries();
         ASSERT_EQ(entries.size(), 2u) << what;
         const Formula f(Plugin().paramExpr[0]);
@@ -470,7 +470,7 @@ TEST_F(GraphCommandTest, SteepContinuousGraphsStayOnePath)
         for (const int precision : kPrecisions) {
             List().Clear();
             Graph(c[0], c[1], c[2], std::to_string(precision));
-            Plugin().RunGraph2D(kCategory, kGraph, 0);
+            Plugin().RunGraph2D(kGraphs, kGraph, 0);
             EXPECT_EQ(GraphEntries().size(), 1u)
                 << c[0] << " on (" << c[1] << ", " << c[2] << ") at " << precision;
         }
@@ -599,7 +599,7 @@ TEST_F(GraphCommandTest, APoleOfACoordinateBetweenSamplesEndsTheCurve)
         const std::string what = std::string("(") + c.x + ", " + c.y + ")";
         List().Clear();
         Curve(c.x, c.y, c.m, c.n, c.precision);
-        Plugin().RunParameterCurve2D(kCategory, kCurve, 0);
+        Plugin().RunParameterCurve2D(kGraphs, kParameterCurve2D, 0);
         const std::vector<Entry> entries = GraphEntries();
         EXPECT_TRUE(figuretest::ListIsFinite(List())) << what;
         if (c.cut.empty()) {
