@@ -5,6 +5,7 @@
 #include "figures/PreviewRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "annotator/Annotator.h"
@@ -187,8 +188,12 @@ std::optional<ArtworkRect> FigureList::RenderBounds() const
     const bool anyEntry = std::any_of(styleWords.begin(), styleWords.end(),
                                       [](StyleWord w) { return w != kPlaceholderStyle; });
     if (!anyEntry) return std::nullopt;
+    // A coordinate that is not finite is drawn nowhere that a rectangle could hold.
     std::optional<ArtworkRect> bounds;
     const auto include = [&](double left, double top, double right, double bottom) {
+        if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) ||
+            !std::isfinite(bottom))
+            return;
         const ArtworkRect r{left, top, right, bottom};
         bounds = bounds ? UniteRects(*bounds, r) : r;
     };
@@ -207,7 +212,7 @@ std::optional<ArtworkRect> FigureList::RenderBounds() const
     const std::size_t labels = DrawnLabelCount(*this);
     for (std::size_t j = 0; j < labels; ++j) {
         const double size =
-            labelPreviewFonts[j] == nullptr ? kPresetLabelPixels / zoom : labelSizes[j];
+            std::fabs(labelPreviewFonts[j] == nullptr ? kPresetLabelPixels / zoom : labelSizes[j]);
         const std::string& text = labelTexts[j];
         const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
             return (static_cast<unsigned char>(c) & 0xc0) != 0x80;

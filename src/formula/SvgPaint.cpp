@@ -1,8 +1,8 @@
 #include "formula/SvgPaint.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -166,10 +166,13 @@ constexpr NamedColor kNamedColors[] = {
     {"yellowgreen", 0x9acd32},
 };
 
+// ASCII letters in lower case, whatever the locale.
 std::string Lower(std::string_view text)
 {
     std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
     return out;
 }
 
@@ -215,7 +218,7 @@ bool ReadRgbFunction(std::string_view text, SvgPaint& paint)
         rest.remove_prefix(begin);
         double value = 0;
         const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
-        if (error != std::errc()) return false;
+        if (error != std::errc() || !std::isfinite(value)) return false;
         rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
         if (!rest.empty() && rest.front() == '%') {
             value *= 255.0 / 100.0;

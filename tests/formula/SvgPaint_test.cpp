@@ -54,6 +54,8 @@ TEST(SvgPaint, ReadsWhatViewersRead)
         {"rgb(1, 2, 3, 4)", kColor, 0, 0, 0},
         {"rgb(1x, 2, 3)", kColor, 0, 0, 0},
         {"rgb(255, 0, 0", kColor, 0, 0, 0},
+        {"rgb(nan, 0, 255)", kColor, 0, 0, 0},
+        {"rgb(inf, 0, 255)", kColor, 0, 0, 0},
         {"url(#gradient)", kColor, 0, 0, 0},
     };
     for (const PaintCase& c : cases) {
