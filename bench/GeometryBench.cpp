@@ -230,9 +230,12 @@ BENCHMARK(BM_NearestPointOnFreshPath1000);
 
 // The search on one segment, where the path search spends its time once the box test lets a
 // segment through: a hairpin (branches 2 apart), a loop, a cusp and one arc of the wave, each
-// with 16 cursors 0.01 to 3 points from a point of it, radius 4.
+// with 16 cursors 0.01 to 3 points from a point of it, radius 4. Argument 0: the whole search
+// (CubicSegment::FindNearestParam); 1: its quick local part alone (FindNearestParamFromSquare),
+// for the cost of the global part side by side.
 void BM_NearestParamOnSegment(benchmark::State& state)
 {
+    const bool quickOnly = state.range(0) == 1;
     const WaveArrays w = MakeWave(1);
     const CubicSegment shapes[] = {
         {0, 0, 300, 0, 300, 2, 0, 2},
@@ -261,13 +264,15 @@ void BM_NearestParamOnSegment(benchmark::State& state)
         const Cursor& c = cursors[next];
         next = (next + 1) % cursors.size();
         double t = -1;
-        found += c.segment->FindNearestParam(c.x, c.y, 4.0, t) ? 1 : 0;
+        const bool hit = quickOnly ? c.segment->FindNearestParamFromSquare(c.x, c.y, 4.0, t)
+                                   : c.segment->FindNearestParam(c.x, c.y, 4.0, t);
+        found += hit ? 1 : 0;
         benchmark::DoNotOptimize(t);
     }
     state.counters["found"] =
         benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_NearestParamOnSegment);
+BENCHMARK(BM_NearestParamOnSegment)->ArgName("quickOnly")->Arg(0)->Arg(1);
 
 // The parameter at which the path passes through a point on it.
 void BM_ParamOfPointOnPath1000(benchmark::State& state)

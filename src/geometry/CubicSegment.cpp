@@ -53,6 +53,17 @@ struct DistanceQuintic {
     {
         return (((5 * q5 * u + 4 * q4) * u + 3 * q3) * u + 2 * q2) * u + q1;
     }
+    // Value and Slope in one pass of Horner's scheme (the slope may differ from Slope's in the
+    // last bits).
+    void ValueAndSlope(double u, double& value, double& slope) const
+    {
+        value = q5;
+        slope = 0;
+        for (const double q : {q4, q3, q2, q1, q0}) {
+            slope = slope * u + value;
+            value = value * u + q;
+        }
+    }
 
     double q5, q4, q3, q2, q1, q0;
 };
@@ -154,15 +165,17 @@ int SignChanges(const double (&c)[6])
 // The two halves of p by de Casteljau's scheme at the middle of its interval.
 void SplitInHalves(const BernsteinQuintic& p, BernsteinQuintic& left, BernsteinQuintic& right)
 {
-    double w[6];
-    std::copy(std::begin(p.c), std::end(p.c), w);
+    const double* c = p.c;
+    const double a0 = 0.5 * (c[0] + c[1]), a1 = 0.5 * (c[1] + c[2]), a2 = 0.5 * (c[2] + c[3]),
+                 a3 = 0.5 * (c[3] + c[4]), a4 = 0.5 * (c[4] + c[5]);
+    const double b0 = 0.5 * (a0 + a1), b1 = 0.5 * (a1 + a2), b2 = 0.5 * (a2 + a3),
+                 b3 = 0.5 * (a3 + a4);
+    const double d0 = 0.5 * (b0 + b1), d1 = 0.5 * (b1 + b2), d2 = 0.5 * (b2 + b3);
+    const double e0 = 0.5 * (d0 + d1), e1 = 0.5 * (d1 + d2);
+    const double middle = 0.5 * (e0 + e1);
     const double mid = 0.5 * (p.lo + p.hi);
-    left.lo = p.lo, left.hi = mid, right.lo = mid, right.hi = p.hi;
-    for (int level = 0; level < 6; ++level) {
-        left.c[level] = w[0];
-        right.c[5 - level] = w[5 - level];
-        for (int k = 0; k < 5 - level; ++k) w[k] = 0.5 * (w[k] + w[k + 1]);
-    }
+    left = {p.lo, mid, {c[0], a0, b0, d0, e0, middle}};
+    right = {mid, p.hi, {middle, e1, d2, b3, a4, c[5]}};
 }
 
 // The root of g (where it falls from positive to negative) inside the interval of p, the
@@ -189,16 +202,21 @@ double FallingRootIn(const DistanceQuintic& g, const BernsteinQuintic& p, double
         }
     }
     for (int step = 0; step < 100; ++step) {
-        const double value = g.Value(t);
+        double value = 0;
+        double slope = 0;
+        g.ValueAndSlope(t, value, slope);
         if (value == 0) break;
         if (value > 0) {
             lo = t;
         } else {
             hi = t;
         }
-        double next = t - value / g.Slope(t);
-        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-        const bool settled = std::fabs(next - t) <= 1e-14;
+        double next = t - value / slope;
+        // A Newton step this short leaves an error of about its square; a halving step settles
+        // only when the bracket has closed.
+        const bool newton = next > lo && next < hi;
+        if (!newton) next = 0.5 * (lo + hi);
+        const bool settled = newton ? std::fabs(next - t) <= 1e-10 : hi - lo <= 1e-15;
         t = next;
         if (settled) break;
     }
@@ -280,18 +298,17 @@ Nearest NearestFrom(const CubicSegment& s, double px, double py, const DistanceQ
                               (dot(3, 0) + 6 * dot(2, 1) + 3 * dot(1, 2)) / 10,
                               (2 * dot(3, 1) + 3 * dot(2, 2)) / 5, dot(3, 2)}};
 
-    // The ends, then every minimum inside.
+    // The ends (the anchors themselves), then every minimum inside.
     double bestT = 0;
-    double bestD2 = SquaredDistanceAt(s, px, py, 0.0);
-    const auto consider = [&](double t) {
-        const double d2 = SquaredDistanceAt(s, px, py, t);
+    double bestD2 = ex[0] * ex[0] + ey[0] * ey[0];
+    const auto take = [&](double t, double d2) {
         if (d2 < bestD2) {
             bestD2 = d2;
             bestT = t;
         }
     };
-    consider(1.0);
-    ForEachMinimum(h, g, hint, consider);
+    take(1.0, ex[3] * ex[3] + ey[3] * ey[3]);
+    ForEachMinimum(h, g, hint, [&](double t) { take(t, SquaredDistanceAt(s, px, py, t)); });
     return {bestT, bestD2};
 }
 
@@ -327,8 +344,10 @@ bool CubicSegment::FindNearestParam(double px, double py, double radius, double&
     if (IsGreaterOrApproxEqual(search.t, 0.0) && IsLessOrApproxEqual(search.t, 1.0)) {
         const double x = PointX(search.t);
         const double y = PointY(search.t);
+        const double gapX = x - PointX(nearest.t);
+        const double gapY = y - PointY(nearest.t);
         if (!(nearest.d2 < (x - px) * (x - px) + (y - py) * (y - py)) ||
-            std::hypot(x - PointX(nearest.t), y - PointY(nearest.t)) <= kSamePointDistance) {
+            gapX * gapX + gapY * gapY <= kSamePointDistance * kSamePointDistance) {
             t = search.t;
             return true;
         }
