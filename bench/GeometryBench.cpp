@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/CubicSegment.h"
 #include "geometry/NearestPoint.h"
 #include "geometry/PathGeometry.h"
 #include "geometry/Polynomial.h"
@@ -226,6 +227,52 @@ void BM_NearestPointOnFreshPath1000(benchmark::State& state)
     });
 }
 BENCHMARK(BM_NearestPointOnFreshPath1000);
+
+// The search on one segment, where the path search spends its time once the box test lets a
+// segment through: a hairpin (branches 2 apart), a loop, a cusp and one arc of the wave, each
+// with 16 cursors 0.01 to 3 points from a point of it, radius 4. Argument 0: the whole search
+// (CubicSegment::FindNearestParam); 1: its quick local part alone (FindNearestParamFromSquare),
+// for the cost of the global part side by side.
+void BM_NearestParamOnSegment(benchmark::State& state)
+{
+    const bool quickOnly = state.range(0) == 1;
+    const WaveArrays w = MakeWave(1);
+    const CubicSegment shapes[] = {
+        {0, 0, 300, 0, 300, 2, 0, 2},
+        {0, 0, 150, 100, -50, 100, 100, 0},
+        {0, 0, 100, 100, 0, 100, 100, 0},
+        {w.anchors[0], w.anchors[1], w.outHandles[0], w.outHandles[1], w.inHandles[2],
+         w.inHandles[3], w.anchors[2], w.anchors[3]},
+    };
+    struct Cursor {
+        const CubicSegment* segment;
+        double x, y;
+    };
+    std::vector<Cursor> cursors;
+    for (const CubicSegment& s : shapes) {
+        for (int k = 0; k < 16; ++k) {
+            const double t = (k + 0.5) / 16;
+            const double away = 0.01 * std::pow(300.0, (k % 5) / 4.0);
+            const double angle = 2.4 * k;
+            cursors.push_back(
+                {&s, s.PointX(t) + away * std::cos(angle), s.PointY(t) + away * std::sin(angle)});
+        }
+    }
+    std::size_t next = 0;
+    int64_t found = 0;
+    for (auto _ : state) {
+        const Cursor& c = cursors[next];
+        next = (next + 1) % cursors.size();
+        double t = -1;
+        const bool hit = quickOnly ? c.segment->FindNearestParamFromSquare(c.x, c.y, 4.0, t)
+                                   : c.segment->FindNearestParam(c.x, c.y, 4.0, t);
+        found += hit ? 1 : 0;
+        benchmark::DoNotOptimize(t);
+    }
+    state.counters["found"] =
+        benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_NearestParamOnSegment)->ArgName("quickOnly")->Arg(0)->Arg(1);
 
 // The parameter at which the path passes through a point on it.
 void BM_ParamOfPointOnPath1000(benchmark::State& state)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -149,7 +150,10 @@ public:
     // The mode-1 and mode-2 draws (bodies in src/conictools/CommandPreviews.cpp): the selection
     // mapped by each of the FigureList's copyMatrices (mode 1 only), previewBounds invalidated
     // when the zoom changed since the last such draw (a zoom that is not a number counts as a
-    // change), then the FigureList. Both return 0.
+    // change), then the FigureList. previewBounds then becomes the rectangle of what was drawn:
+    // the rectangles the mapped selection invalidated and the FigureList's RenderBounds grown
+    // by 10 (all zero when nothing was drawn), so that ending the preview invalidates it whole.
+    // Both return 0.
     HostErr DrawCommandPreview(AnnotatorMessage* message);
     HostErr DrawPiecewisePreview(AnnotatorMessage* message);
     // Draws the FigureList's two message-line lists in boxes 240 pixels wide at the view's
@@ -264,8 +268,10 @@ public:
 
     // Draws the selected paths, compound paths and text frames (those not in excludedArts)
     // mapped by the matrix in shades of their paint, and invalidates their mapped bounds grown
-    // by 10 (src/conictools/TransformedSelection.cpp); the document is not changed.
-    void DrawTransformedSelection(AnnotatorMessage* message, const TransformMatrix& matrix);
+    // by 10 (src/conictools/TransformedSelection.cpp); the document is not changed. Returns the
+    // rectangle it invalidated; none when no selected art was there to draw.
+    std::optional<ArtworkRect> DrawTransformedSelection(AnnotatorMessage* message,
+                                                        const TransformMatrix& matrix);
     // Fills outlineCache for a text frame with the contour groups of its glyph outlines; the
     // outlines the host makes for it are disposed again. Nothing for an art that is not a text
     // frame.

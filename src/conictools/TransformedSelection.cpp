@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -261,16 +262,17 @@ ArtworkRect MapRect(const TransformMatrix& matrix, const ArtworkRect& rect, doub
     return *r.Grown(grow);
 }
 
-void Annotator::DrawTransformedSelection(AnnotatorMessage* message, const TransformMatrix& matrix)
+std::optional<ArtworkRect> Annotator::DrawTransformedSelection(AnnotatorMessage* message,
+                                                               const TransformMatrix& matrix)
 {
     if (message == nullptr || sMatchingArt == nullptr || sMatchingArt->GetMatchingArt == nullptr ||
         !IsFiniteMatrix(matrix))
-        return;
+        return std::nullopt;
     const MatchingArtSpec specs[3] = {{kPathArt, kArtSelected, kArtSelected},
                                       {kTextFrameArt, kArtSelected, kArtSelected},
                                       {kCompoundPathArt, kArtSelected, kArtSelected}};
     std::vector<ArtHandle> matches;
-    if (sMatchingArt->GetMatchingArt(specs, 3, &matches) != kNoErr) return;
+    if (sMatchingArt->GetMatchingArt(specs, 3, &matches) != kNoErr) return std::nullopt;
 
     const std::vector<ArtHandle>& excluded = outlineCache.excludedArts;
     const auto isExcluded = [&](ArtHandle art) {
@@ -314,12 +316,14 @@ void Annotator::DrawTransformedSelection(AnnotatorMessage* message, const Transf
             AddGlyphShapes(outlineCache.outlines[art], shapes);
         }
     }
-    if (!box) return;
+    if (!box) return std::nullopt;
 
-    InvalidateArtworkRect(MapRect(matrix, *box, kInvalidateMargin));
-    if (sAnnotatorDrawer == nullptr) return;
+    const ArtworkRect invalidated = MapRect(matrix, *box, kInvalidateMargin);
+    InvalidateArtworkRect(invalidated);
+    if (sAnnotatorDrawer == nullptr) return invalidated;
     Drawer drawer(message->drawer, matrix, zoom);
     for (const PreviewShape& shape : shapes) drawer.Draw(shape);
+    return invalidated;
 }
 
 void Annotator::CacheArtOutline(ArtHandle art)

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,11 @@ public:
     // Draws the entries by layer and then the labels over the view through the message's
     // annotator drawer; nothing at all when the list holds no entry but placeholders.
     void Render(const AnnotatorMessage* message) const;
+    // The artwork rectangle of what Render draws: the anchors and handles of its entries, and
+    // for each label its anchor with room for its text (one text size per character to the
+    // right, one below, two above; a label in the preset font counted at 16 view pixels). None
+    // when Render would draw nothing.
+    std::optional<ArtworkRect> RenderBounds() const;
 
     Annotator* Owner() const { return owner_; }
 

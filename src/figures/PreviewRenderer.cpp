@@ -5,9 +5,11 @@
 #include "figures/PreviewRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "geometry/Tolerance.h"
 #include "platform/CodePage.h"
 #include "shell/HostSuites.h"
 
@@ -154,7 +156,73 @@ void SetLineState(const Drawer& drawer, const RenderSettings& settings, int32_t 
     }
 }
 
+// The entries and labels Render reads: as many as every one of their vectors holds.
+std::size_t DrawnEntryCount(const FigureList& list)
+{
+    return std::min({list.styleWords.size(), list.pointCounts.size(), list.anchors.size(),
+                     list.inHandles.size(), list.outHandles.size(), list.strokeColors.size(),
+                     list.fillColors.size(), list.referenceArts.size()});
+}
+
+std::size_t DrawnLabelCount(const FigureList& list)
+{
+    return std::min({list.labelTexts.size(), list.labelPositions.size(), list.labelFlags.size(),
+                     list.labelSizes.size(), list.labelPreviewFonts.size()});
+}
+
+// Whether entry i is drawn: not a placeholder, with points and its three arrays.
+bool IsDrawnEntry(const FigureList& list, std::size_t i)
+{
+    return list.styleWords[i] != kPlaceholderStyle && list.pointCounts[i] > 0 &&
+           list.anchors[i] != nullptr && list.inHandles[i] != nullptr &&
+           list.outHandles[i] != nullptr;
+}
+
+// The view-pixel size the renderer takes for a label without a preview font.
+constexpr double kPresetLabelPixels = 16;
+
 }  // namespace
+
+std::optional<ArtworkRect> FigureList::RenderBounds() const
+{
+    const bool anyEntry = std::any_of(styleWords.begin(), styleWords.end(),
+                                      [](StyleWord w) { return w != kPlaceholderStyle; });
+    if (!anyEntry) return std::nullopt;
+    // A coordinate that is not finite is drawn nowhere that a rectangle could hold.
+    std::optional<ArtworkRect> bounds;
+    const auto include = [&](double left, double top, double right, double bottom) {
+        if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) ||
+            !std::isfinite(bottom))
+            return;
+        const ArtworkRect r{left, top, right, bottom};
+        bounds = bounds ? UniteRects(*bounds, r) : r;
+    };
+    const std::size_t entries = DrawnEntryCount(*this);
+    for (std::size_t i = 0; i < entries; ++i) {
+        if (!IsDrawnEntry(*this, i)) continue;
+        for (const double* points : {anchors[i], inHandles[i], outHandles[i]}) {
+            for (int32_t j = 0; j < pointCounts[i]; ++j) {
+                const double x = points[2 * j];
+                const double y = points[2 * j + 1];
+                include(x, y, x, y);
+            }
+        }
+    }
+    const double zoom = owner_ != nullptr && owner_->zoom > 0 ? owner_->zoom : 1.0;
+    const std::size_t labels = DrawnLabelCount(*this);
+    for (std::size_t j = 0; j < labels; ++j) {
+        const double size =
+            std::fabs(labelPreviewFonts[j] == nullptr ? kPresetLabelPixels / zoom : labelSizes[j]);
+        const std::string& text = labelTexts[j];
+        const auto characters = std::count_if(text.begin(), text.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xc0) != 0x80;
+        });
+        const ArtworkPoint& at = labelPositions[j];
+        include(at.x - size, at.y + 2 * size, at.x + size * static_cast<double>(characters + 1),
+                at.y - size);
+    }
+    return bounds;
+}
 
 void FigureList::Render(const AnnotatorMessage* message) const
 {
@@ -169,19 +237,16 @@ void FigureList::Render(const AnnotatorMessage* message) const
 
     const Drawer drawer(message->drawer);
     const RenderSettings settings = SettingsOf(owner_);
-    const std::size_t entries =
-        std::min({styleWords.size(), pointCounts.size(), anchors.size(), inHandles.size(),
-                  outHandles.size(), strokeColors.size(), fillColors.size(), referenceArts.size()});
+    const std::size_t entries = DrawnEntryCount(*this);
     std::vector<ViewPoint> triples;
     for (int32_t layer : layers) {
         for (std::size_t i = 0; i < entries; ++i) {
             const StyleWord w = styleWords[i];
-            if (w == kPlaceholderStyle || StyleLayer(w) != layer) continue;
+            if (!IsDrawnEntry(*this, i) || StyleLayer(w) != layer) continue;
             const int32_t n = pointCounts[i];
             const double* a = anchors[i];
             const double* in = inHandles[i];
             const double* out = outHandles[i];
-            if (n <= 0 || a == nullptr || in == nullptr || out == nullptr) continue;
 
             // Control triples (out-handle j, in-handle j + 1, anchor j + 1); a closed entry also
             // returns to anchor 0.
@@ -215,9 +280,7 @@ void FigureList::Render(const AnnotatorMessage* message) const
         }
     }
 
-    const std::size_t labels =
-        std::min({labelTexts.size(), labelPositions.size(), labelFlags.size(), labelSizes.size(),
-                  labelPreviewFonts.size()});
+    const std::size_t labels = DrawnLabelCount(*this);
     for (std::size_t j = 0; j < labels; ++j) {
         const ViewPoint at = ToView(labelPositions[j].x, labelPositions[j].y);
         drawer.Color(labelFlags[j] == 0 ? PreviewColorHint : PreviewColorCommit);

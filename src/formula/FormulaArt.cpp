@@ -82,6 +82,8 @@ private:
         }
         if (letter == "!stroke") {
             if (first && !u.empty()) Stroke(u);
+        } else if (letter == "!fill") {
+            if (first && u.size() >= 3) Fill(u);
         } else if (letter == "!rect") {
             if (u.size() >= 4)
                 AddRect(FormulaPiece::Kind::kRect, u[0], u[1], u[0] + u[2], u[1] + u[3]);
@@ -94,6 +96,16 @@ private:
                 AddText(std::string_view(letter).substr(kTextPrefix.size()), u[0], u[1]);
         }
         previous_ = '\0';
+    }
+
+    void Fill(const std::vector<double>& u)
+    {
+        // NaN fails the comparison and counts as 0.
+        const auto component = [](double v) { return v > 0 ? std::min(v, 1.0) : 0.0; };
+        shapes_.ownFill = true;
+        shapes_.fillRed = component(u[0]);
+        shapes_.fillGreen = component(u[1]);
+        shapes_.fillBlue = component(u[2]);
     }
 
     // A negative width draws nothing; a dash or gap that is not positive draws solid, as SVG
@@ -533,8 +545,17 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
                 extent = std::max({extent, std::fabs(r.left), std::fabs(r.top), std::fabs(r.right),
                                    std::fabs(r.bottom)});
                 const bool fill = piece.kind == FormulaPiece::Kind::kRect;
+                FillStyle rectFill = formulaFill;
+                if (shapes.ownFill) {
+                    rectFill.color = Color{};
+                    rectFill.color.kind = kThreeColor;
+                    rectFill.color.red = shapes.fillRed;
+                    rectFill.color.green = shapes.fillGreen;
+                    rectFill.color.blue = shapes.fillBlue;
+                    rectFill.overprint = false;
+                }
                 MakeRectangleArt(r.left, r.top, r.right, r.bottom, &art, false, false, formulaFill,
-                                 fill, formulaFill);
+                                 fill, rectFill);
                 break;
             }
             case FormulaPiece::Kind::kText: {

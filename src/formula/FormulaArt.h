@@ -46,10 +46,15 @@ struct FormulaPiece {
     FormulaText text;  // kText
 };
 
-// What one list draws: its pieces in the order of the list's art list, and for a list whose
-// first step is "!stroke" the stroke of its paths (which are then not filled).
+// What one list draws: its pieces in the order of the list's art list, for a list whose
+// first step is "!stroke" the stroke of its paths (which are then not filled), and for one
+// whose first step is "!fill" the colour of its rectangles.
 struct FormulaShapes {
     std::vector<FormulaPiece> pieces;
+    bool ownFill = false;  // the rectangles take fillRed, fillGreen, fillBlue (0 to 1)
+    double fillRed = 0;
+    double fillGreen = 0;
+    double fillBlue = 0;
     bool stroked = false;
     double strokeWidth = 0;
     bool dashed = false;
@@ -75,8 +80,9 @@ struct FormulaShapes {
 //   list;
 // - "!rect" x, y, w, h and "!clipRect" (its numbers 0, 1, 4, 5) make rectangles, "!text:S:
 //   STYLE:TEXT" x, y a text (no text for an empty TEXT), "!stroke" as the first step strokes
-//   the list (a negative width as 0, dashed only when dash and gap are positive); any other
-//   letter draws nothing.
+//   the list (a negative width as 0, dashed only when dash and gap are positive), "!fill" r g b
+//   as the first step gives its rectangles that colour (each component held to 0 ... 1, a
+//   NaN as 0); any other letter draws nothing.
 // A piece that would hold a number that is not finite is left out.
 FormulaShapes DrawSvgCommandList(const SvgCommandList& list);
 

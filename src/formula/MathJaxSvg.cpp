@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "formula/GlyphTable.h"
+#include "formula/SvgPaint.h"
 #include "formula/XmlReader.h"
 #include "platform/CodePage.h"
 
@@ -447,15 +448,14 @@ private:
     }
 
     // How a shape is painted, from its fill and stroke: lines and ellipses are stroked; a rect
-    // is an outline when unfilled or a table frame and a background box when it has a colour
-    // of its own; other shapes are stroked when unfilled.
+    // is an outline when unfilled or a table frame; other shapes are stroked when unfilled.
     enum class Paint { kNone, kFill, kStroke };
 
     static Paint ShapePaint(const XMLData& element, ElementKind kind)
     {
         const auto fill = PaintProperty(element, "fill");
         const auto stroke = PaintProperty(element, "stroke");
-        const bool noFill = fill && *fill == "none";
+        const bool noFill = fill && ParseSvgPaint(*fill).kind == SvgPaint::Kind::kNone;
         const bool noStroke = stroke && *stroke == "none";
         if (kind == ElementKind::kLine || kind == ElementKind::kEllipse) {
             return noStroke ? Paint::kNone : Paint::kStroke;
@@ -463,7 +463,6 @@ private:
         if (noFill && noStroke) return Paint::kNone;
         if (kind == ElementKind::kRect) {
             if (noFill || element.Attribute("data-frame") != nullptr) return Paint::kStroke;
-            if (fill && *fill != "currentColor") return Paint::kNone;
         }
         return noFill ? Paint::kStroke : Paint::kFill;
     }
@@ -517,6 +516,13 @@ private:
         const XMLData& element = *info.element;
         const Paint paint = ShapePaint(element, info.kind);
         if (paint == Paint::kFill) {
+            // A colour of its own (a background box, a coloured rule) instead of the text's.
+            if (const auto fill = PaintProperty(element, "fill")) {
+                const SvgPaint own = ParseSvgPaint(*fill);
+                if (own.kind == SvgPaint::Kind::kColor) {
+                    list.push_back(PathCommand{"!fill", {own.red, own.green, own.blue}});
+                }
+            }
             PathCommand& step = list.emplace_back(PathCommand{"!rect", {}});
             TransformRectAttributes(AttributeText(element, "x"), AttributeText(element, "y"),
                                     AttributeText(element, "width"),

@@ -36,6 +36,8 @@ using ClipIndexMap = std::map<std::size_t, std::size_t>;
 //   with that width (formula units, the element's scale applied), dashed when dash and gap
 //   follow, and not filled. A subpath still open at the end of such a list (a line) is drawn
 //   open; closed outlines end with a step back to their first anchor, then Z.
+// - "!fill" r g b: only as the first step of a list; its "!rect" is filled with that colour
+//   (sRGB components 0 to 1) instead of the text colour.
 // Lists without "!stroke" are filled. An empty list draws nothing.
 //
 // What each element gives (M is the element's matrix):
@@ -49,9 +51,11 @@ using ClipIndexMap = std::map<std::size_t, std::size_t>;
 //   rect registered under the id (a path with id and d, a rect with id, anywhere in the
 //   document; the paths of a repeated id one after another); its own x, y are not applied.
 // - path outside defs: its d; rect outside defs: "!rect". Both follow the paint rules: fill
-//   and stroke both "none" draws nothing; fill "none" draws a stroked outline (a rect as the
-//   closed path of its four mapped corners); a rect with another fill than currentColor is a
-//   background and draws nothing; the rest are filled. A rect with data-frame is an outline.
+//   and stroke both "none" draws nothing; fill "none" (or "transparent") draws a stroked
+//   outline (a rect as the closed path of its four mapped corners); the rest are filled. A
+//   rect with data-frame is an outline. A filled rect whose own fill (style, else attribute)
+//   is a colour rather than currentColor (a background box, a coloured rule) is "!fill" with
+//   that colour (ParseSvgPaint: an unreadable one is black), then "!rect".
 // - line: "!stroke", M, L. ellipse: "!stroke", M and four arcs, Z. polygon: its points as a
 //   closed path, filled (stroked when fill is "none"). Nothing when stroke is "none".
 // - text: a "!text:S:rm:" step of its characters (entities decoded) at M applied to its x, y,

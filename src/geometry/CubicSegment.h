@@ -27,13 +27,27 @@ struct CubicSegment {
     double DerivX(double t) const;
     double DerivY(double t) const;
 
-    // The parameter of the point of the segment nearest to (px, py), found from where the
-    // segment crosses the sides of the square of half-width radius around the point and
-    // refined by five Newton steps on the stationarity condition of the squared distance.
-    // Returns true with t in [0, 1] within 1e-7 (not clamped). Returns false with t = -1
-    // when the segment crosses no side of the square (also when it lies wholly inside it)
-    // or the refinement leaves [0, 1].
+    // The parameter of the point of the segment nearest to (px, py), for a segment that
+    // crosses a side of the square of half-width radius around the point. The search starts
+    // as FindNearestParamFromSquare and keeps its result wherever that is the nearest point
+    // (within 5e-10); where it is not (it ended on a farther minimum, such as the other
+    // branch of a hairpin, or left [0, 1]), the result is NearestParam. Returns true with t
+    // in [0, 1] within 1e-7 (not clamped); false with t = -1 when the segment crosses no
+    // side of the square (also when it lies wholly inside it).
     bool FindNearestParam(double px, double py, double radius, double& t) const;
+
+    // The quick local search: from where the segment crosses the sides of the square of
+    // half-width radius around the point, five Newton steps on the stationarity condition of
+    // the squared distance. Returns true with t in [0, 1] within 1e-7 (not clamped); false
+    // with t = -1 when the segment crosses no side of the square or the steps leave [0, 1].
+    // The steps may end on a stationary point that is not the nearest.
+    bool FindNearestParamFromSquare(double px, double py, double radius, double& t) const;
+
+    // The parameter in [0, 1] of the point of the whole segment nearest to (px, py): the
+    // nearer end, or a minimum of the squared distance inside, whose roots of the derivative
+    // are isolated by the signs of its Bernstein coefficients and refined by bracketed Newton
+    // steps. Ties go to t = 0, then to t = 1, then to the smaller parameter inside.
+    double NearestParam(double px, double py) const;
 
     // The parameter in [0, 1] (within 1e-7) at which the segment passes through (px, py):
     // the first x root, in root order, that matches a y root within 1e-7. A coordinate that

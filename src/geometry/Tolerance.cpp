@@ -36,6 +36,12 @@ bool RectContainsRect(const ArtworkRect& outer, const ArtworkRect& inner)
            inner.bottom >= outer.bottom;
 }
 
+ArtworkRect UniteRects(const ArtworkRect& a, const ArtworkRect& b)
+{
+    return {std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
 double SlopeRatio(double x1, double y1, double x2, double y2)
 {
     const double dx = x2 - x1;

@@ -72,6 +72,9 @@ bool IsInsideRectApprox(double px, double py, double left, double top, double ri
 // Whether inner lies inside outer, compared exactly (y up; edges count as inside).
 bool RectContainsRect(const ArtworkRect& outer, const ArtworkRect& inner);
 
+// The smallest rectangle holding both rectangles (y up: top the greater, bottom the smaller).
+ArtworkRect UniteRects(const ArtworkRect& a, const ArtworkRect& b);
+
 // With dx = x2 - x1, dy = y2 - y1: dx / dy when |dx| < |dy|, otherwise dy / dx; its
 // magnitude is at most 1. Two equal points give NaN.
 double SlopeRatio(double x1, double y1, double x2, double y2);

@@ -239,7 +239,7 @@ void Sorvane::OnCommandPanelEvent(const char* eventData)
     if (annotator == nullptr) return;
     const std::optional<KeyValueMap> event = ReadPanelEvent(eventData, commandPanel);
     if (!event) {
-        annotator->mode = kModeIdle;
+        LeavePreview(*annotator, kModeCommandPreview);
         currentCommandIndex = -1;
         currentCommandCategory = -1;
         if (switchToSelectionToolWhenExitCommand != 0) SelectHostSelectionTool();

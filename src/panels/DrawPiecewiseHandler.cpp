@@ -226,7 +226,7 @@ void Sorvane::OnDrawPiecewisePanelEvent(const char* eventData)
     if (annotator == nullptr) return;
     if (IsClosePanelEvent(eventData)) {
         SetPanelShown(drawPiecewisePanel, false);
-        annotator->mode = kModeIdle;
+        LeavePreview(*annotator, kModePiecewisePreview);
         if (switchToSelectionToolWhenDrawPiecewise != 0) SelectHostSelectionTool();
         return;
     }

@@ -49,3 +49,9 @@ void EndPreview(Annotator& annotator)
     EmptyPreview(annotator);
     annotator.mode = kModeIdle;
 }
+
+void LeavePreview(Annotator& annotator, int32_t previewMode)
+{
+    if (annotator.mode == previewMode) annotator.InvalidateArtworkRect(annotator.previewBounds);
+    annotator.mode = kModeIdle;
+}

@@ -35,3 +35,7 @@ void SendToPanel(SorvanePanelController* panel, std::string message);
 void EmptyPreview(Annotator& annotator);
 // Ends a command or piecewise preview: emptied as above, the Annotator idle (mode 15).
 void EndPreview(Annotator& annotator);
+// A panel closes: the Annotator goes idle (mode 15) with its figure list kept; when it was
+// showing this panel's preview (previewMode), the preview's rectangle is invalidated so that
+// the host repaints it without the preview.
+void LeavePreview(Annotator& annotator, int32_t previewMode);

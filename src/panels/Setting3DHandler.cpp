@@ -1,10 +1,12 @@
 // The 3D setting panel's answer: the eighteen projection entries evaluated as formulas without
 // variables; the good ones stored, the bad ones reported in one alert and to the panel.
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "commands/CommandLists.h"
 #include "expression/Expression.h"
 #include "panels/PanelEvents.h"
 #include "shell/HostAlert.h"
@@ -16,6 +18,10 @@ namespace {
 constexpr std::string_view kMatrixKeyPrefix = "mat";
 constexpr int32_t kFirstMatrixEntry = 6;
 constexpr int32_t kMatrixColumns = 4;
+
+// The alert's line for an entry whose text gave no parse message (a key missing from the
+// answer leaves its text empty).
+constexpr std::string_view kNoValueMessage = "값을 입력하세요.";
 
 // The entry a key names, or -1: a whole key of the first six entries, or a matrix key whose
 // entry lies in the matrix.
@@ -52,12 +58,20 @@ void Sorvane::On3DSettingPanelEvent(const char* eventData)
         ExprNode root;
         root.SetFlags(kExprFlagFormula);
         if (ParseExpr(root, texts[i], key.c_str())) {
-            setting3D.values[i] = EvaluateExpr(&root);
-            setting3D.texts[i] = texts[i];
+            // A value that is not finite (1/0, 0/0, 10^400) would leave the space figures
+            // without the points it reaches: refused as a text that does not parse.
+            const double value = EvaluateExpr(&root);
+            if (std::isfinite(value)) {
+                setting3D.values[i] = value;
+                setting3D.texts[i] = texts[i];
+                continue;
+            }
+            alert += FieldMessage(key, kValueNotFiniteMessage);
         } else {
-            alert += GetExprErrors();
-            rejected.push_back(key);
+            const std::string_view messages = GetExprErrors();
+            alert += messages.empty() ? FieldMessage(key, kNoValueMessage) : std::string(messages);
         }
+        rejected.push_back(key);
     }
 
     if (!rejected.empty()) {

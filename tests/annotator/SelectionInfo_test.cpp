@@ -25,6 +25,22 @@ PathGeometry Polyline(const std::vector<ArtworkPoint>& points)
     return PathGeometry(xy.data(), xy.data(), xy.data(), static_cast<int>(points.size()) - 1);
 }
 
+// The readouts write "%.<decimals>f" in the C locale, except that a negative value rounding to
+// zero loses its minus sign: a reader sees 0, not -0.
+TEST(SelectionInfo, ReadoutsDropTheSignOfAZero)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {{-0.00004, 4, "0.0000"},     {-0.0, 4, "0.0000"},
+                          {0.00004, 4, "0.0000"},      {-0.00006, 4, "-0.0001"},
+                          {-1e-9, 6, "0.000000"},      {-12.5, 1, "-12.5"},
+                          {1234.56789, 4, "1234.5679"}};
+    for (const Case& c : cases) EXPECT_EQ(FormatReadout(c.value, c.decimals), c.text) << c.value;
+}
+
 TEST(SelectionInfo, LinesOfStraightPaths)
 {
     const SelectionInfoFlags all{true, true, true};

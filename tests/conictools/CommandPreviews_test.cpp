@@ -33,11 +33,11 @@ protected:
     {
         return hostsim::ArtworkToView(stage.doc().view, ArtworkPoint{x, y});
     }
-    // How often the last draw invalidated previewBounds.
-    int PreviewBoundsInvalidations()
+    // How often the last draw invalidated the rectangle.
+    int Invalidations(const ArtworkRect& bounds)
     {
-        const ViewPoint a = View(1000, 2000);
-        const ViewPoint b = View(1100, 1900);
+        const ViewPoint a = View(bounds.left, bounds.top);
+        const ViewPoint b = View(bounds.right, bounds.bottom);
         int count = 0;
         for (const ViewRect& r : stage.host.invalidatedRects)
             count += r.left == a.x && r.top == a.y && r.right == b.x && r.bottom == b.y;
@@ -76,8 +76,8 @@ TEST_F(CommandPreviewTest, DrawsEachCopyOfTheSelectionThenTheFigures)
     EXPECT_TRUE(startsAt(0, 0, 0));
 }
 
-// previewBounds is invalidated once for each change of the zoom; a zoom that is not a number
-// counts as a change every time.
+// previewBounds (what the previous draw drew) is invalidated once for each change of the zoom;
+// a zoom that is not a number counts as a change every time.
 TEST_F(CommandPreviewTest, AZoomChangeInvalidatesThePreviewOnce)
 {
     struct Step {
@@ -90,16 +90,49 @@ TEST_F(CommandPreviewTest, AZoomChangeInvalidatesThePreviewOnce)
         int n = 0;
         for (const Step& s : steps) {
             A().zoom = s.zoom;
+            const ArtworkRect before = A().previewBounds;
             Clear();
             if (piecewise)
                 A().DrawPiecewisePreview(&message);
             else
                 A().DrawCommandPreview(&message);
-            EXPECT_EQ(PreviewBoundsInvalidations(), s.invalidations)
+            EXPECT_EQ(Invalidations(before), s.invalidations)
                 << (piecewise ? "piecewise" : "command") << " step " << n;
             ++n;
         }
     }
+}
+
+void ExpectBounds(const ArtworkRect& r, const ArtworkRect& expected, const char* what)
+{
+    EXPECT_DOUBLE_EQ(r.left, expected.left) << what;
+    EXPECT_DOUBLE_EQ(r.top, expected.top) << what;
+    EXPECT_DOUBLE_EQ(r.right, expected.right) << what;
+    EXPECT_DOUBLE_EQ(r.bottom, expected.bottom) << what;
+}
+
+// After a draw previewBounds holds what it drew, grown by 10: the mapped copies of the selected
+// square, the figure entries and room for a label's text (16 view pixels a character in the
+// preset font); all zero when the draw drew nothing.
+TEST_F(CommandPreviewTest, PreviewBoundsHoldWhatTheDrawDrew)
+{
+    A().figureList.copyMatrices = {{1, 0, 0, 1, 100, 0}, {1, 0, 0, 1, 0, 100}};
+    A().DrawCommandPreview(&message);
+    // Copies: [100, 110] x [0, 10] and [0, 10] x [100, 110]; the segment (0, 0) to (50, 50).
+    ExpectBounds(A().previewBounds, {-10, 120, 120, -10}, "copies and a segment");
+
+    A().DrawPiecewisePreview(&message);
+    ExpectBounds(A().previewBounds, {-10, 60, 60, -10}, "the segment alone");
+
+    A().figureList.AddLabel("abc", 200, 300, 12, 1, 0, nullptr, nullptr, "");
+    A().DrawPiecewisePreview(&message);
+    // The label: 184 to 200 + 4 * 16 across, 284 to 332 up.
+    ExpectBounds(A().previewBounds, {-10, 342, 274, -10}, "with a label");
+
+    A().figureList.Clear();
+    A().figureList.copyMatrices.clear();
+    A().DrawCommandPreview(&message);
+    ExpectBounds(A().previewBounds, {0, 0, 0, 0}, "nothing drawn");
 }
 
 }  // namespace

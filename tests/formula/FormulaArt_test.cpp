@@ -475,6 +475,45 @@ TEST(FormulaArt, ShapesBecomePathsInTheFormulaFill)
     EXPECT_NEAR(line->segments[1].p.x, placed(100, 0).x, 1e-9);
 }
 
+// Rectangles with a colour of their own (a background box, a coloured rule) are filled with it
+// in RGB, stacked as in the file; one in the text colour keeps the formula fill.
+TEST(FormulaArt, RectanglesKeepTheirOwnColour)
+{
+    FormulaStage f;
+    const Art* formula = f.Import(
+        "<svg><g fill=\"currentColor\"><rect data-bgcolor=\"true\" fill=\"yellow\" x=\"0\" "
+        "y=\"0\" width=\"50\" height=\"20\"/><rect x=\"5\" y=\"5\" width=\"40\" "
+        "height=\"2\"/><rect data-bgcolor=\"true\" style=\"fill: rgb(255, 0, 0)\" x=\"10\" "
+        "y=\"10\" width=\"30\" height=\"5\"/><rect fill=\"#0000ff\" x=\"0\" y=\"30\" "
+        "width=\"1\" height=\"1\"/></g></svg>");
+    ASSERT_NE(formula, nullptr);
+    ASSERT_EQ(formula->children.size(), 4u);
+    struct Expected {
+        int32_t kind;
+        double red, green, blue;
+    };
+    const Color black = f.plugin.blackFill.color;
+    const Expected expected[4] = {{kThreeColor, 1, 1, 0},
+                                  {black.kind, 0, 0, 0},
+                                  {kThreeColor, 1, 0, 0},
+                                  {kThreeColor, 0, 0, 1}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const Art* rect = f.Child(*formula, i);
+        ASSERT_EQ(rect->kind, ArtKind::Path) << i;
+        EXPECT_TRUE(rect->style.fillPaint) << i;
+        EXPECT_FALSE(rect->style.strokePaint) << i;
+        const Color& c = rect->style.fill.color;
+        EXPECT_EQ(c.kind, expected[i].kind) << i;
+        if (c.kind != kThreeColor) {
+            EXPECT_EQ(c.black, black.black) << i;
+            continue;
+        }
+        EXPECT_EQ(c.red, expected[i].red) << i;
+        EXPECT_EQ(c.green, expected[i].green) << i;
+        EXPECT_EQ(c.blue, expected[i].blue) << i;
+    }
+}
+
 // MathJax's dashed table rule keeps its dash in points; a dash too long for the host's float
 // dash lengths draws the line solid rather than with an infinite dash.
 TEST(FormulaArt, DashedRulesKeepFiniteDashes)
@@ -694,6 +733,38 @@ TEST(FormulaArtFixtures, FractionBarsAndGlyphs)
         EXPECT_EQ(texts, outline ? 0u : 8u) << outline;
         EXPECT_EQ(rects, 3u) << outline;
         EXPECT_EQ(glyphs, outline ? 8u : 0u) << outline;
+    }
+}
+
+// \colorbox{yellow}{$x$}, assembled in the form MathJax 4 writes a coloured box (the
+// mpadded's background rect first inside its group, padded by 5px = 312.5 units) around the x
+// of color_coefficient.svg: one rect filled yellow, below the x and around it.
+TEST(FormulaArtFixtures, ColourBoxLiesBehindItsContent)
+{
+    for (const bool outline : {false, true}) {
+        FormulaStage f;
+        const Art* formula = f.Import(ReadFixture("assembled/colorbox_yellow.svg"), outline);
+        ASSERT_NE(formula, nullptr);
+        ASSERT_EQ(formula->children.size(), 1u);
+        const Art* clip = f.Child(*formula, 0);
+        ASSERT_EQ(clip->children.size(), 3u) << "the box, the x and the clip rectangle";
+        const Art* box = f.Child(*clip, 0);
+        ASSERT_EQ(box->kind, ArtKind::Path);
+        EXPECT_TRUE(box->style.fillPaint);
+        EXPECT_EQ(box->style.fill.color.kind, kThreeColor);
+        EXPECT_EQ(box->style.fill.color.red, 1);
+        EXPECT_EQ(box->style.fill.color.green, 1);
+        EXPECT_EQ(box->style.fill.color.blue, 0);
+        const Art* x = f.Child(*clip, 1);
+        EXPECT_EQ(x->kind, outline ? ArtKind::Path : ArtKind::Text);
+        // The box: 1197 by 1078 units from the viewBox's top-left corner on the view centre.
+        const double g = f.G();
+        const hostsim::Json bounds = f.ArtJson(*box)["bounds"];
+        const double expected[4] = {300, 400, 300 + 1197 * g, 400 - 1078 * g};
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(bounds[k].get<double>(), expected[k], 1e-9) << k;
+        const hostsim::Json glyph = f.ArtJson(*x)["bounds"];
+        EXPECT_GT(glyph[0].get<double>(), expected[0]);
+        EXPECT_LT(glyph[2].get<double>(), expected[2]);
     }
 }
 

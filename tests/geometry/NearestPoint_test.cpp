@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iostream>
+#include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -308,3 +312,171 @@ TEST(ParamOfPointTest, FirstSegmentInIndexOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// The nearest point of the segment to (px, py) by dense sampling: both ends, and every sample
+// nearer than both neighbours refined by Newton steps on d/dt |B(t) - P|^2 kept inside the
+// sample's neighbourhood. Returns the parameter; *d receives the distance.
+double DenseNearest(const CubicSegment& s, double px, double py, double* d)
+{
+    constexpr int kSamples = 8192;
+    const auto d2 = [&](double t) {
+        const double dx = s.PointX(t) - px, dy = s.PointY(t) - py;
+        return dx * dx + dy * dy;
+    };
+    const auto second = [](double t, double a0, double a1, double a2, double a3) {
+        return 6 * ((1 - t) * (a2 - 2 * a1 + a0) + t * (a3 - 2 * a2 + a1));
+    };
+    std::vector<double> samples(kSamples + 1);
+    for (int k = 0; k <= kSamples; ++k) samples[k] = d2(static_cast<double>(k) / kSamples);
+    double bestT = 0, bestD2 = samples[0];
+    if (samples[kSamples] < bestD2) bestT = 1, bestD2 = samples[kSamples];
+    for (int k = 1; k < kSamples; ++k) {
+        if (samples[k] > samples[k - 1] || samples[k] > samples[k + 1]) continue;
+        const double lo = (k - 1.0) / kSamples, hi = (k + 1.0) / kSamples;
+        double t = static_cast<double>(k) / kSamples;
+        for (int step = 0; step < 60; ++step) {
+            const double ex = s.PointX(t) - px, ey = s.PointY(t) - py;
+            const double dx = s.DerivX(t), dy = s.DerivY(t);
+            const double slope = dx * dx + dy * dy + ex * second(t, s.x0, s.x1, s.x2, s.x3) +
+                                 ey * second(t, s.y0, s.y1, s.y2, s.y3);
+            if (slope <= 0) break;
+            const double next = std::clamp(t - (ex * dx + ey * dy) / slope, lo, hi);
+            if (next == t) break;
+            t = next;
+        }
+        if (d2(t) > samples[k]) t = static_cast<double>(k) / kSamples;
+        if (d2(t) < bestD2) bestD2 = d2(t), bestT = t;
+    }
+    *d = std::sqrt(bestD2);
+    return bestT;
+}
+
+double DistanceAt(const CubicSegment& s, double t, double px, double py)
+{
+    return std::hypot(s.PointX(t) - px, s.PointY(t) - py);
+}
+
+}  // namespace
+
+// Seeded hairpins, cusps, loops and free cubics, each with a cursor 1e-3 to 8 points from a
+// random point of it and a search square a little larger than that. Wherever the segment
+// crosses the square, the point found is no farther than the nearest point of the dense
+// reference plus 1e-9; where the quick search from the square already lands on that point
+// (within 1e-10), its result is returned bit for bit.
+TEST(NearestPointTest, GlobalOnHairpinsCuspsAndLoops)
+{
+    std::mt19937_64 random = fixtures::SeededRandom("cursors near twisted cubics", 20260404);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const fixtures::TwistKind kinds[] = {fixtures::TwistKind::Hairpin, fixtures::TwistKind::Cusp,
+                                         fixtures::TwistKind::Loop, fixtures::TwistKind::Free};
+    int found = 0, quickFound = 0, quickKept = 0;
+    for (int n = 0; n < 4096; ++n) {
+        const CubicSegment s = fixtures::TwistedCubic(random, kinds[n % 4]);
+        const double at = unit(random);
+        const double away = 1e-3 * std::pow(8000.0, unit(random));
+        const double angle = 2 * std::numbers::pi * unit(random);
+        const double radius = away * (1.05 + 2 * unit(random));
+        const double px = s.PointX(at) + away * std::cos(angle);
+        const double py = s.PointY(at) + away * std::sin(angle);
+        double nearest = 0;
+        const double ref = DenseNearest(s, px, py, &nearest);
+
+        double t = -5;
+        if (!s.FindNearestParam(px, py, radius, t)) {
+            // Only a segment wholly inside the square crosses none of its sides.
+            for (int k = 0; k <= 256; ++k) {
+                ASSERT_LT(std::fabs(s.PointX(k / 256.0) - px), radius) << "case " << n;
+                ASSERT_LT(std::fabs(s.PointY(k / 256.0) - py), radius) << "case " << n;
+            }
+            continue;
+        }
+        ++found;
+        EXPECT_LE(DistanceAt(s, t, px, py), nearest + 1e-9)
+            << "case " << n << ": t " << t << ", the nearest point at t " << ref;
+
+        double quick = -5;
+        if (s.FindNearestParamFromSquare(px, py, radius, quick) &&
+            std::hypot(s.PointX(quick) - s.PointX(ref), s.PointY(quick) - s.PointY(ref)) <= 1e-10) {
+            ++quickFound;
+            EXPECT_EQ(t, quick) << "case " << n;
+            quickKept += t == quick ? 1 : 0;
+        }
+    }
+    std::cout << found << " found; the quick search found " << quickFound << " and was kept "
+              << quickKept << " times\n";
+    EXPECT_GT(found, 4000);
+    EXPECT_GT(quickFound, 3000);  // the bit-for-bit check was not vacuous
+}
+
+// A hairpin of the family above with the cursor 0.002 points from its near branch, radius
+// 0.0155: the quick search from the square ends on the far branch, more than a point away,
+// which the path search would then discard as beyond the square's reach.
+TEST(NearestPointTest, HairpinWithTheCursorOnItsNearBranch)
+{
+    const CubicSegment hairpin(246.74586379351283, 42.521755074807935, -90.268584111229089,
+                               -38.159071090394711, -63.482766593107883, -31.769475231468331,
+                               254.38605466094052, 44.324308109264742);
+    double foot = 0;
+    const double t0 = DenseNearest(hairpin, 24.801716363498922, -10.6202322798088, &foot);
+    // The cursor 0.002 from the foot point, along the normal on the cursor's side.
+    const double nx = -hairpin.DerivY(t0), ny = hairpin.DerivX(t0);
+    const double side = (24.801716363498922 - hairpin.PointX(t0)) * nx +
+                                    (-10.6202322798088 - hairpin.PointY(t0)) * ny >
+                                0
+                            ? 0.002
+                            : -0.002;
+    const double px = hairpin.PointX(t0) + side * nx / std::hypot(nx, ny);
+    const double py = hairpin.PointY(t0) + side * ny / std::hypot(nx, ny);
+    double nearest = 0;
+    DenseNearest(hairpin, px, py, &nearest);
+    ASSERT_NEAR(nearest, 0.002, 1e-9);
+
+    double t = -5;
+    ASSERT_TRUE(hairpin.FindNearestParamFromSquare(px, py, 0.0155, t));
+    EXPECT_GT(DistanceAt(hairpin, t, px, py), 1.0);
+
+    ASSERT_TRUE(hairpin.FindNearestParam(px, py, 0.0155, t));
+    EXPECT_LE(DistanceAt(hairpin, t, px, py), 0.002 + 1e-12);
+    const PathGeometry path =
+        OpenPath({{hairpin.x0, hairpin.y0, hairpin.x0, hairpin.y0, hairpin.x1, hairpin.y1},
+                  {hairpin.x3, hairpin.y3, hairpin.x2, hairpin.y2, hairpin.x3, hairpin.y3}});
+    double u = -5;
+    bool atEnd = true;
+    ASSERT_TRUE(FindNearestPointOnPath(path, px, py, 0.0155, &u, &atEnd));
+    EXPECT_EQ(u, t);
+    EXPECT_FALSE(atEnd);
+}
+
+// The nearest point of the whole segment: an end when the squared distance only rises or
+// only falls along the segment (the end itself, exactly), otherwise the minimum inside.
+TEST(NearestPointTest, NearestParamOfTheWholeSegment)
+{
+    struct Case {
+        std::string name;
+        CubicSegment segment;
+        double px, py;
+        double t;
+    };
+    const CubicSegment line(0, 0, 100, 0, 200, 0, 300, 0);
+    // The cusp (0, 0), (100, 100), (0, 100), (100, 0): y = 300 t (1 - t) peaks at the cusp
+    // (50, 75), t = 1/2, where the derivative vanishes.
+    const CubicSegment cusp(0, 0, 100, 100, 0, 100, 100, 0);
+    const Case cases[] = {
+        {"above the middle of a line", line, 150, 40, 0.5},
+        {"before the start", line, -5, 3, 0},
+        {"beyond the end", line, 400, -1, 1},
+        {"above a cusp", cusp, 50, 80, 0.5},
+        {"equally near both ends", line, 150, 1e6, 0.5},
+        {"below the cusp's anchors", cusp, 50, -1e3, 0},
+    };
+    for (const Case& c : cases) {
+        const double t = c.segment.NearestParam(c.px, c.py);
+        if (c.t == 0 || c.t == 1) {
+            EXPECT_EQ(t, c.t) << c.name;
+        } else {
+            EXPECT_NEAR(t, c.t, 1e-9) << c.name;
+        }
+    }
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "panels/PanelHandlerTest.h"
@@ -68,6 +69,78 @@ TEST_F(Setting3DHandlerTest, BadEntryIsReportedAndTheRestStored)
             EXPECT_EQ(p_->setting3D.values[i], i + 1.0) << i;
         }
     }
+}
+
+// An entry whose value is not finite, or whose key is missing, is refused as one that does not
+// parse: "checkInputError" with its key, one alert whose line names it, its old text and value
+// kept; the other entries are stored.
+TEST_F(Setting3DHandlerTest, NonFiniteAndMissingEntriesAreRefused)
+{
+    struct Case {
+        const char* key;
+        const char* text;  // null: the key is left out of the answer
+        int entry;
+    };
+    const Case cases[] = {{"xDeg", "1/0", 0},    {"xRatio", "0/0", 3}, {"xDeg", "10^400", 0},
+                          {"mat11", "1/0", 6},   {"zDeg", "-1/0", 2},  {"yRatio", nullptr, 4},
+                          {"mat34", nullptr, 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + (c.text != nullptr ? c.text : "missing"));
+        Send(&Sorvane::setting3DPanel, Answer({}));
+        const std::string oldText = p_->setting3D.texts[c.entry];
+        const double oldValue = p_->setting3D.values[c.entry];
+        const std::size_t alerts = t_.host.alerts.size();
+        const std::size_t sent = Messages(&Sorvane::setting3DPanel).size();
+        SetShown(&Sorvane::setting3DPanel, true);
+
+        Pairs answer = Answer({});
+        std::erase_if(answer, [&](const auto& pair) { return pair.first == c.key; });
+        if (c.text != nullptr) answer.push_back({c.key, c.text});
+        Send(&Sorvane::setting3DPanel, answer);
+
+        ASSERT_EQ(t_.host.alerts.size(), alerts + 1);
+        EXPECT_EQ(t_.host.alerts.back().rfind(std::string(c.key) + ": ", 0), 0u)
+            << t_.host.alerts.back();
+        EXPECT_GT(t_.host.alerts.back().size(), std::string(c.key).size() + 2);
+        const auto messages = Messages(&Sorvane::setting3DPanel);
+        ASSERT_EQ(messages.size(), sent + 1);
+        const auto parsed = paneltest::ParseStrictJson(messages.back());
+        ASSERT_TRUE(parsed.ok);
+        EXPECT_EQ(parsed.value["messageType"], "checkInputError");
+        EXPECT_EQ(parsed.value["errorIDList"], nlohmann::ordered_json::array({c.key}));
+        EXPECT_TRUE(Shown(&Sorvane::setting3DPanel));
+        EXPECT_EQ(p_->setting3D.texts[c.entry], oldText);
+        EXPECT_EQ(p_->setting3D.values[c.entry], oldValue);
+        for (int i = 0; i < kSetting3DEntryCount; ++i) {
+            if (i != c.entry) {
+                EXPECT_EQ(p_->setting3D.values[i], i + 1.0) << i;
+            }
+        }
+    }
+}
+
+// After a refused "xDeg=1/0" the space axes keep the stored angle and draw every path: the
+// three axes and the three of the frame marker, all finite.
+TEST_F(Setting3DHandlerTest, SpaceAxesAfterARefusedAngle)
+{
+    const double angle = p_->setting3D.values[0];
+    Pairs answer;
+    for (int i = 0; i < kSetting3DEntryCount; ++i)
+        answer.push_back({std::string(kSetting3DKeys[i]), p_->setting3D.texts[i]});
+    answer[0].second = "1/0";
+    Send(&Sorvane::setting3DPanel, answer);
+    EXPECT_EQ(p_->setting3D.values[0], angle);
+
+    Send(&Sorvane::commandPanel, Pairs{{"title", "3"}, {"func", "0"}, {"type", "0"}});
+    std::size_t paths = 0;
+    for (const auto& [id, art] : t_.host.CurrentDocument()->arts) {
+        if (art.kind != hostsim::ArtKind::Path) continue;
+        ++paths;
+        for (const PathSegment& s : art.segments) {
+            EXPECT_TRUE(std::isfinite(s.p.x) && std::isfinite(s.p.y)) << id;
+        }
+    }
+    EXPECT_EQ(paths, 6u);
 }
 
 // An alert with a format directive in the user's text shows it as it is.

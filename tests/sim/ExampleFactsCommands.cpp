@@ -279,12 +279,12 @@ void ExampleRun::Piecewise()
 
 // The formula example: the menu's LaTeX command, then the command panel's typeset SVG, once as
 // live text and once (after the check box) with outlined letters, each formula with the top-left
-// corner of its viewBox on the view centre of its time.
+// corner of its viewBox on the view centre of its time; then a yellow box around an x.
 void ExampleRun::Formula()
 {
     hostsim::Json j = ReadJson("out/formula.json");
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
-    ASSERT_EQ(arts.size(), 2u);
+    ASSERT_EQ(arts.size(), 3u);
     const double viewY[2] = {140, 260};
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -297,6 +297,26 @@ void ExampleRun::Formula()
         EXPECT_NEAR(box[0].get<double>(), 300, 1e-6);
         EXPECT_NEAR(box[1].get<double>(), viewY[i], 1e-6);
     }
+
+    // The coloured box: one rect filled yellow, then the x above it, in the document and in the
+    // SVG written of it.
+    std::vector<const hostsim::Json*> tree;
+    CollectArts(arts[2], tree);
+    std::vector<std::string> painted;
+    for (const hostsim::Json* art : tree) {
+        if ((*art)["type"] == "text") painted.push_back("text");
+        if ((*art)["type"] != "path" || !(*art)["fill"].is_object()) continue;
+        const hostsim::Json& c = (*art)["fill"];
+        painted.push_back(c["kind"] == "rgb"
+                              ? "rgb " + c["r"].dump() + " " + c["g"].dump() + " " + c["b"].dump()
+                              : c["kind"].get<std::string>());
+    }
+    EXPECT_EQ(painted, (std::vector<std::string>{"rgb 1 1 0", "text"}));
+    const std::string svg = testsupport::ReadFileText(dir_ / "out/formula.svg");
+    const std::size_t yellow = svg.find("fill=\"#ffff00\"");
+    ASSERT_NE(yellow, std::string::npos);
+    EXPECT_EQ(svg.find("fill=\"#ffff00\"", yellow + 1), std::string::npos);
+    EXPECT_LT(yellow, svg.rfind("<text"));
 }
 
 // The space commands from the command panel: the axes, with their arrowheads, leave a selected

@@ -37,12 +37,14 @@ void InstallExampleAssets(const fs::path& dir)
     fs::copy(kExamples / "assets", dir / "appdata/Sorvane/assets");
 }
 
-// The typeset formula the formula example reads from tests/data (relative to its folder).
+// The typeset formulas the formula example reads from tests/data (relative to its folder).
 void CopyFormulaSvg(const fs::path& dir)
 {
-    fs::create_directories(dir / "tests/data/formula");
-    fs::copy_file(testsupport::DataPath("formula/quadratic_formula.svg"),
-                  dir / "tests/data/formula/quadratic_formula.svg");
+    fs::create_directories(dir / "tests/data/formula/assembled");
+    for (const char* name : {"quadratic_formula.svg", "assembled/colorbox_yellow.svg"}) {
+        fs::copy_file(testsupport::DataPath(std::string("formula/") + name),
+                      dir / "tests/data/formula" / name);
+    }
 }
 
 struct ExampleRow {
