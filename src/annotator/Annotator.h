@@ -14,8 +14,8 @@
 #include "annotator/HitCandidates.h"
 #include "figures/FigureList.h"
 #include "geometry/CubicSegment.h"
+#include "hostaccess/StyleSettings.h"
 #include "sdk/Sdk.h"
-#include "shell/StyleSettings.h"
 
 class PathGeometry;
 

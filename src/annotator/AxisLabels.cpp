@@ -7,8 +7,8 @@
 
 #include "annotator/Annotator.h"
 #include "figures/FigureList.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "annotator/Annotator.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 

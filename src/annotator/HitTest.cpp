@@ -12,7 +12,7 @@
 #include "figures/ArtQueries.h"
 #include "geometry/SegmentGeometry.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 

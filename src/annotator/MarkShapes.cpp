@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "annotator/MarkShapes.h"
 #include "geometry/SegmentGeometry.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Annotator::DrawTransformedSelection and Annotator::CacheArtOutline: the selected paths,
 // compound paths and text frames drawn over the view where a matrix would take them.
 
-#include "conictools/TransformedSelection.h"
+#include "annotator/TransformedSelection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,7 @@
 #include "figures/ArtQueries.h"
 #include "figures/FigureList.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "conictools/AxisRangeTools.h"
+#include "calculustools/AxisRangeTools.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "annotator/Annotator.h"
-#include "conictools/CalculusToolCommon.h"
+#include "calculustools/CalculusToolCommon.h"
 #include "geometry/PathGeometry.h"
 #include "geometry/SegmentGeometry.h"
 #include "geometry/Tolerance.h"

@@ -1,11 +1,11 @@
-#include "conictools/AxisTool.h"
+#include "calculustools/AxisTool.h"
 
 #include <numbers>
 #include <string>
 
 #include "annotator/Annotator.h"
-#include "conictools/CalculusToolCommon.h"
-#include "shell/HostSuites.h"
+#include "calculustools/CalculusToolCommon.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 

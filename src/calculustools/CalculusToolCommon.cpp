@@ -1,10 +1,10 @@
-#include "conictools/CalculusToolCommon.h"
+#include "calculustools/CalculusToolCommon.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "geometry/NearestPoint.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 

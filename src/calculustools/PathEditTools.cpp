@@ -1,10 +1,10 @@
-#include "conictools/PathEditTools.h"
+#include "calculustools/PathEditTools.h"
 
 #include <vector>
 
 #include "annotator/Annotator.h"
 #include "annotator/ToolScratchNames.h"
-#include "conictools/CalculusToolCommon.h"
+#include "calculustools/CalculusToolCommon.h"
 #include "geometry/NearestPoint.h"
 
 namespace {

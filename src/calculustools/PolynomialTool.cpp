@@ -1,11 +1,11 @@
-#include "conictools/PolynomialTool.h"
+#include "calculustools/PolynomialTool.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "annotator/ToolScratchNames.h"
-#include "conictools/CalculusToolCommon.h"
+#include "calculustools/CalculusToolCommon.h"
 #include "expression/ExprEvaluate.h"
 #include "geometry/Tolerance.h"
 #include "graphs/GraphFitting.h"

@@ -1,8 +1,8 @@
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 
 #include <cmath>
 
-#include "shell/FieldTables.h"
+#include "catalog/FieldTables.h"
 
 CommandCatalogTables CommandCatalog;
 ToolCatalogTables ToolCatalog;

@@ -1,4 +1,4 @@
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 
 // The command categories in menu order and their commands with every field, in field order.
 void CatalogAddAllCommands()

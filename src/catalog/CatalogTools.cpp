@@ -1,4 +1,4 @@
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 
 // The tool groups in registration order and their tools with every parameter, in order.
 void CatalogAddAllTools()

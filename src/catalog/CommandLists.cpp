@@ -1,9 +1,9 @@
-#include "commands/CommandLists.h"
+#include "catalog/CommandLists.h"
 
 #include <cmath>
 
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
-#include "shell/Catalog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/FieldTables.h"
+#include "catalog/FieldTables.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 
 // Values of FieldKind. The formula kinds equal the ExprVarFlags word the text is parsed with.
 inline constexpr int32_t kFieldFreeText = 0;         // not parsed; always valid

@@ -14,9 +14,9 @@
 #include "expression/Expression.h"
 #include "figures/ArtQueries.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
-#include "shell/StyleSettings.h"
+#include "hostaccess/HostSuites.h"
+#include "hostaccess/StyleSettings.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

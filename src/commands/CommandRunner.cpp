@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/FieldTables.h"
 #include "commands/CommandDispatch.h"
 #include "expression/Expression.h"
+#include "hostaccess/HostAlert.h"
+#include "hostaccess/HostSuites.h"
 #include "panels/PanelEvents.h"
-#include "shell/FieldTables.h"
-#include "shell/HostAlert.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

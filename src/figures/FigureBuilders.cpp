@@ -13,8 +13,8 @@
 #include "geometry/CubicSegment.h"
 #include "geometry/PathGeometry.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

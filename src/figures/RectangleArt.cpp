@@ -1,7 +1,7 @@
 // Rectangle art: the white backing box of the artwork commands and the bars of formulas.
 
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 void Sorvane::MakeRectangleArt(double left, double top, double right, double bottom, ArtHandle* art,
                                bool centreVisible, bool strokePaint, const FillStyle& strokeRecord,

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "hostaccess/HostSuites.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 void Sorvane::MakeRemappedPointText(const std::string& text, double x, double y, ArtHandle* art,
                                     std::string fontName, const char16_t* styleName)

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "geometry/PathGeometry.h"
 #include "geometry/Tolerance.h"
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphFitting.h"
-#include "shell/Catalog.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 #include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
 
 namespace {
 

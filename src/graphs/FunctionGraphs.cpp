@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
-#include "commands/CommandLists.h"
+#include "catalog/Catalog.h"
+#include "catalog/CommandLists.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "geometry/Tolerance.h"
 #include "graphs/GraphFitting.h"
 #include "graphs/MidpointCubic.h"
 #include "graphs/SpaceFrame.h"
-#include "shell/Catalog.h"
+#include "plugin/Sorvane.h"
 #include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphFitting.h"
 #include "graphs/MidpointCubic.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

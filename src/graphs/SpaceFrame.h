@@ -11,7 +11,7 @@
 
 #include "geometry/SpaceMath.h"
 #include "graphs/Frame3D.h"
-#include "panels/Setting3D.h"
+#include "graphs/Setting3D.h"
 #include "sdk/Sdk.h"
 
 // The axis a stroke colour marks: the first of the colour's first three stored components that

@@ -1,6 +1,6 @@
-#include "shell/HostActions.h"
+#include "hostaccess/HostActions.h"
 
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 

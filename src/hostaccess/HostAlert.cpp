@@ -1,7 +1,7 @@
-#include "shell/HostAlert.h"
+#include "hostaccess/HostAlert.h"
 
+#include "hostaccess/HostSuites.h"
 #include "platform/CodePage.h"
-#include "shell/HostSuites.h"
 
 UnicodeString HostText(std::string_view utf8) { return UnicodeString{platform::Utf8ToUtf16(utf8)}; }
 

@@ -1,4 +1,4 @@
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 // sBasic, sAccess, sPlugin and sNotifier are defined with the framework, which calls through
 // them itself (framework/FrameworkSuites.h).

@@ -1,4 +1,4 @@
-#include "shell/PluginVersion.h"
+#include "hostaccess/PluginVersion.h"
 
 // Exported so that the host and installers can read the version without calling in.
 extern "C" {

@@ -1,9 +1,9 @@
 // The host path-style and fill records derived from the style settings.
 
-#include "shell/StyleSettings.h"
+#include "hostaccess/StyleSettings.h"
 
 #include "geometry/Tolerance.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/TextConversion.h"
+#include "hostaccess/TextConversion.h"
 
 #include <stdexcept>
 #include <string_view>

@@ -1,11 +1,11 @@
 // Placement of the native dialogs.
 
-#include "shell/DialogPlacement.h"
+#include "nativeui/DialogPlacement.h"
 
 #include <optional>
 
 #include "platform/Windows.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

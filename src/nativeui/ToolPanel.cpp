@@ -7,18 +7,18 @@
 #include <string>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
+#include "hostaccess/HostAlert.h"
+#include "hostaccess/HostSuites.h"
+#include "hostaccess/TextConversion.h"
 #include "nativeui/CustomControls.h"
 #include "nativeui/ToolPanelData.h"
 #include "panels/ToolInput.h"
 #include "platform/Gdi.h"
 #include "platform/WindowMessages.h"
 #include "platform/Windows.h"
-#include "shell/Catalog.h"
-#include "shell/HostAlert.h"
-#include "shell/HostSuites.h"
+#include "plugin/Sorvane.h"
 #include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
-#include "shell/TextConversion.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "hostaccess/HostActions.h"
+#include "hostaccess/HostAlert.h"
+#include "hostaccess/HostSuites.h"
+#include "hostaccess/TextConversion.h"
 #include "panels/KeyValueData.h"
 #include "panels/PanelEvents.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "shell/HostActions.h"
-#include "shell/HostAlert.h"
-#include "shell/HostSuites.h"
+#include "plugin/Sorvane.h"
 #include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
-#include "shell/TextConversion.h"
 
 namespace {
 

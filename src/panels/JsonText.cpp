@@ -8,8 +8,8 @@
 #include <sstream>
 #include <utility>
 
+#include "hostaccess/PluginVersion.h"
 #include "platform/CodePage.h"
-#include "shell/PluginVersion.h"
 #include "shell/SettingsFile.h"
 
 namespace {

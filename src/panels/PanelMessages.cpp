@@ -10,12 +10,12 @@
 #include <utility>
 #include <variant>
 
+#include "catalog/Catalog.h"
 #include "expression/ExprState.h"
+#include "hostaccess/TextConversion.h"
 #include "panels/JsonText.h"
-#include "shell/Catalog.h"
+#include "plugin/Sorvane.h"
 #include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
-#include "shell/TextConversion.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "panels/PanelTable.h"
 
+#include "hostaccess/HostAlert.h"
+#include "hostaccess/HostSuites.h"
 #include "panels/SorvanePanelController.h"
-#include "shell/HostAlert.h"
-#include "shell/HostSuites.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "expression/Expression.h"
+#include "hostaccess/HostAlert.h"
 #include "panels/PanelEvents.h"
-#include "shell/HostAlert.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "annotator/Annotator.h"
 #include "panels/PanelEvents.h"
 #include "panels/TextHelpers.h"
+#include "plugin/Sorvane.h"
 #include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
 
 namespace {
 

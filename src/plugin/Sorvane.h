@@ -23,22 +23,22 @@
 #include <utility>
 #include <vector>
 
-#include "commands/CommandInput.h"
+#include "catalog/CommandInput.h"
 #include "commands/PiecewiseInput.h"
 #include "formula/LegacyTypesetState.h"
 #include "framework/Plugin.h"
 #include "geometry/CurveIntersection.h"
 #include "graphs/Frame3D.h"
+#include "graphs/Setting3D.h"
+#include "hostaccess/StyleSettings.h"
 #include "nativeui/UiTheme.h"
-#include "panels/Setting3D.h"
 #include "panels/ToolInput.h"
 #include "platform/Types.h"
 #include "platform/Waits.h"
 #include "platform/Windows.h"
+#include "plugin/AssetEntry.h"
+#include "plugin/FontRemap.h"
 #include "sdk/Sdk.h"
-#include "shell/AssetEntry.h"
-#include "shell/FontRemap.h"
-#include "shell/StyleSettings.h"
 
 class Annotator;
 class FigureList;

@@ -9,10 +9,10 @@
 
 #include "annotator/Annotator.h"
 #include "geometry/Tolerance.h"
+#include "hostaccess/HostSuites.h"
 #include "panels/TextHelpers.h"
 #include "platform/CodePage.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

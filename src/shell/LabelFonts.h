@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "shell/FontRemap.h"
+#include "plugin/FontRemap.h"
 
 inline constexpr std::string_view kFormulaRegularFont = "LatinModernMathJax_Tauk-Regular";
 inline constexpr std::string_view kFormulaItalicFont = "LatinModernMathJax_Tauk-Italic";

@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
-#include "commands/CommandInput.h"
+#include "catalog/CommandInput.h"
+#include "hostaccess/HostAlert.h"
+#include "hostaccess/HostSuites.h"
 #include "nativeui/ToolPanel.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/Clock.h"
 #include "platform/Windows.h"
-#include "shell/HostAlert.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

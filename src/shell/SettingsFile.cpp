@@ -10,10 +10,10 @@
 #include <system_error>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
+#include "hostaccess/PluginVersion.h"
 #include "platform/Files.h"
-#include "shell/Catalog.h"
-#include "shell/PluginVersion.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 const std::array<LegacySettingEntry, kLegacySettingCount> kLegacySettingsTable = {{
     {"thickWidth", [](StyleSettings& s) { return &s.normalLineWidth[0]; }, true},

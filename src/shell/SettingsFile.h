@@ -23,7 +23,7 @@
 #include <variant>
 
 #include "graphs/SpaceFigures.h"
-#include "shell/StyleSettings.h"
+#include "hostaccess/StyleSettings.h"
 
 class Sorvane;
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "FigureHost.h"
+#include "figures/FigureHost.h"
 #include "platform/Control.h"
 #include "support/DataFiles.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FigureHost.h"
+#include "figures/FigureHost.h"
 #include "figures/FigureList.h"
 #include "platform/Control.h"
 

@@ -1,4 +1,4 @@
-#include "conictools/TransformedSelection.h"
+#include "annotator/TransformedSelection.h"
 
 #include <gtest/gtest.h>
 

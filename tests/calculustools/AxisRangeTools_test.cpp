@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "conictools/AxisRangeTools.h"
-#include "conictools/ToolSession.h"
+#include "calculustools/AxisRangeTools.h"
+#include "calculustools/ToolSession.h"
 #include "geometry/PathGeometry.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "conictools/AxisTool.h"
-#include "conictools/ToolSession.h"
+#include "calculustools/AxisTool.h"
+#include "calculustools/ToolSession.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "annotator/ToolScratchNames.h"
-#include "conictools/PathEditTools.h"
-#include "conictools/ToolSession.h"
+#include "calculustools/PathEditTools.h"
+#include "calculustools/ToolSession.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "annotator/ToolScratchNames.h"
-#include "conictools/PolynomialTool.h"
-#include "conictools/ToolSession.h"
+#include "calculustools/PolynomialTool.h"
+#include "calculustools/ToolSession.h"
 #include "geometry/Tolerance.h"
 
 namespace {

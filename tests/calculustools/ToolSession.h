@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "hostsim/HostApp.h"
-#include "shell/Catalog.h"
 #include "shell/StartupTestHost.h"
 #include "support/FigureEntries.h"
 

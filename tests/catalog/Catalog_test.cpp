@@ -1,4 +1,4 @@
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/FieldTables.h"
+#include "catalog/FieldTables.h"
 #include "support/DataFiles.h"
 
 namespace {

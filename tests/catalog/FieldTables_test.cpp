@@ -1,4 +1,4 @@
-#include "shell/FieldTables.h"
+#include "catalog/FieldTables.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 
 namespace {
 

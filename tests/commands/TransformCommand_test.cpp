@@ -10,9 +10,9 @@
 
 #include "annotator/Annotator.h"
 #include "annotator/TransformMatrices.h"
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
-#include "shell/Catalog.h"
 
 namespace {
 

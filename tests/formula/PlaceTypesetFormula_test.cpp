@@ -7,10 +7,10 @@
 #include <fstream>
 
 #include "LegacyTypesetFixture.h"
+#include "hostaccess/HostSuites.h"
 #include "hostsim/Json.h"
 #include "hostsim/JsonDump.h"
 #include "platform/CodePage.h"
-#include "shell/HostSuites.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "geometry/PathGeometry.h"
 #include "graphs/CurveGraphFrame.h"
 #include "graphs/FunctionGraphs.h"
-#include "shell/Catalog.h"
 
 namespace {
 

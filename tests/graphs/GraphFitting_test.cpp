@@ -12,7 +12,7 @@
 #include "expression/ExprTestSupport.h"
 #include "geometry/PathGeometry.h"
 #include "geometry/RandomFamilies.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The path-style and fill records derived from the style settings.
 
-#include "shell/StyleSettings.h"
+#include "hostaccess/StyleSettings.h"
 
 #include <gtest/gtest.h>
 
-#include "SettingsFixture.h"
+#include "shell/SettingsFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Conversions between UTF-8 and the ANSI code page (CP949 here).
 
-#include "shell/TextConversion.h"
+#include "hostaccess/TextConversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Where the native dialogs open.
 
-#include "shell/DialogPlacement.h"
+#include "nativeui/DialogPlacement.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/Control.h"
 #include "platform/Windows.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "nativeui/CustomControls.h"
 #include "platform/CodePage.h"
 #include "platform/Control.h"
 #include "platform/WindowMessages.h"
 #include "platform/Windows.h"
-#include "shell/Catalog.h"
 #include "shell/SettingsFile.h"
 #include "shell/StartupTestHost.h"
 
