@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "annotator/Annotator.h"
+#include "figures/FigureListOwner.h"
 #include "hostaccess/HostSuites.h"
 #include "platform/CodePage.h"
 
@@ -33,7 +33,7 @@ struct RenderSettings {
     int32_t dotBorder = 0;  // kept within 0-4
 };
 
-RenderSettings SettingsOf(const Annotator* a)
+RenderSettings SettingsOf(const FigureListOwner* a)
 {
     RenderSettings s;
     if (a == nullptr) return s;
