@@ -138,3 +138,9 @@ void Sorvane::CreatePanelControllers()
         panel.pendingThemeMessage = themeMessage;
     }
 }
+
+std::array<SorvanePanelController*, kPanelControllerCount> Sorvane::PanelControllers() const
+{
+    return {toolPanel,          commandPanel,        settingPanel,      setting3DPanel,
+            drawPiecewisePanel, drawingSettingPanel, importAssetsPanel, parameterControlPanel};
+}

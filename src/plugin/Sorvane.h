@@ -156,7 +156,8 @@ public:
     void ApplyPathCuts();
 
     // ---- The command runner, executor and input checks (bodies in src/commands: CommandRunner.cpp
-    // and CommandChecks.cpp; the dispatch table in CommandDispatch.h).
+    // and CommandChecks.cpp, the dispatch table in CommandDispatch.h; RunCommand, which reports to
+    // the command panel, in src/panels/CommandFinalRun.cpp).
 
     // The current command's parameter check (no command in categories 0-3 current: false). With
     // a list and statesOnly false, compiles every text field but skippedField (-1: none) and
@@ -226,7 +227,7 @@ public:
     // A closed rectangle path art above all art through (left, top), (left, bottom), (right,
     // bottom), (right, top), in the line style dotBorder (a slot outside 0-9 leaves the host's
     // style), with the centre point shown as asked; stroke and fill are painted as asked, in the
-    // colour of their record when painted. Its handle goes to *art.
+    // colour of their record when painted. Its handle goes to *art (src/figures/RectangleArt.cpp).
     void MakeRectangleArt(double left, double top, double right, double bottom, ArtHandle* art,
                           bool centreVisible, bool strokePaint, const FillStyle& strokeRecord,
                           bool fillPaint, const FillStyle& fillRecord);
@@ -270,7 +271,7 @@ public:
     void CreatePanelControllers();
     // The eight panel controllers (null when not created) in the order they are hidden and sent
     // the theme: tool, command, setting, 3D setting, piecewise, drawing setting, import assets,
-    // parameter control (body in Notifications.cpp).
+    // parameter control (body in panels/PanelTable.cpp).
     std::array<SorvanePanelController*, kPanelControllerCount> PanelControllers() const;
     // The JSON texts of the outgoing panel messages for the current state (bodies in
     // PanelMessages.cpp). They read the state and change none. A current command, tool or asset
@@ -432,8 +433,9 @@ public:
     // field 2 at field 3 degrees to the segment, pointing along the path.
     void RunParallel(int32_t category, int32_t index, int32_t commit);
 
-    // ---- Figure output (bodies in src/figures: CommitFigures.cpp, PathArt.cpp,
-    // SelectionReaders.cpp, Arrowheads.cpp, AxisLabels.cpp).
+    // ---- Figure output (bodies in src/figures: PathArt.cpp, SelectionReaders.cpp, Arrowheads.cpp;
+    // the commit and the axes and labels, which work on the Annotator's FigureList, in
+    // src/annotator: CommitFigures.cpp, AxisLabels.cpp).
 
     // Turns the FigureList's entries of this commit kind and origin (and the labels of this kind)
     // into document art: groups and compound paths as the container words ask, styles,
@@ -519,7 +521,7 @@ public:
     void SetUpAxisLabelStyles();
 
     // Creates a point-text art at (x, y) above all art with the text remapped for fontName and
-    // the character style styleName applied; its handle goes to *art.
+    // the character style styleName applied; its handle goes to *art (src/figures/PointText.cpp).
     void MakeRemappedPointText(const std::string& text, double x, double y, ArtHandle* art,
                                std::string fontName, const char16_t* styleName);
     // Puts the formula that MathJax typeset as svgText into the current document: one group of

@@ -1,6 +1,5 @@
 // Notifications from the host: view and selection changes, documents, panels, brightness.
 
-#include <array>
 #include <string>
 #include <vector>
 
@@ -185,12 +184,6 @@ HostErr OnPlugPlugSetup(Sorvane& plugin)
 }
 
 }  // namespace
-
-std::array<SorvanePanelController*, kPanelControllerCount> Sorvane::PanelControllers() const
-{
-    return {toolPanel,          commandPanel,        settingPanel,      setting3DPanel,
-            drawPiecewisePanel, drawingSettingPanel, importAssetsPanel, parameterControlPanel};
-}
 
 void Sorvane::HidePanels()
 {
