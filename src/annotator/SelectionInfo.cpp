@@ -7,8 +7,8 @@
 #include "geometry/PathGeometry.h"
 #include "geometry/Tolerance.h"
 #include "hostaccess/HostSuites.h"
+#include "hostaccess/SettingsFormat.h"
 #include "plugin/Sorvane.h"
-#include "shell/SettingsFile.h"
 
 namespace {
 

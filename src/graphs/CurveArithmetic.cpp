@@ -17,8 +17,8 @@
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphFitting.h"
 #include "hostaccess/HostSuites.h"
+#include "hostaccess/SettingsFormat.h"
 #include "plugin/Sorvane.h"
-#include "shell/SettingsFile.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "geometry/Tolerance.h"
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphFitting.h"
+#include "hostaccess/SettingsFormat.h"
 #include "plugin/Sorvane.h"
-#include "shell/SettingsFile.h"
 
 namespace {
 

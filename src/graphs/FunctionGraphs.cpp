@@ -20,8 +20,8 @@
 #include "graphs/GraphFitting.h"
 #include "graphs/MidpointCubic.h"
 #include "graphs/SpaceFrame.h"
+#include "hostaccess/SettingsFormat.h"
 #include "plugin/Sorvane.h"
-#include "shell/SettingsFile.h"
 
 namespace {
 

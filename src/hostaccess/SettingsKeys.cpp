@@ -1,7 +1,7 @@
 // The fifty plain settings keys: each key with its default text, how it is read and written,
 // and the StyleSettings field it sets, in file order.
 
-#include "shell/SettingsFile.h"
+#include "hostaccess/SettingsFormat.h"
 
 const std::array<SettingsKeyEntry, kSettingsKeyCount> settingsKeyTable = {{
     {"normalLineWidth1", "3.0", SettingKind::Real, SettingFormat::TwoDecimals,

@@ -10,6 +10,7 @@
 #include "catalog/Catalog.h"
 #include "hostaccess/HostAlert.h"
 #include "hostaccess/HostSuites.h"
+#include "hostaccess/SettingsFormat.h"
 #include "hostaccess/TextConversion.h"
 #include "nativeui/CustomControls.h"
 #include "nativeui/ToolPanelData.h"
@@ -18,7 +19,6 @@
 #include "platform/WindowMessages.h"
 #include "platform/Windows.h"
 #include "plugin/Sorvane.h"
-#include "shell/SettingsFile.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "hostaccess/HostActions.h"
 #include "hostaccess/HostAlert.h"
 #include "hostaccess/HostSuites.h"
+#include "hostaccess/SettingsFormat.h"
 #include "panels/KeyValueData.h"
 #include "panels/PanelEvents.h"
 #include "panels/SorvanePanelController.h"
 #include "panels/TextHelpers.h"
 #include "plugin/Sorvane.h"
-#include "shell/SettingsFile.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "annotator/Annotator.h"
 #include "expression/Expression.h"
 #include "hostaccess/HostActions.h"
+#include "hostaccess/SettingsFormat.h"
 #include "panels/KeyValueData.h"
 #include "panels/PanelEvents.h"
 #include "panels/SorvanePanelController.h"
 #include "panels/TextHelpers.h"
 #include "plugin/Sorvane.h"
-#include "shell/SettingsFile.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "hostaccess/HostActions.h"
 #include "hostaccess/HostAlert.h"
 #include "hostaccess/HostSuites.h"
+#include "hostaccess/SettingsFormat.h"
 #include "hostaccess/TextConversion.h"
 #include "panels/KeyValueData.h"
 #include "panels/PanelEvents.h"
@@ -19,7 +20,6 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "plugin/Sorvane.h"
-#include "shell/SettingsFile.h"
 
 namespace {
 

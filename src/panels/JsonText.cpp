@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "hostaccess/PluginVersion.h"
+#include "hostaccess/SettingsFormat.h"
 #include "platform/CodePage.h"
-#include "shell/SettingsFile.h"
 
 namespace {
 

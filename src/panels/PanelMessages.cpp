@@ -12,10 +12,10 @@
 
 #include "catalog/Catalog.h"
 #include "expression/ExprState.h"
+#include "hostaccess/SettingsFormat.h"
 #include "hostaccess/TextConversion.h"
 #include "panels/JsonText.h"
 #include "plugin/Sorvane.h"
-#include "shell/SettingsFile.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <variant>
 
 #include "annotator/Annotator.h"
+#include "hostaccess/SettingsFormat.h"
 #include "panels/PanelEvents.h"
 #include "panels/TextHelpers.h"
 #include "plugin/Sorvane.h"
-#include "shell/SettingsFile.h"
 
 namespace {
 

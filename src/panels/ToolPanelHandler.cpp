@@ -9,10 +9,10 @@
 #include "annotator/Annotator.h"
 #include "catalog/Catalog.h"
 #include "expression/Expression.h"
+#include "hostaccess/SettingsFormat.h"
 #include "panels/PanelEvents.h"
 #include "panels/TextHelpers.h"
 #include "plugin/Sorvane.h"
-#include "shell/SettingsFile.h"
 
 namespace {
 
