@@ -31,7 +31,7 @@
 #include "graphs/Frame3D.h"
 #include "graphs/Setting3D.h"
 #include "hostaccess/StyleSettings.h"
-#include "nativeui/UiTheme.h"
+#include "nativeui/UiThemeState.h"
 #include "panels/ToolInput.h"
 #include "platform/Types.h"
 #include "platform/Waits.h"
