@@ -18,8 +18,8 @@
 #include <cmath>
 #include <vector>
 
+#include "catalog/Catalog.h"
 #include "figuresdemo/FigureStage.h"
-#include "shell/Catalog.h"
 
 namespace {
 

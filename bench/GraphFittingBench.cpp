@@ -16,7 +16,7 @@
 
 #include "expression/Expression.h"
 #include "graphs/GraphFitting.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -28,9 +28,9 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
-#include "shell/Catalog.h"
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
 

@@ -14,7 +14,7 @@
 #include "formula/LegacyTypesetting.h"
 #include "legacyformulademo/LegacyFormulaStage.h"
 #include "platform/Files.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "catalog/Catalog.h"
 #include "figuresdemo/FigureStage.h"
-#include "shell/Catalog.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "figuresdemo/SpaceDemo.h"
-#include "shell/Catalog.h"
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
 

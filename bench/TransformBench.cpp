@@ -14,8 +14,8 @@
 
 #include <vector>
 
+#include "catalog/Catalog.h"
 #include "figuresdemo/FigureStage.h"
-#include "shell/Catalog.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "catalog/Catalog.h"
+#include "hostaccess/TextConversion.h"
 #include "platform/Files.h"
 #include "shell/AssetList.h"
-#include "shell/Catalog.h"
-#include "shell/TextConversion.h"
 
 namespace {
 

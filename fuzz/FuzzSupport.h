@@ -14,7 +14,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Control.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace fuzz {
 

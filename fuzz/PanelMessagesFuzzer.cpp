@@ -18,12 +18,12 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
+#include "catalog/Catalog.h"
 #include "expression/ExprState.h"
 #include "nativeui/UiTheme.h"
 #include "panels/JsonText.h"
 #include "panels/KeyValueData.h"
 #include "panels/SorvanePanelController.h"
-#include "shell/Catalog.h"
 #include "shell/SettingsFile.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "catalog/Catalog.h"
 #include "platform/Files.h"
-#include "shell/Catalog.h"
 #include "shell/SettingsFile.h"
 
 namespace {

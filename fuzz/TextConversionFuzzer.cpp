@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "hostaccess/TextConversion.h"
 #include "platform/CodePage.h"
-#include "shell/TextConversion.h"
 
 namespace {
 

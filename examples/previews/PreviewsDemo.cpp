@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
+#include "catalog/Catalog.h"
 #include "figuresdemo/FigureStage.h"
 #include "figuresdemo/FiguresDemo.h"
 #include "geometry/CubicSegment.h"
 #include "hostsim/DocumentWriter.h"
 #include "platform/Control.h"
-#include "shell/Catalog.h"
 
 namespace previewsdemo {
 

@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "hostsim/PreviewWriter.h"
 #include "hostsim/SvgWriter.h"
-#include "shell/Catalog.h"
 
 namespace {
 

@@ -14,19 +14,12 @@
 
 #include "annotator/HitCandidates.h"
 #include "figures/FigureList.h"
+#include "figures/FigureListOwner.h"
 #include "geometry/CubicSegment.h"
+#include "hostaccess/StyleSettings.h"
 #include "sdk/Sdk.h"
-#include "shell/StyleSettings.h"
 
 class PathGeometry;
-
-// What the host's draw message draws (Annotator::mode).
-using AnnotatorMode = int32_t;
-inline constexpr AnnotatorMode kModeToolPreview = 0;
-inline constexpr AnnotatorMode kModeCommandPreview = 1;
-inline constexpr AnnotatorMode kModePiecewisePreview = 2;
-inline constexpr AnnotatorMode kModeAfterCommit = 14;  // until the next selection change
-inline constexpr AnnotatorMode kModeIdle = 15;
 
 // How Sorvane::ResetAnnotator treats the mode.
 inline constexpr int kResetToToolPreview = 0;  // at tool selection: mode 0
@@ -123,7 +116,9 @@ struct OutlineCache {
     std::vector<ArtHandle> excludedArts;
 };
 
-class Annotator {
+// The mode, zoom, Alt key, snap-marker rectangle and the settings addresses that the figure
+// list reads are the members of its base (figures/FigureListOwner.h).
+class Annotator : public FigureListOwner {
 public:
     // Mode 15, zoom 1.0, step 0, previousStep -1, lastZoom -1.0, the hyperbola table built; the
     // settings pointers, style rows, tool parameters and picks are filled by the plug-in's
@@ -147,7 +142,7 @@ public:
     // draws the transformed selection (transformReady) and the FigureList (resultReady,
     // styleChangeReady or stepPreview); draws the hint box while hints are on. Returns 0.
     HostErr Draw(AnnotatorMessage* message);
-    // The mode-1 and mode-2 draws (bodies in src/conictools/CommandPreviews.cpp): the selection
+    // The mode-1 and mode-2 draws (bodies in CommandPreviews.cpp): the selection
     // mapped by each of the FigureList's copyMatrices (mode 1 only), previewBounds invalidated
     // when the zoom changed since the last such draw (a zoom that is not a number counts as a
     // change), then the FigureList. previewBounds then becomes the rectangle of what was drawn:
@@ -254,7 +249,7 @@ public:
     bool PreviewSetOriginLength(AnnotatorMessage* message);
     bool PreviewDrawAxis(AnnotatorMessage* message);
     // The picking of an axis and of a stretch of a curve that the Riemann-sum and integral-area
-    // tools share (src/conictools/AxisRangeTools.cpp): the step of this draw under the two
+    // tools share (src/calculustools/AxisRangeTools.cpp): the step of this draw under the two
     // options, with *ready (it is the last step) and *drawn (it drew what the figure needs); and
     // the axis points A, B and the range ends P1, P2 read back from the earlier steps' entries,
     // false when an entry does not hold its point.
@@ -268,7 +263,7 @@ public:
 
     // Draws the selected paths, compound paths and text frames (those not in excludedArts)
     // mapped by the matrix in shades of their paint, and invalidates their mapped bounds grown
-    // by 10 (src/conictools/TransformedSelection.cpp); the document is not changed. Returns the
+    // by 10 (TransformedSelection.cpp); the document is not changed. Returns the
     // rectangle it invalidated; none when no selected art was there to draw.
     std::optional<ArtworkRect> DrawTransformedSelection(AnnotatorMessage* message,
                                                         const TransformMatrix& matrix);
@@ -289,11 +284,8 @@ public:
 
     int32_t hitFound = 0;
     ArtworkPoint cursor;
-    ViewRect snapMarkerRect;
-    AnnotatorMode mode = kModeIdle;
     std::vector<double> hyperbolaTable;
     FigureList figureList{this};  // consults this Annotator's mode, keys, zoom and settings
-    double zoom = 1.0;
     ArtworkRect previewBounds;
     ToolPreviewFlags previewFlags;
     int32_t* toolIdRef = nullptr;
@@ -301,24 +293,15 @@ public:
     int32_t* toolIndexRef = nullptr;
     int32_t step = 0;
     int32_t previousStep = -1;
-    // Modifier keys of the last cursor tracking: Alt (Option, 0x800), Shift (0x200), Command
-    // (0x100).
-    uint8_t altKey = 0;
+    // Modifier keys of the last cursor tracking besides Alt: Shift (0x200), Command (0x100).
     uint8_t shiftKey = 0;
     uint8_t commandKey = 0;
     int32_t showHints = 0;
-    double* normalLineWidths = nullptr;  // the five solid line widths
-    DashedLineStyle* dashedLineStyles[kDashedLineStyleCount] = {};
     uint32_t masterStyles[kStyleRowGroups][kStyleRowTools][kStyleRowSlots] = {};
     uint32_t* currentMasterRow = nullptr;
     int32_t thinnestLineIndex = 0;  // index 0-4 of the smallest solid width, the first on ties
     double* dotSizeRef = nullptr;
-    int32_t* dotBorderRef = nullptr;
-    int32_t* axisWidthRef = nullptr;
-    double* stdLengthRef = nullptr;
     double* hitToleranceRef = nullptr;
-    double* arrowRatioRef = nullptr;
-    int32_t* arrowTypeRef = nullptr;
     double* lastAxisOriginXRef = nullptr;
     double* lastAxisOriginYRef = nullptr;
     double* lastAxisUnitRef = nullptr;

@@ -7,7 +7,7 @@
 #include "annotator/Annotator.h"
 #include "geometry/OptionalBounds.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "annotator/Annotator.h"
 #include "annotator/ToolHitTests.h"
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "figures/ArtQueries.h"
 #include "geometry/SegmentGeometry.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 
@@ -296,7 +296,8 @@ bool FigureList::AddNearestCurveOutline(StyleWord styleWord, const RgbColor& str
                                         const RgbColor& fillColor)
 {
     if (owner_ == nullptr) return false;
-    const std::map<ArtHandle, double>& curves = owner_->curveHits;
+    // The owner of a list is its Annotator, whose hit test this is.
+    const std::map<ArtHandle, double>& curves = static_cast<const Annotator*>(owner_)->curveHits;
     const auto nearest =
         std::min_element(curves.begin(), curves.end(),
                          [](const auto& a, const auto& b) { return a.second < b.second; });

@@ -10,7 +10,7 @@
 #include "annotator/MarkToolSupport.h"
 #include "geometry/SegmentGeometry.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "annotator/Annotator.h"
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "geometry/PlaneVector.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 

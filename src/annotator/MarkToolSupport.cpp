@@ -4,7 +4,7 @@
 #include "annotator/ConstructionConventions.h"
 #include "annotator/MarkShapes.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 void Put(double* array, int32_t k, PlaneVector p)
 {

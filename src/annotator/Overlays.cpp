@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "hostaccess/HostSuites.h"
 #include "platform/CodePage.h"
-#include "shell/HostSuites.h"
 
 namespace {
 

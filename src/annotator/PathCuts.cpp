@@ -6,8 +6,8 @@
 
 #include "figures/ArtQueries.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

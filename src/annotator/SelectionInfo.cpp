@@ -6,9 +6,9 @@
 #include "annotator/Annotator.h"
 #include "geometry/PathGeometry.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
-#include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "hostaccess/SettingsFormat.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

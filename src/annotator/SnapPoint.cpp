@@ -12,7 +12,7 @@
 #include "annotator/SelectionInfo.h"
 #include "geometry/Polynomial.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "figures/ArtQueries.h"
 #include "geometry/OptionalBounds.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
-#include "shell/StyleSettings.h"
+#include "hostaccess/HostSuites.h"
+#include "hostaccess/StyleSettings.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/FieldTables.h"
 #include "expression/Expression.h"
-#include "shell/FieldTables.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <utility>
 
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

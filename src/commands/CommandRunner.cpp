@@ -1,19 +1,16 @@
-// The command runner and executor: the final run of a command with its error report, the
-// executor shared by final runs and previews, and the selected text frames of the transform
-// previews.
+// The command executor shared by final runs and previews, and the selected text frames of the
+// transform previews. The final run with its error report (Sorvane::RunCommand) answers the
+// command panel and lives beside it (src/panels/CommandFinalRun.cpp).
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/FieldTables.h"
 #include "commands/CommandDispatch.h"
 #include "expression/Expression.h"
-#include "panels/PanelEvents.h"
-#include "shell/FieldTables.h"
-#include "shell/HostAlert.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 
@@ -43,38 +40,6 @@ bool CompileStaleTrees(Sorvane& p, int32_t category, int32_t index)
 }
 
 }  // namespace
-
-bool Sorvane::RunCommand(int32_t category, int32_t command)
-{
-    bool result = true;
-    // Texts a preview's body left behind are not this run's errors.
-    commandInputErrors.clear();
-    commandUpdateData.clear();
-    std::vector<std::string> errorIds;
-    if (IsCommandCell(category, command)) {
-        const int32_t count = gFieldCounts[category][command].textCount;
-        for (int32_t f = 0; f < count; ++f)
-            CompileCommandParameter(category, command, f, &errorIds);
-    }
-    if (commandInputErrors.empty()) ExecuteCommand(category, command, 1, 1, 1);
-    if (!commandInputErrors.empty()) {
-        std::sort(commandInputErrors.begin(), commandInputErrors.end());
-        SendToPanel(commandPanel, BuildCheckInputErrorMessage(errorIds));
-        std::string joined;
-        for (const std::string& text : commandInputErrors) joined += text;
-        ShowHostAlert(joined);
-        result = false;
-    }
-    commandInputErrors.clear();
-    if (annotator != nullptr) {
-        annotator->outlineCache.excludedArts.clear();
-        annotator->figureList.Clear();
-    }
-    if (!commandUpdateData.empty()) {
-        SendToPanel(commandPanel, BuildUpdateValueMessage(commandUpdateData));
-    }
-    return result;
-}
 
 void Sorvane::ExecuteCommand(int32_t category, int32_t index, int32_t commit, int32_t run,
                              int32_t rebuild)

@@ -5,8 +5,8 @@
 
 #include "geometry/PathGeometry.h"
 #include "geometry/RectCut.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "annotator/Annotator.h"
 #include "figures/FigureList.h"
 #include "geometry/CurveIntersection.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 CurveIntersections Sorvane::FindCurveIntersections(const ArtHandle* arts, int32_t count)
 {

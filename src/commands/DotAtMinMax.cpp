@@ -12,7 +12,7 @@
 #include "geometry/PathGeometry.h"
 #include "geometry/Polynomial.h"
 #include "geometry/Tolerance.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include "figures/ArtQueries.h"
 #include "geometry/Tolerance.h"
 #include "graphs/SpaceFrame.h"
+#include "hostaccess/HostAlert.h"
+#include "hostaccess/HostSuites.h"
+#include "hostaccess/TextConversion.h"
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "shell/HostAlert.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
-#include "shell/TextConversion.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

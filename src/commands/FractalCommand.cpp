@@ -11,8 +11,8 @@
 #include "annotator/TransformMatrices.h"
 #include "commands/TransformCommand.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

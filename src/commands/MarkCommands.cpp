@@ -13,8 +13,8 @@
 #include "annotator/MarkShapes.h"
 #include "expression/Expression.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

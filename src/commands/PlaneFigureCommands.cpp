@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
-#include "commands/CommandLists.h"
+#include "catalog/Catalog.h"
+#include "catalog/CommandLists.h"
 #include "expression/Expression.h"
 #include "figures/ArtQueries.h"
 #include "figures/FigureList.h"
-#include "shell/Catalog.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 
 #include "annotator/Annotator.h"
 #include "annotator/TransformMatrices.h"
-#include "conictools/TransformedSelection.h"
+#include "annotator/TransformedSelection.h"
 #include "expression/Expression.h"
 #include "figures/ArtQueries.h"
 #include "geometry/OptionalBounds.h"
 #include "geometry/SpaceMath.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "hostaccess/HostSuites.h"
 #include "platform/CodePage.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "figures/ArtQueries.h"
 
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 int16_t ArtType(ArtHandle art)
 {

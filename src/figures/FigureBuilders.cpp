@@ -8,13 +8,12 @@
 #include <cmath>
 #include <vector>
 
-#include "annotator/Annotator.h"
 #include "figures/FigureList.h"
+#include "figures/FigureListOwner.h"
 #include "geometry/CubicSegment.h"
 #include "geometry/PathGeometry.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 
@@ -88,21 +87,21 @@ namespace {
 
 // The Annotator values the builders consult; a list without an Annotator, or a setting whose
 // address the Annotator was not given, reads the fallback.
-int32_t ModeOf(const Annotator* a) { return a != nullptr ? a->mode : 0; }
-bool AltHeld(const Annotator* a) { return a != nullptr && a->altKey != 0; }
-double StdLengthOf(const Annotator* a)
+int32_t ModeOf(const FigureListOwner* a) { return a != nullptr ? a->mode : 0; }
+bool AltHeld(const FigureListOwner* a) { return a != nullptr && a->altKey != 0; }
+double StdLengthOf(const FigureListOwner* a)
 {
     return a != nullptr && a->stdLengthRef != nullptr ? *a->stdLengthRef : 0.0;
 }
-int32_t AxisWidthOf(const Annotator* a)
+int32_t AxisWidthOf(const FigureListOwner* a)
 {
     return a != nullptr && a->axisWidthRef != nullptr ? *a->axisWidthRef : 0;
 }
-int32_t ArrowTypeOf(const Annotator* a)
+int32_t ArrowTypeOf(const FigureListOwner* a)
 {
     return a != nullptr && a->arrowTypeRef != nullptr ? *a->arrowTypeRef : 0;
 }
-double ArrowRatioOf(const Annotator* a)
+double ArrowRatioOf(const FigureListOwner* a)
 {
     return a != nullptr && a->arrowRatioRef != nullptr ? *a->arrowRatioRef : 1.0;
 }

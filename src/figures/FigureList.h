@@ -16,7 +16,7 @@
 
 #include "sdk/Sdk.h"
 
-class Annotator;
+struct FigureListOwner;
 
 // ---- Preview palette (annotator drawer colours). BlackColor stands for "no colour given".
 inline constexpr RgbColor BlackColor{0, 0, 0};
@@ -194,8 +194,9 @@ private:
 class FigureList {
 public:
     // owner: the Annotator whose mode, Alt key, snap marker, zoom and settings the builders and
-    // the renderer consult; null for a list on its own (mode 0, no Alt, zoom 1, zero settings).
-    explicit FigureList(Annotator* owner = nullptr) : owner_(owner) {}
+    // the renderer consult (FigureListOwner.h); null for a list on its own (mode 0, no Alt,
+    // zoom 1, zero settings).
+    explicit FigureList(FigureListOwner* owner = nullptr) : owner_(owner) {}
     ~FigureList() = default;
     FigureList(const FigureList&) = delete;
     FigureList& operator=(const FigureList&) = delete;
@@ -314,7 +315,7 @@ public:
     // when Render would draw nothing.
     std::optional<ArtworkRect> RenderBounds() const;
 
-    Annotator* Owner() const { return owner_; }
+    FigureListOwner* Owner() const { return owner_; }
 
     // ---- Path entries: element i of each vector belongs to entry i.
     std::vector<const double*> anchors;
@@ -351,5 +352,5 @@ private:
     // committed kind, else PreviewColorGuide.
     static RgbColor KindDefault(StyleWord styleWord);
 
-    Annotator* owner_ = nullptr;
+    FigureListOwner* owner_ = nullptr;
 };

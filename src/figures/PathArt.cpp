@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "geometry/CubicSegment.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 HostErr Sorvane::CreatePathArt(ArtHandle* art, const double* anchors, const double* inHandles,
                                const double* outHandles, int32_t first, int32_t count, double dx,

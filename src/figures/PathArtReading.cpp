@@ -6,7 +6,7 @@
 
 #include "geometry/NearestPoint.h"
 #include "geometry/PathGeometry.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 PathGeometry::PathGeometry(ArtHandle art) { LoadFromArt(art); }
 

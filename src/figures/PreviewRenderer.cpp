@@ -8,10 +8,10 @@
 #include <cmath>
 #include <vector>
 
-#include "annotator/Annotator.h"
 #include "geometry/Tolerance.h"
+#include "figures/FigureListOwner.h"
+#include "hostaccess/HostSuites.h"
 #include "platform/CodePage.h"
-#include "shell/HostSuites.h"
 
 double PreviewLineFactor(StyleWord styleWord, double zoom)
 {
@@ -35,7 +35,7 @@ struct RenderSettings {
     int32_t dotBorder = 0;  // kept within 0-4
 };
 
-RenderSettings SettingsOf(const Annotator* a)
+RenderSettings SettingsOf(const FigureListOwner* a)
 {
     RenderSettings s;
     if (a == nullptr) return s;

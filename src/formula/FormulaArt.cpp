@@ -16,8 +16,8 @@
 #include "geometry/PlaneVector.h"
 #include "geometry/SegmentGeometry.h"
 #include "geometry/Tolerance.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

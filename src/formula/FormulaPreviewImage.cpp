@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/CodePage.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 void Sorvane::LoadFormulaPreviewImage(const char* path)
 {

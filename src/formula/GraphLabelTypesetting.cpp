@@ -8,7 +8,7 @@
 #include "formula/LegacyTypesetting.h"
 #include "platform/Files.h"
 #include "platform/Processes.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

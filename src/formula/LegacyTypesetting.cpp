@@ -6,12 +6,12 @@
 #include <ostream>
 #include <sstream>
 
+#include "hostaccess/TextConversion.h"
 #include "platform/Files.h"
 #include "platform/Processes.h"
 #include "platform/Repaint.h"
 #include "platform/Shell.h"
-#include "shell/Sorvane.h"
-#include "shell/TextConversion.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "formula/FormulaPdfPlacing.h"
 #include "formula/LegacyTypesetting.h"
 #include "geometry/Tolerance.h"
+#include "hostaccess/HostActions.h"
+#include "hostaccess/HostAlert.h"
+#include "hostaccess/HostSuites.h"
 #include "platform/CodePage.h"
-#include "shell/HostActions.h"
-#include "shell/HostAlert.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "geometry/PathGeometry.h"
@@ -18,10 +19,10 @@
 #include "graphs/GraphFitting.h"
 #include "graphs/GraphOperands.h"
 #include "graphs/GraphPoles.h"
-#include "shell/Catalog.h"
-#include "shell/HostSuites.h"
-#include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
+#include "catalog/Catalog.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
+#include "hostaccess/SettingsFormat.h"
 
 namespace {
 

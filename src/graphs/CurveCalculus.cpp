@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "figures/FigureList.h"
 #include "geometry/PathGeometry.h"
 #include "geometry/Polynomial.h"
 #include "geometry/Tolerance.h"
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphFitting.h"
-#include "shell/Catalog.h"
-#include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/SettingsFormat.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
-#include "commands/CommandLists.h"
+#include "catalog/Catalog.h"
+#include "catalog/CommandLists.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "formula/GraphLabelTypesetting.h"
@@ -22,10 +23,10 @@
 #include "graphs/GraphPoles.h"
 #include "graphs/MidpointCubic.h"
 #include "graphs/SpaceFrame.h"
-#include "shell/Catalog.h"
-#include "shell/HostAlert.h"
-#include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
+#include "catalog/Catalog.h"
+#include "hostaccess/HostAlert.h"
+#include "plugin/Sorvane.h"
+#include "hostaccess/SettingsFormat.h"
 
 namespace {
 

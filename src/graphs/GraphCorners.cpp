@@ -14,7 +14,7 @@
 #include "graphs/GraphFitting.h"
 #include "graphs/GraphOperands.h"
 #include "graphs/GraphRoots.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

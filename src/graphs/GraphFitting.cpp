@@ -10,6 +10,7 @@
 #include "geometry/PathGeometry.h"
 #include "geometry/Polynomial.h"
 #include "geometry/Tolerance.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "graphs/GraphFitting.h"
 #include "graphs/GraphPoles.h"
 #include "graphs/MidpointCubic.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
-#include "commands/CommandLists.h"
+#include "catalog/CommandLists.h"
 #include "expression/Expression.h"
 #include "figures/ArtQueries.h"
 #include "figures/FigureList.h"
@@ -17,8 +17,8 @@
 #include "geometry/PlaneVector.h"
 #include "geometry/Tolerance.h"
 #include "graphs/SpaceFigures.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
-#include "commands/CommandLists.h"
+#include "catalog/CommandLists.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "geometry/Tolerance.h"
 #include "graphs/FunctionGraphs.h"
 #include "graphs/SpaceFrame.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

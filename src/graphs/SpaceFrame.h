@@ -11,7 +11,7 @@
 
 #include "geometry/SpaceMath.h"
 #include "graphs/Frame3D.h"
-#include "panels/Setting3D.h"
+#include "graphs/Setting3D.h"
 #include "sdk/Sdk.h"
 
 // The frame of a space command as Sorvane::FindFrame3D finds it: the frame, the marker art it was

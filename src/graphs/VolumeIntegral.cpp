@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
-#include "commands/CommandLists.h"
+#include "catalog/CommandLists.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "figures/SelectionReaders.h"
@@ -25,8 +25,8 @@
 #include "graphs/GraphFitting.h"
 #include "graphs/GraphPoles.h"
 #include "graphs/SpaceFrame.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -8,9 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "commands/CommandInput.h"
+#include "catalog/Catalog.h"
+#include "catalog/CommandInput.h"
 #include "formula/LegacyTypesetting.h"
+#include "hostaccess/TextConversion.h"
 #include "nativeui/CustomControls.h"
+#include "nativeui/DialogPlacement.h"
 #include "nativeui/DialogResources.h"
 #include "nativeui/Dialogs.h"
 #include "nativeui/DrawingStyleDialog.h"
@@ -21,10 +24,7 @@
 #include "platform/Imaging.h"
 #include "platform/MessageBox.h"
 #include "platform/WindowMessages.h"
-#include "shell/Catalog.h"
-#include "shell/DialogPlacement.h"
-#include "shell/Sorvane.h"
-#include "shell/TextConversion.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

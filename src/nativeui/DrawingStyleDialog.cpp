@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
+#include "hostaccess/TextConversion.h"
 #include "nativeui/CustomControls.h"
+#include "nativeui/DialogPlacement.h"
 #include "nativeui/DialogResources.h"
 #include "nativeui/Dialogs.h"
 #include "nativeui/UiTheme.h"
 #include "platform/Gdi.h"
-#include "shell/Catalog.h"
-#include "shell/DialogPlacement.h"
-#include "shell/Sorvane.h"
-#include "shell/TextConversion.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "nativeui/Dialogs.h"
 #include "platform/Windows.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 void GetWindowOrigin(Sorvane*, platform::WindowHandle window, int32_t* x, int32_t* y)
 {

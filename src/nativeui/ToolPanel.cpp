@@ -7,6 +7,11 @@
 #include <string>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
+#include "hostaccess/HostAlert.h"
+#include "hostaccess/HostSuites.h"
+#include "hostaccess/SettingsFormat.h"
+#include "hostaccess/TextConversion.h"
 #include "nativeui/CustomControls.h"
 #include "nativeui/ToolPanelData.h"
 #include "nativeui/UiTheme.h"
@@ -14,12 +19,7 @@
 #include "platform/Gdi.h"
 #include "platform/WindowMessages.h"
 #include "platform/Windows.h"
-#include "shell/Catalog.h"
-#include "shell/HostAlert.h"
-#include "shell/HostSuites.h"
-#include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
-#include "shell/TextConversion.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "panels/ToolInput.h"
-#include "shell/Catalog.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 void Sorvane::SetToolParamsFromInput()
 {

@@ -9,14 +9,14 @@
 #include <optional>
 #include <string_view>
 
+#include "hostaccess/HostSuites.h"
+#include "hostaccess/TextConversion.h"
 #include "panels/JsonText.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/Gdi.h"
 #include "platform/WindowMessages.h"
 #include "platform/Windows.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
-#include "shell/TextConversion.h"
+#include "plugin/Sorvane.h"
 
 UiDrawResources gUiDrawResources;
 

@@ -1,50 +1,16 @@
 #pragma once
-// The host UI colours the plug-in's native windows and HTML panels take, the GDI objects and
-// colour values the dialogs paint with (UiTheme, a block of the plug-in object; the constructor
-// sets every colour record to alpha 1 and black), and the process-wide 2D drawing resources of
-// the owner-drawn controls (UiDrawResources).
+// The theme's colours as the dialogs paint them and the HTML panels are told them, and the
+// process-wide 2D drawing resources of the owner-drawn controls (UiDrawResources). The theme
+// record itself, a block of the plug-in object, is in UiThemeState.h.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "nativeui/UiThemeState.h"
 #include "platform/Drawing2D.h"
 #include "platform/Types.h"
 #include "sdk/ShellSuites.h"
-
-// GDI objects of the dialogs (a font and solid brushes); null when not made.
-using GdiFontHandle = platform::FontHandle;
-using GdiBrushHandle = platform::BrushHandle;
-// A colour value packed as 0x00BBGGRR.
-using ColorRef = uint32_t;
-
-// The eight colour records: what a reload of the plug-in object makes new (opaque black).
-struct UiThemeColors {
-    ThemeColor panelBackground;
-    ThemeColor panelText;
-    ThemeColor dialogBackground;
-    ThemeColor dialogText;
-    ThemeColor dialogEditText;
-    ThemeColor dialogEditBackground;
-    ThemeColor dialogBorder;
-    ThemeColor dialogFocusRing;
-};
-
-struct UiTheme : UiThemeColors {
-    GdiFontHandle uiFont = nullptr;
-    GdiBrushHandle dialogBackgroundGdiBrush = nullptr;
-    GdiBrushHandle editBackgroundGdiBrush = nullptr;
-    GdiBrushHandle readOnlyBackgroundGdiBrush = nullptr;
-    ColorRef focusedEditBackgroundRef = 0;
-    ColorRef editTextRef = 0;
-    ColorRef dialogTextRef = 0;
-    ColorRef dialogBackgroundRef = 0;
-    // The native tool panel's window and labels: solid panelBackground, and the colour values of
-    // panelText and panelBackground.
-    GdiBrushHandle panelBackgroundGdiBrush = nullptr;
-    ColorRef panelTextRef = 0;
-    ColorRef panelBackgroundRef = 0;
-};
 
 // The 2D drawing objects the owner-drawn controls paint with, made by the first
 // Sorvane::ApplyUiTheme(1) and kept until the process ends. Later calls only recolour the brushes,

@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
+#include "catalog/FieldTables.h"
 #include "expression/Expression.h"
+#include "hostaccess/HostActions.h"
+#include "hostaccess/HostAlert.h"
+#include "hostaccess/HostSuites.h"
+#include "hostaccess/SettingsFormat.h"
 #include "panels/KeyValueData.h"
 #include "panels/PanelEvents.h"
 #include "panels/SorvanePanelController.h"
 #include "panels/TextHelpers.h"
-#include "shell/Catalog.h"
-#include "shell/FieldTables.h"
-#include "shell/HostActions.h"
-#include "shell/HostAlert.h"
-#include "shell/HostSuites.h"
-#include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 
 #include "annotator/Annotator.h"
 #include "expression/Expression.h"
+#include "hostaccess/HostActions.h"
+#include "hostaccess/SettingsFormat.h"
 #include "panels/KeyValueData.h"
 #include "panels/PanelEvents.h"
 #include "panels/SorvanePanelController.h"
 #include "panels/TextHelpers.h"
-#include "shell/HostActions.h"
-#include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "figures/ArtQueries.h"
+#include "hostaccess/HostActions.h"
+#include "hostaccess/HostAlert.h"
+#include "hostaccess/HostSuites.h"
+#include "hostaccess/SettingsFormat.h"
+#include "hostaccess/TextConversion.h"
 #include "panels/KeyValueData.h"
 #include "panels/PanelEvents.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "shell/HostActions.h"
-#include "shell/HostAlert.h"
-#include "shell/HostSuites.h"
-#include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
-#include "shell/TextConversion.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

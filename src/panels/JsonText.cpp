@@ -8,9 +8,9 @@
 #include <sstream>
 #include <utility>
 
+#include "hostaccess/PluginVersion.h"
+#include "hostaccess/SettingsFormat.h"
 #include "platform/CodePage.h"
-#include "shell/PluginVersion.h"
-#include "shell/SettingsFile.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "annotator/Annotator.h"
+#include "hostaccess/HostSuites.h"
 #include "panels/SorvanePanelController.h"
-#include "shell/HostSuites.h"
 
 bool IsClosePanelEvent(const char* eventData)
 {

@@ -10,12 +10,12 @@
 #include <utility>
 #include <variant>
 
+#include "catalog/Catalog.h"
 #include "expression/ExprState.h"
+#include "hostaccess/SettingsFormat.h"
+#include "hostaccess/TextConversion.h"
 #include "panels/JsonText.h"
-#include "shell/Catalog.h"
-#include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
-#include "shell/TextConversion.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "panels/PanelTable.h"
 
+#include "hostaccess/HostAlert.h"
+#include "hostaccess/HostSuites.h"
 #include "panels/SorvanePanelController.h"
-#include "shell/HostAlert.h"
-#include "shell/HostSuites.h"
 
 namespace {
 
@@ -137,4 +137,10 @@ void Sorvane::CreatePanelControllers()
         panel.SetVisible(false);
         panel.pendingThemeMessage = themeMessage;
     }
+}
+
+std::array<SorvanePanelController*, kPanelControllerCount> Sorvane::PanelControllers() const
+{
+    return {toolPanel,          commandPanel,        settingPanel,      setting3DPanel,
+            drawPiecewisePanel, drawingSettingPanel, importAssetsPanel, parameterControlPanel};
 }

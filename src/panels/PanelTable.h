@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "framework/FlashUIController.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 struct PanelTableRow {
     SorvanePanelController* Sorvane::*field;

@@ -10,10 +10,10 @@
 
 #include "annotator/Annotator.h"
 #include "expression/Expression.h"
+#include "hostaccess/HostAlert.h"
 #include "panels/PanelEvents.h"
 #include "panels/TextHelpers.h"
-#include "shell/HostAlert.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "commands/CommandLists.h"
+#include "catalog/CommandLists.h"
 #include "expression/Expression.h"
+#include "hostaccess/HostAlert.h"
 #include "panels/PanelEvents.h"
-#include "shell/HostAlert.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

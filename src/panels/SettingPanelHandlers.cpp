@@ -7,10 +7,10 @@
 #include <variant>
 
 #include "annotator/Annotator.h"
+#include "hostaccess/SettingsFormat.h"
 #include "panels/PanelEvents.h"
 #include "panels/TextHelpers.h"
-#include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <utility>
 
+#include "hostaccess/HostSuites.h"
 #include "panels/JsonText.h"
-#include "shell/HostSuites.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "panels/ToolInput.h"
 
 #include "expression/Expression.h"
-#include "shell/SettingsFile.h"
+#include "hostaccess/SettingsFormat.h"
 
 double ReadToolParameterValue(std::string_view text)
 {

@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
+#include "hostaccess/SettingsFormat.h"
 #include "panels/PanelEvents.h"
 #include "panels/TextHelpers.h"
-#include "shell/Catalog.h"
-#include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "catalog/Catalog.h"
+#include "hostaccess/TextConversion.h"
 #include "panels/TextHelpers.h"
 #include "platform/Files.h"
-#include "shell/Catalog.h"
+#include "plugin/Sorvane.h"
 #include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
-#include "shell/TextConversion.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
-#include "commands/CommandInput.h"
+#include "catalog/Catalog.h"
+#include "catalog/CommandInput.h"
+#include "hostaccess/HostAlert.h"
+#include "hostaccess/HostSuites.h"
 #include "nativeui/Dialogs.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/Files.h"
 #include "platform/Shell.h"
-#include "shell/Catalog.h"
-#include "shell/HostAlert.h"
-#include "shell/HostSuites.h"
+#include "plugin/Sorvane.h"
 #include "shell/Registrations.h"
-#include "shell/Sorvane.h"
 
 namespace {
 

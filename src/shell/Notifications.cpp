@@ -1,18 +1,17 @@
 // Notifications from the host: view and selection changes, documents, panels, brightness.
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "annotator/Annotator.h"
-#include "commands/CommandInput.h"
+#include "catalog/CommandInput.h"
+#include "hostaccess/HostAlert.h"
+#include "hostaccess/HostSuites.h"
 #include "nativeui/ToolPanel.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/Clock.h"
 #include "platform/Windows.h"
-#include "shell/HostAlert.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 
@@ -185,12 +184,6 @@ HostErr OnPlugPlugSetup(Sorvane& plugin)
 }
 
 }  // namespace
-
-std::array<SorvanePanelController*, kPanelControllerCount> Sorvane::PanelControllers() const
-{
-    return {toolPanel,          commandPanel,        settingPanel,      setting3DPanel,
-            drawPiecewisePanel, drawingSettingPanel, importAssetsPanel, parameterControlPanel};
-}
 
 void Sorvane::HidePanels()
 {

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "framework/FrameworkSuites.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

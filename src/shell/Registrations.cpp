@@ -8,9 +8,9 @@
 #include <string>
 
 #include "annotator/Annotator.h"
-#include "shell/HostAlert.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostAlert.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 // clang-format off
 const ToolRegistrationCell ToolRegistrationTable[kToolGroupCount][kMaxToolsPerGroup] = {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 
 // One tool of the host's toolbox: its title key (a host localisation key "$$$/...=Default"
 // whose text after "=" is the English default title) and the ids of its normal and dark icons

@@ -1,4 +1,4 @@
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,16 +4,16 @@
 #include <string>
 
 #include "annotator/Annotator.h"
+#include "hostaccess/HostAlert.h"
+#include "hostaccess/HostSuites.h"
+#include "hostaccess/PluginVersion.h"
 #include "platform/CodePage.h"
 #include "platform/Com.h"
 #include "platform/Environment.h"
 #include "platform/Files.h"
 #include "platform/Modules.h"
 #include "platform/Windows.h"
-#include "shell/HostAlert.h"
-#include "shell/HostSuites.h"
-#include "shell/PluginVersion.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 #include "shell/Versions.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <iterator>
 #include <string>
 
+#include "catalog/Catalog.h"
+#include "catalog/FieldTables.h"
 #include "expression/ExprNode.h"
 #include "formula/GlyphTable.h"
+#include "nativeui/DialogPlacement.h"
 #include "platform/Clock.h"
-#include "shell/Catalog.h"
-#include "shell/DialogPlacement.h"
-#include "shell/FieldTables.h"
-#include "shell/LabelFonts.h"
+#include "plugin/Sorvane.h"
+#include "panels/LabelFonts.h"
 #include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
 
 void Sorvane::InitStateAndReadSettings()
 {

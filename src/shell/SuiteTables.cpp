@@ -1,6 +1,6 @@
 #include "shell/SuiteTables.h"
 
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
+#include "hostaccess/HostSuites.h"
 #include "panels/SorvanePanelController.h"
-#include "shell/Catalog.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "annotator/Annotator.h"
 #include "annotator/ToolScratchNames.h"
 #include "annotator/TransformPreviewSupport.h"
+#include "catalog/Catalog.h"
 #include "geometry/NearestPoint.h"
-#include "shell/Catalog.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

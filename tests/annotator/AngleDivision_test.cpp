@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "annotator/ConstructionStage.h"
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "catalog/Catalog.h"
 #include "figuresdemo/FigureStage.h"
 #include "hostsim/HostApp.h"
-#include "shell/Catalog.h"
 
 namespace annotest {
 

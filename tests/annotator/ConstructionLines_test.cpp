@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "annotator/ConstructionStage.h"
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 #include "support/TestValues.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <numbers>
 #include <vector>
 
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 #include "support/TestValues.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "figures/FigureList.h"
 #include "hostsim/HostApp.h"
-#include "shell/Catalog.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 #include "shell/StartupTestHost.h"
 #include "support/FigureEntries.h"
 #include "support/TestValues.h"

@@ -10,7 +10,7 @@
 
 #include "AnnotatorStage.h"
 #include "annotator/Annotator.h"
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 
 namespace {
 

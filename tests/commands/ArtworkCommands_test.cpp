@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "hostsim/TextCharacters.h"
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 #include "support/TestValues.h"
 
 namespace {

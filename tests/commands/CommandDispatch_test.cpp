@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/Catalog.h"
-#include "shell/Sorvane.h"
+#include "catalog/Catalog.h"
+#include "plugin/Sorvane.h"
 #include "support/DataFiles.h"
 
 namespace {

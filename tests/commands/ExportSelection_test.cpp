@@ -17,13 +17,14 @@
 #include <vector>
 
 #include "figuresdemo/FigureStage.h"
+#include "hostaccess/TextConversion.h"
 #include "hostsim/Json.h"
 #include "hostsim/JsonDump.h"
 #include "platform/Clipboard.h"
 #include "platform/Control.h"
 #include "platform/Files.h"
 #include "shell/StateInit.h"
-#include "shell/TextConversion.h"
+#include "hostaccess/TextConversion.h"
 #include "support/PngImage.h"
 
 namespace fs = std::filesystem;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
-#include "shell/Catalog.h"
 #include "support/FigureEntries.h"
 #include "support/TestValues.h"
 

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 #include "support/TestValues.h"
 
 namespace {

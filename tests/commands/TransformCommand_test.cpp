@@ -10,9 +10,10 @@
 
 #include "annotator/Annotator.h"
 #include "annotator/TransformMatrices.h"
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 #include "support/FailingArtBounds.h"
 #include "support/TestValues.h"
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "figures/FigureList.h"
 #include "geometry/Tolerance.h"
 #include "hostsim/HostApp.h"
-#include "shell/Catalog.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 #include "shell/StartupTestHost.h"
 #include "support/FigureEntries.h"
 

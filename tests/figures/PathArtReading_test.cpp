@@ -8,7 +8,7 @@
 #include "geometry/NearestPoint.h"
 #include "geometry/PathFixtures.h"
 #include "geometry/PathGeometry.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "platform/Com.h"
 #include "platform/Control.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 #include "support/DataFiles.h"
 
 namespace {

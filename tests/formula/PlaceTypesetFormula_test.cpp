@@ -7,10 +7,11 @@
 #include <fstream>
 
 #include "LegacyTypesetFixture.h"
+#include "hostaccess/HostSuites.h"
 #include "hostsim/Json.h"
 #include "hostsim/JsonDump.h"
 #include "platform/CodePage.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 #include "support/FailingArtBounds.h"
 
 namespace {

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "graphs/CurveGraphFrame.h"
 #include "graphs/FunctionGraphs.h"
 #include "hostsim/DocumentSet.h"
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 #include "support/TestValues.h"
 
 namespace {

@@ -8,12 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "geometry/PathGeometry.h"
 #include "graphs/CurveGraphFrame.h"
 #include "graphs/FunctionGraphs.h"
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 #include "support/FigureEntries.h"
 #include "support/TestValues.h"
 

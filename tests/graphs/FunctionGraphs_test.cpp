@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "graphs/GraphFitting.h"
 #include "graphs/MidpointCubic.h"
-#include "shell/Catalog.h"
 #include "support/FigureEntries.h"
 #include "support/TestValues.h"
 

@@ -15,7 +15,7 @@
 #include "graphs/GraphCorners.h"
 #include "graphs/GraphOperands.h"
 #include "graphs/GraphRoots.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 #include "support/TestValues.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "figuresdemo/SpaceDemo.h"
 #include "graphs/SpaceFrame.h"
-#include "shell/Catalog.h"
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
 #include "support/TestValues.h"

@@ -19,7 +19,7 @@
 #include "platform/Control.h"
 #include "platform/WindowMessages.h"
 #include "platform/Windows.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
+#include "nativeui/DialogPlacement.h"
 #include "nativeui/DialogResources.h"
 #include "platform/CodePage.h"
 #include "platform/Control.h"
 #include "platform/Dialogs.h"
 #include "platform/WindowMessages.h"
 #include "platform/Windows.h"
-#include "shell/Catalog.h"
-#include "shell/DialogPlacement.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 #include "shell/StartupTestHost.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hostaccess/HostSuites.h"
 #include "nativeui/CustomControls.h"
 #include "nativeui/UiTheme.h"
 #include "platform/CodePage.h"
@@ -17,8 +18,7 @@
 #include "platform/Gdi.h"
 #include "platform/WindowMessages.h"
 #include "platform/Windows.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

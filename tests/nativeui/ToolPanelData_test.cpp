@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 #include "shell/StartupTestHost.h"
 
 namespace {

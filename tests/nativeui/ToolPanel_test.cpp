@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "nativeui/CustomControls.h"
 #include "nativeui/UiTheme.h"
 #include "platform/CodePage.h"
@@ -17,7 +18,6 @@
 #include "platform/Repaint.h"
 #include "platform/WindowMessages.h"
 #include "platform/Windows.h"
-#include "shell/Catalog.h"
 #include "shell/SettingsFile.h"
 #include "shell/StartupTestHost.h"
 

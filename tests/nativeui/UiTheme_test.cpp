@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "hostaccess/HostSuites.h"
 #include "panels/SorvanePanelController.h"
 #include "panels/StrictJson.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 #include "shell/StartupTestHost.h"
 
 namespace {

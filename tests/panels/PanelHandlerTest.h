@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/Catalog.h"
 #include "panels/PanelTable.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/PanelBridge.h"
-#include "shell/Catalog.h"
 #include "shell/StartupTestHost.h"
 
 namespace paneltest {

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "catalog/Catalog.h"
 #include "expression/ExprState.h"
+#include "hostaccess/TextConversion.h"
 #include "panels/CommaLocale.h"
 #include "panels/StrictJson.h"
-#include "shell/Catalog.h"
+#include "plugin/Sorvane.h"
 #include "shell/SettingsFile.h"
-#include "shell/Sorvane.h"
 #include "shell/StartupTestHost.h"
-#include "shell/TextConversion.h"
 
 namespace {
 

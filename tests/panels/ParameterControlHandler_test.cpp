@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/CommandInput.h"
 #include "commands/CommandDispatch.h"
-#include "commands/CommandInput.h"
 #include "expression/Expression.h"
 #include "panels/PanelHandlerTest.h"
 #include "panels/StrictJson.h"

@@ -12,9 +12,9 @@
 #include <variant>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "panels/PanelHandlerTest.h"
 #include "panels/StrictJson.h"
-#include "shell/Catalog.h"
 #include "shell/SettingsFile.h"
 
 namespace {

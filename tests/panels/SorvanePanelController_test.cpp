@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "hostaccess/HostSuites.h"
 #include "panels/StrictJson.h"
 #include "platform/Control.h"
 #include "platform/PanelBridge.h"
-#include "shell/HostSuites.h"
 
 namespace {
 

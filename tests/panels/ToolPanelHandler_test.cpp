@@ -7,9 +7,9 @@
 #include <string>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "panels/PanelHandlerTest.h"
 #include "panels/StrictJson.h"
-#include "shell/Catalog.h"
 
 namespace {
 

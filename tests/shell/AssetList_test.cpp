@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SettingsFixture.h"
-#include "shell/Catalog.h"
+#include "catalog/Catalog.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
+#include "catalog/FieldTables.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/Control.h"
-#include "shell/Catalog.h"
-#include "shell/FieldTables.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 #include "shell/StartupTestHost.h"
 
 namespace {

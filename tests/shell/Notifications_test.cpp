@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/Clock.h"
 #include "platform/Control.h"
 #include "platform/Windows.h"
-#include "shell/Catalog.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 #include "shell/StartupTestHost.h"
 
 namespace {

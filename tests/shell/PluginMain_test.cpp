@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "hostaccess/HostSuites.h"
 #include "hostsim/HostApp.h"
 #include "platform/Control.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 #include "shell/SuiteTables.h"
 
 namespace {

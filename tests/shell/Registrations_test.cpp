@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
-#include "shell/Catalog.h"
-#include "shell/Sorvane.h"
+#include "catalog/Catalog.h"
+#include "plugin/Sorvane.h"
 #include "shell/StartupTestHost.h"
 #include "support/DataFiles.h"
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "SettingsFixture.h"
-#include "shell/Catalog.h"
-#include "shell/PluginVersion.h"
+#include "catalog/Catalog.h"
+#include "hostaccess/PluginVersion.h"
 #include "support/DataFiles.h"
 
 namespace {

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
+#include "hostaccess/HostSuites.h"
 #include "hostsim/HostApp.h"
 #include "platform/Control.h"
 #include "platform/Files.h"
-#include "shell/Catalog.h"
-#include "shell/HostSuites.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace settings_test {
 

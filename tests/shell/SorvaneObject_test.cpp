@@ -1,7 +1,7 @@
 // The plug-in object: construction, reload fix-up, destruction, the settings-write rule, the
 // Annotator reset and the small tool-message handlers.
 
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 #include <gtest/gtest.h>
 
@@ -16,12 +16,12 @@
 
 #include "annotator/Annotator.h"
 #include "geometry/PathGeometry.h"
+#include "hostaccess/HostSuites.h"
 #include "hostsim/HostApp.h"
 #include "nativeui/Dialogs.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/Control.h"
 #include "platform/Files.h"
-#include "shell/HostSuites.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "hostsim/HostApp.h"
 #include "platform/Control.h"
 #include "platform/Environment.h"
+#include "plugin/Sorvane.h"
 #include "shell/PluginMain.h"
-#include "shell/Sorvane.h"
 
 namespace shelltest {
 

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "hostaccess/HostSuites.h"
 #include "hostsim/HostApp.h"
 #include "platform/Control.h"
 #include "platform/Environment.h"
 #include "platform/Modules.h"
-#include "shell/HostSuites.h"
+#include "plugin/Sorvane.h"
 #include "shell/PluginMain.h"
-#include "shell/Sorvane.h"
 #include "shell/StartupTestHost.h"
 #include "support/DataFiles.h"
 

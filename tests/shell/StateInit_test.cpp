@@ -7,11 +7,11 @@
 #include <string>
 
 #include "SettingsFixture.h"
+#include "catalog/Catalog.h"
+#include "catalog/FieldTables.h"
 #include "expression/ExprNode.h"
+#include "nativeui/DialogPlacement.h"
 #include "platform/Clock.h"
-#include "shell/Catalog.h"
-#include "shell/DialogPlacement.h"
-#include "shell/FieldTables.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 #include "support/DataFiles.h"
 
 namespace {

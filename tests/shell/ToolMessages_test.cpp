@@ -5,7 +5,7 @@
 
 #include "annotator/Annotator.h"
 #include "hostsim/HostApp.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 #include "shell/StartupTestHost.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
 #include "figures/FigureList.h"
 #include "hostsim/HostApp.h"
-#include "shell/Catalog.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 #include "shell/StartupTestHost.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "SettingsFixture.h"
-#include "shell/PluginVersion.h"
+#include "hostaccess/PluginVersion.h"
 
 namespace {
 

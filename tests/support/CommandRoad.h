@@ -14,7 +14,7 @@
 #include "panels/PanelTable.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/PanelBridge.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 #include "shell/StartupTestHost.h"
 
 namespace commandroad {

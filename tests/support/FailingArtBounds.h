@@ -4,7 +4,7 @@
 // stand-in host's suite.
 
 #include "sdk/Sdk.h"
-#include "shell/HostSuites.h"
+#include "hostaccess/HostSuites.h"
 
 namespace testsupport {
 

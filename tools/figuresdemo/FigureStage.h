@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/FieldTables.h"
 #include "expression/Expression.h"
+#include "hostaccess/HostSuites.h"
 #include "hostsim/HostApp.h"
-#include "shell/FieldTables.h"
-#include "shell/HostSuites.h"
+#include "plugin/Sorvane.h"
 #include "shell/Registrations.h"
-#include "shell/Sorvane.h"
 
 namespace figuresdemo {
 

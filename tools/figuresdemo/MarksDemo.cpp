@@ -1,8 +1,8 @@
 #include "figuresdemo/MarksDemo.h"
 
+#include "catalog/Catalog.h"
 #include "hostsim/DocumentWriter.h"
 #include "platform/Control.h"
-#include "shell/Catalog.h"
 
 namespace figuresdemo {
 

@@ -1,8 +1,8 @@
 #include "figuresdemo/PlaneDemo.h"
 
+#include "catalog/Catalog.h"
 #include "hostsim/DocumentWriter.h"
 #include "platform/Control.h"
-#include "shell/Catalog.h"
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
 

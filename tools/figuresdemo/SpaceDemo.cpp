@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "catalog/Catalog.h"
 #include "hostsim/DocumentWriter.h"
 #include "platform/Control.h"
-#include "shell/Catalog.h"
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
 

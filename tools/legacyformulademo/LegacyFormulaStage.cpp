@@ -9,8 +9,8 @@
 
 #include "platform/Control.h"
 #include "platform/Environment.h"
+#include "plugin/Sorvane.h"
 #include "shell/PluginMain.h"
-#include "shell/Sorvane.h"
 
 namespace legacyformulademo {
 

@@ -16,7 +16,7 @@
 #include "hostsim/SvgWriter.h"
 #include "legacyformulademo/LegacyFormulaStage.h"
 #include "platform/Com.h"
-#include "shell/Sorvane.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

@@ -1,0 +1,110 @@
+// The text of the settings file: reading numbers from values, writing them, and the file's
+// key=value lines.
+
+#include "hostaccess/SettingsFormat.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
+#include <limits>
+#include <system_error>
+
+namespace {
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t SkipBlanks(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    return i;
+}
+
+std::size_t SkipDigits(std::string_view text, std::size_t i)
+{
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    return i;
+}
+
+}  // namespace
+
+double ReadSettingReal(std::string_view text)
+{
+    std::size_t i = SkipBlanks(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::size_t start = i;
+    std::size_t end = SkipDigits(text, i);
+    bool digits = end > start;
+    if (end < text.size() && text[end] == '.') {
+        const std::size_t fractionEnd = SkipDigits(text, end + 1);
+        digits = digits || fractionEnd > end + 1;
+        end = fractionEnd;
+    }
+    if (!digits) return 0.0;
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+        std::size_t e = end + 1;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+        const std::size_t exponentEnd = SkipDigits(text, e);
+        if (exponentEnd > e) end = exponentEnd;
+    }
+    double value = 0.0;
+    const auto [ptr, error] = std::from_chars(text.data() + start, text.data() + end, value);
+    if (error != std::errc() || ptr != text.data() + end) return 0.0;
+    return negative ? -value : value;
+}
+
+int32_t ReadSettingInteger(std::string_view text)
+{
+    std::size_t i = SkipBlanks(text);
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+    int64_t value = 0;
+    for (; i < text.size() && IsDigit(text[i]); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > kLimit) value = kLimit;
+    }
+    if (negative) value = -value;
+    if (value > std::numeric_limits<int32_t>::max()) value = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value);
+}
+
+void ParseSettingsLines(std::string_view content, std::map<std::string, std::string>& settings,
+                        bool truncated)
+{
+    while (!content.empty()) {
+        const std::size_t lineEnd = content.find('\n');
+        if (lineEnd == std::string_view::npos && truncated) return;
+        const std::string_view line = content.substr(0, lineEnd);
+        content =
+            lineEnd == std::string_view::npos ? std::string_view() : content.substr(lineEnd + 1);
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        std::string_view value = line.substr(equals + 1);
+        value = value.substr(0, value.find('\r'));
+        if (value.size() > kSettingValueLimit) continue;
+        settings[std::string(line.substr(0, equals))] = std::string(value);
+    }
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    // A sign, the 309 digits of the largest double, the point and the decimals always fit.
+    std::string text(static_cast<std::size_t>(std::max(decimals, 0)) + 312, '\0');
+    const auto [ptr, error] = std::to_chars(text.data(), text.data() + text.size(), value,
+                                            std::chars_format::fixed, std::max(decimals, 0));
+    if (error != std::errc()) return "0";
+    text.resize(static_cast<std::size_t>(ptr - text.data()));
+    return text;
+}
