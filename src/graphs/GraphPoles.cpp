@@ -32,9 +32,12 @@ double PoleStep(double y, double s, double c)
 bool ShowsPoleMark(const GraphInterval& v)
 {
     const double rise = v.y1 - v.y0;
-    const bool odd = (v.s0 * rise < 0.0) & (v.s1 * rise < 0.0);
-    const bool even = (v.y0 * v.s0 > 0.0) & (v.y1 * v.s1 < 0.0) & (v.y0 * v.c0 > v.s0 * v.s0) &
-                      (v.y1 * v.c1 > v.s1 * v.s1);
+    const bool growsInAtStart = v.y0 * v.s0 > 0.0;
+    const bool growsInAtEnd = v.y1 * v.s1 < 0.0;
+    const bool odd = ((v.s0 * rise < 0.0) & (v.s1 * rise < 0.0)) |
+                     ((v.y0 * v.y1 <= 0.0) & (growsInAtStart | growsInAtEnd));
+    const bool even =
+        growsInAtStart & growsInAtEnd & (v.y0 * v.c0 > v.s0 * v.s0) & (v.y1 * v.c1 > v.s1 * v.s1);
     return odd | even;
 }
 

@@ -10,7 +10,9 @@
 //
 // The test reads the values and derivatives sampled already and evaluates the function between
 // two samples only where they show the marks of a pole:
-// - odd: the chord falls while the slopes at both ends rise, or the other way round;
+// - odd: the chord falls while the slopes at both ends rise, or the other way round; or f
+//   changes sign (or is 0 at an end) while |f| grows towards the inside from one end at least
+//   (next to the pole of x + 1/x, the slope at the far end may follow the chord);
 // - even: |f| grows towards the inside from both ends, and faster than any exponential there
 //   (f f'' > f'^2, ln |f| convex), as |f| does towards a pole and not towards a maximum.
 // A smooth function shows neither mark at the resolution its graph is sampled at, so its graph

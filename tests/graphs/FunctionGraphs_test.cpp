@@ -362,6 +362,9 @@ TEST_F(GraphCommandTest, APoleBetweenSamplesEndsTheEntry)
         const char* n;
         double lo, hi;
         std::vector<double> poles;
+        // Below it, a smooth term that outgrows the pole at the ends of a wide interval may hide
+        // the pole.
+        int fromPrecision = 1;
     };
     const PoleCase cases[] = {
         {"\\frac{1}{x}", "-2", "2", -2, 2, {0}},
@@ -377,10 +380,16 @@ TEST_F(GraphCommandTest, APoleBetweenSamplesEndsTheEntry)
         {"\\frac{1}{x^2}", "-2", "2", -2, 2, {0}},
         {"\\frac{1}{(x-0.25)^2}+x", "0", "1", 0, 1, {0.25}},
         {"e^{\\frac{1}{x}}", "-1", "1", -1, 1, {0}},
+        // Slopes at the far end that follow the chord, and a zero on a sample next to the pole.
+        {"x+\\frac{1}{x}", "-5", "5.1", -5, 5.1, {0}, 6},
+        {"\\frac{1}{x}+10x", "-2", "2.1", -2, 2.1, {0}, 6},
+        {"\\frac{x^2}{x-1}", "-5", "5", -5, 5, {1}, 6},
+        {"\\frac{x^3}{x^2-1}", "-5", "5", -5, 5, {-1, 1}, 6},
     };
     ReferenceSegment(0, 0, 75);
     for (const PoleCase& c : cases) {
         for (const int precision : kPrecisions) {
+            if (precision < c.fromPrecision) continue;
             const std::string what =
                 std::string(c.f) + " on (" + c.m + ", " + c.n + ") at " + std::to_string(precision);
             List().Clear();
