@@ -142,6 +142,22 @@ TEST_F(FitArtboardTest, AnUnmeasurablyWideStrokeLeavesTheArtboardFinite)
     }
 }
 
+// A point text counts with its glyphs, near the origin and far from it: the artboard starts at
+// its anchor and holds its three letters above the baseline, never reaching back to the origin.
+TEST_F(FitArtboardTest, AFarTextCountsWhereItIs)
+{
+    for (const double at : {100.0, 3e5, 6e5, 1e7}) {
+        SCOPED_TRACE(at);
+        host_.NewDocument(600, 400);
+        host_.AddPointText({at, at}, u"ABC");
+        const ArtworkRect r = Fit();
+        EXPECT_NEAR(r.left, at, 1) << "the anchor";
+        EXPECT_GT(r.right, at + 10) << "the letters";
+        EXPECT_GT(r.top, at + 5) << "above the baseline";
+        EXPECT_NEAR(r.bottom, at, 5) << "the baseline";
+    }
+}
+
 // An arrowhead at the end of a line reaches past the line's end by its symbol's length times
 // the stroke width; hidden art and a hidden layer's art do not count.
 TEST_F(FitArtboardTest, ArrowheadsCountHiddenArtDoesNot)

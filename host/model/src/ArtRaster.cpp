@@ -285,6 +285,9 @@ private:
             if (docs_.ArtBounds(doc_, text, &box) && std::isfinite(box.left) &&
                 std::isfinite(box.right) && std::isfinite(box.top) && std::isfinite(box.bottom)) {
                 extent_->Add(box);
+                // Beyond cairo's range the glyphs would be measured wrongly: the box stands for
+                // them.
+                if (!WithinCairoRange(box)) return;
             }
         }
         const TransformMatrix m = TextMatrix(text);
