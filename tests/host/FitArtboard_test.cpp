@@ -113,6 +113,51 @@ TEST_F(FitArtboardTest, TheArtboardHoldsTheWholeStroke)
     }
 }
 
+// A stroke too wide to measure, near the origin or far from it, never gives the artboard a side
+// that is not a finite number: a stroke whose reach is finite counts with its reach (half its
+// width at least), one whose reach overflows leaves the square's outline alone.
+TEST_F(FitArtboardTest, AnUnmeasurablyWideStrokeLeavesTheArtboardFinite)
+{
+    const struct {
+        const char* name;
+        double at, width, reach;
+    } cases[] = {
+        {"near the origin, 1e308 wide", 100, 1e308, 0},
+        {"near the origin, 1e200 wide", 100, 1e200, 5e199},
+        {"far out, 1e308 wide", 5e5, 1e308, 0},
+        {"far out, 1e200 wide", 5e5, 1e200, 5e199},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host_.NewDocument(600, 400);
+        const double a = c.at, b = c.at + 100;
+        host_.AddStraightPath({{a, a}, {b, a}, {b, b}, {a, b}}, true, Stroke(c.width, 2, 0), false);
+        const ArtworkRect r = Fit();
+        for (const double side : {r.left, r.top, r.right, r.bottom})
+            EXPECT_TRUE(std::isfinite(side)) << side;
+        EXPECT_LE(r.left, a - c.reach);
+        EXPECT_GE(r.top, b + c.reach);
+        EXPECT_GE(r.right, b + c.reach);
+        EXPECT_LE(r.bottom, a - c.reach);
+    }
+}
+
+// A point text counts with its glyphs, near the origin and far from it: the artboard starts at
+// its anchor and holds its three letters above the baseline, never reaching back to the origin.
+TEST_F(FitArtboardTest, AFarTextCountsWhereItIs)
+{
+    for (const double at : {100.0, 3e5, 6e5, 1e7}) {
+        SCOPED_TRACE(at);
+        host_.NewDocument(600, 400);
+        host_.AddPointText({at, at}, u"ABC");
+        const ArtworkRect r = Fit();
+        EXPECT_NEAR(r.left, at, 1) << "the anchor";
+        EXPECT_GT(r.right, at + 10) << "the letters";
+        EXPECT_GT(r.top, at + 5) << "above the baseline";
+        EXPECT_NEAR(r.bottom, at, 5) << "the baseline";
+    }
+}
+
 // An arrowhead at the end of a line reaches past the line's end by its symbol's length times
 // the stroke width; hidden art and a hidden layer's art do not count.
 TEST_F(FitArtboardTest, ArrowheadsCountHiddenArtDoesNot)

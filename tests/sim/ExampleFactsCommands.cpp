@@ -10,6 +10,7 @@
 
 #include "ExampleRun.h"
 #include "graphs/FunctionGraphs.h"
+#include "support/PngImage.h"
 
 namespace fs = std::filesystem;
 
@@ -427,11 +428,12 @@ void ExampleRun::Artwork()
 void ExampleRun::Export()
 {
     for (const char* name : {"sheet7", "sheet8"}) {
-        const std::string png =
-            testsupport::ReadFileText(dir_ / "out/export-files" / (std::string(name) + ".png"));
-        ASSERT_GT(png.size(), 33u) << name;
-        EXPECT_EQ(png.substr(1, 3), "PNG") << name;
-        EXPECT_EQ(png[28], 1) << name << ": interlaced";
+        const auto png = testsupport::DecodePng(
+            testsupport::ReadFileText(dir_ / "out/export-files" / (std::string(name) + ".png")));
+        ASSERT_TRUE(png) << name << " is not a PNG";
+        EXPECT_GT(png->width, 0) << name;
+        EXPECT_GT(png->height, 0) << name;
+        EXPECT_TRUE(png->interlaced) << name;
         EXPECT_EQ(
             testsupport::ReadFileText(dir_ / "out/export-files" / (std::string(name) + ".pdf"))
                 .substr(0, 5),

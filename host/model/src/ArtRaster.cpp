@@ -16,20 +16,26 @@ namespace {
 
 // The measuring walk works at 16 device units a point: cairo keeps device coordinates in 24.8
 // fixed point, and a miter's tip, where two offset lines meet at a sharp angle, carries their
-// rounding many times over. Beyond the limit (in points) cairo's extents are not to be trusted,
-// and a stroke's bounds are estimated from the path's instead. The flattening tolerance of round
-// caps and joins is in device units.
+// rounding many times over. Beyond the limit (in points), or for a stroke wider than its width
+// limit, cairo's extents are not to be trusted, and a stroke's bounds are estimated from the
+// path's instead. The flattening tolerance of round caps and joins is in device units.
 constexpr double kMeasureScale = 16.0;
 constexpr double kCairoCoordinateLimit = 4.0e5;
+constexpr double kCairoStrokeWidthLimit = 1.0e5;
 constexpr double kMeasureTolerance = 0.01;
 
-// A growing rectangle (y up); empty until the first rectangle is added.
+// A growing rectangle (y up); empty until the first rectangle is added. A rectangle with a side
+// that is not a finite number (the estimate of a stroke whose reach overflows) is left out.
 struct Extent {
     ArtworkRect rect;
     bool empty = true;
 
     void Add(const ArtworkRect& r)
     {
+        if (!std::isfinite(r.left) || !std::isfinite(r.top) || !std::isfinite(r.right) ||
+            !std::isfinite(r.bottom)) {
+            return;
+        }
         IncludePoint(&rect, &empty, r.left, r.top);
         IncludePoint(&rect, &empty, r.right, r.bottom);
     }
@@ -245,7 +251,7 @@ private:
 
     void MeasureStroke(const StrokeStyle& stroke)
     {
-        if (!WithinCairoRange(outline_.rect)) {
+        if (!WithinCairoRange(outline_.rect) || stroke.width > kCairoStrokeWidthLimit) {
             const double reach = StrokeReach(stroke);
             const ArtworkRect& r = outline_.rect;
             extent_->Add({r.left - reach, r.top + reach, r.right + reach, r.bottom - reach});
@@ -279,6 +285,9 @@ private:
             if (docs_.ArtBounds(doc_, text, &box) && std::isfinite(box.left) &&
                 std::isfinite(box.right) && std::isfinite(box.top) && std::isfinite(box.bottom)) {
                 extent_->Add(box);
+                // Beyond cairo's range the glyphs would be measured wrongly: the box stands for
+                // them.
+                if (!WithinCairoRange(box)) return;
             }
         }
         const TransformMatrix m = TextMatrix(text);
