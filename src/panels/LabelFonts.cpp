@@ -1,6 +1,6 @@
 // Finding the label and formula fonts among the installed fonts, and the label font check.
 
-#include "shell/LabelFonts.h"
+#include "panels/LabelFonts.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,14 +1,14 @@
 // Label and formula fonts: the look-ups among the installed fonts, the label font check with its
 // character styles, and the style-name buffers.
 
-#include "shell/LabelFonts.h"
+#include "panels/LabelFonts.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "SettingsFixture.h"
+#include "shell/SettingsFixture.h"
 
 namespace {
 
