@@ -11,9 +11,9 @@
 #include "expression/ExprNode.h"
 #include "formula/GlyphTable.h"
 #include "nativeui/DialogPlacement.h"
+#include "panels/LabelFonts.h"
 #include "platform/Clock.h"
 #include "plugin/Sorvane.h"
-#include "panels/LabelFonts.h"
 #include "shell/SettingsFile.h"
 
 void Sorvane::InitStateAndReadSettings()

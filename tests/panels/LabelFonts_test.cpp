@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "SettingsFixture.h"
+#include "shell/SettingsFixture.h"
 
 namespace {
 
