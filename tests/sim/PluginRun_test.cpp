@@ -648,8 +648,8 @@ std::size_t CountOfType(const std::vector<const hostsim::Json*>& arts, const cha
 // corner of its viewBox on the view centre of its time; then a yellow box around an x.
 TEST_F(PluginRun, FormulaExampleImportsLiveAndOutlinedText)
 {
-    fs::create_directories(dir_ / "tests/data/formula/assembled");
-    for (const char* name : {"quadratic_formula.svg", "assembled/colorbox_yellow.svg"}) {
+    fs::create_directories(dir_ / "tests/data/formula/coloured");
+    for (const char* name : {"quadratic_formula.svg", "coloured/colorbox_yellow.svg"}) {
         fs::copy_file(testsupport::DataPath(std::string("formula/") + name),
                       dir_ / "tests/data/formula" / name);
     }
