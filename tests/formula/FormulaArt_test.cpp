@@ -736,35 +736,64 @@ TEST(FormulaArtFixtures, FractionBarsAndGlyphs)
     }
 }
 
-// \colorbox{yellow}{$x$}, assembled in the form MathJax 4 writes a coloured box (the
-// mpadded's background rect first inside its group, padded by 5px = 312.5 units) around the x
-// of color_coefficient.svg: one rect filled yellow, below the x and around it.
-TEST(FormulaArtFixtures, ColourBoxLiesBehindItsContent)
+// Coloured boxes as MathJax writes them (tests/data/formula/coloured): the background rect of
+// \colorbox and \fcolorbox comes first in its group and is filled with its own colour below the
+// x, and a rule in \color{red} is filled red. Bounds are formula units from the viewBox's
+// top-left corner, which lands on the view centre.
+TEST(FormulaArtFixtures, ColouredBoxesAndRulesKeepTheirColour)
 {
-    for (const bool outline : {false, true}) {
-        FormulaStage f;
-        const Art* formula = f.Import(ReadFixture("assembled/colorbox_yellow.svg"), outline);
-        ASSERT_NE(formula, nullptr);
-        ASSERT_EQ(formula->children.size(), 1u);
-        const Art* clip = f.Child(*formula, 0);
-        ASSERT_EQ(clip->children.size(), 3u) << "the box, the x and the clip rectangle";
-        const Art* box = f.Child(*clip, 0);
-        ASSERT_EQ(box->kind, ArtKind::Path);
-        EXPECT_TRUE(box->style.fillPaint);
-        EXPECT_EQ(box->style.fill.color.kind, kThreeColor);
-        EXPECT_EQ(box->style.fill.color.red, 1);
-        EXPECT_EQ(box->style.fill.color.green, 1);
-        EXPECT_EQ(box->style.fill.color.blue, 0);
-        const Art* x = f.Child(*clip, 1);
-        EXPECT_EQ(x->kind, outline ? ArtKind::Path : ArtKind::Text);
-        // The box: 1197 by 1078 units from the viewBox's top-left corner on the view centre.
-        const double g = f.G();
-        const hostsim::Json bounds = f.ArtJson(*box)["bounds"];
-        const double expected[4] = {300, 400, 300 + 1197 * g, 400 - 1078 * g};
-        for (int k = 0; k < 4; ++k) EXPECT_NEAR(bounds[k].get<double>(), expected[k], 1e-9) << k;
-        const hostsim::Json glyph = f.ArtJson(*x)["bounds"];
-        EXPECT_GT(glyph[0].get<double>(), expected[0]);
-        EXPECT_LT(glyph[2].get<double>(), expected[2]);
+    struct Row {
+        const char* file;
+        double red, green, blue;
+        double left, top, right, bottom;  // of the filled rect, in formula units
+        std::size_t shapes;               // drawn shapes besides the letter and the clip
+        bool hasX;
+    };
+    const Row rows[] = {
+        {"coloured/colorbox_yellow.svg", 1, 1, 0, 0, 0, 1080.5, 983.5, 1, true},
+        // The red frame's four polygons are drawn too, after the box.
+        {"coloured/fcolorbox_frame.svg", 1, 1, 0, 0, 0.1, 1301.5, 1204.6, 5, true},
+        {"coloured/rule_red.svg", 1, 0, 0, 0, 0, 2000, 500, 1, false},
+    };
+    for (const Row& row : rows) {
+        for (const bool outline : {false, true}) {
+            SCOPED_TRACE(std::string(row.file) + (outline ? " outlined" : " live"));
+            FormulaStage f;
+            const Art* formula = f.Import(ReadFixture(row.file), outline);
+            ASSERT_NE(formula, nullptr);
+            ASSERT_EQ(formula->children.size(), 1u);
+            const Art* clip = f.Child(*formula, 0);
+            const std::size_t letters = row.hasX ? 1 : 0;
+            ASSERT_EQ(clip->children.size(), row.shapes + letters + 1) << "and the clip rectangle";
+            const Art* box = f.Child(*clip, 0);
+            ASSERT_EQ(box->kind, ArtKind::Path);
+            EXPECT_TRUE(box->style.fillPaint);
+            EXPECT_FALSE(box->style.strokePaint);
+            const Color& c = box->style.fill.color;
+            EXPECT_EQ(c.kind, kThreeColor);
+            EXPECT_EQ(c.red, row.red);
+            EXPECT_EQ(c.green, row.green);
+            EXPECT_EQ(c.blue, row.blue);
+            const double g = f.G();
+            const hostsim::Json bounds = f.ArtJson(*box)["bounds"];
+            const double expected[4] = {300 + row.left * g, 400 - row.top * g, 300 + row.right * g,
+                                        400 - row.bottom * g};
+            for (int k = 0; k < 4; ++k) EXPECT_NEAR(bounds[k].get<double>(), expected[k], 1e-9);
+            if (!row.hasX) continue;
+            // The x comes last, above the box, and inside it.
+            const Art* x = f.Child(*clip, clip->children.size() - 2);
+            EXPECT_EQ(x->kind, outline ? ArtKind::Path : ArtKind::Text);
+            if (!outline) {
+                EXPECT_EQ(x->text, u"x");
+            }
+            const hostsim::Json glyph = f.ArtJson(*x)["bounds"];
+            EXPECT_GT(glyph[0].get<double>(), expected[0]);
+            EXPECT_LT(glyph[2].get<double>(), expected[2]);
+            if (outline) {  // (a live text's bounds take in the font's whole height)
+                EXPECT_LT(glyph[1].get<double>(), expected[1]);
+                EXPECT_GT(glyph[3].get<double>(), expected[3]);
+            }
+        }
     }
 }
 

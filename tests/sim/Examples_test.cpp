@@ -40,8 +40,8 @@ void InstallExampleAssets(const fs::path& dir)
 // The typeset formulas the formula example reads from tests/data (relative to its folder).
 void CopyFormulaSvg(const fs::path& dir)
 {
-    fs::create_directories(dir / "tests/data/formula/assembled");
-    for (const char* name : {"quadratic_formula.svg", "assembled/colorbox_yellow.svg"}) {
+    fs::create_directories(dir / "tests/data/formula/coloured");
+    for (const char* name : {"quadratic_formula.svg", "coloured/colorbox_yellow.svg"}) {
         fs::copy_file(testsupport::DataPath(std::string("formula/") + name),
                       dir / "tests/data/formula" / name);
     }
