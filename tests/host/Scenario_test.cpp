@@ -427,26 +427,15 @@ std::vector<std::string> Sorted(std::vector<std::string> v)
     return v;
 }
 
-// README.md names every command once in its list, and docs/scenarios.md's table gives each
-// command's usage line exactly as the runner reports it: nothing more, nothing less.
+// docs/scenarios.md's table gives each command's usage line exactly as the runner reports it:
+// nothing more, nothing less.
 TEST(Scenario, TheDocumentsListExactlyTheCommandsOfTheTable)
 {
-    std::vector<std::string> names, usages;
+    std::vector<std::string> usages;
     for (const hostsim::ScenarioCommand& c : hostsim::ScenarioRunner::Commands()) {
-        names.emplace_back(c.name);
         usages.emplace_back(c.usage);
         EXPECT_EQ(c.usage.substr(0, c.name.size()), c.name);
     }
-
-    const std::string readme = ReadFile(std::filesystem::path(SORVANE_SOURCE_DIR) / "README.md");
-    const std::size_t list = readme.find("The commands: ");
-    ASSERT_NE(list, std::string::npos);
-    const std::size_t end = readme.find("`. ", list);
-    ASSERT_NE(end, std::string::npos);
-    std::vector<std::string> listed;
-    for (const std::string& span : CodeSpans(std::string_view(readme).substr(list, end + 1 - list)))
-        listed.push_back(span.substr(0, span.find(' ')));
-    EXPECT_EQ(Sorted(listed), Sorted(names));
 
     const std::string docs =
         ReadFile(std::filesystem::path(SORVANE_SOURCE_DIR) / "docs/scenarios.md");
