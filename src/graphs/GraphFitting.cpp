@@ -8,6 +8,7 @@
 
 #include "expression/Expression.h"
 #include "geometry/PathGeometry.h"
+#include "geometry/PlaneVector.h"
 #include "geometry/Polynomial.h"
 #include "geometry/Tolerance.h"
 #include "plugin/Sorvane.h"
@@ -17,22 +18,15 @@ namespace {
 // Newton steps that place the middle of a segment with a vertical tangent on the curve.
 constexpr int kMidpointNewtonSteps = 10;
 
-struct GraphPoint {
-    double x = 0.0;
-    double y = 0.0;
-};
-
 using Interval = GraphInterval;
 
 // P1 (after the start anchor) and P2 (before the end anchor), in graph units.
 struct ControlPoints {
-    GraphPoint p1;
-    GraphPoint p2;
+    PlaneVector p1;
+    PlaneVector p2;
 };
 
-bool IsFinitePoint(const GraphPoint& p) { return !IsNanOrInfinite(p.x) && !IsNanOrInfinite(p.y); }
-
-bool AreFinite(const ControlPoints& c) { return IsFinitePoint(c.p1) && IsFinitePoint(c.p2); }
+bool AreFinite(const ControlPoints& c) { return IsFinite(c.p1) && IsFinite(c.p2); }
 
 // Handles on the end tangents, a third of the interval in from each end.
 ControlPoints TangentThirds(const Interval& v)
@@ -125,8 +119,8 @@ ControlPoints NonFiniteRule(const Interval& v, ExprNode* expr, ExprNode* exprDer
     const bool startSteep = IsNanOrInfinite(v.s0);
     const bool endSteep = IsNanOrInfinite(v.s1);
     if (startSteep && endSteep) return ChordThirds(v);
-    const GraphPoint m{(v.x0 + v.x1) / 2, (v.y0 + v.y1) / 2};
-    GraphPoint t;
+    const PlaneVector m{(v.x0 + v.x1) / 2, (v.y0 + v.y1) / 2};
+    PlaneVector t;
     double xs = 0.0;
     if (startSteep) {
         t = {v.x0, v.y1 + v.s1 * (v.x0 - v.x1)};
@@ -145,7 +139,7 @@ ControlPoints NonFiniteRule(const Interval& v, ExprNode* expr, ExprNode* exprDer
     const double B = t.x - m.x;
     const double C = -(A * m.x + B * m.y);
 
-    GraphPoint q;
+    PlaneVector q;
     if (expr != nullptr && exprDerivative != nullptr) {
         double x = xs;
         for (int step = 0; step < kMidpointNewtonSteps; ++step) {
@@ -301,7 +295,7 @@ int FitGraphBezier(const std::vector<double>& y, const std::vector<double>& yd,
     anchors.resize(2 * points);
     inHandles.resize(2 * points);
     outHandles.resize(2 * points);
-    const auto put = [&](std::vector<double>& array, std::size_t k, const GraphPoint& p) {
+    const auto put = [&](std::vector<double>& array, std::size_t k, const PlaneVector& p) {
         array[2 * k] = originX + unit * p.x;
         array[2 * k + 1] = originY + unit * p.y;
     };

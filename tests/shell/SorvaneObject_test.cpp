@@ -170,6 +170,20 @@ void ForEachMember(StyleFontNames& r, Use& use)
     UseEach(use, x, y, o);
 }
 
+// Calls use(member) for every member of every record the reload is to reset. The records are
+// named here, not taken from the fix-up's own walk, so that a record the walk leaves out is
+// found still in use after the reload.
+template <class Use>
+void ForEachResetMember(Sorvane& p, Use& use)
+{
+    ForEachMember(static_cast<SorvaneReloadedMembers&>(p), use);
+    ForEachMember(static_cast<PiecewiseTexts&>(p.piecewiseInput), use);
+    ForEachMember(static_cast<ToolInputTexts&>(p.toolInput), use);
+    ForEachMember(static_cast<Setting3DTexts&>(p.setting3D), use);
+    ForEachMember(static_cast<UiThemeColors&>(p.uiTheme), use);
+    ForEachMember(static_cast<StyleFontNames&>(p.styleSettings), use);
+}
+
 // After "SP Access" / "Reload" every member with a constructor is new and empty (colour
 // records back to opaque black, character-style wrappers empty) while numbers, handles, the
 // Annotator, the controllers and the paths keep their values. Every member of every record
@@ -190,8 +204,13 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
         EXPECT_FALSE(IsNew(member)) << "member " << visited;
         ++visited;
     };
-    ForEachReloadedRecord(p, [&](auto& record) { ForEachMember(record, makeUsed); });
+    ForEachResetMember(p, makeUsed);
     EXPECT_GT(visited, 0);
+    // The fix-up walks no record beyond those named here.
+    int walked = 0;
+    auto count = [&](auto&) { ++walked; };
+    ForEachReloadedRecord(p, [&](auto& record) { ForEachMember(record, count); });
+    EXPECT_EQ(walked, visited);
 
     // Plain fields.
     p.shutdownNotifier = Handle<NotifierHandle>(0x60);
@@ -236,7 +255,7 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
         EXPECT_TRUE(IsNew(member)) << "member " << checked;
         ++checked;
     };
-    ForEachReloadedRecord(p, [&](auto& record) { ForEachMember(record, expectNew); });
+    ForEachResetMember(p, expectNew);
     EXPECT_EQ(checked, visited);
     EXPECT_EQ(p.appStartedNotifier, nullptr);
     EXPECT_EQ(p.appShutdownNotifier, nullptr);
