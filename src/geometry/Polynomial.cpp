@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "geometry/ComplexArithmetic.h"
 #include "geometry/Tolerance.h"
 
 // Every real operand below is turned into a complex number with an explicit +0 imaginary part
@@ -127,8 +128,8 @@ int QuadraticRoots(double a, double b, double c, Complex out[2])
     const Complex sq(0.0, std::sqrt(-disc));
     const Complex minusB = Real(-b);
     const Complex denominator = Real(2.0 * a);
-    out[0] = (minusB + sq) / denominator;
-    out[1] = (minusB - sq) / denominator;
+    out[0] = DivideComplex(minusB + sq, denominator);
+    out[1] = DivideComplex(minusB - sq, denominator);
     return 2;
 }
 
@@ -435,9 +436,9 @@ void RefineQuarticRoots(const Poly& p, Complex v[4])
 Complex QuarticCubeRoot(double delta1, double disc, double sign)
 {
     if (disc >= 0) return Real(RealCubeRoot((delta1 + sign * std::sqrt(disc)) / 2.0));
-    const Complex sq = std::sqrt(Real(disc));
+    const Complex sq = SqrtComplex(Real(disc));
     const Complex sum = sign > 0 ? Real(delta1) + sq : Real(delta1) - sq;
-    return PrincipalCubeRoot(sum / Real(2.0));
+    return PrincipalCubeRoot(DivideComplex(sum, Real(2.0)));
 }
 
 // The closed form (Ferrari's shifts, the biquadratic case on its own), which fixes the order.
@@ -456,9 +457,9 @@ void QuarticClosedForm(double c4, double c3, double c2, double c1, double c0, Co
     if (IsApproxEqual(q, 0.0)) {
         // Biquadratic: y^2 = (-p +- sqrt(p^2 - 4r)) / 2.
         const double r = -3.0 * h * h * h * h / 256.0 + d - 0.25 * h * c + 0.0625 * h * h * b;
-        const Complex z = std::sqrt(Real(p * p - 4.0 * r));
-        const Complex z1 = std::sqrt((Real(-p) + z) * Real(0.5));
-        const Complex z2 = std::sqrt((Real(-p) - z) * Real(0.5));
+        const Complex z = SqrtComplex(Real(p * p - 4.0 * r));
+        const Complex z1 = SqrtComplex((Real(-p) + z) * Real(0.5));
+        const Complex z2 = SqrtComplex((Real(-p) - z) * Real(0.5));
         v[0] = shift + z1;
         v[1] = shift - z1;
         v[2] = shift + z2;
@@ -478,15 +479,16 @@ void QuarticClosedForm(double c4, double c3, double c2, double c1, double c0, Co
     Complex s;
     if (IsApproxEqual(bigQ.real(), 0.0) && IsApproxEqual(bigQ.imag(), 0.0)) {
         const Complex otherQ = QuarticCubeRoot(delta1, disc, -1.0);
-        s = half * std::sqrt(otherQ / threeC4 - twoPThirds);
+        s = half * SqrtComplex(DivideComplex(otherQ, threeC4) - twoPThirds);
     } else {
-        s = half * std::sqrt((bigQ + Real(delta0) / bigQ) / threeC4 - twoPThirds);
+        s = half * SqrtComplex(DivideComplex(bigQ + DivideComplex(Real(delta0), bigQ), threeC4) -
+                               twoPThirds);
     }
 
     const Complex base = Real(-4.0) * (s * s) - Real(2.0 * p);
-    const Complex qOverS = Real(q) / s;
-    const Complex w1 = half * std::sqrt(base + qOverS);
-    const Complex w2 = half * std::sqrt(base - qOverS);
+    const Complex qOverS = DivideComplex(Real(q), s);
+    const Complex w1 = half * SqrtComplex(base + qOverS);
+    const Complex w2 = half * SqrtComplex(base - qOverS);
     v[0] = (shift - s) + w1;
     v[1] = (shift - s) - w1;
     v[2] = (shift + s) + w2;

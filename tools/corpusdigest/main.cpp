@@ -5,9 +5,9 @@
 //
 // Prints one line per corpus: its name, how many values it holds and a 64-bit FNV-1a digest of
 // their bytes. With OUT_DIR, also writes each corpus to OUT_DIR/<name>.txt, one record per line
-// and every double as the 16 hex digits of its bits (signed zeros and NaNs kept), so that two
-// builds' files can be compared with diff. Everything is seeded: two runs of one build print
-// the same lines.
+// and every double as the 16 hex digits of its bits (signed zeros kept, every NaN as one), so
+// that two builds' files can be compared with diff. Everything is seeded: two runs of one build
+// print the same lines.
 
 #include <algorithm>
 #include <cmath>
@@ -37,8 +37,11 @@ class Corpus {
 public:
     explicit Corpus(std::string name) : name_(std::move(name)) {}
 
+    // A NaN is written as the one quiet NaN: its sign and payload follow the order in which the
+    // compiler puts the operands of an addition or a product, which no source fixes.
     void Double(double v)
     {
+        if (std::isnan(v)) v = std::numeric_limits<double>::quiet_NaN();
         std::uint64_t bits = 0;
         std::memcpy(&bits, &v, sizeof bits);
         Bytes(&bits, sizeof bits);
