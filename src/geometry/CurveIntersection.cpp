@@ -1,7 +1,11 @@
 #include "geometry/CurveIntersection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
+#include <span>
 #include <tuple>
 
 #include "geometry/Polynomial.h"
@@ -23,7 +27,8 @@ constexpr int kPolishSteps = 3;
 // Pieces whose boxes are farther apart than this are never visited: no solver records a
 // meeting there (a root may stray 1e-7 beyond [0, 1], a few thousandths of a point at most).
 constexpr double kSweepSlack = 0.01;
-// How far apart two pieces' triangles must lie for the pair to be left unsolved.
+// How far apart two pieces' triangles or control polygons must lie for the pair to be left
+// unsolved.
 constexpr double kHullMargin = 1e-3;
 
 struct Point {
@@ -151,9 +156,75 @@ void PairSolve::RecordMeeting(const PathGeometry& ga, int sa, double tA, const P
     }
 }
 
+// Whether the convex hulls of the points of a and of b lie more than `margin` apart, shown by
+// a separating axis among the normals of each polygon's sides (its consecutive points, and
+// its last point with its first). A side that is no hull side only adds an axis to try; false
+// says nothing.
+bool PolygonsApart(std::span<const Point> a, std::span<const Point> b, double margin)
+{
+    for (const std::span<const Point> polygon : {a, b}) {
+        for (std::size_t k = 0; k < polygon.size(); ++k) {
+            const Point& u = polygon[k];
+            const Point& v = polygon[k + 1 < polygon.size() ? k + 1 : 0];
+            const double nx = v.y - u.y, ny = u.x - v.x;
+            const double length = std::sqrt(nx * nx + ny * ny);
+            if (!(length > 0)) continue;
+            const auto extent = [&](std::span<const Point> points) {
+                double lo = HUGE_VAL, hi = -HUGE_VAL;
+                for (const Point& q : points) {
+                    const double d = q.x * nx + q.y * ny;
+                    lo = std::min(lo, d), hi = std::max(hi, d);
+                }
+                return std::pair{lo, hi};
+            };
+            const auto [loA, hiA] = extent(a);
+            const auto [loB, hiB] = extent(b);
+            const double gap = margin * length;
+            if (loB > hiA + gap || loA > hiB + gap) return true;
+        }
+    }
+    return false;
+}
+
+// The control points of a piece as a cubic of its own, from its t0 end: the piece lies in
+// their convex hull.
+using ControlPolygon = std::array<Point, 4>;
+
+ControlPolygon ControlPolygonOf(const CurvePiece& c)
+{
+    const bool t1Left = c.tL == c.t1;
+    const Point start = t1Left ? Point{c.xR, c.yR} : Point{c.xL, c.yL};
+    const Point end = t1Left ? Point{c.xL, c.yL} : Point{c.xR, c.yR};
+    return {start, Point{c.x1, c.y1}, Point{c.x2, c.y2}, end};
+}
+
+// The two halves of a cubic's control polygon (de Casteljau at 1/2).
+std::array<ControlPolygon, 2> Halves(const ControlPolygon& q)
+{
+    const auto mid = [](const Point& u, const Point& v) {
+        return Point{(u.x + v.x) / 2, (u.y + v.y) / 2};
+    };
+    const Point m01 = mid(q[0], q[1]), m12 = mid(q[1], q[2]), m23 = mid(q[2], q[3]);
+    const Point m012 = mid(m01, m12), m123 = mid(m12, m23), m = mid(m012, m123);
+    return {ControlPolygon{q[0], m01, m012, m}, ControlPolygon{m, m123, m23, q[3]}};
+}
+
 // Whether the point lies within 1e-6 pt of the piece, measured across its longer extent.
 bool PointNearPiece(const Point& p, const PathGeometry& g, const CurvePiece& piece, RootList& roots)
 {
+    // The search accepts points within 1e-6 pt of the piece's points at parameters up to 1e-7
+    // beyond its ends, which lie within 3e-7 times the segment's longest control side of the
+    // piece's control polygon (the speed is at most three times that side): a point farther
+    // from the polygon has none. The margin is ten times as wide, and wider still for rounding
+    // far from the origin.
+    const int i = piece.segment;
+    const double side = std::max({std::hypot(g.x1[i] - g.x0[i], g.y1[i] - g.y0[i]),
+                                  std::hypot(g.x2[i] - g.x1[i], g.y2[i] - g.y1[i]),
+                                  std::hypot(g.x3[i] - g.x2[i], g.y3[i] - g.y2[i])});
+    const double margin =
+        10 * (kMeetingDistance + 3e-7 * side) + 1e-9 * std::max(std::fabs(p.x), std::fabs(p.y));
+    const Point alone[1] = {p};
+    if (PolygonsApart(alone, ControlPolygonOf(piece), margin)) return false;
     const bool alongX = std::fabs(piece.xR - piece.xL) >= std::fabs(piece.yR - piece.yL);
     LineIntoSegment(g, piece.segment, p.x, p.y, alongX ? 0.0 : 1.0, alongX ? 1.0 : 0.0, true,
                     roots);
@@ -581,6 +652,19 @@ bool PieceHullsMeet(const CurvePiece& a, const CurvePiece& b, double margin)
     return true;
 }
 
+// Whether the two pieces may come within `margin` of each other: false when their control
+// polygons lie apart, or every half of one lies apart from every half of the other.
+bool ControlPolygonsMeet(const CurvePiece& a, const CurvePiece& b, double margin)
+{
+    const ControlPolygon pa = ControlPolygonOf(a), pb = ControlPolygonOf(b);
+    if (PolygonsApart(pa, pb, margin)) return false;
+    const std::array<ControlPolygon, 2> ha = Halves(pa), hb = Halves(pb);
+    for (const ControlPolygon& u : ha)
+        for (const ControlPolygon& v : hb)
+            if (!PolygonsApart(u, v, margin)) return true;
+    return false;
+}
+
 // The box test of two pieces: pieces of one path that follow each other must overlap by more
 // than 1e-6, others overlap or touch within 1e-6.
 bool PieceBoxesMeet(const CurvePiece& a, const CurvePiece& b, bool adjacent)
@@ -642,6 +726,11 @@ std::vector<CurvePiece> CurvePieces(const PathGeometry& path, const std::vector<
         const double ddy = path.SecondDerivY(p.segment, p.tm);
         p.rising = dx * dy > 0;
         p.bendsUp = (dx * ddy - ddx * dy) * dx >= 0;
+        const double third = (p.t1 - p.t0) / 3;
+        p.x1 = path.PointX(p.segment, p.t0) + third * path.DerivX(p.segment, p.t0);
+        p.y1 = path.PointY(p.segment, p.t0) + third * path.DerivY(p.segment, p.t0);
+        p.x2 = path.PointX(p.segment, p.t1) - third * path.DerivX(p.segment, p.t1);
+        p.y2 = path.PointY(p.segment, p.t1) - third * path.DerivY(p.segment, p.t1);
         pieces.push_back(p);
     }
     return pieces;
@@ -679,8 +768,8 @@ void SolvePiecePair(const PiecedPath& first, int a, const PiecedPath& second, in
     }
     if (!boxesMeet && !PieceBoxesMeet(pa, pb, samePath && b == a + 1)) return;
 
-    // Pieces whose triangles lie apart cannot meet.
-    if (!PieceHullsMeet(pa, pb, kHullMargin)) return;
+    // Pieces whose triangles or control polygons lie apart cannot meet.
+    if (!ControlPolygonsMeet(pa, pb, kHullMargin) || !PieceHullsMeet(pa, pb, kHullMargin)) return;
     std::vector<IntersectionRecord>& found = scratch.found;
     found.clear();
     PairSolve pair{ga, pa, gb, pb, found, scratch.roots};
@@ -762,11 +851,15 @@ struct SweepItem {
 // takes part in every band its box reaches, and a pair is visited in the band of the higher of
 // its two lower edges, which both boxes reach.
 template <typename Visit>
-void SweepPairs(std::vector<SweepItem>& items, double slack, Visit visit)
+void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
 {
     if (items.empty()) return;
-    std::sort(items.begin(), items.end(),
-              [](const SweepItem& l, const SweepItem& r) { return l.xmin < r.xmin; });
+    // The items in x order, by their positions.
+    std::vector<std::pair<double, std::uint32_t>> order(items.size());
+    for (std::size_t k = 0; k < items.size(); ++k)
+        order[k] = {items[k].xmin, static_cast<std::uint32_t>(k)};
+    std::sort(order.begin(), order.end(),
+              [](const auto& l, const auto& r) { return l.first < r.first; });
     double bottom = items[0].ymin, top = items[0].ymax, heights = 0.0;
     for (const SweepItem& item : items) {
         bottom = std::min(bottom, item.ymin);
@@ -777,7 +870,13 @@ void SweepPairs(std::vector<SweepItem>& items, double slack, Visit visit)
     const double height =
         std::max({2 * heights / static_cast<double>(items.size()), (top - bottom) / 1024, 1e-3});
     const auto bandOf = [&](double y) {
-        return static_cast<std::size_t>(std::clamp((y - bottom) / height, 0.0, 1024.0));
+        return static_cast<std::uint32_t>(std::clamp((y - bottom) / height, 0.0, 1024.0));
+    };
+    // What the sweep reads of an item, copied into each band it reaches so that a band's sweep
+    // reads its members one after another; firstBand is the band of its widened lower edge.
+    struct Member {
+        double xmin, xmax, ymin, ymax;
+        std::uint32_t item, firstBand;
     };
     // The members of each band, in x order: band b holds members[start[b] .. start[b + 1]).
     const std::size_t bandCount = bandOf(top + slack) + 1;
@@ -786,24 +885,30 @@ void SweepPairs(std::vector<SweepItem>& items, double slack, Visit visit)
         for (std::size_t b = bandOf(item.ymin - slack); b <= bandOf(item.ymax + slack); ++b)
             ++start[b + 1];
     for (std::size_t b = 0; b < bandCount; ++b) start[b + 1] += start[b];
-    // Copies, so that a band's sweep reads its items one after another.
-    std::vector<SweepItem> members(start[bandCount]);
+    const auto members = std::make_unique_for_overwrite<Member[]>(start[bandCount]);
     std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-    for (const SweepItem& item : items)
-        for (std::size_t b = bandOf(item.ymin - slack); b <= bandOf(item.ymax + slack); ++b)
-            members[fill[b]++] = item;
+    for (const auto& [x, k] : order) {
+        const SweepItem& item = items[k];
+        const std::uint32_t first = bandOf(item.ymin - slack), last = bandOf(item.ymax + slack);
+        for (std::size_t b = first; b <= last; ++b)
+            members[fill[b]++] = {item.xmin, item.xmax, item.ymin, item.ymax, k, first};
+    }
     for (std::size_t band = 0; band < bandCount; ++band) {
         const std::size_t end = start[band + 1];
         for (std::size_t i = start[band]; i < end; ++i) {
-            const SweepItem& p = members[i];
-            for (std::size_t j = i + 1; j < end && members[j].xmin <= p.xmax + slack; ++j) {
-                const SweepItem& q = members[j];
+            const Member& p = members[i];
+            const double reach = p.xmax + slack;
+            for (std::size_t j = i + 1; j < end && members[j].xmin <= reach; ++j) {
+                const Member& q = members[j];
                 if (q.ymin > p.ymax + slack || p.ymin > q.ymax + slack) continue;
-                if (bandOf(std::max(p.ymin, q.ymin) - slack) != band) continue;
-                if (std::tie(p.path, p.index) < std::tie(q.path, q.index))
-                    visit(p, q);
+                // bandOf is monotone: this is the band of the higher widened lower edge.
+                if (std::max(p.firstBand, q.firstBand) != band) continue;
+                const SweepItem& a = items[p.item];
+                const SweepItem& b = items[q.item];
+                if (std::tie(a.path, a.index) < std::tie(b.path, b.index))
+                    visit(a, b);
                 else
-                    visit(q, p);
+                    visit(b, a);
             }
         }
     }
@@ -855,11 +960,12 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
             visits.push_back({p.path, q.path, p.firstOfSegment, q.firstOfSegment, true});
             return;
         }
-        const auto piece = [&](const SweepItem& item) -> const CurvePiece& {
-            return pieced[static_cast<std::size_t>(item.path)]
-                .pieces[static_cast<std::size_t>(item.index)];
-        };
-        if (PieceBoxesMeet(piece(p), piece(q), p.path == q.path && q.index == p.index + 1))
+        // The box test of PieceBoxesMeet on the items' copies of the pieces' boxes (it reads
+        // only the extremes and the middle two of each coordinate's four values).
+        const double boxP[4] = {p.xmin, p.ymin, p.xmax, p.ymax};
+        const double boxQ[4] = {q.xmin, q.ymin, q.xmax, q.ymax};
+        const bool adjacent = p.path == q.path && q.index == p.index + 1;
+        if (adjacent ? SegmentBoxesOverlap(boxP, boxQ) : SegmentBoxesTouch(boxP, boxQ))
             visits.push_back({p.path, q.path, p.index, q.index, false});
     });
     std::sort(visits.begin(), visits.end());
