@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <tuple>
 
 #include "geometry/Polynomial.h"
@@ -35,8 +34,14 @@ struct Point {
     double x = 0.0, y = 0.0;
 };
 
-Point PointOn(const PathGeometry& g, int i, double t) { return {g.PointX(i, t), g.PointY(i, t)}; }
-Point SlopeOn(const PathGeometry& g, int i, double t) { return {g.DerivX(i, t), g.DerivY(i, t)}; }
+inline Point PointOn(const PathGeometry& g, int i, double t)
+{
+    return {g.PointX(i, t), g.PointY(i, t)};
+}
+inline Point SlopeOn(const PathGeometry& g, int i, double t)
+{
+    return {g.DerivX(i, t), g.DerivY(i, t)};
+}
 
 // A pick that found nothing returns its sentinel.
 bool Picked(double t) { return t != 2.0 && t != -1.0; }
@@ -160,29 +165,34 @@ void PairSolve::RecordMeeting(const PathGeometry& ga, int sa, double tA, const P
 // a separating axis among the normals of each polygon's sides (its consecutive points, and
 // its last point with its first). A side that is no hull side only adds an axis to try; false
 // says nothing.
-bool PolygonsApart(std::span<const Point> a, std::span<const Point> b, double margin)
+template <std::size_t N, std::size_t M>
+bool PolygonsApart(const std::array<Point, N>& a, const std::array<Point, M>& b, double margin)
 {
-    for (const std::span<const Point> polygon : {a, b}) {
-        for (std::size_t k = 0; k < polygon.size(); ++k) {
-            const Point& u = polygon[k];
-            const Point& v = polygon[k + 1 < polygon.size() ? k + 1 : 0];
-            const double nx = v.y - u.y, ny = u.x - v.x;
-            const double length = std::sqrt(nx * nx + ny * ny);
-            if (!(length > 0)) continue;
-            const auto extent = [&](std::span<const Point> points) {
-                double lo = HUGE_VAL, hi = -HUGE_VAL;
-                for (const Point& q : points) {
-                    const double d = q.x * nx + q.y * ny;
-                    lo = std::min(lo, d), hi = std::max(hi, d);
-                }
-                return std::pair{lo, hi};
-            };
-            const auto [loA, hiA] = extent(a);
-            const auto [loB, hiB] = extent(b);
-            const double gap = margin * length;
-            if (loB > hiA + gap || loA > hiB + gap) return true;
+    // Along the normal n of a side, projections scaled by |n|: apart when the gap between
+    // the ranges exceeds margin |n|, compared squared.
+    const auto apartAlong = [&](const Point& u, const Point& v) {
+        const double nx = v.y - u.y, ny = u.x - v.x;
+        double loA = HUGE_VAL, hiA = -HUGE_VAL, loB = HUGE_VAL, hiB = -HUGE_VAL;
+        for (const Point& q : a) {
+            const double d = q.x * nx + q.y * ny;
+            loA = std::min(loA, d), hiA = std::max(hiA, d);
         }
-    }
+        for (const Point& q : b) {
+            const double d = q.x * nx + q.y * ny;
+            loB = std::min(loB, d), hiB = std::max(hiB, d);
+        }
+        const double gap = std::max(loB - hiA, loA - hiB);
+        return gap > 0 && gap * gap > margin * margin * (nx * nx + ny * ny);
+    };
+    // The closing sides first: for control polygons, the chords.
+    if constexpr (N > 1)
+        if (apartAlong(a[N - 1], a[0])) return true;
+    if constexpr (M > 1)
+        if (apartAlong(b[M - 1], b[0])) return true;
+    for (std::size_t k = 0; k + 1 < N; ++k)
+        if (apartAlong(a[k], a[k + 1])) return true;
+    for (std::size_t k = 0; k + 1 < M; ++k)
+        if (apartAlong(b[k], b[k + 1])) return true;
     return false;
 }
 
@@ -218,13 +228,13 @@ bool PointNearPiece(const Point& p, const PathGeometry& g, const CurvePiece& pie
     // from the polygon has none. The margin is ten times as wide, and wider still for rounding
     // far from the origin.
     const int i = piece.segment;
-    const double side = std::max({std::hypot(g.x1[i] - g.x0[i], g.y1[i] - g.y0[i]),
-                                  std::hypot(g.x2[i] - g.x1[i], g.y2[i] - g.y1[i]),
-                                  std::hypot(g.x3[i] - g.x2[i], g.y3[i] - g.y2[i])});
+    const auto squared = [](double dx, double dy) { return dx * dx + dy * dy; };
+    const double side = std::sqrt(std::max({squared(g.x1[i] - g.x0[i], g.y1[i] - g.y0[i]),
+                                            squared(g.x2[i] - g.x1[i], g.y2[i] - g.y1[i]),
+                                            squared(g.x3[i] - g.x2[i], g.y3[i] - g.y2[i])}));
     const double margin =
         10 * (kMeetingDistance + 3e-7 * side) + 1e-9 * std::max(std::fabs(p.x), std::fabs(p.y));
-    const Point alone[1] = {p};
-    if (PolygonsApart(alone, ControlPolygonOf(piece), margin)) return false;
+    if (PolygonsApart(std::array<Point, 1>{p}, ControlPolygonOf(piece), margin)) return false;
     const bool alongX = std::fabs(piece.xR - piece.xL) >= std::fabs(piece.yR - piece.yL);
     LineIntoSegment(g, piece.segment, p.x, p.y, alongX ? 0.0 : 1.0, alongX ? 1.0 : 0.0, true,
                     roots);
@@ -676,13 +686,18 @@ bool PieceBoxesMeet(const CurvePiece& a, const CurvePiece& b, bool adjacent)
 
 }  // namespace
 
-std::vector<double> IntersectionSplitList(const PathGeometry& path)
+namespace {
+
+// IntersectionSplitList into splits, with the buffers given.
+void FindSplits(const PathGeometry& path, RootList& roots, std::vector<double>& raw,
+                std::vector<double>& splits)
 {
-    std::vector<double> raw;
-    raw.reserve(static_cast<std::size_t>(std::max(path.segmentCount, 0)) * 7 + 1);
-    RootList roots;
-    roots.reserve(6);
+    raw.clear();
+    splits.clear();
     for (int i = 0; i < path.segmentCount; ++i) {
+        // The values of segment i lie in [i, i + 1): sorted segment by segment, the list is
+        // sorted.
+        const std::size_t first = raw.size();
         raw.push_back(i);
         const double A = 3 * path.xCoef3[i], B = 2 * path.xCoef2[i], C = path.xCoef1[i];
         const double D = 3 * path.yCoef3[i], E = 2 * path.yCoef2[i], F = path.yCoef1[i];
@@ -694,15 +709,66 @@ std::vector<double> IntersectionSplitList(const PathGeometry& path)
             if (IsApproxEqual(r.imag(), 0.0) && IsClearlyGreater(r.real(), 0.0) &&
                 IsClearlyLess(r.real(), 1.0))
                 raw.push_back(i + r.real());
+        std::sort(raw.begin() + static_cast<std::ptrdiff_t>(first), raw.end());
     }
     raw.push_back(path.segmentCount);
-    std::sort(raw.begin(), raw.end());
-    std::vector<double> splits;
-    splits.reserve(raw.size());
     for (std::size_t k = 0; k < raw.size(); ++k) {
         if (k > 0 && IsApproxEqualWithin(raw[k], raw[k - 1], kParameterGap)) continue;
         splits.push_back(k > 0 && IsApproxInteger(raw[k]) ? std::floor(raw[k] + 0.1) : raw[k]);
     }
+}
+
+// CurvePieces appended to pieces. Each point of a segment is evaluated once: the t1 end of a
+// piece is the t0 end of the next one on the same segment.
+void AppendPieces(const PathGeometry& path, const std::vector<double>& splits,
+                  std::vector<CurvePiece>& pieces)
+{
+    int segment = -1;
+    double t = 0.0;
+    Point at, slope;  // the point and the derivative at (segment, t)
+    for (std::size_t k = 1; k < splits.size(); ++k) {
+        CurvePiece p;
+        p.segment = static_cast<int>(std::floor((splits[k - 1] + splits[k]) / 2));
+        p.t0 = splits[k - 1] - p.segment;
+        p.t1 = splits[k] - p.segment;
+        p.tm = (p.t0 + p.t1) / 2;
+        if (p.segment != segment || p.t0 != t) {
+            at = PointOn(path, p.segment, p.t0);
+            slope = SlopeOn(path, p.segment, p.t0);
+        }
+        const Point start = at, startSlope = slope;
+        segment = p.segment;
+        t = p.t1;
+        at = PointOn(path, p.segment, p.t1);
+        slope = SlopeOn(path, p.segment, p.t1);
+        const bool t1Right = at.x > start.x;
+        p.tL = t1Right ? p.t0 : p.t1;
+        p.tR = t1Right ? p.t1 : p.t0;
+        const Point& left = t1Right ? start : at;
+        const Point& right = t1Right ? at : start;
+        p.xL = left.x, p.yL = left.y;
+        p.xR = right.x, p.yR = right.y;
+        const double dx = path.DerivX(p.segment, p.tm), dy = path.DerivY(p.segment, p.tm);
+        const double ddx = path.SecondDerivX(p.segment, p.tm);
+        const double ddy = path.SecondDerivY(p.segment, p.tm);
+        p.rising = dx * dy > 0;
+        p.bendsUp = (dx * ddy - ddx * dy) * dx >= 0;
+        const double third = (p.t1 - p.t0) / 3;
+        p.x1 = start.x + third * startSlope.x;
+        p.y1 = start.y + third * startSlope.y;
+        p.x2 = at.x - third * slope.x;
+        p.y2 = at.y - third * slope.y;
+        pieces.push_back(p);
+    }
+}
+
+}  // namespace
+
+std::vector<double> IntersectionSplitList(const PathGeometry& path)
+{
+    RootList roots;
+    std::vector<double> raw, splits;
+    FindSplits(path, roots, raw, splits);
     return splits;
 }
 
@@ -710,29 +776,7 @@ std::vector<CurvePiece> CurvePieces(const PathGeometry& path, const std::vector<
 {
     std::vector<CurvePiece> pieces;
     if (splits.size() > 1) pieces.reserve(splits.size() - 1);
-    for (std::size_t k = 1; k < splits.size(); ++k) {
-        CurvePiece p;
-        p.segment = static_cast<int>(std::floor((splits[k - 1] + splits[k]) / 2));
-        p.t0 = splits[k - 1] - p.segment;
-        p.t1 = splits[k] - p.segment;
-        p.tm = (p.t0 + p.t1) / 2;
-        const bool t1Right = path.PointX(p.segment, p.t1) > path.PointX(p.segment, p.t0);
-        p.tL = t1Right ? p.t0 : p.t1;
-        p.tR = t1Right ? p.t1 : p.t0;
-        p.xL = path.PointX(p.segment, p.tL), p.yL = path.PointY(p.segment, p.tL);
-        p.xR = path.PointX(p.segment, p.tR), p.yR = path.PointY(p.segment, p.tR);
-        const double dx = path.DerivX(p.segment, p.tm), dy = path.DerivY(p.segment, p.tm);
-        const double ddx = path.SecondDerivX(p.segment, p.tm);
-        const double ddy = path.SecondDerivY(p.segment, p.tm);
-        p.rising = dx * dy > 0;
-        p.bendsUp = (dx * ddy - ddx * dy) * dx >= 0;
-        const double third = (p.t1 - p.t0) / 3;
-        p.x1 = path.PointX(p.segment, p.t0) + third * path.DerivX(p.segment, p.t0);
-        p.y1 = path.PointY(p.segment, p.t0) + third * path.DerivY(p.segment, p.t0);
-        p.x2 = path.PointX(p.segment, p.t1) - third * path.DerivX(p.segment, p.t1);
-        p.y2 = path.PointY(p.segment, p.t1) - third * path.DerivY(p.segment, p.t1);
-        pieces.push_back(p);
-    }
+    AppendPieces(path, splits, pieces);
     return pieces;
 }
 
@@ -846,20 +890,59 @@ struct SweepItem {
     bool straight = false;
 };
 
+// Entries (key, position) in ascending order of the keys (equal keys in any order). The keys
+// are spread over about as many buckets as there are entries, each a range of keys, and each
+// bucket is sorted on its own: linear time for keys spread evenly, such as the left edges of
+// pieces or the anchors of paths over a page.
+using KeyedPosition = std::pair<double, std::uint32_t>;
+
+std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
+{
+    const auto byKey = [](const KeyedPosition& l, const KeyedPosition& r) {
+        return l.first < r.first;
+    };
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (const KeyedPosition& e : entries) {
+        lo = std::min(lo, e.first);
+        hi = std::max(hi, e.first);
+    }
+    const double span = hi - lo;
+    if (!(span > 0) || !std::isfinite(span)) {
+        std::sort(entries.begin(), entries.end(), byKey);
+        return entries;
+    }
+    // (key - lo) / width grows with the key, so the buckets come in key order.
+    const std::size_t buckets = entries.size();
+    const double width = span / static_cast<double>(buckets);
+    const auto bucketOf = [&](double key) {
+        return std::min(buckets - 1, static_cast<std::size_t>((key - lo) / width));
+    };
+    std::vector<std::uint32_t> start(buckets + 1, 0);
+    for (const KeyedPosition& e : entries) ++start[bucketOf(e.first) + 1];
+    for (std::size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
+    std::vector<KeyedPosition> sorted(entries.size());
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (const KeyedPosition& e : entries) sorted[fill[bucketOf(e.first)]++] = e;
+    for (std::size_t b = 0; b < buckets; ++b) {
+        const auto first = sorted.begin() + start[b], last = sorted.begin() + start[b + 1];
+        if (last - first > 32) {
+            std::sort(first, last, byKey);
+            continue;
+        }
+        for (auto i = first; i != last; ++i)
+            for (auto j = i; j != first && byKey(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+    }
+    return sorted;
+}
+
 // The pairs of items whose boxes, widened by slack, meet: each pair once, the item of the
-// smaller (path, index) first. The items are sorted by x and swept band by band of y: an item
-// takes part in every band its box reaches, and a pair is visited in the band of the higher of
-// its two lower edges, which both boxes reach.
+// smaller (path, index) first. The items are swept band by band of y, each band in x order: an
+// item takes part in every band its box reaches, and a pair is visited in the band of the
+// higher of its two lower edges, which both boxes reach.
 template <typename Visit>
 void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
 {
     if (items.empty()) return;
-    // The items in x order, by their positions.
-    std::vector<std::pair<double, std::uint32_t>> order(items.size());
-    for (std::size_t k = 0; k < items.size(); ++k)
-        order[k] = {items[k].xmin, static_cast<std::uint32_t>(k)};
-    std::sort(order.begin(), order.end(),
-              [](const auto& l, const auto& r) { return l.first < r.first; });
     double bottom = items[0].ymin, top = items[0].ymax, heights = 0.0;
     for (const SweepItem& item : items) {
         bottom = std::min(bottom, item.ymin);
@@ -878,7 +961,9 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
         double xmin, xmax, ymin, ymax;
         std::uint32_t item, firstBand;
     };
-    // The members of each band, in x order: band b holds members[start[b] .. start[b + 1]).
+    // The members of each band: band b holds members[start[b] .. start[b + 1]). They are
+    // copied in item order (the pieces of a path lie near one another, so the copies go to a
+    // few bands at a time) and then each band is sorted by x on its own.
     const std::size_t bandCount = bandOf(top + slack) + 1;
     std::vector<std::size_t> start(bandCount + 1, 0);
     for (const SweepItem& item : items)
@@ -887,12 +972,16 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
     for (std::size_t b = 0; b < bandCount; ++b) start[b + 1] += start[b];
     const auto members = std::make_unique_for_overwrite<Member[]>(start[bandCount]);
     std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-    for (const auto& [x, k] : order) {
+    for (std::size_t k = 0; k < items.size(); ++k) {
         const SweepItem& item = items[k];
         const std::uint32_t first = bandOf(item.ymin - slack), last = bandOf(item.ymax + slack);
         for (std::size_t b = first; b <= last; ++b)
-            members[fill[b]++] = {item.xmin, item.xmax, item.ymin, item.ymax, k, first};
+            members[fill[b]++] = {
+                item.xmin, item.xmax, item.ymin, item.ymax, static_cast<std::uint32_t>(k), first};
     }
+    for (std::size_t b = 0; b < bandCount; ++b)
+        std::sort(members.get() + start[b], members.get() + start[b + 1],
+                  [](const Member& l, const Member& r) { return l.xmin < r.xmin; });
     for (std::size_t band = 0; band < bandCount; ++band) {
         const std::size_t end = start[band + 1];
         for (std::size_t i = start[band]; i < end; ++i) {
@@ -922,13 +1011,38 @@ struct PieceVisit {
     auto operator<=>(const PieceVisit&) const = default;
 };
 
+// Sorts the visits (by first path, then the rest): counted into one group per first path,
+// then each group sorted on its own.
+void SortVisits(std::vector<PieceVisit>& visits, std::size_t pathCount)
+{
+    std::vector<std::size_t> start(pathCount + 1, 0);
+    for (const PieceVisit& v : visits) ++start[static_cast<std::size_t>(v.k) + 1];
+    for (std::size_t k = 0; k < pathCount; ++k) start[k + 1] += start[k];
+    std::vector<PieceVisit> sorted(visits.size());
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    for (const PieceVisit& v : visits) sorted[fill[static_cast<std::size_t>(v.k)]++] = v;
+    for (std::size_t k = 0; k < pathCount; ++k)
+        std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(start[k]),
+                  sorted.begin() + static_cast<std::ptrdiff_t>(start[k + 1]));
+    visits.swap(sorted);
+}
+
 }  // namespace
 
 IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths)
 {
     std::vector<PiecedPath> pieced;
     pieced.reserve(paths.size());
-    for (const PathGeometry* g : paths) pieced.push_back(MakePiecedPath(*g));
+    {
+        RootList roots;
+        std::vector<double> raw, splits;
+        for (const PathGeometry* g : paths) {
+            FindSplits(*g, roots, raw, splits);
+            PiecedPath& path = pieced.emplace_back(PiecedPath{g, {}});
+            path.pieces.reserve(splits.size() > 1 ? splits.size() - 1 : 0);
+            AppendPieces(*g, splits, path.pieces);
+        }
+    }
 
     // The first piece of each segment: a pair with a straight segment is solved at the first
     // visit of its two segments. Pieces come in split order, so a segment's pieces follow one
@@ -968,15 +1082,17 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
         if (adjacent ? SegmentBoxesOverlap(boxP, boxQ) : SegmentBoxesTouch(boxP, boxQ))
             visits.push_back({p.path, q.path, p.index, q.index, false});
     });
-    std::sort(visits.begin(), visits.end());
+    SortVisits(visits, paths.size());
     visits.erase(std::unique(visits.begin(), visits.end()), visits.end());
 
     IntersectionMap result;
     SolvedSegmentPairs solved;
     PairScratch scratch;
     std::vector<IntersectionRecord> records;
+    // The pairs come in ascending order: each new entry goes at the end of the map.
     const auto flush = [&](int k, int l) {
-        if (!records.empty()) result[{k, l}] = std::move(records);
+        if (!records.empty())
+            result.emplace_hint(result.end(), std::pair{k, l}, std::move(records));
         records.clear();
     };
     for (std::size_t n = 0; n < visits.size(); ++n) {
@@ -991,25 +1107,28 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
 
     // Coinciding anchors, after the curve records of their pair.
     struct AnchorAt {
-        double x, y;
         int path, anchor;
     };
     std::vector<AnchorAt> anchors;
+    std::vector<KeyedPosition> byX;
     std::size_t anchorCount = 0;
     for (const PathGeometry* g : paths) anchorCount += static_cast<std::size_t>(g->anchorCount);
     anchors.reserve(anchorCount);
-    for (std::size_t k = 0; k < paths.size(); ++k)
-        for (int a = 0; a < paths[k]->anchorCount; ++a)
-            anchors.push_back({paths[k]->x0[a], paths[k]->y0[a], static_cast<int>(k), a});
-    std::sort(anchors.begin(), anchors.end(),
-              [](const AnchorAt& l, const AnchorAt& r) { return l.x < r.x; });
+    byX.reserve(anchorCount);
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        for (int a = 0; a < paths[k]->anchorCount; ++a) {
+            byX.emplace_back(paths[k]->x0[a], static_cast<std::uint32_t>(anchors.size()));
+            anchors.push_back({static_cast<int>(k), a});
+        }
+    }
+    byX = SortedByKey(std::move(byX));
     std::vector<PieceVisit> meetings;
     meetings.reserve(anchors.size());
-    for (std::size_t i = 0; i < anchors.size(); ++i) {
-        for (std::size_t j = i + 1;
-             j < anchors.size() && anchors[j].x - anchors[i].x <= 2 * kTolerance; ++j) {
-            const AnchorAt& p = anchors[i];
-            const AnchorAt& q = anchors[j];
+    for (std::size_t i = 0; i < byX.size(); ++i) {
+        for (std::size_t j = i + 1; j < byX.size() && byX[j].first - byX[i].first <= 2 * kTolerance;
+             ++j) {
+            const AnchorAt& p = anchors[byX[i].second];
+            const AnchorAt& q = anchors[byX[j].second];
             if (std::tie(p.path, p.anchor) < std::tie(q.path, q.anchor))
                 meetings.push_back({p.path, q.path, p.anchor, q.anchor, false});
             else
