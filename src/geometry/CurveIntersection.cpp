@@ -709,7 +709,10 @@ void FindSplits(const PathGeometry& path, RootList& roots, std::vector<double>& 
             if (IsApproxEqual(r.imag(), 0.0) && IsClearlyGreater(r.real(), 0.0) &&
                 IsClearlyLess(r.real(), 1.0))
                 raw.push_back(i + r.real());
-        std::sort(raw.begin() + static_cast<std::ptrdiff_t>(first), raw.end());
+        // At most seven values: sorted by insertion in place.
+        for (std::size_t k = first + 1; k < raw.size(); ++k)
+            for (std::size_t j = k; j > first && raw[j] < raw[j - 1]; --j)
+                std::swap(raw[j], raw[j - 1]);
     }
     raw.push_back(path.segmentCount);
     for (std::size_t k = 0; k < raw.size(); ++k) {
@@ -949,9 +952,10 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
         top = std::max(top, item.ymax);
         heights += item.ymax - item.ymin;
     }
-    // Bands twice as high as the average box, at most 1,024 of them.
+    // Bands six times as high as the average box (fewer copies of items that reach two bands;
+    // more pairs in a band to tell apart by y), at most 1,024 of them.
     const double height =
-        std::max({2 * heights / static_cast<double>(items.size()), (top - bottom) / 1024, 1e-3});
+        std::max({6 * heights / static_cast<double>(items.size()), (top - bottom) / 1024, 1e-3});
     const auto bandOf = [&](double y) {
         return static_cast<std::uint32_t>(std::clamp((y - bottom) / height, 0.0, 1024.0));
     };

@@ -34,6 +34,13 @@ constexpr double kJoinUnits = 64;
 
 Complex Real(double x) { return Complex(x, 0.0); }
 
+// Appends count roots one by one (a range insert of one to four elements goes through a call
+// to the library's memory copy, which costs more than the copy).
+void Append(RootList& roots, const Complex* values, int count)
+{
+    for (int k = 0; k < count; ++k) roots.push_back(values[k]);
+}
+
 // Real cube root by pow, mirrored for negative arguments.
 double RealCubeRoot(double x) { return x >= 0 ? std::pow(x, kOneThird) : -std::pow(-x, kOneThird); }
 
@@ -278,7 +285,7 @@ void AppendCubicRoots(double c3, double c2, double c1, double c0, RootList& root
     const double start = LargestRootStart(form, c3, c0);
     if (!AllFinite(poly) || !std::isfinite(start)) {
         roots.push_back(form.first);
-        roots.insert(roots.end(), form.rest, form.rest + form.restCount);
+        Append(roots, form.rest, form.restCount);
         return;
     }
     double real = 0;
@@ -306,11 +313,13 @@ void AppendCubicRoots(double c3, double c2, double c1, double c0, RootList& root
     double v[3] = {real, pair[0].real(), pair[1].real()};
     std::sort(v, v + 3, [](double a, double b) { return a > b; });
     if (doubled(v[1] - v[2])) {
-        roots.insert(roots.end(), {Real(v[0]), Real(0.5 * (v[1] + v[2]))});
+        roots.push_back(Real(v[0]));
+        roots.push_back(Real(0.5 * (v[1] + v[2])));
     } else if (doubled(v[0] - v[1])) {
-        roots.insert(roots.end(), {Real(v[2]), Real(0.5 * (v[0] + v[1]))});
+        roots.push_back(Real(v[2]));
+        roots.push_back(Real(0.5 * (v[0] + v[1])));
     } else {
-        roots.insert(roots.end(), {Real(v[0]), Real(v[1]), Real(v[2])});
+        for (const double root : v) roots.push_back(Real(root));
     }
 }
 
@@ -500,7 +509,7 @@ void AppendQuarticRoots(double c4, double c3, double c2, double c1, double c0, R
     Complex v[4];
     QuarticClosedForm(c4, c3, c2, c1, c0, v);
     RefineQuarticRoots(Poly{{c4, c3, c2, c1, c0}, 4}, v);
-    roots.insert(roots.end(), v, v + 4);
+    Append(roots, v, 4);
 }
 
 }  // namespace
@@ -514,7 +523,7 @@ void SolvePolynomial(double c4, double c3, double c2, double c1, double c0, Root
     } else if (!IsApproxEqual(c2, 0.0)) {
         Complex out[2];
         const int count = QuadraticRoots(c2, c1, c0, out);
-        roots.insert(roots.end(), out, out + count);
+        Append(roots, out, count);
     } else if (!IsApproxEqual(c1, 0.0)) {
         roots.push_back(Real(-c0 / c1));
     }
