@@ -623,43 +623,20 @@ private:
 
 // The triangle a piece lies in: its two ends and the corner of its box on the side it bulges
 // to (a piece is monotone in x and y and bends one way).
-struct Hull {
-    Point p[3];
-};
-
-Hull HullOf(const CurvePiece& c)
+std::array<Point, 3> TriangleOf(const CurvePiece& c)
 {
     // Bending up, the piece runs below its chord: rising, toward the lower right corner,
     // falling, toward the lower left one; bending down, toward the upper left or right one.
     const bool right = c.rising == c.bendsUp;
     const double ylo = std::min(c.yL, c.yR), yhi = std::max(c.yL, c.yR);
     const Point corner{right ? c.xR : c.xL, c.bendsUp ? ylo : yhi};
-    return {{{c.xL, c.yL}, {c.xR, c.yR}, corner}};
+    return {Point{c.xL, c.yL}, Point{c.xR, c.yR}, corner};
 }
 
-// Whether the two pieces' triangles come within `margin` of each other (separating axes: the
-// normals of the six sides).
+// Whether the two pieces' triangles come within `margin` of each other.
 bool PieceHullsMeet(const CurvePiece& a, const CurvePiece& b, double margin)
 {
-    const Hull ha = HullOf(a), hb = HullOf(b);
-    for (const Hull* h : {&ha, &hb}) {
-        for (int e = 0; e < 3; ++e) {
-            const Point& u = h->p[e];
-            const Point& v = h->p[(e + 1) % 3];
-            const double nx = v.y - u.y, ny = u.x - v.x;
-            const double length = std::hypot(nx, ny);
-            if (!(length > 0)) continue;
-            double minA = HUGE_VAL, maxA = -HUGE_VAL, minB = HUGE_VAL, maxB = -HUGE_VAL;
-            for (int k = 0; k < 3; ++k) {
-                const double da = (ha.p[k].x * nx + ha.p[k].y * ny) / length;
-                const double db = (hb.p[k].x * nx + hb.p[k].y * ny) / length;
-                minA = std::min(minA, da), maxA = std::max(maxA, da);
-                minB = std::min(minB, db), maxB = std::max(maxB, db);
-            }
-            if (minB > maxA + margin || minA > maxB + margin) return false;
-        }
-    }
-    return true;
+    return !PolygonsApart(TriangleOf(a), TriangleOf(b), margin);
 }
 
 // Whether the two pieces may come within `margin` of each other: false when their control
@@ -668,6 +645,14 @@ bool ControlPolygonsMeet(const CurvePiece& a, const CurvePiece& b, double margin
 {
     const ControlPolygon pa = ControlPolygonOf(a), pb = ControlPolygonOf(b);
     if (PolygonsApart(pa, pb, margin)) return false;
+    // Chords that cross each other: the pieces all but surely meet, and the halves would only
+    // cost time.
+    const auto side = [](const Point& u, const Point& v, const Point& w) {
+        return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x);
+    };
+    if (side(pa[0], pa[3], pb[0]) * side(pa[0], pa[3], pb[3]) < 0 &&
+        side(pb[0], pb[3], pa[0]) * side(pb[0], pb[3], pa[3]) < 0)
+        return true;
     const std::array<ControlPolygon, 2> ha = Halves(pa), hb = Halves(pb);
     for (const ControlPolygon& u : ha)
         for (const ControlPolygon& v : hb)
