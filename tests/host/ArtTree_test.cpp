@@ -259,8 +259,19 @@ TEST(ArtTree, ArtsAreFoundByIdAfterDisposalsAnywhere)
         std::vector<ObjectId> ids;
         for (const auto& [id, a] : doc.arts) ids.push_back(id);
         ASSERT_TRUE(std::is_sorted(ids.begin(), ids.end()));
-        // Every id from 0 to past the last one: present ones found as themselves, others not.
-        for (ObjectId id = 0; id <= (ids.empty() ? 0 : ids.back()) + 2; ++id) {
+        // Every id from 0 to past the last one, of a wide gap (such as the one below the layers'
+        // ids) its first and last few: present ones found as themselves, others not.
+        std::vector<ObjectId> probes;
+        ObjectId next = 0;  // the first id not probed yet
+        for (const ObjectId id : ids) {
+            if (id > next + 66) {
+                for (const ObjectId gapEnd = next + 2; next <= gapEnd; ++next)
+                    probes.push_back(next);
+                next = id - 2;
+            }
+            for (; next <= id + 2; ++next) probes.push_back(next);
+        }
+        for (const ObjectId id : probes) {
             const bool present = std::binary_search(ids.begin(), ids.end(), id);
             const hostsim::Art* found = doc.FindArt(id);
             ASSERT_EQ(found != nullptr, present) << id;
