@@ -75,9 +75,10 @@ void Sorvane::RunDotAtMinMax(int32_t category, int32_t index, int32_t commit)
     list.AddSegment(ox, oy, ox + u, oy + u, 0x103ffc0u, 0, BlackColor, NoArrowheads);
 
     const StyleWord dot = DotStyleWord(commit);
+    // The dots' points, kept for the guides: only with a reference frame.
     std::vector<ArtworkPoint> points;
     const auto addDot = [&](double x, double y) {
-        points.push_back({x, y});
+        if (found) points.push_back({x, y});
         list.AddCircle({x, y}, styleSettings.dotSize, dot, 0, PreviewColorCommit,
                        PreviewColorCommit);
     };
