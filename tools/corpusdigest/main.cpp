@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "PathFixtures.h"
 #include "annotator/Annotator.h"
 #include "figuresdemo/FigureStage.h"
 #include "geometry/CurveIntersection.h"
@@ -256,35 +257,9 @@ void WriteRoots(const char* folder)
 
 // ---- Curve intersections
 
-struct Anchor {
-    double x, y, inX, inY, outX, outY;
-};
-
-PathGeometry OpenPath(const std::vector<Anchor>& anchors)
-{
-    std::vector<double> points, in, out;
-    for (const Anchor& a : anchors) {
-        points.insert(points.end(), {a.x, a.y});
-        in.insert(in.end(), {a.inX, a.inY});
-        out.insert(out.end(), {a.outX, a.outY});
-    }
-    return PathGeometry(points.data(), in.data(), out.data(), static_cast<int>(anchors.size()) - 1);
-}
-
-PathGeometry ClosedPath(const std::vector<Anchor>& anchors)
-{
-    PathGeometry g;
-    const int n = static_cast<int>(anchors.size());
-    g.Allocate(n, true);
-    for (int i = 0; i < n; ++i) {
-        const Anchor& s = anchors[static_cast<std::size_t>(i)];
-        const Anchor& e = anchors[static_cast<std::size_t>((i + 1) % n)];
-        g.x0[i] = s.x, g.y0[i] = s.y, g.x1[i] = s.outX, g.y1[i] = s.outY;
-        g.x2[i] = e.inX, g.y2[i] = e.inY, g.x3[i] = e.x, g.y3[i] = e.y;
-        g.ComputeCoefficients(i);
-    }
-    return g;
-}
+using fixtures::Anchor;
+using fixtures::ClosedPath;
+using fixtures::OpenPath;
 
 // Control points anywhere in [0, size]^2; a share of the segments straight; coordinates
 // snapped to a grid of `grid` points when grid > 0 (then anchors and lines coincide often).
