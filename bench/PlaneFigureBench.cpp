@@ -6,20 +6,33 @@
 // BM_IntersectTwoWaves / BM_IntersectThousandPaths: the search for meetings (every pair of paths,
 // each path also with itself) and the distinct dots, on paths already read: two waves of 100
 // cubics crossing each other about 40 times; 1,000 random walks of 10 cubics over 2,000 x 2,000
-// pt. Counter dots per search.
+// pt. Counter dots per search. On the thousand walks also the meetings of the tests' reference
+// (subdivision, then Newton's method; those at an angle of 1 degree or more) and how many of
+// them have a dot within 1e-4 pt (found).
+// BM_IntersectThousandPathsLib2geom: the same walks through lib2geom's path crossings
+// (crossings_among for the pairs of paths, self_crossings for each path; built when Debian's
+// lib2geom-dev is installed, for the bench alone): its crossings and the reference meetings
+// within 1e-4 pt of one of them.
 // BM_CornerDotPreview / BM_DotAtMinMaxPreview: one preview run of Sorvane::RunCornerDot /
 // Sorvane::RunDotAtMinMax over 1,000 selected paths of 10 cubics, reading every path from the
 // stand-in host; counter dots per run.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "ReferenceMeetings.h"
 #include "figuresdemo/FigureStage.h"
 #include "geometry/CurveIntersection.h"
 #include "geometry/RectCut.h"
+
+#if SORVANE_HAVE_LIB2GEOM
+#include <2geom/path-intersection.h>
+#include <2geom/pathvector.h>
+#endif
 
 namespace {
 
@@ -102,7 +115,7 @@ void BM_IntersectTwoWaves(benchmark::State& state)
 BENCHMARK(BM_IntersectTwoWaves)->Unit(benchmark::kMicrosecond);
 
 // 1,000 random walks of 10 cubics, steps of 10 to 30 pt, over 2,000 x 2,000 pt.
-void BM_IntersectThousandPaths(benchmark::State& state)
+std::vector<PathGeometry> ThousandWalks()
 {
     std::mt19937_64 random(13);
     std::uniform_real_distribution<double> place(0, 2000), turn(-1.2, 1.2), step(10, 30),
@@ -122,9 +135,126 @@ void BM_IntersectThousandPaths(benchmark::State& state)
         }
         paths.push_back(Geometry(walk));
     }
+    return paths;
+}
+
+// The reference meetings of the walks at an angle of 1 degree or more, worked out once (each
+// pair of paths whose control boxes meet, each path with itself).
+const std::vector<ArtworkPoint>& ThousandWalksReference()
+{
+    static const std::vector<ArtworkPoint> points = [] {
+        const std::vector<PathGeometry> paths = ThousandWalks();
+        std::vector<AxisRect> boxes;
+        for (const PathGeometry& g : paths) {
+            AxisRect box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+            for (int i = 0; i < g.segmentCount; ++i) {
+                for (const double x : {g.x0[i], g.x1[i], g.x2[i], g.x3[i]})
+                    box.xmin = std::min(box.xmin, x), box.xmax = std::max(box.xmax, x);
+                for (const double y : {g.y0[i], g.y1[i], g.y2[i], g.y3[i]})
+                    box.ymin = std::min(box.ymin, y), box.ymax = std::max(box.ymax, y);
+            }
+            boxes.push_back(box);
+        }
+        std::vector<ArtworkPoint> found;
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            for (std::size_t l = k; l < paths.size(); ++l) {
+                const AxisRect& a = boxes[k];
+                const AxisRect& b = boxes[l];
+                if (a.xmin > b.xmax || b.xmin > a.xmax || a.ymin > b.ymax || b.ymin > a.ymax)
+                    continue;
+                for (const reference::ReferenceMeeting& m :
+                     reference::ReferenceMeetings(paths[k], paths[l], k == l))
+                    if (m.angle >= 1) found.push_back({m.x, m.y});
+            }
+        }
+        return found;
+    }();
+    return points;
+}
+
+// How many reference meetings lie within 1e-4 pt of one of the points.
+std::size_t ReferenceMeetingsNear(const std::vector<ArtworkPoint>& points)
+{
+    std::vector<ArtworkPoint> sorted = points;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const ArtworkPoint& l, const ArtworkPoint& r) { return l.x < r.x; });
+    std::size_t count = 0;
+    for (const ArtworkPoint& m : ThousandWalksReference()) {
+        auto it = std::lower_bound(sorted.begin(), sorted.end(), m.x - 1e-4,
+                                   [](const ArtworkPoint& p, double x) { return p.x < x; });
+        for (; it != sorted.end() && it->x <= m.x + 1e-4; ++it) {
+            if (std::hypot(it->x - m.x, it->y - m.y) <= 1e-4) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+void BM_IntersectThousandPaths(benchmark::State& state)
+{
+    const std::vector<PathGeometry> paths = ThousandWalks();
     RunIntersectionSearch(state, paths);
+    std::vector<const PathGeometry*> pointers;
+    for (const PathGeometry& g : paths) pointers.push_back(&g);
+    const std::size_t found =
+        ReferenceMeetingsNear(DistinctIntersectionPoints(FindPathIntersections(pointers)));
+    state.counters["meetings"] = static_cast<double>(ThousandWalksReference().size());
+    state.counters["found"] = static_cast<double>(found);
 }
 BENCHMARK(BM_IntersectThousandPaths)->Unit(benchmark::kMillisecond);
+
+#if SORVANE_HAVE_LIB2GEOM
+// The points, each dropped when it lies within 1e-6 pt of an earlier one.
+std::vector<ArtworkPoint> DistinctPoints(const std::vector<ArtworkPoint>& points)
+{
+    IntersectionMap records;
+    for (const ArtworkPoint& p : points) records[{0, 0}].push_back({p.x, p.y, 0, 0});
+    return DistinctIntersectionPoints(records);
+}
+
+void BM_IntersectThousandPathsLib2geom(benchmark::State& state)
+{
+    Geom::PathVector walks;
+    for (const PathGeometry& g : ThousandWalks()) {
+        Geom::Path path(Geom::Point(g.x0[0], g.y0[0]));
+        for (int i = 0; i < g.segmentCount; ++i)
+            path.appendNew<Geom::CubicBezier>(Geom::Point(g.x1[i], g.y1[i]),
+                                              Geom::Point(g.x2[i], g.y2[i]),
+                                              Geom::Point(g.x3[i], g.y3[i]));
+        walks.push_back(path);
+    }
+    std::vector<ArtworkPoint> points;
+    for (auto _ : state) {
+        points.clear();
+        const Geom::CrossingSet among = Geom::crossings_among(walks);
+        for (std::size_t k = 0; k < among.size(); ++k) {
+            for (const Geom::Crossing& c : among[k]) {
+                // crossings_among also pairs each path with itself, reporting its own points.
+                if (c.a == c.b) continue;
+                const Geom::Point p = walks[c.a].pointAt(c.ta);
+                points.push_back({p.x(), p.y()});
+            }
+        }
+        for (const Geom::Path& path : walks) {
+            for (const Geom::Crossing& c : Geom::self_crossings(path)) {
+                // self_crossings also reports points of a curve with themselves (ta = tb).
+                if (c.ta == c.tb) continue;
+                const Geom::Point p = path.pointAt(c.ta);
+                points.push_back({p.x(), p.y()});
+            }
+        }
+        benchmark::DoNotOptimize(points.data());
+    }
+    // crossings_among lists each crossing with each of its two paths: the distinct points are
+    // counted.
+    state.counters["crossings"] = static_cast<double>(DistinctPoints(points).size());
+    state.counters["meetings"] = static_cast<double>(ThousandWalksReference().size());
+    state.counters["found"] = static_cast<double>(ReferenceMeetingsNear(points));
+}
+BENCHMARK(BM_IntersectThousandPathsLib2geom)->Unit(benchmark::kMillisecond);
+#endif
 
 // 1,000 selected waves of 10 cubics over the page.
 void SelectThousandPaths(figuresdemo::FigureStage& stage)

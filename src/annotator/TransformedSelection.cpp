@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <vector>
 
 #include "annotator/Annotator.h"
@@ -47,14 +48,13 @@ bool Bounds(ArtHandle art, ArtworkRect* bounds)
            sArt->GetArtBounds(art, bounds) == kNoErr;
 }
 
-// The segments and closed flag of a path art; empty when it cannot be read.
-std::vector<PathSegment> Segments(ArtHandle art, bool* closed)
+// The segments of a path art appended to `segments`, and its closed flag; nothing appended
+// when they cannot be read.
+void AppendSegments(ArtHandle art, std::vector<PathSegment>& segments, bool* closed)
 {
-    std::vector<PathSegment> segments;
     *closed = false;
-    if (!ReadPathSegments(art, segments)) return segments;
+    if (!AppendPathSegments(art, segments)) return;
     if (sPath->GetPathClosed != nullptr) sPath->GetPathClosed(art, closed);
-    return segments;
 }
 
 bool Style(ArtHandle art, PathStyle* style)
@@ -66,7 +66,7 @@ bool Style(ArtHandle art, PathStyle* style)
 
 // The bounds of the anchors and handles (the host's geometric bounds of a path); false for
 // none.
-bool ControlPointBounds(const std::vector<PathSegment>& segments, ArtworkRect* bounds)
+bool ControlPointBounds(std::span<const PathSegment> segments, ArtworkRect* bounds)
 {
     OptionalBounds r;
     for (const PathSegment& s : segments) {
@@ -87,23 +87,38 @@ bool IsFiniteMatrix(const TransformMatrix& m)
 // ---- The shapes of the preview
 
 // One closed or open outline to draw: a hole is filled white and not stroked; otherwise it is
-// filled in its shade and stroked as its style says.
+// filled in its shade and stroked as its style says. Its segments (not yet mapped) are
+// segments[first .. first + count) of the drawing's one segment buffer.
 struct PreviewShape {
-    std::vector<PathSegment> segments;  // not yet mapped
+    std::size_t first = 0, count = 0;
     bool closed = false;
     bool hole = false;
     bool fill = false;
     RgbColor shade = PreviewColorFill;
     bool stroke = false;
     double strokeWidth = 0.0;
-    std::vector<float> dashes;  // empty: solid
+    int dashCount = 0;  // 0: solid
+    float dashes[kMaxDashCount] = {};
+};
+
+// The shapes gathered for one drawing and the segments they share.
+struct PreviewShapes {
+    std::vector<PreviewShape> shapes;
+    std::vector<PathSegment> segments;
+
+    std::span<const PathSegment> SegmentsOf(const PreviewShape& shape) const
+    {
+        return std::span(segments).subspan(shape.first, shape.count);
+    }
 };
 
 // A path of the selection (or of a compound path) with its paint.
-PreviewShape PathShape(ArtHandle art, bool hole)
+const PreviewShape& AddPathShape(ArtHandle art, bool hole, PreviewShapes& out)
 {
-    PreviewShape shape;
-    shape.segments = Segments(art, &shape.closed);
+    PreviewShape& shape = out.shapes.emplace_back();
+    shape.first = out.segments.size();
+    AppendSegments(art, out.segments, &shape.closed);
+    shape.count = out.segments.size() - shape.first;
     shape.hole = hole;
     PathStyle style;
     if (hole || !Style(art, &style)) return shape;
@@ -111,14 +126,14 @@ PreviewShape PathShape(ArtHandle art, bool hole)
     shape.shade = FillShade(style.fill.color);
     shape.stroke = style.strokePaint;
     shape.strokeWidth = style.stroke.width;
-    const int count = std::clamp<int>(style.stroke.dash.length, 0, kMaxDashCount);
-    shape.dashes.assign(style.stroke.dash.array, style.stroke.dash.array + count);
+    shape.dashCount = std::clamp<int>(style.stroke.dash.length, 0, kMaxDashCount);
+    std::copy(style.stroke.dash.array, style.stroke.dash.array + shape.dashCount, shape.dashes);
     return shape;
 }
 
 // The paths of a compound path, each container before the paths its bounds contain; a path
 // whose bounds lie inside another's (borders included) is a hole.
-void AddCompoundShapes(ArtHandle compound, std::vector<PreviewShape>& shapes)
+void AddCompoundShapes(ArtHandle compound, PreviewShapes& shapes)
 {
     std::vector<ArtBoundsEntry> entries;
     for (ArtHandle child : Children(compound)) {
@@ -135,19 +150,21 @@ void AddCompoundShapes(ArtHandle compound, std::vector<PreviewShape>& shapes)
         bool hole = false;
         for (std::size_t i = 0; i < entries.size() && !hole; ++i)
             hole = i != j && RectContainsRect(rect(entries[i]), rect(entries[j]));
-        shapes.push_back(PathShape(entries[j].art, hole));
+        AddPathShape(entries[j].art, hole, shapes);
     }
 }
 
 // The glyph contours of a cached text frame: per group the outer contour in the darkest shade,
 // then the contours inside it as holes.
-void AddGlyphShapes(const std::vector<OutlineContourGroup>& groups,
-                    std::vector<PreviewShape>& shapes)
+void AddGlyphShapes(const std::vector<OutlineContourGroup>& groups, PreviewShapes& shapes)
 {
     for (const OutlineContourGroup& group : groups) {
         for (auto contour = group.rbegin(); contour != group.rend(); ++contour) {
-            PreviewShape& shape = shapes.emplace_back();
-            shape.segments = contour->segments;
+            PreviewShape& shape = shapes.shapes.emplace_back();
+            shape.first = shapes.segments.size();
+            shape.count = contour->segments.size();
+            shapes.segments.insert(shapes.segments.end(), contour->segments.begin(),
+                                   contour->segments.end());
             shape.closed = true;
             shape.hole = contour != group.rbegin();
             shape.fill = !shape.hole;
@@ -164,45 +181,49 @@ public:
         : d_(drawer), s_(sAnnotatorDrawer), matrix_(matrix), zoom_(zoom)
     {}
 
-    void Draw(const PreviewShape& shape)
+    void Draw(const PreviewShape& shape, std::span<const PathSegment> segments)
     {
-        if (!Trace(shape)) return;
+        if (!Trace(shape, segments)) return;
         if (shape.hole) Bezier(PreviewColorHole, true);
         if (!shape.hole && shape.fill) Bezier(shape.shade, true);
         if (!shape.hole && shape.stroke) {
             if (s_->SetLineWidth != nullptr) s_->SetLineWidth(d_, shape.strokeWidth * zoom_);
-            if (s_->SetLineDashed != nullptr) s_->SetLineDashed(d_, !shape.dashes.empty());
-            if (!shape.dashes.empty() && s_->SetLineDashedEx != nullptr) {
-                std::vector<float> dashes = shape.dashes;
-                for (float& dash : dashes) dash = static_cast<float>(dash * zoom_);
-                s_->SetLineDashedEx(d_, dashes.data(), static_cast<int32_t>(dashes.size()));
+            if (s_->SetLineDashed != nullptr) s_->SetLineDashed(d_, shape.dashCount > 0);
+            if (shape.dashCount > 0 && s_->SetLineDashedEx != nullptr) {
+                float dashes[kMaxDashCount];
+                for (int k = 0; k < shape.dashCount; ++k)
+                    dashes[k] = static_cast<float>(shape.dashes[k] * zoom_);
+                s_->SetLineDashedEx(d_, dashes, shape.dashCount);
             }
             Bezier(PreviewColorCommit, false);
         }
     }
 
 private:
-    ViewPoint ToView(const ArtworkPoint& p) const
+    using ToViewCall = decltype(DocumentViewSuite::ArtworkPointToViewPoint);
+    // The mapped point in view coordinates; (0, 0) without the host's conversion.
+    ViewPoint ToView(ToViewCall toView, const ArtworkPoint& p) const
     {
         const ArtworkPoint q = MapPoint(matrix_, p);
         ViewPoint v;
-        if (sDocumentView != nullptr && sDocumentView->ArtworkPointToViewPoint != nullptr)
-            sDocumentView->ArtworkPointToViewPoint(nullptr, &q, &v);
+        if (toView != nullptr) toView(nullptr, &q, &v);
         return v;
     }
     // The shape's start and control triples in view points; false when it has no segment.
-    bool Trace(const PreviewShape& shape)
+    bool Trace(const PreviewShape& shape, std::span<const PathSegment> s)
     {
-        const std::vector<PathSegment>& s = shape.segments;
         triples_.clear();
         if (s.size() < 2) return false;
-        start_ = ToView(s[0].p);
+        const ToViewCall toView =
+            sDocumentView != nullptr ? sDocumentView->ArtworkPointToViewPoint : nullptr;
+        start_ = ToView(toView, s[0].p);
         const std::size_t count = shape.closed ? s.size() : s.size() - 1;
+        triples_.resize(3 * count);
         for (std::size_t i = 0; i < count; ++i) {
             const PathSegment& next = s[(i + 1) % s.size()];
-            triples_.push_back(ToView(s[i].out));
-            triples_.push_back(ToView(next.in));
-            triples_.push_back(ToView(next.p));
+            triples_[3 * i] = ToView(toView, s[i].out);
+            triples_[3 * i + 1] = ToView(toView, next.in);
+            triples_[3 * i + 2] = ToView(toView, next.p);
         }
         return true;
     }
@@ -279,7 +300,7 @@ std::optional<ArtworkRect> Annotator::DrawTransformedSelection(AnnotatorMessage*
         return art != nullptr && std::find(excluded.begin(), excluded.end(), art) != excluded.end();
     };
     OptionalBounds box;
-    std::vector<PreviewShape> shapes;
+    PreviewShapes shapes;
     // A selected compound path also selects its paths: it is drawn once.
     std::set<ArtHandle> compoundsDrawn;
     // Most paths share their parent (a layer or a group): its type is asked once.
@@ -302,8 +323,7 @@ std::optional<ArtworkRect> Annotator::DrawTransformedSelection(AnnotatorMessage*
         bool bounded = false;
         if (compound == nullptr && type == kPathArt) {
             // A path's bounds are those of its control points, which are read anyway.
-            shapes.push_back(PathShape(art, false));
-            bounded = ControlPointBounds(shapes.back().segments, &b);
+            bounded = ControlPointBounds(shapes.SegmentsOf(AddPathShape(art, false, shapes)), &b);
         } else {
             bounded = Bounds(art, &b);
         }
@@ -322,7 +342,7 @@ std::optional<ArtworkRect> Annotator::DrawTransformedSelection(AnnotatorMessage*
     InvalidateArtworkRect(invalidated);
     if (sAnnotatorDrawer == nullptr) return invalidated;
     Drawer drawer(message->drawer, matrix, zoom);
-    for (const PreviewShape& shape : shapes) drawer.Draw(shape);
+    for (const PreviewShape& shape : shapes.shapes) drawer.Draw(shape, shapes.SegmentsOf(shape));
     return invalidated;
 }
 
@@ -347,7 +367,7 @@ void Annotator::CacheArtOutline(ArtHandle art)
             if (ArtType(a) == kPathArt) {
                 OutlineContour& c = contours.emplace_back();
                 bool closed = false;
-                c.segments = Segments(a, &closed);
+                AppendSegments(a, c.segments, &closed);
                 Bounds(a, &c.bounds);
             } else {
                 const std::vector<ArtHandle> below = Children(a);

@@ -39,7 +39,10 @@ void FindSlopeCuts(const PathGeometry& g, int i, RootList& roots, SlopeCuts& cut
         if (cuts.count < std::size(cuts.t) && IsApproxEqual(r.imag(), 0.0) &&
             IsClearlyGreater(r.real(), 0.0) && IsClearlyLess(r.real(), 1.0))
             cuts.t[cuts.count++] = r.real();
-    std::sort(cuts.t, cuts.t + cuts.count);
+    // At most six values: sorted by insertion in place.
+    for (std::size_t k = 1; k < cuts.count; ++k)
+        for (std::size_t j = k; j > 0 && cuts.t[j] < cuts.t[j - 1]; --j)
+            std::swap(cuts.t[j], cuts.t[j - 1]);
 }
 
 double SlopeSign(const PathGeometry& g, int i, double t) { return g.DerivX(i, t) * g.DerivY(i, t); }
@@ -72,9 +75,10 @@ void Sorvane::RunDotAtMinMax(int32_t category, int32_t index, int32_t commit)
     list.AddSegment(ox, oy, ox + u, oy + u, 0x103ffc0u, 0, BlackColor, NoArrowheads);
 
     const StyleWord dot = DotStyleWord(commit);
+    // The dots' points, kept for the guides: only with a reference frame.
     std::vector<ArtworkPoint> points;
     const auto addDot = [&](double x, double y) {
-        points.push_back({x, y});
+        if (found) points.push_back({x, y});
         list.AddCircle({x, y}, styleSettings.dotSize, dot, 0, PreviewColorCommit,
                        PreviewColorCommit);
     };

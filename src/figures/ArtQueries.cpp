@@ -44,14 +44,20 @@ OptionalBounds ArtBounds(ArtHandle art)
 bool ReadPathSegments(ArtHandle art, std::vector<PathSegment>& segments)
 {
     segments.clear();
+    return AppendPathSegments(art, segments);
+}
+
+bool AppendPathSegments(ArtHandle art, std::vector<PathSegment>& segments)
+{
     int16_t count = 0;
     if (sPath == nullptr || sPath->GetPathSegmentCount == nullptr ||
         sPath->GetPathSegments == nullptr || sPath->GetPathSegmentCount(art, &count) != kNoErr ||
         count <= 0)
         return false;
-    segments.resize(static_cast<std::size_t>(count));
-    if (sPath->GetPathSegments(art, 0, count, segments.data()) == kNoErr) return true;
-    segments.clear();
+    const std::size_t first = segments.size();
+    segments.resize(first + static_cast<std::size_t>(count));
+    if (sPath->GetPathSegments(art, 0, count, segments.data() + first) == kNoErr) return true;
+    segments.resize(first);
     return false;
 }
 

@@ -22,5 +22,7 @@ OptionalBounds ArtBounds(ArtHandle art);
 // The segment records of a path art into `segments` (its storage reused); false, with nothing
 // read, when the art has no segments or the host cannot give them.
 bool ReadPathSegments(ArtHandle art, std::vector<PathSegment>& segments);
+// The same appended to `segments`; false with `segments` as it was.
+bool AppendPathSegments(ArtHandle art, std::vector<PathSegment>& segments);
 // The selected arts of these types, in the host's order; empty when the query fails.
 std::vector<ArtHandle> SelectedArtsOf(std::initializer_list<int16_t> types);

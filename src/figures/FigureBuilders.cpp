@@ -270,9 +270,9 @@ void FigureList::AddCircle(const ArtworkPoint& centre, double radius, StyleWord 
     const double cy = centre.y;
     const double r = radius;
     const double k = BezierCircleKappa * r;
-    PointArray a = NewPointArray(4);
-    PointArray in = NewPointArray(4);
-    PointArray out = NewPointArray(4);
+    PointArray a = CircleArray();
+    PointArray in = CircleArray();
+    PointArray out = CircleArray();
     SetPoint(a.get(), 0, cx + r, cy);
     SetPoint(a.get(), 1, cx, cy + r);
     SetPoint(a.get(), 2, cx - r, cy);
@@ -285,9 +285,9 @@ void FigureList::AddCircle(const ArtworkPoint& centre, double radius, StyleWord 
     SetPoint(out.get(), 1, cx - k, cy + r);
     SetPoint(out.get(), 2, cx - r, cy - k);
     SetPoint(out.get(), 3, cx + k, cy - r);
-    const double* pa = Own(std::move(a));
-    const double* pin = Own(std::move(in));
-    const double* pout = Own(std::move(out));
+    const double* pa = ownedArrays.emplace_back(std::move(a), 4).get();
+    const double* pin = ownedArrays.emplace_back(std::move(in), 4).get();
+    const double* pout = ownedArrays.emplace_back(std::move(out), 4).get();
     AppendPathEntry(pa, pin, pout, 4, styleWord, containerWord, NoArrowheads, strokeColor,
                     fillColor, nullptr, 3);
 }

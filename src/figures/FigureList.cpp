@@ -15,9 +15,25 @@ std::size_t Count(int32_t n) { return n > 0 ? static_cast<std::size_t>(n) : 0; }
 
 }  // namespace
 
+void FigureList::FreeOwnedArraysFrom(std::size_t first)
+{
+    for (std::size_t k = first; k < ownedArrays.size(); ++k)
+        if (ownedArrays[k].Points() == 4 && spareCircleArrays_.size() < kSpareCircleArrays)
+            spareCircleArrays_.push_back(ownedArrays[k].Release());
+    CutAfter(ownedArrays, first);
+}
+
+PointArray FigureList::CircleArray()
+{
+    if (spareCircleArrays_.empty()) return NewPointArray(4);
+    PointArray array = std::move(spareCircleArrays_.back());
+    spareCircleArrays_.pop_back();
+    return array;
+}
+
 void FigureList::Clear()
 {
-    ownedArrays.clear();
+    FreeOwnedArraysFrom(0);
     anchors.clear();
     inHandles.clear();
     outHandles.clear();
@@ -56,7 +72,7 @@ void FigureList::TruncatePaths(int32_t n)
     // there is no such end to read (or it lies past the vector): nothing is freed then.
     if (keep < ownedArrayEnds.size()) {
         const int32_t end = keep == 0 ? 0 : ownedArrayEnds[keep - 1];
-        CutAfter(ownedArrays, Count(end));
+        FreeOwnedArraysFrom(Count(end));
     }
     CutAfter(ownedArrayEnds, keep);
     CutAfter(pointCounts, keep);

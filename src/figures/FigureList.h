@@ -185,10 +185,16 @@ class OwnedArray {
 public:
     OwnedArray(double* array) : array_(array) {}                // NOLINT: takes the array over
     OwnedArray(PointArray array) : array_(std::move(array)) {}  // NOLINT
+    // An array of `points` points that the list made itself and may use again once freed.
+    OwnedArray(PointArray array, std::size_t points) : array_(std::move(array)), points_(points) {}
     double* get() const { return array_.get(); }
+    // The number of points when the list made the array, else 0.
+    std::size_t Points() const { return points_; }
+    PointArray Release() { return std::move(array_); }
 
 private:
     PointArray array_;
+    std::size_t points_ = 0;
 };
 
 class FigureList {
@@ -351,6 +357,17 @@ private:
     // The colour a builder gives when the caller gave BlackColor: PreviewColorCommit for a
     // committed kind, else PreviewColorGuide.
     static RgbColor KindDefault(StyleWord styleWord);
+
+    // Frees ownedArrays[first] and the arrays after it; the list's own arrays of a circle's four
+    // points are kept (up to kSpareCircleArrays of them) for the next circles.
+    void FreeOwnedArraysFrom(std::size_t first);
+    // An array of four points that AddCircle overwrites whole: a kept one, or a new one.
+    PointArray CircleArray();
+
+    // A preview redraws its dots on every cursor move and every input change: the three
+    // arrays of each dot are used again instead of being freed and allocated again.
+    static constexpr std::size_t kSpareCircleArrays = 3 * 16384;
+    std::vector<PointArray> spareCircleArrays_;
 
     FigureListOwner* owner_ = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "geometry/CurveIntersection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <tuple>
 
 #include "geometry/PlaneVector.h"
@@ -24,14 +27,15 @@ constexpr int kPolishSteps = 3;
 // Pieces whose boxes are farther apart than this are never visited: no solver records a
 // meeting there (a root may stray 1e-7 beyond [0, 1], a few thousandths of a point at most).
 constexpr double kSweepSlack = 0.01;
-// How far apart two pieces' triangles must lie for the pair to be left unsolved.
+// How far apart two pieces' triangles or control polygons must lie for the pair to be left
+// unsolved.
 constexpr double kHullMargin = 1e-3;
 
-PlaneVector PointOn(const PathGeometry& g, int i, double t)
+inline PlaneVector PointOn(const PathGeometry& g, int i, double t)
 {
     return {g.PointX(i, t), g.PointY(i, t)};
 }
-PlaneVector SlopeOn(const PathGeometry& g, int i, double t)
+inline PlaneVector SlopeOn(const PathGeometry& g, int i, double t)
 {
     return {g.DerivX(i, t), g.DerivY(i, t)};
 }
@@ -153,10 +157,82 @@ void PairSolve::RecordMeeting(const PathGeometry& ga, int sa, double tA, const P
     }
 }
 
+// Whether the convex hulls of the points of a and of b lie more than `margin` apart, shown by
+// a separating axis among the normals of each polygon's sides (its consecutive points, and
+// its last point with its first). A side that is no hull side only adds an axis to try; false
+// says nothing.
+template <std::size_t N, std::size_t M>
+bool PolygonsApart(const std::array<PlaneVector, N>& a, const std::array<PlaneVector, M>& b,
+                   double margin)
+{
+    // Along the normal n of a side, projections scaled by |n|: apart when the gap between
+    // the ranges exceeds margin |n|, compared squared.
+    const auto apartAlong = [&](const PlaneVector& u, const PlaneVector& v) {
+        const double nx = v.y - u.y, ny = u.x - v.x;
+        double loA = HUGE_VAL, hiA = -HUGE_VAL, loB = HUGE_VAL, hiB = -HUGE_VAL;
+        for (const PlaneVector& q : a) {
+            const double d = q.x * nx + q.y * ny;
+            loA = std::min(loA, d), hiA = std::max(hiA, d);
+        }
+        for (const PlaneVector& q : b) {
+            const double d = q.x * nx + q.y * ny;
+            loB = std::min(loB, d), hiB = std::max(hiB, d);
+        }
+        const double gap = std::max(loB - hiA, loA - hiB);
+        return gap > 0 && gap * gap > margin * margin * (nx * nx + ny * ny);
+    };
+    // The closing sides first: for control polygons, the chords.
+    if constexpr (N > 1)
+        if (apartAlong(a[N - 1], a[0])) return true;
+    if constexpr (M > 1)
+        if (apartAlong(b[M - 1], b[0])) return true;
+    for (std::size_t k = 0; k + 1 < N; ++k)
+        if (apartAlong(a[k], a[k + 1])) return true;
+    for (std::size_t k = 0; k + 1 < M; ++k)
+        if (apartAlong(b[k], b[k + 1])) return true;
+    return false;
+}
+
+// The control points of a piece as a cubic of its own, from its t0 end: the piece lies in
+// their convex hull.
+using ControlPolygon = std::array<PlaneVector, 4>;
+
+ControlPolygon ControlPolygonOf(const CurvePiece& c)
+{
+    const bool t1Left = c.tL == c.t1;
+    const PlaneVector start = t1Left ? PlaneVector{c.xR, c.yR} : PlaneVector{c.xL, c.yL};
+    const PlaneVector end = t1Left ? PlaneVector{c.xL, c.yL} : PlaneVector{c.xR, c.yR};
+    return {start, PlaneVector{c.x1, c.y1}, PlaneVector{c.x2, c.y2}, end};
+}
+
+// The two halves of a cubic's control polygon (de Casteljau at 1/2).
+std::array<ControlPolygon, 2> Halves(const ControlPolygon& q)
+{
+    const auto mid = [](const PlaneVector& u, const PlaneVector& v) {
+        return PlaneVector{(u.x + v.x) / 2, (u.y + v.y) / 2};
+    };
+    const PlaneVector m01 = mid(q[0], q[1]), m12 = mid(q[1], q[2]), m23 = mid(q[2], q[3]);
+    const PlaneVector m012 = mid(m01, m12), m123 = mid(m12, m23), m = mid(m012, m123);
+    return {ControlPolygon{q[0], m01, m012, m}, ControlPolygon{m, m123, m23, q[3]}};
+}
+
 // Whether the point lies within 1e-6 pt of the piece, measured across its longer extent.
 bool PointNearPiece(const PlaneVector& p, const PathGeometry& g, const CurvePiece& piece,
                     RootList& roots)
 {
+    // The search accepts points within 1e-6 pt of the piece's points at parameters up to 1e-7
+    // beyond its ends, which lie within 3e-7 times the segment's longest control side of the
+    // piece's control polygon (the speed is at most three times that side): a point farther
+    // from the polygon has none. The margin is ten times as wide, and wider still for rounding
+    // far from the origin.
+    const int i = piece.segment;
+    const auto squared = [](double dx, double dy) { return dx * dx + dy * dy; };
+    const double side = std::sqrt(std::max({squared(g.x1[i] - g.x0[i], g.y1[i] - g.y0[i]),
+                                            squared(g.x2[i] - g.x1[i], g.y2[i] - g.y1[i]),
+                                            squared(g.x3[i] - g.x2[i], g.y3[i] - g.y2[i])}));
+    const double margin =
+        10 * (kMeetingDistance + 3e-7 * side) + 1e-9 * std::max(std::fabs(p.x), std::fabs(p.y));
+    if (PolygonsApart(std::array<PlaneVector, 1>{p}, ControlPolygonOf(piece), margin)) return false;
     const bool alongX = std::fabs(piece.xR - piece.xL) >= std::fabs(piece.yR - piece.yL);
     LineIntoSegment(g, piece.segment, p.x, p.y, alongX ? 0.0 : 1.0, alongX ? 1.0 : 0.0, true,
                     roots);
@@ -546,43 +622,41 @@ private:
 
 // The triangle a piece lies in: its two ends and the corner of its box on the side it bulges
 // to (a piece is monotone in x and y and bends one way).
-struct Hull {
-    PlaneVector p[3];
-};
-
-Hull HullOf(const CurvePiece& c)
+std::array<PlaneVector, 3> TriangleOf(const CurvePiece& c)
 {
     // Bending up, the piece runs below its chord: rising, toward the lower right corner,
     // falling, toward the lower left one; bending down, toward the upper left or right one.
     const bool right = c.rising == c.bendsUp;
     const double ylo = std::min(c.yL, c.yR), yhi = std::max(c.yL, c.yR);
     const PlaneVector corner{right ? c.xR : c.xL, c.bendsUp ? ylo : yhi};
-    return {{{c.xL, c.yL}, {c.xR, c.yR}, corner}};
+    return {PlaneVector{c.xL, c.yL}, PlaneVector{c.xR, c.yR}, corner};
 }
 
-// Whether the two pieces' triangles come within `margin` of each other (separating axes: the
-// normals of the six sides).
+// Whether the two pieces' triangles come within `margin` of each other.
 bool PieceHullsMeet(const CurvePiece& a, const CurvePiece& b, double margin)
 {
-    const Hull ha = HullOf(a), hb = HullOf(b);
-    for (const Hull* h : {&ha, &hb}) {
-        for (int e = 0; e < 3; ++e) {
-            const PlaneVector& u = h->p[e];
-            const PlaneVector& v = h->p[(e + 1) % 3];
-            const double nx = v.y - u.y, ny = u.x - v.x;
-            const double length = std::hypot(nx, ny);
-            if (!(length > 0)) continue;
-            double minA = HUGE_VAL, maxA = -HUGE_VAL, minB = HUGE_VAL, maxB = -HUGE_VAL;
-            for (int k = 0; k < 3; ++k) {
-                const double da = (ha.p[k].x * nx + ha.p[k].y * ny) / length;
-                const double db = (hb.p[k].x * nx + hb.p[k].y * ny) / length;
-                minA = std::min(minA, da), maxA = std::max(maxA, da);
-                minB = std::min(minB, db), maxB = std::max(maxB, db);
-            }
-            if (minB > maxA + margin || minA > maxB + margin) return false;
-        }
-    }
-    return true;
+    return !PolygonsApart(TriangleOf(a), TriangleOf(b), margin);
+}
+
+// Whether the two pieces may come within `margin` of each other: false when their control
+// polygons lie apart, or every half of one lies apart from every half of the other.
+bool ControlPolygonsMeet(const CurvePiece& a, const CurvePiece& b, double margin)
+{
+    const ControlPolygon pa = ControlPolygonOf(a), pb = ControlPolygonOf(b);
+    if (PolygonsApart(pa, pb, margin)) return false;
+    // Chords that cross each other: the pieces all but surely meet, and the halves would only
+    // cost time.
+    const auto side = [](const PlaneVector& u, const PlaneVector& v, const PlaneVector& w) {
+        return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x);
+    };
+    if (side(pa[0], pa[3], pb[0]) * side(pa[0], pa[3], pb[3]) < 0 &&
+        side(pb[0], pb[3], pa[0]) * side(pb[0], pb[3], pa[3]) < 0)
+        return true;
+    const std::array<ControlPolygon, 2> ha = Halves(pa), hb = Halves(pb);
+    for (const ControlPolygon& u : ha)
+        for (const ControlPolygon& v : hb)
+            if (!PolygonsApart(u, v, margin)) return true;
+    return false;
 }
 
 // The box test of two pieces: pieces of one path that follow each other must overlap by more
@@ -596,13 +670,18 @@ bool PieceBoxesMeet(const CurvePiece& a, const CurvePiece& b, bool adjacent)
 
 }  // namespace
 
-std::vector<double> IntersectionSplitList(const PathGeometry& path)
+namespace {
+
+// IntersectionSplitList into splits, with the buffers given.
+void FindSplits(const PathGeometry& path, RootList& roots, std::vector<double>& raw,
+                std::vector<double>& splits)
 {
-    std::vector<double> raw;
-    raw.reserve(static_cast<std::size_t>(std::max(path.segmentCount, 0)) * 7 + 1);
-    RootList roots;
-    roots.reserve(6);
+    raw.clear();
+    splits.clear();
     for (int i = 0; i < path.segmentCount; ++i) {
+        // The values of segment i lie in [i, i + 1): sorted segment by segment, the list is
+        // sorted.
+        const std::size_t first = raw.size();
         raw.push_back(i);
         const double A = 3 * path.xCoef3[i], B = 2 * path.xCoef2[i], C = path.xCoef1[i];
         const double D = 3 * path.yCoef3[i], E = 2 * path.yCoef2[i], F = path.yCoef1[i];
@@ -614,15 +693,69 @@ std::vector<double> IntersectionSplitList(const PathGeometry& path)
             if (IsApproxEqual(r.imag(), 0.0) && IsClearlyGreater(r.real(), 0.0) &&
                 IsClearlyLess(r.real(), 1.0))
                 raw.push_back(i + r.real());
+        // At most seven values: sorted by insertion in place.
+        for (std::size_t k = first + 1; k < raw.size(); ++k)
+            for (std::size_t j = k; j > first && raw[j] < raw[j - 1]; --j)
+                std::swap(raw[j], raw[j - 1]);
     }
     raw.push_back(path.segmentCount);
-    std::sort(raw.begin(), raw.end());
-    std::vector<double> splits;
-    splits.reserve(raw.size());
     for (std::size_t k = 0; k < raw.size(); ++k) {
         if (k > 0 && IsApproxEqualWithin(raw[k], raw[k - 1], kParameterGap)) continue;
         splits.push_back(k > 0 && IsApproxInteger(raw[k]) ? std::floor(raw[k] + 0.1) : raw[k]);
     }
+}
+
+// CurvePieces appended to pieces. Each point of a segment is evaluated once: the t1 end of a
+// piece is the t0 end of the next one on the same segment.
+void AppendPieces(const PathGeometry& path, const std::vector<double>& splits,
+                  std::vector<CurvePiece>& pieces)
+{
+    int segment = -1;
+    double t = 0.0;
+    PlaneVector at, slope;  // the point and the derivative at (segment, t)
+    for (std::size_t k = 1; k < splits.size(); ++k) {
+        CurvePiece p;
+        p.segment = static_cast<int>(std::floor((splits[k - 1] + splits[k]) / 2));
+        p.t0 = splits[k - 1] - p.segment;
+        p.t1 = splits[k] - p.segment;
+        p.tm = (p.t0 + p.t1) / 2;
+        if (p.segment != segment || p.t0 != t) {
+            at = PointOn(path, p.segment, p.t0);
+            slope = SlopeOn(path, p.segment, p.t0);
+        }
+        const PlaneVector start = at, startSlope = slope;
+        segment = p.segment;
+        t = p.t1;
+        at = PointOn(path, p.segment, p.t1);
+        slope = SlopeOn(path, p.segment, p.t1);
+        const bool t1Right = at.x > start.x;
+        p.tL = t1Right ? p.t0 : p.t1;
+        p.tR = t1Right ? p.t1 : p.t0;
+        const PlaneVector& left = t1Right ? start : at;
+        const PlaneVector& right = t1Right ? at : start;
+        p.xL = left.x, p.yL = left.y;
+        p.xR = right.x, p.yR = right.y;
+        const double dx = path.DerivX(p.segment, p.tm), dy = path.DerivY(p.segment, p.tm);
+        const double ddx = path.SecondDerivX(p.segment, p.tm);
+        const double ddy = path.SecondDerivY(p.segment, p.tm);
+        p.rising = dx * dy > 0;
+        p.bendsUp = (dx * ddy - ddx * dy) * dx >= 0;
+        const double third = (p.t1 - p.t0) / 3;
+        p.x1 = start.x + third * startSlope.x;
+        p.y1 = start.y + third * startSlope.y;
+        p.x2 = at.x - third * slope.x;
+        p.y2 = at.y - third * slope.y;
+        pieces.push_back(p);
+    }
+}
+
+}  // namespace
+
+std::vector<double> IntersectionSplitList(const PathGeometry& path)
+{
+    RootList roots;
+    std::vector<double> raw, splits;
+    FindSplits(path, roots, raw, splits);
     return splits;
 }
 
@@ -630,24 +763,7 @@ std::vector<CurvePiece> CurvePieces(const PathGeometry& path, const std::vector<
 {
     std::vector<CurvePiece> pieces;
     if (splits.size() > 1) pieces.reserve(splits.size() - 1);
-    for (std::size_t k = 1; k < splits.size(); ++k) {
-        CurvePiece p;
-        p.segment = static_cast<int>(std::floor((splits[k - 1] + splits[k]) / 2));
-        p.t0 = splits[k - 1] - p.segment;
-        p.t1 = splits[k] - p.segment;
-        p.tm = (p.t0 + p.t1) / 2;
-        const bool t1Right = path.PointX(p.segment, p.t1) > path.PointX(p.segment, p.t0);
-        p.tL = t1Right ? p.t0 : p.t1;
-        p.tR = t1Right ? p.t1 : p.t0;
-        p.xL = path.PointX(p.segment, p.tL), p.yL = path.PointY(p.segment, p.tL);
-        p.xR = path.PointX(p.segment, p.tR), p.yR = path.PointY(p.segment, p.tR);
-        const double dx = path.DerivX(p.segment, p.tm), dy = path.DerivY(p.segment, p.tm);
-        const double ddx = path.SecondDerivX(p.segment, p.tm);
-        const double ddy = path.SecondDerivY(p.segment, p.tm);
-        p.rising = dx * dy > 0;
-        p.bendsUp = (dx * ddy - ddx * dy) * dx >= 0;
-        pieces.push_back(p);
-    }
+    AppendPieces(path, splits, pieces);
     return pieces;
 }
 
@@ -683,8 +799,8 @@ void SolvePiecePair(const PiecedPath& first, int a, const PiecedPath& second, in
     }
     if (!boxesMeet && !PieceBoxesMeet(pa, pb, samePath && b == a + 1)) return;
 
-    // Pieces whose triangles lie apart cannot meet.
-    if (!PieceHullsMeet(pa, pb, kHullMargin)) return;
+    // Pieces whose triangles or control polygons lie apart cannot meet.
+    if (!ControlPolygonsMeet(pa, pb, kHullMargin) || !PieceHullsMeet(pa, pb, kHullMargin)) return;
     std::vector<IntersectionRecord>& found = scratch.found;
     found.clear();
     PairSolve pair{ga, pa, gb, pb, found, scratch.roots};
@@ -761,53 +877,115 @@ struct SweepItem {
     bool straight = false;
 };
 
+// Entries (key, position) in ascending order of the keys (equal keys in any order). The keys
+// are spread over about as many buckets as there are entries, each a range of keys, and each
+// bucket is sorted on its own: linear time for keys spread evenly, such as the left edges of
+// pieces or the anchors of paths over a page.
+using KeyedPosition = std::pair<double, std::uint32_t>;
+
+std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
+{
+    const auto byKey = [](const KeyedPosition& l, const KeyedPosition& r) {
+        return l.first < r.first;
+    };
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (const KeyedPosition& e : entries) {
+        lo = std::min(lo, e.first);
+        hi = std::max(hi, e.first);
+    }
+    const double span = hi - lo;
+    if (!(span > 0) || !std::isfinite(span)) {
+        std::sort(entries.begin(), entries.end(), byKey);
+        return entries;
+    }
+    // (key - lo) / width grows with the key, so the buckets come in key order.
+    const std::size_t buckets = entries.size();
+    const double width = span / static_cast<double>(buckets);
+    const auto bucketOf = [&](double key) {
+        return std::min(buckets - 1, static_cast<std::size_t>((key - lo) / width));
+    };
+    std::vector<std::uint32_t> start(buckets + 1, 0);
+    for (const KeyedPosition& e : entries) ++start[bucketOf(e.first) + 1];
+    for (std::size_t b = 0; b < buckets; ++b) start[b + 1] += start[b];
+    std::vector<KeyedPosition> sorted(entries.size());
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (const KeyedPosition& e : entries) sorted[fill[bucketOf(e.first)]++] = e;
+    for (std::size_t b = 0; b < buckets; ++b) {
+        const auto first = sorted.begin() + start[b], last = sorted.begin() + start[b + 1];
+        if (last - first > 32) {
+            std::sort(first, last, byKey);
+            continue;
+        }
+        for (auto i = first; i != last; ++i)
+            for (auto j = i; j != first && byKey(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+    }
+    return sorted;
+}
+
 // The pairs of items whose boxes, widened by slack, meet: each pair once, the item of the
-// smaller (path, index) first. The items are sorted by x and swept band by band of y: an item
-// takes part in every band its box reaches, and a pair is visited in the band of the higher of
-// its two lower edges, which both boxes reach.
+// smaller (path, index) first. The items are swept band by band of y, each band in x order: an
+// item takes part in every band its box reaches, and a pair is visited in the band of the
+// higher of its two lower edges, which both boxes reach.
 template <typename Visit>
-void SweepPairs(std::vector<SweepItem>& items, double slack, Visit visit)
+void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
 {
     if (items.empty()) return;
-    std::sort(items.begin(), items.end(),
-              [](const SweepItem& l, const SweepItem& r) { return l.xmin < r.xmin; });
     double bottom = items[0].ymin, top = items[0].ymax, heights = 0.0;
     for (const SweepItem& item : items) {
         bottom = std::min(bottom, item.ymin);
         top = std::max(top, item.ymax);
         heights += item.ymax - item.ymin;
     }
-    // Bands twice as high as the average box, at most 1,024 of them.
+    // Bands six times as high as the average box (fewer copies of items that reach two bands;
+    // more pairs in a band to tell apart by y), at most 1,024 of them.
     const double height =
-        std::max({2 * heights / static_cast<double>(items.size()), (top - bottom) / 1024, 1e-3});
+        std::max({6 * heights / static_cast<double>(items.size()), (top - bottom) / 1024, 1e-3});
     const auto bandOf = [&](double y) {
-        return static_cast<std::size_t>(std::clamp((y - bottom) / height, 0.0, 1024.0));
+        return static_cast<std::uint32_t>(std::clamp((y - bottom) / height, 0.0, 1024.0));
     };
-    // The members of each band, in x order: band b holds members[start[b] .. start[b + 1]).
+    // What the sweep reads of an item, copied into each band it reaches so that a band's sweep
+    // reads its members one after another; firstBand is the band of its widened lower edge.
+    struct Member {
+        double xmin, xmax, ymin, ymax;
+        std::uint32_t item, firstBand;
+    };
+    // The members of each band: band b holds members[start[b] .. start[b + 1]). They are
+    // copied in item order (the pieces of a path lie near one another, so the copies go to a
+    // few bands at a time) and then each band is sorted by x on its own.
     const std::size_t bandCount = bandOf(top + slack) + 1;
     std::vector<std::size_t> start(bandCount + 1, 0);
     for (const SweepItem& item : items)
         for (std::size_t b = bandOf(item.ymin - slack); b <= bandOf(item.ymax + slack); ++b)
             ++start[b + 1];
     for (std::size_t b = 0; b < bandCount; ++b) start[b + 1] += start[b];
-    // Copies, so that a band's sweep reads its items one after another.
-    std::vector<SweepItem> members(start[bandCount]);
+    const auto members = std::make_unique_for_overwrite<Member[]>(start[bandCount]);
     std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-    for (const SweepItem& item : items)
-        for (std::size_t b = bandOf(item.ymin - slack); b <= bandOf(item.ymax + slack); ++b)
-            members[fill[b]++] = item;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const SweepItem& item = items[k];
+        const std::uint32_t first = bandOf(item.ymin - slack), last = bandOf(item.ymax + slack);
+        for (std::size_t b = first; b <= last; ++b)
+            members[fill[b]++] = {
+                item.xmin, item.xmax, item.ymin, item.ymax, static_cast<std::uint32_t>(k), first};
+    }
+    for (std::size_t b = 0; b < bandCount; ++b)
+        std::sort(members.get() + start[b], members.get() + start[b + 1],
+                  [](const Member& l, const Member& r) { return l.xmin < r.xmin; });
     for (std::size_t band = 0; band < bandCount; ++band) {
         const std::size_t end = start[band + 1];
         for (std::size_t i = start[band]; i < end; ++i) {
-            const SweepItem& p = members[i];
-            for (std::size_t j = i + 1; j < end && members[j].xmin <= p.xmax + slack; ++j) {
-                const SweepItem& q = members[j];
+            const Member& p = members[i];
+            const double reach = p.xmax + slack;
+            for (std::size_t j = i + 1; j < end && members[j].xmin <= reach; ++j) {
+                const Member& q = members[j];
                 if (q.ymin > p.ymax + slack || p.ymin > q.ymax + slack) continue;
-                if (bandOf(std::max(p.ymin, q.ymin) - slack) != band) continue;
-                if (std::tie(p.path, p.index) < std::tie(q.path, q.index))
-                    visit(p, q);
+                // bandOf is monotone: this is the band of the higher widened lower edge.
+                if (std::max(p.firstBand, q.firstBand) != band) continue;
+                const SweepItem& a = items[p.item];
+                const SweepItem& b = items[q.item];
+                if (std::tie(a.path, a.index) < std::tie(b.path, b.index))
+                    visit(a, b);
                 else
-                    visit(q, p);
+                    visit(b, a);
             }
         }
     }
@@ -821,13 +999,38 @@ struct PieceVisit {
     auto operator<=>(const PieceVisit&) const = default;
 };
 
+// Sorts the visits (by first path, then the rest): counted into one group per first path,
+// then each group sorted on its own.
+void SortVisits(std::vector<PieceVisit>& visits, std::size_t pathCount)
+{
+    std::vector<std::size_t> start(pathCount + 1, 0);
+    for (const PieceVisit& v : visits) ++start[static_cast<std::size_t>(v.k) + 1];
+    for (std::size_t k = 0; k < pathCount; ++k) start[k + 1] += start[k];
+    std::vector<PieceVisit> sorted(visits.size());
+    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+    for (const PieceVisit& v : visits) sorted[fill[static_cast<std::size_t>(v.k)]++] = v;
+    for (std::size_t k = 0; k < pathCount; ++k)
+        std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(start[k]),
+                  sorted.begin() + static_cast<std::ptrdiff_t>(start[k + 1]));
+    visits.swap(sorted);
+}
+
 }  // namespace
 
 IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths)
 {
     std::vector<PiecedPath> pieced;
     pieced.reserve(paths.size());
-    for (const PathGeometry* g : paths) pieced.push_back(MakePiecedPath(*g));
+    {
+        RootList roots;
+        std::vector<double> raw, splits;
+        for (const PathGeometry* g : paths) {
+            FindSplits(*g, roots, raw, splits);
+            PiecedPath& path = pieced.emplace_back(PiecedPath{g, {}});
+            path.pieces.reserve(splits.size() > 1 ? splits.size() - 1 : 0);
+            AppendPieces(*g, splits, path.pieces);
+        }
+    }
 
     // The first piece of each segment: a pair with a straight segment is solved at the first
     // visit of its two segments. Pieces come in split order, so a segment's pieces follow one
@@ -859,22 +1062,25 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
             visits.push_back({p.path, q.path, p.firstOfSegment, q.firstOfSegment, true});
             return;
         }
-        const auto piece = [&](const SweepItem& item) -> const CurvePiece& {
-            return pieced[static_cast<std::size_t>(item.path)]
-                .pieces[static_cast<std::size_t>(item.index)];
-        };
-        if (PieceBoxesMeet(piece(p), piece(q), p.path == q.path && q.index == p.index + 1))
+        // The box test of PieceBoxesMeet on the items' copies of the pieces' boxes (it reads
+        // only the extremes and the middle two of each coordinate's four values).
+        const double boxP[4] = {p.xmin, p.ymin, p.xmax, p.ymax};
+        const double boxQ[4] = {q.xmin, q.ymin, q.xmax, q.ymax};
+        const bool adjacent = p.path == q.path && q.index == p.index + 1;
+        if (adjacent ? SegmentBoxesOverlap(boxP, boxQ) : SegmentBoxesTouch(boxP, boxQ))
             visits.push_back({p.path, q.path, p.index, q.index, false});
     });
-    std::sort(visits.begin(), visits.end());
+    SortVisits(visits, paths.size());
     visits.erase(std::unique(visits.begin(), visits.end()), visits.end());
 
     IntersectionMap result;
     SolvedSegmentPairs solved;
     PairScratch scratch;
     std::vector<IntersectionRecord> records;
+    // The pairs come in ascending order: each new entry goes at the end of the map.
     const auto flush = [&](int k, int l) {
-        if (!records.empty()) result[{k, l}] = std::move(records);
+        if (!records.empty())
+            result.emplace_hint(result.end(), std::pair{k, l}, std::move(records));
         records.clear();
     };
     for (std::size_t n = 0; n < visits.size(); ++n) {
@@ -889,25 +1095,28 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
 
     // Coinciding anchors, after the curve records of their pair.
     struct AnchorAt {
-        double x, y;
         int path, anchor;
     };
     std::vector<AnchorAt> anchors;
+    std::vector<KeyedPosition> byX;
     std::size_t anchorCount = 0;
     for (const PathGeometry* g : paths) anchorCount += static_cast<std::size_t>(g->anchorCount);
     anchors.reserve(anchorCount);
-    for (std::size_t k = 0; k < paths.size(); ++k)
-        for (int a = 0; a < paths[k]->anchorCount; ++a)
-            anchors.push_back({paths[k]->x0[a], paths[k]->y0[a], static_cast<int>(k), a});
-    std::sort(anchors.begin(), anchors.end(),
-              [](const AnchorAt& l, const AnchorAt& r) { return l.x < r.x; });
+    byX.reserve(anchorCount);
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        for (int a = 0; a < paths[k]->anchorCount; ++a) {
+            byX.emplace_back(paths[k]->x0[a], static_cast<std::uint32_t>(anchors.size()));
+            anchors.push_back({static_cast<int>(k), a});
+        }
+    }
+    byX = SortedByKey(std::move(byX));
     std::vector<PieceVisit> meetings;
     meetings.reserve(anchors.size());
-    for (std::size_t i = 0; i < anchors.size(); ++i) {
-        for (std::size_t j = i + 1;
-             j < anchors.size() && anchors[j].x - anchors[i].x <= 2 * kTolerance; ++j) {
-            const AnchorAt& p = anchors[i];
-            const AnchorAt& q = anchors[j];
+    for (std::size_t i = 0; i < byX.size(); ++i) {
+        for (std::size_t j = i + 1; j < byX.size() && byX[j].first - byX[i].first <= 2 * kTolerance;
+             ++j) {
+            const AnchorAt& p = anchors[byX[i].second];
+            const AnchorAt& q = anchors[byX[j].second];
             if (std::tie(p.path, p.anchor) < std::tie(q.path, q.anchor))
                 meetings.push_back({p.path, q.path, p.anchor, q.anchor, false});
             else

@@ -42,6 +42,9 @@ struct CurvePiece {
     double xL = 0.0, yL = 0.0, xR = 0.0, yR = 0.0;
     bool rising = false;   // x' y' > 0 at tm
     bool bendsUp = false;  // (x' y'' - x'' y') x' >= 0 at tm
+    // The inner control points of the piece as a cubic of its own (its t0 end, these two, its
+    // t1 end): the piece lies in their convex hull.
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
 };
 
 // The pieces between consecutive split parameters, in split order. The right end is the end

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "geometry/ComplexArithmetic.h"
 #include "geometry/Tolerance.h"
 
 // Every real operand below is turned into a complex number with an explicit +0 imaginary part
@@ -32,6 +33,13 @@ constexpr double kFarRatio = 1e3;
 constexpr double kJoinUnits = 64;
 
 Complex Real(double x) { return Complex(x, 0.0); }
+
+// Appends count roots one by one (a range insert of one to four elements goes through a call
+// to the library's memory copy, which costs more than the copy).
+void Append(RootList& roots, const Complex* values, int count)
+{
+    for (int k = 0; k < count; ++k) roots.push_back(values[k]);
+}
 
 // Real cube root by pow, mirrored for negative arguments.
 double RealCubeRoot(double x) { return x >= 0 ? std::pow(x, kOneThird) : -std::pow(-x, kOneThird); }
@@ -127,8 +135,8 @@ int QuadraticRoots(double a, double b, double c, Complex out[2])
     const Complex sq(0.0, std::sqrt(-disc));
     const Complex minusB = Real(-b);
     const Complex denominator = Real(2.0 * a);
-    out[0] = (minusB + sq) / denominator;
-    out[1] = (minusB - sq) / denominator;
+    out[0] = DivideComplex(minusB + sq, denominator);
+    out[1] = DivideComplex(minusB - sq, denominator);
     return 2;
 }
 
@@ -277,7 +285,7 @@ void AppendCubicRoots(double c3, double c2, double c1, double c0, RootList& root
     const double start = LargestRootStart(form, c3, c0);
     if (!AllFinite(poly) || !std::isfinite(start)) {
         roots.push_back(form.first);
-        roots.insert(roots.end(), form.rest, form.rest + form.restCount);
+        Append(roots, form.rest, form.restCount);
         return;
     }
     double real = 0;
@@ -305,11 +313,13 @@ void AppendCubicRoots(double c3, double c2, double c1, double c0, RootList& root
     double v[3] = {real, pair[0].real(), pair[1].real()};
     std::sort(v, v + 3, [](double a, double b) { return a > b; });
     if (doubled(v[1] - v[2])) {
-        roots.insert(roots.end(), {Real(v[0]), Real(0.5 * (v[1] + v[2]))});
+        roots.push_back(Real(v[0]));
+        roots.push_back(Real(0.5 * (v[1] + v[2])));
     } else if (doubled(v[0] - v[1])) {
-        roots.insert(roots.end(), {Real(v[2]), Real(0.5 * (v[0] + v[1]))});
+        roots.push_back(Real(v[2]));
+        roots.push_back(Real(0.5 * (v[0] + v[1])));
     } else {
-        roots.insert(roots.end(), {Real(v[0]), Real(v[1]), Real(v[2])});
+        for (const double root : v) roots.push_back(Real(root));
     }
 }
 
@@ -435,9 +445,9 @@ void RefineQuarticRoots(const Poly& p, Complex v[4])
 Complex QuarticCubeRoot(double delta1, double disc, double sign)
 {
     if (disc >= 0) return Real(RealCubeRoot((delta1 + sign * std::sqrt(disc)) / 2.0));
-    const Complex sq = std::sqrt(Real(disc));
+    const Complex sq = SqrtComplex(Real(disc));
     const Complex sum = sign > 0 ? Real(delta1) + sq : Real(delta1) - sq;
-    return PrincipalCubeRoot(sum / Real(2.0));
+    return PrincipalCubeRoot(DivideComplex(sum, Real(2.0)));
 }
 
 // The closed form (Ferrari's shifts, the biquadratic case on its own), which fixes the order.
@@ -456,9 +466,9 @@ void QuarticClosedForm(double c4, double c3, double c2, double c1, double c0, Co
     if (IsApproxEqual(q, 0.0)) {
         // Biquadratic: y^2 = (-p +- sqrt(p^2 - 4r)) / 2.
         const double r = -3.0 * h * h * h * h / 256.0 + d - 0.25 * h * c + 0.0625 * h * h * b;
-        const Complex z = std::sqrt(Real(p * p - 4.0 * r));
-        const Complex z1 = std::sqrt((Real(-p) + z) * Real(0.5));
-        const Complex z2 = std::sqrt((Real(-p) - z) * Real(0.5));
+        const Complex z = SqrtComplex(Real(p * p - 4.0 * r));
+        const Complex z1 = SqrtComplex((Real(-p) + z) * Real(0.5));
+        const Complex z2 = SqrtComplex((Real(-p) - z) * Real(0.5));
         v[0] = shift + z1;
         v[1] = shift - z1;
         v[2] = shift + z2;
@@ -478,15 +488,16 @@ void QuarticClosedForm(double c4, double c3, double c2, double c1, double c0, Co
     Complex s;
     if (IsApproxEqual(bigQ.real(), 0.0) && IsApproxEqual(bigQ.imag(), 0.0)) {
         const Complex otherQ = QuarticCubeRoot(delta1, disc, -1.0);
-        s = half * std::sqrt(otherQ / threeC4 - twoPThirds);
+        s = half * SqrtComplex(DivideComplex(otherQ, threeC4) - twoPThirds);
     } else {
-        s = half * std::sqrt((bigQ + Real(delta0) / bigQ) / threeC4 - twoPThirds);
+        s = half * SqrtComplex(DivideComplex(bigQ + DivideComplex(Real(delta0), bigQ), threeC4) -
+                               twoPThirds);
     }
 
     const Complex base = Real(-4.0) * (s * s) - Real(2.0 * p);
-    const Complex qOverS = Real(q) / s;
-    const Complex w1 = half * std::sqrt(base + qOverS);
-    const Complex w2 = half * std::sqrt(base - qOverS);
+    const Complex qOverS = DivideComplex(Real(q), s);
+    const Complex w1 = half * SqrtComplex(base + qOverS);
+    const Complex w2 = half * SqrtComplex(base - qOverS);
     v[0] = (shift - s) + w1;
     v[1] = (shift - s) - w1;
     v[2] = (shift + s) + w2;
@@ -498,7 +509,7 @@ void AppendQuarticRoots(double c4, double c3, double c2, double c1, double c0, R
     Complex v[4];
     QuarticClosedForm(c4, c3, c2, c1, c0, v);
     RefineQuarticRoots(Poly{{c4, c3, c2, c1, c0}, 4}, v);
-    roots.insert(roots.end(), v, v + 4);
+    Append(roots, v, 4);
 }
 
 }  // namespace
@@ -512,7 +523,7 @@ void SolvePolynomial(double c4, double c3, double c2, double c1, double c0, Root
     } else if (!IsApproxEqual(c2, 0.0)) {
         Complex out[2];
         const int count = QuadraticRoots(c2, c1, c0, out);
-        roots.insert(roots.end(), out, out + count);
+        Append(roots, out, count);
     } else if (!IsApproxEqual(c1, 0.0)) {
         roots.push_back(Real(-c0 / c1));
     }

@@ -290,4 +290,45 @@ TEST(FigureListTruncation, PartialTruncationsAndTheirEdges)
     EXPECT_EQ(fresh.ownedArrayEnds, (std::vector<int32_t>{2, 2, 5}));
 }
 
+// The arrays of a circle's four points that a clear or a truncation frees serve the next
+// circles: each circle still owns three arrays and holds exactly its own points. Arrays that
+// callers hand over are only freed: a caller's array of two points taken for a circle would be
+// written past its end (the sanitizer preset reports that).
+TEST(FigureListOwnership, CirclesAfterAClearOrATruncationHoldTheirOwnPoints)
+{
+    const auto expectCircle = [](const FigureList& list, int32_t entry, ArtworkPoint centre,
+                                 double radius) {
+        FigureList reference;
+        reference.AddCircle(centre, radius, 0x103ffc0u, 0, PreviewColorCommit, PreviewColorFill);
+        const auto k = static_cast<std::size_t>(entry);
+        ASSERT_EQ(list.pointCounts[k], 4);
+        EXPECT_EQ(list.ownedArrayEnds[k] - (k == 0 ? 0 : list.ownedArrayEnds[k - 1]), 3);
+        for (int v = 0; v < 8; ++v) {
+            EXPECT_EQ(list.anchors[k][v], reference.anchors[0][v]) << entry << " " << v;
+            EXPECT_EQ(list.inHandles[k][v], reference.inHandles[0][v]) << entry << " " << v;
+            EXPECT_EQ(list.outHandles[k][v], reference.outHandles[0][v]) << entry << " " << v;
+        }
+    };
+    FigureList list;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        for (int k = 0; k < 4; ++k)
+            list.AddCircle({10.0 * k + round, 5.0}, 1 + k, 0x103ffc0u, 0, PreviewColorCommit,
+                           PreviewColorFill);
+        // A caller's two points in three arrays of its own, and a segment's one array.
+        list.AddPath(new double[4](), new double[4](), new double[4](), 2, 0x103ffc0u, 0,
+                     &PreviewColorCommit, nullptr, true);
+        list.AddSegment(0, 0, 1, 1, 0x103ffc0u, 0, BlackColor, NoArrowheads);
+        for (int k = 0; k < 4; ++k) expectCircle(list, k, {10.0 * k + round, 5.0}, 1 + k);
+        // Frees the caller's arrays, the segment's and the last two circles' arrays.
+        list.TruncatePaths(2);
+        for (int k = 2; k < 6; ++k)
+            list.AddCircle({-3.0 * k, 7.0}, 0.5 * k, 0x103ffc0u, 0, PreviewColorCommit,
+                           PreviewColorFill);
+        for (int k = 2; k < 6; ++k) expectCircle(list, k, {-3.0 * k, 7.0}, 0.5 * k);
+        list.Clear();
+        EXPECT_TRUE(list.ownedArrays.empty());
+    }
+}
+
 }  // namespace

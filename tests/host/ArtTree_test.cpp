@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,58 @@ TEST(ArtTree, MatchingArtComesInDocumentOrder)
                                     {kGroupArt, kArtSelected, kArtSelected}};
     ASSERT_EQ(HostApp::Suite<MatchingArtSuite>()->GetMatchingArt(two, 2, &got), kNoErr);
     EXPECT_EQ(names(got), "G C");
+}
+
+// Arts are found by id whatever ids were disposed before or between them: every id of a seeded
+// mix of additions and disposals (at the ends and in the middle, in one document and across
+// two) is found exactly when it is in the document, as a plain scan of the arts has it.
+TEST(ArtTree, ArtsAreFoundByIdAfterDisposalsAnywhere)
+{
+    HostApp host;
+    const ArtSuite* art = HostApp::Suite<ArtSuite>();
+    const ObjectId first = host.NewDocument(600, 400);
+    const ObjectId second = host.NewDocument(600, 400);
+    std::mt19937_64 random(20261219);
+    std::vector<ArtHandle> made;
+    for (int step = 0; step < 600; ++step) {
+        const bool dispose = !made.empty() && random() % 3 == 0;
+        if (dispose) {
+            const std::size_t k = random() % made.size();
+            ASSERT_EQ(art->DisposeArt(made[k]), kNoErr);
+            made.erase(made.begin() + static_cast<std::ptrdiff_t>(k));
+        } else {
+            host.ActivateDocument(random() % 2 == 0 ? first : second);
+            made.push_back(
+                host.AddPath({{{0, 0}, {0, 0}, {0, 0}, false}, {{1, 1}, {1, 1}, {1, 1}, false}},
+                             false, hostsim::BlackStroke(1), false));
+        }
+    }
+    for (const hostsim::Document& doc : host.Documents()) {
+        std::vector<ObjectId> ids;
+        for (const auto& [id, a] : doc.arts) ids.push_back(id);
+        ASSERT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+        // Every id from 0 to past the last one, of a wide gap (such as the one below the layers'
+        // ids) its first and last few: present ones found as themselves, others not.
+        std::vector<ObjectId> probes;
+        ObjectId next = 0;  // the first id not probed yet
+        for (const ObjectId id : ids) {
+            if (id > next + 66) {
+                for (const ObjectId gapEnd = next + 2; next <= gapEnd; ++next)
+                    probes.push_back(next);
+                next = id - 2;
+            }
+            for (; next <= id + 2; ++next) probes.push_back(next);
+        }
+        for (const ObjectId id : probes) {
+            const bool present = std::binary_search(ids.begin(), ids.end(), id);
+            const hostsim::Art* found = doc.FindArt(id);
+            ASSERT_EQ(found != nullptr, present) << id;
+            if (present) {
+                EXPECT_EQ(found->id, id);
+            }
+        }
+    }
+    for (const ArtHandle h : made) EXPECT_NE(host.FindArt(h), nullptr);
 }
 
 TEST(ArtTree, BoundsOfCurvedPaths)

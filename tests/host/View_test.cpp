@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <vector>
+
 #include "hostsim/HostApp.h"
 
 namespace {
@@ -54,6 +58,27 @@ TEST(DocumentView, ArtworkToViewAndBack)
     double zoom = 0;
     ASSERT_EQ(v->GetDocumentViewZoom(nullptr, &zoom), kNoErr);
     EXPECT_EQ(zoom, 2.0);
+}
+
+TEST(DocumentView, ArtworkToViewRoundsAsLroundDoes)
+{
+    // A view of width and height 0 at zoom 1 centred on the origin maps x to x and y to -y.
+    const hostsim::ViewState view{0, 0, 1.0, 0, 0};
+    const double below = std::nextafter(0.5, 0.0);
+    std::vector<double> values = {0.0,       -0.0,       0.5,       -0.5,       1.5,
+                                  -1.5,      2.5,        below,     -below,     1 + below,
+                                  1e9 + 0.5, -1e9 - 0.5, 2e9 - 0.5, -2e9 + 0.5, 1999999999.4999998};
+    std::mt19937_64 random(20261218);
+    std::uniform_real_distribution<double> spread(-2e9, 2e9), small(-4, 4);
+    for (int k = 0; k < 100000; ++k) {
+        values.push_back(spread(random));
+        values.push_back(std::round(small(random)) + (k % 2 == 0 ? 0.5 : small(random) / 8));
+    }
+    for (const double v : values) {
+        const ViewPoint p = hostsim::ArtworkToView(view, {v, -v});
+        ASSERT_EQ(p.x, std::lround(v)) << v;
+        ASSERT_EQ(p.y, std::lround(v)) << v;
+    }
 }
 
 TEST(DocumentView, BadInputAndMissingDocument)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace hostsim {
 
@@ -45,37 +46,42 @@ std::optional<ArrowheadSettings> FindArrowheads(const EffectEntries& effects)
     return arrows->arrowheads;
 }
 
-namespace {
-
-auto LowerById(std::vector<std::pair<ObjectId, Art>>& arts, ObjectId id)
+std::size_t Document::PositionOf(ObjectId id) const
 {
-    return std::lower_bound(
-        arts.begin(), arts.end(), id,
-        [](const std::pair<ObjectId, Art>& a, ObjectId v) { return a.first < v; });
+    // Arts are made with ids counting up, so an id usually sits as far from the first as its
+    // position; otherwise it is searched for.
+    if (!artIds_.empty() && id >= artIds_.front()) {
+        const ObjectId guess = id - artIds_.front();
+        if (guess < artIds_.size() && artIds_[guess] == id) return guess;
+    }
+    const auto it = std::lower_bound(artIds_.begin(), artIds_.end(), id);
+    return it != artIds_.end() && *it == id ? static_cast<std::size_t>(it - artIds_.begin())
+                                            : arts.size();
 }
-
-}  // namespace
 
 Art* Document::FindArt(ObjectId id)
 {
-    auto it = LowerById(arts, id);
-    return (it != arts.end() && it->first == id) ? &it->second : nullptr;
+    const std::size_t k = PositionOf(id);
+    return k < arts.size() ? &arts[k].second : nullptr;
 }
 
 const Art* Document::FindArt(ObjectId id) const { return const_cast<Document*>(this)->FindArt(id); }
 
 Art& Document::AddArt(Art art)
 {
-    auto it = LowerById(arts, art.id);
     const ObjectId id = art.id;
-    it = arts.insert(it, {id, std::move(art)});
-    return it->second;
+    const auto at = std::lower_bound(artIds_.begin(), artIds_.end(), id);
+    const std::ptrdiff_t k = at - artIds_.begin();
+    artIds_.insert(at, id);
+    return arts.insert(arts.begin() + k, {id, std::move(art)})->second;
 }
 
 void Document::EraseArt(ObjectId id)
 {
-    auto it = LowerById(arts, id);
-    if (it != arts.end() && it->first == id) arts.erase(it);
+    const std::size_t k = PositionOf(id);
+    if (k == arts.size()) return;
+    artIds_.erase(artIds_.begin() + static_cast<std::ptrdiff_t>(k));
+    arts.erase(arts.begin() + static_cast<std::ptrdiff_t>(k));
 }
 
 const Layer* Document::FindLayer(ObjectId id) const
@@ -109,7 +115,12 @@ ViewPoint ArtworkToView(const ViewState& view, const ArtworkPoint& p)
     auto clampRound = [](double v) -> std::int32_t {
         if (!(v > -2.0e9)) return -2000000000;  // NaN and far left/up
         if (v > 2.0e9) return 2000000000;
-        return static_cast<std::int32_t>(std::lround(v));
+        // std::lround, halves away from zero: the whole part and the remainder, which is exact
+        // (the step is counted without a branch: its direction is as good as random).
+        const auto whole = static_cast<std::int64_t>(v);
+        const double rest = v - static_cast<double>(whole);
+        return static_cast<std::int32_t>(whole + static_cast<std::int64_t>(rest >= 0.5) -
+                                         static_cast<std::int64_t>(rest <= -0.5));
     };
     return {clampRound(x), clampRound(y)};
 }

@@ -174,7 +174,9 @@ struct Document {
     std::size_t currentLayer = 0;
     std::vector<ArtworkRect> artboards;
     ViewState view;
-    std::vector<std::pair<ObjectId, Art>> arts;  // every art, sorted by id
+    // Every art, sorted by id; changed only through AddArt and EraseArt (the contents of an art
+    // may change anywhere).
+    std::vector<std::pair<ObjectId, Art>> arts;
     std::vector<Symbol> symbols;
     std::vector<CharStyleDef> charStyles;
 
@@ -185,6 +187,14 @@ struct Document {
     const Layer* FindLayer(ObjectId id) const;
     const Symbol* FindSymbol(ObjectId id) const;
     const CharStyleDef* FindCharStyle(const std::u16string& name) const;
+
+private:
+    // The position of an art's id in arts; arts.size() when it has none.
+    std::size_t PositionOf(ObjectId id) const;
+
+    // The ids of arts, in their order: a search among them reads a few cache lines where one
+    // among the arts themselves reads one or two per step.
+    std::vector<ObjectId> artIds_;
 };
 
 // View conversion. View pixels run right and down from the view's top-left corner; the view
