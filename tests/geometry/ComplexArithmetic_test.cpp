@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "RandomFamilies.h"
+#include "support/TestValues.h"
 
 namespace {
 
@@ -30,8 +31,6 @@ bool SameBits(double a, double b)
 [[gnu::noinline]] C LibraryQuotient(const C& num, const C& den) { return num / den; }
 [[gnu::noinline]] C LibrarySqrt(const C& z) { return std::sqrt(z); }
 
-const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kSubnormal = std::numeric_limits<double>::denorm_min() * 12345;
 
 // Values at and around every edge the two functions test.

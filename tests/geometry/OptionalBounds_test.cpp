@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-namespace {
+#include "support/TestValues.h"
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+namespace {
 
 struct Joined {
     bool isRect;  // a rectangle, else a point (left, top)
