@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Typeset formulas into a document, as the formula command ("menu LaTeX", then the command
-# panel's "MathJaxSVG" event) will once the command panel's bridge is there: each MathJax SVG
+# Typeset formulas into a document on the figure stage, as the formula command does ("menu
+# LaTeX", then the command panel's "MathJaxSVG" event; examples/formula.scn): each MathJax SVG
 # file is imported as live text (left) and with its letters as outlines (right). Writes
 # out/formula-demo.svg and out/formula-demo.json; with Debian's fonts-lmodern installed, a
 # viewer shows the text in Latin Modern, close to MathJax's own look.
