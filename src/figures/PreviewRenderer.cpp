@@ -8,8 +8,8 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/Tolerance.h"
 #include "figures/FigureListOwner.h"
+#include "geometry/Tolerance.h"
 #include "hostaccess/HostSuites.h"
 #include "platform/CodePage.h"
 

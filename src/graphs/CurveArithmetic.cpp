@@ -19,10 +19,9 @@
 #include "graphs/GraphFitting.h"
 #include "graphs/GraphOperands.h"
 #include "graphs/GraphPoles.h"
-#include "catalog/Catalog.h"
 #include "hostaccess/HostSuites.h"
-#include "plugin/Sorvane.h"
 #include "hostaccess/SettingsFormat.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

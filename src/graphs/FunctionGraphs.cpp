@@ -23,10 +23,9 @@
 #include "graphs/GraphPoles.h"
 #include "graphs/MidpointCubic.h"
 #include "graphs/SpaceFrame.h"
-#include "catalog/Catalog.h"
 #include "hostaccess/HostAlert.h"
-#include "plugin/Sorvane.h"
 #include "hostaccess/SettingsFormat.h"
+#include "plugin/Sorvane.h"
 
 namespace {
 

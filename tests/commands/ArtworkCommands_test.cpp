@@ -18,7 +18,6 @@
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "hostsim/TextCharacters.h"
-#include "catalog/Catalog.h"
 #include "support/TestValues.h"
 
 namespace {

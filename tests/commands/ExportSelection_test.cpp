@@ -24,7 +24,6 @@
 #include "platform/Control.h"
 #include "platform/Files.h"
 #include "shell/StateInit.h"
-#include "hostaccess/TextConversion.h"
 #include "support/PngImage.h"
 
 namespace fs = std::filesystem;

@@ -13,7 +13,6 @@
 #include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
-#include "catalog/Catalog.h"
 #include "support/FailingArtBounds.h"
 #include "support/TestValues.h"
 

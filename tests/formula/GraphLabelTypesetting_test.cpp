@@ -46,8 +46,7 @@ protected:
     // command runner in an undo context of its own (as the host opens one per message).
     void Run(int32_t index, const std::vector<std::string>& texts, int32_t label = 1)
     {
-        for (std::size_t f = 0; f < texts.size(); ++f)
-            p_->paramText[kGraphs][index][f] = texts[f];
+        for (std::size_t f = 0; f < texts.size(); ++f) p_->paramText[kGraphs][index][f] = texts[f];
         p_->checkValue[kGraphs][index][0] = 0;
         p_->checkValue[kGraphs][index][1] = label;
         p_->currentCommandCategory = kGraphs;

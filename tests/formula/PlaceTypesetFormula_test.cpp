@@ -11,7 +11,6 @@
 #include "hostsim/Json.h"
 #include "hostsim/JsonDump.h"
 #include "platform/CodePage.h"
-#include "hostaccess/HostSuites.h"
 #include "support/FailingArtBounds.h"
 
 namespace {

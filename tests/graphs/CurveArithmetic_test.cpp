@@ -14,7 +14,6 @@
 #include "graphs/CurveGraphFrame.h"
 #include "graphs/FunctionGraphs.h"
 #include "hostsim/DocumentSet.h"
-#include "catalog/Catalog.h"
 #include "support/TestValues.h"
 
 namespace {

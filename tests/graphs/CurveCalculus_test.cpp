@@ -14,7 +14,6 @@
 #include "geometry/PathGeometry.h"
 #include "graphs/CurveGraphFrame.h"
 #include "graphs/FunctionGraphs.h"
-#include "catalog/Catalog.h"
 #include "support/FigureEntries.h"
 #include "support/TestValues.h"
 

@@ -3,8 +3,8 @@
 // GetArtTransformBounds with an error for art of one type and passes every other call to the
 // stand-in host's suite.
 
-#include "sdk/Sdk.h"
 #include "hostaccess/HostSuites.h"
+#include "sdk/Sdk.h"
 
 namespace testsupport {
 
