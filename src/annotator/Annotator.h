@@ -116,8 +116,8 @@ struct OutlineCache {
     std::vector<ArtHandle> excludedArts;
 };
 
-// The mode, zoom, Alt key, snap-marker rectangle and the settings addresses that the figure
-// list reads are the members of its base (figures/FigureListOwner.h).
+// The mode, zoom, Alt key, snap-marker rectangle, curve hits and the settings addresses that the
+// figure list reads are the members of its base (figures/FigureListOwner.h).
 class Annotator : public FigureListOwner {
 public:
     // Mode 15, zoom 1.0, step 0, previousStep -1, lastZoom -1.0, the hyperbola table built; the
@@ -323,7 +323,6 @@ public:
     std::vector<SegmentCandidate> segmentHits;
     std::vector<HitCandidate> pointHits;
     std::vector<DotCandidate> dotHits;
-    std::map<ArtHandle, double> curveHits;
     // Arts a tool marks with 1 to be deleted when the tool's figure is finished.
     std::map<ArtHandle, int32_t> disposeArts;
     // Global curve parameters at which the tangent tools want a path cut.

@@ -291,17 +291,3 @@ void Annotator::HitTest(const ArtworkPoint& at, double tolerance, bool wantSegme
     for (ArtHandle art : locked) sArt->SetArtUserAttr(art, kArtLocked, 0);
     for (ArtHandle art : selected) Reselect(art);
 }
-
-bool FigureList::AddNearestCurveOutline(StyleWord styleWord, const RgbColor& strokeColor,
-                                        const RgbColor& fillColor)
-{
-    if (owner_ == nullptr) return false;
-    // The owner of a list is its Annotator, whose hit test this is.
-    const std::map<ArtHandle, double>& curves = static_cast<const Annotator*>(owner_)->curveHits;
-    const auto nearest =
-        std::min_element(curves.begin(), curves.end(),
-                         [](const auto& a, const auto& b) { return a.second < b.second; });
-    // Only a path has segments to outline.
-    if (nearest == curves.end() || ArtType(nearest->first) != kPathArt) return false;
-    return AddArtOutline(nearest->first, styleWord, strokeColor, fillColor);
-}

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
+#include "figures/ArtQueries.h"
 #include "figures/FigureList.h"
 #include "figures/FigureListOwner.h"
 #include "geometry/CubicSegment.h"
@@ -325,6 +327,19 @@ bool FigureList::AddArtOutline(ArtHandle art, StyleWord styleWord, const RgbColo
     if (owner_ != nullptr) owner_->snapMarkerRect = rect;
     dirtyRects.push_back(rect);
     return true;
+}
+
+bool FigureList::AddNearestCurveOutline(StyleWord styleWord, const RgbColor& strokeColor,
+                                        const RgbColor& fillColor)
+{
+    if (owner_ == nullptr) return false;
+    const std::map<ArtHandle, double>& curves = owner_->curveHits;
+    const auto nearest =
+        std::min_element(curves.begin(), curves.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    // Only a path has segments to outline.
+    if (nearest == curves.end() || ArtType(nearest->first) != kPathArt) return false;
+    return AddArtOutline(nearest->first, styleWord, strokeColor, fillColor);
 }
 
 bool FigureList::AddSubPath(ArtHandle art, double u0, double u1, StyleWord styleWord,

@@ -5,6 +5,7 @@
 // (null), reads the builders' and the renderer's fallbacks.
 
 #include <cstdint>
+#include <map>
 
 #include "hostaccess/StyleSettings.h"
 #include "sdk/Sdk.h"
@@ -24,6 +25,9 @@ struct FigureListOwner {
     double zoom = 1.0;
     // The Alt (Option, 0x800) key of the last cursor tracking.
     uint8_t altKey = 0;
+    // The whole curves under the cursor with their scores, which the owner's hit test fills
+    // (selected curves score below all others); the nearest one's outline is a builder's.
+    std::map<ArtHandle, double> curveHits;
     // Addresses of the plug-in's settings, handed over at registration.
     double* normalLineWidths = nullptr;  // the five solid line widths
     DashedLineStyle* dashedLineStyles[kDashedLineStyleCount] = {};

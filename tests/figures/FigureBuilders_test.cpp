@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "FigureHost.h"
 #include "figures/FigureList.h"
+#include "figures/FigureListOwner.h"
 #include "support/DataFiles.h"
 
 namespace {
@@ -347,6 +349,42 @@ TEST_F(HostBuilders, ArtOutlineCopiesThePathAndMarksItsBounds)
     EXPECT_FALSE(list.AddArtOutline(reinterpret_cast<ArtHandle>(0x1234), 0, c, c));
     EXPECT_FALSE(list.AddArtOutline(nullptr, 0, c, c));
     EXPECT_EQ(list.PathCount(), 1);
+}
+
+// The nearest curve's outline reads the curve hits of the list's owner record, whatever object
+// that record belongs to: the lowest score wins, and a nearest hit that is no path art, an owner
+// without hits or a list without an owner adds nothing.
+TEST_F(HostBuilders, NearestCurveOutlineReadsTheOwnersCurveHits)
+{
+    const ArtHandle farPath = ThreeSegments();
+    const ArtHandle nearPath = f.host.AddStraightPath({{100, 100}, {200, 100}, {200, 200}}, false,
+                                                      hostsim::BlackStroke(1), false);
+    const ArtHandle text = f.host.AddPointText({50, 50}, u"x");
+    const RgbColor c{1, 1, 1};
+    struct Case {
+        const char* name;
+        std::map<ArtHandle, double> hits;
+        ArtHandle outlined;  // null: nothing added
+    };
+    const Case cases[] = {
+        {"no hits", {}, nullptr},
+        {"the lowest score", {{farPath, 4.0}, {nearPath, -2.0}}, nearPath},
+        {"the nearest is no path", {{text, 0.0}, {nearPath, 1.0}}, nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        FigureListOwner owner;  // a record of its own, no Annotator around it
+        owner.curveHits = k.hits;
+        FigureList list(&owner);
+        EXPECT_EQ(list.AddNearestCurveOutline(0x013ffc0u, c, c), k.outlined != nullptr);
+        ASSERT_EQ(list.PathCount(), k.outlined != nullptr ? 1 : 0);
+        if (k.outlined != nullptr) {
+            EXPECT_EQ(list.referenceArts[0], k.outlined);
+        }
+    }
+    FigureList alone;
+    EXPECT_FALSE(alone.AddNearestCurveOutline(0x013ffc0u, c, c));
+    EXPECT_EQ(alone.PathCount(), 0);
 }
 
 TEST_F(HostBuilders, SubPathRangesAreClampedAndEmptyOnesLeavePlaceholders)
