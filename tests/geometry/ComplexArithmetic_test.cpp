@@ -31,7 +31,7 @@ bool SameBits(double a, double b)
 [[gnu::noinline]] C LibrarySqrt(const C& z) { return std::sqrt(z); }
 
 const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kQuietNaN = std::numeric_limits<double>::quiet_NaN();
 const double kSubnormal = std::numeric_limits<double>::denorm_min() * 12345;
 
 // Values at and around every edge the two functions test.
@@ -55,7 +55,7 @@ const std::vector<double> kEdges = {0.0,
                                     -1e-300,
                                     kInf,
                                     -kInf,
-                                    kNaN};
+                                    kQuietNaN};
 
 std::string Describe(const C& a, const C& b = C())
 {
