@@ -300,7 +300,11 @@ std::optional<ArtworkRect> Annotator::DrawTransformedSelection(AnnotatorMessage*
         return art != nullptr && std::find(excluded.begin(), excluded.end(), art) != excluded.end();
     };
     OptionalBounds box;
-    PreviewShapes shapes;
+    // The preview is drawn again on every cursor move: its buffers are kept from one drawing to
+    // the next instead of being grown again each time.
+    thread_local PreviewShapes shapes;
+    shapes.shapes.clear();
+    shapes.segments.clear();
     // A selected compound path also selects its paths: it is drawn once.
     std::set<ArtHandle> compoundsDrawn;
     // Most paths share their parent (a layer or a group): its type is asked once.

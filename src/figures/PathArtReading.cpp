@@ -14,7 +14,10 @@ void PathGeometry::LoadFromArt(ArtHandle art)
 {
     int16_t count = 0;
     bool isClosed = false;
-    std::vector<PathSegment> records;
+    // Paths are read one after another (a command reads every selected path): the buffer of
+    // segment records is kept from one read to the next.
+    thread_local std::vector<PathSegment> records;
+    records.clear();
     if (sPath != nullptr) {
         sPath->GetPathSegmentCount(art, &count);
         sPath->GetPathClosed(art, &isClosed);

@@ -1,20 +1,5 @@
 #include "geometry/OptionalBounds.h"
 
-#include <algorithm>
-
-void OptionalBounds::Join(const ArtworkRect& rect)
-{
-    if (!rect_) {
-        rect_ = rect;
-        return;
-    }
-    ArtworkRect& r = *rect_;
-    r.left = std::min(r.left, rect.left);
-    r.top = std::max(r.top, rect.top);
-    r.right = std::max(r.right, rect.right);
-    r.bottom = std::min(r.bottom, rect.bottom);
-}
-
 void OptionalBounds::Join(const OptionalBounds& other)
 {
     if (other.rect_) Join(*other.rect_);

@@ -4,6 +4,7 @@
 // rectangle of no width or height (the bounds of a straight horizontal or vertical segment) is
 // joined like any other.
 
+#include <algorithm>
 #include <optional>
 
 #include "sdk/HostTypes.h"
@@ -24,8 +25,20 @@ public:
 
     // Grows to hold the rectangle: left and bottom become the smaller, right and top the larger
     // coordinate, the held one compared first (so a NaN coordinate joined later leaves the held
-    // one as it is). The first join takes the rectangle as it is.
-    void Join(const ArtworkRect& rect);
+    // one as it is). The first join takes the rectangle as it is. Inline: the bounds of paths
+    // join every control point.
+    void Join(const ArtworkRect& rect)
+    {
+        if (!rect_) {
+            rect_ = rect;
+            return;
+        }
+        ArtworkRect& r = *rect_;
+        r.left = std::min(r.left, rect.left);
+        r.top = std::max(r.top, rect.top);
+        r.right = std::max(r.right, rect.right);
+        r.bottom = std::min(r.bottom, rect.bottom);
+    }
     // Grows to hold the other bounds; an empty one adds nothing.
     void Join(const OptionalBounds& other);
     // Grows to hold the point.

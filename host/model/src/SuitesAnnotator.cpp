@@ -54,15 +54,15 @@ HostErr SetState(AnnotatorDrawerHandle drawer, F change)
     return WithObject([&](HostApp* h) { return DrawerOf(h, drawer); }, kBadParameterErr, change);
 }
 
-// Records one drawing call in the drawer's state; fill sets what the call draws.
-HostErr Record(AnnotatorDrawerHandle drawer, const char* op, void (*fill)(DrawCall&, const void*),
-               const void* arg)
+// Records one drawing call: the drawer's state with the operation, which fill(call) completes
+// in place (the call is built where it is kept: a Bezier's points are copied once).
+template <class F>
+HostErr Record(AnnotatorDrawerHandle drawer, const char* op, F fill)
 {
     return SetState(drawer, [&](HostApp* h, DrawCall& state) {
-        DrawCall call = state;
+        DrawCall& call = h->drawing.emplace_back(state);
         call.op = op;
-        fill(call, arg);
-        h->drawing.push_back(std::move(call));
+        fill(call);
         return kNoErr;
     });
 }
@@ -96,90 +96,49 @@ const AnnotatorDrawerSuite kDrawer = {
         });
     },
     .DrawLine = [](AnnotatorDrawerHandle drawer, ViewPoint start, ViewPoint end) -> HostErr {
-        const ViewPoint pts[2] = {start, end};
-        return Record(
-            drawer, "line",
-            [](DrawCall& c, const void* a) {
-                const auto* p = static_cast<const ViewPoint*>(a);
-                c.start = p[0];
-                c.points = {p[1]};
-            },
-            pts);
+        return Record(drawer, "line", [&](DrawCall& c) {
+            c.start = start;
+            c.points = {end};
+        });
     },
     .DrawRect = [](AnnotatorDrawerHandle drawer, ViewRect rect, bool fill) -> HostErr {
-        const std::pair<ViewRect, bool> arg{rect, fill};
-        return Record(
-            drawer, "rect",
-            [](DrawCall& c, const void* a) {
-                const auto* p = static_cast<const std::pair<ViewRect, bool>*>(a);
-                c.rect = p->first;
-                c.fill = p->second;
-            },
-            &arg);
+        return Record(drawer, "rect", [&](DrawCall& c) {
+            c.rect = rect;
+            c.fill = fill;
+        });
     },
     .DrawEllipse = [](AnnotatorDrawerHandle drawer, ViewRect rect, bool fill) -> HostErr {
-        const std::pair<ViewRect, bool> arg{rect, fill};
-        return Record(
-            drawer, "ellipse",
-            [](DrawCall& c, const void* a) {
-                const auto* p = static_cast<const std::pair<ViewRect, bool>*>(a);
-                c.rect = p->first;
-                c.fill = p->second;
-            },
-            &arg);
+        return Record(drawer, "ellipse", [&](DrawCall& c) {
+            c.rect = rect;
+            c.fill = fill;
+        });
     },
     .DrawBezier = [](AnnotatorDrawerHandle drawer, ViewPoint start, const ViewPoint* triples,
                      std::int32_t count, bool fill) -> HostErr {
         if (count < 0 || (count > 0 && triples == nullptr)) return kBadParameterErr;
-        DrawCall arg;
-        arg.start = start;
-        arg.points.assign(triples, triples + 3 * static_cast<std::size_t>(count));
-        arg.fill = fill;
-        return Record(
-            drawer, "bezier",
-            [](DrawCall& c, const void* a) {
-                const auto* p = static_cast<const DrawCall*>(a);
-                c.start = p->start;
-                c.points = p->points;
-                c.fill = p->fill;
-            },
-            &arg);
+        return Record(drawer, "bezier", [&](DrawCall& c) {
+            c.start = start;
+            c.points.assign(triples, triples + 3 * static_cast<std::size_t>(count));
+            c.fill = fill;
+        });
     },
     .DrawText = [](AnnotatorDrawerHandle drawer, const UnicodeString& text, ViewPoint at,
                    bool highlight) -> HostErr {
-        DrawCall arg;
-        arg.text = ToUtf8(text);
-        arg.start = at;
-        arg.highlight = highlight;
-        return Record(
-            drawer, "text",
-            [](DrawCall& c, const void* a) {
-                const auto* p = static_cast<const DrawCall*>(a);
-                c.text = p->text;
-                c.start = p->start;
-                c.highlight = p->highlight;
-            },
-            &arg);
+        return Record(drawer, "text", [&](DrawCall& c) {
+            c.text = ToUtf8(text);
+            c.start = at;
+            c.highlight = highlight;
+        });
     },
     .DrawTextAligned = [](AnnotatorDrawerHandle drawer, const UnicodeString& text, ViewRect rect,
                           std::int32_t horizontal, std::int32_t vertical, bool final) -> HostErr {
-        DrawCall arg;
-        arg.text = ToUtf8(text);
-        arg.rect = rect;
-        arg.alignH = horizontal;
-        arg.alignV = vertical;
-        arg.final = final;
-        return Record(
-            drawer, "alignedText",
-            [](DrawCall& c, const void* a) {
-                const auto* p = static_cast<const DrawCall*>(a);
-                c.text = p->text;
-                c.rect = p->rect;
-                c.alignH = p->alignH;
-                c.alignV = p->alignV;
-                c.final = p->final;
-            },
-            &arg);
+        return Record(drawer, "alignedText", [&](DrawCall& c) {
+            c.text = ToUtf8(text);
+            c.rect = rect;
+            c.alignH = horizontal;
+            c.alignV = vertical;
+            c.final = final;
+        });
     },
     .SetFontSize = [](AnnotatorDrawerHandle drawer, double size) -> HostErr {
         return SetState(drawer, [&](HostApp*, DrawCall& s) {
