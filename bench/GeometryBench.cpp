@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchInputs.h"
 #include "geometry/CubicSegment.h"
 #include "geometry/NearestPoint.h"
 #include "geometry/PathGeometry.h"
@@ -27,22 +28,11 @@ using Complex = std::complex<double>;
 constexpr int kInputsPerDegree = 256;
 
 // Coefficients of the monic polynomial with the given roots (conjugate pairs included), times
-// a leading coefficient: the real parts of the product, highest power first.
+// a leading coefficient, highest power first.
 Coefficients FromRoots(double lead, const std::vector<Complex>& roots)
 {
-    std::vector<Complex> poly{Complex(lead, 0)};
-    for (const Complex& r : roots) {
-        std::vector<Complex> next(poly.size() + 1, Complex(0, 0));
-        for (std::size_t k = 0; k < poly.size(); ++k) {
-            next[k] += poly[k];
-            next[k + 1] -= poly[k] * r;
-        }
-        poly = next;
-    }
-    double c[5] = {0, 0, 0, 0, 0};
-    const std::size_t offset = 5 - poly.size();
-    for (std::size_t k = 0; k < poly.size(); ++k) c[offset + k] = poly[k].real();
-    return {c[0], c[1], c[2], c[3], c[4]};
+    const benchinputs::QuarticCoefficients p = benchinputs::PolynomialFromRoots(lead, roots);
+    return {p.c[0], p.c[1], p.c[2], p.c[3], p.c[4]};
 }
 
 // A few hundred inputs per degree, seeded, mixing the shapes the kernel meets: well-separated

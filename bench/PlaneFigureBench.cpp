@@ -24,6 +24,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchInputs.h"
 #include "ReferenceMeetings.h"
 #include "figuresdemo/FigureStage.h"
 #include "geometry/CurveIntersection.h"
@@ -36,19 +37,7 @@
 
 namespace {
 
-// A wave of `segments` cubics along x from (x, y), crests of height 60, every fourth anchor a
-// corner.
-std::vector<PathSegment> Wave(double x, double y, int segments, std::mt19937_64& random)
-{
-    std::uniform_real_distribution<double> jitter(-15, 15);
-    std::vector<PathSegment> wave;
-    for (int k = 0; k <= segments; ++k) {
-        const double ax = x + 20.0 * k, ay = y + (k % 2 == 0 ? 30 : -30) + jitter(random);
-        const double h = k % 4 == 0 ? 0 : 7;
-        wave.push_back({{ax, ay}, {ax - h, ay}, {ax + h, ay}, k % 4 == 0});
-    }
-    return wave;
-}
+using benchinputs::Wave;
 
 // The open path of the segments, read as the commands read a path art.
 PathGeometry Geometry(const std::vector<PathSegment>& segments)

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchInputs.h"
 #include "PathFixtures.h"
 #include "annotator/Annotator.h"
 #include "figuresdemo/FigureStage.h"
@@ -93,28 +94,8 @@ private:
 
 // ---- Polynomial roots
 
-struct Coefficients {
-    double c[5];  // highest power first
-};
-
-// The real parts of lead * prod (t - r) over the roots (conjugate pairs included), highest
-// power first, in the five places of a quartic.
-Coefficients FromRoots(double lead, const std::vector<Complex>& roots)
-{
-    std::vector<Complex> poly{Complex(lead, 0)};
-    for (const Complex& r : roots) {
-        std::vector<Complex> next(poly.size() + 1, Complex(0, 0));
-        for (std::size_t k = 0; k < poly.size(); ++k) {
-            next[k] += poly[k];
-            next[k + 1] -= poly[k] * r;
-        }
-        poly = next;
-    }
-    Coefficients c{{0, 0, 0, 0, 0}};
-    const std::size_t offset = 5 - poly.size();
-    for (std::size_t k = 0; k < poly.size(); ++k) c.c[offset + k] = poly[k].real();
-    return c;
-}
+using Coefficients = benchinputs::QuarticCoefficients;
+using benchinputs::PolynomialFromRoots;
 
 // Families of polynomials of the given degree, each built from its roots or drawn directly:
 // separated real roots, complex pairs, double, triple and quadruple roots, roots 1e-3 to 1e-9
@@ -204,7 +185,7 @@ std::vector<Coefficients> RootFamilies(int degree, std::uint64_t seed)
             }
             case 10: {
                 fill();
-                Coefficients c = FromRoots(a, r);
+                Coefficients c = PolynomialFromRoots(a, r);
                 // The leading coefficient just around the cut of 1e-7.
                 c.c[4 - degree] = std::pow(10.0, -7.3 + 0.6 * unit(random)) * sign();
                 out.push_back(c);
@@ -212,7 +193,7 @@ std::vector<Coefficients> RootFamilies(int degree, std::uint64_t seed)
             }
             default: {
                 fill();
-                Coefficients c = FromRoots(a, r);
+                Coefficients c = PolynomialFromRoots(a, r);
                 const double odd[] = {std::numeric_limits<double>::quiet_NaN(),
                                       HUGE_VAL,
                                       -HUGE_VAL,
@@ -226,7 +207,7 @@ std::vector<Coefficients> RootFamilies(int degree, std::uint64_t seed)
                 continue;
             }
         }
-        out.push_back(FromRoots(a, r));
+        out.push_back(PolynomialFromRoots(a, r));
     }
     return out;
 }
@@ -401,19 +382,7 @@ void WriteIntersections(const char* folder)
 
 // ---- Previews on the figure stage
 
-// A wave of `segments` cubics along x from (x, y), crests of height 60, every fourth anchor a
-// corner (the bench's selection).
-std::vector<PathSegment> Wave(double x, double y, int segments, std::mt19937_64& random)
-{
-    std::uniform_real_distribution<double> jitter(-15, 15);
-    std::vector<PathSegment> wave;
-    for (int k = 0; k <= segments; ++k) {
-        const double ax = x + 20.0 * k, ay = y + (k % 2 == 0 ? 30 : -30) + jitter(random);
-        const double h = k % 4 == 0 ? 0 : 7;
-        wave.push_back({{ax, ay}, {ax - h, ay}, {ax + h, ay}, k % 4 == 0});
-    }
-    return wave;
-}
+using benchinputs::Wave;
 
 std::vector<PathSegment> Segments(const std::vector<Anchor>& anchors)
 {
