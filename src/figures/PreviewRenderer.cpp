@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "figures/FigureListOwner.h"
+#include "geometry/OptionalBounds.h"
 #include "geometry/Tolerance.h"
 #include "hostaccess/HostSuites.h"
 #include "platform/CodePage.h"
@@ -189,13 +190,12 @@ std::optional<ArtworkRect> FigureList::RenderBounds() const
                                       [](StyleWord w) { return w != kPlaceholderStyle; });
     if (!anyEntry) return std::nullopt;
     // A coordinate that is not finite is drawn nowhere that a rectangle could hold.
-    std::optional<ArtworkRect> bounds;
+    OptionalBounds bounds;
     const auto include = [&](double left, double top, double right, double bottom) {
         if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(right) ||
             !std::isfinite(bottom))
             return;
-        const ArtworkRect r{left, top, right, bottom};
-        bounds = bounds ? UniteRects(*bounds, r) : r;
+        bounds.Join(ArtworkRect{left, top, right, bottom});
     };
     const std::size_t entries = DrawnEntryCount(*this);
     for (std::size_t i = 0; i < entries; ++i) {
@@ -221,7 +221,8 @@ std::optional<ArtworkRect> FigureList::RenderBounds() const
         include(at.x - size, at.y + 2 * size, at.x + size * static_cast<double>(characters + 1),
                 at.y - size);
     }
-    return bounds;
+    if (!bounds) return std::nullopt;
+    return *bounds;
 }
 
 void FigureList::Render(const AnnotatorMessage* message) const
