@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -276,6 +277,25 @@ void ExampleRun::Piecewise()
     EXPECT_NE(preview.find("stroke-dasharray"), std::string::npos) << preview;
     EXPECT_NE(moved.find("stroke-dasharray"), std::string::npos) << moved;
     EXPECT_NE(preview, moved);
+}
+
+// The poles example: y = 1/x and y = tan x each end their path at the pole and start the next
+// after it, so each graph is two paths, one on each side of its asymptote (x = 0 at 200; x = pi/2
+// at 550 + 50 pi/2), and only the two reference segments run across.
+void ExampleRun::Poles()
+{
+    const hostsim::Json j = ReadJson("out/poles.json");
+    EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
+    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
+    ASSERT_EQ(arts.size(), 6u);
+    const double pole[2] = {200, 550 + 25 * std::numbers::pi};
+    for (int graph = 0; graph < 2; ++graph) {
+        SCOPED_TRACE(graph);
+        const hostsim::Json& left = arts[3 * graph + 1];
+        const hostsim::Json& right = arts[3 * graph + 2];
+        EXPECT_LT(left["bounds"][2].get<double>(), pole[graph]);
+        EXPECT_GT(right["bounds"][0].get<double>(), pole[graph]);
+    }
 }
 
 // The formula example: the menu's LaTeX command, then the command panel's typeset SVG, once as

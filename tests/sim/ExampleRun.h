@@ -44,6 +44,7 @@ public:
     void Panels();
     void Piecewise();
     void PlaneCommands();
+    void Poles();
     void Transforms();
 
 protected:

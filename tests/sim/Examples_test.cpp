@@ -78,6 +78,7 @@ const ExampleRow kRows[] = {
     {"panels.scn", &ExampleRun::Panels},
     {"piecewise.scn", &ExampleRun::Piecewise},
     {"plane-commands.scn", &ExampleRun::PlaneCommands},
+    {"poles.scn", &ExampleRun::Poles},
     {"transforms.scn", &ExampleRun::Transforms},
 };
 
