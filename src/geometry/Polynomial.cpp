@@ -357,22 +357,24 @@ void RefinePair(const Poly& p, Complex v[4], int i, int j)
     v[j] = iUpper ? lower : upper;
 }
 
+// The squared moduli of the four closed-form roots, the largest and the smallest of them.
+struct RootSizes {
+    double norms[4];
+    double largest, smallest;
+};
+
 // A quartic with a real root far beyond the others (by more than kFarRatio, and beyond 1):
 // the closed form loses the digits of the others, so all four are found again, the far root
 // by Newton's method and the others from the cubic left after dividing it out, and each
 // takes the place of the closed-form value nearest it. False when no real root is that far.
-bool RecomputeAroundFarRoot(const Poly& p, Complex v[4])
+bool RecomputeAroundFarRoot(const Poly& p, const RootSizes& sizes, Complex v[4])
 {
+    if (!(sizes.largest > kFarRatio * kFarRatio * std::max(1.0, sizes.smallest))) return false;
     int far = 0;
-    double smallest = std::norm(v[0]);
-    for (int k = 1; k < 4; ++k) {
-        if (std::norm(v[k]) > std::norm(v[far])) far = k;
-        smallest = std::min(smallest, std::norm(v[k]));
-    }
+    for (int k = 1; k < 4; ++k)
+        if (sizes.norms[k] > sizes.norms[far]) far = k;
     const double size = std::fabs(v[far].real());
-    if (!(std::norm(v[far]) > kFarRatio * kFarRatio * std::max(1.0, smallest)) ||
-        std::fabs(v[far].imag()) > kPairRadius * size)
-        return false;
+    if (std::fabs(v[far].imag()) > kPairRadius * size) return false;
     const double root = PolishRealRoot(p, v[far].real(), HUGE_VAL);
     double quotient[4];
     DivideOutRoot(p, root, quotient);
@@ -409,9 +411,16 @@ bool RecomputeAroundFarRoot(const Poly& p, Complex v[4])
 // real and is refined by Newton's method. Complex roots keep their closed-form values.
 void RefineQuarticRoots(const Poly& p, Complex v[4])
 {
-    for (int k = 0; k < 4; ++k)
-        if (!std::isfinite(v[k].real()) || !std::isfinite(v[k].imag())) return;
-    if (RecomputeAroundFarRoot(p, v)) return;
+    // Every test below is a branch that waits for the closed form; they are kept few. 0 * x is
+    // a NaN exactly when x is not finite, so one test covers the eight parts.
+    double probe = 0;
+    for (int k = 0; k < 4; ++k) probe += 0 * v[k].real() + 0 * v[k].imag();
+    if (std::isnan(probe)) return;
+    RootSizes sizes;
+    for (int k = 0; k < 4; ++k) sizes.norms[k] = std::norm(v[k]);
+    sizes.largest = std::max({sizes.norms[0], sizes.norms[1], sizes.norms[2], sizes.norms[3]});
+    sizes.smallest = std::min({sizes.norms[0], sizes.norms[1], sizes.norms[2], sizes.norms[3]});
+    if (RecomputeAroundFarRoot(p, sizes, v)) return;
     // The six pairs of places; pair 5 - k holds the two places that pair k leaves out.
     constexpr int kPairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
     double squared[6];
@@ -420,19 +429,24 @@ void RefineQuarticRoots(const Poly& p, Complex v[4])
                                std::min({squared[0], squared[3], squared[4]}),
                                std::min({squared[1], squared[3], squared[5]}),
                                std::min({squared[2], squared[4], squared[5]})};
+    constexpr double kPairRadiusSquared = kPairRadius * kPairRadius;
     bool done[4] = {};
-    for (int k = 0; k < 6; ++k) {
-        const int i = kPairs[k][0];
-        const int j = kPairs[k][1];
-        const double size = std::max({1.0, std::norm(v[i]), std::norm(v[j])});
-        if (squared[k] > kPairRadius * kPairRadius * size) continue;
-        if (squared[k] > nearest[i] || squared[k] > nearest[j] || done[i] || done[j]) continue;
-        double others = HUGE_VAL;
-        for (int m = 0; m < 6; ++m)
-            if (m != k && m != 5 - k) others = std::min(others, squared[m]);
-        if (16 * squared[k] > others) continue;
-        RefinePair(p, v, i, j);
-        done[i] = done[j] = true;
+    // No pair is close when the nearest two are apart at the largest size any pair can have.
+    const double closest = std::min({nearest[0], nearest[1], nearest[2], nearest[3]});
+    if (!(closest > kPairRadiusSquared * std::max(1.0, sizes.largest))) {
+        for (int k = 0; k < 6; ++k) {
+            const int i = kPairs[k][0];
+            const int j = kPairs[k][1];
+            const double size = std::max({1.0, sizes.norms[i], sizes.norms[j]});
+            if (squared[k] > kPairRadiusSquared * size) continue;
+            if (squared[k] > nearest[i] || squared[k] > nearest[j] || done[i] || done[j]) continue;
+            double others = HUGE_VAL;
+            for (int m = 0; m < 6; ++m)
+                if (m != k && m != 5 - k) others = std::min(others, squared[m]);
+            if (16 * squared[k] > others) continue;
+            RefinePair(p, v, i, j);
+            done[i] = done[j] = true;
+        }
     }
     for (int k = 0; k < 4; ++k) {
         if (done[k] || 16 * v[k].imag() * v[k].imag() > nearest[k]) continue;
