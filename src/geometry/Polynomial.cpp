@@ -411,13 +411,13 @@ bool RecomputeAroundFarRoot(const Poly& p, const RootSizes& sizes, Complex v[4])
 // real and is refined by Newton's method. Complex roots keep their closed-form values.
 void RefineQuarticRoots(const Poly& p, Complex v[4])
 {
-    // Every test below is a branch that waits for the closed form; they are kept few. 0 * x is
-    // a NaN exactly when x is not finite, so one test covers the eight parts.
-    double probe = 0;
-    for (int k = 0; k < 4; ++k) probe += 0 * v[k].real() + 0 * v[k].imag();
-    if (std::isnan(probe)) return;
+    // Every test below waits for the closed form; they are kept few. A finite sum of the
+    // squared moduli has finite parts; one that overflowed is looked at part by part.
     RootSizes sizes;
     for (int k = 0; k < 4; ++k) sizes.norms[k] = std::norm(v[k]);
+    if (!std::isfinite(sizes.norms[0] + sizes.norms[1] + sizes.norms[2] + sizes.norms[3]))
+        for (int k = 0; k < 4; ++k)
+            if (!std::isfinite(v[k].real()) || !std::isfinite(v[k].imag())) return;
     sizes.largest = std::max({sizes.norms[0], sizes.norms[1], sizes.norms[2], sizes.norms[3]});
     sizes.smallest = std::min({sizes.norms[0], sizes.norms[1], sizes.norms[2], sizes.norms[3]});
     if (RecomputeAroundFarRoot(p, sizes, v)) return;
