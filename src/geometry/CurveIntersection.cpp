@@ -284,20 +284,25 @@ void SolveCrossing(PairSolve& pair)
                         pair.roots);
         return FirstRootBetween(into.tL, into.tR, pair.roots);
     };
+    const auto tangentIntoA = [&](double tB) {
+        return pick(pair.ga, a, PointOn(pair.gb, b.segment, tB), SlopeOn(pair.gb, b.segment, tB));
+    };
+    const auto tangentIntoB = [&](double tA) {
+        return pick(pair.gb, b, PointOn(pair.ga, a.segment, tA), SlopeOn(pair.ga, a.segment, tA));
+    };
+    // Where A's chord crosses B, then the tangent of B there into A and the tangent of A into
+    // B; when A's chord misses B, the same from where B's chord crosses A, roles swapped. (B's
+    // chord is drawn only then: when A's chord meets B, the tangents replace its crossing.)
+    double tA = 0.0;
     double tB = pick(pair.gb, b, {a.xL, a.yL}, {a.xR - a.xL, a.yR - a.yL});
-    double tA = pick(pair.ga, a, {b.xL, b.yL}, {b.xR - b.xL, b.yR - b.yL});
-    const bool chordA = Picked(tA), chordB = Picked(tB);
-    if (!chordA && !chordB) return;
-    bool fixedA = false, fixedB = false;
-    for (int pass = 0; pass < 2; ++pass) {
-        if (!fixedA && (!chordA || pass == 1)) {
-            tA = pick(pair.ga, a, PointOn(pair.gb, b.segment, tB), SlopeOn(pair.gb, b.segment, tB));
-            fixedA = true;
-        }
-        if (!fixedB && (!chordB || pass == 1)) {
-            tB = pick(pair.gb, b, PointOn(pair.ga, a.segment, tA), SlopeOn(pair.ga, a.segment, tA));
-            fixedB = true;
-        }
+    if (Picked(tB)) {
+        tA = tangentIntoA(tB);
+        tB = tangentIntoB(tA);
+    } else {
+        tA = pick(pair.ga, a, {b.xL, b.yL}, {b.xR - b.xL, b.yR - b.yL});
+        if (!Picked(tA)) return;
+        tB = tangentIntoB(tA);
+        tA = tangentIntoA(tB);
     }
     const auto outside = [](double t, const CurvePiece& piece) {
         return IsClearlyLess(t, piece.t0) || IsClearlyGreater(t, piece.t1);
