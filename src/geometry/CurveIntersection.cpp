@@ -888,6 +888,23 @@ struct SweepItem {
 // pieces or the anchors of paths over a page.
 using KeyedPosition = std::pair<double, std::uint32_t>;
 
+// Sorts each range data[start[r] .. start[r + 1]) on its own: by insertion when it is short,
+// as the ranges of bucket sorts mostly are.
+template <typename T, typename Index, typename Less>
+void SortEachRange(T* data, const std::vector<Index>& start, Less less)
+{
+    for (std::size_t r = 0; r + 1 < start.size(); ++r) {
+        T* const first = data + start[r];
+        T* const last = data + start[r + 1];
+        if (last - first > 32) {
+            std::sort(first, last, less);
+            continue;
+        }
+        for (T* i = first; i != last; ++i)
+            for (T* j = i; j != first && less(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+    }
+}
+
 std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
 {
     const auto byKey = [](const KeyedPosition& l, const KeyedPosition& r) {
@@ -915,15 +932,7 @@ std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
     std::vector<KeyedPosition> sorted(entries.size());
     std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
     for (const KeyedPosition& e : entries) sorted[fill[bucketOf(e.first)]++] = e;
-    for (std::size_t b = 0; b < buckets; ++b) {
-        const auto first = sorted.begin() + start[b], last = sorted.begin() + start[b + 1];
-        if (last - first > 32) {
-            std::sort(first, last, byKey);
-            continue;
-        }
-        for (auto i = first; i != last; ++i)
-            for (auto j = i; j != first && byKey(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
-    }
+    SortEachRange(sorted.data(), start, byKey);
     return sorted;
 }
 
@@ -954,30 +963,48 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
         double xmin, xmax, ymin, ymax;
         std::uint32_t item, firstBand;
     };
-    // The members of each band: band b holds members[start[b] .. start[b + 1]). They are
-    // copied in item order (the pieces of a path lie near one another, so the copies go to a
-    // few bands at a time) and then each band is sorted by x on its own.
+    // The members of each band in the order of their left edges: each band is cut into as
+    // many columns of x as it holds items on average, the members are counted into these cells
+    // (band by band, each band's columns from left to right) and each cell is sorted on its
+    // own. The column grows with x, so the cells of a band come in x order.
     const std::size_t bandCount = bandOf(top + slack) + 1;
-    std::vector<std::size_t> start(bandCount + 1, 0);
+    double left = HUGE_VAL, right = -HUGE_VAL;
+    for (const SweepItem& item : items) {
+        left = std::min(left, item.xmin);
+        right = std::max(right, item.xmin);
+    }
+    const std::size_t columns = std::max<std::size_t>(1, items.size() / bandCount);
+    const double span = right - left;
+    const double scale = span > 0 && std::isfinite(span) ? static_cast<double>(columns) / span : 0;
+    const auto cellOf = [&](std::size_t band, double x) {
+        const double column = (x - left) * scale;
+        return band * columns + (column >= static_cast<double>(columns - 1)
+                                     ? columns - 1
+                                     : (column > 0 ? static_cast<std::size_t>(column) : 0));
+    };
+    const std::size_t cellCount = bandCount * columns;
+    std::vector<std::size_t> cellStart(cellCount + 1, 0);
     for (const SweepItem& item : items)
         for (std::size_t b = bandOf(item.ymin - slack); b <= bandOf(item.ymax + slack); ++b)
-            ++start[b + 1];
-    for (std::size_t b = 0; b < bandCount; ++b) start[b + 1] += start[b];
-    const auto members = std::make_unique_for_overwrite<Member[]>(start[bandCount]);
-    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        const SweepItem& item = items[k];
-        const std::uint32_t first = bandOf(item.ymin - slack), last = bandOf(item.ymax + slack);
-        for (std::size_t b = first; b <= last; ++b)
-            members[fill[b]++] = {
-                item.xmin, item.xmax, item.ymin, item.ymax, static_cast<std::uint32_t>(k), first};
+            ++cellStart[cellOf(b, item.xmin) + 1];
+    for (std::size_t c = 0; c < cellCount; ++c) cellStart[c + 1] += cellStart[c];
+    const auto members = std::make_unique_for_overwrite<Member[]>(cellStart[cellCount]);
+    {
+        std::vector<std::size_t> fill(cellStart.begin(), cellStart.end() - 1);
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const SweepItem& item = items[k];
+            const std::uint32_t first = bandOf(item.ymin - slack), last = bandOf(item.ymax + slack);
+            for (std::size_t b = first; b <= last; ++b)
+                members[fill[cellOf(b, item.xmin)]++] = {
+                    item.xmin, item.xmax, item.ymin, item.ymax, static_cast<std::uint32_t>(k),
+                    first};
+        }
     }
-    for (std::size_t b = 0; b < bandCount; ++b)
-        std::sort(members.get() + start[b], members.get() + start[b + 1],
+    SortEachRange(members.get(), cellStart,
                   [](const Member& l, const Member& r) { return l.xmin < r.xmin; });
     for (std::size_t band = 0; band < bandCount; ++band) {
-        const std::size_t end = start[band + 1];
-        for (std::size_t i = start[band]; i < end; ++i) {
+        const std::size_t end = cellStart[(band + 1) * columns];
+        for (std::size_t i = cellStart[band * columns]; i < end; ++i) {
             const Member& p = members[i];
             const double reach = p.xmax + slack;
             for (std::size_t j = i + 1; j < end && members[j].xmin <= reach; ++j) {
