@@ -673,6 +673,15 @@ bool PieceBoxesMeet(const CurvePiece& a, const CurvePiece& b, bool adjacent)
     return adjacent ? SegmentBoxesOverlap(boxA, boxB) : SegmentBoxesTouch(boxA, boxB);
 }
 
+// Whether two pieces whose boxes meet may come within `margin` of each other: false when their
+// triangles lie apart (the cheaper test, first) or their control polygons (or all their halves)
+// do. The pieces lie in these hulls: pieces farther apart than the margin hold no meeting, and
+// are left unsolved.
+bool HullsMayMeet(const CurvePiece& a, const CurvePiece& b, double margin)
+{
+    return PieceHullsMeet(a, b, margin) && ControlPolygonsMeet(a, b, margin);
+}
+
 }  // namespace
 
 namespace {
@@ -786,9 +795,9 @@ struct PairScratch {
 };
 
 // IntersectPiecePair with the pair's straightness known (either piece on a straight segment),
-// its box test perhaps passed already, and the buffers given.
+// its box and hull tests perhaps passed already (tested), and the buffers given.
 void SolvePiecePair(const PiecedPath& first, int a, const PiecedPath& second, int b, bool samePath,
-                    bool straightPair, bool boxesMeet, SolvedSegmentPairs& solved,
+                    bool straightPair, bool tested, SolvedSegmentPairs& solved,
                     PairScratch& scratch, std::vector<IntersectionRecord>& records)
 {
     const CurvePiece& pa = first.pieces[static_cast<std::size_t>(a)];
@@ -802,10 +811,9 @@ void SolvePiecePair(const PiecedPath& first, int a, const PiecedPath& second, in
         solved.insert(segments);
         return;
     }
-    if (!boxesMeet && !PieceBoxesMeet(pa, pb, samePath && b == a + 1)) return;
-
-    // Pieces whose triangles or control polygons lie apart cannot meet.
-    if (!ControlPolygonsMeet(pa, pb, kHullMargin) || !PieceHullsMeet(pa, pb, kHullMargin)) return;
+    if (!tested &&
+        (!PieceBoxesMeet(pa, pb, samePath && b == a + 1) || !HullsMayMeet(pa, pb, kHullMargin)))
+        return;
     std::vector<IntersectionRecord>& found = scratch.found;
     found.clear();
     PairSolve pair{ga, pa, gb, pb, found, scratch.roots};
@@ -1086,7 +1094,7 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
         }
     }
     std::vector<PieceVisit> visits;
-    // Curved pieces are visited only when their boxes meet.
+    // Curved pieces are visited only when their boxes meet and their hulls may.
     SweepPairs(items, kSweepSlack, [&](const SweepItem& p, const SweepItem& q) {
         if (p.straight || q.straight) {
             // A straight segment is one piece, never paired with itself.
@@ -1099,7 +1107,12 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
         const double boxP[4] = {p.xmin, p.ymin, p.xmax, p.ymax};
         const double boxQ[4] = {q.xmin, q.ymin, q.xmax, q.ymax};
         const bool adjacent = p.path == q.path && q.index == p.index + 1;
-        if (adjacent ? SegmentBoxesOverlap(boxP, boxQ) : SegmentBoxesTouch(boxP, boxQ))
+        if (!(adjacent ? SegmentBoxesOverlap(boxP, boxQ) : SegmentBoxesTouch(boxP, boxQ))) return;
+        const auto piece = [&](const SweepItem& item) -> const CurvePiece& {
+            return pieced[static_cast<std::size_t>(item.path)]
+                .pieces[static_cast<std::size_t>(item.index)];
+        };
+        if (HullsMayMeet(piece(p), piece(q), kHullMargin))
             visits.push_back({p.path, q.path, p.index, q.index, false});
     });
     SortVisits(visits, paths.size());
