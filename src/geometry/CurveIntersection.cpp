@@ -193,15 +193,29 @@ bool PolygonsApart(const std::array<PlaneVector, N>& a, const std::array<PlaneVe
     return false;
 }
 
+// What the hull tests read of a piece: its ends, its inner control points, which end is its
+// t1 end, and its shape. The sweep keeps one with each piece it pairs, next to its box.
+struct PieceOutline {
+    double xL = 0.0, yL = 0.0, xR = 0.0, yR = 0.0;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    bool t1Left = false;
+    bool rising = false;
+    bool bendsUp = false;
+};
+
+PieceOutline OutlineOf(const CurvePiece& c)
+{
+    return {c.xL, c.yL, c.xR, c.yR, c.x1, c.y1, c.x2, c.y2, c.tL == c.t1, c.rising, c.bendsUp};
+}
+
 // The control points of a piece as a cubic of its own, from its t0 end: the piece lies in
 // their convex hull.
 using ControlPolygon = std::array<PlaneVector, 4>;
 
-ControlPolygon ControlPolygonOf(const CurvePiece& c)
+ControlPolygon ControlPolygonOf(const PieceOutline& c)
 {
-    const bool t1Left = c.tL == c.t1;
-    const PlaneVector start = t1Left ? PlaneVector{c.xR, c.yR} : PlaneVector{c.xL, c.yL};
-    const PlaneVector end = t1Left ? PlaneVector{c.xL, c.yL} : PlaneVector{c.xR, c.yR};
+    const PlaneVector start = c.t1Left ? PlaneVector{c.xR, c.yR} : PlaneVector{c.xL, c.yL};
+    const PlaneVector end = c.t1Left ? PlaneVector{c.xL, c.yL} : PlaneVector{c.xR, c.yR};
     return {start, PlaneVector{c.x1, c.y1}, PlaneVector{c.x2, c.y2}, end};
 }
 
@@ -232,7 +246,8 @@ bool PointNearPiece(const PlaneVector& p, const PathGeometry& g, const CurvePiec
                                             squared(g.x3[i] - g.x2[i], g.y3[i] - g.y2[i])}));
     const double margin =
         10 * (kMeetingDistance + 3e-7 * side) + 1e-9 * std::max(std::fabs(p.x), std::fabs(p.y));
-    if (PolygonsApart(std::array<PlaneVector, 1>{p}, ControlPolygonOf(piece), margin)) return false;
+    if (PolygonsApart(std::array<PlaneVector, 1>{p}, ControlPolygonOf(OutlineOf(piece)), margin))
+        return false;
     const bool alongX = std::fabs(piece.xR - piece.xL) >= std::fabs(piece.yR - piece.yL);
     LineIntoSegment(g, piece.segment, p.x, p.y, alongX ? 0.0 : 1.0, alongX ? 1.0 : 0.0, true,
                     roots);
@@ -627,7 +642,7 @@ private:
 
 // The triangle a piece lies in: its two ends and the corner of its box on the side it bulges
 // to (a piece is monotone in x and y and bends one way).
-std::array<PlaneVector, 3> TriangleOf(const CurvePiece& c)
+std::array<PlaneVector, 3> TriangleOf(const PieceOutline& c)
 {
     // Bending up, the piece runs below its chord: rising, toward the lower right corner,
     // falling, toward the lower left one; bending down, toward the upper left or right one.
@@ -638,14 +653,14 @@ std::array<PlaneVector, 3> TriangleOf(const CurvePiece& c)
 }
 
 // Whether the two pieces' triangles come within `margin` of each other.
-bool PieceHullsMeet(const CurvePiece& a, const CurvePiece& b, double margin)
+bool PieceHullsMeet(const PieceOutline& a, const PieceOutline& b, double margin)
 {
     return !PolygonsApart(TriangleOf(a), TriangleOf(b), margin);
 }
 
 // Whether the two pieces may come within `margin` of each other: false when their control
 // polygons lie apart, or every half of one lies apart from every half of the other.
-bool ControlPolygonsMeet(const CurvePiece& a, const CurvePiece& b, double margin)
+bool ControlPolygonsMeet(const PieceOutline& a, const PieceOutline& b, double margin)
 {
     const ControlPolygon pa = ControlPolygonOf(a), pb = ControlPolygonOf(b);
     if (PolygonsApart(pa, pb, margin)) return false;
@@ -677,7 +692,7 @@ bool PieceBoxesMeet(const CurvePiece& a, const CurvePiece& b, bool adjacent)
 // triangles lie apart (the cheaper test, first) or their control polygons (or all their halves)
 // do. The pieces lie in these hulls: pieces farther apart than the margin hold no meeting, and
 // are left unsolved.
-bool HullsMayMeet(const CurvePiece& a, const CurvePiece& b, double margin)
+bool HullsMayMeet(const PieceOutline& a, const PieceOutline& b, double margin)
 {
     return PieceHullsMeet(a, b, margin) && ControlPolygonsMeet(a, b, margin);
 }
@@ -811,8 +826,8 @@ void SolvePiecePair(const PiecedPath& first, int a, const PiecedPath& second, in
         solved.insert(segments);
         return;
     }
-    if (!tested &&
-        (!PieceBoxesMeet(pa, pb, samePath && b == a + 1) || !HullsMayMeet(pa, pb, kHullMargin)))
+    if (!tested && (!PieceBoxesMeet(pa, pb, samePath && b == a + 1) ||
+                    !HullsMayMeet(OutlineOf(pa), OutlineOf(pb), kHullMargin)))
         return;
     std::vector<IntersectionRecord>& found = scratch.found;
     found.clear();
@@ -880,7 +895,7 @@ void IntersectAnchors(const PathGeometry& first, const PathGeometry& second, boo
 namespace {
 
 // A piece in the sweep: its path, its index there, and its box; the first piece of its
-// segment and whether that segment is straight.
+// segment and whether that segment is straight; its outline for the hull tests.
 struct SweepItem {
     int path = 0;
     int index = 0;
@@ -888,6 +903,7 @@ struct SweepItem {
     int segment = 0;
     int firstOfSegment = 0;
     bool straight = false;
+    PieceOutline outline;
 };
 
 // Entries (key, position) in ascending order of the keys (equal keys in any order). The keys
@@ -1090,7 +1106,7 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
                 straight = path.path->IsStraightSegment(p.segment);
             }
             items.push_back({static_cast<int>(k), static_cast<int>(a), p.xL, std::min(p.yL, p.yR),
-                             p.xR, std::max(p.yL, p.yR), p.segment, first, straight});
+                             p.xR, std::max(p.yL, p.yR), p.segment, first, straight, OutlineOf(p)});
         }
     }
     std::vector<PieceVisit> visits;
@@ -1107,12 +1123,16 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
         const double boxP[4] = {p.xmin, p.ymin, p.xmax, p.ymax};
         const double boxQ[4] = {q.xmin, q.ymin, q.xmax, q.ymax};
         const bool adjacent = p.path == q.path && q.index == p.index + 1;
+        // Adjacent pieces, which share an end, mostly have boxes that only touch. Ranges of x
+        // (or y) that meet at most at one value fail the overlap test without the call: the
+        // middle two of the four ends are then the two facing ends, and their sum, rounded,
+        // is no less than twice the lower range's upper end and no more than twice the upper
+        // range's lower end, so it lies outside the narrowed range of p.
+        if (adjacent &&
+            (p.xmax <= q.xmin || q.xmax <= p.xmin || p.ymax <= q.ymin || q.ymax <= p.ymin))
+            return;
         if (!(adjacent ? SegmentBoxesOverlap(boxP, boxQ) : SegmentBoxesTouch(boxP, boxQ))) return;
-        const auto piece = [&](const SweepItem& item) -> const CurvePiece& {
-            return pieced[static_cast<std::size_t>(item.path)]
-                .pieces[static_cast<std::size_t>(item.index)];
-        };
-        if (HullsMayMeet(piece(p), piece(q), kHullMargin))
+        if (HullsMayMeet(p.outline, q.outline, kHullMargin))
             visits.push_back({p.path, q.path, p.index, q.index, false});
     });
     SortVisits(visits, paths.size());
@@ -1130,6 +1150,15 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
     };
     for (std::size_t n = 0; n < visits.size(); ++n) {
         const PieceVisit& v = visits[n];
+        if (n + 2 < visits.size()) {
+            // The second piece of a later visit lies anywhere in memory: asked for early.
+            const PieceVisit& later = visits[n + 2];
+            const CurvePiece* piece = &pieced[static_cast<std::size_t>(later.l)]
+                                           .pieces[static_cast<std::size_t>(later.b)];
+            __builtin_prefetch(piece);
+            __builtin_prefetch(reinterpret_cast<const char*>(piece) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(piece) + 128);
+        }
         if (n == 0 || v.k != visits[n - 1].k || v.l != visits[n - 1].l) solved.clear();
         SolvePiecePair(pieced[static_cast<std::size_t>(v.k)], v.a,
                        pieced[static_cast<std::size_t>(v.l)], v.b, v.k == v.l, v.straight,
