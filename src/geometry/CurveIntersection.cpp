@@ -664,18 +664,18 @@ bool ControlPolygonsMeet(const PieceOutline& a, const PieceOutline& b, double ma
 {
     const ControlPolygon pa = ControlPolygonOf(a), pb = ControlPolygonOf(b);
     if (PolygonsApart(pa, pb, margin)) return false;
-    // Chords that cross each other: the pieces all but surely meet, and the halves would only
-    // cost time.
+    // Most pairs that get here meet, mostly near where their chords cross or come closest: the
+    // halves nearer the other chord are tried first, and the first pair of halves that does
+    // not lie apart ends the test (the order changes nothing else).
     const auto side = [](const PlaneVector& u, const PlaneVector& v, const PlaneVector& w) {
-        return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x);
+        return std::fabs((v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x));
     };
-    if (side(pa[0], pa[3], pb[0]) * side(pa[0], pa[3], pb[3]) < 0 &&
-        side(pb[0], pb[3], pa[0]) * side(pb[0], pb[3], pa[3]) < 0)
-        return true;
+    const std::size_t nearA = side(pb[0], pb[3], pa[3]) < side(pb[0], pb[3], pa[0]) ? 1 : 0;
+    const std::size_t nearB = side(pa[0], pa[3], pb[3]) < side(pa[0], pa[3], pb[0]) ? 1 : 0;
     const std::array<ControlPolygon, 2> ha = Halves(pa), hb = Halves(pb);
-    for (const ControlPolygon& u : ha)
-        for (const ControlPolygon& v : hb)
-            if (!PolygonsApart(u, v, margin)) return true;
+    for (const std::size_t i : {nearA, 1 - nearA})
+        for (const std::size_t j : {nearB, 1 - nearB})
+            if (!PolygonsApart(ha[i], hb[j], margin)) return true;
     return false;
 }
 
