@@ -894,16 +894,20 @@ void IntersectAnchors(const PathGeometry& first, const PathGeometry& second, boo
 
 namespace {
 
-// A piece in the sweep: its path, its index there, and its box; the first piece of its
-// segment and whether that segment is straight; its outline for the hull tests.
+// A piece in the sweep: its path, its index there, the first piece of its segment and whether
+// that segment is straight; its outline for the hull tests, which holds its box.
 struct SweepItem {
     int path = 0;
     int index = 0;
-    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
     int segment = 0;
     int firstOfSegment = 0;
     bool straight = false;
     PieceOutline outline;
+
+    double xmin() const { return outline.xL; }
+    double xmax() const { return outline.xR; }
+    double ymin() const { return std::min(outline.yL, outline.yR); }
+    double ymax() const { return std::max(outline.yL, outline.yR); }
 };
 
 // Entries (key, position) in ascending order of the keys (equal keys in any order). The keys
@@ -968,11 +972,11 @@ template <typename Visit>
 void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
 {
     if (items.empty()) return;
-    double bottom = items[0].ymin, top = items[0].ymax, heights = 0.0;
+    double bottom = items[0].ymin(), top = items[0].ymax(), heights = 0.0;
     for (const SweepItem& item : items) {
-        bottom = std::min(bottom, item.ymin);
-        top = std::max(top, item.ymax);
-        heights += item.ymax - item.ymin;
+        bottom = std::min(bottom, item.ymin());
+        top = std::max(top, item.ymax());
+        heights += item.ymax() - item.ymin();
     }
     // Bands six times as high as the average box (fewer copies of items that reach two bands;
     // more pairs in a band to tell apart by y), at most 1,024 of them.
@@ -994,8 +998,8 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
     const std::size_t bandCount = bandOf(top + slack) + 1;
     double left = HUGE_VAL, right = -HUGE_VAL;
     for (const SweepItem& item : items) {
-        left = std::min(left, item.xmin);
-        right = std::max(right, item.xmin);
+        left = std::min(left, item.xmin());
+        right = std::max(right, item.xmin());
     }
     const std::size_t columns = std::max<std::size_t>(1, items.size() / bandCount);
     const double span = right - left;
@@ -1009,19 +1013,21 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
     const std::size_t cellCount = bandCount * columns;
     std::vector<std::size_t> cellStart(cellCount + 1, 0);
     for (const SweepItem& item : items)
-        for (std::size_t b = bandOf(item.ymin - slack); b <= bandOf(item.ymax + slack); ++b)
-            ++cellStart[cellOf(b, item.xmin) + 1];
+        for (std::size_t b = bandOf(item.ymin() - slack); b <= bandOf(item.ymax() + slack); ++b)
+            ++cellStart[cellOf(b, item.xmin()) + 1];
     for (std::size_t c = 0; c < cellCount; ++c) cellStart[c + 1] += cellStart[c];
     const auto members = std::make_unique_for_overwrite<Member[]>(cellStart[cellCount]);
     {
         std::vector<std::size_t> fill(cellStart.begin(), cellStart.end() - 1);
         for (std::size_t k = 0; k < items.size(); ++k) {
             const SweepItem& item = items[k];
-            const std::uint32_t first = bandOf(item.ymin - slack), last = bandOf(item.ymax + slack);
+            const std::uint32_t first = bandOf(item.ymin() - slack),
+                                last = bandOf(item.ymax() + slack);
+            const Member member{
+                item.xmin(), item.xmax(), item.ymin(), item.ymax(), static_cast<std::uint32_t>(k),
+                first};
             for (std::size_t b = first; b <= last; ++b)
-                members[fill[cellOf(b, item.xmin)]++] = {
-                    item.xmin, item.xmax, item.ymin, item.ymax, static_cast<std::uint32_t>(k),
-                    first};
+                members[fill[cellOf(b, member.xmin)]++] = member;
         }
     }
     SortEachRange(members.get(), cellStart,
@@ -1105,8 +1111,8 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
                 first = static_cast<int>(a);
                 straight = path.path->IsStraightSegment(p.segment);
             }
-            items.push_back({static_cast<int>(k), static_cast<int>(a), p.xL, std::min(p.yL, p.yR),
-                             p.xR, std::max(p.yL, p.yR), p.segment, first, straight, OutlineOf(p)});
+            items.push_back({static_cast<int>(k), static_cast<int>(a), p.segment, first, straight,
+                             OutlineOf(p)});
         }
     }
     std::vector<PieceVisit> visits;
@@ -1120,16 +1126,16 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
         }
         // The box test of PieceBoxesMeet on the items' copies of the pieces' boxes (it reads
         // only the extremes and the middle two of each coordinate's four values).
-        const double boxP[4] = {p.xmin, p.ymin, p.xmax, p.ymax};
-        const double boxQ[4] = {q.xmin, q.ymin, q.xmax, q.ymax};
+        const double boxP[4] = {p.xmin(), p.ymin(), p.xmax(), p.ymax()};
+        const double boxQ[4] = {q.xmin(), q.ymin(), q.xmax(), q.ymax()};
         const bool adjacent = p.path == q.path && q.index == p.index + 1;
         // Adjacent pieces, which share an end, mostly have boxes that only touch. Ranges of x
         // (or y) that meet at most at one value fail the overlap test without the call: the
         // middle two of the four ends are then the two facing ends, and their sum, rounded,
         // is no less than twice the lower range's upper end and no more than twice the upper
         // range's lower end, so it lies outside the narrowed range of p.
-        if (adjacent &&
-            (p.xmax <= q.xmin || q.xmax <= p.xmin || p.ymax <= q.ymin || q.ymax <= p.ymin))
+        if (adjacent && (p.xmax() <= q.xmin() || q.xmax() <= p.xmin() || p.ymax() <= q.ymin() ||
+                         q.ymax() <= p.ymin()))
             return;
         if (!(adjacent ? SegmentBoxesOverlap(boxP, boxQ) : SegmentBoxesTouch(boxP, boxQ))) return;
         if (HullsMayMeet(p.outline, q.outline, kHullMargin))
