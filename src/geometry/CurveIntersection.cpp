@@ -1149,9 +1149,10 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
     PairScratch scratch;
     std::vector<IntersectionRecord> records;
     // The pairs come in ascending order: each new entry goes at the end of the map.
+    // The records of a pair are gathered in one buffer kept from pair to pair, and copied out
+    // at their size: one allocation for each pair with records.
     const auto flush = [&](int k, int l) {
-        if (!records.empty())
-            result.emplace_hint(result.end(), std::pair{k, l}, std::move(records));
+        if (!records.empty()) result.emplace_hint(result.end(), std::pair{k, l}, records);
         records.clear();
     };
     for (std::size_t n = 0; n < visits.size(); ++n) {
