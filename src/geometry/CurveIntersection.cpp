@@ -1157,14 +1157,25 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
     };
     for (std::size_t n = 0; n < visits.size(); ++n) {
         const PieceVisit& v = visits[n];
-        if (n + 2 < visits.size()) {
-            // The second piece of a later visit lies anywhere in memory: asked for early.
-            const PieceVisit& later = visits[n + 2];
+        // The second piece of a later visit, and the coefficients of its segment, lie anywhere
+        // in memory: asked for early, the piece four visits ahead, the coefficients two.
+        if (n + 4 < visits.size()) {
+            const PieceVisit& later = visits[n + 4];
             const CurvePiece* piece = &pieced[static_cast<std::size_t>(later.l)]
                                            .pieces[static_cast<std::size_t>(later.b)];
             __builtin_prefetch(piece);
             __builtin_prefetch(reinterpret_cast<const char*>(piece) + 64);
             __builtin_prefetch(reinterpret_cast<const char*>(piece) + 128);
+        }
+        if (n + 2 < visits.size()) {
+            const PieceVisit& later = visits[n + 2];
+            const PiecedPath& path = pieced[static_cast<std::size_t>(later.l)];
+            const PathGeometry& g = *path.path;
+            const int i = path.pieces[static_cast<std::size_t>(later.b)].segment;
+            for (const double* coefficients :
+                 {g.xCoef3, g.xCoef2, g.xCoef1, g.xCoef0, g.yCoef3, g.yCoef2, g.yCoef1, g.yCoef0,
+                  g.dxCoef2, g.dxCoef1, g.dxCoef0, g.dyCoef2, g.dyCoef1, g.dyCoef0})
+                __builtin_prefetch(coefficients + i);
         }
         if (n == 0 || v.k != visits[n - 1].k || v.l != visits[n - 1].l) solved.clear();
         SolvePiecePair(pieced[static_cast<std::size_t>(v.k)], v.a,
