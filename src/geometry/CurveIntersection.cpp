@@ -193,15 +193,29 @@ bool PolygonsApart(const std::array<PlaneVector, N>& a, const std::array<PlaneVe
     return false;
 }
 
+// What the hull tests read of a piece: its ends, its inner control points, which end is its
+// t1 end, and its shape. The sweep keeps one with each piece it pairs, next to its box.
+struct PieceOutline {
+    double xL = 0.0, yL = 0.0, xR = 0.0, yR = 0.0;
+    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    bool t1Left = false;
+    bool rising = false;
+    bool bendsUp = false;
+};
+
+PieceOutline OutlineOf(const CurvePiece& c)
+{
+    return {c.xL, c.yL, c.xR, c.yR, c.x1, c.y1, c.x2, c.y2, c.tL == c.t1, c.rising, c.bendsUp};
+}
+
 // The control points of a piece as a cubic of its own, from its t0 end: the piece lies in
 // their convex hull.
 using ControlPolygon = std::array<PlaneVector, 4>;
 
-ControlPolygon ControlPolygonOf(const CurvePiece& c)
+ControlPolygon ControlPolygonOf(const PieceOutline& c)
 {
-    const bool t1Left = c.tL == c.t1;
-    const PlaneVector start = t1Left ? PlaneVector{c.xR, c.yR} : PlaneVector{c.xL, c.yL};
-    const PlaneVector end = t1Left ? PlaneVector{c.xL, c.yL} : PlaneVector{c.xR, c.yR};
+    const PlaneVector start = c.t1Left ? PlaneVector{c.xR, c.yR} : PlaneVector{c.xL, c.yL};
+    const PlaneVector end = c.t1Left ? PlaneVector{c.xL, c.yL} : PlaneVector{c.xR, c.yR};
     return {start, PlaneVector{c.x1, c.y1}, PlaneVector{c.x2, c.y2}, end};
 }
 
@@ -232,7 +246,8 @@ bool PointNearPiece(const PlaneVector& p, const PathGeometry& g, const CurvePiec
                                             squared(g.x3[i] - g.x2[i], g.y3[i] - g.y2[i])}));
     const double margin =
         10 * (kMeetingDistance + 3e-7 * side) + 1e-9 * std::max(std::fabs(p.x), std::fabs(p.y));
-    if (PolygonsApart(std::array<PlaneVector, 1>{p}, ControlPolygonOf(piece), margin)) return false;
+    if (PolygonsApart(std::array<PlaneVector, 1>{p}, ControlPolygonOf(OutlineOf(piece)), margin))
+        return false;
     const bool alongX = std::fabs(piece.xR - piece.xL) >= std::fabs(piece.yR - piece.yL);
     LineIntoSegment(g, piece.segment, p.x, p.y, alongX ? 0.0 : 1.0, alongX ? 1.0 : 0.0, true,
                     roots);
@@ -284,20 +299,25 @@ void SolveCrossing(PairSolve& pair)
                         pair.roots);
         return FirstRootBetween(into.tL, into.tR, pair.roots);
     };
+    const auto tangentIntoA = [&](double tB) {
+        return pick(pair.ga, a, PointOn(pair.gb, b.segment, tB), SlopeOn(pair.gb, b.segment, tB));
+    };
+    const auto tangentIntoB = [&](double tA) {
+        return pick(pair.gb, b, PointOn(pair.ga, a.segment, tA), SlopeOn(pair.ga, a.segment, tA));
+    };
+    // Where A's chord crosses B, then the tangent of B there into A and the tangent of A into
+    // B; when A's chord misses B, the same from where B's chord crosses A, roles swapped. (B's
+    // chord is drawn only then: when A's chord meets B, the tangents replace its crossing.)
+    double tA = 0.0;
     double tB = pick(pair.gb, b, {a.xL, a.yL}, {a.xR - a.xL, a.yR - a.yL});
-    double tA = pick(pair.ga, a, {b.xL, b.yL}, {b.xR - b.xL, b.yR - b.yL});
-    const bool chordA = Picked(tA), chordB = Picked(tB);
-    if (!chordA && !chordB) return;
-    bool fixedA = false, fixedB = false;
-    for (int pass = 0; pass < 2; ++pass) {
-        if (!fixedA && (!chordA || pass == 1)) {
-            tA = pick(pair.ga, a, PointOn(pair.gb, b.segment, tB), SlopeOn(pair.gb, b.segment, tB));
-            fixedA = true;
-        }
-        if (!fixedB && (!chordB || pass == 1)) {
-            tB = pick(pair.gb, b, PointOn(pair.ga, a.segment, tA), SlopeOn(pair.ga, a.segment, tA));
-            fixedB = true;
-        }
+    if (Picked(tB)) {
+        tA = tangentIntoA(tB);
+        tB = tangentIntoB(tA);
+    } else {
+        tA = pick(pair.ga, a, {b.xL, b.yL}, {b.xR - b.xL, b.yR - b.yL});
+        if (!Picked(tA)) return;
+        tB = tangentIntoB(tA);
+        tA = tangentIntoA(tB);
     }
     const auto outside = [](double t, const CurvePiece& piece) {
         return IsClearlyLess(t, piece.t0) || IsClearlyGreater(t, piece.t1);
@@ -622,7 +642,7 @@ private:
 
 // The triangle a piece lies in: its two ends and the corner of its box on the side it bulges
 // to (a piece is monotone in x and y and bends one way).
-std::array<PlaneVector, 3> TriangleOf(const CurvePiece& c)
+std::array<PlaneVector, 3> TriangleOf(const PieceOutline& c)
 {
     // Bending up, the piece runs below its chord: rising, toward the lower right corner,
     // falling, toward the lower left one; bending down, toward the upper left or right one.
@@ -633,29 +653,29 @@ std::array<PlaneVector, 3> TriangleOf(const CurvePiece& c)
 }
 
 // Whether the two pieces' triangles come within `margin` of each other.
-bool PieceHullsMeet(const CurvePiece& a, const CurvePiece& b, double margin)
+bool PieceHullsMeet(const PieceOutline& a, const PieceOutline& b, double margin)
 {
     return !PolygonsApart(TriangleOf(a), TriangleOf(b), margin);
 }
 
 // Whether the two pieces may come within `margin` of each other: false when their control
 // polygons lie apart, or every half of one lies apart from every half of the other.
-bool ControlPolygonsMeet(const CurvePiece& a, const CurvePiece& b, double margin)
+bool ControlPolygonsMeet(const PieceOutline& a, const PieceOutline& b, double margin)
 {
     const ControlPolygon pa = ControlPolygonOf(a), pb = ControlPolygonOf(b);
     if (PolygonsApart(pa, pb, margin)) return false;
-    // Chords that cross each other: the pieces all but surely meet, and the halves would only
-    // cost time.
+    // Most pairs that get here meet, mostly near where their chords cross or come closest: the
+    // halves nearer the other chord are tried first, and the first pair of halves that does
+    // not lie apart ends the test (the order changes nothing else).
     const auto side = [](const PlaneVector& u, const PlaneVector& v, const PlaneVector& w) {
-        return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x);
+        return std::fabs((v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x));
     };
-    if (side(pa[0], pa[3], pb[0]) * side(pa[0], pa[3], pb[3]) < 0 &&
-        side(pb[0], pb[3], pa[0]) * side(pb[0], pb[3], pa[3]) < 0)
-        return true;
+    const std::size_t nearA = side(pb[0], pb[3], pa[3]) < side(pb[0], pb[3], pa[0]) ? 1 : 0;
+    const std::size_t nearB = side(pa[0], pa[3], pb[3]) < side(pa[0], pa[3], pb[0]) ? 1 : 0;
     const std::array<ControlPolygon, 2> ha = Halves(pa), hb = Halves(pb);
-    for (const ControlPolygon& u : ha)
-        for (const ControlPolygon& v : hb)
-            if (!PolygonsApart(u, v, margin)) return true;
+    for (const std::size_t i : {nearA, 1 - nearA})
+        for (const std::size_t j : {nearB, 1 - nearB})
+            if (!PolygonsApart(ha[i], hb[j], margin)) return true;
     return false;
 }
 
@@ -666,6 +686,15 @@ bool PieceBoxesMeet(const CurvePiece& a, const CurvePiece& b, bool adjacent)
     const double boxA[4] = {a.xL, a.yL, a.xR, a.yR};
     const double boxB[4] = {b.xL, b.yL, b.xR, b.yR};
     return adjacent ? SegmentBoxesOverlap(boxA, boxB) : SegmentBoxesTouch(boxA, boxB);
+}
+
+// Whether two pieces whose boxes meet may come within `margin` of each other: false when their
+// triangles lie apart (the cheaper test, first) or their control polygons (or all their halves)
+// do. The pieces lie in these hulls: pieces farther apart than the margin hold no meeting, and
+// are left unsolved.
+bool HullsMayMeet(const PieceOutline& a, const PieceOutline& b, double margin)
+{
+    return PieceHullsMeet(a, b, margin) && ControlPolygonsMeet(a, b, margin);
 }
 
 }  // namespace
@@ -781,9 +810,9 @@ struct PairScratch {
 };
 
 // IntersectPiecePair with the pair's straightness known (either piece on a straight segment),
-// its box test perhaps passed already, and the buffers given.
+// its box and hull tests perhaps passed already (tested), and the buffers given.
 void SolvePiecePair(const PiecedPath& first, int a, const PiecedPath& second, int b, bool samePath,
-                    bool straightPair, bool boxesMeet, SolvedSegmentPairs& solved,
+                    bool straightPair, bool tested, SolvedSegmentPairs& solved,
                     PairScratch& scratch, std::vector<IntersectionRecord>& records)
 {
     const CurvePiece& pa = first.pieces[static_cast<std::size_t>(a)];
@@ -797,10 +826,9 @@ void SolvePiecePair(const PiecedPath& first, int a, const PiecedPath& second, in
         solved.insert(segments);
         return;
     }
-    if (!boxesMeet && !PieceBoxesMeet(pa, pb, samePath && b == a + 1)) return;
-
-    // Pieces whose triangles or control polygons lie apart cannot meet.
-    if (!ControlPolygonsMeet(pa, pb, kHullMargin) || !PieceHullsMeet(pa, pb, kHullMargin)) return;
+    if (!tested && (!PieceBoxesMeet(pa, pb, samePath && b == a + 1) ||
+                    !HullsMayMeet(OutlineOf(pa), OutlineOf(pb), kHullMargin)))
+        return;
     std::vector<IntersectionRecord>& found = scratch.found;
     found.clear();
     PairSolve pair{ga, pa, gb, pb, found, scratch.roots};
@@ -866,15 +894,20 @@ void IntersectAnchors(const PathGeometry& first, const PathGeometry& second, boo
 
 namespace {
 
-// A piece in the sweep: its path, its index there, and its box; the first piece of its
-// segment and whether that segment is straight.
+// A piece in the sweep: its path, its index there, the first piece of its segment and whether
+// that segment is straight; its outline for the hull tests, which holds its box.
 struct SweepItem {
     int path = 0;
     int index = 0;
-    double xmin = 0.0, ymin = 0.0, xmax = 0.0, ymax = 0.0;
     int segment = 0;
     int firstOfSegment = 0;
     bool straight = false;
+    PieceOutline outline;
+
+    double xmin() const { return outline.xL; }
+    double xmax() const { return outline.xR; }
+    double ymin() const { return std::min(outline.yL, outline.yR); }
+    double ymax() const { return std::max(outline.yL, outline.yR); }
 };
 
 // Entries (key, position) in ascending order of the keys (equal keys in any order). The keys
@@ -882,6 +915,23 @@ struct SweepItem {
 // bucket is sorted on its own: linear time for keys spread evenly, such as the left edges of
 // pieces or the anchors of paths over a page.
 using KeyedPosition = std::pair<double, std::uint32_t>;
+
+// Sorts each range data[start[r] .. start[r + 1]) on its own: by insertion when it is short,
+// as the ranges of bucket sorts mostly are.
+template <typename T, typename Index, typename Less>
+void SortEachRange(T* data, const std::vector<Index>& start, Less less)
+{
+    for (std::size_t r = 0; r + 1 < start.size(); ++r) {
+        T* const first = data + start[r];
+        T* const last = data + start[r + 1];
+        if (last - first > 32) {
+            std::sort(first, last, less);
+            continue;
+        }
+        for (T* i = first; i != last; ++i)
+            for (T* j = i; j != first && less(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+    }
+}
 
 std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
 {
@@ -910,15 +960,7 @@ std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
     std::vector<KeyedPosition> sorted(entries.size());
     std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
     for (const KeyedPosition& e : entries) sorted[fill[bucketOf(e.first)]++] = e;
-    for (std::size_t b = 0; b < buckets; ++b) {
-        const auto first = sorted.begin() + start[b], last = sorted.begin() + start[b + 1];
-        if (last - first > 32) {
-            std::sort(first, last, byKey);
-            continue;
-        }
-        for (auto i = first; i != last; ++i)
-            for (auto j = i; j != first && byKey(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
-    }
+    SortEachRange(sorted.data(), start, byKey);
     return sorted;
 }
 
@@ -930,11 +972,11 @@ template <typename Visit>
 void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
 {
     if (items.empty()) return;
-    double bottom = items[0].ymin, top = items[0].ymax, heights = 0.0;
+    double bottom = items[0].ymin(), top = items[0].ymax(), heights = 0.0;
     for (const SweepItem& item : items) {
-        bottom = std::min(bottom, item.ymin);
-        top = std::max(top, item.ymax);
-        heights += item.ymax - item.ymin;
+        bottom = std::min(bottom, item.ymin());
+        top = std::max(top, item.ymax());
+        heights += item.ymax() - item.ymin();
     }
     // Bands six times as high as the average box (fewer copies of items that reach two bands;
     // more pairs in a band to tell apart by y), at most 1,024 of them.
@@ -949,30 +991,50 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
         double xmin, xmax, ymin, ymax;
         std::uint32_t item, firstBand;
     };
-    // The members of each band: band b holds members[start[b] .. start[b + 1]). They are
-    // copied in item order (the pieces of a path lie near one another, so the copies go to a
-    // few bands at a time) and then each band is sorted by x on its own.
+    // The members of each band in the order of their left edges: each band is cut into as
+    // many columns of x as it holds items on average, the members are counted into these cells
+    // (band by band, each band's columns from left to right) and each cell is sorted on its
+    // own. The column grows with x, so the cells of a band come in x order.
     const std::size_t bandCount = bandOf(top + slack) + 1;
-    std::vector<std::size_t> start(bandCount + 1, 0);
-    for (const SweepItem& item : items)
-        for (std::size_t b = bandOf(item.ymin - slack); b <= bandOf(item.ymax + slack); ++b)
-            ++start[b + 1];
-    for (std::size_t b = 0; b < bandCount; ++b) start[b + 1] += start[b];
-    const auto members = std::make_unique_for_overwrite<Member[]>(start[bandCount]);
-    std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        const SweepItem& item = items[k];
-        const std::uint32_t first = bandOf(item.ymin - slack), last = bandOf(item.ymax + slack);
-        for (std::size_t b = first; b <= last; ++b)
-            members[fill[b]++] = {
-                item.xmin, item.xmax, item.ymin, item.ymax, static_cast<std::uint32_t>(k), first};
+    double left = HUGE_VAL, right = -HUGE_VAL;
+    for (const SweepItem& item : items) {
+        left = std::min(left, item.xmin());
+        right = std::max(right, item.xmin());
     }
-    for (std::size_t b = 0; b < bandCount; ++b)
-        std::sort(members.get() + start[b], members.get() + start[b + 1],
+    const std::size_t columns = std::max<std::size_t>(1, items.size() / bandCount);
+    const double span = right - left;
+    const double scale = span > 0 && std::isfinite(span) ? static_cast<double>(columns) / span : 0;
+    const auto cellOf = [&](std::size_t band, double x) {
+        const double column = (x - left) * scale;
+        return band * columns + (column >= static_cast<double>(columns - 1)
+                                     ? columns - 1
+                                     : (column > 0 ? static_cast<std::size_t>(column) : 0));
+    };
+    const std::size_t cellCount = bandCount * columns;
+    std::vector<std::size_t> cellStart(cellCount + 1, 0);
+    for (const SweepItem& item : items)
+        for (std::size_t b = bandOf(item.ymin() - slack); b <= bandOf(item.ymax() + slack); ++b)
+            ++cellStart[cellOf(b, item.xmin()) + 1];
+    for (std::size_t c = 0; c < cellCount; ++c) cellStart[c + 1] += cellStart[c];
+    const auto members = std::make_unique_for_overwrite<Member[]>(cellStart[cellCount]);
+    {
+        std::vector<std::size_t> fill(cellStart.begin(), cellStart.end() - 1);
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const SweepItem& item = items[k];
+            const std::uint32_t first = bandOf(item.ymin() - slack),
+                                last = bandOf(item.ymax() + slack);
+            const Member member{
+                item.xmin(), item.xmax(), item.ymin(), item.ymax(), static_cast<std::uint32_t>(k),
+                first};
+            for (std::size_t b = first; b <= last; ++b)
+                members[fill[cellOf(b, member.xmin)]++] = member;
+        }
+    }
+    SortEachRange(members.get(), cellStart,
                   [](const Member& l, const Member& r) { return l.xmin < r.xmin; });
     for (std::size_t band = 0; band < bandCount; ++band) {
-        const std::size_t end = start[band + 1];
-        for (std::size_t i = start[band]; i < end; ++i) {
+        const std::size_t end = cellStart[(band + 1) * columns];
+        for (std::size_t i = cellStart[band * columns]; i < end; ++i) {
             const Member& p = members[i];
             const double reach = p.xmax + slack;
             for (std::size_t j = i + 1; j < end && members[j].xmin <= reach; ++j) {
@@ -1049,12 +1111,12 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
                 first = static_cast<int>(a);
                 straight = path.path->IsStraightSegment(p.segment);
             }
-            items.push_back({static_cast<int>(k), static_cast<int>(a), p.xL, std::min(p.yL, p.yR),
-                             p.xR, std::max(p.yL, p.yR), p.segment, first, straight});
+            items.push_back({static_cast<int>(k), static_cast<int>(a), p.segment, first, straight,
+                             OutlineOf(p)});
         }
     }
     std::vector<PieceVisit> visits;
-    // Curved pieces are visited only when their boxes meet.
+    // Curved pieces are visited only when their boxes meet and their hulls may.
     SweepPairs(items, kSweepSlack, [&](const SweepItem& p, const SweepItem& q) {
         if (p.straight || q.straight) {
             // A straight segment is one piece, never paired with itself.
@@ -1064,10 +1126,19 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
         }
         // The box test of PieceBoxesMeet on the items' copies of the pieces' boxes (it reads
         // only the extremes and the middle two of each coordinate's four values).
-        const double boxP[4] = {p.xmin, p.ymin, p.xmax, p.ymax};
-        const double boxQ[4] = {q.xmin, q.ymin, q.xmax, q.ymax};
+        const double boxP[4] = {p.xmin(), p.ymin(), p.xmax(), p.ymax()};
+        const double boxQ[4] = {q.xmin(), q.ymin(), q.xmax(), q.ymax()};
         const bool adjacent = p.path == q.path && q.index == p.index + 1;
-        if (adjacent ? SegmentBoxesOverlap(boxP, boxQ) : SegmentBoxesTouch(boxP, boxQ))
+        // Adjacent pieces, which share an end, mostly have boxes that only touch. Ranges of x
+        // (or y) that meet at most at one value fail the overlap test without the call: the
+        // middle two of the four ends are then the two facing ends, and their sum, rounded,
+        // is no less than twice the lower range's upper end and no more than twice the upper
+        // range's lower end, so it lies outside the narrowed range of p.
+        if (adjacent && (p.xmax() <= q.xmin() || q.xmax() <= p.xmin() || p.ymax() <= q.ymin() ||
+                         q.ymax() <= p.ymin()))
+            return;
+        if (!(adjacent ? SegmentBoxesOverlap(boxP, boxQ) : SegmentBoxesTouch(boxP, boxQ))) return;
+        if (HullsMayMeet(p.outline, q.outline, kHullMargin))
             visits.push_back({p.path, q.path, p.index, q.index, false});
     });
     SortVisits(visits, paths.size());
@@ -1078,13 +1149,34 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
     PairScratch scratch;
     std::vector<IntersectionRecord> records;
     // The pairs come in ascending order: each new entry goes at the end of the map.
+    // The records of a pair are gathered in one buffer kept from pair to pair, and copied out
+    // at their size: one allocation for each pair with records.
     const auto flush = [&](int k, int l) {
-        if (!records.empty())
-            result.emplace_hint(result.end(), std::pair{k, l}, std::move(records));
+        if (!records.empty()) result.emplace_hint(result.end(), std::pair{k, l}, records);
         records.clear();
     };
     for (std::size_t n = 0; n < visits.size(); ++n) {
         const PieceVisit& v = visits[n];
+        // The second piece of a later visit, and the coefficients of its segment, lie anywhere
+        // in memory: asked for early, the piece four visits ahead, the coefficients two.
+        if (n + 4 < visits.size()) {
+            const PieceVisit& later = visits[n + 4];
+            const CurvePiece* piece = &pieced[static_cast<std::size_t>(later.l)]
+                                           .pieces[static_cast<std::size_t>(later.b)];
+            __builtin_prefetch(piece);
+            __builtin_prefetch(reinterpret_cast<const char*>(piece) + 64);
+            __builtin_prefetch(reinterpret_cast<const char*>(piece) + 128);
+        }
+        if (n + 2 < visits.size()) {
+            const PieceVisit& later = visits[n + 2];
+            const PiecedPath& path = pieced[static_cast<std::size_t>(later.l)];
+            const PathGeometry& g = *path.path;
+            const int i = path.pieces[static_cast<std::size_t>(later.b)].segment;
+            for (const double* coefficients :
+                 {g.xCoef3, g.xCoef2, g.xCoef1, g.xCoef0, g.yCoef3, g.yCoef2, g.yCoef1, g.yCoef0,
+                  g.dxCoef2, g.dxCoef1, g.dxCoef0, g.dyCoef2, g.dyCoef1, g.dyCoef0})
+                __builtin_prefetch(coefficients + i);
+        }
         if (n == 0 || v.k != visits[n - 1].k || v.l != visits[n - 1].l) solved.clear();
         SolvePiecePair(pieced[static_cast<std::size_t>(v.k)], v.a,
                        pieced[static_cast<std::size_t>(v.l)], v.b, v.k == v.l, v.straight,

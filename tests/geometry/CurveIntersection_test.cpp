@@ -203,6 +203,32 @@ TEST(CurveIntersection, MeetingsOfHandMadePaths)
     }
 }
 
+// A falling arc whose chord crosses the chord of a rising arc, in the rising arc's bulge: it
+// meets the arc only when it reaches out of the bulge.
+TEST(CurveIntersection, ArcsWhoseChordsCrossMeetOnlyWhenTheyReachTheCurve)
+{
+    const struct {
+        const char* name;
+        std::vector<Anchor> falling;
+        std::size_t meetings;
+    } cases[] = {
+        {"inside the bulge", Quadratic(45, 55, 55, 48, 65, 40), 0},
+        {"just short of the curve", Quadratic(45, 55, 65, 44, 83, 40), 0},
+        {"across the curve", Quadratic(45, 55, 70, 40, 95, 20), 1},
+        {"across the curve near its end", Quadratic(60, 95, 80, 88, 105, 86), 1},
+    };
+    const PathGeometry rising = OpenPath(Quadratic(0, 0, 100, 0, 100, 100));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PathGeometry falling = OpenPath(c.falling);
+        const std::vector<const PathGeometry*> paths{&rising, &falling};
+        const IntersectionMap found = Search(paths);
+        const auto records = found.find({0, 1});
+        EXPECT_EQ(records == found.end() ? 0 : records->second.size(), c.meetings);
+        ExpectOnBothPaths(paths, found, c.name);
+    }
+}
+
 TEST(CurveIntersection, AnchorRecordsCarryAnchorIndicesAfterTheCurveRecords)
 {
     // A closed bow tie of curves: segments 0 and 2 cross once, on the mirror line x = 100; the
