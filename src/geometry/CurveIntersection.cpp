@@ -697,6 +697,17 @@ bool HullsMayMeet(const PieceOutline& a, const PieceOutline& b, double margin)
     return PieceHullsMeet(a, b, margin) && ControlPolygonsMeet(a, b, margin);
 }
 
+// Asks the processor to bring the memory at `address` into its caches ahead of a read; a hint
+// only, and nothing where the compiler has no such built-in.
+inline void PrefetchForRead(const void* address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
 }  // namespace
 
 namespace {
@@ -1163,9 +1174,9 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
             const PieceVisit& later = visits[n + 4];
             const CurvePiece* piece = &pieced[static_cast<std::size_t>(later.l)]
                                            .pieces[static_cast<std::size_t>(later.b)];
-            __builtin_prefetch(piece);
-            __builtin_prefetch(reinterpret_cast<const char*>(piece) + 64);
-            __builtin_prefetch(reinterpret_cast<const char*>(piece) + 128);
+            PrefetchForRead(piece);
+            PrefetchForRead(reinterpret_cast<const char*>(piece) + 64);
+            PrefetchForRead(reinterpret_cast<const char*>(piece) + 128);
         }
         if (n + 2 < visits.size()) {
             const PieceVisit& later = visits[n + 2];
@@ -1175,7 +1186,7 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
             for (const double* coefficients :
                  {g.xCoef3, g.xCoef2, g.xCoef1, g.xCoef0, g.yCoef3, g.yCoef2, g.yCoef1, g.yCoef0,
                   g.dxCoef2, g.dxCoef1, g.dxCoef0, g.dyCoef2, g.dyCoef1, g.dyCoef0})
-                __builtin_prefetch(coefficients + i);
+                PrefetchForRead(coefficients + i);
         }
         if (n == 0 || v.k != visits[n - 1].k || v.l != visits[n - 1].l) solved.clear();
         SolvePiecePair(pieced[static_cast<std::size_t>(v.k)], v.a,
