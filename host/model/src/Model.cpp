@@ -108,23 +108,6 @@ const CharStyleDef* Document::FindCharStyle(const std::u16string& name) const
     return nullptr;
 }
 
-ViewPoint ArtworkToView(const ViewState& view, const ArtworkPoint& p)
-{
-    const double x = (p.x - view.centerX) * view.zoom + view.width / 2.0;
-    const double y = (view.centerY - p.y) * view.zoom + view.height / 2.0;
-    auto clampRound = [](double v) -> std::int32_t {
-        if (!(v > -2.0e9)) return -2000000000;  // NaN and far left/up
-        if (v > 2.0e9) return 2000000000;
-        // std::lround, halves away from zero: the whole part and the remainder, which is exact
-        // (the step is counted without a branch: its direction is as good as random).
-        const auto whole = static_cast<std::int64_t>(v);
-        const double rest = v - static_cast<double>(whole);
-        return static_cast<std::int32_t>(whole + static_cast<std::int64_t>(rest >= 0.5) -
-                                         static_cast<std::int64_t>(rest <= -0.5));
-    };
-    return {clampRound(x), clampRound(y)};
-}
-
 ArtworkPoint ViewToArtwork(const ViewState& view, const ViewPoint& p)
 {
     return {(p.x - view.width / 2.0) / view.zoom + view.centerX,
