@@ -2,7 +2,10 @@
 // selected path changes sign, inside a segment or at an anchor, and guides from the dots to the
 // axes of the reference frame.
 
+#include "commands/DotAtMinMax.h"
+
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <map>
 #include <vector>
@@ -33,8 +36,12 @@ void FindSlopeCuts(const PathGeometry& g, int i, RootList& roots, SlopeCuts& cut
     cuts.t[1] = 1.0;
     cuts.count = 2;
     roots.clear();
-    SolvePolynomial(0, 0, 3 * g.xCoef3[i], 2 * g.xCoef2[i], g.xCoef1[i], roots);
-    SolvePolynomial(0, 0, 3 * g.yCoef3[i], 2 * g.yCoef2[i], g.yCoef1[i], roots);
+    // A derivative whose roots are all clearly complex adds no cut: its search is left out.
+    const auto solve = [&roots](double a, double b, double c) {
+        if (!HasOnlyClearlyComplexRoots(a, b, c)) SolvePolynomial(0, 0, a, b, c, roots);
+    };
+    solve(3 * g.xCoef3[i], 2 * g.xCoef2[i], g.xCoef1[i]);
+    solve(3 * g.yCoef3[i], 2 * g.yCoef2[i], g.yCoef1[i]);
     for (const std::complex<double>& r : roots)
         if (cuts.count < std::size(cuts.t) && IsApproxEqual(r.imag(), 0.0) &&
             IsClearlyGreater(r.real(), 0.0) && IsClearlyLess(r.real(), 1.0))
@@ -61,6 +68,14 @@ struct GuideAxis {
 };
 
 }  // namespace
+
+bool HasOnlyClearlyComplexRoots(double a, double b, double c)
+{
+    if (IsApproxEqual(a, 0.0)) return false;
+    const double size = b * b + 4.0 * std::fabs(a * c);
+    const double below = -(b * b - 4.0 * a * c) - 1e-15 * size;  // -disc, rounded down
+    return below > 2 * kTolerance && below > 16 * kTolerance * kTolerance * (a * a);
+}
 
 void Sorvane::RunDotAtMinMax(int32_t category, int32_t index, int32_t commit)
 {
