@@ -46,26 +46,12 @@ std::optional<ArrowheadSettings> FindArrowheads(const EffectEntries& effects)
     return arrows->arrowheads;
 }
 
-std::size_t Document::PositionOf(ObjectId id) const
+std::size_t Document::SearchPosition(ObjectId id) const
 {
-    // Arts are made with ids counting up, so an id usually sits as far from the first as its
-    // position; otherwise it is searched for.
-    if (!artIds_.empty() && id >= artIds_.front()) {
-        const ObjectId guess = id - artIds_.front();
-        if (guess < artIds_.size() && artIds_[guess] == id) return guess;
-    }
     const auto it = std::lower_bound(artIds_.begin(), artIds_.end(), id);
     return it != artIds_.end() && *it == id ? static_cast<std::size_t>(it - artIds_.begin())
                                             : arts.size();
 }
-
-Art* Document::FindArt(ObjectId id)
-{
-    const std::size_t k = PositionOf(id);
-    return k < arts.size() ? &arts[k].second : nullptr;
-}
-
-const Art* Document::FindArt(ObjectId id) const { return const_cast<Document*>(this)->FindArt(id); }
 
 Art& Document::AddArt(Art art)
 {

@@ -181,8 +181,13 @@ struct Document {
     std::vector<Symbol> symbols;
     std::vector<CharStyleDef> charStyles;
 
-    Art* FindArt(ObjectId id);
-    const Art* FindArt(ObjectId id) const;
+    // Inline, as PositionOf: every suite call on an art looks it up.
+    Art* FindArt(ObjectId id)
+    {
+        const std::size_t k = PositionOf(id);
+        return k < arts.size() ? &arts[k].second : nullptr;
+    }
+    const Art* FindArt(ObjectId id) const { return const_cast<Document*>(this)->FindArt(id); }
     Art& AddArt(Art art);  // keeps arts sorted by id
     void EraseArt(ObjectId id);
     const Layer* FindLayer(ObjectId id) const;
@@ -191,7 +196,18 @@ struct Document {
 
 private:
     // The position of an art's id in arts; arts.size() when it has none.
-    std::size_t PositionOf(ObjectId id) const;
+    std::size_t PositionOf(ObjectId id) const
+    {
+        // Arts are made with ids counting up, so an id usually sits as far from the first as its
+        // position; otherwise it is searched for.
+        if (!artIds_.empty() && id >= artIds_.front()) {
+            const ObjectId guess = id - artIds_.front();
+            if (guess < artIds_.size() && artIds_[guess] == id) return guess;
+        }
+        return SearchPosition(id);
+    }
+    // The same by a binary search.
+    std::size_t SearchPosition(ObjectId id) const;
 
     // The ids of arts, in their order: a search among them reads a few cache lines where one
     // among the arts themselves reads one or two per step.
