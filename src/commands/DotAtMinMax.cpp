@@ -41,9 +41,14 @@ void FindSlopeCuts(const PathGeometry& g, int i, RootList& roots, SlopeCuts& cut
     cuts.t[1] = 1.0;
     cuts.count = 2;
     roots.clear();
-    // A derivative whose roots are all clearly complex adds no cut: its search is left out.
+    // A derivative whose roots are all clearly complex adds no cut, and one whose roots are a
+    // zero and -b / a adds that one at most (a zero is never a cut): neither is searched.
     const auto solve = [&roots](double a, double b, double c) {
-        if (!HasOnlyClearlyComplexRoots(a, b, c)) SolvePolynomial(0, 0, a, b, c, roots);
+        double root = 0.0;
+        if (RootBesideZero(a, b, c, &root))
+            roots.push_back(root);
+        else if (!HasOnlyClearlyComplexRoots(a, b, c))
+            SolvePolynomial(0, 0, a, b, c, roots);
     };
     solve(3 * g.xCoef3[i], 2 * g.xCoef2[i], g.xCoef1[i]);
     solve(3 * g.yCoef3[i], 2 * g.yCoef2[i], g.yCoef1[i]);
@@ -80,6 +85,16 @@ bool HasOnlyClearlyComplexRoots(double a, double b, double c)
     const double size = b * b + 4.0 * std::fabs(a * c);
     const double below = -(b * b - 4.0 * a * c) - 1e-15 * size;  // -disc, rounded down
     return below > 2 * kTolerance && below > 16 * kTolerance * kTolerance * (a * a);
+}
+
+bool RootBesideZero(double a, double b, double c, double* root)
+{
+    const double square = b * b;
+    if (c != 0 || IsApproxEqual(a, 0.0) || IsNanOrInfinite(4.0 * a) || !(square > kTolerance) ||
+        IsNanOrInfinite(square))
+        return false;
+    *root = -b / a;
+    return true;
 }
 
 void Sorvane::RunDotAtMinMax(int32_t category, int32_t index, int32_t commit)

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <string>
@@ -169,6 +171,57 @@ TEST(DotAtMinMax, RootSearchLeftOutOnlyWhereNoRootIsACut)
         ASSERT_TRUE(noRealRoot(a, b, c)) << a << " " << b << " " << c;
     }
     EXPECT_GT(leftOut, 10000);
+}
+
+// Where the roots are known without a search they are the solver's to the bit.
+TEST(DotAtMinMax, RootBesideZeroIsTheSolversRoot)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double a, b, c;
+        bool known;
+    } cases[] = {
+        {-57, 78, 0, true},     // a corner's x': roots 0 and 78 / 57
+        {6, -6, -0.0, true},    // a negative zero is a zero
+        {1, 3.2e-4, 0, true},   // b^2 just above 1e-7
+        {1, 3.1e-4, 0, false},  // b^2 within 1e-7 of zero: the solver's double root
+        {1, 2, 1e-300, false},  // c not zero
+        {1e-7, 2, 0, false},    // linear for the solver
+        {1e308, 2, 0, false},   // 4a overflows: the solver's discriminant is NaN
+        {1, 1e155, 0, false},   // b^2 overflows
+        {1, inf, 0, false},    {std::nan(""), 2, 0, false}, {1, std::nan(""), 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + ", " + std::to_string(c.b));
+        double root = 0;
+        EXPECT_EQ(RootBesideZero(c.a, c.b, c.c, &root), c.known);
+    }
+    // Seeded a and b over every scale and sign, c +0 and -0: the solver's roots are a zero and
+    // the known root, bit for bit.
+    std::mt19937_64 random(4343);
+    std::uniform_real_distribution<double> unit(0, 1), power(-150, 150);
+    const auto any = [&] {
+        return (unit(random) < 0.5 ? -1 : 1) * std::pow(10.0, power(random)) * (1 + unit(random));
+    };
+    int known = 0;
+    for (int k = 0; k < 200000; ++k) {
+        const double a = k % 3 == 0 ? std::round(any()) : any(), b = any();
+        const double c = k % 2 == 0 ? 0.0 : -0.0;
+        double root = 0;
+        if (!RootBesideZero(a, b, c, &root)) continue;
+        ++known;
+        RootList roots;
+        SolvePolynomial(0, 0, a, b, c, roots);
+        ASSERT_EQ(roots.size(), 2u) << a << " " << b;
+        const bool zeroFirst = roots[0].real() == 0;
+        const std::complex<double> zero = roots[zeroFirst ? 0 : 1],
+                                   other = roots[zeroFirst ? 1 : 0];
+        EXPECT_EQ(zero, std::complex<double>(0.0)) << a << " " << b;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(other.real()), std::bit_cast<std::uint64_t>(root))
+            << a << " " << b;
+        EXPECT_EQ(other.imag(), 0.0);
+    }
+    EXPECT_GT(known, 50000);
 }
 
 }  // namespace
