@@ -201,13 +201,13 @@ public:
 
 private:
     using ToViewCall = decltype(DocumentViewSuite::ArtworkPointToViewPoint);
-    // The mapped point in view coordinates; (0, 0) without the host's conversion.
-    ViewPoint ToView(ToViewCall toView, const ArtworkPoint& p) const
+    // The mapped point in view coordinates, written where it is kept (nothing reads it back
+    // before it is drawn); left (0, 0) without the host's conversion.
+    void ToView(ToViewCall toView, const ArtworkPoint& p, ViewPoint* v) const
     {
+        *v = ViewPoint{};
         const ArtworkPoint q = MapPoint(matrix_, p);
-        ViewPoint v;
-        if (toView != nullptr) toView(nullptr, &q, &v);
-        return v;
+        if (toView != nullptr) toView(nullptr, &q, v);
     }
     // The shape's start and control triples in view points; false when it has no segment.
     bool Trace(const PreviewShape& shape, std::span<const PathSegment> s)
@@ -216,14 +216,18 @@ private:
         if (s.size() < 2) return false;
         const ToViewCall toView =
             sDocumentView != nullptr ? sDocumentView->ArtworkPointToViewPoint : nullptr;
-        start_ = ToView(toView, s[0].p);
+        ToView(toView, s[0].p, &start_);
         const std::size_t count = shape.closed ? s.size() : s.size() - 1;
         triples_.resize(3 * count);
         for (std::size_t i = 0; i < count; ++i) {
             const PathSegment& next = s[(i + 1) % s.size()];
-            triples_[3 * i] = ToView(toView, s[i].out);
-            triples_[3 * i + 1] = ToView(toView, next.in);
-            triples_[3 * i + 2] = ToView(toView, next.p);
+            ToView(toView, s[i].out, &triples_[3 * i]);
+            ToView(toView, next.in, &triples_[3 * i + 1]);
+            // A closed shape ends at its start, converted already.
+            if (i + 1 < s.size())
+                ToView(toView, next.p, &triples_[3 * i + 2]);
+            else
+                triples_[3 * i + 2] = start_;
         }
         return true;
     }

@@ -2,7 +2,10 @@
 // selected path changes sign, inside a segment or at an anchor, and guides from the dots to the
 // axes of the reference frame.
 
+#include "commands/DotAtMinMax.h"
+
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <map>
 #include <vector>
@@ -17,24 +20,38 @@
 namespace {
 
 // The cut parameters of a segment: 0, 1 and the roots of x' and of y' inside (0, 1) by more
-// than 1e-7 (two quadratics: four at most), sorted (duplicates kept).
+// than 1e-7 (two quadratics: four at most), sorted (duplicates kept); and x' y' at the middle
+// of each interval between them (sign[k] between t[k] and t[k + 1]), which both neighbouring
+// cuts and the junctions read.
 struct SlopeCuts {
     double t[6] = {};
     std::size_t count = 0;
+    double sign[5] = {};
 
     std::size_t size() const { return count; }
     double operator[](std::size_t k) const { return t[k]; }
 };
 
-// The cuts of segment i; roots is a buffer kept between calls.
+double SlopeSign(const PathGeometry& g, int i, double t) { return g.DerivX(i, t) * g.DerivY(i, t); }
+
+// The cuts of segment i and the slope signs between them; roots is a buffer kept between calls.
 void FindSlopeCuts(const PathGeometry& g, int i, RootList& roots, SlopeCuts& cuts)
 {
     cuts.t[0] = 0.0;
     cuts.t[1] = 1.0;
     cuts.count = 2;
     roots.clear();
-    SolvePolynomial(0, 0, 3 * g.xCoef3[i], 2 * g.xCoef2[i], g.xCoef1[i], roots);
-    SolvePolynomial(0, 0, 3 * g.yCoef3[i], 2 * g.yCoef2[i], g.yCoef1[i], roots);
+    // A derivative whose roots are all clearly complex adds no cut, and one whose roots are a
+    // zero and -b / a adds that one at most (a zero is never a cut): neither is searched.
+    const auto solve = [&roots](double a, double b, double c) {
+        double root = 0.0;
+        if (RootBesideZero(a, b, c, &root))
+            roots.push_back(root);
+        else if (!HasOnlyClearlyComplexRoots(a, b, c))
+            SolvePolynomial(0, 0, a, b, c, roots);
+    };
+    solve(3 * g.xCoef3[i], 2 * g.xCoef2[i], g.xCoef1[i]);
+    solve(3 * g.yCoef3[i], 2 * g.yCoef2[i], g.yCoef1[i]);
     for (const std::complex<double>& r : roots)
         if (cuts.count < std::size(cuts.t) && IsApproxEqual(r.imag(), 0.0) &&
             IsClearlyGreater(r.real(), 0.0) && IsClearlyLess(r.real(), 1.0))
@@ -43,9 +60,9 @@ void FindSlopeCuts(const PathGeometry& g, int i, RootList& roots, SlopeCuts& cut
     for (std::size_t k = 1; k < cuts.count; ++k)
         for (std::size_t j = k; j > 0 && cuts.t[j] < cuts.t[j - 1]; --j)
             std::swap(cuts.t[j], cuts.t[j - 1]);
+    for (std::size_t k = 0; k + 1 < cuts.count; ++k)
+        cuts.sign[k] = SlopeSign(g, i, (cuts.t[k] + cuts.t[k + 1]) / 2);
 }
-
-double SlopeSign(const PathGeometry& g, int i, double t) { return g.DerivX(i, t) * g.DerivY(i, t); }
 
 // The values met at each key, keys in the order first met, each list starting with 0.
 struct GuideAxis {
@@ -61,6 +78,24 @@ struct GuideAxis {
 };
 
 }  // namespace
+
+bool HasOnlyClearlyComplexRoots(double a, double b, double c)
+{
+    if (IsApproxEqual(a, 0.0)) return false;
+    const double size = b * b + 4.0 * std::fabs(a * c);
+    const double below = -(b * b - 4.0 * a * c) - 1e-15 * size;  // -disc, rounded down
+    return below > 2 * kTolerance && below > 16 * kTolerance * kTolerance * (a * a);
+}
+
+bool RootBesideZero(double a, double b, double c, double* root)
+{
+    const double square = b * b;
+    if (c != 0 || IsApproxEqual(a, 0.0) || IsNanOrInfinite(4.0 * a) || !(square > kTolerance) ||
+        IsNanOrInfinite(square))
+        return false;
+    *root = -b / a;
+    return true;
+}
 
 void Sorvane::RunDotAtMinMax(int32_t category, int32_t index, int32_t commit)
 {
@@ -97,19 +132,17 @@ void Sorvane::RunDotAtMinMax(int32_t category, int32_t index, int32_t commit)
             SlopeCuts& c = cuts[static_cast<std::size_t>(i)];
             FindSlopeCuts(g, i, roots, c);
             for (std::size_t k = 1; k + 1 < c.size(); ++k) {
-                const double m1 = (c[k - 1] + c[k]) / 2, m2 = (c[k] + c[k + 1]) / 2;
-                if (IsClearlyLess(SlopeSign(g, i, m1) * SlopeSign(g, i, m2), 0.0))
+                if (IsClearlyLess(c.sign[k - 1] * c.sign[k], 0.0))
                     addDot(g.PointX(i, c[k]), g.PointY(i, c[k]));
             }
         }
         // The junctions of consecutive segments (the last with the first on a closed path).
         const int junctions = n + (g.closed ? 1 : 0) - 1;
         for (int j = 0; j < junctions; ++j) {
-            const int next = (j + 1) % n;
+            const int next = j + 1 < n ? j + 1 : 0;
             const SlopeCuts& a = cuts[static_cast<std::size_t>(j)];
             const SlopeCuts& b = cuts[static_cast<std::size_t>(next)];
-            const double m1 = (a[a.size() - 2] + a[a.size() - 1]) / 2, m2 = (b[0] + b[1]) / 2;
-            if (IsClearlyLess(SlopeSign(g, j, m1) * SlopeSign(g, next, m2), 0.0))
+            if (IsClearlyLess(a.sign[a.size() - 2] * b.sign[0], 0.0))
                 addDot(g.PointX(j, 1), g.PointY(j, 1));
         }
     }

@@ -23,14 +23,6 @@ void FigureList::FreeOwnedArraysFrom(std::size_t first)
     CutAfter(ownedArrays, first);
 }
 
-PointArray FigureList::CircleArray()
-{
-    if (spareCircleArrays_.empty()) return NewPointArray(4);
-    PointArray array = std::move(spareCircleArrays_.back());
-    spareCircleArrays_.pop_back();
-    return array;
-}
-
 void FigureList::Clear()
 {
     FreeOwnedArraysFrom(0);
@@ -98,11 +90,6 @@ void FigureList::TruncateLabels(int32_t n)
 }
 
 void FigureList::TruncateDirtyRects(int32_t n) { CutAfter(dirtyRects, Count(n)); }
-
-void FigureList::AppendOwnedArrayEnd(int32_t count)
-{
-    ownedArrayEnds.push_back(ownedArrayEnds.empty() ? count : ownedArrayEnds.back() + count);
-}
 
 PointArray FigureList::NewPointArray(std::size_t points)
 {

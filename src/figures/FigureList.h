@@ -222,7 +222,10 @@ public:
     // Removes dirty rectangles n and above.
     void TruncateDirtyRects(int32_t n);
     // Appends the running count of owned arrays: the last element plus count (count when empty).
-    void AppendOwnedArrayEnd(int32_t count);
+    void AppendOwnedArrayEnd(int32_t count)
+    {
+        ownedArrayEnds.push_back(ownedArrayEnds.empty() ? count : ownedArrayEnds.back() + count);
+    }
 
     int32_t PathCount() const { return static_cast<int32_t>(pointCounts.size()); }
     int32_t LabelCount() const { return static_cast<int32_t>(labelTexts.size()); }
@@ -362,7 +365,13 @@ private:
     // points are kept (up to kSpareCircleArrays of them) for the next circles.
     void FreeOwnedArraysFrom(std::size_t first);
     // An array of four points that AddCircle overwrites whole: a kept one, or a new one.
-    PointArray CircleArray();
+    PointArray CircleArray()
+    {
+        if (spareCircleArrays_.empty()) return NewPointArray(4);
+        PointArray array = std::move(spareCircleArrays_.back());
+        spareCircleArrays_.pop_back();
+        return array;
+    }
 
     // A preview redraws its dots on every cursor move and every input change: the three
     // arrays of each dot are used again instead of being freed and allocated again.

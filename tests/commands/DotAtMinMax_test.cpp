@@ -4,10 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "commands/DotAtMinMax.h"
 #include "figuresdemo/FigureStage.h"
+#include "geometry/Polynomial.h"
+#include "geometry/Tolerance.h"
 #include "support/TestValues.h"
 
 namespace {
@@ -111,6 +119,109 @@ TEST(DotAtMinMax, WithoutAReferenceDotsButNoGuides)
     stage.plugin.RunDotAtMinMax(kGraphs, kDotAtMinMax, 0);
     // The reference preview and the dot.
     EXPECT_EQ(stage.list().PathCount(), 2);
+}
+
+// The search left out must be one whose roots the cuts would all have refused.
+TEST(DotAtMinMax, RootSearchLeftOutOnlyWhereNoRootIsACut)
+{
+    const auto noRealRoot = [](double a, double b, double c) {
+        RootList roots;
+        SolvePolynomial(0, 0, a, b, c, roots);
+        for (const std::complex<double>& r : roots)
+            if (IsApproxEqual(r.imag(), 0.0)) return false;
+        return !roots.empty();
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double a, b, c;
+        bool leftOut;
+    } cases[] = {
+        {1, 0, 1, true},           // +-i
+        {6, -6, 21, true},         // a wave's x' between two smooth anchors
+        {1, -2, 1, false},         // a double root
+        {1, 0, 1e-14, false},      // +-1e-7 i: the solver lists them as real
+        {1, 0, 1.6e-13, false},    // +-4e-7 i, but the discriminant is within 1e-7 of zero
+        {1e6, 0, 2.25e-8, false},  // +-1.5e-7 i, under twice the tolerance
+        {1e6, 0, 1e-7, true},      // +-3.2e-7 i
+        {1e6, 0, 1e-6, true},      // +-1e-6 i
+        {1e-7, 0, 1, false},       // linear for the solver
+        {-57, 78, 0, false},       // real roots 0 and 78 / 57
+        {0, 0, 1, false},          // no root at all
+        {std::nan(""), 0, 1, false},
+        {1, inf, 1, false},
+        {1e300, 1, 1e300, false},  // the discriminant overflows
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + ", " + std::to_string(c.b) + ", " + std::to_string(c.c));
+        EXPECT_EQ(HasOnlyClearlyComplexRoots(c.a, c.b, c.c), c.leftOut);
+    }
+    // Pairs r +- i s around the tolerance, in every scale of a: each search left out finds no
+    // real root, and the test does leave searches out.
+    std::mt19937_64 random(4242);
+    std::uniform_real_distribution<double> unit(0, 1), power(-7, 7), place(-1, 2);
+    int leftOut = 0;
+    for (int k = 0; k < 200000; ++k) {
+        const double a = (unit(random) < 0.5 ? -1 : 1) * std::pow(10.0, power(random));
+        const double r = place(random);
+        const double s = std::pow(10.0, -9 + 6 * unit(random));
+        const double b = -2 * a * r;
+        const double c = a * (r * r + (k % 5 == 0 ? -s * s : s * s));
+        if (!HasOnlyClearlyComplexRoots(a, b, c)) continue;
+        ++leftOut;
+        ASSERT_TRUE(noRealRoot(a, b, c)) << a << " " << b << " " << c;
+    }
+    EXPECT_GT(leftOut, 10000);
+}
+
+// Where the roots are known without a search they are the solver's to the bit.
+TEST(DotAtMinMax, RootBesideZeroIsTheSolversRoot)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double a, b, c;
+        bool known;
+    } cases[] = {
+        {-57, 78, 0, true},     // a corner's x': roots 0 and 78 / 57
+        {6, -6, -0.0, true},    // a negative zero is a zero
+        {1, 3.2e-4, 0, true},   // b^2 just above 1e-7
+        {1, 3.1e-4, 0, false},  // b^2 within 1e-7 of zero: the solver's double root
+        {1, 2, 1e-300, false},  // c not zero
+        {1e-7, 2, 0, false},    // linear for the solver
+        {1e308, 2, 0, false},   // 4a overflows: the solver's discriminant is NaN
+        {1, 1e155, 0, false},   // b^2 overflows
+        {1, inf, 0, false},    {std::nan(""), 2, 0, false}, {1, std::nan(""), 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + ", " + std::to_string(c.b));
+        double root = 0;
+        EXPECT_EQ(RootBesideZero(c.a, c.b, c.c, &root), c.known);
+    }
+    // Seeded a and b over every scale and sign, c +0 and -0: the solver's roots are a zero and
+    // the known root, bit for bit.
+    std::mt19937_64 random(4343);
+    std::uniform_real_distribution<double> unit(0, 1), power(-150, 150);
+    const auto any = [&] {
+        return (unit(random) < 0.5 ? -1 : 1) * std::pow(10.0, power(random)) * (1 + unit(random));
+    };
+    int known = 0;
+    for (int k = 0; k < 200000; ++k) {
+        const double a = k % 3 == 0 ? std::round(any()) : any(), b = any();
+        const double c = k % 2 == 0 ? 0.0 : -0.0;
+        double root = 0;
+        if (!RootBesideZero(a, b, c, &root)) continue;
+        ++known;
+        RootList roots;
+        SolvePolynomial(0, 0, a, b, c, roots);
+        ASSERT_EQ(roots.size(), 2u) << a << " " << b;
+        const bool zeroFirst = roots[0].real() == 0;
+        const std::complex<double> zero = roots[zeroFirst ? 0 : 1],
+                                   other = roots[zeroFirst ? 1 : 0];
+        EXPECT_EQ(zero, std::complex<double>(0.0)) << a << " " << b;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(other.real()), std::bit_cast<std::uint64_t>(root))
+            << a << " " << b;
+        EXPECT_EQ(other.imag(), 0.0);
+    }
+    EXPECT_GT(known, 50000);
 }
 
 }  // namespace

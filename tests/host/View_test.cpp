@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -78,6 +79,28 @@ TEST(DocumentView, ArtworkToViewRoundsAsLroundDoes)
         const ViewPoint p = hostsim::ArtworkToView(view, {v, -v});
         ASSERT_EQ(p.x, std::lround(v)) << v;
         ASSERT_EQ(p.y, std::lround(v)) << v;
+    }
+    // Beyond +-2e9 pixels, infinities and NaN: clamped, NaN to the lower bound.
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double v;
+        std::int32_t pixel;
+    } clamped[] = {
+        {std::nan(""), -2000000000},
+        {-inf, -2000000000},
+        {inf, 2000000000},
+        {2e9, 2000000000},
+        {std::nextafter(2e9, 3e9), 2000000000},
+        {3e9, 2000000000},
+        {1e300, 2000000000},
+        {-2e9, -2000000000},
+        {std::nextafter(-2e9, 0.0), -2000000000},
+        {std::nextafter(-2e9, -3e9), -2000000000},
+        {-2e9 - 0.5, -2000000000},
+    };
+    for (const auto& c : clamped) {
+        EXPECT_EQ(hostsim::ArtworkToView(view, {c.v, 0}).x, c.pixel) << c.v;
+        EXPECT_EQ(hostsim::ArtworkToView(view, {0, -c.v}).y, c.pixel) << c.v;
     }
 }
 

@@ -430,6 +430,41 @@ void WriteDotAtMinMax(const char* folder)
     corpus.Finish(folder);
 }
 
+// Paths of four cubics whose y' is a (t - r)^2 +- a s^2: turns that are nearly double, and
+// complex pairs whose imaginary part s lies around the tolerance the cuts ask of it.
+std::vector<PathSegment> NearDoubleTurns(std::mt19937_64& random, double x0)
+{
+    std::uniform_real_distribution<double> unit(0, 1), place(-0.2, 1.2);
+    std::vector<PathSegment> segments;
+    double y = 0;
+    for (int k = 0; k <= 4; ++k) {
+        const double a = (unit(random) < 0.5 ? -1 : 1) * std::pow(10.0, 4 * unit(random));
+        const double r = place(random), s = std::pow(10.0, -9 + 5 * unit(random));
+        const double c2 = a, c1 = -2 * a * r, c0 = a * (r * r + (k % 3 == 0 ? -s * s : s * s));
+        // The Bernstein coefficients of y' over three are the steps between control points.
+        const double y1 = y + c0 / 3, y2 = y1 + (c0 + c1 / 2) / 3, y3 = y2 + (c0 + c1 + c2) / 3;
+        const double x = x0 + 30.0 * k;
+        if (k == 0) segments.push_back({{x, y}, {x, y}, {x + 10, y1}, false});
+        if (k > 0) segments.back().out = {x + 10, y1};
+        segments.push_back({{x + 30, y3}, {x + 20, y2}, {x + 30, y3}, false});
+        y = y3;
+    }
+    return segments;
+}
+
+void WriteNearDoubleTurns(const char* folder)
+{
+    Corpus corpus("dots-near-double");
+    figuresdemo::FigureStage stage;
+    std::mt19937_64 random(29);
+    for (int p = 0; p < 2000; ++p)
+        stage.host.AddPath(NearDoubleTurns(random, 200.0 * (p % 10)), false,
+                           hostsim::BlackStroke(1), true);
+    stage.plugin.RunDotAtMinMax(2, 5, 0);
+    WriteFigureList(corpus, stage.list());
+    corpus.Finish(folder);
+}
+
 void WriteTransformedSelection(const char* folder)
 {
     Corpus corpus("transformed-selection");
@@ -511,6 +546,7 @@ int main(int argc, char** argv)
     WriteRoots(folder);
     WriteIntersections(folder);
     WriteDotAtMinMax(folder);
+    WriteNearDoubleTurns(folder);
     WriteTransformedSelection(folder);
     return 0;
 }

@@ -304,26 +304,6 @@ ObjectId DocumentSet::AddSymbol(const std::u16string& name, std::vector<SymbolSh
 
 // ---- Look-up
 
-Document* DocumentSet::CurrentDocument() { return FindDocument(currentDocument_); }
-const Document* DocumentSet::CurrentDocument() const { return FindDocument(currentDocument_); }
-
-Document* DocumentSet::FindDocument(ObjectId id)
-{
-    if (id == 0) return nullptr;
-    for (Document& d : documents_) {
-        if (d.id == id) return &d;
-    }
-    for (Document& d : sources_) {
-        if (d.id == id) return &d;
-    }
-    return nullptr;
-}
-
-const Document* DocumentSet::FindDocument(ObjectId id) const
-{
-    return const_cast<DocumentSet*>(this)->FindDocument(id);
-}
-
 Art* DocumentSet::FindArt(ArtHandle art)
 {
     const ObjectId id = handles_.FromHandle(art);

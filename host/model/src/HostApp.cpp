@@ -9,8 +9,6 @@ namespace hostsim {
 
 namespace {
 
-HostApp* gCurrent = nullptr;
-
 // The plug-in's calls of the panel bridge library, in the current host's log: the loads and
 // unloads of the panels' extensions, the listeners added and removed, and each message sent to a
 // panel ("PanelEvent").
@@ -53,17 +51,15 @@ std::string ResultText(HostErr e)
 
 HostApp::HostApp() : DocumentSet(static_cast<HandleSpace&>(*this))
 {
-    gCurrent = this;
+    current_ = this;
     pluginObject_ = NewObjectId();
     platform::control::SetPanelBridgeObserver(&LogPanelBridgeCall);
 }
 
 HostApp::~HostApp()
 {
-    if (gCurrent == this) gCurrent = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
-
-HostApp* HostApp::Current() { return gCurrent; }
 
 // ---- Records
 

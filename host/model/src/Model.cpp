@@ -46,26 +46,12 @@ std::optional<ArrowheadSettings> FindArrowheads(const EffectEntries& effects)
     return arrows->arrowheads;
 }
 
-std::size_t Document::PositionOf(ObjectId id) const
+std::size_t Document::SearchPosition(ObjectId id) const
 {
-    // Arts are made with ids counting up, so an id usually sits as far from the first as its
-    // position; otherwise it is searched for.
-    if (!artIds_.empty() && id >= artIds_.front()) {
-        const ObjectId guess = id - artIds_.front();
-        if (guess < artIds_.size() && artIds_[guess] == id) return guess;
-    }
     const auto it = std::lower_bound(artIds_.begin(), artIds_.end(), id);
     return it != artIds_.end() && *it == id ? static_cast<std::size_t>(it - artIds_.begin())
                                             : arts.size();
 }
-
-Art* Document::FindArt(ObjectId id)
-{
-    const std::size_t k = PositionOf(id);
-    return k < arts.size() ? &arts[k].second : nullptr;
-}
-
-const Art* Document::FindArt(ObjectId id) const { return const_cast<Document*>(this)->FindArt(id); }
 
 Art& Document::AddArt(Art art)
 {
@@ -106,23 +92,6 @@ const CharStyleDef* Document::FindCharStyle(const std::u16string& name) const
         if (s.name == name) return &s;
     }
     return nullptr;
-}
-
-ViewPoint ArtworkToView(const ViewState& view, const ArtworkPoint& p)
-{
-    const double x = (p.x - view.centerX) * view.zoom + view.width / 2.0;
-    const double y = (view.centerY - p.y) * view.zoom + view.height / 2.0;
-    auto clampRound = [](double v) -> std::int32_t {
-        if (!(v > -2.0e9)) return -2000000000;  // NaN and far left/up
-        if (v > 2.0e9) return 2000000000;
-        // std::lround, halves away from zero: the whole part and the remainder, which is exact
-        // (the step is counted without a branch: its direction is as good as random).
-        const auto whole = static_cast<std::int64_t>(v);
-        const double rest = v - static_cast<double>(whole);
-        return static_cast<std::int32_t>(whole + static_cast<std::int64_t>(rest >= 0.5) -
-                                         static_cast<std::int64_t>(rest <= -0.5));
-    };
-    return {clampRound(x), clampRound(y)};
 }
 
 ArtworkPoint ViewToArtwork(const ViewState& view, const ViewPoint& p)

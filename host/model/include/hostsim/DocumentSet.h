@@ -74,13 +74,26 @@ public:
     ObjectId ImportSymbolLibrary(const std::string& windowsPath, std::string* error);
 
     // ---- Look-up
-    Document* CurrentDocument();
-    const Document* CurrentDocument() const;
+    // Inline, as FindDocument: every view conversion of the suites asks for it.
+    Document* CurrentDocument() { return FindDocument(currentDocument_); }
+    const Document* CurrentDocument() const { return FindDocument(currentDocument_); }
     const std::vector<Document>& Documents() const { return documents_; }
     const std::vector<Document>& SourceDocuments() const { return sources_; }
     // An open or source document; null for any other id.
-    Document* FindDocument(ObjectId id);
-    const Document* FindDocument(ObjectId id) const;
+    Document* FindDocument(ObjectId id)
+    {
+        if (id == 0) return nullptr;
+        for (std::vector<Document>* list : {&documents_, &sources_}) {
+            for (Document& d : *list) {
+                if (d.id == id) return &d;
+            }
+        }
+        return nullptr;
+    }
+    const Document* FindDocument(ObjectId id) const
+    {
+        return const_cast<DocumentSet*>(this)->FindDocument(id);
+    }
     // The art of a handle or an id, in any open document; null when it is disposed or foreign.
     Art* FindArt(ArtHandle art);
     const Art* FindArt(ObjectId id) const;

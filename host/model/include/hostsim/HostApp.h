@@ -53,8 +53,8 @@ public:
     HostApp(const HostApp&) = delete;
     HostApp& operator=(const HostApp&) = delete;
 
-    // The current host; null when none exists.
-    static HostApp* Current();
+    // The current host; null when none exists. Inline: every suite call asks for it.
+    static HostApp* Current() { return current_; }
 
     // ---- Suites (SuiteRegistry)
     void OfferSuite(const std::string& name, std::vector<std::int32_t> versions)
@@ -182,6 +182,7 @@ public:
     HostErr StartupResult() const { return startupResult_; }
 
 private:
+    static inline HostApp* current_ = nullptr;
     SuiteRegistry suites_;
     StyleStore styles_{*this};
     std::vector<FontInfo> fonts_;

@@ -11,6 +11,7 @@
 // layer 0 is the bottom layer. "Document order" is this painting order, walked depth first
 // (an art before its children).
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -180,8 +181,13 @@ struct Document {
     std::vector<Symbol> symbols;
     std::vector<CharStyleDef> charStyles;
 
-    Art* FindArt(ObjectId id);
-    const Art* FindArt(ObjectId id) const;
+    // Inline, as PositionOf: every suite call on an art looks it up.
+    Art* FindArt(ObjectId id)
+    {
+        const std::size_t k = PositionOf(id);
+        return k < arts.size() ? &arts[k].second : nullptr;
+    }
+    const Art* FindArt(ObjectId id) const { return const_cast<Document*>(this)->FindArt(id); }
     Art& AddArt(Art art);  // keeps arts sorted by id
     void EraseArt(ObjectId id);
     const Layer* FindLayer(ObjectId id) const;
@@ -190,7 +196,18 @@ struct Document {
 
 private:
     // The position of an art's id in arts; arts.size() when it has none.
-    std::size_t PositionOf(ObjectId id) const;
+    std::size_t PositionOf(ObjectId id) const
+    {
+        // Arts are made with ids counting up, so an id usually sits as far from the first as its
+        // position; otherwise it is searched for.
+        if (!artIds_.empty() && id >= artIds_.front()) {
+            const ObjectId guess = id - artIds_.front();
+            if (guess < artIds_.size() && artIds_[guess] == id) return guess;
+        }
+        return SearchPosition(id);
+    }
+    // The same by a binary search.
+    std::size_t SearchPosition(ObjectId id) const;
 
     // The ids of arts, in their order: a search among them reads a few cache lines where one
     // among the arts themselves reads one or two per step.
@@ -200,8 +217,20 @@ private:
 // View conversion. View pixels run right and down from the view's top-left corner; the view
 // centre sits at (width / 2, height / 2). Artwork to view rounds each coordinate to the nearest
 // integer, halves away from zero (std::lround), and clamps it to +-2e9 pixels (NaN gives
-// -2e9); view to artwork is exact arithmetic.
-ViewPoint ArtworkToView(const ViewState& view, const ArtworkPoint& p);
+// -2e9); view to artwork is exact arithmetic. ArtworkToView is inline: the drawing of a
+// preview converts each of its points through the suite, one call per point.
+inline ViewPoint ArtworkToView(const ViewState& view, const ArtworkPoint& p)
+{
+    const auto clampRound = [](double v) -> std::int32_t {
+        const double c = v > -2.0e9 ? (v < 2.0e9 ? v : 2.0e9) : -2.0e9;  // NaN: -2e9
+        // std::lround: the largest double below one half, with c's sign, added and the sum
+        // truncated. The sum reaches the next whole number only from a half or more (it is
+        // rounded to nearest, and below 2^52 the step between doubles leaves no other sum).
+        return static_cast<std::int32_t>(c + std::copysign(0.49999999999999994, c));
+    };
+    return {clampRound((p.x - view.centerX) * view.zoom + view.width / 2.0),
+            clampRound((view.centerY - p.y) * view.zoom + view.height / 2.0)};
+}
 ArtworkPoint ViewToArtwork(const ViewState& view, const ViewPoint& p);
 // The artwork rectangle the view shows (y up: top > bottom).
 ArtworkRect ViewBounds(const ViewState& view);
