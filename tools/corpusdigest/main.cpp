@@ -1,7 +1,7 @@
 // sorvane-corpus-digest: the exact results of the kernel's root finder, the curve-intersection
 // search and two previews on seeded corpora, for comparing two builds bit for bit.
 //
-//   sorvane-corpus-digest [OUT_DIR]
+//   sorvane-corpus-digest [OUT_DIR]   (OUT_DIR is made if missing)
 //
 // Prints one line per corpus: its name, how many values it holds and a 64-bit FNV-1a digest of
 // their bytes. With OUT_DIR, also writes each corpus to OUT_DIR/<name>.txt, one record per line
@@ -14,7 +14,9 @@
 #include <complex>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -70,8 +72,15 @@ public:
                     static_cast<unsigned long long>(count_),
                     static_cast<unsigned long long>(digest_));
         if (folder == nullptr) return;
-        std::ofstream out(std::string(folder) + "/" + name_ + ".txt", std::ios::binary);
+        const std::string path = std::string(folder) + "/" + name_ + ".txt";
+        std::ofstream out(path, std::ios::binary);
         out << text_;
+        out.close();
+        if (!out) {
+            // A corpus that could not be written would compare as missing, not as different.
+            std::fprintf(stderr, "sorvane-corpus-digest: cannot write %s\n", path.c_str());
+            std::exit(1);
+        }
     }
 
 private:
@@ -543,6 +552,14 @@ void WriteTransformedSelection(const char* folder)
 int main(int argc, char** argv)
 {
     const char* folder = argc > 1 ? argv[1] : nullptr;
+    if (folder != nullptr) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error || !std::filesystem::is_directory(folder)) {
+            std::fprintf(stderr, "sorvane-corpus-digest: cannot make the folder %s\n", folder);
+            return 1;
+        }
+    }
     WriteRoots(folder);
     WriteIntersections(folder);
     WriteDotAtMinMax(folder);
