@@ -439,7 +439,7 @@ void WriteDotAtMinMax(const char* folder)
     corpus.Finish(folder);
 }
 
-// Paths of four cubics whose y' is a (t - r)^2 +- a s^2: turns that are nearly double, and
+// Paths of five cubics whose y' is a (t - r)^2 +- a s^2: turns that are nearly double, and
 // complex pairs whose imaginary part s lies around the tolerance the cuts ask of it.
 std::vector<PathSegment> NearDoubleTurns(std::mt19937_64& random, double x0)
 {
