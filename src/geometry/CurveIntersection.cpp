@@ -659,19 +659,26 @@ bool PieceHullsMeet(const PieceOutline& a, const PieceOutline& b, double margin)
 }
 
 // Whether the two pieces may come within `margin` of each other: false when their control
-// polygons lie apart, or every half of one lies apart from every half of the other.
+// polygons lie apart, or their chords do not cross and every half of one lies apart from every
+// half of the other.
 bool ControlPolygonsMeet(const PieceOutline& a, const PieceOutline& b, double margin)
 {
     const ControlPolygon pa = ControlPolygonOf(a), pb = ControlPolygonOf(b);
     if (PolygonsApart(pa, pb, margin)) return false;
-    // Most pairs that get here meet, mostly near where their chords cross or come closest: the
+    const auto side = [](const PlaneVector& u, const PlaneVector& v, const PlaneVector& w) {
+        return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x);
+    };
+    const double a0 = side(pb[0], pb[3], pa[0]), a3 = side(pb[0], pb[3], pa[3]);
+    const double b0 = side(pa[0], pa[3], pb[0]), b3 = side(pa[0], pa[3], pb[3]);
+    // Chords that cross each other: the pair is solved, even where all the halves lie apart.
+    // Its solver may then reach a meeting of a neighbouring piece of the same segment, whose
+    // record the search has always kept (a second record of that meeting).
+    if (b0 * b3 < 0 && a0 * a3 < 0) return true;
+    // Most other pairs that get here meet, mostly near where their chords come closest: the
     // halves nearer the other chord are tried first, and the first pair of halves that does
     // not lie apart ends the test (the order changes nothing else).
-    const auto side = [](const PlaneVector& u, const PlaneVector& v, const PlaneVector& w) {
-        return std::fabs((v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x));
-    };
-    const std::size_t nearA = side(pb[0], pb[3], pa[3]) < side(pb[0], pb[3], pa[0]) ? 1 : 0;
-    const std::size_t nearB = side(pa[0], pa[3], pb[3]) < side(pa[0], pa[3], pb[0]) ? 1 : 0;
+    const std::size_t nearA = std::fabs(a3) < std::fabs(a0) ? 1 : 0;
+    const std::size_t nearB = std::fabs(b3) < std::fabs(b0) ? 1 : 0;
     const std::array<ControlPolygon, 2> ha = Halves(pa), hb = Halves(pb);
     for (const std::size_t i : {nearA, 1 - nearA})
         for (const std::size_t j : {nearB, 1 - nearB})
@@ -689,9 +696,9 @@ bool PieceBoxesMeet(const CurvePiece& a, const CurvePiece& b, bool adjacent)
 }
 
 // Whether two pieces whose boxes meet may come within `margin` of each other: false when their
-// triangles lie apart (the cheaper test, first) or their control polygons (or all their halves)
-// do. The pieces lie in these hulls: pieces farther apart than the margin hold no meeting, and
-// are left unsolved.
+// triangles lie apart (the cheaper test, first) or their control polygons do (or, for chords
+// that do not cross, all their halves). The pieces lie in these hulls: pieces farther apart
+// than the margin hold no meeting of their own, and are left unsolved.
 bool HullsMayMeet(const PieceOutline& a, const PieceOutline& b, double margin)
 {
     return PieceHullsMeet(a, b, margin) && ControlPolygonsMeet(a, b, margin);

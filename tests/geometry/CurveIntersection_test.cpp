@@ -229,6 +229,30 @@ TEST(CurveIntersection, ArcsWhoseChordsCrossMeetOnlyWhenTheyReachTheCurve)
     }
 }
 
+// Two cubics that cross twice. The short last piece of the first has a chord that crosses the
+// chord of the second's first piece, though the halves of their control polygons all lie apart:
+// the pair is still solved, and its solver reaches the meeting of the piece before, which it
+// records a second time (3e-7 pt from the first record). The search has always kept both; the
+// dots keep one.
+TEST(CurveIntersection, PiecesWhoseChordsCrossAreSolvedEvenWhereTheirHalvesLieApart)
+{
+    const PathGeometry first = OpenPath({{80, 60, 80, 60, 10, 90}, {100, 100, 30, 90, 100, 100}});
+    const PathGeometry second = OpenPath({{90, 100, 90, 100, 80, 100}, {60, 20, 30, 80, 60, 20}});
+    const std::vector<const PathGeometry*> paths{&first, &second};
+    const IntersectionMap found = Search(paths);
+    ASSERT_EQ(found.size(), 1u);
+    const std::vector<IntersectionRecord>& records = found.at({0, 1});
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_NEAR(records[0].x, 53.7777309, 1e-6);
+    for (const IntersectionRecord& r : {records[1], records[2]}) {
+        EXPECT_NEAR(r.x, 79.3388408, 1e-6);
+        EXPECT_NEAR(r.y, 97.0904742, 1e-6);
+    }
+    EXPECT_NE(records[1].firstParameter, records[2].firstParameter);
+    ExpectOnBothPaths(paths, found, "twice");
+    EXPECT_EQ(DistinctIntersectionPoints(found).size(), 2u);
+}
+
 TEST(CurveIntersection, AnchorRecordsCarryAnchorIndicesAfterTheCurveRecords)
 {
     // A closed bow tie of curves: segments 0 and 2 cross once, on the mirror line x = 100; the
