@@ -1181,9 +1181,11 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
             const PieceVisit& later = visits[n + 4];
             const CurvePiece* piece = &pieced[static_cast<std::size_t>(later.l)]
                                            .pieces[static_cast<std::size_t>(later.b)];
-            PrefetchForRead(piece);
-            PrefetchForRead(reinterpret_cast<const char*>(piece) + 64);
-            PrefetchForRead(reinterpret_cast<const char*>(piece) + 128);
+            // Every cache line of its bytes: one address each 64 bytes, and its last byte.
+            const char* const bytes = reinterpret_cast<const char*>(piece);
+            for (std::size_t offset = 0; offset < sizeof(CurvePiece); offset += 64)
+                PrefetchForRead(bytes + offset);
+            PrefetchForRead(bytes + sizeof(CurvePiece) - 1);
         }
         if (n + 2 < visits.size()) {
             const PieceVisit& later = visits[n + 2];
