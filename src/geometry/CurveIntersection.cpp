@@ -719,6 +719,27 @@ inline void PrefetchForRead(const void* address)
 
 namespace {
 
+// Whether SolvePolynomial(0, 0, a, b, c) can give no root that FindSplits keeps (imaginary part
+// within 1e-7 of 0, real part in (0, 1)): true only when the quadratic keeps one sign on [0, 1]
+// by more than any such root's value can be. On [0, 1] the quadratic is a weighted mean of its
+// Bernstein coefficients c, c + b / 2, a + b + c, so it is at least their least magnitude when
+// they share a sign. What the solver lists as a real root has a value of at most: with
+// |a| <= 1e-7, |a t^2| <= 1e-7 (the linear root); a discriminant within 1e-7 of zero,
+// (1e-7 + its rounding) / 4|a| (the double root -b / 2a); an imaginary part within 1e-7,
+// |a| 1e-14 (the pair's real part); two real roots, their rounding, a few units of 2^-52 of
+// (b^2 + 4|ac|) / |a| and of |a| + |b| + |c|. The margin is each of these, many times over.
+bool QuadraticKeepsSignOnUnitRange(double a, double b, double c)
+{
+    const double size = std::fabs(a) + std::fabs(b) + std::fabs(c);
+    const double fa = std::fabs(a);
+    const double margin =
+        (fa > kTolerance ? 1e-6 / fa + 1e-12 * (b * b + 4 * fa * std::fabs(c)) / fa : 1e-6) + 1e-6 +
+        1e-13 * fa + 1e-12 * size;
+    const double b0 = c, b1 = c + b / 2, b2 = a + b + c;
+    return (b0 > margin && b1 > margin && b2 > margin) ||
+           (b0 < -margin && b1 < -margin && b2 < -margin);
+}
+
 // IntersectionSplitList into splits, with the buffers given.
 void FindSplits(const PathGeometry& path, RootList& roots, std::vector<double>& raw,
                 std::vector<double>& splits)
@@ -732,10 +753,14 @@ void FindSplits(const PathGeometry& path, RootList& roots, std::vector<double>& 
         raw.push_back(i);
         const double A = 3 * path.xCoef3[i], B = 2 * path.xCoef2[i], C = path.xCoef1[i];
         const double D = 3 * path.yCoef3[i], E = 2 * path.yCoef2[i], F = path.yCoef1[i];
+        // A quadratic that keeps its sign on [0, 1] gives no value here: left unsolved.
+        const auto solve = [&](double a, double b, double c) {
+            if (!QuadraticKeepsSignOnUnitRange(a, b, c)) SolvePolynomial(0.0, 0.0, a, b, c, roots);
+        };
         roots.clear();
-        SolvePolynomial(0.0, 0.0, A, B, C, roots);
-        SolvePolynomial(0.0, 0.0, D, E, F, roots);
-        SolvePolynomial(0.0, 0.0, A * E - B * D, 2 * (A * F - C * D), B * F - C * E, roots);
+        solve(A, B, C);
+        solve(D, E, F);
+        solve(A * E - B * D, 2 * (A * F - C * D), B * F - C * E);
         for (const std::complex<double>& r : roots)
             if (IsApproxEqual(r.imag(), 0.0) && IsClearlyGreater(r.real(), 0.0) &&
                 IsClearlyLess(r.real(), 1.0))
