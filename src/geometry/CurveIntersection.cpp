@@ -982,12 +982,15 @@ std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
         return l.first < r.first;
     };
     double lo = HUGE_VAL, hi = -HUGE_VAL;
+    bool finite = true;
     for (const KeyedPosition& e : entries) {
         lo = std::min(lo, e.first);
         hi = std::max(hi, e.first);
+        finite = finite && std::isfinite(e.first);
     }
     const double span = hi - lo;
-    if (!(span > 0) || !std::isfinite(span)) {
+    // A key that is not finite has no bucket.
+    if (!(span > 0) || !std::isfinite(span) || !finite) {
         std::sort(entries.begin(), entries.end(), byKey);
         return entries;
     }
@@ -1007,10 +1010,24 @@ std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
     return sorted;
 }
 
-// The pairs of items whose boxes, widened by slack, meet: each pair once, the item of the
-// smaller (path, index) first. The items are swept band by band of y, each band in x order: an
-// item takes part in every band its box reaches, and a pair is visited in the band of the
-// higher of its two lower edges, which both boxes reach.
+// What the sweep reads of an item, copied into each band it reaches so that a band's sweep
+// reads its members one after another: its box, its position in the item list, the band of its
+// widened lower edge, whether its segment is straight and whether it is the last piece of its
+// path. A pair's box test needs nothing else, so most pairs are told apart without reading
+// their items, which lie anywhere in a long list.
+struct SweepMember {
+    double xmin, xmax, ymin, ymax;
+    std::uint32_t item;
+    std::uint16_t firstBand;
+    bool straight, lastOfPath;
+};
+
+// The pairs of items whose boxes, widened by slack, meet: each pair once, as their members,
+// the earlier item first. The items come in (path, index) order, so the earlier item is the one
+// of the smaller (path, index), and two pieces of one path follow each other when their items
+// do and the first is not its path's last. The items are swept band by band of y, each band in
+// x order: an item takes part in every band its box reaches, and a pair is visited in the band
+// of the higher of its two lower edges, which both boxes reach.
 template <typename Visit>
 void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
 {
@@ -1028,12 +1045,7 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
     const auto bandOf = [&](double y) {
         return static_cast<std::uint32_t>(std::clamp((y - bottom) / height, 0.0, 1024.0));
     };
-    // What the sweep reads of an item, copied into each band it reaches so that a band's sweep
-    // reads its members one after another; firstBand is the band of its widened lower edge.
-    struct Member {
-        double xmin, xmax, ymin, ymax;
-        std::uint32_t item, firstBand;
-    };
+    using Member = SweepMember;
     // The members of each band in the order of their left edges: each band is cut into as
     // many columns of x as it holds items on average, the members are counted into these cells
     // (band by band, each band's columns from left to right) and each cell is sorted on its
@@ -1066,9 +1078,15 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
             const SweepItem& item = items[k];
             const std::uint32_t first = bandOf(item.ymin() - slack),
                                 last = bandOf(item.ymax() + slack);
-            const Member member{
-                item.xmin(), item.xmax(), item.ymin(), item.ymax(), static_cast<std::uint32_t>(k),
-                first};
+            const bool lastOfPath = k + 1 == items.size() || items[k + 1].path != item.path;
+            const Member member{item.xmin(),
+                                item.xmax(),
+                                item.ymin(),
+                                item.ymax(),
+                                static_cast<std::uint32_t>(k),
+                                static_cast<std::uint16_t>(first),
+                                item.straight,
+                                lastOfPath};
             for (std::size_t b = first; b <= last; ++b)
                 members[fill[cellOf(b, member.xmin)]++] = member;
         }
@@ -1085,12 +1103,10 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
                 if (q.ymin > p.ymax + slack || p.ymin > q.ymax + slack) continue;
                 // bandOf is monotone: this is the band of the higher widened lower edge.
                 if (std::max(p.firstBand, q.firstBand) != band) continue;
-                const SweepItem& a = items[p.item];
-                const SweepItem& b = items[q.item];
-                if (std::tie(a.path, a.index) < std::tie(b.path, b.index))
-                    visit(a, b);
+                if (p.item < q.item)
+                    visit(p, q);
                 else
-                    visit(b, a);
+                    visit(q, p);
             }
         }
     }
@@ -1160,29 +1176,33 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
     }
     std::vector<PieceVisit> visits;
     // Curved pieces are visited only when their boxes meet and their hulls may.
-    SweepPairs(items, kSweepSlack, [&](const SweepItem& p, const SweepItem& q) {
+    SweepPairs(items, kSweepSlack, [&](const SweepMember& p, const SweepMember& q) {
         if (p.straight || q.straight) {
+            const SweepItem& a = items[p.item];
+            const SweepItem& b = items[q.item];
             // A straight segment is one piece, never paired with itself.
-            if (p.path == q.path && p.segment == q.segment) return;
-            visits.push_back({p.path, q.path, p.firstOfSegment, q.firstOfSegment, true});
+            if (a.path == b.path && a.segment == b.segment) return;
+            visits.push_back({a.path, b.path, a.firstOfSegment, b.firstOfSegment, true});
             return;
         }
-        // The box test of PieceBoxesMeet on the items' copies of the pieces' boxes (it reads
+        // The box test of PieceBoxesMeet on the members' copies of the pieces' boxes (it reads
         // only the extremes and the middle two of each coordinate's four values).
-        const double boxP[4] = {p.xmin(), p.ymin(), p.xmax(), p.ymax()};
-        const double boxQ[4] = {q.xmin(), q.ymin(), q.xmax(), q.ymax()};
-        const bool adjacent = p.path == q.path && q.index == p.index + 1;
+        const double boxP[4] = {p.xmin, p.ymin, p.xmax, p.ymax};
+        const double boxQ[4] = {q.xmin, q.ymin, q.xmax, q.ymax};
+        const bool adjacent = q.item == p.item + 1 && !p.lastOfPath;
         // Adjacent pieces, which share an end, mostly have boxes that only touch. Ranges of x
         // (or y) that meet at most at one value fail the overlap test without the call: the
         // middle two of the four ends are then the two facing ends, and their sum, rounded,
         // is no less than twice the lower range's upper end and no more than twice the upper
         // range's lower end, so it lies outside the narrowed range of p.
-        if (adjacent && (p.xmax() <= q.xmin() || q.xmax() <= p.xmin() || p.ymax() <= q.ymin() ||
-                         q.ymax() <= p.ymin()))
+        if (adjacent &&
+            (p.xmax <= q.xmin || q.xmax <= p.xmin || p.ymax <= q.ymin || q.ymax <= p.ymin))
             return;
         if (!(adjacent ? SegmentBoxesOverlap(boxP, boxQ) : SegmentBoxesTouch(boxP, boxQ))) return;
-        if (HullsMayMeet(p.outline, q.outline, kHullMargin))
-            visits.push_back({p.path, q.path, p.index, q.index, false});
+        const SweepItem& a = items[p.item];
+        const SweepItem& b = items[q.item];
+        if (HullsMayMeet(a.outline, b.outline, kHullMargin))
+            visits.push_back({a.path, b.path, a.index, b.index, false});
     });
     SortVisits(visits, paths.size());
     visits.erase(std::unique(visits.begin(), visits.end()), visits.end());
@@ -1276,19 +1296,21 @@ std::vector<ArtworkPoint> DistinctIntersectionPoints(const IntersectionMap& reco
     std::vector<ArtworkPoint> points;
     for (const auto& [pair, list] : records)
         for (const IntersectionRecord& r : list) points.push_back({r.x, r.y});
-    // Each point is compared with the points near it in x, found through an order by x.
-    std::vector<std::size_t> order(points.size());
-    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t l, std::size_t r) { return points[l].x < points[r].x; });
+    // Each point is compared with the points near it in x, found through an order by x (every
+    // pair within 1e-6 in x is compared, whatever the order of equal x).
+    std::vector<KeyedPosition> byX;
+    byX.reserve(points.size());
+    for (std::size_t k = 0; k < points.size(); ++k)
+        byX.emplace_back(points[k].x, static_cast<std::uint32_t>(k));
+    byX = SortedByKey(std::move(byX));
     std::vector<bool> repeated(points.size(), false);
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    for (std::size_t i = 0; i < byX.size(); ++i) {
         for (std::size_t j = i + 1;
-             j < order.size() && points[order[j]].x - points[order[i]].x <= kMeetingDistance; ++j) {
-            const ArtworkPoint& p = points[order[i]];
-            const ArtworkPoint& q = points[order[j]];
+             j < byX.size() && byX[j].first - byX[i].first <= kMeetingDistance; ++j) {
+            const ArtworkPoint& p = points[byX[i].second];
+            const ArtworkPoint& q = points[byX[j].second];
             if (std::hypot(p.x - q.x, p.y - q.y) <= kMeetingDistance)
-                repeated[std::max(order[i], order[j])] = true;
+                repeated[std::max(byX[i].second, byX[j].second)] = true;
         }
     }
     std::vector<ArtworkPoint> distinct;
