@@ -730,12 +730,14 @@ namespace {
 // (b^2 + 4|ac|) / |a| and of |a| + |b| + |c|. The margin is each of these, many times over.
 bool QuadraticKeepsSignOnUnitRange(double a, double b, double c)
 {
+    const double b0 = c, b1 = c + b / 2, b2 = a + b + c;
+    // Coefficients of both signs (about half the quadratics): no need for the margin.
+    if (!(b0 > 0 && b1 > 0 && b2 > 0) && !(b0 < 0 && b1 < 0 && b2 < 0)) return false;
     const double size = std::fabs(a) + std::fabs(b) + std::fabs(c);
     const double fa = std::fabs(a);
     const double margin =
         (fa > kTolerance ? 1e-6 / fa + 1e-12 * (b * b + 4 * fa * std::fabs(c)) / fa : 1e-6) + 1e-6 +
         1e-13 * fa + 1e-12 * size;
-    const double b0 = c, b1 = c + b / 2, b2 = a + b + c;
     return (b0 > margin && b1 > margin && b2 > margin) ||
            (b0 < -margin && b1 < -margin && b2 < -margin);
 }
@@ -786,38 +788,43 @@ void AppendPieces(const PathGeometry& path, const std::vector<double>& splits,
     double t = 0.0;
     PlaneVector at, slope;  // the point and the derivative at (segment, t)
     for (std::size_t k = 1; k < splits.size(); ++k) {
-        CurvePiece p;
-        p.segment = static_cast<int>(std::floor((splits[k - 1] + splits[k]) / 2));
-        p.t0 = splits[k - 1] - p.segment;
-        p.t1 = splits[k] - p.segment;
-        p.tm = (p.t0 + p.t1) / 2;
-        if (p.segment != segment || p.t0 != t) {
-            at = PointOn(path, p.segment, p.t0);
-            slope = SlopeOn(path, p.segment, p.t0);
+        // Split parameters are not negative: there the floor is the truncation, without a call.
+        const double middle = (splits[k - 1] + splits[k]) / 2;
+        const int i = middle >= 0 ? static_cast<int>(middle) : static_cast<int>(std::floor(middle));
+        const double t0 = splits[k - 1] - i, t1 = splits[k] - i, tm = (t0 + t1) / 2;
+        if (i != segment || t0 != t) {
+            at = PointOn(path, i, t0);
+            slope = SlopeOn(path, i, t0);
         }
         const PlaneVector start = at, startSlope = slope;
-        segment = p.segment;
-        t = p.t1;
-        at = PointOn(path, p.segment, p.t1);
-        slope = SlopeOn(path, p.segment, p.t1);
+        segment = i;
+        t = t1;
+        at = PointOn(path, i, t1);
+        slope = SlopeOn(path, i, t1);
         const bool t1Right = at.x > start.x;
-        p.tL = t1Right ? p.t0 : p.t1;
-        p.tR = t1Right ? p.t1 : p.t0;
         const PlaneVector& left = t1Right ? start : at;
         const PlaneVector& right = t1Right ? at : start;
-        p.xL = left.x, p.yL = left.y;
-        p.xR = right.x, p.yR = right.y;
-        const double dx = path.DerivX(p.segment, p.tm), dy = path.DerivY(p.segment, p.tm);
-        const double ddx = path.SecondDerivX(p.segment, p.tm);
-        const double ddy = path.SecondDerivY(p.segment, p.tm);
-        p.rising = dx * dy > 0;
-        p.bendsUp = (dx * ddy - ddx * dy) * dx >= 0;
-        const double third = (p.t1 - p.t0) / 3;
-        p.x1 = start.x + third * startSlope.x;
-        p.y1 = start.y + third * startSlope.y;
-        p.x2 = at.x - third * slope.x;
-        p.y2 = at.y - third * slope.y;
-        pieces.push_back(p);
+        const double dx = path.DerivX(i, tm), dy = path.DerivY(i, tm);
+        const double ddx = path.SecondDerivX(i, tm);
+        const double ddy = path.SecondDerivY(i, tm);
+        const double third = (t1 - t0) / 3;
+        // Built whole: no field is written twice.
+        pieces.push_back(CurvePiece{.segment = i,
+                                    .t0 = t0,
+                                    .t1 = t1,
+                                    .tm = tm,
+                                    .tL = t1Right ? t0 : t1,
+                                    .tR = t1Right ? t1 : t0,
+                                    .xL = left.x,
+                                    .yL = left.y,
+                                    .xR = right.x,
+                                    .yR = right.y,
+                                    .rising = dx * dy > 0,
+                                    .bendsUp = (dx * ddy - ddx * dy) * dx >= 0,
+                                    .x1 = start.x + third * startSlope.x,
+                                    .y1 = start.y + third * startSlope.y,
+                                    .x2 = at.x - third * slope.x,
+                                    .y2 = at.y - third * slope.y});
     }
 }
 
