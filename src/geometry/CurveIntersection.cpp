@@ -1049,8 +1049,11 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
     // more pairs in a band to tell apart by y), at most 1,024 of them.
     const double height =
         std::max({6 * heights / static_cast<double>(items.size()), (top - bottom) / 1024, 1e-3});
+    // By a product, not a quotient: any band number that does not fall as y grows serves, since
+    // pairs are told apart by their boxes and visited in the higher band of the two.
+    const double perHeight = 1 / height;
     const auto bandOf = [&](double y) {
-        return static_cast<std::uint32_t>(std::clamp((y - bottom) / height, 0.0, 1024.0));
+        return static_cast<std::uint32_t>(std::clamp((y - bottom) * perHeight, 0.0, 1024.0));
     };
     using Member = SweepMember;
     // The members of each band in the order of their left edges: each band is cut into as
@@ -1074,9 +1077,11 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
     };
     const std::size_t cellCount = bandCount * columns;
     std::vector<std::size_t> cellStart(cellCount + 1, 0);
-    for (const SweepItem& item : items)
-        for (std::size_t b = bandOf(item.ymin() - slack); b <= bandOf(item.ymax() + slack); ++b)
+    for (const SweepItem& item : items) {
+        const std::size_t last = bandOf(item.ymax() + slack);
+        for (std::size_t b = bandOf(item.ymin() - slack); b <= last; ++b)
             ++cellStart[cellOf(b, item.xmin()) + 1];
+    }
     for (std::size_t c = 0; c < cellCount; ++c) cellStart[c + 1] += cellStart[c];
     const auto members = std::make_unique_for_overwrite<Member[]>(cellStart[cellCount]);
     {
