@@ -944,20 +944,21 @@ void IntersectAnchors(const PathGeometry& first, const PathGeometry& second, boo
 
 namespace {
 
-// A piece in the sweep: its path, its index there, the first piece of its segment and whether
-// that segment is straight; its outline for the hull tests, which holds its box.
+// A piece in the sweep: the piece, its path, its index there, the first piece of its segment
+// and whether that segment is straight. The sweep's members carry the boxes; the piece itself
+// is read for the hull tests of the pairs whose boxes meet.
 struct SweepItem {
+    const CurvePiece* piece = nullptr;
     int path = 0;
     int index = 0;
     int segment = 0;
     int firstOfSegment = 0;
     bool straight = false;
-    PieceOutline outline;
 
-    double xmin() const { return outline.xL; }
-    double xmax() const { return outline.xR; }
-    double ymin() const { return std::min(outline.yL, outline.yR); }
-    double ymax() const { return std::max(outline.yL, outline.yR); }
+    double xmin() const { return piece->xL; }
+    double xmax() const { return piece->xR; }
+    double ymin() const { return std::min(piece->yL, piece->yR); }
+    double ymax() const { return std::max(piece->yL, piece->yR); }
 };
 
 // Entries (key, position) in ascending order of the keys (equal keys in any order). The keys
@@ -1182,8 +1183,8 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
                 first = static_cast<int>(a);
                 straight = path.path->IsStraightSegment(p.segment);
             }
-            items.push_back({static_cast<int>(k), static_cast<int>(a), p.segment, first, straight,
-                             OutlineOf(p)});
+            items.push_back(
+                {&p, static_cast<int>(k), static_cast<int>(a), p.segment, first, straight});
         }
     }
     std::vector<PieceVisit> visits;
@@ -1213,7 +1214,7 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
         if (!(adjacent ? SegmentBoxesOverlap(boxP, boxQ) : SegmentBoxesTouch(boxP, boxQ))) return;
         const SweepItem& a = items[p.item];
         const SweepItem& b = items[q.item];
-        if (HullsMayMeet(a.outline, b.outline, kHullMargin))
+        if (HullsMayMeet(OutlineOf(*a.piece), OutlineOf(*b.piece), kHullMargin))
             visits.push_back({a.path, b.path, a.index, b.index, false});
     });
     SortVisits(visits, paths.size());
