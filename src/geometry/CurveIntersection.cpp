@@ -719,6 +719,29 @@ inline void PrefetchForRead(const void* address)
 
 namespace {
 
+// Whether SolvePolynomial(0, 0, a, b, c) can give no root that FindSplits keeps (imaginary part
+// within 1e-7 of 0, real part in (0, 1)): true only when the quadratic keeps one sign on [0, 1]
+// by more than any such root's value can be. On [0, 1] the quadratic is a weighted mean of its
+// Bernstein coefficients c, c + b / 2, a + b + c, so it is at least their least magnitude when
+// they share a sign. What the solver lists as a real root has a value of at most: with
+// |a| <= 1e-7, |a t^2| <= 1e-7 (the linear root); a discriminant within 1e-7 of zero,
+// (1e-7 + its rounding) / 4|a| (the double root -b / 2a); an imaginary part within 1e-7,
+// |a| 1e-14 (the pair's real part); two real roots, their rounding, a few units of 2^-52 of
+// (b^2 + 4|ac|) / |a| and of |a| + |b| + |c|. The margin is each of these, many times over.
+bool QuadraticKeepsSignOnUnitRange(double a, double b, double c)
+{
+    const double b0 = c, b1 = c + b / 2, b2 = a + b + c;
+    // Coefficients of both signs (about half the quadratics): no need for the margin.
+    if (!(b0 > 0 && b1 > 0 && b2 > 0) && !(b0 < 0 && b1 < 0 && b2 < 0)) return false;
+    const double size = std::fabs(a) + std::fabs(b) + std::fabs(c);
+    const double fa = std::fabs(a);
+    const double margin =
+        (fa > kTolerance ? 1e-6 / fa + 1e-12 * (b * b + 4 * fa * std::fabs(c)) / fa : 1e-6) + 1e-6 +
+        1e-13 * fa + 1e-12 * size;
+    return (b0 > margin && b1 > margin && b2 > margin) ||
+           (b0 < -margin && b1 < -margin && b2 < -margin);
+}
+
 // IntersectionSplitList into splits, with the buffers given.
 void FindSplits(const PathGeometry& path, RootList& roots, std::vector<double>& raw,
                 std::vector<double>& splits)
@@ -732,10 +755,14 @@ void FindSplits(const PathGeometry& path, RootList& roots, std::vector<double>& 
         raw.push_back(i);
         const double A = 3 * path.xCoef3[i], B = 2 * path.xCoef2[i], C = path.xCoef1[i];
         const double D = 3 * path.yCoef3[i], E = 2 * path.yCoef2[i], F = path.yCoef1[i];
+        // A quadratic that keeps its sign on [0, 1] gives no value here: left unsolved.
+        const auto solve = [&](double a, double b, double c) {
+            if (!QuadraticKeepsSignOnUnitRange(a, b, c)) SolvePolynomial(0.0, 0.0, a, b, c, roots);
+        };
         roots.clear();
-        SolvePolynomial(0.0, 0.0, A, B, C, roots);
-        SolvePolynomial(0.0, 0.0, D, E, F, roots);
-        SolvePolynomial(0.0, 0.0, A * E - B * D, 2 * (A * F - C * D), B * F - C * E, roots);
+        solve(A, B, C);
+        solve(D, E, F);
+        solve(A * E - B * D, 2 * (A * F - C * D), B * F - C * E);
         for (const std::complex<double>& r : roots)
             if (IsApproxEqual(r.imag(), 0.0) && IsClearlyGreater(r.real(), 0.0) &&
                 IsClearlyLess(r.real(), 1.0))
@@ -761,38 +788,43 @@ void AppendPieces(const PathGeometry& path, const std::vector<double>& splits,
     double t = 0.0;
     PlaneVector at, slope;  // the point and the derivative at (segment, t)
     for (std::size_t k = 1; k < splits.size(); ++k) {
-        CurvePiece p;
-        p.segment = static_cast<int>(std::floor((splits[k - 1] + splits[k]) / 2));
-        p.t0 = splits[k - 1] - p.segment;
-        p.t1 = splits[k] - p.segment;
-        p.tm = (p.t0 + p.t1) / 2;
-        if (p.segment != segment || p.t0 != t) {
-            at = PointOn(path, p.segment, p.t0);
-            slope = SlopeOn(path, p.segment, p.t0);
+        // Split parameters are not negative: there the floor is the truncation, without a call.
+        const double middle = (splits[k - 1] + splits[k]) / 2;
+        const int i = middle >= 0 ? static_cast<int>(middle) : static_cast<int>(std::floor(middle));
+        const double t0 = splits[k - 1] - i, t1 = splits[k] - i, tm = (t0 + t1) / 2;
+        if (i != segment || t0 != t) {
+            at = PointOn(path, i, t0);
+            slope = SlopeOn(path, i, t0);
         }
         const PlaneVector start = at, startSlope = slope;
-        segment = p.segment;
-        t = p.t1;
-        at = PointOn(path, p.segment, p.t1);
-        slope = SlopeOn(path, p.segment, p.t1);
+        segment = i;
+        t = t1;
+        at = PointOn(path, i, t1);
+        slope = SlopeOn(path, i, t1);
         const bool t1Right = at.x > start.x;
-        p.tL = t1Right ? p.t0 : p.t1;
-        p.tR = t1Right ? p.t1 : p.t0;
         const PlaneVector& left = t1Right ? start : at;
         const PlaneVector& right = t1Right ? at : start;
-        p.xL = left.x, p.yL = left.y;
-        p.xR = right.x, p.yR = right.y;
-        const double dx = path.DerivX(p.segment, p.tm), dy = path.DerivY(p.segment, p.tm);
-        const double ddx = path.SecondDerivX(p.segment, p.tm);
-        const double ddy = path.SecondDerivY(p.segment, p.tm);
-        p.rising = dx * dy > 0;
-        p.bendsUp = (dx * ddy - ddx * dy) * dx >= 0;
-        const double third = (p.t1 - p.t0) / 3;
-        p.x1 = start.x + third * startSlope.x;
-        p.y1 = start.y + third * startSlope.y;
-        p.x2 = at.x - third * slope.x;
-        p.y2 = at.y - third * slope.y;
-        pieces.push_back(p);
+        const double dx = path.DerivX(i, tm), dy = path.DerivY(i, tm);
+        const double ddx = path.SecondDerivX(i, tm);
+        const double ddy = path.SecondDerivY(i, tm);
+        const double third = (t1 - t0) / 3;
+        // Built whole: no field is written twice.
+        pieces.push_back(CurvePiece{.segment = i,
+                                    .t0 = t0,
+                                    .t1 = t1,
+                                    .tm = tm,
+                                    .tL = t1Right ? t0 : t1,
+                                    .tR = t1Right ? t1 : t0,
+                                    .xL = left.x,
+                                    .yL = left.y,
+                                    .xR = right.x,
+                                    .yR = right.y,
+                                    .rising = dx * dy > 0,
+                                    .bendsUp = (dx * ddy - ddx * dy) * dx >= 0,
+                                    .x1 = start.x + third * startSlope.x,
+                                    .y1 = start.y + third * startSlope.y,
+                                    .x2 = at.x - third * slope.x,
+                                    .y2 = at.y - third * slope.y});
     }
 }
 
@@ -912,20 +944,21 @@ void IntersectAnchors(const PathGeometry& first, const PathGeometry& second, boo
 
 namespace {
 
-// A piece in the sweep: its path, its index there, the first piece of its segment and whether
-// that segment is straight; its outline for the hull tests, which holds its box.
+// A piece in the sweep: the piece, its path, its index there, the first piece of its segment
+// and whether that segment is straight. The sweep's members carry the boxes; the piece itself
+// is read for the hull tests of the pairs whose boxes meet.
 struct SweepItem {
+    const CurvePiece* piece = nullptr;
     int path = 0;
     int index = 0;
     int segment = 0;
     int firstOfSegment = 0;
     bool straight = false;
-    PieceOutline outline;
 
-    double xmin() const { return outline.xL; }
-    double xmax() const { return outline.xR; }
-    double ymin() const { return std::min(outline.yL, outline.yR); }
-    double ymax() const { return std::max(outline.yL, outline.yR); }
+    double xmin() const { return piece->xL; }
+    double xmax() const { return piece->xR; }
+    double ymin() const { return std::min(piece->yL, piece->yR); }
+    double ymax() const { return std::max(piece->yL, piece->yR); }
 };
 
 // Entries (key, position) in ascending order of the keys (equal keys in any order). The keys
@@ -957,12 +990,15 @@ std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
         return l.first < r.first;
     };
     double lo = HUGE_VAL, hi = -HUGE_VAL;
+    bool finite = true;
     for (const KeyedPosition& e : entries) {
         lo = std::min(lo, e.first);
         hi = std::max(hi, e.first);
+        finite = finite && std::isfinite(e.first);
     }
     const double span = hi - lo;
-    if (!(span > 0) || !std::isfinite(span)) {
+    // A key that is not finite has no bucket.
+    if (!(span > 0) || !std::isfinite(span) || !finite) {
         std::sort(entries.begin(), entries.end(), byKey);
         return entries;
     }
@@ -982,10 +1018,24 @@ std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
     return sorted;
 }
 
-// The pairs of items whose boxes, widened by slack, meet: each pair once, the item of the
-// smaller (path, index) first. The items are swept band by band of y, each band in x order: an
-// item takes part in every band its box reaches, and a pair is visited in the band of the
-// higher of its two lower edges, which both boxes reach.
+// What the sweep reads of an item, copied into each band it reaches so that a band's sweep
+// reads its members one after another: its box, its position in the item list, the band of its
+// widened lower edge, whether its segment is straight and whether it is the last piece of its
+// path. A pair's box test needs nothing else, so most pairs are told apart without reading
+// their items, which lie anywhere in a long list.
+struct SweepMember {
+    double xmin, xmax, ymin, ymax;
+    std::uint32_t item;
+    std::uint16_t firstBand;
+    bool straight, lastOfPath;
+};
+
+// The pairs of items whose boxes, widened by slack, meet: each pair once, as their members,
+// the earlier item first. The items come in (path, index) order, so the earlier item is the one
+// of the smaller (path, index), and two pieces of one path follow each other when their items
+// do and the first is not its path's last. The items are swept band by band of y, each band in
+// x order: an item takes part in every band its box reaches, and a pair is visited in the band
+// of the higher of its two lower edges, which both boxes reach.
 template <typename Visit>
 void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
 {
@@ -1000,15 +1050,13 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
     // more pairs in a band to tell apart by y), at most 1,024 of them.
     const double height =
         std::max({6 * heights / static_cast<double>(items.size()), (top - bottom) / 1024, 1e-3});
+    // By a product, not a quotient: any band number that does not fall as y grows serves, since
+    // pairs are told apart by their boxes and visited in the higher band of the two.
+    const double perHeight = 1 / height;
     const auto bandOf = [&](double y) {
-        return static_cast<std::uint32_t>(std::clamp((y - bottom) / height, 0.0, 1024.0));
+        return static_cast<std::uint32_t>(std::clamp((y - bottom) * perHeight, 0.0, 1024.0));
     };
-    // What the sweep reads of an item, copied into each band it reaches so that a band's sweep
-    // reads its members one after another; firstBand is the band of its widened lower edge.
-    struct Member {
-        double xmin, xmax, ymin, ymax;
-        std::uint32_t item, firstBand;
-    };
+    using Member = SweepMember;
     // The members of each band in the order of their left edges: each band is cut into as
     // many columns of x as it holds items on average, the members are counted into these cells
     // (band by band, each band's columns from left to right) and each cell is sorted on its
@@ -1030,9 +1078,11 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
     };
     const std::size_t cellCount = bandCount * columns;
     std::vector<std::size_t> cellStart(cellCount + 1, 0);
-    for (const SweepItem& item : items)
-        for (std::size_t b = bandOf(item.ymin() - slack); b <= bandOf(item.ymax() + slack); ++b)
+    for (const SweepItem& item : items) {
+        const std::size_t last = bandOf(item.ymax() + slack);
+        for (std::size_t b = bandOf(item.ymin() - slack); b <= last; ++b)
             ++cellStart[cellOf(b, item.xmin()) + 1];
+    }
     for (std::size_t c = 0; c < cellCount; ++c) cellStart[c + 1] += cellStart[c];
     const auto members = std::make_unique_for_overwrite<Member[]>(cellStart[cellCount]);
     {
@@ -1041,9 +1091,15 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
             const SweepItem& item = items[k];
             const std::uint32_t first = bandOf(item.ymin() - slack),
                                 last = bandOf(item.ymax() + slack);
-            const Member member{
-                item.xmin(), item.xmax(), item.ymin(), item.ymax(), static_cast<std::uint32_t>(k),
-                first};
+            const bool lastOfPath = k + 1 == items.size() || items[k + 1].path != item.path;
+            const Member member{item.xmin(),
+                                item.xmax(),
+                                item.ymin(),
+                                item.ymax(),
+                                static_cast<std::uint32_t>(k),
+                                static_cast<std::uint16_t>(first),
+                                item.straight,
+                                lastOfPath};
             for (std::size_t b = first; b <= last; ++b)
                 members[fill[cellOf(b, member.xmin)]++] = member;
         }
@@ -1060,12 +1116,10 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
                 if (q.ymin > p.ymax + slack || p.ymin > q.ymax + slack) continue;
                 // bandOf is monotone: this is the band of the higher widened lower edge.
                 if (std::max(p.firstBand, q.firstBand) != band) continue;
-                const SweepItem& a = items[p.item];
-                const SweepItem& b = items[q.item];
-                if (std::tie(a.path, a.index) < std::tie(b.path, b.index))
-                    visit(a, b);
+                if (p.item < q.item)
+                    visit(p, q);
                 else
-                    visit(b, a);
+                    visit(q, p);
             }
         }
     }
@@ -1129,35 +1183,39 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
                 first = static_cast<int>(a);
                 straight = path.path->IsStraightSegment(p.segment);
             }
-            items.push_back({static_cast<int>(k), static_cast<int>(a), p.segment, first, straight,
-                             OutlineOf(p)});
+            items.push_back(
+                {&p, static_cast<int>(k), static_cast<int>(a), p.segment, first, straight});
         }
     }
     std::vector<PieceVisit> visits;
     // Curved pieces are visited only when their boxes meet and their hulls may.
-    SweepPairs(items, kSweepSlack, [&](const SweepItem& p, const SweepItem& q) {
+    SweepPairs(items, kSweepSlack, [&](const SweepMember& p, const SweepMember& q) {
         if (p.straight || q.straight) {
+            const SweepItem& a = items[p.item];
+            const SweepItem& b = items[q.item];
             // A straight segment is one piece, never paired with itself.
-            if (p.path == q.path && p.segment == q.segment) return;
-            visits.push_back({p.path, q.path, p.firstOfSegment, q.firstOfSegment, true});
+            if (a.path == b.path && a.segment == b.segment) return;
+            visits.push_back({a.path, b.path, a.firstOfSegment, b.firstOfSegment, true});
             return;
         }
-        // The box test of PieceBoxesMeet on the items' copies of the pieces' boxes (it reads
+        // The box test of PieceBoxesMeet on the members' copies of the pieces' boxes (it reads
         // only the extremes and the middle two of each coordinate's four values).
-        const double boxP[4] = {p.xmin(), p.ymin(), p.xmax(), p.ymax()};
-        const double boxQ[4] = {q.xmin(), q.ymin(), q.xmax(), q.ymax()};
-        const bool adjacent = p.path == q.path && q.index == p.index + 1;
+        const double boxP[4] = {p.xmin, p.ymin, p.xmax, p.ymax};
+        const double boxQ[4] = {q.xmin, q.ymin, q.xmax, q.ymax};
+        const bool adjacent = q.item == p.item + 1 && !p.lastOfPath;
         // Adjacent pieces, which share an end, mostly have boxes that only touch. Ranges of x
         // (or y) that meet at most at one value fail the overlap test without the call: the
         // middle two of the four ends are then the two facing ends, and their sum, rounded,
         // is no less than twice the lower range's upper end and no more than twice the upper
         // range's lower end, so it lies outside the narrowed range of p.
-        if (adjacent && (p.xmax() <= q.xmin() || q.xmax() <= p.xmin() || p.ymax() <= q.ymin() ||
-                         q.ymax() <= p.ymin()))
+        if (adjacent &&
+            (p.xmax <= q.xmin || q.xmax <= p.xmin || p.ymax <= q.ymin || q.ymax <= p.ymin))
             return;
         if (!(adjacent ? SegmentBoxesOverlap(boxP, boxQ) : SegmentBoxesTouch(boxP, boxQ))) return;
-        if (HullsMayMeet(p.outline, q.outline, kHullMargin))
-            visits.push_back({p.path, q.path, p.index, q.index, false});
+        const SweepItem& a = items[p.item];
+        const SweepItem& b = items[q.item];
+        if (HullsMayMeet(OutlineOf(*a.piece), OutlineOf(*b.piece), kHullMargin))
+            visits.push_back({a.path, b.path, a.index, b.index, false});
     });
     SortVisits(visits, paths.size());
     visits.erase(std::unique(visits.begin(), visits.end()), visits.end());
@@ -1251,19 +1309,21 @@ std::vector<ArtworkPoint> DistinctIntersectionPoints(const IntersectionMap& reco
     std::vector<ArtworkPoint> points;
     for (const auto& [pair, list] : records)
         for (const IntersectionRecord& r : list) points.push_back({r.x, r.y});
-    // Each point is compared with the points near it in x, found through an order by x.
-    std::vector<std::size_t> order(points.size());
-    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t l, std::size_t r) { return points[l].x < points[r].x; });
+    // Each point is compared with the points near it in x, found through an order by x (every
+    // pair within 1e-6 in x is compared, whatever the order of equal x).
+    std::vector<KeyedPosition> byX;
+    byX.reserve(points.size());
+    for (std::size_t k = 0; k < points.size(); ++k)
+        byX.emplace_back(points[k].x, static_cast<std::uint32_t>(k));
+    byX = SortedByKey(std::move(byX));
     std::vector<bool> repeated(points.size(), false);
-    for (std::size_t i = 0; i < order.size(); ++i) {
+    for (std::size_t i = 0; i < byX.size(); ++i) {
         for (std::size_t j = i + 1;
-             j < order.size() && points[order[j]].x - points[order[i]].x <= kMeetingDistance; ++j) {
-            const ArtworkPoint& p = points[order[i]];
-            const ArtworkPoint& q = points[order[j]];
+             j < byX.size() && byX[j].first - byX[i].first <= kMeetingDistance; ++j) {
+            const ArtworkPoint& p = points[byX[i].second];
+            const ArtworkPoint& q = points[byX[j].second];
             if (std::hypot(p.x - q.x, p.y - q.y) <= kMeetingDistance)
-                repeated[std::max(order[i], order[j])] = true;
+                repeated[std::max(byX[i].second, byX[j].second)] = true;
         }
     }
     std::vector<ArtworkPoint> distinct;

@@ -15,6 +15,8 @@
 
 #include "PathFixtures.h"
 #include "ReferenceMeetings.h"
+#include "geometry/Polynomial.h"
+#include "geometry/Tolerance.h"
 
 namespace {
 
@@ -90,6 +92,68 @@ TEST(CurveIntersection, SplitListsCutAtTurnsAndInflections)
     const std::vector<CurvePiece> vertical = CurvePieces(polyline, {1, 2});
     EXPECT_EQ(vertical[0].tL, 1.0);
     EXPECT_EQ(vertical[0].tR, 0.0);
+}
+
+// The split list as the plain rule makes it: every real root clearly inside (0, 1) of the three
+// quadratics of each segment, all of them solved.
+std::vector<double> PlainSplitList(const PathGeometry& g)
+{
+    std::vector<double> raw;
+    for (int i = 0; i < g.segmentCount; ++i) {
+        std::vector<double> values{static_cast<double>(i)};
+        const double A = 3 * g.xCoef3[i], B = 2 * g.xCoef2[i], C = g.xCoef1[i];
+        const double D = 3 * g.yCoef3[i], E = 2 * g.yCoef2[i], F = g.yCoef1[i];
+        RootList roots;
+        SolvePolynomial(0.0, 0.0, A, B, C, roots);
+        SolvePolynomial(0.0, 0.0, D, E, F, roots);
+        SolvePolynomial(0.0, 0.0, A * E - B * D, 2 * (A * F - C * D), B * F - C * E, roots);
+        for (const std::complex<double>& r : roots)
+            if (IsApproxEqual(r.imag(), 0.0) && IsClearlyGreater(r.real(), 0.0) &&
+                IsClearlyLess(r.real(), 1.0))
+                values.push_back(i + r.real());
+        std::sort(values.begin(), values.end());
+        raw.insert(raw.end(), values.begin(), values.end());
+    }
+    raw.push_back(g.segmentCount);
+    std::vector<double> splits;
+    for (std::size_t k = 0; k < raw.size(); ++k) {
+        if (k > 0 && IsApproxEqualWithin(raw[k], raw[k - 1], 1e-6)) continue;
+        splits.push_back(k > 0 && IsApproxInteger(raw[k]) ? std::floor(raw[k] + 0.1) : raw[k]);
+    }
+    return splits;
+}
+
+TEST(CurveIntersection, SplitListsKeepEveryRootOfThePlainRule)
+{
+    // Quadratics that keep one sign on [0, 1] are left unsolved: the lists must not change,
+    // also where a turn or an inflection lies a hair inside or outside an end, where a handle
+    // lies on its anchor, on a grid, where double roots and zero coefficients are exact, and on
+    // paths so small that a quadratic's leading coefficient is within 1e-7 of zero.
+    std::mt19937_64 random(20261217);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const double hairs[] = {0, 1e-12, 1e-9, 5e-8, 1e-7, 1.5e-7, 3e-7, 1e-6, 1e-4};
+    for (int n = 0; n < 20000; ++n) {
+        const double scale = std::pow(10.0, static_cast<int>(random() % 9) - 5);
+        std::vector<Anchor> anchors;
+        for (int k = 0; k < 4; ++k) {
+            Anchor a{};
+            for (double* v : {&a.x, &a.y, &a.inX, &a.inY, &a.outX, &a.outY})
+                *v = n % 3 == 0 ? std::round(unit(random) * 8) / 2 : unit(random) * 100;
+            if (n % 3 == 1) {
+                // The handle leaves the anchor nearly along an axis: x' or y' vanishes near
+                // the segment's end, on either side of it.
+                const double hair =
+                    hairs[random() % std::size(hairs)] * (unit(random) < 0.5 ? -1 : 1);
+                (random() % 2 ? a.outX : a.outY) = (random() % 2 ? a.x : a.y) + hair;
+                if (random() % 2) a.outX = a.x + hair, a.outY = a.y;
+            }
+            anchors.push_back(a);
+        }
+        for (Anchor& a : anchors)
+            for (double* v : {&a.x, &a.y, &a.inX, &a.inY, &a.outX, &a.outY}) *v *= scale;
+        const PathGeometry path = OpenPath(anchors);
+        ASSERT_EQ(IntersectionSplitList(path), PlainSplitList(path)) << "path " << n;
+    }
 }
 
 TEST(CurveIntersection, MeetingsOfHandMadePaths)
