@@ -418,6 +418,8 @@ void RefineQuarticRoots(const Poly& p, Complex v[4])
     if (!std::isfinite(sizes.norms[0] + sizes.norms[1] + sizes.norms[2] + sizes.norms[3]))
         for (int k = 0; k < 4; ++k)
             if (!std::isfinite(v[k].real()) || !std::isfinite(v[k].imag())) return;
+    // Minima and maxima below are nested in list order: the comparisons of std::min over a list,
+    // without the list's trip through memory.
     sizes.largest = std::max(std::max(std::max(sizes.norms[0], sizes.norms[1]), sizes.norms[2]),
                              sizes.norms[3]);
     sizes.smallest = std::min(std::min(std::min(sizes.norms[0], sizes.norms[1]), sizes.norms[2]),
@@ -425,8 +427,7 @@ void RefineQuarticRoots(const Poly& p, Complex v[4])
     if (RecomputeAroundFarRoot(p, sizes, v)) return;
     // The six pairs of places; pair 5 - k holds the two places that pair k leaves out.
     constexpr int kPairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
-    // In kPairs' order, written out, and nested std::min (the comparisons of a min over a list,
-    // in its order): a loop over kPairs and the lists went through memory.
+    // In kPairs' order, written out (a loop over kPairs went through memory).
     const double squared[6] = {std::norm(v[0] - v[1]), std::norm(v[0] - v[2]),
                                std::norm(v[0] - v[3]), std::norm(v[1] - v[2]),
                                std::norm(v[1] - v[3]), std::norm(v[2] - v[3])};
