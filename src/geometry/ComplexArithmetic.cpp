@@ -1,5 +1,7 @@
 #include "geometry/ComplexArithmetic.h"
 
+#include <algorithm>
+
 std::complex<double> DivideComplexGeneral(const std::complex<double>& num,
                                           const std::complex<double>& den)
 {
@@ -56,7 +58,17 @@ std::complex<double> SqrtComplexGeneral(const std::complex<double>& z)
     if (!(absRe <= kLarge && absIm <= kLarge) || re == 0 || im == 0 ||
         (absRe < kSmall && absIm < kSmall))
         return std::sqrt(z);
-    const double modulus = std::hypot(re, im);
+    // A part below 2^-30 of the other adds less than half an ulp to the modulus: the library's
+    // hypot then returns the larger part exactly, so the call is skipped. Its unscaled range
+    // only (parts from 2^-459 to 2^511), where that is shown operation by operation.
+    constexpr double kNegligible = 0x1p-30;
+    constexpr double kUnscaledLow = 0x1p-459;
+    constexpr double kUnscaledHigh = 0x1p511;
+    const double larger = std::max(absRe, absIm), smaller = std::min(absRe, absIm);
+    const double modulus =
+        smaller <= kNegligible * larger && smaller >= kUnscaledLow && larger <= kUnscaledHigh
+            ? larger
+            : std::hypot(re, im);
     double r = 0.0, s = 0.0;
     if (re > 0) {
         r = std::sqrt(0.5 * (modulus + re));

@@ -418,21 +418,27 @@ void RefineQuarticRoots(const Poly& p, Complex v[4])
     if (!std::isfinite(sizes.norms[0] + sizes.norms[1] + sizes.norms[2] + sizes.norms[3]))
         for (int k = 0; k < 4; ++k)
             if (!std::isfinite(v[k].real()) || !std::isfinite(v[k].imag())) return;
-    sizes.largest = std::max({sizes.norms[0], sizes.norms[1], sizes.norms[2], sizes.norms[3]});
-    sizes.smallest = std::min({sizes.norms[0], sizes.norms[1], sizes.norms[2], sizes.norms[3]});
+    // Minima and maxima below are nested in list order: the comparisons of std::min over a list,
+    // without the list's trip through memory.
+    sizes.largest = std::max(std::max(std::max(sizes.norms[0], sizes.norms[1]), sizes.norms[2]),
+                             sizes.norms[3]);
+    sizes.smallest = std::min(std::min(std::min(sizes.norms[0], sizes.norms[1]), sizes.norms[2]),
+                              sizes.norms[3]);
     if (RecomputeAroundFarRoot(p, sizes, v)) return;
     // The six pairs of places; pair 5 - k holds the two places that pair k leaves out.
     constexpr int kPairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
-    double squared[6];
-    for (int k = 0; k < 6; ++k) squared[k] = std::norm(v[kPairs[k][0]] - v[kPairs[k][1]]);
-    const double nearest[4] = {std::min({squared[0], squared[1], squared[2]}),
-                               std::min({squared[0], squared[3], squared[4]}),
-                               std::min({squared[1], squared[3], squared[5]}),
-                               std::min({squared[2], squared[4], squared[5]})};
+    // In kPairs' order, written out (a loop over kPairs went through memory).
+    const double squared[6] = {std::norm(v[0] - v[1]), std::norm(v[0] - v[2]),
+                               std::norm(v[0] - v[3]), std::norm(v[1] - v[2]),
+                               std::norm(v[1] - v[3]), std::norm(v[2] - v[3])};
+    const auto min3 = [](double a, double b, double c) { return std::min(std::min(a, b), c); };
+    const double nearest[4] = {
+        min3(squared[0], squared[1], squared[2]), min3(squared[0], squared[3], squared[4]),
+        min3(squared[1], squared[3], squared[5]), min3(squared[2], squared[4], squared[5])};
     constexpr double kPairRadiusSquared = kPairRadius * kPairRadius;
     bool done[4] = {};
     // No pair is close when the nearest two are apart at the largest size any pair can have.
-    const double closest = std::min({nearest[0], nearest[1], nearest[2], nearest[3]});
+    const double closest = std::min(min3(nearest[0], nearest[1], nearest[2]), nearest[3]);
     if (!(closest > kPairRadiusSquared * std::max(1.0, sizes.largest))) {
         for (int k = 0; k < 6; ++k) {
             const int i = kPairs[k][0];

@@ -110,4 +110,27 @@ TEST(ComplexArithmetic, SeededOperandsGiveTheLibrarysBits)
     }
 }
 
+// Roots of operands with one part far below the other, where the modulus is the larger part
+// without the library's hypot: ratios on both sides of 2^-30, parts across the range where that
+// holds and beyond its edges (2^-459 and 2^511), both signs and both orders.
+TEST(ComplexArithmetic, OperandsWithANegligiblePartGiveTheLibrarysBits)
+{
+    std::mt19937_64 random = fixtures::SeededRandom("negligible parts", 20261215);
+    std::uniform_real_distribution<double> mantissa(1, 2), larger(-480, 530), ratio(-60, -20);
+    std::uniform_int_distribution<int> signs(0, 7);
+    for (int k = 0; k < 1000000; ++k) {
+        const double big = mantissa(random) * std::exp2(std::floor(larger(random)));
+        const double small = big * mantissa(random) * std::exp2(std::floor(ratio(random)));
+        const int s = signs(random);
+        const double a = s & 1 ? -big : big, b = s & 2 ? -small : small;
+        ExpectRoot(s & 4 ? C(a, b) : C(b, a));
+        if (HasFailure()) break;
+    }
+    for (const double big : {0x1p511, 0x1.0000000000001p511, 0x1p-429, 1.0})
+        for (const double small : {big * 0x1p-30, big * 0x1.0000000000001p-30, 0x1p-459,
+                                   0x1.fffffffffffffp-460, big * 0x1p-54})
+            for (const C z : {C(big, small), C(-big, small), C(small, -big), C(-small, -big)})
+                ExpectRoot(z);
+}
+
 }  // namespace
