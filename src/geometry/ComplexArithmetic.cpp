@@ -59,8 +59,9 @@ std::complex<double> SqrtComplexGeneral(const std::complex<double>& z)
         (absRe < kSmall && absIm < kSmall))
         return std::sqrt(z);
     // A part below 2^-30 of the other adds less than half an ulp to the modulus: the library's
-    // hypot then returns the larger part exactly, so the call is skipped. Its unscaled range
-    // only (parts from 2^-459 to 2^511), where that is shown operation by operation.
+    // hypot then returns the larger part exactly, so the call is skipped. Only for parts from
+    // 2^-459 to 2^511, inside the range where hypot scales nothing and that is shown operation
+    // by operation.
     constexpr double kNegligible = 0x1p-30;
     constexpr double kUnscaledLow = 0x1p-459;
     constexpr double kUnscaledHigh = 0x1p511;

@@ -427,7 +427,7 @@ void RefineQuarticRoots(const Poly& p, Complex v[4])
     if (RecomputeAroundFarRoot(p, sizes, v)) return;
     // The six pairs of places; pair 5 - k holds the two places that pair k leaves out.
     constexpr int kPairs[6][2] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
-    // In kPairs' order, written out (a loop over kPairs went through memory).
+    // In kPairs' order, written out: a loop over kPairs would go through memory.
     const double squared[6] = {std::norm(v[0] - v[1]), std::norm(v[0] - v[2]),
                                std::norm(v[0] - v[3]), std::norm(v[1] - v[2]),
                                std::norm(v[1] - v[3]), std::norm(v[2] - v[3])};
