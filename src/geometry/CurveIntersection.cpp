@@ -997,9 +997,12 @@ std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
         finite = finite && std::isfinite(e.first);
     }
     const double span = hi - lo;
-    // A key that is not finite has no bucket. Keys that are not numbers compare with nothing:
-    // they go after all others, where they cut no run of keys near one another.
-    if (!(span > 0) || !std::isfinite(span) || !finite) {
+    const std::size_t buckets = entries.size();
+    const double width = span / static_cast<double>(buckets);
+    // A key that is not finite has no bucket, nor has any key when the keys lie so close that
+    // the width of a bucket rounds to 0. Keys that are not numbers compare with nothing: they
+    // go after all others, where they cut no run of keys near one another.
+    if (!(span > 0) || !std::isfinite(span) || !finite || !(width > 0)) {
         std::sort(entries.begin(), entries.end(),
                   [](const KeyedPosition& l, const KeyedPosition& r) {
                       return l.first < r.first || (!std::isnan(l.first) && std::isnan(r.first));
@@ -1007,8 +1010,6 @@ std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
         return entries;
     }
     // (key - lo) / width grows with the key, so the buckets come in key order.
-    const std::size_t buckets = entries.size();
-    const double width = span / static_cast<double>(buckets);
     const auto bucketOf = [&](double key) {
         return std::min(buckets - 1, static_cast<std::size_t>((key - lo) / width));
     };

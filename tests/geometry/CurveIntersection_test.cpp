@@ -383,6 +383,21 @@ TEST(CurveIntersection, ACoordinateThatIsNotANumberHidesNoOtherMeeting)
     EXPECT_NEAR(found.at({2, 3})[0].y, 30, 1e-9);
 }
 
+TEST(CurveIntersection, DistinctPointsOfKeysCloserThanAnyBucket)
+{
+    // The x of these points spans the least step of a double: a third of it rounds to 0, and a
+    // bucket of that width would hold no key (a bucket number of 0 / 0).
+    const double step = std::numeric_limits<double>::denorm_min();
+    IntersectionMap records;
+    records[{0, 0}] = {{step, 1, 0, 1}, {0, 0, 0, 1}, {step, 0, 0, 1}};
+    const std::vector<ArtworkPoint> points = DistinctIntersectionPoints(records);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].x, step);
+    EXPECT_EQ(points[0].y, 1);
+    EXPECT_EQ(points[1].x, 0);
+    EXPECT_EQ(points[1].y, 0);
+}
+
 // A random path of `segments` cubics with every control point in the box [0, size]^2, some of
 // its segments straight when straightShare > 0.
 PathGeometry RandomPath(std::mt19937_64& random, int segments, double size, double straightShare)
