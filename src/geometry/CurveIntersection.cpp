@@ -961,10 +961,10 @@ struct SweepItem {
     double ymax() const { return std::max(piece->yL, piece->yR); }
 };
 
-// Entries (key, position) in ascending order of the keys (equal keys in any order). The keys
-// are spread over about as many buckets as there are entries, each a range of keys, and each
-// bucket is sorted on its own: linear time for keys spread evenly, such as the left edges of
-// pieces or the anchors of paths over a page.
+// Entries (key, position) in ascending order of the keys (equal keys in any order, keys that
+// are not numbers last). The keys are spread over about as many buckets as there are entries,
+// each a range of keys, and each bucket is sorted on its own: linear time for keys spread
+// evenly, such as the left edges of pieces or the anchors of paths over a page.
 using KeyedPosition = std::pair<double, std::uint32_t>;
 
 // Sorts each range data[start[r] .. start[r + 1]) on its own: by insertion when it is short,
@@ -997,14 +997,19 @@ std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
         finite = finite && std::isfinite(e.first);
     }
     const double span = hi - lo;
-    // A key that is not finite has no bucket.
-    if (!(span > 0) || !std::isfinite(span) || !finite) {
-        std::sort(entries.begin(), entries.end(), byKey);
+    const std::size_t buckets = entries.size();
+    const double width = span / static_cast<double>(buckets);
+    // A key that is not finite has no bucket, nor has any key when the keys lie so close that
+    // the width of a bucket rounds to 0. Keys that are not numbers compare with nothing: they
+    // go after all others, where they cut no run of keys near one another.
+    if (!(span > 0) || !std::isfinite(span) || !finite || !(width > 0)) {
+        std::sort(entries.begin(), entries.end(),
+                  [](const KeyedPosition& l, const KeyedPosition& r) {
+                      return l.first < r.first || (!std::isnan(l.first) && std::isnan(r.first));
+                  });
         return entries;
     }
     // (key - lo) / width grows with the key, so the buckets come in key order.
-    const std::size_t buckets = entries.size();
-    const double width = span / static_cast<double>(buckets);
     const auto bucketOf = [&](double key) {
         return std::min(buckets - 1, static_cast<std::size_t>((key - lo) / width));
     };
@@ -1053,8 +1058,10 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
     // By a product, not a quotient: any band number that does not fall as y grows serves, since
     // pairs are told apart by their boxes and visited in the higher band of the two.
     const double perHeight = 1 / height;
+    // A band of a y that is not a number (or of a height that is not) is band 0.
     const auto bandOf = [&](double y) {
-        return static_cast<std::uint32_t>(std::clamp((y - bottom) * perHeight, 0.0, 1024.0));
+        const double band = (y - bottom) * perHeight;
+        return band > 0 ? static_cast<std::uint32_t>(std::min(band, 1024.0)) : std::uint32_t{0};
     };
     using Member = SweepMember;
     // The members of each band in the order of their left edges: each band is cut into as

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -357,6 +358,44 @@ TEST(CurveIntersection, DistinctPointsDropRepeatsOfAnyEarlierRecord)
         EXPECT_EQ(points[k].x, expected[k].x) << k;
         EXPECT_EQ(points[k].y, expected[k].y) << k;
     }
+}
+
+TEST(CurveIntersection, ACoordinateThatIsNotANumberHidesNoOtherMeeting)
+{
+    // One anchor of the first path is not a number; its other anchors, the second path and
+    // the crossing pair are whole. The broken anchor sorts before the second path's anchor at
+    // x = 5 unless such keys are ordered after every other, and the sweep's band height is not
+    // a number (its bands must come out as numbers all the same).
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const PathGeometry broken = OpenPath(Corners({{5, 0}, {nan, nan}, {10, 0}}));
+    const PathGeometry other = OpenPath(Corners({{5, 0}, {7, 3}}));
+    const PathGeometry rising = OpenPath(Corners({{20, 20}, {40, 40}}));
+    const PathGeometry falling = OpenPath(Corners({{20, 40}, {40, 20}}));
+    const IntersectionMap found = Search({&broken, &other, &rising, &falling});
+    ASSERT_TRUE(found.contains({0, 1}));
+    ASSERT_EQ(found.at({0, 1}).size(), 1u);
+    EXPECT_EQ(found.at({0, 1})[0].x, 5);
+    EXPECT_EQ(found.at({0, 1})[0].y, 0);
+    EXPECT_EQ(found.at({0, 1})[0].firstParameter, 0);
+    EXPECT_EQ(found.at({0, 1})[0].secondParameter, 0);
+    ASSERT_TRUE(found.contains({2, 3}));
+    EXPECT_NEAR(found.at({2, 3})[0].x, 30, 1e-9);
+    EXPECT_NEAR(found.at({2, 3})[0].y, 30, 1e-9);
+}
+
+TEST(CurveIntersection, DistinctPointsOfKeysCloserThanAnyBucket)
+{
+    // The x of these points spans the least step of a double: a third of it rounds to 0, and a
+    // bucket of that width would hold no key (a bucket number of 0 / 0).
+    const double step = std::numeric_limits<double>::denorm_min();
+    IntersectionMap records;
+    records[{0, 0}] = {{step, 1, 0, 1}, {0, 0, 0, 1}, {step, 0, 0, 1}};
+    const std::vector<ArtworkPoint> points = DistinctIntersectionPoints(records);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].x, step);
+    EXPECT_EQ(points[0].y, 1);
+    EXPECT_EQ(points[1].x, 0);
+    EXPECT_EQ(points[1].y, 0);
 }
 
 // A random path of `segments` cubics with every control point in the box [0, size]^2, some of
