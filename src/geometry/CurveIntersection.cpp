@@ -986,8 +986,10 @@ void SortEachRange(T* data, const std::vector<Index>& start, Less less)
 
 std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
 {
+    // Keys that are not numbers compare with nothing: they go after all others, where they cut
+    // no run of keys near one another.
     const auto byKey = [](const KeyedPosition& l, const KeyedPosition& r) {
-        return l.first < r.first;
+        return l.first < r.first || (!std::isnan(l.first) && std::isnan(r.first));
     };
     double lo = HUGE_VAL, hi = -HUGE_VAL;
     bool finite = true;
@@ -1000,13 +1002,9 @@ std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
     const std::size_t buckets = entries.size();
     const double width = span / static_cast<double>(buckets);
     // A key that is not finite has no bucket, nor has any key when the keys lie so close that
-    // the width of a bucket rounds to 0. Keys that are not numbers compare with nothing: they
-    // go after all others, where they cut no run of keys near one another.
+    // the width of a bucket rounds to 0.
     if (!(span > 0) || !std::isfinite(span) || !finite || !(width > 0)) {
-        std::sort(entries.begin(), entries.end(),
-                  [](const KeyedPosition& l, const KeyedPosition& r) {
-                      return l.first < r.first || (!std::isnan(l.first) && std::isnan(r.first));
-                  });
+        std::sort(entries.begin(), entries.end(), byKey);
         return entries;
     }
     // (key - lo) / width grows with the key, so the buckets come in key order.
