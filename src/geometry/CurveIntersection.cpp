@@ -715,6 +715,15 @@ inline void PrefetchForRead(const void* address)
 #endif
 }
 
+// Asks for every cache line of a piece: one address each 64 bytes, and its last byte.
+inline void PrefetchPiece(const CurvePiece* piece)
+{
+    const char* const bytes = reinterpret_cast<const char*>(piece);
+    for (std::size_t offset = 0; offset < sizeof(CurvePiece); offset += 64)
+        PrefetchForRead(bytes + offset);
+    PrefetchForRead(bytes + sizeof(CurvePiece) - 1);
+}
+
 }  // namespace
 
 namespace {
@@ -1194,6 +1203,7 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
     }
     std::vector<PieceVisit> visits;
     // Curved pieces are visited only when their boxes meet and their hulls may.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> boxed;
     SweepPairs(items, kSweepSlack, [&](const SweepMember& p, const SweepMember& q) {
         if (p.straight || q.straight) {
             const SweepItem& a = items[p.item];
@@ -1217,11 +1227,25 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
             (p.xmax <= q.xmin || q.xmax <= p.xmin || p.ymax <= q.ymin || q.ymax <= p.ymin))
             return;
         if (!(adjacent ? SegmentBoxesOverlap(boxP, boxQ) : SegmentBoxesTouch(boxP, boxQ))) return;
-        const SweepItem& a = items[p.item];
-        const SweepItem& b = items[q.item];
+        boxed.emplace_back(p.item, q.item);
+    });
+    // The hull tests of the pairs whose boxes meet. Their items and pieces lie anywhere in
+    // memory: those of the pairs ahead are asked for early, the items sixteen pairs ahead and
+    // their pieces eight.
+    for (std::size_t n = 0; n < boxed.size(); ++n) {
+        if (n + 16 < boxed.size()) {
+            PrefetchForRead(&items[boxed[n + 16].first]);
+            PrefetchForRead(&items[boxed[n + 16].second]);
+        }
+        if (n + 8 < boxed.size()) {
+            PrefetchPiece(items[boxed[n + 8].first].piece);
+            PrefetchPiece(items[boxed[n + 8].second].piece);
+        }
+        const SweepItem& a = items[boxed[n].first];
+        const SweepItem& b = items[boxed[n].second];
         if (HullsMayMeet(OutlineOf(*a.piece), OutlineOf(*b.piece), kHullMargin))
             visits.push_back({a.path, b.path, a.index, b.index, false});
-    });
+    }
     SortVisits(visits, paths.size());
     visits.erase(std::unique(visits.begin(), visits.end()), visits.end());
 
@@ -1242,13 +1266,8 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
         // in memory: asked for early, the piece four visits ahead, the coefficients two.
         if (n + 4 < visits.size()) {
             const PieceVisit& later = visits[n + 4];
-            const CurvePiece* piece = &pieced[static_cast<std::size_t>(later.l)]
-                                           .pieces[static_cast<std::size_t>(later.b)];
-            // Every cache line of its bytes: one address each 64 bytes, and its last byte.
-            const char* const bytes = reinterpret_cast<const char*>(piece);
-            for (std::size_t offset = 0; offset < sizeof(CurvePiece); offset += 64)
-                PrefetchForRead(bytes + offset);
-            PrefetchForRead(bytes + sizeof(CurvePiece) - 1);
+            PrefetchPiece(&pieced[static_cast<std::size_t>(later.l)]
+                               .pieces[static_cast<std::size_t>(later.b)]);
         }
         if (n + 2 < visits.size()) {
             const PieceVisit& later = visits[n + 2];
