@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -329,9 +330,17 @@ void SolveCrossing(PairSolve& pair)
         const double det = sb.x * sa.y - sa.x * sb.y;
         if (IsApproxEqual(det, 0.0)) return;
         const double dx = p.x - q.x, dy = p.y - q.y;
-        tA -= (-sb.y * dx + sb.x * dy) / det;
-        tB -= (-sa.y * dx + sa.x * dy) / det;
+        const double nextA = tA - (-sb.y * dx + sb.x * dy) / det;
+        const double nextB = tB - (-sa.y * dx + sa.x * dy) / det;
+        // A step is a function of the parameters alone: one that leaves both with the same bits
+        // is repeated by every step after it, so the steps end there.
+        const bool still =
+            std::bit_cast<std::uint64_t>(nextA) == std::bit_cast<std::uint64_t>(tA) &&
+            std::bit_cast<std::uint64_t>(nextB) == std::bit_cast<std::uint64_t>(tB);
+        tA = nextA;
+        tB = nextB;
         if (outside(tA, a) || outside(tB, b)) return;
+        if (still) break;
     }
     RecordUnlessAtBothEnds(pair, tA, tB);
 }
