@@ -1,5 +1,6 @@
 #include "geometry/CurveIntersection.h"
 
+#include <emmintrin.h>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -166,32 +167,63 @@ template <std::size_t N, std::size_t M>
 bool PolygonsApart(const std::array<PlaneVector, N>& a, const std::array<PlaneVector, M>& b,
                    double margin)
 {
-    // Along the normal n of a side, projections scaled by |n|: apart when the gap between
-    // the ranges exceeds margin |n|, compared squared.
-    const auto apartAlong = [&](const PlaneVector& u, const PlaneVector& v) {
-        const double nx = v.y - u.y, ny = u.x - v.x;
-        double loA = HUGE_VAL, hiA = -HUGE_VAL, loB = HUGE_VAL, hiB = -HUGE_VAL;
-        for (const PlaneVector& q : a) {
-            const double d = q.x * nx + q.y * ny;
-            loA = std::min(loA, d), hiA = std::max(hiA, d);
+    // The normals n of the sides, the closing sides first (for control polygons, the chords).
+    constexpr std::size_t kAxes = (N > 1 ? N : 0) + (M > 1 ? M : 0);
+    if constexpr (kAxes == 0) {
+        return false;
+    } else {
+        std::array<PlaneVector, kAxes> normals;
+        std::size_t count = 0;
+        const auto side = [&](const PlaneVector& u, const PlaneVector& v) {
+            normals[count++] = {v.y - u.y, u.x - v.x};
+        };
+        if constexpr (N > 1) side(a[N - 1], a[0]);
+        if constexpr (M > 1) side(b[M - 1], b[0]);
+        for (std::size_t k = 0; k + 1 < N; ++k) side(a[k], a[k + 1]);
+        for (std::size_t k = 0; k + 1 < M; ++k) side(b[k], b[k + 1]);
+        // Along n, projections scaled by |n|: apart when the gap between the ranges exceeds
+        // margin |n|, compared squared. Two normals at a time, one in each lane of the
+        // processor's pairs of doubles: each lane makes the operations, in the order, that one
+        // normal alone would (min and max of a new projection and the range so far, as
+        // std::min(range, projection) and std::max(range, projection) compare them).
+        const __m128d limit = _mm_set1_pd(margin * margin);
+        // Each point's coordinates in both lanes.
+        struct Spread {
+            __m128d x, y;
+        };
+        const auto spread = [](const auto& points) {
+            std::array<Spread, std::tuple_size_v<std::decay_t<decltype(points)>>> out;
+            for (std::size_t i = 0; i < out.size(); ++i)
+                out[i] = {_mm_set1_pd(points[i].x), _mm_set1_pd(points[i].y)};
+            return out;
+        };
+        const auto pointsA = spread(a), pointsB = spread(b);
+        for (std::size_t k = 0; k < kAxes; k += 2) {
+            const PlaneVector& first = normals[k];
+            const PlaneVector& second = normals[k + 1 < kAxes ? k + 1 : k];
+            const __m128d nx = _mm_set_pd(second.x, first.x), ny = _mm_set_pd(second.y, first.y);
+            const auto range = [&](const auto& points, __m128d& lo, __m128d& hi) {
+                lo = _mm_set1_pd(HUGE_VAL);
+                hi = _mm_set1_pd(-HUGE_VAL);
+                for (const Spread& q : points) {
+                    const __m128d d = _mm_add_pd(_mm_mul_pd(q.x, nx), _mm_mul_pd(q.y, ny));
+                    lo = _mm_min_pd(d, lo);
+                    hi = _mm_max_pd(d, hi);
+                }
+            };
+            __m128d loA, hiA, loB, hiB;
+            range(pointsA, loA, hiA);
+            range(pointsB, loB, hiB);
+            // std::max(loB - hiA, loA - hiB)
+            const __m128d gap = _mm_max_pd(_mm_sub_pd(loA, hiB), _mm_sub_pd(loB, hiA));
+            const __m128d size = _mm_add_pd(_mm_mul_pd(nx, nx), _mm_mul_pd(ny, ny));
+            const __m128d apart =
+                _mm_and_pd(_mm_cmpgt_pd(gap, _mm_setzero_pd()),
+                           _mm_cmpgt_pd(_mm_mul_pd(gap, gap), _mm_mul_pd(limit, size)));
+            if (_mm_movemask_pd(apart) != 0) return true;
         }
-        for (const PlaneVector& q : b) {
-            const double d = q.x * nx + q.y * ny;
-            loB = std::min(loB, d), hiB = std::max(hiB, d);
-        }
-        const double gap = std::max(loB - hiA, loA - hiB);
-        return gap > 0 && gap * gap > margin * margin * (nx * nx + ny * ny);
-    };
-    // The closing sides first: for control polygons, the chords.
-    if constexpr (N > 1)
-        if (apartAlong(a[N - 1], a[0])) return true;
-    if constexpr (M > 1)
-        if (apartAlong(b[M - 1], b[0])) return true;
-    for (std::size_t k = 0; k + 1 < N; ++k)
-        if (apartAlong(a[k], a[k + 1])) return true;
-    for (std::size_t k = 0; k + 1 < M; ++k)
-        if (apartAlong(b[k], b[k + 1])) return true;
-    return false;
+        return false;
+    }
 }
 
 // What the hull tests read of a piece: its ends, its inner control points, which end is its
