@@ -197,7 +197,9 @@ bool PolygonsApart(const std::array<PlaneVector, N>& a, const std::array<PlaneVe
                 out[i] = {_mm_set1_pd(points[i].x), _mm_set1_pd(points[i].y)};
             return out;
         };
-        const auto pointsA = spread(a), pointsB = spread(b);
+        // Two declarations: the arrays differ in type when the polygons differ in size.
+        const auto pointsA = spread(a);
+        const auto pointsB = spread(b);
         for (std::size_t k = 0; k < kAxes; k += 2) {
             const PlaneVector& first = normals[k];
             const PlaneVector& second = normals[k + 1 < kAxes ? k + 1 : k];
