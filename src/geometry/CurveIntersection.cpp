@@ -1,7 +1,9 @@
 #include "geometry/CurveIntersection.h"
 
+#include <emmintrin.h>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -165,32 +167,65 @@ template <std::size_t N, std::size_t M>
 bool PolygonsApart(const std::array<PlaneVector, N>& a, const std::array<PlaneVector, M>& b,
                    double margin)
 {
-    // Along the normal n of a side, projections scaled by |n|: apart when the gap between
-    // the ranges exceeds margin |n|, compared squared.
-    const auto apartAlong = [&](const PlaneVector& u, const PlaneVector& v) {
-        const double nx = v.y - u.y, ny = u.x - v.x;
-        double loA = HUGE_VAL, hiA = -HUGE_VAL, loB = HUGE_VAL, hiB = -HUGE_VAL;
-        for (const PlaneVector& q : a) {
-            const double d = q.x * nx + q.y * ny;
-            loA = std::min(loA, d), hiA = std::max(hiA, d);
+    // The normals n of the sides, the closing sides first (for control polygons, the chords).
+    constexpr std::size_t kAxes = (N > 1 ? N : 0) + (M > 1 ? M : 0);
+    if constexpr (kAxes == 0) {
+        return false;
+    } else {
+        std::array<PlaneVector, kAxes> normals;
+        std::size_t count = 0;
+        const auto side = [&](const PlaneVector& u, const PlaneVector& v) {
+            normals[count++] = {v.y - u.y, u.x - v.x};
+        };
+        if constexpr (N > 1) side(a[N - 1], a[0]);
+        if constexpr (M > 1) side(b[M - 1], b[0]);
+        for (std::size_t k = 0; k + 1 < N; ++k) side(a[k], a[k + 1]);
+        for (std::size_t k = 0; k + 1 < M; ++k) side(b[k], b[k + 1]);
+        // Along n, projections scaled by |n|: apart when the gap between the ranges exceeds
+        // margin |n|, compared squared. Two normals at a time, one in each lane of the
+        // processor's pairs of doubles: each lane makes the operations, in the order, that one
+        // normal alone would (min and max of a new projection and the range so far, as
+        // std::min(range, projection) and std::max(range, projection) compare them).
+        const __m128d limit = _mm_set1_pd(margin * margin);
+        // Each point's coordinates in both lanes.
+        struct Spread {
+            __m128d x, y;
+        };
+        const auto spread = [](const auto& points) {
+            std::array<Spread, std::tuple_size_v<std::decay_t<decltype(points)>>> out;
+            for (std::size_t i = 0; i < out.size(); ++i)
+                out[i] = {_mm_set1_pd(points[i].x), _mm_set1_pd(points[i].y)};
+            return out;
+        };
+        // Two declarations: the arrays differ in type when the polygons differ in size.
+        const auto pointsA = spread(a);
+        const auto pointsB = spread(b);
+        for (std::size_t k = 0; k < kAxes; k += 2) {
+            const PlaneVector& first = normals[k];
+            const PlaneVector& second = normals[k + 1 < kAxes ? k + 1 : k];
+            const __m128d nx = _mm_set_pd(second.x, first.x), ny = _mm_set_pd(second.y, first.y);
+            const auto range = [&](const auto& points, __m128d& lo, __m128d& hi) {
+                lo = _mm_set1_pd(HUGE_VAL);
+                hi = _mm_set1_pd(-HUGE_VAL);
+                for (const Spread& q : points) {
+                    const __m128d d = _mm_add_pd(_mm_mul_pd(q.x, nx), _mm_mul_pd(q.y, ny));
+                    lo = _mm_min_pd(d, lo);
+                    hi = _mm_max_pd(d, hi);
+                }
+            };
+            __m128d loA, hiA, loB, hiB;
+            range(pointsA, loA, hiA);
+            range(pointsB, loB, hiB);
+            // std::max(loB - hiA, loA - hiB)
+            const __m128d gap = _mm_max_pd(_mm_sub_pd(loA, hiB), _mm_sub_pd(loB, hiA));
+            const __m128d size = _mm_add_pd(_mm_mul_pd(nx, nx), _mm_mul_pd(ny, ny));
+            const __m128d apart =
+                _mm_and_pd(_mm_cmpgt_pd(gap, _mm_setzero_pd()),
+                           _mm_cmpgt_pd(_mm_mul_pd(gap, gap), _mm_mul_pd(limit, size)));
+            if (_mm_movemask_pd(apart) != 0) return true;
         }
-        for (const PlaneVector& q : b) {
-            const double d = q.x * nx + q.y * ny;
-            loB = std::min(loB, d), hiB = std::max(hiB, d);
-        }
-        const double gap = std::max(loB - hiA, loA - hiB);
-        return gap > 0 && gap * gap > margin * margin * (nx * nx + ny * ny);
-    };
-    // The closing sides first: for control polygons, the chords.
-    if constexpr (N > 1)
-        if (apartAlong(a[N - 1], a[0])) return true;
-    if constexpr (M > 1)
-        if (apartAlong(b[M - 1], b[0])) return true;
-    for (std::size_t k = 0; k + 1 < N; ++k)
-        if (apartAlong(a[k], a[k + 1])) return true;
-    for (std::size_t k = 0; k + 1 < M; ++k)
-        if (apartAlong(b[k], b[k + 1])) return true;
-    return false;
+        return false;
+    }
 }
 
 // What the hull tests read of a piece: its ends, its inner control points, which end is its
@@ -329,9 +364,17 @@ void SolveCrossing(PairSolve& pair)
         const double det = sb.x * sa.y - sa.x * sb.y;
         if (IsApproxEqual(det, 0.0)) return;
         const double dx = p.x - q.x, dy = p.y - q.y;
-        tA -= (-sb.y * dx + sb.x * dy) / det;
-        tB -= (-sa.y * dx + sa.x * dy) / det;
+        const double nextA = tA - (-sb.y * dx + sb.x * dy) / det;
+        const double nextB = tB - (-sa.y * dx + sa.x * dy) / det;
+        // A step is a function of the parameters alone: one that leaves both with the same bits
+        // is repeated by every step after it, so the steps end there.
+        const bool still =
+            std::bit_cast<std::uint64_t>(nextA) == std::bit_cast<std::uint64_t>(tA) &&
+            std::bit_cast<std::uint64_t>(nextB) == std::bit_cast<std::uint64_t>(tB);
+        tA = nextA;
+        tB = nextB;
         if (outside(tA, a) || outside(tB, b)) return;
+        if (still) break;
     }
     RecordUnlessAtBothEnds(pair, tA, tB);
 }
@@ -713,6 +756,15 @@ inline void PrefetchForRead(const void* address)
 #else
     (void)address;
 #endif
+}
+
+// Asks for every cache line of a piece: one address each 64 bytes, and its last byte.
+inline void PrefetchPiece(const CurvePiece* piece)
+{
+    const char* const bytes = reinterpret_cast<const char*>(piece);
+    for (std::size_t offset = 0; offset < sizeof(CurvePiece); offset += 64)
+        PrefetchForRead(bytes + offset);
+    PrefetchForRead(bytes + sizeof(CurvePiece) - 1);
 }
 
 }  // namespace
@@ -1194,6 +1246,7 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
     }
     std::vector<PieceVisit> visits;
     // Curved pieces are visited only when their boxes meet and their hulls may.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> boxed;
     SweepPairs(items, kSweepSlack, [&](const SweepMember& p, const SweepMember& q) {
         if (p.straight || q.straight) {
             const SweepItem& a = items[p.item];
@@ -1217,11 +1270,25 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
             (p.xmax <= q.xmin || q.xmax <= p.xmin || p.ymax <= q.ymin || q.ymax <= p.ymin))
             return;
         if (!(adjacent ? SegmentBoxesOverlap(boxP, boxQ) : SegmentBoxesTouch(boxP, boxQ))) return;
-        const SweepItem& a = items[p.item];
-        const SweepItem& b = items[q.item];
+        boxed.emplace_back(p.item, q.item);
+    });
+    // The hull tests of the pairs whose boxes meet. Their items and pieces lie anywhere in
+    // memory: those of the pairs ahead are asked for early, the items sixteen pairs ahead and
+    // their pieces eight.
+    for (std::size_t n = 0; n < boxed.size(); ++n) {
+        if (n + 16 < boxed.size()) {
+            PrefetchForRead(&items[boxed[n + 16].first]);
+            PrefetchForRead(&items[boxed[n + 16].second]);
+        }
+        if (n + 8 < boxed.size()) {
+            PrefetchPiece(items[boxed[n + 8].first].piece);
+            PrefetchPiece(items[boxed[n + 8].second].piece);
+        }
+        const SweepItem& a = items[boxed[n].first];
+        const SweepItem& b = items[boxed[n].second];
         if (HullsMayMeet(OutlineOf(*a.piece), OutlineOf(*b.piece), kHullMargin))
             visits.push_back({a.path, b.path, a.index, b.index, false});
-    });
+    }
     SortVisits(visits, paths.size());
     visits.erase(std::unique(visits.begin(), visits.end()), visits.end());
 
@@ -1242,13 +1309,8 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
         // in memory: asked for early, the piece four visits ahead, the coefficients two.
         if (n + 4 < visits.size()) {
             const PieceVisit& later = visits[n + 4];
-            const CurvePiece* piece = &pieced[static_cast<std::size_t>(later.l)]
-                                           .pieces[static_cast<std::size_t>(later.b)];
-            // Every cache line of its bytes: one address each 64 bytes, and its last byte.
-            const char* const bytes = reinterpret_cast<const char*>(piece);
-            for (std::size_t offset = 0; offset < sizeof(CurvePiece); offset += 64)
-                PrefetchForRead(bytes + offset);
-            PrefetchForRead(bytes + sizeof(CurvePiece) - 1);
+            PrefetchPiece(&pieced[static_cast<std::size_t>(later.l)]
+                               .pieces[static_cast<std::size_t>(later.b)]);
         }
         if (n + 2 < visits.size()) {
             const PieceVisit& later = visits[n + 2];
