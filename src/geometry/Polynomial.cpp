@@ -236,8 +236,7 @@ CubicClosedForm SolveCubicClosedForm(double c3, double c2, double c1, double c0)
         // Three real roots: the sum of the principal cube roots of two conjugates, the largest.
         // Those roots are conjugates themselves (to the bit), so one power serves both.
         const double root = std::sqrt(-d);
-        const Complex c = PrincipalCubeRoot(Complex(-0.5 * q, 0.5 * root));
-        y1 = c + std::conj(c);
+        y1 = CubeRootPlusConjugate(Complex(-0.5 * q, 0.5 * root));
     }
 
     // Deflate by the root found: y^2 + l y + (l^2 + p) = 0; then shift back.
@@ -534,18 +533,24 @@ void AppendQuarticRoots(double c4, double c3, double c2, double c1, double c0, R
 
 }  // namespace
 
+int SolveQuadratic(double c2, double c1, double c0, std::complex<double> out[2])
+{
+    if (!IsApproxEqual(c2, 0.0)) return QuadraticRoots(c2, c1, c0, out);
+    if (IsApproxEqual(c1, 0.0)) return 0;
+    out[0] = Real(-c0 / c1);
+    return 1;
+}
+
 void SolvePolynomial(double c4, double c3, double c2, double c1, double c0, RootList& roots)
 {
     if (!IsApproxEqual(c4, 0.0)) {
         AppendQuarticRoots(c4, c3, c2, c1, c0, roots);
     } else if (!IsApproxEqual(c3, 0.0)) {
         AppendCubicRoots(c3, c2, c1, c0, roots);
-    } else if (!IsApproxEqual(c2, 0.0)) {
+    } else {
         Complex out[2];
-        const int count = QuadraticRoots(c2, c1, c0, out);
+        const int count = SolveQuadratic(c2, c1, c0, out);
         Append(roots, out, count);
-    } else if (!IsApproxEqual(c1, 0.0)) {
-        roots.push_back(Real(-c0 / c1));
     }
 }
 

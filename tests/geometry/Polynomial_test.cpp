@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <random>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "RandomFamilies.h"
+#include "support/TestValues.h"
 
 namespace {
 
@@ -139,6 +143,40 @@ TEST(PolynomialTest, RootsInTheirFixedOrder)
             EXPECT_NEAR(roots[k].imag(), c.expected[k].imag(), c.tolerance)
                 << c.name << " root " << k;
         }
+    }
+}
+
+// The quadratic solver alone gives what the general solver appends for degree two or less, bit
+// for bit and in order: the named cases of that degree, the linear and empty fallbacks of
+// leading coefficients within 1e-7 of zero, discriminants at the double-root edge, and a seeded
+// family of quadratics at every scale.
+TEST(PolynomialTest, QuadraticSolverGivesTheGeneralSolversRoots)
+{
+    std::vector<std::array<double, 3>> cases = {
+        {1e-7, 2, 1},       {-1.1e-7, 2, 1}, {0, 1e-7, 3},  {0, -2e-7, 3}, {1, 2, 1 + 2.4e-8},
+        {1, 2, 1 + 2.6e-8}, {1e4, 1, 1},     {-3, 0, -0.0}, {kNaN, 1, 1},  {1, kInf, 1}};
+    for (const RootCase& c : kRootCases)
+        if (c.c4 == 0 && c.c3 == 0) cases.push_back({c.c2, c.c1, c.c0});
+    std::mt19937_64 random = fixtures::SeededRandom("quadratics", 20261215);
+    std::uniform_real_distribution<double> part(-1, 1), scale(-10, 10);
+    for (int k = 0; k < 100000; ++k) {
+        const double s = std::pow(10.0, scale(random));
+        cases.push_back(
+            {part(random) * s * (k % 5 == 0 ? 1e-7 : 1), part(random) * s, part(random) * s});
+    }
+    const auto bits = [](const C& z) {
+        return std::make_pair(std::bit_cast<std::uint64_t>(z.real()),
+                              std::bit_cast<std::uint64_t>(z.imag()));
+    };
+    for (const auto& [a, b, c] : cases) {
+        RootList expected;
+        SolvePolynomial(0, 0, a, b, c, expected);
+        C found[2];
+        const int count = SolveQuadratic(a, b, c, found);
+        ASSERT_EQ(static_cast<std::size_t>(count), expected.size()) << a << " " << b << " " << c;
+        for (int k = 0; k < count; ++k)
+            EXPECT_EQ(bits(found[k]), bits(expected[static_cast<std::size_t>(k)]))
+                << a << " " << b << " " << c << " root " << k;
     }
 }
 
