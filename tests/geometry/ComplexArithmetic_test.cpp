@@ -82,10 +82,19 @@ void ExpectRoot(const C& z)
         << "sqrt " << Describe(z) << ": " << Describe(got, expected);
 }
 
+// A non-finite part of z can make a part of the root NaN (infinity times the sine of 0, NaN
+// operands); the sum then passes on the sign of one of two NaNs, whichever the compiler puts
+// first, which differs between builds. Such parts only need to be NaN on both sides (the cubic's
+// closed form never meets them: its operands have a finite real part, and an infinite
+// imaginary part gives the invalid operation's own NaN). Everything else keeps its bits.
 void ExpectCubeRoot(const C& z)
 {
     const C expected = LibraryCubeRootPlusConjugate(z), got = CubeRootPlusConjugate(z);
-    EXPECT_TRUE(SameBits(got.real(), expected.real()) && SameBits(got.imag(), expected.imag()))
+    const bool nonFinite = !std::isfinite(z.real()) || !std::isfinite(z.imag());
+    const auto same = [nonFinite](double a, double b) {
+        return SameBits(a, b) || (nonFinite && std::isnan(a) && std::isnan(b));
+    };
+    EXPECT_TRUE(same(got.real(), expected.real()) && same(got.imag(), expected.imag()))
         << "cube root " << Describe(z) << ": " << Describe(got, expected);
 }
 
