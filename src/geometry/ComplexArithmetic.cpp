@@ -80,19 +80,3 @@ std::complex<double> SqrtComplexGeneral(const std::complex<double>& z)
     }
     return {r, std::copysign(s, im)};
 }
-
-std::complex<double> CubeRootPlusConjugate(const std::complex<double>& z)
-{
-    static constexpr double kOneThird = 0.3333333333333333;
-    const auto library = [&z] {
-        const std::complex<double> c = std::pow(z, kOneThird);
-        return c + std::conj(c);
-    };
-    if (!(z.imag() > 0)) return library();
-    const std::complex<double> logarithm = std::log(z);
-    const double modulus = std::exp(kOneThird * logarithm.real());
-    const double angle = kOneThird * logarithm.imag();
-    if (!std::isfinite(modulus) || !std::isfinite(angle)) return library();
-    const double real = modulus * std::cos(angle);
-    return {real + real, 0.0};
-}

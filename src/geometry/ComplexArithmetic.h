@@ -1,9 +1,8 @@
 #pragma once
 
-// Complex division, square root and cube root for the root finder's closed forms. Each gives the
-// bits that std::complex<double>'s operator/, std::sqrt and std::pow give with this toolchain's
-// run-time (the scaled division of the compiler's support library, the C library's csqrt, clog,
-// exp and sincos), operation for operation.
+// Complex division and square root for the root finder's closed forms. Each gives the bits that
+// std::complex<double>'s operator/ and std::sqrt give with this toolchain's run-time (the scaled
+// division of the compiler's support library, the C library's csqrt), operation for operation.
 // The closed forms divide by real numbers and take roots of real numbers more often than not:
 // those cases are inline and skip the work whose result is known (a ratio of zero, a modulus
 // that is the magnitude), the others are computed as the library does. tests/geometry/
@@ -53,13 +52,3 @@ inline std::complex<double> SqrtComplex(const std::complex<double>& z)
     }
     return SqrtComplexGeneral(z);
 }
-
-// The principal cube root c of z plus its conjugate, with the bits of c + std::conj(c) for
-// c = std::pow(z, 0.3333333333333333). The library's power of a z with Im z > 0 is its
-// logarithm, then the modulus exp(Re log / 3) and the angle Im log / 3 (in (0, pi / 3)), then
-// modulus * cosine and modulus * sine (one sine-and-cosine call). With a finite modulus the sine
-// part is finite and cancels to +0 in the sum, so only the cosine is computed: the C library's
-// cosine alone gives the bits of the cosine its sine-and-cosine call gives. Other z, and an
-// infinite or NaN modulus or angle, take the library's whole path (the sum then has a NaN
-// imaginary part).
-std::complex<double> CubeRootPlusConjugate(const std::complex<double>& z);

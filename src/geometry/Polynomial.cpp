@@ -236,7 +236,8 @@ CubicClosedForm SolveCubicClosedForm(double c3, double c2, double c1, double c0)
         // Three real roots: the sum of the principal cube roots of two conjugates, the largest.
         // Those roots are conjugates themselves (to the bit), so one power serves both.
         const double root = std::sqrt(-d);
-        y1 = CubeRootPlusConjugate(Complex(-0.5 * q, 0.5 * root));
+        const Complex c = PrincipalCubeRoot(Complex(-0.5 * q, 0.5 * root));
+        y1 = c + std::conj(c);
     }
 
     // Deflate by the root found: y^2 + l y + (l^2 + p) = 0; then shift back.

@@ -1,7 +1,7 @@
-// The root finder's complex division, square root and cube root give the library's bits: on named
-// operands of every class (zeros of both signs, subnormals, the edges of the scaling ranges,
-// infinities, NaN) and on a seeded family over the whole exponent range, real divisors and real
-// arguments drawn often since they take the inline paths.
+// The root finder's complex division and square root give the library's bits: on named operands
+// of every class (zeros of both signs, subnormals, the edges of the scaling ranges, infinities,
+// NaN) and on a seeded family over the whole exponent range, real divisors and real arguments
+// drawn often since they take the inline paths.
 
 #include "geometry/ComplexArithmetic.h"
 
@@ -30,11 +30,6 @@ bool SameBits(double a, double b)
 // The library's results, called out of line so that the compiler cannot fold them.
 [[gnu::noinline]] C LibraryQuotient(const C& num, const C& den) { return num / den; }
 [[gnu::noinline]] C LibrarySqrt(const C& z) { return std::sqrt(z); }
-[[gnu::noinline]] C LibraryCubeRootPlusConjugate(const C& z)
-{
-    const C c = std::pow(z, 0.3333333333333333);
-    return c + std::conj(c);
-}
 
 const double kSubnormal = std::numeric_limits<double>::denorm_min() * 12345;
 
@@ -82,28 +77,11 @@ void ExpectRoot(const C& z)
         << "sqrt " << Describe(z) << ": " << Describe(got, expected);
 }
 
-// A non-finite part of z can make a part of the root NaN (infinity times the sine of 0, NaN
-// operands); the sum then passes on the sign of one of two NaNs, whichever the compiler puts
-// first, which differs between builds. Such parts only need to be NaN on both sides (the cubic's
-// closed form never meets them: its operands have a finite real part, and an infinite
-// imaginary part gives the invalid operation's own NaN). Everything else keeps its bits.
-void ExpectCubeRoot(const C& z)
-{
-    const C expected = LibraryCubeRootPlusConjugate(z), got = CubeRootPlusConjugate(z);
-    const bool nonFinite = !std::isfinite(z.real()) || !std::isfinite(z.imag());
-    const auto same = [nonFinite](double a, double b) {
-        return SameBits(a, b) || (nonFinite && std::isnan(a) && std::isnan(b));
-    };
-    EXPECT_TRUE(same(got.real(), expected.real()) && same(got.imag(), expected.imag()))
-        << "cube root " << Describe(z) << ": " << Describe(got, expected);
-}
-
 TEST(ComplexArithmetic, EdgeOperandsGiveTheLibrarysBits)
 {
     for (const double a : kEdges)
         for (const double b : kEdges) {
             ExpectRoot(C(a, b));
-            ExpectCubeRoot(C(a, b));
             for (const double c : kEdges)
                 for (const double d : kEdges) ExpectQuotient(C(a, b), C(c, d));
         }
@@ -128,7 +106,6 @@ TEST(ComplexArithmetic, SeededOperandsGiveTheLibrarysBits)
         const C den(part(), k % 2 == 0 ? (k % 4 == 0 ? 0.0 : -0.0) : part());
         ExpectQuotient(num, den);
         ExpectRoot(num);
-        ExpectCubeRoot(num);
         if (HasFailure()) break;
     }
 }
@@ -154,26 +131,6 @@ TEST(ComplexArithmetic, OperandsWithANegligiblePartGiveTheLibrarysBits)
                                    0x1.fffffffffffffp-460, big * 0x1p-54})
             for (const C z : {C(big, small), C(-big, small), C(small, -big), C(-small, -big)})
                 ExpectRoot(z);
-}
-
-// Cube roots in the upper half plane, as the cubic's closed form takes them: angles near 0 and
-// near pi (the imaginary part far below the real one, of either sign), moduli over the whole
-// range up to those whose root overflows, and imaginary parts that are infinite.
-TEST(ComplexArithmetic, UpperHalfPlaneCubeRootsGiveTheLibrarysBits)
-{
-    std::mt19937_64 random = fixtures::SeededRandom("upper half plane", 20261215);
-    std::uniform_real_distribution<double> mantissa(1, 2), scale(-1074, 1023), ratio(-1100, 60);
-    std::uniform_int_distribution<int> sign(0, 1);
-    for (int k = 0; k < 2000000; ++k) {
-        const double real = mantissa(random) * std::exp2(std::floor(scale(random)));
-        const double imag = real * mantissa(random) * std::exp2(std::floor(ratio(random)));
-        if (!(imag > 0)) continue;
-        ExpectCubeRoot(C(sign(random) ? -real : real, imag));
-        if (HasFailure()) break;
-    }
-    for (const double real : {0.0, -0.0, 1.0, -1e300, DBL_MAX, -kSubnormal, kInf, -kInf})
-        for (const double imag : {kSubnormal, 1e-300, 1.0, 1e300, DBL_MAX, kInf})
-            ExpectCubeRoot(C(real, imag));
 }
 
 }  // namespace
