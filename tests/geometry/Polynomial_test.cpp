@@ -146,6 +146,51 @@ TEST(PolynomialTest, RootsInTheirFixedOrder)
     }
 }
 
+// The quadratic solver alone at the edges the split search meets: leading coefficients within
+// 1e-7 of zero fall back to the linear root or to none, discriminants within 1e-7 of zero give
+// the double root once and just past it a complex pair (+i first), and non-finite coefficients
+// give a non-finite root rather than none.
+TEST(PolynomialTest, QuadraticSolverAtItsEdges)
+{
+    struct Case {
+        double a, b, c;
+        std::vector<C> expected;  // empty when nonFinite is set
+        int nonFinite = 0;        // how many roots, at least one of them not finite
+    };
+    const std::vector<Case> cases = {
+        {1e-7, 2, 1, {C(-0.5, 0)}},
+        {-1.1e-7, 2, 1, {C(-0.49999998625000081, 0), C(18181818.681818165, 0)}},
+        {0, 1e-7, 3, {}},
+        {0, -2e-7, 3, {C(1.5e7, 0)}},
+        {1, 2, 1 + 2.4e-8, {C(-1, 0)}},
+        {1, 2, 1 + 2.6e-8, {C(-1, 1.6124515475140206e-4), C(-1, -1.6124515475140206e-4)}},
+        {1e4, 1, 1, {C(-5e-5, 9.9998749992187396e-3), C(-5e-5, -9.9998749992187396e-3)}},
+        {-3, 0, -0.0, {C(0, 0)}},
+        {kNaN, 1, 1, {}, 2},
+        {1, kInf, 1, {}, 2},
+    };
+    for (const Case& c : cases) {
+        C found[2];
+        const int count = SolveQuadratic(c.a, c.b, c.c, found);
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.c);
+        if (c.nonFinite > 0) {
+            ASSERT_EQ(count, c.nonFinite);
+            EXPECT_TRUE(std::any_of(found, found + count, [](const C& z) {
+                return !std::isfinite(z.real()) || !std::isfinite(z.imag());
+            }));
+            continue;
+        }
+        ASSERT_EQ(static_cast<std::size_t>(count), c.expected.size());
+        for (int k = 0; k < count; ++k) {
+            const C& e = c.expected[static_cast<std::size_t>(k)];
+            EXPECT_NEAR(found[k].real(), e.real(), 1e-15 * std::max(1.0, std::abs(e.real())))
+                << "root " << k;
+            EXPECT_NEAR(found[k].imag(), e.imag(), 1e-15 * std::max(1.0, std::abs(e.imag())))
+                << "root " << k;
+        }
+    }
+}
+
 // The quadratic solver alone gives what the general solver appends for degree two or less, bit
 // for bit and in order: the named cases of that degree, the linear and empty fallbacks of
 // leading coefficients within 1e-7 of zero, discriminants at the double-root edge, and a seeded
