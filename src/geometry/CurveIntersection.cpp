@@ -771,7 +771,7 @@ inline void PrefetchPiece(const CurvePiece* piece)
 
 namespace {
 
-// Whether SolvePolynomial(0, 0, a, b, c) can give no root that FindSplits keeps (imaginary part
+// Whether SolveQuadratic(a, b, c) can give no root that FindSplits keeps (imaginary part
 // within 1e-7 of 0, real part in (0, 1)): true only when the quadratic keeps one sign on [0, 1]
 // by more than any such root's value can be. On [0, 1] the quadratic is a weighted mean of its
 // Bernstein coefficients c, c + b / 2, a + b + c, so it is at least their least magnitude when
@@ -795,8 +795,7 @@ bool QuadraticKeepsSignOnUnitRange(double a, double b, double c)
 }
 
 // IntersectionSplitList into splits, with the buffers given.
-void FindSplits(const PathGeometry& path, RootList& roots, std::vector<double>& raw,
-                std::vector<double>& splits)
+void FindSplits(const PathGeometry& path, std::vector<double>& raw, std::vector<double>& splits)
 {
     raw.clear();
     splits.clear();
@@ -807,18 +806,20 @@ void FindSplits(const PathGeometry& path, RootList& roots, std::vector<double>& 
         raw.push_back(i);
         const double A = 3 * path.xCoef3[i], B = 2 * path.xCoef2[i], C = path.xCoef1[i];
         const double D = 3 * path.yCoef3[i], E = 2 * path.yCoef2[i], F = path.yCoef1[i];
-        // A quadratic that keeps its sign on [0, 1] gives no value here: left unsolved.
+        // The real roots in (0, 1) of each quadratic, in the solver's order. A quadratic that
+        // keeps its sign on [0, 1] gives none: left unsolved.
         const auto solve = [&](double a, double b, double c) {
-            if (!QuadraticKeepsSignOnUnitRange(a, b, c)) SolvePolynomial(0.0, 0.0, a, b, c, roots);
+            if (QuadraticKeepsSignOnUnitRange(a, b, c)) return;
+            std::complex<double> found[2];
+            const int count = SolveQuadratic(a, b, c, found);
+            for (int k = 0; k < count; ++k)
+                if (IsApproxEqual(found[k].imag(), 0.0) && IsClearlyGreater(found[k].real(), 0.0) &&
+                    IsClearlyLess(found[k].real(), 1.0))
+                    raw.push_back(i + found[k].real());
         };
-        roots.clear();
         solve(A, B, C);
         solve(D, E, F);
         solve(A * E - B * D, 2 * (A * F - C * D), B * F - C * E);
-        for (const std::complex<double>& r : roots)
-            if (IsApproxEqual(r.imag(), 0.0) && IsClearlyGreater(r.real(), 0.0) &&
-                IsClearlyLess(r.real(), 1.0))
-                raw.push_back(i + r.real());
         // At most seven values: sorted by insertion in place.
         for (std::size_t k = first + 1; k < raw.size(); ++k)
             for (std::size_t j = k; j > first && raw[j] < raw[j - 1]; --j)
@@ -884,9 +885,8 @@ void AppendPieces(const PathGeometry& path, const std::vector<double>& splits,
 
 std::vector<double> IntersectionSplitList(const PathGeometry& path)
 {
-    RootList roots;
     std::vector<double> raw, splits;
-    FindSplits(path, roots, raw, splits);
+    FindSplits(path, raw, splits);
     return splits;
 }
 
@@ -1213,10 +1213,9 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
     std::vector<PiecedPath> pieced;
     pieced.reserve(paths.size());
     {
-        RootList roots;
         std::vector<double> raw, splits;
         for (const PathGeometry* g : paths) {
-            FindSplits(*g, roots, raw, splits);
+            FindSplits(*g, raw, splits);
             PiecedPath& path = pieced.emplace_back(PiecedPath{g, {}});
             path.pieces.reserve(splits.size() > 1 ? splits.size() - 1 : 0);
             AppendPieces(*g, splits, path.pieces);

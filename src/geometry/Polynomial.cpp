@@ -534,18 +534,24 @@ void AppendQuarticRoots(double c4, double c3, double c2, double c1, double c0, R
 
 }  // namespace
 
+int SolveQuadratic(double c2, double c1, double c0, std::complex<double> out[2])
+{
+    if (!IsApproxEqual(c2, 0.0)) return QuadraticRoots(c2, c1, c0, out);
+    if (IsApproxEqual(c1, 0.0)) return 0;
+    out[0] = Real(-c0 / c1);
+    return 1;
+}
+
 void SolvePolynomial(double c4, double c3, double c2, double c1, double c0, RootList& roots)
 {
     if (!IsApproxEqual(c4, 0.0)) {
         AppendQuarticRoots(c4, c3, c2, c1, c0, roots);
     } else if (!IsApproxEqual(c3, 0.0)) {
         AppendCubicRoots(c3, c2, c1, c0, roots);
-    } else if (!IsApproxEqual(c2, 0.0)) {
+    } else {
         Complex out[2];
-        const int count = QuadraticRoots(c2, c1, c0, out);
+        const int count = SolveQuadratic(c2, c1, c0, out);
         Append(roots, out, count);
-    } else if (!IsApproxEqual(c1, 0.0)) {
-        roots.push_back(Real(-c0 / c1));
     }
 }
 

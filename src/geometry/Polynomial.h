@@ -32,6 +32,10 @@ using RootList = std::vector<std::complex<double>>;
 // roots.
 void SolvePolynomial(double c4, double c3, double c2, double c1, double c0, RootList& roots);
 
+// The roots SolvePolynomial(0, 0, c2, c1, c0, roots) appends, written to out in the same order
+// and with the same bits; returns how many (0 to 2).
+int SolveQuadratic(double c2, double c1, double c0, std::complex<double> out[2]);
+
 // Divides the cubic coefficients p, q, r, s (highest power first) by k = sqrt(min * max) of
 // their magnitudes, min taken over the coefficients not within 1e-7 of zero (|p| when all
 // are), so that their magnitudes centre on 1. Returns k. The roots are unchanged. Four exact

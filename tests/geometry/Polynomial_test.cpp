@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <random>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "RandomFamilies.h"
+#include "support/TestValues.h"
 
 namespace {
 
@@ -139,6 +143,85 @@ TEST(PolynomialTest, RootsInTheirFixedOrder)
             EXPECT_NEAR(roots[k].imag(), c.expected[k].imag(), c.tolerance)
                 << c.name << " root " << k;
         }
+    }
+}
+
+// The quadratic solver alone at the edges the split search meets: leading coefficients within
+// 1e-7 of zero fall back to the linear root or to none, discriminants within 1e-7 of zero give
+// the double root once and just past it a complex pair (+i first), and non-finite coefficients
+// give a non-finite root rather than none.
+TEST(PolynomialTest, QuadraticSolverAtItsEdges)
+{
+    struct Case {
+        double a, b, c;
+        std::vector<C> expected;  // empty when nonFinite is set
+        int nonFinite = 0;        // how many roots, at least one of them not finite
+    };
+    const std::vector<Case> cases = {
+        {1e-7, 2, 1, {C(-0.5, 0)}},
+        {-1.1e-7, 2, 1, {C(-0.49999998625000081, 0), C(18181818.681818165, 0)}},
+        {0, 1e-7, 3, {}},
+        {0, -2e-7, 3, {C(1.5e7, 0)}},
+        {1, 2, 1 + 2.4e-8, {C(-1, 0)}},
+        {1, 2, 1 + 2.6e-8, {C(-1, 1.6124515475140206e-4), C(-1, -1.6124515475140206e-4)}},
+        {1e4, 1, 1, {C(-5e-5, 9.9998749992187396e-3), C(-5e-5, -9.9998749992187396e-3)}},
+        {-3, 0, -0.0, {C(0, 0)}},
+        {kNaN, 1, 1, {}, 2},
+        {1, kInf, 1, {}, 2},
+    };
+    for (const Case& c : cases) {
+        C found[2];
+        const int count = SolveQuadratic(c.a, c.b, c.c, found);
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.c);
+        if (c.nonFinite > 0) {
+            ASSERT_EQ(count, c.nonFinite);
+            EXPECT_TRUE(std::any_of(found, found + count, [](const C& z) {
+                return !std::isfinite(z.real()) || !std::isfinite(z.imag());
+            }));
+            continue;
+        }
+        ASSERT_EQ(static_cast<std::size_t>(count), c.expected.size());
+        for (int k = 0; k < count; ++k) {
+            const C& e = c.expected[static_cast<std::size_t>(k)];
+            EXPECT_NEAR(found[k].real(), e.real(), 1e-15 * std::max(1.0, std::abs(e.real())))
+                << "root " << k;
+            EXPECT_NEAR(found[k].imag(), e.imag(), 1e-15 * std::max(1.0, std::abs(e.imag())))
+                << "root " << k;
+        }
+    }
+}
+
+// The quadratic solver alone gives what the general solver appends for degree two or less, bit
+// for bit and in order: the named cases of that degree, the linear and empty fallbacks of
+// leading coefficients within 1e-7 of zero, discriminants at the double-root edge, and a seeded
+// family of quadratics at every scale.
+TEST(PolynomialTest, QuadraticSolverGivesTheGeneralSolversRoots)
+{
+    std::vector<std::array<double, 3>> cases = {
+        {1e-7, 2, 1},       {-1.1e-7, 2, 1}, {0, 1e-7, 3},  {0, -2e-7, 3}, {1, 2, 1 + 2.4e-8},
+        {1, 2, 1 + 2.6e-8}, {1e4, 1, 1},     {-3, 0, -0.0}, {kNaN, 1, 1},  {1, kInf, 1}};
+    for (const RootCase& c : kRootCases)
+        if (c.c4 == 0 && c.c3 == 0) cases.push_back({c.c2, c.c1, c.c0});
+    std::mt19937_64 random = fixtures::SeededRandom("quadratics", 20261215);
+    std::uniform_real_distribution<double> part(-1, 1), scale(-10, 10);
+    for (int k = 0; k < 100000; ++k) {
+        const double s = std::pow(10.0, scale(random));
+        cases.push_back(
+            {part(random) * s * (k % 5 == 0 ? 1e-7 : 1), part(random) * s, part(random) * s});
+    }
+    const auto bits = [](const C& z) {
+        return std::make_pair(std::bit_cast<std::uint64_t>(z.real()),
+                              std::bit_cast<std::uint64_t>(z.imag()));
+    };
+    for (const auto& [a, b, c] : cases) {
+        RootList expected;
+        SolvePolynomial(0, 0, a, b, c, expected);
+        C found[2];
+        const int count = SolveQuadratic(a, b, c, found);
+        ASSERT_EQ(static_cast<std::size_t>(count), expected.size()) << a << " " << b << " " << c;
+        for (int k = 0; k < count; ++k)
+            EXPECT_EQ(bits(found[k]), bits(expected[static_cast<std::size_t>(k)]))
+                << a << " " << b << " " << c << " root " << k;
     }
 }
 
