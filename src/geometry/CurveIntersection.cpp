@@ -834,7 +834,7 @@ void FindSplits(const PathGeometry& path, std::vector<double>& raw, std::vector<
 
 // CurvePieces appended to pieces. Each point of a segment is evaluated once: the t1 end of a
 // piece is the t0 end of the next one on the same segment.
-void AppendPieces(const PathGeometry& path, const std::vector<double>& splits,
+void AppendPieces(const PathGeometry& path, std::span<const double> splits,
                   std::vector<CurvePiece>& pieces)
 {
     int segment = -1;
@@ -1219,22 +1219,30 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
 {
     // The pieces of every path in one array, path after path (one allocation for the search
     // rather than one for each path); each path reads its stretch of it.
+    // The split lists of all paths come first, one after another, so that the array is made
+    // at its size.
     std::vector<CurvePiece> allPieces;
     std::vector<std::size_t> pieceStart;
     pieceStart.reserve(paths.size() + 1);
     {
-        // Most segments are cut into three pieces at most; more only grow the array.
-        std::size_t segments = 0;
-        for (const PathGeometry* g : paths)
-            segments += static_cast<std::size_t>(std::max(0, g->segmentCount));
-        allPieces.reserve(3 * segments);
-    }
-    {
-        std::vector<double> raw, splits;
+        std::vector<double> raw, splits, allSplits;
+        std::vector<std::size_t> splitStart;
+        splitStart.reserve(paths.size() + 1);
+        std::size_t pieceCount = 0;
         for (const PathGeometry* g : paths) {
-            pieceStart.push_back(allPieces.size());
+            splitStart.push_back(allSplits.size());
             FindSplits(*g, raw, splits);
-            AppendPieces(*g, splits, allPieces);
+            allSplits.insert(allSplits.end(), splits.begin(), splits.end());
+            pieceCount += splits.size() > 1 ? splits.size() - 1 : 0;
+        }
+        splitStart.push_back(allSplits.size());
+        allPieces.reserve(pieceCount);
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            pieceStart.push_back(allPieces.size());
+            AppendPieces(*paths[k],
+                         std::span<const double>(allSplits).subspan(
+                             splitStart[k], splitStart[k + 1] - splitStart[k]),
+                         allPieces);
         }
         pieceStart.push_back(allPieces.size());
     }
