@@ -834,7 +834,7 @@ void FindSplits(const PathGeometry& path, std::vector<double>& raw, std::vector<
 
 // CurvePieces appended to pieces. Each point of a segment is evaluated once: the t1 end of a
 // piece is the t0 end of the next one on the same segment.
-void AppendPieces(const PathGeometry& path, const std::vector<double>& splits,
+void AppendPieces(const PathGeometry& path, std::span<const double> splits,
                   std::vector<CurvePiece>& pieces)
 {
     int segment = -1;
@@ -905,6 +905,13 @@ PiecedPath MakePiecedPath(const PathGeometry& path)
 
 namespace {
 
+// A path and its pieces as the pair solvers read them: the pieces of a PiecedPath, or the
+// stretch of one array that holds the pieces of every path of a search.
+struct PiecesOf {
+    const PathGeometry* path = nullptr;
+    std::span<const CurvePiece> pieces;
+};
+
 // The buffers one piece pair's solvers fill, kept from pair to pair.
 struct PairScratch {
     RootList roots;
@@ -913,7 +920,7 @@ struct PairScratch {
 
 // IntersectPiecePair with the pair's straightness known (either piece on a straight segment),
 // its box and hull tests perhaps passed already (tested), and the buffers given.
-void SolvePiecePair(const PiecedPath& first, int a, const PiecedPath& second, int b, bool samePath,
+void SolvePiecePair(const PiecesOf& first, int a, const PiecesOf& second, int b, bool samePath,
                     bool straightPair, bool tested, SolvedSegmentPairs& solved,
                     PairScratch& scratch, std::vector<IntersectionRecord>& records)
 {
@@ -945,7 +952,7 @@ void SolvePiecePair(const PiecedPath& first, int a, const PiecedPath& second, in
     if (RunsAlong(ga, pa, gb, pb, pair.roots)) return;
     // A meeting at an end of both pieces where the piece across that end runs along the other
     // piece is where two curves lying on each other are cut into pieces: no meeting either.
-    const auto across = [&](const PiecedPath& path, int index, double t) -> const CurvePiece* {
+    const auto across = [&](const PiecesOf& path, int index, double t) -> const CurvePiece* {
         const CurvePiece& piece = path.pieces[static_cast<std::size_t>(index)];
         const int count = static_cast<int>(path.pieces.size());
         int next = -1;
@@ -976,7 +983,7 @@ void IntersectPiecePair(const PiecedPath& first, int a, const PiecedPath& second
     const int sa = first.pieces[static_cast<std::size_t>(a)].segment;
     const int sb = second.pieces[static_cast<std::size_t>(b)].segment;
     PairScratch scratch;
-    SolvePiecePair(first, a, second, b, samePath,
+    SolvePiecePair({first.path, first.pieces}, a, {second.path, second.pieces}, b, samePath,
                    first.path->IsStraightSegment(sa) || second.path->IsStraightSegment(sb), false,
                    solved, scratch, records);
 }
@@ -1210,27 +1217,48 @@ void SortVisits(std::vector<PieceVisit>& visits, std::size_t pathCount)
 
 IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths)
 {
-    std::vector<PiecedPath> pieced;
-    pieced.reserve(paths.size());
+    // The pieces of every path in one array, path after path (one allocation for the search
+    // rather than one for each path); each path reads its stretch of it.
+    // The split lists of all paths come first, one after another, so that the array is made
+    // at its size.
+    std::vector<CurvePiece> allPieces;
+    std::vector<std::size_t> pieceStart;
+    pieceStart.reserve(paths.size() + 1);
     {
-        std::vector<double> raw, splits;
+        std::vector<double> raw, splits, allSplits;
+        std::vector<std::size_t> splitStart;
+        splitStart.reserve(paths.size() + 1);
+        std::size_t pieceCount = 0;
         for (const PathGeometry* g : paths) {
+            splitStart.push_back(allSplits.size());
             FindSplits(*g, raw, splits);
-            PiecedPath& path = pieced.emplace_back(PiecedPath{g, {}});
-            path.pieces.reserve(splits.size() > 1 ? splits.size() - 1 : 0);
-            AppendPieces(*g, splits, path.pieces);
+            allSplits.insert(allSplits.end(), splits.begin(), splits.end());
+            pieceCount += splits.size() > 1 ? splits.size() - 1 : 0;
         }
+        splitStart.push_back(allSplits.size());
+        allPieces.reserve(pieceCount);
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            pieceStart.push_back(allPieces.size());
+            AppendPieces(*paths[k],
+                         std::span<const double>(allSplits).subspan(
+                             splitStart[k], splitStart[k + 1] - splitStart[k]),
+                         allPieces);
+        }
+        pieceStart.push_back(allPieces.size());
     }
+    std::vector<PiecesOf> pieced;
+    pieced.reserve(paths.size());
+    for (std::size_t k = 0; k < paths.size(); ++k)
+        pieced.push_back({paths[k], std::span<const CurvePiece>(allPieces).subspan(
+                                        pieceStart[k], pieceStart[k + 1] - pieceStart[k])});
 
     // The first piece of each segment: a pair with a straight segment is solved at the first
     // visit of its two segments. Pieces come in split order, so a segment's pieces follow one
     // another.
     std::vector<SweepItem> items;
-    std::size_t pieceCount = 0;
-    for (const PiecedPath& path : pieced) pieceCount += path.pieces.size();
-    items.reserve(pieceCount);
+    items.reserve(allPieces.size());
     for (std::size_t k = 0; k < pieced.size(); ++k) {
-        const PiecedPath& path = pieced[k];
+        const PiecesOf& path = pieced[k];
         int first = 0;
         bool straight = false;
         for (std::size_t a = 0; a < path.pieces.size(); ++a) {
@@ -1313,7 +1341,7 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
         }
         if (n + 2 < visits.size()) {
             const PieceVisit& later = visits[n + 2];
-            const PiecedPath& path = pieced[static_cast<std::size_t>(later.l)];
+            const PiecesOf& path = pieced[static_cast<std::size_t>(later.l)];
             const PathGeometry& g = *path.path;
             const int i = path.pieces[static_cast<std::size_t>(later.b)].segment;
             for (const double* coefficients :

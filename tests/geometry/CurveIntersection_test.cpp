@@ -416,6 +416,24 @@ PathGeometry RandomPath(std::mt19937_64& random, int segments, double size, doub
     return OpenPath(anchors);
 }
 
+// The same pairs with the same records, bit for bit, in the same order.
+void ExpectSameRecords(const IntersectionMap& expected, const IntersectionMap& found,
+                       const std::string& where)
+{
+    ASSERT_EQ(found.size(), expected.size()) << where;
+    for (const auto& [pair, records] : expected) {
+        ASSERT_TRUE(found.contains(pair)) << where << ": pair " << pair.first << "-" << pair.second;
+        const std::vector<IntersectionRecord>& other = found.at(pair);
+        ASSERT_EQ(other.size(), records.size()) << where;
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            EXPECT_EQ(other[k].x, records[k].x) << where;
+            EXPECT_EQ(other[k].y, records[k].y) << where;
+            EXPECT_EQ(other[k].firstParameter, records[k].firstParameter) << where;
+            EXPECT_EQ(other[k].secondParameter, records[k].secondParameter) << where;
+        }
+    }
+}
+
 TEST(CurveIntersection, TheSweepVisitsPairsLikeThePlainLoop)
 {
     std::mt19937_64 random(20261215);
@@ -441,19 +459,36 @@ TEST(CurveIntersection, TheSweepVisitsPairsLikeThePlainLoop)
                 if (!records.empty()) plain[{static_cast<int>(k), static_cast<int>(l)}] = records;
             }
         }
-        const IntersectionMap swept = Search(paths);
-        ASSERT_EQ(swept.size(), plain.size()) << "selection " << selection;
-        for (const auto& [pair, records] : plain) {
-            const std::vector<IntersectionRecord>& other = swept.at(pair);
-            ASSERT_EQ(other.size(), records.size()) << "selection " << selection;
-            for (std::size_t k = 0; k < records.size(); ++k) {
-                EXPECT_EQ(other[k].x, records[k].x);
-                EXPECT_EQ(other[k].y, records[k].y);
-                EXPECT_EQ(other[k].firstParameter, records[k].firstParameter);
-                EXPECT_EQ(other[k].secondParameter, records[k].secondParameter);
-            }
-        }
+        ExpectSameRecords(plain, Search(paths), "selection " + std::to_string(selection));
     }
+}
+
+// Paths without pieces (no anchors, one anchor) among others: nothing of their own but the
+// meetings of their anchors, and the other paths' records as in a search without them. The
+// search keeps the pieces of all paths in one array; a path of no pieces must not shift the
+// others' stretches of it.
+TEST(CurveIntersection, PathsWithoutPiecesLeaveTheOthersRecordsAlone)
+{
+    EXPECT_TRUE(Search({}).empty());
+
+    const PathGeometry s =
+        OpenPath({{0, -100, 0, -100, 100, 300}, {300, 100, 200, -300, 300, 100}});
+    const PathGeometry m =
+        OpenPath({{0, 100, 0, 100, 100, -300}, {300, -100, 200, 300, 300, -100}});
+    const PathGeometry line = OpenPath(Corners({{-10, 0}, {310, 0}}));
+    const PathGeometry none;
+    PathGeometry allocated;
+    allocated.Allocate(0, false);
+    const PathGeometry dot = OpenPath({Corner(0, -100)});  // on the first anchor of s
+    const IntersectionMap alone = Search({&s, &m, &line});
+    ASSERT_EQ(alone.size(), 3u);
+    const IntersectionMap among = Search({&none, &s, &dot, &m, &allocated, &line});
+
+    const int at[] = {1, 3, 5};  // where s, m and line stand among the others
+    IntersectionMap expected;
+    for (const auto& [pair, records] : alone) expected[{at[pair.first], at[pair.second]}] = records;
+    expected[{1, 2}] = {{0, -100, 0, 0}};
+    ExpectSameRecords(expected, among, "among paths without pieces");
 }
 
 struct CorpusResult {
