@@ -50,6 +50,10 @@ const std::vector<double> kEdges = {0.0,
                                     DBL_MAX / 4,
                                     -DBL_MAX / 2,
                                     DBL_MAX,
+                                    0x1p250,
+                                    -0x1.0000000000001p250,
+                                    0x1p-250,
+                                    -0x1.fffffffffffffp-251,
                                     1e300,
                                     -1e-300,
                                     kInf,
@@ -106,6 +110,27 @@ TEST(ComplexArithmetic, SeededOperandsGiveTheLibrarysBits)
         const C den(part(), k % 2 == 0 ? (k % 4 == 0 ? 0.0 : -0.0) : part());
         ExpectQuotient(num, den);
         ExpectRoot(num);
+        if (HasFailure()) break;
+    }
+}
+
+// Quotients whose parts reach the edges of the range divided without the library's scaling
+// (2^-250 to 2^250) and beyond them, with products of parts near under- and overflow; a third
+// of the numerators real, as the closed forms' are, and some parts signed zeros.
+TEST(ComplexArithmetic, QuotientsAroundTheUnscaledRangeGiveTheLibrarysBits)
+{
+    std::mt19937_64 random = fixtures::SeededRandom("unscaled quotients", 20261215);
+    std::uniform_real_distribution<double> mantissa(-2, 2), exponent(-262, 262);
+    std::uniform_int_distribution<int> pick(0, 9);
+    const auto part = [&] {
+        const int kind = pick(random);
+        if (kind == 0) return 0.0;
+        if (kind == 1) return -0.0;
+        return mantissa(random) * std::exp2(std::floor(exponent(random)));
+    };
+    for (int k = 0; k < 1000000; ++k) {
+        const C num(part(), k % 3 == 0 ? 0.0 : part());
+        ExpectQuotient(num, C(part(), part()));
         if (HasFailure()) break;
     }
 }
