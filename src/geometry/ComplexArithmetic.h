@@ -26,6 +26,24 @@ inline bool IsModerate(double x)
     return size <= 0x1p250 && (size >= 0x1p-250 || x == 0);
 }
 
+// (a + ib) / (c + id) by the library's steps once its scaling is done: the larger part of the
+// divisor divided into the smaller, and a ratio that is not above the smallest normal number
+// kept out of the products.
+[[gnu::always_inline]] inline std::complex<double> DivideScaled(double a, double b, double c,
+                                                                double d)
+{
+    if (std::fabs(c) < std::fabs(d)) {
+        const double ratio = c / d;
+        const double denom = c * ratio + d;
+        if (std::fabs(ratio) > DBL_MIN) return {(a * ratio + b) / denom, (b * ratio - a) / denom};
+        return {(c * (a / d) + b) / denom, (c * (b / d) - a) / denom};
+    }
+    const double ratio = d / c;
+    const double denom = d * ratio + c;
+    if (std::fabs(ratio) > DBL_MIN) return {(b * ratio + a) / denom, (b - a * ratio) / denom};
+    return {(a + d * (b / c)) / denom, (b - d * (a / c)) / denom};
+}
+
 // num / den with the library's bits. A real den (imaginary part zero) between 2^-52 and 2^970
 // in magnitude, with finite parts of num below 2^970, divides each part by it: the library's
 // ratio of den's parts is then zero and its terms of that ratio are signed zeros, added here as
@@ -33,8 +51,8 @@ inline bool IsModerate(double x)
 // Other operands whose parts are all zero or between 2^-250 and 2^250 (den not zero) take the
 // library's steps without its scaling: the library scales all four parts by a power of two at
 // most, and in this range no step under- or overflows with or without it, so every rounding is
-// the same and the ratio of den's parts is either zero or above the smallest normal number. No
-// step makes a NaN here.
+// the same. No step makes a NaN here. Always inlined: out of line, the callers' stores of the
+// operands stall its loads.
 [[gnu::always_inline]] inline std::complex<double> DivideComplex(const std::complex<double>& num,
                                                                  const std::complex<double>& den)
 {
@@ -44,18 +62,8 @@ inline bool IsModerate(double x)
     if (d == 0 && std::fabs(c) >= kLow && std::fabs(c) < kHigh && std::fabs(a) < kHigh &&
         std::fabs(b) < kHigh)
         return {(a + d * b * c) / c, (b - d * a * c) / c};
-    if (IsModerate(a) && IsModerate(b) && IsModerate(c) && IsModerate(d) && (c != 0 || d != 0)) {
-        if (std::fabs(c) < std::fabs(d)) {
-            const double ratio = c / d;
-            const double denom = c * ratio + d;
-            if (ratio != 0) return {(a * ratio + b) / denom, (b * ratio - a) / denom};
-            return {(c * (a / d) + b) / denom, (c * (b / d) - a) / denom};
-        }
-        const double ratio = d / c;
-        const double denom = d * ratio + c;
-        if (ratio != 0) return {(b * ratio + a) / denom, (b - a * ratio) / denom};
-        return {(a + d * (b / c)) / denom, (b - d * (a / c)) / denom};
-    }
+    if (IsModerate(a) && IsModerate(b) && IsModerate(c) && IsModerate(d) && (c != 0 || d != 0))
+        return DivideScaled(a, b, c, d);
     return DivideComplexGeneral(num, den);
 }
 
