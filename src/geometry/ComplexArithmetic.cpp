@@ -21,32 +21,11 @@ std::complex<double> DivideComplexGeneral(const std::complex<double>& num,
         (std::fabs(a) < kSmallest && std::fabs(b) < kBigScaled && size < kBigScaled) ||
         (std::fabs(b) < kSmallest && std::fabs(a) < kBigScaled && size < kBigScaled))
         scale(kScale);
-    double x = 0.0, y = 0.0;
-    if (imaginaryLeads) {
-        const double ratio = c / d;
-        const double denom = c * ratio + d;
-        if (std::fabs(ratio) > kSmallest) {
-            x = (a * ratio + b) / denom;
-            y = (b * ratio - a) / denom;
-        } else {
-            x = (c * (a / d) + b) / denom;
-            y = (c * (b / d) - a) / denom;
-        }
-    } else {
-        const double ratio = d / c;
-        const double denom = d * ratio + c;
-        if (std::fabs(ratio) > kSmallest) {
-            x = (b * ratio + a) / denom;
-            y = (b - a * ratio) / denom;
-        } else {
-            x = (a + d * (b / c)) / denom;
-            y = (b - d * (a / c)) / denom;
-        }
-    }
+    const std::complex<double> quotient = DivideScaled(a, b, c, d);
     // A NaN's sign and payload depend on the order of the operands inside an operation, which the
     // compiler may swap: the library makes every NaN.
-    if (std::isnan(x) || std::isnan(y)) return num / den;
-    return {x, y};
+    if (std::isnan(quotient.real()) || std::isnan(quotient.imag())) return num / den;
+    return quotient;
 }
 
 std::complex<double> SqrtComplexGeneral(const std::complex<double>& z)

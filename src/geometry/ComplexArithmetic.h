@@ -19,12 +19,42 @@
 std::complex<double> DivideComplexGeneral(const std::complex<double>& num,
                                           const std::complex<double>& den);
 
+// True when x is zero or between 2^-250 and 2^250 in magnitude.
+inline bool IsModerate(double x)
+{
+    const double size = std::fabs(x);
+    return size <= 0x1p250 && (size >= 0x1p-250 || x == 0);
+}
+
+// (a + ib) / (c + id) by the library's steps once its scaling is done: the larger part of the
+// divisor divided into the smaller, and a ratio that is not above the smallest normal number
+// kept out of the products.
+[[gnu::always_inline]] inline std::complex<double> DivideScaled(double a, double b, double c,
+                                                                double d)
+{
+    if (std::fabs(c) < std::fabs(d)) {
+        const double ratio = c / d;
+        const double denom = c * ratio + d;
+        if (std::fabs(ratio) > DBL_MIN) return {(a * ratio + b) / denom, (b * ratio - a) / denom};
+        return {(c * (a / d) + b) / denom, (c * (b / d) - a) / denom};
+    }
+    const double ratio = d / c;
+    const double denom = d * ratio + c;
+    if (std::fabs(ratio) > DBL_MIN) return {(b * ratio + a) / denom, (b - a * ratio) / denom};
+    return {(a + d * (b / c)) / denom, (b - d * (a / c)) / denom};
+}
+
 // num / den with the library's bits. A real den (imaginary part zero) between 2^-52 and 2^970
 // in magnitude, with finite parts of num below 2^970, divides each part by it: the library's
 // ratio of den's parts is then zero and its terms of that ratio are signed zeros, added here as
 // such (they decide the sign of a zero part of the quotient).
-inline std::complex<double> DivideComplex(const std::complex<double>& num,
-                                          const std::complex<double>& den)
+// Other operands whose parts are all zero or between 2^-250 and 2^250 (den not zero) take the
+// library's steps without its scaling: the library scales all four parts by a power of two at
+// most, and in this range no step under- or overflows with or without it, so every rounding is
+// the same. No step makes a NaN here. Always inlined: out of line, the callers' stores of the
+// operands stall its loads.
+[[gnu::always_inline]] inline std::complex<double> DivideComplex(const std::complex<double>& num,
+                                                                 const std::complex<double>& den)
 {
     constexpr double kLow = DBL_EPSILON;
     constexpr double kHigh = DBL_MAX / 2 * DBL_EPSILON;
@@ -32,6 +62,8 @@ inline std::complex<double> DivideComplex(const std::complex<double>& num,
     if (d == 0 && std::fabs(c) >= kLow && std::fabs(c) < kHigh && std::fabs(a) < kHigh &&
         std::fabs(b) < kHigh)
         return {(a + d * b * c) / c, (b - d * a * c) / c};
+    if (IsModerate(a) && IsModerate(b) && IsModerate(c) && IsModerate(d) && (c != 0 || d != 0))
+        return DivideScaled(a, b, c, d);
     return DivideComplexGeneral(num, den);
 }
 

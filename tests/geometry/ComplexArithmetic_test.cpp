@@ -50,6 +50,10 @@ const std::vector<double> kEdges = {0.0,
                                     DBL_MAX / 4,
                                     -DBL_MAX / 2,
                                     DBL_MAX,
+                                    0x1p250,
+                                    -0x1.0000000000001p250,
+                                    0x1p-250,
+                                    -0x1.fffffffffffffp-251,
                                     1e300,
                                     -1e-300,
                                     kInf,
@@ -106,6 +110,34 @@ TEST(ComplexArithmetic, SeededOperandsGiveTheLibrarysBits)
         const C den(part(), k % 2 == 0 ? (k % 4 == 0 ? 0.0 : -0.0) : part());
         ExpectQuotient(num, den);
         ExpectRoot(num);
+        if (HasFailure()) break;
+    }
+}
+
+// Quotients whose parts reach the edges of the range divided without the library's scaling
+// (2^-250 to 2^250) and go well beyond them, to where a product of a part and a ratio of parts
+// underflows unless the library scales: a range drawn too wide gives other bits there. A third
+// of the numerators real, as the closed forms' are, and some parts signed zeros.
+TEST(ComplexArithmetic, QuotientsAroundTheUnscaledRangeGiveTheLibrarysBits)
+{
+    std::mt19937_64 random = fixtures::SeededRandom("unscaled quotients", 20261215);
+    std::uniform_real_distribution<double> mantissa(-2, 2), nearEdges(-262, 262), wide(-440, 440);
+    std::uniform_int_distribution<int> pick(0, 9);
+    const auto part = [&] {
+        const int kind = pick(random);
+        if (kind == 0) return 0.0;
+        if (kind == 1) return -0.0;
+        return mantissa(random) *
+               std::exp2(std::floor(kind < 6 ? nearEdges(random) : wide(random)));
+    };
+    // -2^-e / (2^-e + i 1.5 2^(e-1)): unscaled, the real part's product a * (c / d) falls below
+    // 2^-1075 for e from 359 on and rounds to a zero of the wrong sign.
+    for (int e = 240; e <= 440; ++e)
+        ExpectQuotient(C(-std::ldexp(1.0, -e), 0.0),
+                       C(std::ldexp(1.0, -e), std::ldexp(1.5, e - 1)));
+    for (int k = 0; k < 1000000; ++k) {
+        const C num(part(), k % 3 == 0 ? 0.0 : part());
+        ExpectQuotient(num, C(part(), part()));
         if (HasFailure()) break;
     }
 }
