@@ -413,8 +413,16 @@ void RefineQuarticRoots(const Poly& p, Complex v[4])
 {
     // Every test below waits for the closed form; they are kept few. A finite sum of the
     // squared moduli has finite parts; one that overflowed is looked at part by part.
+    // The squared moduli as std::norm computes them, from the parts named one by one: then the
+    // compiler takes the closed form's results from registers where its two forms join, rather
+    // than reloading each root whole from the halves it stored (a load that waits for them).
     RootSizes sizes;
-    for (int k = 0; k < 4; ++k) sizes.norms[k] = std::norm(v[k]);
+    const double re0 = v[0].real(), im0 = v[0].imag(), re1 = v[1].real(), im1 = v[1].imag();
+    const double re2 = v[2].real(), im2 = v[2].imag(), re3 = v[3].real(), im3 = v[3].imag();
+    sizes.norms[0] = re0 * re0 + im0 * im0;
+    sizes.norms[1] = re1 * re1 + im1 * im1;
+    sizes.norms[2] = re2 * re2 + im2 * im2;
+    sizes.norms[3] = re3 * re3 + im3 * im3;
     if (!std::isfinite(sizes.norms[0] + sizes.norms[1] + sizes.norms[2] + sizes.norms[3]))
         for (int k = 0; k < 4; ++k)
             if (!std::isfinite(v[k].real()) || !std::isfinite(v[k].imag())) return;

@@ -432,4 +432,37 @@ TEST(PolynomialFamilyTest, QuarticsWithFourRealRoots)
     }
 }
 
+// Two conjugate pairs far apart in size, the smaller one close to the real axis: the pair keeps
+// its imaginary part. Each root's squared modulus decides which path refines it; one taken from
+// the wrong root sends the smaller pair through the real-root path and drops its imaginary part.
+TEST(PolynomialFamilyTest, QuarticsWithANearRealPairBesideAFarPair)
+{
+    struct Case {
+        Coefficients c;
+        C far, near;  // one root of each conjugate pair
+    };
+    const Case cases[] = {
+        {{-0x1.d3a82fb80e0c7p+1, -0x1.6bb724dfcc893p+12, -0x1.beba4aa48321bp+24,
+          -0x1.406ccaf16e99ep+35, -0x1.f32c86e9d757ep+43},
+         {1.1172579948700445, 2716.746033061942},
+         {-797.5227294710096, 0.05891434094064607}},
+        {{-0x1.4ec816b4abe59p+1, -0x1.667537c4d8a58p+14, -0x1.a854fb3ab8a7bp+27,
+          -0x1.5ea986af9232cp+40, -0x1.7674bbbccd49fp+51},
+         {-9.097441250742122, 8108.3881534225875},
+         {-4376.578178537611, 0.03132261565542649}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << "near pair " << test.near);
+        const RootList roots = Solve(test.c);
+        ASSERT_EQ(roots.size(), 4u);
+        for (const C& expected : {test.far, std::conj(test.far), test.near, std::conj(test.near)}) {
+            const double tolerance = 1e-9 * std::abs(expected);
+            EXPECT_TRUE(
+                std::any_of(roots.begin(), roots.end(),
+                            [&](const C& r) { return std::abs(r - expected) <= tolerance; }))
+                << "no root near " << expected;
+        }
+    }
+}
+
 }  // namespace
