@@ -414,8 +414,9 @@ void RefineQuarticRoots(const Poly& p, Complex v[4])
     // Every test below waits for the closed form; they are kept few. A finite sum of the
     // squared moduli has finite parts; one that overflowed is looked at part by part.
     // The squared moduli as std::norm computes them, from the parts named one by one: then the
-    // compiler takes the closed form's results from registers where its two forms join, rather
-    // than reloading each root whole from the halves it stored (a load that waits for them).
+    // compiler keeps the roots in registers where the closed form's two branches (biquadratic
+    // and general) join, rather than reloading each root whole from the halves each branch
+    // stored (a load that waits for those stores).
     RootSizes sizes;
     const double re0 = v[0].real(), im0 = v[0].imag(), re1 = v[1].real(), im1 = v[1].imag();
     const double re2 = v[2].real(), im2 = v[2].imag(), re3 = v[3].real(), im3 = v[3].imag();
