@@ -1103,10 +1103,13 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
 {
     if (items.empty()) return;
     double bottom = items[0].ymin(), top = items[0].ymax(), heights = 0.0;
+    double left = HUGE_VAL, right = -HUGE_VAL;
     for (const SweepItem& item : items) {
         bottom = std::min(bottom, item.ymin());
         top = std::max(top, item.ymax());
         heights += item.ymax() - item.ymin();
+        left = std::min(left, item.xmin());
+        right = std::max(right, item.xmin());
     }
     // Bands six times as high as the average box (fewer copies of items that reach two bands;
     // more pairs in a band to tell apart by y), at most 1,024 of them.
@@ -1126,11 +1129,6 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
     // (band by band, each band's columns from left to right) and each cell is sorted on its
     // own. The column grows with x, so the cells of a band come in x order.
     const std::size_t bandCount = bandOf(top + slack) + 1;
-    double left = HUGE_VAL, right = -HUGE_VAL;
-    for (const SweepItem& item : items) {
-        left = std::min(left, item.xmin());
-        right = std::max(right, item.xmin());
-    }
     const std::size_t columns = std::max<std::size_t>(1, items.size() / bandCount);
     const double span = right - left;
     const double scale = span > 0 && std::isfinite(span) ? static_cast<double>(columns) / span : 0;
@@ -1218,31 +1216,23 @@ void SortVisits(std::vector<PieceVisit>& visits, std::size_t pathCount)
 IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths)
 {
     // The pieces of every path in one array, path after path (one allocation for the search
-    // rather than one for each path); each path reads its stretch of it.
-    // The split lists of all paths come first, one after another, so that the array is made
-    // at its size.
+    // rather than one for each path); each path reads its stretch of it. Each path's pieces are
+    // made right after its splits, while its coefficients are still in the caches. A segment
+    // has at most seven pieces (its start and at most two roots of each of three quadratics),
+    // so the array is reserved at that bound and never moves.
     std::vector<CurvePiece> allPieces;
     std::vector<std::size_t> pieceStart;
     pieceStart.reserve(paths.size() + 1);
     {
-        std::vector<double> raw, splits, allSplits;
-        std::vector<std::size_t> splitStart;
-        splitStart.reserve(paths.size() + 1);
-        std::size_t pieceCount = 0;
+        std::size_t segmentCount = 0;
+        for (const PathGeometry* g : paths)
+            segmentCount += static_cast<std::size_t>(std::max(g->segmentCount, 0));
+        allPieces.reserve(7 * segmentCount);
+        std::vector<double> raw, splits;
         for (const PathGeometry* g : paths) {
-            splitStart.push_back(allSplits.size());
-            FindSplits(*g, raw, splits);
-            allSplits.insert(allSplits.end(), splits.begin(), splits.end());
-            pieceCount += splits.size() > 1 ? splits.size() - 1 : 0;
-        }
-        splitStart.push_back(allSplits.size());
-        allPieces.reserve(pieceCount);
-        for (std::size_t k = 0; k < paths.size(); ++k) {
             pieceStart.push_back(allPieces.size());
-            AppendPieces(*paths[k],
-                         std::span<const double>(allSplits).subspan(
-                             splitStart[k], splitStart[k + 1] - splitStart[k]),
-                         allPieces);
+            FindSplits(*g, raw, splits);
+            AppendPieces(*g, splits, allPieces);
         }
         pieceStart.push_back(allPieces.size());
     }
