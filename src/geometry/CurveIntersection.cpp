@@ -1229,8 +1229,9 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
     // The pieces of every path in one array, path after path (one allocation for the search
     // rather than one for each path); each path reads its stretch of it. Each path's pieces are
     // made right after its splits, while its coefficients are still in the caches. A segment
-    // has at most seven pieces (its start and at most two roots of each of three quadratics),
-    // so the array is reserved at that bound and never moves.
+    // has at most seven pieces (its start and at most two roots of each of three quadratics):
+    // reserved at that bound, the array is never copied as it grows. (The stretches are taken
+    // once all pieces are made.)
     std::vector<CurvePiece> allPieces;
     std::vector<std::size_t> pieceStart;
     pieceStart.reserve(paths.size() + 1);
