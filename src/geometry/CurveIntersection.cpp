@@ -1227,24 +1227,31 @@ void SortVisits(std::vector<PieceVisit>& visits, std::size_t pathCount)
 IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths)
 {
     // The pieces of every path in one array, path after path (one allocation for the search
-    // rather than one for each path); each path reads its stretch of it. Each path's pieces are
-    // made right after its splits, while its coefficients are still in the caches. A segment
-    // has at most seven pieces (its start and at most two roots of each of three quadratics):
-    // reserved at that bound, the array is never copied as it grows. (The stretches are taken
-    // once all pieces are made.)
+    // rather than one for each path); each path reads its stretch of it.
+    // The split lists of all paths come first, one after another, so that the array is made
+    // at its size.
     std::vector<CurvePiece> allPieces;
     std::vector<std::size_t> pieceStart;
     pieceStart.reserve(paths.size() + 1);
     {
-        std::size_t segmentCount = 0;
-        for (const PathGeometry* g : paths)
-            segmentCount += static_cast<std::size_t>(std::max(g->segmentCount, 0));
-        allPieces.reserve(7 * segmentCount);
-        std::vector<double> raw, splits;
+        std::vector<double> raw, splits, allSplits;
+        std::vector<std::size_t> splitStart;
+        splitStart.reserve(paths.size() + 1);
+        std::size_t pieceCount = 0;
         for (const PathGeometry* g : paths) {
-            pieceStart.push_back(allPieces.size());
+            splitStart.push_back(allSplits.size());
             FindSplits(*g, raw, splits);
-            AppendPieces(*g, splits, allPieces);
+            allSplits.insert(allSplits.end(), splits.begin(), splits.end());
+            pieceCount += splits.size() > 1 ? splits.size() - 1 : 0;
+        }
+        splitStart.push_back(allSplits.size());
+        allPieces.reserve(pieceCount);
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            pieceStart.push_back(allPieces.size());
+            AppendPieces(*paths[k],
+                         std::span<const double>(allSplits).subspan(
+                             splitStart[k], splitStart[k + 1] - splitStart[k]),
+                         allPieces);
         }
         pieceStart.push_back(allPieces.size());
     }
