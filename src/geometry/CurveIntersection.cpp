@@ -1124,35 +1124,31 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
         return band > 0 ? static_cast<std::uint32_t>(std::min(band, 1024.0)) : std::uint32_t{0};
     };
     using Member = SweepMember;
-    // The members of each band in the order of their left edges: the members are counted
-    // into their bands and copied there in item order; then each band in turn is cut into as
-    // many columns of x as a band holds items on average, its members are counted into these
-    // cells and copied over in cell order (in item order within a cell), and each cell is
-    // sorted on its own. The column grows with x, so the cells come in x order. Band by band,
-    // the cells and the band being swept stay in the nearest cache.
+    // The members of each band in the order of their left edges: each band is cut into as
+    // many columns of x as it holds items on average, the members are counted into these cells
+    // (band by band, each band's columns from left to right) and each cell is sorted on its
+    // own. The column grows with x, so the cells of a band come in x order.
     const std::size_t bandCount = bandOf(top + slack) + 1;
     const std::size_t columns = std::max<std::size_t>(1, items.size() / bandCount);
     const double span = right - left;
     const double scale = span > 0 && std::isfinite(span) ? static_cast<double>(columns) / span : 0;
-    const auto columnOf = [&](double x) {
+    const auto cellOf = [&](std::size_t band, double x) {
         const double column = (x - left) * scale;
-        return column >= static_cast<double>(columns - 1)
-                   ? columns - 1
-                   : (column > 0 ? static_cast<std::size_t>(column) : 0);
+        return band * columns + (column >= static_cast<double>(columns - 1)
+                                     ? columns - 1
+                                     : (column > 0 ? static_cast<std::size_t>(column) : 0));
     };
-    std::vector<std::size_t> bandStart(bandCount + 1, 0);
+    const std::size_t cellCount = bandCount * columns;
+    std::vector<std::size_t> cellStart(cellCount + 1, 0);
     for (const SweepItem& item : items) {
         const std::size_t last = bandOf(item.ymax() + slack);
-        for (std::size_t b = bandOf(item.ymin() - slack); b <= last; ++b) ++bandStart[b + 1];
+        for (std::size_t b = bandOf(item.ymin() - slack); b <= last; ++b)
+            ++cellStart[cellOf(b, item.xmin()) + 1];
     }
-    std::size_t largest = 0;
-    for (std::size_t b = 0; b < bandCount; ++b) {
-        largest = std::max(largest, bandStart[b + 1]);
-        bandStart[b + 1] += bandStart[b];
-    }
-    const auto members = std::make_unique_for_overwrite<Member[]>(bandStart[bandCount]);
+    for (std::size_t c = 0; c < cellCount; ++c) cellStart[c + 1] += cellStart[c];
+    const auto members = std::make_unique_for_overwrite<Member[]>(cellStart[cellCount]);
     {
-        std::vector<std::size_t> fill(bandStart.begin(), bandStart.end() - 1);
+        std::vector<std::size_t> fill(cellStart.begin(), cellStart.end() - 1);
         for (std::size_t k = 0; k < items.size(); ++k) {
             const SweepItem& item = items[k];
             const std::uint32_t first = bandOf(item.ymin() - slack),
@@ -1166,26 +1162,19 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
                                 static_cast<std::uint16_t>(first),
                                 item.straight,
                                 lastOfPath};
-            for (std::size_t b = first; b <= last; ++b) members[fill[b]++] = member;
+            for (std::size_t b = first; b <= last; ++b)
+                members[fill[cellOf(b, member.xmin)]++] = member;
         }
     }
-    const auto sorted = std::make_unique_for_overwrite<Member[]>(largest);
-    std::vector<std::size_t> cellStart(columns + 1), cellFill(columns);
+    SortEachRange(members.get(), cellStart,
+                  [](const Member& l, const Member& r) { return l.xmin < r.xmin; });
     for (std::size_t band = 0; band < bandCount; ++band) {
-        const Member* const from = members.get() + bandStart[band];
-        const std::size_t end = bandStart[band + 1] - bandStart[band];
-        std::fill(cellStart.begin(), cellStart.end(), 0);
-        for (std::size_t i = 0; i < end; ++i) ++cellStart[columnOf(from[i].xmin) + 1];
-        for (std::size_t c = 0; c < columns; ++c) cellStart[c + 1] += cellStart[c];
-        std::copy(cellStart.begin(), cellStart.end() - 1, cellFill.begin());
-        for (std::size_t i = 0; i < end; ++i) sorted[cellFill[columnOf(from[i].xmin)]++] = from[i];
-        SortEachRange(sorted.get(), cellStart,
-                      [](const Member& l, const Member& r) { return l.xmin < r.xmin; });
-        for (std::size_t i = 0; i < end; ++i) {
-            const Member& p = sorted[i];
+        const std::size_t end = cellStart[(band + 1) * columns];
+        for (std::size_t i = cellStart[band * columns]; i < end; ++i) {
+            const Member& p = members[i];
             const double reach = p.xmax + slack;
-            for (std::size_t j = i + 1; j < end && sorted[j].xmin <= reach; ++j) {
-                const Member& q = sorted[j];
+            for (std::size_t j = i + 1; j < end && members[j].xmin <= reach; ++j) {
+                const Member& q = members[j];
                 if (q.ymin > p.ymax + slack || p.ymin > q.ymax + slack) continue;
                 // bandOf is monotone: this is the band of the higher widened lower edge.
                 if (std::max(p.firstBand, q.firstBand) != band) continue;
