@@ -1103,10 +1103,13 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
 {
     if (items.empty()) return;
     double bottom = items[0].ymin(), top = items[0].ymax(), heights = 0.0;
+    double left = HUGE_VAL, right = -HUGE_VAL;
     for (const SweepItem& item : items) {
         bottom = std::min(bottom, item.ymin());
         top = std::max(top, item.ymax());
         heights += item.ymax() - item.ymin();
+        left = std::min(left, item.xmin());
+        right = std::max(right, item.xmin());
     }
     // Bands six times as high as the average box (fewer copies of items that reach two bands;
     // more pairs in a band to tell apart by y), at most 1,024 of them.
@@ -1126,11 +1129,6 @@ void SweepPairs(const std::vector<SweepItem>& items, double slack, Visit visit)
     // (band by band, each band's columns from left to right) and each cell is sorted on its
     // own. The column grows with x, so the cells of a band come in x order.
     const std::size_t bandCount = bandOf(top + slack) + 1;
-    double left = HUGE_VAL, right = -HUGE_VAL;
-    for (const SweepItem& item : items) {
-        left = std::min(left, item.xmin());
-        right = std::max(right, item.xmin());
-    }
     const std::size_t columns = std::max<std::size_t>(1, items.size() / bandCount);
     const double span = right - left;
     const double scale = span > 0 && std::isfinite(span) ? static_cast<double>(columns) / span : 0;

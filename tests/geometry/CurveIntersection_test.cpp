@@ -436,10 +436,14 @@ void ExpectSameRecords(const IntersectionMap& expected, const IntersectionMap& f
 
 TEST(CurveIntersection, TheSweepVisitsPairsLikeThePlainLoop)
 {
+    // Few paths, and (the last two selections) many crowded ones: bands of hundreds of pieces
+    // in many cells.
     std::mt19937_64 random(20261215);
-    for (int selection = 0; selection < 40; ++selection) {
+    for (int selection = 0; selection < 42; ++selection) {
+        const bool crowded = selection >= 40;
         std::vector<PathGeometry> owned;
-        for (int p = 0; p < 5; ++p) owned.push_back(RandomPath(random, 6, 400, 0.3));
+        for (int p = 0; p < (crowded ? 40 : 5); ++p)
+            owned.push_back(RandomPath(random, crowded ? 8 : 6, 400, 0.3));
         std::vector<const PathGeometry*> paths;
         for (const PathGeometry& g : owned) paths.push_back(&g);
 
