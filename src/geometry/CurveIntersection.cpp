@@ -771,7 +771,7 @@ inline void PrefetchPiece(const CurvePiece* piece)
 
 namespace {
 
-// Whether SolveQuadratic(a, b, c) can give no root that FindSplits keeps (imaginary part
+// Whether SolveQuadratic(a, b, c) can give no root that AppendSplits keeps (imaginary part
 // within 1e-7 of 0, real part in (0, 1)): true only when the quadratic keeps one sign on [0, 1]
 // by more than any such root's value can be. On [0, 1] the quadratic is a weighted mean of its
 // Bernstein coefficients c, c + b / 2, a + b + c, so it is at least their least magnitude when
@@ -794,16 +794,33 @@ bool QuadraticKeepsSignOnUnitRange(double a, double b, double c)
            (b0 < -margin && b1 < -margin && b2 < -margin);
 }
 
-// IntersectionSplitList into splits, with the buffers given.
-void FindSplits(const PathGeometry& path, std::vector<double>& raw, std::vector<double>& splits)
+// IntersectionSplitList appended to splits. Most tests here go either way at random (the
+// roots kept, the order of a segment's values): they are made without branches where that is
+// cheap, values written in any case and counted only when kept.
+void AppendSplits(const PathGeometry& path, std::vector<double>& splits)
 {
-    raw.clear();
-    splits.clear();
+    const std::size_t begin = splits.size();
+    const std::size_t segments = static_cast<std::size_t>(std::max(path.segmentCount, 0));
+    // At most seven values for each segment, and the end.
+    splits.resize(begin + 7 * segments + 1);
+    double* const out = splits.data() + begin;
+    std::size_t count = 0;
+    // Each value is compared with the one before it in the sorted list of all values, whether
+    // or not that one was kept; the first is kept as it is.
+    double previous = 0.0;
+    bool first = true;
+    const auto add = [&](double value) {
+        const bool repeated = !first && IsApproxEqualWithin(value, previous, kParameterGap);
+        out[count] = !first && IsApproxInteger(value) ? std::floor(value + 0.1) : value;
+        count += repeated ? 0 : 1;
+        previous = value;
+        first = false;
+    };
     for (int i = 0; i < path.segmentCount; ++i) {
-        // The values of segment i lie in [i, i + 1): sorted segment by segment, the list is
-        // sorted.
-        const std::size_t first = raw.size();
-        raw.push_back(i);
+        // The values of segment i lie in [i, i + 1), i itself the least: sorted segment by
+        // segment, the list is sorted.
+        double values[7];
+        int n = 0;
         const double A = 3 * path.xCoef3[i], B = 2 * path.xCoef2[i], C = path.xCoef1[i];
         const double D = 3 * path.yCoef3[i], E = 2 * path.yCoef2[i], F = path.yCoef1[i];
         // The real roots in (0, 1) of each quadratic, in the solver's order. A quadratic that
@@ -811,25 +828,31 @@ void FindSplits(const PathGeometry& path, std::vector<double>& raw, std::vector<
         const auto solve = [&](double a, double b, double c) {
             if (QuadraticKeepsSignOnUnitRange(a, b, c)) return;
             std::complex<double> found[2];
-            const int count = SolveQuadratic(a, b, c, found);
-            for (int k = 0; k < count; ++k)
-                if (IsApproxEqual(found[k].imag(), 0.0) && IsClearlyGreater(found[k].real(), 0.0) &&
-                    IsClearlyLess(found[k].real(), 1.0))
-                    raw.push_back(i + found[k].real());
+            const int roots = SolveQuadratic(a, b, c, found);
+            for (int k = 0; k < roots; ++k) {
+                const bool kept = IsApproxEqual(found[k].imag(), 0.0) &
+                                  IsClearlyGreater(found[k].real(), 0.0) &
+                                  IsClearlyLess(found[k].real(), 1.0);
+                values[n] = i + found[k].real();
+                n += kept ? 1 : 0;
+            }
         };
         solve(A, B, C);
         solve(D, E, F);
         solve(A * E - B * D, 2 * (A * F - C * D), B * F - C * E);
-        // At most seven values: sorted by insertion in place.
-        for (std::size_t k = first + 1; k < raw.size(); ++k)
-            for (std::size_t j = k; j > first && raw[j] < raw[j - 1]; --j)
-                std::swap(raw[j], raw[j - 1]);
+        // At most six roots, each placed at its rank (ties in their order, as a stable sort).
+        double sorted[6];
+        for (int k = 0; k < n; ++k) {
+            int rank = 0;
+            for (int j = 0; j < n; ++j)
+                rank += (values[j] < values[k]) | ((values[j] == values[k]) & (j < k));
+            sorted[rank] = values[k];
+        }
+        add(i);
+        for (int k = 0; k < n; ++k) add(sorted[k]);
     }
-    raw.push_back(path.segmentCount);
-    for (std::size_t k = 0; k < raw.size(); ++k) {
-        if (k > 0 && IsApproxEqualWithin(raw[k], raw[k - 1], kParameterGap)) continue;
-        splits.push_back(k > 0 && IsApproxInteger(raw[k]) ? std::floor(raw[k] + 0.1) : raw[k]);
-    }
+    add(path.segmentCount);
+    splits.resize(begin + count);
 }
 
 // CurvePieces appended to pieces. Each point of a segment is evaluated once: the t1 end of a
@@ -885,8 +908,8 @@ void AppendPieces(const PathGeometry& path, std::span<const double> splits,
 
 std::vector<double> IntersectionSplitList(const PathGeometry& path)
 {
-    std::vector<double> raw, splits;
-    FindSplits(path, raw, splits);
+    std::vector<double> splits;
+    AppendSplits(path, splits);
     return splits;
 }
 
@@ -1223,15 +1246,15 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
     std::vector<std::size_t> pieceStart;
     pieceStart.reserve(paths.size() + 1);
     {
-        std::vector<double> raw, splits, allSplits;
+        std::vector<double> allSplits;
         std::vector<std::size_t> splitStart;
         splitStart.reserve(paths.size() + 1);
         std::size_t pieceCount = 0;
         for (const PathGeometry* g : paths) {
-            splitStart.push_back(allSplits.size());
-            FindSplits(*g, raw, splits);
-            allSplits.insert(allSplits.end(), splits.begin(), splits.end());
-            pieceCount += splits.size() > 1 ? splits.size() - 1 : 0;
+            const std::size_t begin = allSplits.size();
+            splitStart.push_back(begin);
+            AppendSplits(*g, allSplits);
+            pieceCount += allSplits.size() - begin > 1 ? allSplits.size() - begin - 1 : 0;
         }
         splitStart.push_back(allSplits.size());
         allPieces.reserve(pieceCount);
