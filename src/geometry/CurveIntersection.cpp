@@ -877,9 +877,13 @@ void AppendPieces(const PathGeometry& path, std::span<const double> splits,
         t = t1;
         at = PointOn(path, i, t1);
         slope = SlopeOn(path, i, t1);
-        const bool t1Right = at.x > start.x;
-        const PlaneVector& left = t1Right ? start : at;
-        const PlaneVector& right = t1Right ? at : start;
+        // Which end is right goes either way at random: the ends are picked by index, without
+        // a branch.
+        const std::size_t t1Right = at.x > start.x ? 1 : 0;
+        const PlaneVector ends[2] = {start, at};
+        const double endParameters[2] = {t0, t1};
+        const PlaneVector& left = ends[1 - t1Right];
+        const PlaneVector& right = ends[t1Right];
         const double dx = path.DerivX(i, tm), dy = path.DerivY(i, tm);
         const double ddx = path.SecondDerivX(i, tm);
         const double ddy = path.SecondDerivY(i, tm);
@@ -889,8 +893,8 @@ void AppendPieces(const PathGeometry& path, std::span<const double> splits,
                                     .t0 = t0,
                                     .t1 = t1,
                                     .tm = tm,
-                                    .tL = t1Right ? t0 : t1,
-                                    .tR = t1Right ? t1 : t0,
+                                    .tL = endParameters[1 - t1Right],
+                                    .tR = endParameters[t1Right],
                                     .xL = left.x,
                                     .yL = left.y,
                                     .xR = right.x,
