@@ -863,20 +863,41 @@ void AppendPieces(const PathGeometry& path, std::span<const double> splits,
     int segment = -1;
     double t = 0.0;
     PlaneVector at, slope;  // the point and the derivative at (segment, t)
+    // The coefficients of the segment, read once for all its pieces (the pieces written in
+    // between could otherwise be the arrays, for all the compiler knows); evaluated as
+    // PathGeometry does.
+    double x3 = 0, x2 = 0, x1 = 0, x0 = 0, y3 = 0, y2 = 0, y1 = 0, y0 = 0;
+    double dx2 = 0, dx1 = 0, dx0 = 0, dy2 = 0, dy1 = 0, dy0 = 0;
+    double ddx1 = 0, ddx0 = 0, ddy1 = 0, ddy0 = 0;
+    const auto pointAt = [&](double s) {
+        return PlaneVector{x3 * s * s * s + x2 * s * s + x1 * s + x0,
+                           y3 * s * s * s + y2 * s * s + y1 * s + y0};
+    };
+    const auto slopeAt = [&](double s) {
+        return PlaneVector{dx2 * s * s + dx1 * s + dx0, dy2 * s * s + dy1 * s + dy0};
+    };
     for (std::size_t k = 1; k < splits.size(); ++k) {
         // Split parameters are not negative: there the floor is the truncation, without a call.
         const double middle = (splits[k - 1] + splits[k]) / 2;
         const int i = middle >= 0 ? static_cast<int>(middle) : static_cast<int>(std::floor(middle));
         const double t0 = splits[k - 1] - i, t1 = splits[k] - i, tm = (t0 + t1) / 2;
+        if (i != segment) {
+            x3 = path.xCoef3[i], x2 = path.xCoef2[i], x1 = path.xCoef1[i], x0 = path.xCoef0[i];
+            y3 = path.yCoef3[i], y2 = path.yCoef2[i], y1 = path.yCoef1[i], y0 = path.yCoef0[i];
+            dx2 = path.dxCoef2[i], dx1 = path.dxCoef1[i], dx0 = path.dxCoef0[i];
+            dy2 = path.dyCoef2[i], dy1 = path.dyCoef1[i], dy0 = path.dyCoef0[i];
+            ddx1 = path.ddxCoef1[i], ddx0 = path.ddxCoef0[i];
+            ddy1 = path.ddyCoef1[i], ddy0 = path.ddyCoef0[i];
+        }
         if (i != segment || t0 != t) {
-            at = PointOn(path, i, t0);
-            slope = SlopeOn(path, i, t0);
+            at = pointAt(t0);
+            slope = slopeAt(t0);
         }
         const PlaneVector start = at, startSlope = slope;
         segment = i;
         t = t1;
-        at = PointOn(path, i, t1);
-        slope = SlopeOn(path, i, t1);
+        at = pointAt(t1);
+        slope = slopeAt(t1);
         // Which end is right goes either way at random: the ends are picked by index, without
         // a branch.
         const std::size_t t1Right = at.x > start.x ? 1 : 0;
@@ -884,9 +905,10 @@ void AppendPieces(const PathGeometry& path, std::span<const double> splits,
         const double endParameters[2] = {t0, t1};
         const PlaneVector& left = ends[1 - t1Right];
         const PlaneVector& right = ends[t1Right];
-        const double dx = path.DerivX(i, tm), dy = path.DerivY(i, tm);
-        const double ddx = path.SecondDerivX(i, tm);
-        const double ddy = path.SecondDerivY(i, tm);
+        const PlaneVector d = slopeAt(tm);
+        const double dx = d.x, dy = d.y;
+        const double ddx = ddx1 * tm + ddx0;
+        const double ddy = ddy1 * tm + ddy0;
         const double third = (t1 - t0) / 3;
         // Built whole: no field is written twice.
         pieces.push_back(CurvePiece{.segment = i,
