@@ -273,14 +273,18 @@ bool PointNearPiece(const PlaneVector& p, const PathGeometry& g, const CurvePiec
     // beyond its ends, which lie within 3e-7 times the segment's longest control side of the
     // piece's control polygon (the speed is at most three times that side): a point farther
     // from the polygon has none. The margin is ten times as wide, and wider still for rounding
-    // far from the origin.
+    // far from the origin. Three times the sides are the derivative's Bernstein coefficients,
+    // read from the coefficients the solvers used just before (the control points themselves
+    // are seldom in the cache), and taken a thousandth longer for their rounding.
     const int i = piece.segment;
     const auto squared = [](double dx, double dy) { return dx * dx + dy * dy; };
-    const double side = std::sqrt(std::max({squared(g.x1[i] - g.x0[i], g.y1[i] - g.y0[i]),
-                                            squared(g.x2[i] - g.x1[i], g.y2[i] - g.y1[i]),
-                                            squared(g.x3[i] - g.x2[i], g.y3[i] - g.y2[i])}));
-    const double margin =
-        10 * (kMeetingDistance + 3e-7 * side) + 1e-9 * std::max(std::fabs(p.x), std::fabs(p.y));
+    const double ax = g.xCoef1[i], bx = g.xCoef2[i], cx = g.xCoef3[i];
+    const double ay = g.yCoef1[i], by = g.yCoef2[i], cy = g.yCoef3[i];
+    const double threeSides =
+        std::sqrt(std::max({squared(ax, ay), squared(ax + bx, ay + by),
+                            squared(ax + 2 * bx + 3 * cx, ay + 2 * by + 3 * cy)}));
+    const double margin = 10 * (kMeetingDistance + 1.001e-7 * threeSides) +
+                          1e-9 * std::max(std::fabs(p.x), std::fabs(p.y));
     if (PolygonsApart(std::array<PlaneVector, 1>{p}, ControlPolygonOf(OutlineOf(piece)), margin))
         return false;
     const bool alongX = std::fabs(piece.xR - piece.xL) >= std::fabs(piece.yR - piece.yL);
