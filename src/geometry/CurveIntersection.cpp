@@ -823,7 +823,7 @@ void AppendSplits(const PathGeometry& path, std::vector<double>& splits)
     for (int i = 0; i < path.segmentCount; ++i) {
         // The values of segment i lie in [i, i + 1), i itself the least: sorted segment by
         // segment, the list is sorted.
-        double values[7];
+        double values[6];  // at most two roots of each quadratic
         int n = 0;
         const double A = 3 * path.xCoef3[i], B = 2 * path.xCoef2[i], C = path.xCoef1[i];
         const double D = 3 * path.yCoef3[i], E = 2 * path.yCoef2[i], F = path.yCoef1[i];
@@ -844,7 +844,7 @@ void AppendSplits(const PathGeometry& path, std::vector<double>& splits)
         solve(A, B, C);
         solve(D, E, F);
         solve(A * E - B * D, 2 * (A * F - C * D), B * F - C * E);
-        // At most six roots, each placed at its rank (ties in their order, as a stable sort).
+        // Each root placed at its rank (ties in their order, as a stable sort).
         double sorted[6];
         for (int k = 0; k < n; ++k) {
             int rank = 0;
