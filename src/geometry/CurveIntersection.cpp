@@ -275,7 +275,10 @@ bool PointNearPiece(const PlaneVector& p, const PathGeometry& g, const CurvePiec
     // from the polygon has none. The margin is ten times as wide, and wider still for rounding
     // far from the origin. Three times the sides are the derivative's Bernstein coefficients,
     // read from the coefficients the solvers used just before (the control points themselves
-    // are seldom in the cache), and taken a thousandth longer for their rounding.
+    // are seldom in the cache), and taken a thousandth longer for their rounding. Far from the
+    // origin a tiny segment's coefficients can still give sides shorter than its points do, by a
+    // few rounding units of its coordinates: far less than the tenfold slack and the term for
+    // rounding far from the origin, so no point the search accepts is left out.
     const int i = piece.segment;
     const auto squared = [](double dx, double dy) { return dx * dx + dy * dy; };
     const double ax = g.xCoef1[i], bx = g.xCoef2[i], cx = g.xCoef3[i];
