@@ -273,14 +273,21 @@ bool PointNearPiece(const PlaneVector& p, const PathGeometry& g, const CurvePiec
     // beyond its ends, which lie within 3e-7 times the segment's longest control side of the
     // piece's control polygon (the speed is at most three times that side): a point farther
     // from the polygon has none. The margin is ten times as wide, and wider still for rounding
-    // far from the origin.
+    // far from the origin. Three times the sides are the derivative's Bernstein coefficients,
+    // read from the coefficients the solvers used just before (the control points themselves
+    // are seldom in the cache), and taken a thousandth longer for their rounding. Far from the
+    // origin a tiny segment's coefficients can still give sides shorter than its points do, by a
+    // few rounding units of its coordinates: far less than the tenfold slack and the term for
+    // rounding far from the origin, so no point the search accepts is left out.
     const int i = piece.segment;
     const auto squared = [](double dx, double dy) { return dx * dx + dy * dy; };
-    const double side = std::sqrt(std::max({squared(g.x1[i] - g.x0[i], g.y1[i] - g.y0[i]),
-                                            squared(g.x2[i] - g.x1[i], g.y2[i] - g.y1[i]),
-                                            squared(g.x3[i] - g.x2[i], g.y3[i] - g.y2[i])}));
-    const double margin =
-        10 * (kMeetingDistance + 3e-7 * side) + 1e-9 * std::max(std::fabs(p.x), std::fabs(p.y));
+    const double ax = g.xCoef1[i], bx = g.xCoef2[i], cx = g.xCoef3[i];
+    const double ay = g.yCoef1[i], by = g.yCoef2[i], cy = g.yCoef3[i];
+    const double threeSides =
+        std::sqrt(std::max({squared(ax, ay), squared(ax + bx, ay + by),
+                            squared(ax + 2 * bx + 3 * cx, ay + 2 * by + 3 * cy)}));
+    const double margin = 10 * (kMeetingDistance + 1.001e-7 * threeSides) +
+                          1e-9 * std::max(std::fabs(p.x), std::fabs(p.y));
     if (PolygonsApart(std::array<PlaneVector, 1>{p}, ControlPolygonOf(OutlineOf(piece)), margin))
         return false;
     const bool alongX = std::fabs(piece.xR - piece.xL) >= std::fabs(piece.yR - piece.yL);
@@ -771,7 +778,7 @@ inline void PrefetchPiece(const CurvePiece* piece)
 
 namespace {
 
-// Whether SolveQuadratic(a, b, c) can give no root that FindSplits keeps (imaginary part
+// Whether SolveQuadratic(a, b, c) can give no root that AppendSplits keeps (imaginary part
 // within 1e-7 of 0, real part in (0, 1)): true only when the quadratic keeps one sign on [0, 1]
 // by more than any such root's value can be. On [0, 1] the quadratic is a weighted mean of its
 // Bernstein coefficients c, c + b / 2, a + b + c, so it is at least their least magnitude when
@@ -794,16 +801,33 @@ bool QuadraticKeepsSignOnUnitRange(double a, double b, double c)
            (b0 < -margin && b1 < -margin && b2 < -margin);
 }
 
-// IntersectionSplitList into splits, with the buffers given.
-void FindSplits(const PathGeometry& path, std::vector<double>& raw, std::vector<double>& splits)
+// IntersectionSplitList appended to splits. Most tests here go either way at random (the
+// roots kept, the order of a segment's values): they are made without branches where that is
+// cheap, values written in any case and counted only when kept.
+void AppendSplits(const PathGeometry& path, std::vector<double>& splits)
 {
-    raw.clear();
-    splits.clear();
+    const std::size_t begin = splits.size();
+    const std::size_t segments = static_cast<std::size_t>(std::max(path.segmentCount, 0));
+    // At most seven values for each segment, and the end.
+    splits.resize(begin + 7 * segments + 1);
+    double* const out = splits.data() + begin;
+    std::size_t count = 0;
+    // Each value is compared with the one before it in the sorted list of all values, whether
+    // or not that one was kept; the first is kept as it is.
+    double previous = 0.0;
+    bool first = true;
+    const auto add = [&](double value) {
+        const bool repeated = !first && IsApproxEqualWithin(value, previous, kParameterGap);
+        out[count] = !first && IsApproxInteger(value) ? std::floor(value + 0.1) : value;
+        count += repeated ? 0 : 1;
+        previous = value;
+        first = false;
+    };
     for (int i = 0; i < path.segmentCount; ++i) {
-        // The values of segment i lie in [i, i + 1): sorted segment by segment, the list is
-        // sorted.
-        const std::size_t first = raw.size();
-        raw.push_back(i);
+        // The values of segment i lie in [i, i + 1), i itself the least: sorted segment by
+        // segment, the list is sorted.
+        double values[6];  // at most two roots of each quadratic
+        int n = 0;
         const double A = 3 * path.xCoef3[i], B = 2 * path.xCoef2[i], C = path.xCoef1[i];
         const double D = 3 * path.yCoef3[i], E = 2 * path.yCoef2[i], F = path.yCoef1[i];
         // The real roots in (0, 1) of each quadratic, in the solver's order. A quadratic that
@@ -811,25 +835,31 @@ void FindSplits(const PathGeometry& path, std::vector<double>& raw, std::vector<
         const auto solve = [&](double a, double b, double c) {
             if (QuadraticKeepsSignOnUnitRange(a, b, c)) return;
             std::complex<double> found[2];
-            const int count = SolveQuadratic(a, b, c, found);
-            for (int k = 0; k < count; ++k)
-                if (IsApproxEqual(found[k].imag(), 0.0) && IsClearlyGreater(found[k].real(), 0.0) &&
-                    IsClearlyLess(found[k].real(), 1.0))
-                    raw.push_back(i + found[k].real());
+            const int roots = SolveQuadratic(a, b, c, found);
+            for (int k = 0; k < roots; ++k) {
+                const bool kept = IsApproxEqual(found[k].imag(), 0.0) &
+                                  IsClearlyGreater(found[k].real(), 0.0) &
+                                  IsClearlyLess(found[k].real(), 1.0);
+                values[n] = i + found[k].real();
+                n += kept ? 1 : 0;
+            }
         };
         solve(A, B, C);
         solve(D, E, F);
         solve(A * E - B * D, 2 * (A * F - C * D), B * F - C * E);
-        // At most seven values: sorted by insertion in place.
-        for (std::size_t k = first + 1; k < raw.size(); ++k)
-            for (std::size_t j = k; j > first && raw[j] < raw[j - 1]; --j)
-                std::swap(raw[j], raw[j - 1]);
+        // Each root placed at its rank (ties in their order, as a stable sort).
+        double sorted[6];
+        for (int k = 0; k < n; ++k) {
+            int rank = 0;
+            for (int j = 0; j < n; ++j)
+                rank += (values[j] < values[k]) | ((values[j] == values[k]) & (j < k));
+            sorted[rank] = values[k];
+        }
+        add(i);
+        for (int k = 0; k < n; ++k) add(sorted[k]);
     }
-    raw.push_back(path.segmentCount);
-    for (std::size_t k = 0; k < raw.size(); ++k) {
-        if (k > 0 && IsApproxEqualWithin(raw[k], raw[k - 1], kParameterGap)) continue;
-        splits.push_back(k > 0 && IsApproxInteger(raw[k]) ? std::floor(raw[k] + 0.1) : raw[k]);
-    }
+    add(path.segmentCount);
+    splits.resize(begin + count);
 }
 
 // CurvePieces appended to pieces. Each point of a segment is evaluated once: the t1 end of a
@@ -840,34 +870,60 @@ void AppendPieces(const PathGeometry& path, std::span<const double> splits,
     int segment = -1;
     double t = 0.0;
     PlaneVector at, slope;  // the point and the derivative at (segment, t)
+    // The coefficients of the segment, read once for all its pieces (the pieces written in
+    // between could otherwise be the arrays, for all the compiler knows); evaluated as
+    // PathGeometry does.
+    double x3 = 0, x2 = 0, x1 = 0, x0 = 0, y3 = 0, y2 = 0, y1 = 0, y0 = 0;
+    double dx2 = 0, dx1 = 0, dx0 = 0, dy2 = 0, dy1 = 0, dy0 = 0;
+    double ddx1 = 0, ddx0 = 0, ddy1 = 0, ddy0 = 0;
+    const auto pointAt = [&](double s) {
+        return PlaneVector{x3 * s * s * s + x2 * s * s + x1 * s + x0,
+                           y3 * s * s * s + y2 * s * s + y1 * s + y0};
+    };
+    const auto slopeAt = [&](double s) {
+        return PlaneVector{dx2 * s * s + dx1 * s + dx0, dy2 * s * s + dy1 * s + dy0};
+    };
     for (std::size_t k = 1; k < splits.size(); ++k) {
         // Split parameters are not negative: there the floor is the truncation, without a call.
         const double middle = (splits[k - 1] + splits[k]) / 2;
         const int i = middle >= 0 ? static_cast<int>(middle) : static_cast<int>(std::floor(middle));
         const double t0 = splits[k - 1] - i, t1 = splits[k] - i, tm = (t0 + t1) / 2;
+        if (i != segment) {
+            x3 = path.xCoef3[i], x2 = path.xCoef2[i], x1 = path.xCoef1[i], x0 = path.xCoef0[i];
+            y3 = path.yCoef3[i], y2 = path.yCoef2[i], y1 = path.yCoef1[i], y0 = path.yCoef0[i];
+            dx2 = path.dxCoef2[i], dx1 = path.dxCoef1[i], dx0 = path.dxCoef0[i];
+            dy2 = path.dyCoef2[i], dy1 = path.dyCoef1[i], dy0 = path.dyCoef0[i];
+            ddx1 = path.ddxCoef1[i], ddx0 = path.ddxCoef0[i];
+            ddy1 = path.ddyCoef1[i], ddy0 = path.ddyCoef0[i];
+        }
         if (i != segment || t0 != t) {
-            at = PointOn(path, i, t0);
-            slope = SlopeOn(path, i, t0);
+            at = pointAt(t0);
+            slope = slopeAt(t0);
         }
         const PlaneVector start = at, startSlope = slope;
         segment = i;
         t = t1;
-        at = PointOn(path, i, t1);
-        slope = SlopeOn(path, i, t1);
-        const bool t1Right = at.x > start.x;
-        const PlaneVector& left = t1Right ? start : at;
-        const PlaneVector& right = t1Right ? at : start;
-        const double dx = path.DerivX(i, tm), dy = path.DerivY(i, tm);
-        const double ddx = path.SecondDerivX(i, tm);
-        const double ddy = path.SecondDerivY(i, tm);
+        at = pointAt(t1);
+        slope = slopeAt(t1);
+        // Which end is right goes either way at random: the ends are picked by index, without
+        // a branch.
+        const std::size_t t1Right = at.x > start.x ? 1 : 0;
+        const PlaneVector ends[2] = {start, at};
+        const double endParameters[2] = {t0, t1};
+        const PlaneVector& left = ends[1 - t1Right];
+        const PlaneVector& right = ends[t1Right];
+        const PlaneVector d = slopeAt(tm);
+        const double dx = d.x, dy = d.y;
+        const double ddx = ddx1 * tm + ddx0;
+        const double ddy = ddy1 * tm + ddy0;
         const double third = (t1 - t0) / 3;
         // Built whole: no field is written twice.
         pieces.push_back(CurvePiece{.segment = i,
                                     .t0 = t0,
                                     .t1 = t1,
                                     .tm = tm,
-                                    .tL = t1Right ? t0 : t1,
-                                    .tR = t1Right ? t1 : t0,
+                                    .tL = endParameters[1 - t1Right],
+                                    .tR = endParameters[t1Right],
                                     .xL = left.x,
                                     .yL = left.y,
                                     .xR = right.x,
@@ -885,8 +941,8 @@ void AppendPieces(const PathGeometry& path, std::span<const double> splits,
 
 std::vector<double> IntersectionSplitList(const PathGeometry& path)
 {
-    std::vector<double> raw, splits;
-    FindSplits(path, raw, splits);
+    std::vector<double> splits;
+    AppendSplits(path, splits);
     return splits;
 }
 
@@ -1223,15 +1279,15 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
     std::vector<std::size_t> pieceStart;
     pieceStart.reserve(paths.size() + 1);
     {
-        std::vector<double> raw, splits, allSplits;
+        std::vector<double> allSplits;
         std::vector<std::size_t> splitStart;
         splitStart.reserve(paths.size() + 1);
         std::size_t pieceCount = 0;
         for (const PathGeometry* g : paths) {
-            splitStart.push_back(allSplits.size());
-            FindSplits(*g, raw, splits);
-            allSplits.insert(allSplits.end(), splits.begin(), splits.end());
-            pieceCount += splits.size() > 1 ? splits.size() - 1 : 0;
+            const std::size_t begin = allSplits.size();
+            splitStart.push_back(begin);
+            AppendSplits(*g, allSplits);
+            pieceCount += allSplits.size() - begin > 1 ? allSplits.size() - begin - 1 : 0;
         }
         splitStart.push_back(allSplits.size());
         allPieces.reserve(pieceCount);

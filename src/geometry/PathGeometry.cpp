@@ -211,13 +211,6 @@ void PathGeometry::EvalAsGraph(int i, double t, double originX, double originY, 
     }
 }
 
-bool PathGeometry::IsStraightSegment(int i) const
-{
-    if (i < 0 || i >= segmentCount) return false;
-    return IsApproxEqual(x0[i], x1[i]) && IsApproxEqual(x2[i], x3[i]) &&
-           IsApproxEqual(y0[i], y1[i]) && IsApproxEqual(y2[i], y3[i]);
-}
-
 bool PathGeometry::IsStraightTwoPointPath() const
 {
     return anchorCount == 2 && !closed && IsStraightSegment(0);

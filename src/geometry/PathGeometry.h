@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/Tolerance.h"
 #include "sdk/HostTypes.h"
 
 class PathGeometry {
@@ -161,7 +162,12 @@ public:
 
     // True when 0 <= i < segmentCount and both handles of segment i lie on their anchors
     // (each coordinate within 1e-7).
-    bool IsStraightSegment(int i) const;
+    bool IsStraightSegment(int i) const
+    {
+        if (i < 0 || i >= segmentCount) return false;
+        return IsApproxEqual(x0[i], x1[i]) && IsApproxEqual(x2[i], x3[i]) &&
+               IsApproxEqual(y0[i], y1[i]) && IsApproxEqual(y2[i], y3[i]);
+    }
 
     // An open path of two anchors whose one segment is straight.
     bool IsStraightTwoPointPath() const;
