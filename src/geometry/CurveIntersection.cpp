@@ -1038,8 +1038,19 @@ void SortEachRange(T* data, const std::vector<Index>& start, Less less)
             std::sort(first, last, less);
             continue;
         }
-        for (T* i = first; i != last; ++i)
-            for (T* j = i; j != first && less(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+        if (last - first < 2) continue;
+        // Each element that is less than the one before it is held and the larger ones before
+        // it are moved up one place: the order of swapping it down, at one copy a place.
+        for (T* i = first + 1; i != last; ++i) {
+            if (!less(*i, *(i - 1))) continue;
+            T held = *i;
+            T* j = i;
+            do {
+                *j = *(j - 1);
+                --j;
+            } while (j != first && less(held, *(j - 1)));
+            *j = held;
+        }
     }
 }
 
