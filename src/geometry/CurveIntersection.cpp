@@ -1471,8 +1471,8 @@ std::vector<ArtworkPoint> DistinctIntersectionPoints(const IntersectionMap& reco
     std::vector<ArtworkPoint> points;
     for (const auto& [pair, list] : records)
         for (const IntersectionRecord& r : list) points.push_back({r.x, r.y});
-    // Each point is compared with the points near it in x, found through an order by x (every
-    // pair within 1e-6 in x is compared, whatever the order of equal x).
+    // Each point is compared with the points within 1e-6 of it in x, found through buckets of x;
+    // the later of two points that meet is dropped.
     std::vector<bool> repeated(points.size(), false);
     ForNearKeys(
         points.size(), [&](std::size_t n) { return points[n].x; }, kMeetingDistance,
