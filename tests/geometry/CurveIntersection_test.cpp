@@ -436,6 +436,29 @@ void ExpectSameRecords(const IntersectionMap& expected, const IntersectionMap& f
     }
 }
 
+// The records of every pair of paths from the plain pair of loops over all pieces, then the
+// anchors.
+IntersectionMap PlainSearch(const std::vector<const PathGeometry*>& paths)
+{
+    IntersectionMap plain;
+    std::vector<PiecedPath> pieced;
+    for (const PathGeometry* g : paths) pieced.push_back(MakePiecedPath(*g));
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        for (std::size_t l = k; l < paths.size(); ++l) {
+            SolvedSegmentPairs solved;
+            std::vector<IntersectionRecord> records;
+            const int na = static_cast<int>(pieced[k].pieces.size());
+            const int nb = static_cast<int>(pieced[l].pieces.size());
+            for (int a = 0; a < na; ++a)
+                for (int b = k == l ? a + 1 : 0; b < nb; ++b)
+                    IntersectPiecePair(pieced[k], a, pieced[l], b, k == l, solved, records);
+            IntersectAnchors(*paths[k], *paths[l], k == l, records);
+            if (!records.empty()) plain[{static_cast<int>(k), static_cast<int>(l)}] = records;
+        }
+    }
+    return plain;
+}
+
 TEST(CurveIntersection, TheSweepVisitsPairsLikeThePlainLoop)
 {
     // Few paths, and (the last two selections) many crowded ones: bands of hundreds of pieces
@@ -449,23 +472,8 @@ TEST(CurveIntersection, TheSweepVisitsPairsLikeThePlainLoop)
         std::vector<const PathGeometry*> paths;
         for (const PathGeometry& g : owned) paths.push_back(&g);
 
-        IntersectionMap plain;
-        std::vector<PiecedPath> pieced;
-        for (const PathGeometry* g : paths) pieced.push_back(MakePiecedPath(*g));
-        for (std::size_t k = 0; k < paths.size(); ++k) {
-            for (std::size_t l = k; l < paths.size(); ++l) {
-                SolvedSegmentPairs solved;
-                std::vector<IntersectionRecord> records;
-                const int na = static_cast<int>(pieced[k].pieces.size());
-                const int nb = static_cast<int>(pieced[l].pieces.size());
-                for (int a = 0; a < na; ++a)
-                    for (int b = k == l ? a + 1 : 0; b < nb; ++b)
-                        IntersectPiecePair(pieced[k], a, pieced[l], b, k == l, solved, records);
-                IntersectAnchors(*paths[k], *paths[l], k == l, records);
-                if (!records.empty()) plain[{static_cast<int>(k), static_cast<int>(l)}] = records;
-            }
-        }
-        ExpectSameRecords(plain, Search(paths), "selection " + std::to_string(selection));
+        ExpectSameRecords(PlainSearch(paths), Search(paths),
+                          "selection " + std::to_string(selection));
     }
 }
 
@@ -605,29 +613,6 @@ TEST(CurveIntersection, GrazingCornerAndEndCasesAgainstTheReference)
                       static_cast<std::size_t>(c.dots));
         }
     }
-}
-
-// The records of every pair of paths from the plain pair of loops over all pieces, then the
-// anchors.
-IntersectionMap PlainSearch(const std::vector<const PathGeometry*>& paths)
-{
-    IntersectionMap plain;
-    std::vector<PiecedPath> pieced;
-    for (const PathGeometry* g : paths) pieced.push_back(MakePiecedPath(*g));
-    for (std::size_t k = 0; k < paths.size(); ++k) {
-        for (std::size_t l = k; l < paths.size(); ++l) {
-            SolvedSegmentPairs solved;
-            std::vector<IntersectionRecord> records;
-            const int na = static_cast<int>(pieced[k].pieces.size());
-            const int nb = static_cast<int>(pieced[l].pieces.size());
-            for (int a = 0; a < na; ++a)
-                for (int b = k == l ? a + 1 : 0; b < nb; ++b)
-                    IntersectPiecePair(pieced[k], a, pieced[l], b, k == l, solved, records);
-            IntersectAnchors(*paths[k], *paths[l], k == l, records);
-            if (!records.empty()) plain[{static_cast<int>(k), static_cast<int>(l)}] = records;
-        }
-    }
-    return plain;
 }
 
 TEST(CurveIntersection, CoincidingAnchorsLikeThePlainLoop)
