@@ -76,7 +76,7 @@ std::complex<double> SqrtComplexGeneral(std::complex<double> z);
 
 // The principal square root of z with the library's bits; a real z (imaginary part +0 or -0)
 // by the real square root, inline.
-inline std::complex<double> SqrtComplex(const std::complex<double>& z)
+inline std::complex<double> SqrtComplex(std::complex<double> z)
 {
     const double re = z.real(), im = z.imag();
     if (im == 0 && std::isfinite(re)) {
