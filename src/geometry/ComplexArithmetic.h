@@ -75,7 +75,7 @@ inline bool IsModerate(double x)
 std::complex<double> SqrtComplexGeneral(std::complex<double> z);
 
 // The principal square root of z with the library's bits; a real z (imaginary part +0 or -0)
-// by the real square root, inline.
+// by the real square root, inline. z by value, as for SqrtComplexGeneral.
 inline std::complex<double> SqrtComplex(std::complex<double> z)
 {
     const double re = z.real(), im = z.imag();
