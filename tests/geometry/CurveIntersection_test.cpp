@@ -645,8 +645,8 @@ TEST(CurveIntersection, CoincidingAnchorsLikeThePlainLoop)
 // Distinct points against the comparison of every pair: each point within 1e-6 pt of an earlier
 // one is dropped. Points on a coarse grid, moved by multiples of 4e-7 pt, lie within the
 // distance or just out of it, on either side of the bucket edges of the order by x; keys that
-// are not finite pair with nothing, and two keys 1e-300 apart make buckets far narrower than
-// the distance searched.
+// are not finite pair with nothing, and keys 1e-300 apart make buckets far narrower than the
+// distance searched.
 TEST(CurveIntersection, DistinctPointsLikeEveryPairCompared)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -654,7 +654,7 @@ TEST(CurveIntersection, DistinctPointsLikeEveryPairCompared)
     std::mt19937_64 random(20261218);
     std::uniform_int_distribution<int> grid(0, 40), row(0, 3), shift(-1, 3);
     std::vector<std::vector<ArtworkPoint>> sets = {
-        {{0, 0}, {1e-300, 0}, {3, 3}},
+        {{0, 0}, {1e-300, 0}, {2e-300, 1}, {3e-300, 1e-6}},
         {{inf, 0}, {nan, 0}, {5, 5}, {5 + 1e-7, 5}, {-inf, 1}, {inf, 0}, {nan, 0}},
     };
     for (int n = 0; n < 20; ++n) {
