@@ -1097,7 +1097,9 @@ std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
 // each key is compared with those after it in bucket order up to the bucket of key + 2 *
 // distance: a key within the distance above it is no larger than that sum, and one below it lies
 // in its bucket or an earlier one. Keys whose buckets cannot be told apart (too close together or
-// too far apart for a width of a double) are compared through an order by key.
+// too far apart for a width of a double), and keys that crowd into few buckets (a cluster with a
+// key far from it, where comparing each bucket's keys pairwise would take quadratic time), are
+// compared through an order by key.
 template <typename KeyOf, typename Near>
 void ForNearKeys(std::size_t count, KeyOf keyOf, double distance, Near near)
 {
@@ -1113,7 +1115,7 @@ void ForNearKeys(std::size_t count, KeyOf keyOf, double distance, Near near)
     const double span = hi - lo;
     const std::size_t buckets = std::max<std::size_t>(1, finite / 2);
     const double perWidth = static_cast<double>(buckets) / span;
-    if (!(span > 0) || !std::isfinite(span) || !std::isfinite(perWidth)) {
+    const auto inKeyOrder = [&] {
         std::vector<KeyedPosition> byKey;
         byKey.reserve(count);
         for (std::size_t k = 0; k < count; ++k)
@@ -1123,8 +1125,8 @@ void ForNearKeys(std::size_t count, KeyOf keyOf, double distance, Near near)
             for (std::size_t j = i + 1;
                  j < byKey.size() && byKey[j].first - byKey[i].first <= distance; ++j)
                 near(byKey[i].second, byKey[j].second);
-        return;
-    }
+    };
+    if (!(span > 0) || !std::isfinite(span) || !std::isfinite(perWidth)) return inKeyOrder();
     // (key - lo) * perWidth grows with the key, so the buckets come in key order.
     const double lastBucket = static_cast<double>(buckets - 1);
     const auto bucketOf = [&](double key) {
@@ -1136,6 +1138,9 @@ void ForNearKeys(std::size_t count, KeyOf keyOf, double distance, Near near)
     std::vector<std::uint32_t> start(buckets + 1, 0);
     for (std::size_t k = 0; k < count; ++k)
         if (const double key = keyOf(k); std::isfinite(key)) ++start[bucketOf(key)];
+    // Keys spread evenly fill about two to a bucket.
+    constexpr std::uint32_t kCrowded = 32;
+    if (*std::max_element(start.begin(), start.end() - 1) > kCrowded) return inKeyOrder();
     for (std::size_t b = 1; b < buckets; ++b) start[b] += start[b - 1];
     const auto order = std::make_unique_for_overwrite<std::uint32_t[]>(finite);
     for (std::size_t k = count; k-- > 0;)

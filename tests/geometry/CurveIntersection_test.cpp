@@ -645,8 +645,8 @@ TEST(CurveIntersection, CoincidingAnchorsLikeThePlainLoop)
 // Distinct points against the comparison of every pair: each point within 1e-6 pt of an earlier
 // one is dropped. Points on a coarse grid, moved by multiples of 4e-7 pt, lie within the
 // distance or just out of it, on either side of the bucket edges of the order by x; keys that
-// are not finite pair with nothing, and keys 1e-300 apart make buckets far narrower than the
-// distance searched.
+// are not finite pair with nothing, keys 1e-300 apart make buckets far narrower than the
+// distance searched, and a far point crowds the others into one bucket.
 TEST(CurveIntersection, DistinctPointsLikeEveryPairCompared)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -664,6 +664,9 @@ TEST(CurveIntersection, DistinctPointsLikeEveryPairCompared)
                 {grid(random) * 0.25 + shift(random) * 4e-7, row(random) + shift(random) * 4e-7});
         sets.push_back(points);
     }
+    // The same points with one far away: they crowd into the first bucket.
+    sets.push_back(sets.back());
+    sets.back().push_back({1e9, 0});
     for (std::size_t s = 0; s < sets.size(); ++s) {
         IntersectionMap records;
         for (const ArtworkPoint& p : sets[s]) records[{0, 1}].push_back({p.x, p.y, 0, 0});
