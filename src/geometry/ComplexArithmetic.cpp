@@ -28,7 +28,7 @@ std::complex<double> DivideComplexGeneral(const std::complex<double>& num,
     return quotient;
 }
 
-std::complex<double> SqrtComplexGeneral(const std::complex<double>& z)
+std::complex<double> SqrtComplexGeneral(std::complex<double> z)
 {
     constexpr double kLarge = DBL_MAX / 4;
     constexpr double kSmall = 2 * DBL_MIN;

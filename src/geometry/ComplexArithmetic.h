@@ -71,11 +71,12 @@ inline bool IsModerate(double x)
 // the larger part of the root from the modulus, the other from Im z = 2 Re r Im r. The modulus
 // is the library's hypot, or the larger part where the other is too small to change it. Parts
 // near overflow, both parts near underflow, a zero part and non-finite parts are the library's.
-std::complex<double> SqrtComplexGeneral(const std::complex<double>& z);
+// Takes z by value: its parts arrive in registers rather than through a store and a load.
+std::complex<double> SqrtComplexGeneral(std::complex<double> z);
 
 // The principal square root of z with the library's bits; a real z (imaginary part +0 or -0)
-// by the real square root, inline.
-inline std::complex<double> SqrtComplex(const std::complex<double>& z)
+// by the real square root, inline. z by value, as for SqrtComplexGeneral.
+inline std::complex<double> SqrtComplex(std::complex<double> z)
 {
     const double re = z.real(), im = z.imag();
     if (im == 0 && std::isfinite(re)) {

@@ -1094,8 +1094,19 @@ void SortEachRange(T* data, const std::vector<Index>& start, Less less)
             std::sort(first, last, less);
             continue;
         }
-        for (T* i = first; i != last; ++i)
-            for (T* j = i; j != first && less(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+        if (last - first < 2) continue;
+        // Each element that is less than the one before it is held and the larger ones before
+        // it are moved up one place: the order of swapping it down, at one copy a place.
+        for (T* i = first + 1; i != last; ++i) {
+            if (!less(*i, *(i - 1))) continue;
+            T held = *i;
+            T* j = i;
+            do {
+                *j = *(j - 1);
+                --j;
+            } while (j != first && less(held, *(j - 1)));
+            *j = held;
+        }
     }
 }
 
@@ -1134,6 +1145,70 @@ std::vector<KeyedPosition> SortedByKey(std::vector<KeyedPosition> entries)
     for (const KeyedPosition& e : entries) sorted[fill[bucketOf(e.first)]++] = e;
     SortEachRange(sorted.data(), start, byKey);
     return sorted;
+}
+
+// Calls near(i, j) once for each pair of keys i != j (keyOf(0) .. keyOf(count - 1)) that are
+// numbers and differ by at most `distance` (the larger less the smaller, rounded), in no
+// particular order. The keys are counted into buckets of x, one for about every two keys, and
+// each key is compared with those after it in bucket order up to the bucket of key + 2 *
+// distance: a key within the distance above it is no larger than that sum, and one below it lies
+// in its bucket or an earlier one. Keys whose buckets cannot be told apart (too close together or
+// too far apart for a width of a double), and keys that crowd into few buckets (a cluster with a
+// key far from it, where comparing each bucket's keys pairwise would take quadratic time), are
+// compared through an order by key.
+template <typename KeyOf, typename Near>
+void ForNearKeys(std::size_t count, KeyOf keyOf, double distance, Near near)
+{
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    std::size_t finite = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const double key = keyOf(k);
+        if (!std::isfinite(key)) continue;
+        lo = std::min(lo, key);
+        hi = std::max(hi, key);
+        ++finite;
+    }
+    const double span = hi - lo;
+    const std::size_t buckets = std::max<std::size_t>(1, finite / 2);
+    const double perWidth = static_cast<double>(buckets) / span;
+    const auto inKeyOrder = [&] {
+        std::vector<KeyedPosition> byKey;
+        byKey.reserve(count);
+        for (std::size_t k = 0; k < count; ++k)
+            byKey.emplace_back(keyOf(k), static_cast<std::uint32_t>(k));
+        byKey = SortedByKey(std::move(byKey));
+        for (std::size_t i = 0; i < byKey.size(); ++i)
+            for (std::size_t j = i + 1;
+                 j < byKey.size() && byKey[j].first - byKey[i].first <= distance; ++j)
+                near(byKey[i].second, byKey[j].second);
+    };
+    if (!(span > 0) || !std::isfinite(span) || !std::isfinite(perWidth)) return inKeyOrder();
+    // (key - lo) * perWidth grows with the key, so the buckets come in key order.
+    const double lastBucket = static_cast<double>(buckets - 1);
+    const auto bucketOf = [&](double key) {
+        return static_cast<std::size_t>(std::min((key - lo) * perWidth, lastBucket));
+    };
+    // Counted, summed up to the end of each bucket and filled from the ends down: bucket b is
+    // then order[start[b] .. start[b + 1]). The positions take 4 bytes each and the keys are
+    // read where they are, so that the lists stay small.
+    std::vector<std::uint32_t> start(buckets + 1, 0);
+    for (std::size_t k = 0; k < count; ++k)
+        if (const double key = keyOf(k); std::isfinite(key)) ++start[bucketOf(key)];
+    // Keys spread evenly fill about two to a bucket.
+    constexpr std::uint32_t kCrowded = 32;
+    if (*std::max_element(start.begin(), start.end() - 1) > kCrowded) return inKeyOrder();
+    for (std::size_t b = 1; b < buckets; ++b) start[b] += start[b - 1];
+    const auto order = std::make_unique_for_overwrite<std::uint32_t[]>(finite);
+    for (std::size_t k = count; k-- > 0;)
+        if (const double key = keyOf(k); std::isfinite(key))
+            order[--start[bucketOf(key)]] = static_cast<std::uint32_t>(k);
+    start[buckets] = static_cast<std::uint32_t>(finite);
+    for (std::size_t i = 0; i < finite; ++i) {
+        const double key = keyOf(order[i]);
+        const std::size_t end = start[bucketOf(key + 2 * distance) + 1];
+        for (std::size_t j = i + 1; j < end; ++j)
+            if (std::fabs(keyOf(order[j]) - key) <= distance) near(order[i], order[j]);
+    }
 }
 
 // What the sweep reads of an item, copied into each band it reaches so that a band's sweep
@@ -1411,36 +1486,36 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
             flush(v.k, v.l);
     }
 
-    // Coinciding anchors, after the curve records of their pair.
-    struct AnchorAt {
-        int path, anchor;
-    };
-    std::vector<AnchorAt> anchors;
-    std::vector<KeyedPosition> byX;
-    std::size_t anchorCount = 0;
-    for (const PathGeometry* g : paths) anchorCount += static_cast<std::size_t>(g->anchorCount);
-    anchors.reserve(anchorCount);
-    byX.reserve(anchorCount);
-    for (std::size_t k = 0; k < paths.size(); ++k) {
-        for (int a = 0; a < paths[k]->anchorCount; ++a) {
-            byX.emplace_back(paths[k]->x0[a], static_cast<std::uint32_t>(anchors.size()));
-            anchors.push_back({static_cast<int>(k), a});
+    // Coinciding anchors, after the curve records of their pair. The anchors are numbered path
+    // after path, so the smaller number is the anchor of the smaller (path, anchor).
+    std::vector<std::size_t> anchorStart;
+    anchorStart.reserve(paths.size() + 1);
+    std::vector<double> anchorX;
+    {
+        std::size_t anchorCount = 0;
+        for (const PathGeometry* g : paths) {
+            anchorStart.push_back(anchorCount);
+            anchorCount += static_cast<std::size_t>(g->anchorCount);
         }
+        anchorStart.push_back(anchorCount);
+        anchorX.reserve(anchorCount);
+        for (const PathGeometry* g : paths)
+            anchorX.insert(anchorX.end(), g->x0, g->x0 + g->anchorCount);
     }
-    byX = SortedByKey(std::move(byX));
     std::vector<PieceVisit> meetings;
-    meetings.reserve(anchors.size());
-    for (std::size_t i = 0; i < byX.size(); ++i) {
-        for (std::size_t j = i + 1; j < byX.size() && byX[j].first - byX[i].first <= 2 * kTolerance;
-             ++j) {
-            const AnchorAt& p = anchors[byX[i].second];
-            const AnchorAt& q = anchors[byX[j].second];
-            if (std::tie(p.path, p.anchor) < std::tie(q.path, q.anchor))
-                meetings.push_back({p.path, q.path, p.anchor, q.anchor, false});
-            else
-                meetings.push_back({q.path, p.path, q.anchor, p.anchor, false});
-        }
-    }
+    ForNearKeys(
+        anchorX.size(), [&](std::size_t n) { return anchorX[n]; }, 2 * kTolerance,
+        [&](std::size_t i, std::size_t j) {
+            const auto at = [&](std::size_t n) {
+                const std::size_t k = static_cast<std::size_t>(
+                    std::upper_bound(anchorStart.begin(), anchorStart.end(), n) -
+                    anchorStart.begin() - 1);
+                return std::pair{static_cast<int>(k), static_cast<int>(n - anchorStart[k])};
+            };
+            const auto [k, a] = at(std::min(i, j));
+            const auto [l, b] = at(std::max(i, j));
+            meetings.push_back({k, l, a, b, false});
+        });
     std::sort(meetings.begin(), meetings.end());
     for (const PieceVisit& m : meetings) {
         const PathGeometry& gi = *paths[static_cast<std::size_t>(m.k)];
@@ -1457,23 +1532,16 @@ std::vector<ArtworkPoint> DistinctIntersectionPoints(const IntersectionMap& reco
     std::vector<ArtworkPoint> points;
     for (const auto& [pair, list] : records)
         for (const IntersectionRecord& r : list) points.push_back({r.x, r.y});
-    // Each point is compared with the points near it in x, found through an order by x (every
-    // pair within 1e-6 in x is compared, whatever the order of equal x).
-    std::vector<KeyedPosition> byX;
-    byX.reserve(points.size());
-    for (std::size_t k = 0; k < points.size(); ++k)
-        byX.emplace_back(points[k].x, static_cast<std::uint32_t>(k));
-    byX = SortedByKey(std::move(byX));
+    // Each point is compared with the points within 1e-6 of it in x, found through buckets of x;
+    // the later of two points that meet is dropped.
     std::vector<bool> repeated(points.size(), false);
-    for (std::size_t i = 0; i < byX.size(); ++i) {
-        for (std::size_t j = i + 1;
-             j < byX.size() && byX[j].first - byX[i].first <= kMeetingDistance; ++j) {
-            const ArtworkPoint& p = points[byX[i].second];
-            const ArtworkPoint& q = points[byX[j].second];
-            if (std::hypot(p.x - q.x, p.y - q.y) <= kMeetingDistance)
-                repeated[std::max(byX[i].second, byX[j].second)] = true;
-        }
-    }
+    ForNearKeys(
+        points.size(), [&](std::size_t n) { return points[n].x; }, kMeetingDistance,
+        [&](std::size_t i, std::size_t j) {
+            if (std::hypot(points[i].x - points[j].x, points[i].y - points[j].y) <=
+                kMeetingDistance)
+                repeated[std::max(i, j)] = true;
+        });
     std::vector<ArtworkPoint> distinct;
     for (std::size_t k = 0; k < points.size(); ++k)
         if (!repeated[k]) distinct.push_back(points[k]);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <random>
@@ -434,6 +436,29 @@ void ExpectSameRecords(const IntersectionMap& expected, const IntersectionMap& f
     }
 }
 
+// The records of every pair of paths from the plain pair of loops over all pieces, then the
+// anchors.
+IntersectionMap PlainSearch(const std::vector<const PathGeometry*>& paths)
+{
+    IntersectionMap plain;
+    std::vector<PiecedPath> pieced;
+    for (const PathGeometry* g : paths) pieced.push_back(MakePiecedPath(*g));
+    for (std::size_t k = 0; k < paths.size(); ++k) {
+        for (std::size_t l = k; l < paths.size(); ++l) {
+            SolvedSegmentPairs solved;
+            std::vector<IntersectionRecord> records;
+            const int na = static_cast<int>(pieced[k].pieces.size());
+            const int nb = static_cast<int>(pieced[l].pieces.size());
+            for (int a = 0; a < na; ++a)
+                for (int b = k == l ? a + 1 : 0; b < nb; ++b)
+                    IntersectPiecePair(pieced[k], a, pieced[l], b, k == l, solved, records);
+            IntersectAnchors(*paths[k], *paths[l], k == l, records);
+            if (!records.empty()) plain[{static_cast<int>(k), static_cast<int>(l)}] = records;
+        }
+    }
+    return plain;
+}
+
 TEST(CurveIntersection, TheSweepVisitsPairsLikeThePlainLoop)
 {
     // Few paths, and (the last two selections) many crowded ones: bands of hundreds of pieces
@@ -447,23 +472,8 @@ TEST(CurveIntersection, TheSweepVisitsPairsLikeThePlainLoop)
         std::vector<const PathGeometry*> paths;
         for (const PathGeometry& g : owned) paths.push_back(&g);
 
-        IntersectionMap plain;
-        std::vector<PiecedPath> pieced;
-        for (const PathGeometry* g : paths) pieced.push_back(MakePiecedPath(*g));
-        for (std::size_t k = 0; k < paths.size(); ++k) {
-            for (std::size_t l = k; l < paths.size(); ++l) {
-                SolvedSegmentPairs solved;
-                std::vector<IntersectionRecord> records;
-                const int na = static_cast<int>(pieced[k].pieces.size());
-                const int nb = static_cast<int>(pieced[l].pieces.size());
-                for (int a = 0; a < na; ++a)
-                    for (int b = k == l ? a + 1 : 0; b < nb; ++b)
-                        IntersectPiecePair(pieced[k], a, pieced[l], b, k == l, solved, records);
-                IntersectAnchors(*paths[k], *paths[l], k == l, records);
-                if (!records.empty()) plain[{static_cast<int>(k), static_cast<int>(l)}] = records;
-            }
-        }
-        ExpectSameRecords(plain, Search(paths), "selection " + std::to_string(selection));
+        ExpectSameRecords(PlainSearch(paths), Search(paths),
+                          "selection " + std::to_string(selection));
     }
 }
 
@@ -601,6 +611,84 @@ TEST(CurveIntersection, GrazingCornerAndEndCasesAgainstTheReference)
         if (c.dots >= 0) {
             EXPECT_EQ(DistinctIntersectionPoints(Search(paths)).size(),
                       static_cast<std::size_t>(c.dots));
+        }
+    }
+}
+
+TEST(CurveIntersection, CoincidingAnchorsLikeThePlainLoop)
+{
+    // Curves whose anchors lie on a coarse grid, many moved by 1e-7, 2e-7 or 3e-7 pt: they
+    // coincide within and across paths (or just miss), also where their x lie on either side of
+    // a bucket edge of the search's order by x.
+    std::mt19937_64 random(20261217);
+    std::uniform_int_distribution<int> grid(0, 12), shift(-1, 3);
+    std::uniform_real_distribution<double> handle(-0.3, 0.3);
+    for (int selection = 0; selection < 10; ++selection) {
+        std::vector<PathGeometry> owned;
+        for (int p = 0; p < 30; ++p) {
+            std::vector<Anchor> anchors;
+            for (int k = 0; k < 5; ++k) {
+                const double x = grid(random) * 0.5 + shift(random) * 1e-7;
+                const double y = grid(random) * 0.5 + shift(random) * 1e-7;
+                anchors.push_back({x, y, x + handle(random), y + handle(random), x + handle(random),
+                                   y + handle(random)});
+            }
+            owned.push_back(OpenPath(anchors));
+        }
+        std::vector<const PathGeometry*> paths;
+        for (const PathGeometry& g : owned) paths.push_back(&g);
+        ExpectSameRecords(PlainSearch(paths), Search(paths),
+                          "selection " + std::to_string(selection));
+    }
+}
+
+// Distinct points against the comparison of every pair: each point within 1e-6 pt of an earlier
+// one is dropped. Points on a coarse grid, moved by multiples of 4e-7 pt, lie within the
+// distance or just out of it, on either side of the bucket edges of the order by x; keys that
+// are not finite pair with nothing, keys 1e-300 apart make buckets far narrower than the
+// distance searched, and a far point crowds the others into one bucket.
+TEST(CurveIntersection, DistinctPointsLikeEveryPairCompared)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::mt19937_64 random(20261218);
+    std::uniform_int_distribution<int> grid(0, 40), row(0, 3), shift(-1, 3);
+    std::vector<std::vector<ArtworkPoint>> sets = {
+        {{0, 0}, {1e-300, 0}, {2e-300, 1}, {3e-300, 1e-6}},
+        {{inf, 0}, {nan, 0}, {5, 5}, {5 + 1e-7, 5}, {-inf, 1}, {inf, 0}, {nan, 0}},
+    };
+    for (int n = 0; n < 20; ++n) {
+        std::vector<ArtworkPoint> points;
+        for (int k = 0; k < 300; ++k)
+            points.push_back(
+                {grid(random) * 0.25 + shift(random) * 4e-7, row(random) + shift(random) * 4e-7});
+        sets.push_back(points);
+    }
+    // The same points with one far away: they crowd into the first bucket.
+    sets.push_back(sets.back());
+    sets.back().push_back({1e9, 0});
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        IntersectionMap records;
+        for (const ArtworkPoint& p : sets[s]) records[{0, 1}].push_back({p.x, p.y, 0, 0});
+        std::vector<ArtworkPoint> expected;
+        for (std::size_t k = 0; k < sets[s].size(); ++k) {
+            const ArtworkPoint& p = sets[s][k];
+            const auto close = [&](const ArtworkPoint& q) {
+                return std::fabs(q.x - p.x) <= 1e-6 && std::hypot(q.x - p.x, q.y - p.y) <= 1e-6;
+            };
+            if (std::none_of(sets[s].begin(), sets[s].begin() + static_cast<std::ptrdiff_t>(k),
+                             close))
+                expected.push_back(p);
+        }
+        const std::vector<ArtworkPoint> distinct = DistinctIntersectionPoints(records);
+        ASSERT_EQ(distinct.size(), expected.size()) << s;
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(distinct[k].x),
+                      std::bit_cast<std::uint64_t>(expected[k].x))
+                << s << " " << k;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(distinct[k].y),
+                      std::bit_cast<std::uint64_t>(expected[k].y))
+                << s << " " << k;
         }
     }
 }
