@@ -837,11 +837,12 @@ void AppendSplits(const PathGeometry& path, std::vector<double>& splits)
             std::complex<double> found[2];
             const int roots = SolveQuadratic(a, b, c, found);
             for (int k = 0; k < roots; ++k) {
-                const bool kept = IsApproxEqual(found[k].imag(), 0.0) &
-                                  IsClearlyGreater(found[k].real(), 0.0) &
-                                  IsClearlyLess(found[k].real(), 1.0);
+                // The three tests as 0 or 1, all made, so that no branch depends on them.
+                const int kept = static_cast<int>(IsApproxEqual(found[k].imag(), 0.0)) &
+                                 static_cast<int>(IsClearlyGreater(found[k].real(), 0.0)) &
+                                 static_cast<int>(IsClearlyLess(found[k].real(), 1.0));
                 values[n] = i + found[k].real();
-                n += kept ? 1 : 0;
+                n += kept;
             }
         };
         solve(A, B, C);
