@@ -872,17 +872,15 @@ void AppendPieces(const PathGeometry& path, std::span<const double> splits,
     double t = 0.0;
     PlaneVector at, slope;  // the point and the derivative at (segment, t)
     // The coefficients of the segment, read once for all its pieces (the pieces written in
-    // between could otherwise be the arrays, for all the compiler knows); evaluated as
-    // PathGeometry does.
+    // between could otherwise be the arrays, for all the compiler knows).
     double x3 = 0, x2 = 0, x1 = 0, x0 = 0, y3 = 0, y2 = 0, y1 = 0, y0 = 0;
     double dx2 = 0, dx1 = 0, dx0 = 0, dy2 = 0, dy1 = 0, dy0 = 0;
     double ddx1 = 0, ddx0 = 0, ddy1 = 0, ddy0 = 0;
     const auto pointAt = [&](double s) {
-        return PlaneVector{x3 * s * s * s + x2 * s * s + x1 * s + x0,
-                           y3 * s * s * s + y2 * s * s + y1 * s + y0};
+        return PlaneVector{EvalCubic(x3, x2, x1, x0, s), EvalCubic(y3, y2, y1, y0, s)};
     };
     const auto slopeAt = [&](double s) {
-        return PlaneVector{dx2 * s * s + dx1 * s + dx0, dy2 * s * s + dy1 * s + dy0};
+        return PlaneVector{EvalQuadratic(dx2, dx1, dx0, s), EvalQuadratic(dy2, dy1, dy0, s)};
     };
     for (std::size_t k = 1; k < splits.size(); ++k) {
         // Split parameters are not negative: there the floor is the truncation, without a call.
@@ -915,8 +913,8 @@ void AppendPieces(const PathGeometry& path, std::span<const double> splits,
         const PlaneVector& right = ends[t1Right];
         const PlaneVector d = slopeAt(tm);
         const double dx = d.x, dy = d.y;
-        const double ddx = ddx1 * tm + ddx0;
-        const double ddy = ddy1 * tm + ddy0;
+        const double ddx = EvalLinear(ddx1, ddx0, tm);
+        const double ddy = EvalLinear(ddy1, ddy0, tm);
         const double third = (t1 - t0) / 3;
         // Built whole: no field is written twice.
         pieces.push_back(CurvePiece{.segment = i,

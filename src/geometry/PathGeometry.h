@@ -20,6 +20,19 @@
 #include "geometry/Tolerance.h"
 #include "sdk/HostTypes.h"
 
+// The polynomials of a segment's coordinates and their derivatives, in one order of
+// operations for every reader of the coefficients: a point evaluated from the arrays and one
+// evaluated from copies of them are the same bits.
+inline double EvalCubic(double c3, double c2, double c1, double c0, double t)
+{
+    return c3 * t * t * t + c2 * t * t + c1 * t + c0;
+}
+inline double EvalQuadratic(double c2, double c1, double c0, double t)
+{
+    return c2 * t * t + c1 * t + c0;
+}
+inline double EvalLinear(double c1, double c0, double t) { return c1 * t + c0; }
+
 class PathGeometry {
 public:
     int32_t segmentCount = 0;
@@ -108,32 +121,32 @@ public:
     double PointX(int i, double t) const
     {
         assert(ValidIndex(i));
-        return xCoef3[i] * t * t * t + xCoef2[i] * t * t + xCoef1[i] * t + xCoef0[i];
+        return EvalCubic(xCoef3[i], xCoef2[i], xCoef1[i], xCoef0[i], t);
     }
     double PointY(int i, double t) const
     {
         assert(ValidIndex(i));
-        return yCoef3[i] * t * t * t + yCoef2[i] * t * t + yCoef1[i] * t + yCoef0[i];
+        return EvalCubic(yCoef3[i], yCoef2[i], yCoef1[i], yCoef0[i], t);
     }
     double DerivX(int i, double t) const
     {
         assert(ValidIndex(i));
-        return dxCoef2[i] * t * t + dxCoef1[i] * t + dxCoef0[i];
+        return EvalQuadratic(dxCoef2[i], dxCoef1[i], dxCoef0[i], t);
     }
     double DerivY(int i, double t) const
     {
         assert(ValidIndex(i));
-        return dyCoef2[i] * t * t + dyCoef1[i] * t + dyCoef0[i];
+        return EvalQuadratic(dyCoef2[i], dyCoef1[i], dyCoef0[i], t);
     }
     double SecondDerivX(int i, double t) const
     {
         assert(ValidIndex(i));
-        return ddxCoef1[i] * t + ddxCoef0[i];
+        return EvalLinear(ddxCoef1[i], ddxCoef0[i], t);
     }
     double SecondDerivY(int i, double t) const
     {
         assert(ValidIndex(i));
-        return ddyCoef1[i] * t + ddyCoef0[i];
+        return EvalLinear(ddyCoef1[i], ddyCoef0[i], t);
     }
 
     // The same at a global parameter u: segment floor(u), t = u - floor(u).
