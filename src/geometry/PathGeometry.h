@@ -21,8 +21,8 @@
 #include "sdk/HostTypes.h"
 
 // The polynomials of a segment's coordinates and their derivatives, in one order of
-// operations for every reader of the coefficients: a point evaluated from the arrays and one
-// evaluated from copies of them are the same bits.
+// operations for PathGeometry's evaluators and the intersection search's pieces: a point
+// evaluated from the arrays and one evaluated from copies of them are the same bits.
 inline double EvalCubic(double c3, double c2, double c1, double c0, double t)
 {
     return c3 * t * t * t + c2 * t * t + c1 * t + c0;
