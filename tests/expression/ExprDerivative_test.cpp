@@ -10,6 +10,15 @@
 
 #include "ExprTestSupport.h"
 
+// Whether AddressSanitizer is on: GCC's macro, or clang's feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define SORVANE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SORVANE_TEST_ASAN 1
+#endif
+#endif
+
 namespace {
 
 class ExprDerivativeTest : public ExprTest {
@@ -555,7 +564,7 @@ void RunOnStack(std::size_t bytes, const std::function<void()>& work)
 // and release within a 1 MB stack (more under the sanitizers, whose frames are larger).
 TEST_F(ExprDerivativeTest, LongFlatFormulasFitASmallStack)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SORVANE_TEST_ASAN)
     constexpr std::size_t kStack = 4u << 20;
 #else
     constexpr std::size_t kStack = 1u << 20;
