@@ -220,7 +220,8 @@ private:
         const std::size_t count = shape.closed ? s.size() : s.size() - 1;
         triples_.resize(3 * count);
         for (std::size_t i = 0; i < count; ++i) {
-            const PathSegment& next = s[(i + 1) % s.size()];
+            // The segment after the last of a closed shape is its first.
+            const PathSegment& next = i + 1 < s.size() ? s[i + 1] : s[0];
             ToView(toView, s[i].out, &triples_[3 * i]);
             ToView(toView, next.in, &triples_[3 * i + 1]);
             // A closed shape ends at its start, converted already.

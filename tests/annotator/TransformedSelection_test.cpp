@@ -126,6 +126,7 @@ TEST_F(TransformedSelectionTest, FillsEachShapeInTheShadeOfItsPaint)
     EXPECT_TRUE(SameView(calls[0].start, View(100, 0))) << "100 points to the right";
     ASSERT_EQ(calls[0].points.size(), 12u) << "four segments of a closed path";
     EXPECT_TRUE(SameView(calls[0].points[2], View(120, 0)));
+    EXPECT_TRUE(SameView(calls[0].points[10], View(100, 0))) << "the first anchor's in handle";
     EXPECT_TRUE(SameView(calls[0].points[11], View(100, 0)));
 
     stage.host.SelectNone();
