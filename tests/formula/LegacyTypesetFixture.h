@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,6 +89,15 @@ protected:
     }
 
     TypesetStatus Status() const { return p_->legacyTypeset.typesetStatus; }
+
+    // The handle of the program the worker runs. A started program can write its notes before
+    // the worker has stored its handle, but the worker starts and stores it under the lock: read
+    // under the lock, the handle is there once the program's notes are, while the program waits.
+    platform::ProcessHandle RunningProcess() const
+    {
+        std::lock_guard lock(p_->legacyTypeset.processLock);
+        return p_->legacyTypeset.typesetProcess;
+    }
 
     // The programs the worker asked the shell for, by file name, in order.
     static std::vector<std::string> Programs()

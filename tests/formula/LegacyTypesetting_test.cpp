@@ -99,7 +99,7 @@ TEST_F(LegacyTypesetTest, TheStatusFollowsTheStages)
         ASSERT_TRUE(WaitForFile(std::string(step.program) + ".pid")) << step.program;
         EXPECT_EQ(Status(), step.status) << step.program;
         EXPECT_EQ(Exists("Sorvane.png"), step.picture) << step.program;
-        EXPECT_NE(p_->legacyTypeset.typesetProcess, nullptr) << step.program;
+        EXPECT_NE(RunningProcess(), nullptr) << step.program;
         std::ofstream(Out() / ("go-" + std::string(step.program)));
     }
     EXPECT_EQ(p_->WaitForLegacyTypesetting(5000), platform::WaitResult::Ended);
