@@ -306,13 +306,14 @@ ExprNodeOwner PowerRule(const RuleBuilder& r)
     return r.Add(std::move(logTerm), r.Mul(r.Mul(std::move(power), r.D0()), r.C1()));
 }
 
+// (((N / c1) * (d1 / c0)) - ((d0 * (ln[c1] / (c0 ^ 2))) * N)): the power rule of c1^(1 / c0)
+// with the root itself (N) in place of the power, so that an odd root of a negative radicand
+// has its real derivative.
 ExprNodeOwner NthRootRule(const RuleBuilder& r)
 {
-    ExprNodeOwner first =
-        r.Mul(r.Pow(r.C1(), r.Sub(r.Div(r.One(), r.C0()), r.One())), r.Div(r.D1(), r.C0()));
+    ExprNodeOwner first = r.Mul(r.Div(r.N(), r.C1()), r.Div(r.D1(), r.C0()));
     ExprNodeOwner logPart = r.Div(r.Fn(kExprOpLn, r.C1()), r.Pow(r.C0(), r.Two()));
-    ExprNodeOwner second =
-        r.Mul(r.Mul(r.D0(), std::move(logPart)), r.Pow(r.C1(), r.Div(r.One(), r.C0())));
+    ExprNodeOwner second = r.Mul(r.Mul(r.D0(), std::move(logPart)), r.N());
     return r.Sub(std::move(first), std::move(second));
 }
 

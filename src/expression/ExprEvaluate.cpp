@@ -111,6 +111,15 @@ double EvaluateExprAtByWalk(ExprNode* node, double value)
     return result;
 }
 
+double EvaluateExprDefinedAt(ExprNode* node, double value)
+{
+    const bool saved = gExprUndefinedLogIsNaN;
+    gExprUndefinedLogIsNaN = true;
+    const double result = EvaluateExprAt(node, value);
+    gExprUndefinedLogIsNaN = saved;
+    return result;
+}
+
 double EvaluateConstantText(std::string_view text)
 {
     ExprNode root;

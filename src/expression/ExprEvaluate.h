@@ -1,7 +1,8 @@
 #pragma once
 
 // Evaluation of formula trees. No evaluation fails: values outside a function's domain are NaN
-// or infinite, and \ln or \log of a value that is not positive is 0. Evaluation changes no
+// or infinite, and \ln or \log of a value that is not positive is 0 (NaN in
+// EvaluateExprDefinedAt). An odd whole root of a negative number is real. Evaluation changes no
 // tree, allocates nothing and is not reentrant: an operator node's value passes through the
 // shared result slot gExprValueSlots.results[0].
 
@@ -17,6 +18,10 @@ double EvaluateExpr(ExprNode* node);
 // the value, evaluates, restores the variable and returns the result. Without either bit it
 // only evaluates.
 double EvaluateExprAt(ExprNode* node, double value);
+
+// EvaluateExprAt with \ln, \log and \log_ undefined (NaN) for a value that is not positive: the
+// value of a formula where a graph is drawn, NaN wherever the formula is undefined.
+double EvaluateExprDefinedAt(ExprNode* node, double value);
 
 // EvaluateExpr and EvaluateExprAt by the recursive walk of the tree alone, whether or not the
 // root has a program: the reference that programs are checked against.
@@ -37,7 +42,7 @@ double EvaluateTextAt(std::string_view text, double value);
 // pow(base, exponent).
 double RaiseToPower(double base, double exponent);
 
-// ln v for v > 0, otherwise 0 (also for NaN).
+// ln v for v > 0, otherwise 0 (also for NaN; NaN while gExprUndefinedLogIsNaN is set).
 double ComputeLogOrZero(double v);
 // 0 within 1e-6 of 0, else 1 for positive and -1 otherwise.
 double ComputeSignWithZero(double v);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 uint64_t gExprTreeEdits = 0;
+bool gExprUndefinedLogIsNaN = false;
 ExprValueSlots gExprValueSlots;
 ExprSharedConstants gExprSharedConstants;
 ExprErrorBuffer gExprErrorBuffer;

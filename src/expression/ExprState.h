@@ -97,6 +97,12 @@ extern bool gExprTablesBuilt;
 // formula's program built before the change is rebuilt before it runs (ExprProgram.h).
 extern uint64_t gExprTreeEdits;
 
+// While set, \ln, \log and \log_ of a value that is not positive are undefined (NaN) instead of
+// 0. The graph commands set it while they evaluate a formula's own value (EvaluateExprDefinedAt),
+// so that a graph leaves out where its formula is undefined; derivatives and every other caller
+// keep the value 0.
+extern bool gExprUndefinedLogIsNaN;
+
 extern ExprValueSlots gExprValueSlots;
 extern ExprSharedConstants gExprSharedConstants;
 extern ExprErrorBuffer gExprErrorBuffer;

@@ -114,7 +114,22 @@ inline bool AreExprValuesNear(double a, double b)
     return a - b < kExprNearZero && b - a < kExprNearZero;
 }
 
-inline double ExprLogOrZero(double v) { return v > 0.0 ? std::log(v) : 0.0; }
+// ln v for v > 0; otherwise 0, or NaN while gExprUndefinedLogIsNaN is set.
+inline double ExprLogOrZero(double v)
+{
+    if (v > 0.0) return std::log(v);
+    return gExprUndefinedLogIsNaN ? std::numeric_limits<double>::quiet_NaN() : 0.0;
+}
+
+// The index-th root of the radicand: pow(radicand, 1 / index), and for a negative radicand and
+// an odd whole index the real root, minus the root of its absolute value (the cube root of -8 is
+// -2).
+inline double ExprNthRoot(double index, double radicand)
+{
+    if (radicand < 0.0 && std::fabs(std::fmod(index, 2.0)) == 1.0)
+        return -std::pow(-radicand, 1.0 / index);
+    return std::pow(radicand, 1.0 / index);
+}
 
 inline double ExprSignWithZero(double v)
 {
@@ -212,7 +227,7 @@ inline double ExprRule(double c0, double c1)
     else if constexpr (K == kExprOpSqrt)
         return std::sqrt(c0);
     else if constexpr (K == kExprOpNthRoot)
-        return std::pow(c1, 1.0 / c0);
+        return ExprNthRoot(c0, c1);
     else if constexpr (K == kExprOpPi)
         return gExprValueSlots.pi;
     else if constexpr (K == kExprOpSign)

@@ -70,7 +70,7 @@ TEST_F(ExprDerivativeTest, BuildsTheRuleTrees)
         {"x*x", "(x + x)"},
         {"\\tanh{2}", "0"},
         {"\\pi x", "3.141592653589793"},
-        {"\\sqrt[3]{x}", "((x ^ -0.6666666666666667) * 0.3333333333333333)"},
+        {"\\sqrt[3]{x}", "((nsqrt[3, x] / x) * 0.3333333333333333)"},
         {"\\log_{2}{x}", "((0.6931471805599453 / x) / 0.4804530139182014)"},
     };
     for (const DerivativeTreeCase& c : cases) EXPECT_EQ(DerivativeText(c.text), c.tree) << c.text;
@@ -90,7 +90,7 @@ TEST_F(ExprDerivativeTest, BuildsEveryRuleTreeInFull)
         {"\\abs{f}", "(f1 * absDiff[f])"},
         {"\\sqrt{f}", "(f1 / (2 * sqrt[f]))"},
         {"\\sqrt[g]{f}",
-         "(((f ^ ((1 / g) - 1)) * (f1 / g)) - ((g1 * (ln[f] / (g ^ 2))) * (f ^ (1 / g))))"},
+         "(((nsqrt[g, f] / f) * (f1 / g)) - ((g1 * (ln[f] / (g ^ 2))) * nsqrt[g, f]))"},
         {"\\frac{g}{f}", "(((g1 * f) - (g * f1)) / (f * f))"},
         {"\\sin f", "(cos[f] * f1)"},
         {"\\cos f", "((sin[f] * f1) * -1)"},
@@ -344,7 +344,7 @@ TEST_F(ExprDerivativeTest, AgreesWithCentralDifferences)
         {"\\pow{x}{3}", {-1.2, 0.8}},
         {"\\pow{2}{x}+\\pow{x}{x}", {0.6, 1.3}},
         {"\\sqrt{x^2+1}", {-2.0, 0.4}},
-        {"\\sqrt[3]{x+2}", {0.5, 3.0}},
+        {"\\sqrt[3]{x+2}", {-10.0, -2.5, 0.5, 3.0}},
         {"\\sqrt[x]{5}", {1.5, 3.0}},
         {"\\abs{x^2-2}", {0.5, 2.0}},
         {"\\ln(x^2+1)", {-1.0, 0.5}},

@@ -83,7 +83,12 @@ TEST_F(ExprEvaluateTest, EvaluatesFormulas)
         {"\\log_1 5", 0, kInf, kExact},
         {"\\log_2 0", 0, 0, kExact},
         {"\\sqrt{-1}", 0, kNaN, kExact},
-        {"\\sqrt[3]{-8}", 0, kNaN, kExact},
+        // An odd whole root of a negative number is real; an even one is not.
+        {"\\sqrt[3]{-8}", 0, -2, kExact},
+        {"\\sqrt[5]{x}", -32, -2, kExact},
+        {"\\sqrt[-3]{-8}", 0, -0.5, kExact},
+        {"\\sqrt[4]{-16}", 0, kNaN, kExact},
+        {"\\sqrt[2.5]{-8}", 0, kNaN, kExact},
         // Trigonometric and hyperbolic functions.
         {"\\arccot 1", 0, kPi / 4, 1e-15},
         {"\\arccot(-1)", 0, 3 * kPi / 4, 1e-15},
@@ -107,6 +112,43 @@ TEST_F(ExprEvaluateTest, EvaluatesFormulas)
         ASSERT_EQ(root->valid, 1) << c.text << "\n" << Errors();
         ExpectValue(c, EvaluateExprAt(root.get(), c.at));
     }
+}
+
+// Where a graph is drawn, \ln, \log and \log_ of a value that is not positive are undefined;
+// everywhere else they keep their value 0, and defined values are the same to the bit, by the
+// program and by the walk.
+TEST_F(ExprEvaluateTest, LogarithmsAreUndefinedWhereAGraphIsDrawn)
+{
+    const ValueCase cases[] = {
+        {"\\ln x", 0, kNaN, kExact},
+        {"\\ln x", -1, kNaN, kExact},
+        {"\\ln x", kNaN, kNaN, kExact},
+        {"\\ln\\abs{x}", 0, kNaN, kExact},
+        {"\\log x", -5, kNaN, kExact},
+        {"\\log_2 x", 0, kNaN, kExact},
+        {"\\log_{x}{8}", -2, kNaN, kExact},
+        {"x\\ln x", 0, kNaN, kExact},
+        {"\\ln x", 2, std::log(2.0), kExact},
+        {"\\log_2 x", 8, std::log(8.0) / std::log(2.0), kExact},
+        {"\\sqrt[3]{x}", -27, -3, kExact},
+    };
+    for (const ValueCase& c : cases) {
+        ExprTree root = Parse(c.text);
+        ASSERT_EQ(root->valid, 1) << c.text << "\n" << Errors();
+        ExpectValue(c, EvaluateExprDefinedAt(root.get(), c.at));
+        EXPECT_FALSE(gExprUndefinedLogIsNaN) << c.text;
+        gExprUndefinedLogIsNaN = true;
+        const double walked = EvaluateExprAtByWalk(root.get(), c.at);
+        gExprUndefinedLogIsNaN = false;
+        ExpectValue(c, walked);
+        // Elsewhere the logarithm of a value that is not positive stays 0.
+        const double plain = EvaluateExprAt(root.get(), c.at);
+        if (!std::isnan(c.expected)) {
+            EXPECT_EQ(plain, c.expected) << c.text;
+        }
+    }
+    ExprTree log = Parse("\\ln x");
+    EXPECT_EQ(EvaluateExprAt(log.get(), -1.0), 0.0);
 }
 
 TEST_F(ExprEvaluateTest, ArccotIsHalfPiAtZeroFromBothSides)
