@@ -325,32 +325,35 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
     } else {
         for (std::size_t i = 0; i < X.size(); ++i) {
             ReadOperandsAtSample(s.Curve(0), s.Curve(1), s.Curve(2), kept, i);
-            y[i] = EvaluateExprAt(formula, X[i]);
+            y[i] = EvaluateExprDefinedAt(formula, X[i]);
             yd[i] = EvaluateExprAt(d1.get(), X[i]);
             ydd[i] = EvaluateExprAt(d2.get(), X[i]);
         }
     }
 
-    // Between two samples the operands are read where the formula is evaluated; an abscissa
-    // where one cannot be read gives no step towards a pole.
+    // Between two samples the operands are read where the formula is evaluated, each from the
+    // segment its point above the sample before lies on (an operand that turns back is read on
+    // the branch its samples follow); an abscissa where one cannot be read gives no step towards
+    // a pole.
+    const std::array<const std::vector<double>*, kOperands> parameters{&kept.f, &kept.g, &kept.h};
     const FunctionAt between = [&](double x) {
+        const auto after = std::upper_bound(X.begin(), X.begin() + n + 1, x);
+        const auto before = static_cast<std::size_t>(
+            std::max<std::ptrdiff_t>(std::distance(X.begin(), after) - 1, 0));
         for (int b = 0; b < kOperands; ++b) {
             if (!s.Has(b)) continue;
             double* bank = gExprValueSlots.curveBanks[b];
-            int hint = 0;
+            const std::vector<double>& p = *parameters[static_cast<std::size_t>(b)];
+            int hint = before < p.size() && p[before] > 0.0 ? static_cast<int>(p[before]) : 0;
             if (!s.Curve(b)->EvaluateGraphAtX(hint, x, 0.0, 0.0, 1.0, &bank[0], &bank[1], &bank[2]))
                 return FunctionValue{0.0, std::nan(""), std::nan("")};
         }
-        return FunctionValue{EvaluateExprAt(formula, x), EvaluateExprAt(d1.get(), x),
+        return FunctionValue{EvaluateExprDefinedAt(formula, x), EvaluateExprAt(d1.get(), x),
                              EvaluateExprAt(d2.get(), x)};
     };
     const StyleWord style = GraphStyle(commit, styleSlot[category][index][0]);
-    FittedPath path;
-    for (const SampleRun& run :
-         CutRunsAtPoles(FindFiniteSampleRuns(y, n), X, {{y, yd, ydd, between}})) {
-        if (run.last <= run.first) continue;
-        FitGraphBezier(y, yd, ydd, X, run, s.originX, s.originY, s.unit, path.anchors,
-                       path.inHandles, path.outHandles, nullptr, nullptr);
+    for (const FittedPath& path :
+         FitFunctionGraph(X, y, yd, ydd, n, {y, yd, ydd, between},
+                          GraphFrame{s.originX, s.originY, s.unit}, nullptr, nullptr))
         AddFittedPath(annotator->figureList, path, style);
-    }
 }

@@ -21,6 +21,7 @@
 #include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
 #include "graphs/GraphPoles.h"
+#include "graphs/GraphRefinement.h"
 #include "graphs/MidpointCubic.h"
 #include "graphs/SpaceFrame.h"
 #include "hostaccess/HostAlert.h"
@@ -257,10 +258,29 @@ StyleWord GraphStyle(int32_t commit, int32_t styleSlot)
            (static_cast<StyleWord>(styleSlot) & 0x3Fu);
 }
 
+std::vector<FittedPath> FitFunctionGraph(const std::vector<double>& x, const std::vector<double>& y,
+                                         const std::vector<double>& yd,
+                                         const std::vector<double>& ydd, int n,
+                                         const SampledFunction& f, const GraphFrame& frame,
+                                         ExprNode* expr, ExprNode* exprDerivative)
+{
+    const RefinedSamples r =
+        RefineGraphSamples(x, y, yd, ydd, n, f, frame.unit, expr, exprDerivative);
+    std::vector<FittedPath> paths;
+    for (const SampleRun& run : r.runs) {
+        FittedPath path;
+        if (FitGraphBezier(r.y, r.yd, r.ydd, r.x, run, frame.originX, frame.originY, frame.unit,
+                           path.anchors, path.inHandles, path.outHandles, expr, exprDerivative) > 0)
+            paths.push_back(std::move(path));
+    }
+    return paths;
+}
+
 void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style,
                    const RgbColor& stroke)
 {
     const std::size_t points = path.Points();
+    if (points < 2) return;
     std::size_t first = 0;
     do {
         const std::size_t count = std::min(points - first, kMaxPathPoints);
@@ -382,7 +402,8 @@ Vec3 EvaluatedAt(const Coordinates& coordinates, int k, double t)
 {
     double v[3] = {0.0, 0.0, 0.0};
     for (std::size_t j = 0; j < coordinates.size(); ++j)
-        v[j] = EvaluateExprAt(k == 0 ? coordinates[j]->f : coordinates[j]->D(k), t);
+        v[j] = k == 0 ? EvaluateExprDefinedAt(coordinates[j]->f, t)
+                      : EvaluateExprAt(coordinates[j]->D(k), t);
     return {v[0], v[1], v[2]};
 }
 
@@ -519,7 +540,7 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     std::vector<double> yd(x.size());
     std::vector<double> ydd(x.size());
     for (std::size_t i = 0; i < x.size(); ++i) {
-        y[i] = EvaluateExprAt(f, x[i]);
+        y[i] = EvaluateExprDefinedAt(f, x[i]);
         yd[i] = EvaluateExprAt(fd, x[i]);
         ydd[i] = EvaluateExprAt(fdd, x[i]);
     }
@@ -535,14 +556,8 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     const GraphFrame frame = FindGraphFrame(*this, commit, range.ratio);
     FigureList& list = annotator->figureList;
     AddUnitGuide(list, frame);
-    std::vector<FittedPath> paths;
-    const std::vector<SampleRun> runs =
-        CutRunsAtPoles(FindFiniteSampleRuns(y, last), x, {{y, yd, ydd, f, fd, fdd}});
-    for (const SampleRun& samples : runs) {
-        FittedPath& path = paths.emplace_back();
-        FitGraphBezier(y, yd, ydd, x, samples, frame.originX, frame.originY, frame.unit,
-                       path.anchors, path.inHandles, path.outHandles, f, fd);
-    }
+    const std::vector<FittedPath> paths =
+        FitFunctionGraph(x, y, yd, ydd, last, {y, yd, ydd, f, fd, fdd}, frame, f, fd);
     if (run.Check(0) != 0) {
         // The axes span the range asked for (the graph's own extent where it is defined at both
         // ends), half of it below and above the origin.

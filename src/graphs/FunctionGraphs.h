@@ -88,8 +88,21 @@ struct FittedPath {
     std::size_t Points() const { return anchors.size() / 2; }
 };
 
+class SampledFunction;
+struct ExprNode;
+
+// The paths of a function graph from its samples 0 ... n (x, y, yd, ydd as FitGraphBezier takes
+// them): the samples refined where a piece does not follow the function f, cut where it is
+// undefined or unbounded (RefineGraphSamples), and fitted in the frame, one path of at least
+// two anchors per run. expr and exprDerivative go to the fit (both or neither).
+std::vector<FittedPath> FitFunctionGraph(const std::vector<double>& x, const std::vector<double>& y,
+                                         const std::vector<double>& yd,
+                                         const std::vector<double>& ydd, int n,
+                                         const SampledFunction& f, const GraphFrame& frame,
+                                         ExprNode* expr, ExprNode* exprDerivative);
+
 // Appends the path to the list in the style with the stroke preview colour; a path longer than a
-// host path holds becomes consecutive entries that share their end anchors. The path holds at
-// least one point.
+// host path holds becomes consecutive entries that share their end anchors. A path of fewer
+// than two points adds nothing: a graph leaves no lone anchor in the document.
 void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style,
                    const RgbColor& stroke = PreviewColorCommit);

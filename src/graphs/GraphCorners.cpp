@@ -68,7 +68,7 @@ void EvaluateOneSided(ExprNode* f, ExprNode* fd, ExprNode* fdd, const std::vecto
             probeMoved();
         }
         beforeSample(i);
-        y[i] = EvaluateExprAt(f, x[i]);
+        y[i] = EvaluateExprDefinedAt(f, x[i]);
         yd[i] = EvaluateOrNaN(fd, x[i]);
         ydd[i] = EvaluateOrNaN(fdd, x[i]);
     }

@@ -145,9 +145,9 @@ ControlPoints NonFiniteRule(const Interval& v, ExprNode* expr, ExprNode* exprDer
         for (int step = 0; step < kMidpointNewtonSteps; ++step) {
             const double divisor = A + B * EvaluateExprAt(exprDerivative, x);
             if (divisor == 0.0) break;
-            x -= (A * x + B * EvaluateExprAt(expr, x) + C) / divisor;
+            x -= (A * x + B * EvaluateExprDefinedAt(expr, x) + C) / divisor;
         }
-        q = {x, EvaluateExprAt(expr, x)};
+        q = {x, EvaluateExprDefinedAt(expr, x)};
     } else {
         q = {(v.x0 + v.x1) / 2, startSteep ? 0.75 * v.y0 + 0.25 * v.y1 : 0.25 * v.y0 + 0.75 * v.y1};
     }
@@ -260,9 +260,10 @@ double CurveSlope(const PathGeometry& c, int s, double t)
     return c.yCoef3[s] / c.xCoef3[s];
 }
 
-CubicHandles FitGraphInterval(const GraphInterval& v)
+CubicHandles FitGraphInterval(const GraphInterval& v, ExprNode* expr, ExprNode* exprDerivative)
 {
-    const ControlPoints c = FitInterval(v, nullptr, nullptr);
+    if (expr == nullptr || exprDerivative == nullptr) expr = exprDerivative = nullptr;
+    const ControlPoints c = FitInterval(v, expr, exprDerivative);
     return {{c.p1.x, c.p1.y}, {c.p2.x, c.p2.y}};
 }
 

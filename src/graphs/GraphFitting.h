@@ -82,11 +82,13 @@ struct GraphInterval {
     double x1, y1, s1, c1;
 };
 
-// The inner control points (graph units) that FitGraphBezier gives one interval without a
-// formula: with finite derivatives the curvature rule (handles on both tangents, the second
-// derivatives matched where that is possible, the tangents' thirds otherwise); with a
-// non-finite one the non-finite rule's estimate. An interval may run either way in x.
-CubicHandles FitGraphInterval(const GraphInterval& v);
+// The inner control points (graph units) that FitGraphBezier gives one interval: with finite
+// derivatives the curvature rule (handles on both tangents, the second derivatives matched
+// where that is possible, the tangents' thirds otherwise); with a non-finite one the non-finite
+// rule, its middle on the curve of expr (with exprDerivative) or, without them, an estimate.
+// An interval may run either way in x.
+CubicHandles FitGraphInterval(const GraphInterval& v, ExprNode* expr = nullptr,
+                              ExprNode* exprDerivative = nullptr);
 
 // Samples 0 ... n limited to what every array holds: the sample count (0 when n < 0).
 std::size_t SampleCount(int n, std::initializer_list<const std::vector<double>*> arrays);

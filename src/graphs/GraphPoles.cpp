@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "expression/Expression.h"
 #include "geometry/Tolerance.h"
@@ -41,25 +42,70 @@ bool ShowsPoleMark(const GraphInterval& v)
     return odd | even;
 }
 
-// Follows Newton's method on f / f' from x (where f is `f`) strictly inside (lo, hi): true when
-// it meets a value that is not finite, or comes so near a root of f / f' that |f / f'| is at
-// most kPoleSettled of the interval where |f| reaches the bound. A zero of f, a finite peak
-// (where f / f' is infinite and the step 0) or a step that leaves the interval ends it.
-bool ReachesPole(double lo, double hi, double x, FunctionValue f, double bound,
-                 const SampledFunction& function)
+// Follows Newton's method on f / f' from x (where f is `f`) strictly inside (lo, hi): the
+// abscissa where it meets a value that is not finite, or comes so near a root of f / f' that
+// |f / f'| is at most kPoleSettled of the interval where |f| reaches the bound. A zero of f, a
+// finite peak (where f / f' is infinite and the step 0) or a step that leaves the interval
+// ends it without one.
+std::optional<double> ReachesPole(double lo, double hi, double x, FunctionValue f, double bound,
+                                  const SampledFunction& function)
 {
     const double settled = kPoleSettled * (hi - lo);
     for (int k = 0; k < kPoleSteps; ++k) {
-        if (std::fabs(f.value / f.slope) <= settled && std::fabs(f.value) >= bound) return true;
+        if (std::fabs(f.value / f.slope) <= settled && std::fabs(f.value) >= bound) return x;
         const double step = PoleStep(f.value, f.slope, f.second);
-        if (!std::isfinite(step) || std::fabs(step) <= settled) return false;
+        if (!std::isfinite(step) || std::fabs(step) <= settled) return std::nullopt;
         const double next = x - step;
-        if (!(lo < next && next < hi)) return false;
+        if (!(lo < next && next < hi)) return std::nullopt;
         f = function.At(next);
-        if (!std::isfinite(f.value)) return true;
+        if (!std::isfinite(f.value)) return next;
         x = next;
     }
-    return false;
+    return std::nullopt;
+}
+
+// Newton's method on f / f' from the end of the interval with the larger |f|, then from the
+// other end.
+std::optional<double> ReachesPoleFromAnEnd(const GraphInterval& v, double bound,
+                                           const SampledFunction& function)
+{
+    const FunctionValue start{v.y0, v.s0, v.c0};
+    const FunctionValue end{v.y1, v.s1, v.c1};
+    const bool endFirst = std::fabs(v.y1) > std::fabs(v.y0);
+    for (const bool atEnd : {endFirst, !endFirst}) {
+        const std::optional<double> pole =
+            ReachesPole(v.x0, v.x1, atEnd ? v.x1 : v.x0, atEnd ? end : start, bound, function);
+        if (pole) return pole;
+    }
+    return std::nullopt;
+}
+
+// Where Newton's method from the ends and the middle leaves the interval or settles on a zero
+// (a pole beside a steep smooth term): the interval is halved, and each half that still shows
+// a pole's mark is searched from its ends, at most kPoleHalvings halvings in all.
+std::optional<double> SearchHalves(const GraphInterval& whole, FunctionValue middle, double bound,
+                                   const SampledFunction& function)
+{
+    std::vector<GraphInterval> marked;
+    const auto split = [&](const GraphInterval& v, const FunctionValue& m) {
+        const double x = (v.x0 + v.x1) / 2;
+        const GraphInterval halves[2] = {{v.x0, v.y0, v.s0, v.c0, x, m.value, m.slope, m.second},
+                                         {x, m.value, m.slope, m.second, v.x1, v.y1, v.s1, v.c1}};
+        for (const GraphInterval& h : halves)
+            if (h.x0 < h.x1 && ShowsPoleMark(h)) marked.push_back(h);
+    };
+    split(whole, middle);
+    for (int halvings = 1; !marked.empty() && halvings < kPoleHalvings; ++halvings) {
+        const GraphInterval v = marked.front();
+        marked.erase(marked.begin());
+        if (const std::optional<double> pole = ReachesPoleFromAnEnd(v, bound, function))
+            return pole;
+        const double x = (v.x0 + v.x1) / 2;
+        const FunctionValue m = function.At(x);
+        if (!std::isfinite(m.value)) return x;
+        split(v, m);
+    }
+    return std::nullopt;
 }
 
 // The smaller distance from sample i to a neighbour that is not its corner copy; 0 when it has
@@ -110,35 +156,45 @@ void ScanSamples(const std::vector<double>& x, const SampledFunction& f, std::si
 
 }  // namespace
 
+double SampledFunction::Value(double x) const
+{
+    if (f_ == nullptr) return at_(x).value;
+    if (probe_ != nullptr) *probe_ = x;
+    return EvaluateExprDefinedAt(f_, x);
+}
+
 FunctionValue SampledFunction::At(double x) const
 {
     if (f_ == nullptr) return at_(x);
     if (probe_ != nullptr) *probe_ = x;
-    return {EvaluateExprAt(f_, x), EvaluateExprAt(fd_, x), EvaluateExprAt(fdd_, x)};
+    return {EvaluateExprDefinedAt(f_, x), EvaluateExprAt(fd_, x), EvaluateExprAt(fdd_, x)};
+}
+
+std::optional<double> FindPoleBetween(const GraphInterval& interval,
+                                      const SampledFunction& function)
+{
+    if (interval.x1 < interval.x0) {
+        return FindPoleBetween({interval.x1, interval.y1, interval.s1, interval.c1, interval.x0,
+                                interval.y0, interval.s0, interval.c0},
+                               function);
+    }
+    const GraphInterval& v = interval;
+    if (!(v.x1 > v.x0) || !ShowsPoleMark(v)) return std::nullopt;
+    const double bound = kPoleGrowth * std::max({1.0, std::fabs(v.y0), std::fabs(v.y1)});
+    if (const std::optional<double> pole = ReachesPoleFromAnEnd(v, bound, function)) return pole;
+    // From ends on or near zeros of f the steps lead to the zeros: the middle is a start of
+    // its own, and the halves are searched after it.
+    const double middle = (v.x0 + v.x1) / 2;
+    const FunctionValue f = function.At(middle);
+    if (!std::isfinite(f.value)) return middle;
+    if (const std::optional<double> pole = ReachesPole(v.x0, v.x1, middle, f, bound, function))
+        return pole;
+    return SearchHalves(v, f, bound, function);
 }
 
 bool IsUnboundedBetween(const GraphInterval& interval, const SampledFunction& function)
 {
-    if (interval.x1 < interval.x0) {
-        return IsUnboundedBetween({interval.x1, interval.y1, interval.s1, interval.c1, interval.x0,
-                                   interval.y0, interval.s0, interval.c0},
-                                  function);
-    }
-    const GraphInterval& v = interval;
-    if (!(v.x1 > v.x0) || !ShowsPoleMark(v)) return false;
-    const double bound = kPoleGrowth * std::max({1.0, std::fabs(v.y0), std::fabs(v.y1)});
-    const FunctionValue start{v.y0, v.s0, v.c0};
-    const FunctionValue end{v.y1, v.s1, v.c1};
-    const bool endFirst = std::fabs(v.y1) > std::fabs(v.y0);
-    const auto from = [&](bool atEnd) {
-        return ReachesPole(v.x0, v.x1, atEnd ? v.x1 : v.x0, atEnd ? end : start, bound, function);
-    };
-    if (from(endFirst) || from(!endFirst)) return true;
-    // From ends on or near zeros of f the steps lead to the zeros: the middle is a start of
-    // its own.
-    const double middle = (v.x0 + v.x1) / 2;
-    const FunctionValue f = function.At(middle);
-    return !std::isfinite(f.value) || ReachesPole(v.x0, v.x1, middle, f, bound, function);
+    return FindPoleBetween(interval, function).has_value();
 }
 
 bool IsAtPole(double value, double slope, double second, double spacing)

@@ -29,6 +29,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,9 @@
 
 // Newton steps from each start (the two ends and the middle of an interval).
 inline constexpr int kPoleSteps = 24;
+// Halvings of an interval that shows a pole's mark where the steps from its ends and middle
+// find none.
+inline constexpr int kPoleHalvings = 16;
 // How much larger than both ends (and 1) |f| must be where the steps settle.
 inline constexpr double kPoleGrowth = 1e3;
 
@@ -73,10 +77,23 @@ public:
         : value_(value.data()), slope_(slope.data()), second_(second.data()), at_(std::move(at))
     {}
 
+    // The same function over other sampled arrays (kept as above).
+    SampledFunction OnSamples(const std::vector<double>& value, const std::vector<double>& slope,
+                              const std::vector<double>& second) const
+    {
+        SampledFunction other = *this;
+        other.value_ = value.data();
+        other.slope_ = slope.data();
+        other.second_ = second.data();
+        return other;
+    }
+
     // Sample i.
     FunctionValue Sample(std::size_t i) const { return {value_[i], slope_[i], second_[i]}; }
-    // The function at an abscissa between samples.
+    // The function at an abscissa between samples: its value (NaN where a formula is
+    // undefined), first and second derivative; its value alone.
     FunctionValue At(double x) const;
+    double Value(double x) const;
 
 private:
     const double* value_;
@@ -89,8 +106,11 @@ private:
     FunctionAt at_;
 };
 
-// Whether the function is unbounded between the ends of the interval (finite values; the
-// interval may run either way), as told above.
+// Where the function is unbounded between the ends of the interval (finite values; the interval
+// may run either way), as told above: an abscissa strictly inside where its value is not finite
+// or where the steps settled; none when the interval shows no pole's mark or none is found.
+std::optional<double> FindPoleBetween(const GraphInterval& v, const SampledFunction& f);
+// Whether FindPoleBetween finds a pole.
 bool IsUnboundedBetween(const GraphInterval& v, const SampledFunction& f);
 
 // Whether a finite sample (value, slope, second derivative) lies on a pole up to rounding: its

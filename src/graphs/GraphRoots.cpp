@@ -78,7 +78,8 @@ double RefineRoot(ExprNode* u, ExprNode* ud, ExprNode* udd, double x)
     bool finishing = false;
     for (int i = 0; i < kRootRefineSteps; ++i) {
         double step = 0.0;
-        if (!RootStep(EvaluateExprAt(u, x), EvaluateExprAt(ud, x), EvaluateExprAt(udd, x), step))
+        if (!RootStep(EvaluateExprDefinedAt(u, x), EvaluateExprAt(ud, x), EvaluateExprAt(udd, x),
+                      step))
             break;
         x -= step;
         if (finishing) break;
@@ -204,7 +205,7 @@ bool FindExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const std::vector<d
         second.resize(m + 1);
         for (std::size_t l = 0; l <= m; ++l) {
             if (l < m) probe = (s[l] + s[l + 1]) / 2;
-            value[l] = EvaluateExprAt(u, s[l]);
+            value[l] = EvaluateExprDefinedAt(u, s[l]);
             slope[l] = EvaluateExprAt(ud, s[l]);
             second[l] = EvaluateExprAt(udd, s[l]);
             if (l < m && IsApproxEqual(value[l], 0.0)) roots.push_back(s[l]);
@@ -296,7 +297,7 @@ bool FindCurveExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const PathGeom
             ForEachPresent(operands, [&](const PathGeometry& curve, int b) {
                 ReadOperandAt(curve, sp[b][l], gExprValueSlots.curveBanks[b]);
             });
-            value[l] = EvaluateExprAt(u, s[l]);
+            value[l] = EvaluateExprDefinedAt(u, s[l]);
             slope[l] = EvaluateExprAt(ud, s[l]);
             second[l] = EvaluateExprAt(udd, s[l]);
         }
@@ -326,7 +327,7 @@ bool FindCurveExprRoots(ExprNode* u, ExprNode* ud, ExprNode* udd, const PathGeom
                     });
                     if (pass == kCurveRootPasses) break;
                     double step = 0.0;
-                    if (!RootStep(EvaluateExprAt(u, r), EvaluateExprAt(ud, r),
+                    if (!RootStep(EvaluateExprDefinedAt(u, r), EvaluateExprAt(ud, r),
                                   EvaluateExprAt(udd, r), step))
                         break;
                     r -= step;

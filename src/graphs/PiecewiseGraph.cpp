@@ -86,8 +86,8 @@ int32_t PieceIntervals(int32_t precision, int32_t absCount)
 std::array<PlaneVector, 2> AddPiece(FigureList& list, const GraphFrame& frame, ExprNode* f,
                                     int32_t precision, double m, double e, StyleWord style)
 {
-    const std::array<PlaneVector, 2> ends{PlaneVector{m, EvaluateExprAt(f, m)},
-                                          PlaneVector{e, EvaluateExprAt(f, e)}};
+    const std::array<PlaneVector, 2> ends{PlaneVector{m, EvaluateExprDefinedAt(f, m)},
+                                          PlaneVector{e, EvaluateExprDefinedAt(f, e)}};
     if (!std::isfinite(m) || !std::isfinite(e) || std::fabs(e - m) <= kGuideTolerance) return ends;
     const ExprTree fd(DifferentiateByMainVariable(f));
     if (!IsParsed(fd.get())) return ends;
@@ -101,7 +101,7 @@ std::array<PlaneVector, 2> AddPiece(FigureList& list, const GraphFrame& frame, E
     std::vector<double> x(samples), y(samples), yd(samples), ydd(samples);
     for (std::size_t j = 0; j < samples; ++j) {
         x[j] = m + static_cast<double>(j) * dx;
-        y[j] = EvaluateExprAt(f, x[j]);
+        y[j] = EvaluateExprDefinedAt(f, x[j]);
         yd[j] = EvaluateExprAt(fd.get(), x[j]);
         ydd[j] = EvaluateExprAt(fdd.get(), x[j]);
     }
@@ -109,14 +109,9 @@ std::array<PlaneVector, 2> AddPiece(FigureList& list, const GraphFrame& frame, E
     // corners.
     if (absCount > 0)
         Sorvane::InsertAbsBreakPoints(kExprOpAbs, 0, f, fd.get(), fdd.get(), x, &n, y, yd, ydd);
-    const std::vector<SampleRun> runs =
-        CutRunsAtPoles(FindFiniteSampleRuns(y, n), x, {{y, yd, ydd, f, fd.get(), fdd.get()}});
-    for (const SampleRun& run : runs) {
-        FittedPath path;
-        FitGraphBezier(y, yd, ydd, x, run, frame.originX, frame.originY, frame.unit, path.anchors,
-                       path.inHandles, path.outHandles, f, fd.get());
+    for (const FittedPath& path : FitFunctionGraph(
+             x, y, yd, ydd, n, {y, yd, ydd, f, fd.get(), fdd.get()}, frame, f, fd.get()))
         AddFittedPath(list, path, style);
-    }
     return ends;
 }
 

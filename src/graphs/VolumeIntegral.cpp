@@ -218,7 +218,7 @@ bool SampleVolume(Sorvane& plugin, const std::string& label, ExprNode* f, ExprNo
     s.midYd.resize(static_cast<std::size_t>(s.last));
     for (int32_t j = 0; j < s.last; ++j) {
         probe = s.Middle(j);
-        s.midY[j] = EvaluateExprAt(f, probe);
+        s.midY[j] = EvaluateExprDefinedAt(f, probe);
         s.midYd[j] = EvaluateExprAt(fd, probe);
     }
     return true;
@@ -272,8 +272,8 @@ void AddEdgeCurve(FigureList& list, const VolumeSamples& samples, const PlaneVec
         probe = j < last ? samples.Middle(j) : samples.Middle(j - 1);
         d[j] = direction(EvaluateExprAt(fdd, x[j]));
         if (!IsStopped(d[j])) continue;
-        const double ahead = EvaluateExprAt(f, x[j] + kDifferenceStep);
-        const double behind = EvaluateExprAt(f, x[j] - kDifferenceStep);
+        const double ahead = EvaluateExprDefinedAt(f, x[j] + kDifferenceStep);
+        const double behind = EvaluateExprDefinedAt(f, x[j] - kDifferenceStep);
         d[j] = direction((ahead - behind) / (2 * kDifferenceStep));
     }
     PathBuilder path(plane.originX, plane.originY, plane.unit);
@@ -349,7 +349,7 @@ void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSample
         if (IsApproxEqual(x0, x1)) continue;
         probe = samples.Middle(j);
         for (double at : {x0, probe, x1}) {
-            ContourPoint p{at, EvaluateExprAt(f, at), EvaluateExprAt(fd, at), {}};
+            ContourPoint p{at, EvaluateExprDefinedAt(f, at), EvaluateExprAt(fd, at), {}};
             if (!points.empty() && IsApproxEqual(points.back().x, p.x) &&
                 IsApproxEqual(points.back().fd, p.fd))
                 p.places = points.back().places;
@@ -591,7 +591,7 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
         int32_t j = 0;
         while (j + 1 < samples.last && samples.x[j + 1] < at) ++j;
         probe = samples.Middle(j);
-        const double r = EvaluateExprAt(f, at);
+        const double r = EvaluateExprDefinedAt(f, at);
         if (!std::isfinite(r) || IsApproxEqual(r, 0.0)) continue;
         AddSection(list, shape, transform, axes, plainPlane, at, r, word);
     }

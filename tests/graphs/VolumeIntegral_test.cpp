@@ -367,11 +367,12 @@ TEST_F(VolumeIntegralTest, SamplesThatAreNotFiniteEndAPath)
 {
     Reference();
     Shape(Circle(0, 0, 1), true);
-    // 1/x at precision 2 on [-1, 1]: the sample at 0 is infinite, the edge curve is two lone
-    // anchors; sqrt(x) is not defined left of 0: the edge curve covers [0, 1] only.
+    // 1/x at precision 2 on [-1, 1]: the sample at 0 is infinite, and the edge curve would be
+    // two lone anchors, which are not drawn; sqrt(x) is not defined left of 0: the edge curve
+    // covers [0, 1] only.
     Run({"\\frac{1}{x}", "-1,1", "-20", "60", "1.1", "1.1", "2"}, 0);
     EXPECT_TRUE(AllFinite());
-    EXPECT_EQ(OfColor(kEdgeColor).size(), 2u);
+    EXPECT_TRUE(OfColor(kEdgeColor).empty());
     Run({"\\sqrt{x}", "-1,1", "-20", "60", "1.1", "1.1", "4"}, 0);
     EXPECT_TRUE(AllFinite());
     const std::vector<int> edges = OfColor(kEdgeColor);

@@ -1,0 +1,469 @@
+#include "graphs/GraphRefinement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <optional>
+
+#include "geometry/Tolerance.h"
+
+namespace {
+
+// Bisection steps that look for where the function leaves its domain or its window.
+constexpr int kEdgeSteps = 64;
+// The limits of an undefined point are read this part of the spacing to its neighbours away.
+constexpr double kLimitStep = 1e-6;
+// Its derivatives come from values this part of the spacing away.
+constexpr double kDifferenceStep = 1e-3;
+// Limits closer than this (document points) are equal: the point is removable.
+constexpr double kLimitTolerancePt = 0.01;
+
+// One sample: abscissa, value, slope and second derivative; `given` for the samples the graph
+// started from, which are never left out.
+struct Sample {
+    double x = 0.0;
+    double y = 0.0;
+    double s = 0.0;
+    double c = 0.0;
+    bool given = false;
+};
+
+Sample MakeSample(double x, const FunctionValue& v) { return {x, v.value, v.slope, v.second}; }
+
+bool IsFiniteSample(const Sample& a) { return std::isfinite(a.y); }
+
+GraphInterval Between(const Sample& a, const Sample& b)
+{
+    return {a.x, a.y, a.s, a.c, b.x, b.y, b.s, b.c};
+}
+
+// The point of a cubic Bezier segment at t.
+PlaneVector PointOnSegment(const PlaneVector& p0, const CubicHandles& h, const PlaneVector& p3,
+                           double t)
+{
+    const double r = 1 - t;
+    const double b0 = r * r * r, b1 = 3 * r * r * t, b2 = 3 * r * t * t, b3 = t * t * t;
+    return {b0 * p0.x + b1 * h.p1.x + b2 * h.p2.x + b3 * p3.x,
+            b0 * p0.y + b1 * h.p1.y + b2 * h.p2.y + b3 * p3.y};
+}
+
+// Whether the segment's abscissa never turns back between its ends (x0 < x1): the derivative of
+// x, 3 (d0 (1 - t)^2 + 2 d1 (1 - t) t + d2 t^2), stays at or above 0.
+bool RunsForward(double x0, double p1, double p2, double x1)
+{
+    const double d0 = p1 - x0, d1 = p2 - p1, d2 = x1 - p2;
+    return d0 >= 0.0 && d2 >= 0.0 && d1 >= -std::sqrt(d0 * d2);
+}
+
+// An undefined abscissa x (0/0) where the function's limits from both sides agree: the value
+// there, extrapolated from kLimitStep of the spacing away along each side's tangent, the two
+// within `tolerance` of each other. A corner copy (side -1 the first, 1 the second) takes its
+// own side's value and derivatives; any other sample takes the mean value, and a slope and
+// second derivative from central differences of the values kDifferenceStep of the spacing away
+// (the derivative formulas lose their digits next to 0/0).
+std::optional<Sample> RemovablePoint(const SampledFunction& f, double x, double spacing, int side,
+                                     double tolerance)
+{
+    const double step = kLimitStep * spacing;
+    const FunctionValue left = f.At(x - step);
+    const FunctionValue right = f.At(x + step);
+    const auto along = [&](const FunctionValue& v, double by) {
+        return std::isfinite(v.slope) ? v.value + by * v.slope : v.value;
+    };
+    const double fromLeft = along(left, step);
+    const double fromRight = along(right, -step);
+    if (!std::isfinite(fromLeft) || !std::isfinite(fromRight) ||
+        std::fabs(fromLeft - fromRight) > tolerance)
+        return std::nullopt;
+    if (side < 0) return Sample{x, fromLeft, left.slope, left.second};
+    if (side > 0) return Sample{x, fromRight, right.slope, right.second};
+    const double d = kDifferenceStep * spacing;
+    const double l1 = f.Value(x - d), r1 = f.Value(x + d);
+    const double l2 = f.Value(x - 2 * d), r2 = f.Value(x + 2 * d);
+    return Sample{x, (fromLeft + fromRight) / 2, (8 * (r1 - l1) - (r2 - l2)) / (12 * d),
+                  ((r2 + l2) - (r1 + l1)) / (3 * d * d)};
+}
+
+// The median of the finite values (the mean of the middle two of an even count); 0 when none
+// is.
+double MedianValue(const std::vector<Sample>& samples)
+{
+    std::vector<double> values;
+    for (const Sample& a : samples)
+        if (IsFiniteSample(a)) values.push_back(a.y);
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 != 0 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+class Refiner {
+public:
+    Refiner(const SampledFunction& f, double unit, ExprNode* expr, ExprNode* exprDerivative,
+            double windowMiddle, double windowHalf)
+        : f_(f),
+          expr_(expr),
+          exprDerivative_(exprDerivative),
+          tolerance_(kGraphCheckTolerancePt / unit),
+          bound_(kGraphSplitBoundPt / unit),
+          limitTolerance_(kLimitTolerancePt / unit),
+          windowMiddle_(windowMiddle),
+          windowHalf_(windowHalf)
+    {}
+
+    // Walks the given samples (rising) in their runs: runs of finite samples, cut at the poles
+    // between two samples.
+    void Walk(const std::vector<Sample>& samples, const std::vector<SampleRun>& runs)
+    {
+        // What lies between a run and the next: the pole between two finite samples, or the
+        // first undefined sample (or sample on a pole) after the run and the last before the
+        // next.
+        std::vector<double> poles(runs.size(), 0.0);
+        for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
+            if (runs[r].last + 1 != runs[r + 1].first) continue;
+            const Sample& a = samples[static_cast<std::size_t>(runs[r].last)];
+            const Sample& b = samples[static_cast<std::size_t>(runs[r + 1].first)];
+            poles[r] = FindPoleBetween(Between(a, b), f_).value_or((a.x + b.x) / 2);
+        }
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const auto first = static_cast<std::size_t>(runs[r].first);
+            const auto last = static_cast<std::size_t>(runs[r].last);
+            if (first == 0)
+                Open(samples[first]);
+            else if (r > 0 && runs[r - 1].last + 1 == runs[r].first)
+                OpenTowards(samples[first], poles[r - 1]);
+            else
+                OpenTowards(samples[first], samples[first - 1].x);
+            for (std::size_t i = first; i < last; ++i) Interval(samples[i], samples[i + 1]);
+            if (last + 1 == samples.size())
+                Close();
+            else if (r + 1 < runs.size() && runs[r + 1].first == runs[r].last + 1)
+                CloseTowards(samples[last], poles[r]);
+            else
+                CloseTowards(samples[last], samples[last + 1].x);
+        }
+    }
+
+    RefinedSamples Take() { return std::move(out_); }
+
+private:
+    bool InWindow(double y) const { return std::fabs(y - windowMiddle_) <= windowHalf_; }
+
+    // Counts a sample the checks add; false when the budget is spent.
+    bool Spend()
+    {
+        if (added_ >= kGraphRefinementBudget) return false;
+        ++added_;
+        return true;
+    }
+
+    void Open(const Sample& a) { run_.assign(1, a); }
+
+    void Append(const Sample& b) { run_.push_back(b); }
+
+    // Ends the current run: its ends drawn back into the window (below), then kept when it
+    // joins two abscissae.
+    void Close()
+    {
+        TrimTail();
+        TrimHead();
+        Coarsen();
+        if (run_.size() >= 2 && run_.back().x != run_.front().x) {
+            const int first = static_cast<int>(out_.x.size());
+            for (const Sample& a : run_) {
+                out_.x.push_back(a.x);
+                out_.y.push_back(a.y);
+                out_.yd.push_back(a.s);
+                out_.ydd.push_back(a.c);
+            }
+            out_.runs.push_back({first, static_cast<int>(out_.x.size()) - 1});
+        }
+        run_.clear();
+    }
+
+    // Drops every added sample whose neighbours are joined by a piece that follows the
+    // function without it: the halving that found a jump or an edge leaves a ladder of short
+    // pieces on its way, which one piece draws as well.
+    void Coarsen()
+    {
+        if (run_.size() < 3) return;
+        std::vector<Sample> kept{run_.front()};
+        for (std::size_t k = 1; k + 1 < run_.size(); ++k) {
+            if (!run_[k].given && !IsApproxEqual(kept.back().x, run_[k + 1].x) &&
+                Follows(kept.back(), run_[k + 1]))
+                continue;
+            kept.push_back(run_[k]);
+        }
+        kept.push_back(run_.back());
+        run_.swap(kept);
+    }
+
+    // The samples the checks added at the end of the run outside the window (running towards a
+    // singularity that the pole search does not find) give way to the window's edge.
+    void TrimTail()
+    {
+        std::optional<Sample> outside;
+        while (run_.size() > 1 && !run_.back().given && !InWindow(run_.back().y)) {
+            outside = run_.back();
+            run_.pop_back();
+        }
+        if (!outside) return;
+        const Sample keep = run_.back();
+        const Sample edge = EdgeTowards(keep, outside->x);
+        if (edge.x != keep.x) Settle(keep, edge);
+    }
+
+    // The same at the start of the run.
+    void TrimHead()
+    {
+        std::size_t k = 0;
+        while (k + 1 < run_.size() && !run_[k].given && !InWindow(run_[k].y)) ++k;
+        if (k == 0) return;
+        std::vector<Sample> rest(run_.begin() + static_cast<std::ptrdiff_t>(k), run_.end());
+        const Sample edge = EdgeTowards(rest.front(), run_[k - 1].x);
+        run_.assign(1, edge);
+        if (edge.x != rest.front().x) Settle(edge, rest.front());
+        run_.insert(run_.end(), rest.begin() + 1, rest.end());
+    }
+
+    // The samples after a up to b of a piece within a stretch that was followed already, where
+    // nothing is cut.
+    void Settle(const Sample& a, const Sample& b)
+    {
+        settling_ = true;
+        Interval(a, b);
+        settling_ = false;
+    }
+
+    // The sample nearest to `bad` between good and bad (undefined, on a pole, or past the
+    // reach) that is still defined and within the reach: the window, or for a good sample
+    // outside it a window's height beyond that sample, so that a branch whose last sample lies
+    // outside the window still runs on towards its pole. Bisection down to the split bound;
+    // good itself when the budget is spent.
+    Sample EdgeTowards(const Sample& good, double bad)
+    {
+        if (!IsFiniteSample(good) || !Spend()) return good;
+        const double reach =
+            InWindow(good.y) ? windowHalf_ : std::fabs(good.y - windowMiddle_) + windowHalf_;
+        const auto within = [&](double y) {
+            return std::isfinite(y) && std::fabs(y - windowMiddle_) <= reach;
+        };
+        double in = good.x;
+        for (int step = 0; step < kEdgeSteps && std::fabs(bad - in) > bound_; ++step) {
+            const double middle = in + (bad - in) / 2;
+            if (middle == in || middle == bad) break;
+            if (within(f_.Value(middle)))
+                in = middle;
+            else
+                bad = middle;
+        }
+        if (in == good.x) return good;
+        return MakeSample(in, f_.At(in));
+    }
+
+    // Ends the current run towards `bad` after its last sample a: up to the edge.
+    void CloseTowards(const Sample& a, double bad)
+    {
+        const Sample edge = EdgeTowards(a, bad);
+        if (edge.x != a.x) Interval(a, edge);
+        Close();
+    }
+
+    // Starts a run towards `bad` before sample b: at the edge, up to b.
+    void OpenTowards(const Sample& b, double bad)
+    {
+        const Sample edge = EdgeTowards(b, bad);
+        Open(edge);
+        if (edge.x != b.x) Interval(edge, b);
+    }
+
+    // Whether the point lies within the tolerance of the function's graph: the function passes
+    // through it vertically within the tolerance, or crosses its height within the tolerance to
+    // one side (the values on both sides of the crossing finite).
+    bool NearGraph(const PlaneVector& p) const
+    {
+        const double v = f_.Value(p.x);
+        if (!std::isfinite(v)) return false;
+        if (std::fabs(p.y - v) <= tolerance_) return true;
+        for (const double side : {-tolerance_, tolerance_}) {
+            const double w = f_.Value(p.x + side);
+            if (std::isfinite(w) && (w - p.y) * (v - p.y) <= 0.0) return true;
+        }
+        return false;
+    }
+
+    // Whether the piece fitted from a to b follows the function: it runs forward in x, and its
+    // points at a third and two thirds lie near the graph (NearGraph); a piece whose handles
+    // reach beyond its ends' values (a turn between the samples, or a handle thrown far by a
+    // steep tangent) also at a sixth, a half and five sixths.
+    bool Follows(const Sample& a, const Sample& b) const
+    {
+        const CubicHandles h = FitGraphInterval(Between(a, b), expr_, exprDerivative_);
+        if (!RunsForward(a.x, h.p1.x, h.p2.x, b.x)) return false;
+        const PlaneVector p0{a.x, a.y}, p3{b.x, b.y};
+        for (const double t : {1.0 / 3.0, 2.0 / 3.0})
+            if (!NearGraph(PointOnSegment(p0, h, p3, t))) return false;
+        const double low = std::min(a.y, b.y) - tolerance_;
+        const double high = std::max(a.y, b.y) + tolerance_;
+        const bool turns = std::min(h.p1.y, h.p2.y) < low || std::max(h.p1.y, h.p2.y) > high;
+        if (turns)
+            for (const double t : {1.0 / 6.0, 0.5, 5.0 / 6.0})
+                if (!NearGraph(PointOnSegment(p0, h, p3, t))) return false;
+        return true;
+    }
+
+    // The samples after a up to and including b (a ends the run, both finite): the piece
+    // between them when it follows the function, else its halves.
+    void Interval(const Sample& a, const Sample& b)
+    {
+        if (IsApproxEqual(a.x, b.x) && !settling_ && std::fabs(b.y - a.y) > limitTolerance_) {
+            // A corner pair whose copies part: a jump, where the entry ends.
+            Close();
+            Open(b);
+            return;
+        }
+        if (IsApproxEqual(a.x, b.x) || added_ >= kGraphRefinementBudget || Follows(a, b)) {
+            Append(b);
+            return;
+        }
+        if (std::fabs(b.x - a.x) <= bound_) {
+            // No piece follows the function here (a jump, a logarithmic singularity): the
+            // entry ends, and the next begins at b.
+            if (settling_) {
+                Append(b);
+                return;
+            }
+            Close();
+            Open(b);
+            return;
+        }
+        if (!settling_) {
+            if (const std::optional<double> pole = FindPoleBetween(Between(a, b), f_)) {
+                CloseTowards(a, *pole);
+                OpenTowards(b, *pole);
+                return;
+            }
+        }
+        if (!Spend()) {
+            Append(b);
+            return;
+        }
+        const double x = a.x + (b.x - a.x) / 2;
+        Sample middle = MakeSample(x, f_.At(x));
+        if (!IsFiniteSample(middle)) {
+            const std::optional<Sample> limit =
+                RemovablePoint(f_, x, b.x - a.x, 0, limitTolerance_);
+            if (!limit) {
+                if (settling_) {
+                    Append(b);
+                    return;
+                }
+                CloseTowards(a, x);
+                OpenTowards(b, x);
+                return;
+            }
+            middle = *limit;
+        }
+        Interval(a, middle);
+        Interval(middle, b);
+    }
+
+    const SampledFunction& f_;
+    ExprNode* expr_;
+    ExprNode* exprDerivative_;
+    double tolerance_;
+    double bound_;
+    double limitTolerance_;
+    double windowMiddle_;
+    double windowHalf_;
+    int added_ = 0;
+    bool settling_ = false;
+    std::vector<Sample> run_;
+    RefinedSamples out_;
+};
+
+// The samples in reverse order, the runs with them.
+void Reverse(RefinedSamples& r)
+{
+    for (std::vector<double>* a : {&r.x, &r.y, &r.yd, &r.ydd}) std::reverse(a->begin(), a->end());
+    const int last = static_cast<int>(r.x.size()) - 1;
+    for (SampleRun& run : r.runs) run = {last - run.last, last - run.first};
+    std::reverse(r.runs.begin(), r.runs.end());
+}
+
+}  // namespace
+
+RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vector<double>& y,
+                                  const std::vector<double>& yd, const std::vector<double>& ydd,
+                                  int n, const SampledFunction& f, double unit, ExprNode* expr,
+                                  ExprNode* exprDerivative)
+{
+    const std::size_t count = SampleCount(n, {&x, &y, &yd, &ydd});
+    if (count == 0) return {};
+    const bool down = RunsDownwards(x, count);
+    RefinedSamples given;
+    for (std::vector<double>* a : {&given.x, &given.y, &given.yd, &given.ydd}) a->resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t k = down ? count - 1 - i : i;
+        given.x[i] = x[k];
+        given.y[i] = y[k];
+        given.yd[i] = yd[k];
+        given.ydd[i] = ydd[k];
+    }
+    double scale = std::fabs(unit);
+    if (!(scale > 0.0) || !std::isfinite(scale)) scale = 1.0;
+    if (expr == nullptr || exprDerivative == nullptr) expr = exprDerivative = nullptr;
+
+    const SampledFunction g = f.OnSamples(given.y, given.yd, given.ydd);
+    // An undefined sample whose limits from both sides are equal takes them.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::isfinite(given.y[i])) continue;
+        const bool firstCopy = i + 1 < count && IsApproxEqual(given.x[i], given.x[i + 1]);
+        const bool secondCopy = i > 0 && IsApproxEqual(given.x[i - 1], given.x[i]);
+        double spacing = 0.0;
+        for (const std::size_t j : {i - 1, i + 1}) {
+            if (j >= count || IsApproxEqual(given.x[i], given.x[j])) continue;
+            const double d = std::fabs(given.x[j] - given.x[i]);
+            if (spacing == 0.0 || d < spacing) spacing = d;
+        }
+        if (spacing == 0.0) continue;
+        if (const std::optional<Sample> limit =
+                RemovablePoint(g, given.x[i], spacing, firstCopy ? -1 : (secondCopy ? 1 : 0),
+                               kLimitTolerancePt / scale)) {
+            given.y[i] = limit->y;
+            given.yd[i] = limit->s;
+            given.ydd[i] = limit->c;
+        }
+    }
+
+    // Between two undefined samples the middle is looked at once: a graph whose range reaches
+    // past its domain at both ends of an interval (the half circle over a wider range at
+    // precision 1) is drawn where the middle is defined.
+    std::vector<Sample> samples;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0 && !std::isfinite(given.y[i - 1]) && !std::isfinite(given.y[i]) &&
+            !IsApproxEqual(given.x[i - 1], given.x[i])) {
+            const double middle = (given.x[i - 1] + given.x[i]) / 2;
+            const FunctionValue v = g.At(middle);
+            if (std::isfinite(v.value)) samples.push_back(MakeSample(middle, v));
+        }
+        samples.push_back({given.x[i], given.y[i], given.yd[i], given.ydd[i], true});
+    }
+    RefinedSamples all;
+    for (const Sample& a : samples) {
+        all.x.push_back(a.x);
+        all.y.push_back(a.y);
+        all.yd.push_back(a.s);
+        all.ydd.push_back(a.c);
+    }
+    const SampledFunction h = f.OnSamples(all.y, all.yd, all.ydd);
+    const std::vector<SampleRun> runs = CutRunsAtPoles(
+        FindFiniteSampleRuns(all.y, static_cast<int>(samples.size()) - 1), all.x, {h});
+    Refiner walker(h, scale, expr, exprDerivative, MedianValue(samples),
+                   std::fabs(given.x.back() - given.x.front()));
+    walker.Walk(samples, runs);
+    RefinedSamples out = walker.Take();
+    if (down) Reverse(out);
+    return out;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// Function graphs that follow their function between the samples. The samples a graph starts
+// from (the user's precision: the least number of samples, and the corners of |...|) fix where
+// its pieces begin; every piece fitted between two of them is then compared with the function
+// between its ends, and where the piece departs from it by more than kGraphCheckTolerancePt the
+// interval is halved and both halves are fitted and compared again, down to intervals of
+// kGraphSplitBoundPt. What the halving meets is handled there:
+// - a pole (FindPoleBetween) or an abscissa where the function is undefined (not finite: ln of a
+//   value that is not positive, an even root of a negative value, 0/0) ends the entry, and each
+//   side runs towards it up to the edge of the graph's window (below);
+// - an undefined point with equal limits on both sides (0/0 in sin x / x) is passed through at
+//   its limit;
+// - a steep but continuous stretch gets more pieces;
+// - a stretch that no piece follows down to the bound (a jump, a logarithmic singularity) ends
+//   the entry; an end that lies outside the window is drawn back to its edge.
+// The same ends apply to undefined samples and to the poles between samples: a graph runs to
+// the edge of its domain or towards its asymptote as far as the window reaches, and an
+// undefined sample with equal limits is passed through.
+//
+// The window: the band of values within the width of the sampled range from the median of the
+// sampled values. Towards a pole or an edge of the domain where the function grows without
+// bound, a graph is drawn up to where it leaves the window, or, from a sample the user's
+// precision gave outside the window already, up to a window's height beyond that sample;
+// samples the precision gave are never left out. Pieces that follow their function already keep
+// their samples, so a well-sampled graph is drawn as it was.
+
+#include <vector>
+
+#include "graphs/GraphFitting.h"
+#include "graphs/GraphPoles.h"
+
+struct ExprNode;
+
+// How far (document points) a drawn piece may depart from its function.
+inline constexpr double kGraphTolerancePt = 0.25;
+// The distance (document points) above which a piece is split: the distance from the function
+// at a third and two thirds of the piece, each estimated from the nearer of the two tangents,
+// taken with a margin so that the piece stays within kGraphTolerancePt between those points.
+inline constexpr double kGraphCheckTolerancePt = 0.125;
+// The narrowest interval (document points along x) that is split again.
+inline constexpr double kGraphSplitBoundPt = 1e-6;
+// The most samples the checks add to one graph; past them pieces are drawn as fitted.
+inline constexpr int kGraphRefinementBudget = 4096;
+
+// A sample set as FitGraphBezier takes it (rising abscissae), with the runs to fit: one path
+// each, every run of at least two samples at different abscissae.
+struct RefinedSamples {
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<double> yd;
+    std::vector<double> ydd;
+    std::vector<SampleRun> runs;
+};
+
+// The samples 0 ... n of a function graph (x, y, yd, ydd as FitGraphBezier takes them, rising or
+// falling; corner pairs of |...| among them) refined as told above. f evaluates the function
+// between samples (its sampled arrays are these); unit is the graph unit in document points;
+// expr and exprDerivative are the formula and its derivative that FitGraphBezier is given (both
+// or neither). The result rises when the samples do and falls when they fall.
+RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vector<double>& y,
+                                  const std::vector<double>& yd, const std::vector<double>& ydd,
+                                  int n, const SampledFunction& f, double unit, ExprNode* expr,
+                                  ExprNode* exprDerivative);

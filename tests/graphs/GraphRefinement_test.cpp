@@ -1,0 +1,579 @@
+#include "graphs/GraphRefinement.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "catalog/Catalog.h"
+#include "expression/ExprTestSupport.h"
+#include "figuresdemo/FigureStage.h"
+#include "graphs/FunctionGraphs.h"
+#include "support/FigureEntries.h"
+
+namespace graphrefinementtest {
+
+// ---- The refinement of a sample set
+
+// A formula with its derivatives, sampled at P + 1 even abscissae of [m, n] as a function graph
+// samples it (the value where it is defined, NaN elsewhere).
+struct Sampled {
+    ExprTree f;
+    ExprTree fd;
+    ExprTree fdd;
+    std::vector<double> x, y, yd, ydd;
+
+    Sampled(const std::string& text, double m, double n, int precision)
+        : f(new ExprNode(text)),
+          fd(DifferentiateByMainVariable(f.get())),
+          fdd(DifferentiateByMainVariable(fd.get()))
+    {
+        for (int i = 0; i <= precision; ++i) {
+            x.push_back(m + i * (n - m) / precision);
+            y.push_back(EvaluateExprDefinedAt(f.get(), x.back()));
+            yd.push_back(EvaluateExprAt(fd.get(), x.back()));
+            ydd.push_back(EvaluateExprAt(fdd.get(), x.back()));
+        }
+    }
+    RefinedSamples Refine(double unit = 50) const
+    {
+        return RefineGraphSamples(x, y, yd, ydd, static_cast<int>(x.size()) - 1,
+                                  {y, yd, ydd, f.get(), fd.get(), fdd.get()}, unit, f.get(),
+                                  fd.get());
+    }
+};
+
+class RefineGraphSamplesTest : public ExprTest {};
+
+// Pieces that follow their function keep the samples they were fitted from, so a well-sampled
+// graph is drawn to the bit as before: one run of the very samples.
+TEST_F(RefineGraphSamplesTest, AWellSampledGraphKeepsItsSamples)
+{
+    for (const int precision : {6, 10, 100}) {
+        const Sampled s("\\sin x", 0, 2 * 3.141592653589793, precision);
+        const RefinedSamples r = s.Refine(75);
+        EXPECT_EQ(r.x, s.x) << precision;
+        EXPECT_EQ(r.y, s.y) << precision;
+        EXPECT_EQ(r.yd, s.yd) << precision;
+        EXPECT_EQ(r.ydd, s.ydd) << precision;
+        ASSERT_EQ(r.runs.size(), 1u) << precision;
+        EXPECT_EQ(r.runs[0].first, 0);
+        EXPECT_EQ(r.runs[0].last, precision);
+    }
+}
+
+// Every sample the precision gave where the function is defined stays, in its order, also
+// where the pieces between them are split.
+TEST_F(RefineGraphSamplesTest, TheGivenSamplesAreNeverLeftOut)
+{
+    const Sampled s("\\frac{1}{x}+\\arctan(1000x-500)", -2, 2, 10);
+    const RefinedSamples r = s.Refine();
+    EXPECT_GT(r.x.size(), s.x.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < s.x.size(); ++i) {
+        if (!std::isfinite(s.y[i])) continue;
+        while (k < r.x.size() && r.x[k] != s.x[i]) ++k;
+        ASSERT_LT(k, r.x.size()) << "sample " << i << " at " << s.x[i] << " is missing";
+        EXPECT_EQ(r.y[k], s.y[i]);
+    }
+}
+
+// Where the function leaves its domain with a finite value, the graph reaches the edge; where it
+// grows without bound (a pole, ln x at 0), it stops where it leaves the window (the values
+// within the range's width, 4, of the samples' median, 0) or, from a sample outside it, a
+// window's height beyond that sample.
+TEST_F(RefineGraphSamplesTest, GraphsRunToTheEdgeOfTheirDomainOrWindow)
+{
+    const double unit = 50;
+    {
+        // The half circle over a range wider than its domain, at 7 and at 1: its ends at -2, 2.
+        for (const int precision : {1, 7}) {
+            const Sampled s("\\sqrt{4-x^2}", -3, 3, precision);
+            const RefinedSamples r = s.Refine(unit);
+            ASSERT_EQ(r.runs.size(), 1u) << precision;
+            EXPECT_NEAR(r.x.front(), -2, 1e-7) << precision;
+            EXPECT_NEAR(r.x.back(), 2, 1e-7) << precision;
+            EXPECT_LT(r.y.front() * unit, 0.02) << precision;
+            EXPECT_LT(r.y.back() * unit, 0.02) << precision;
+        }
+    }
+    {
+        // The samples next to the pole at precision 3 (+-1.5) lie within the window.
+        const Sampled s("\\frac{1}{x}", -2, 2, 3);
+        const RefinedSamples r = s.Refine(unit);
+        ASSERT_EQ(r.runs.size(), 2u);
+        const double window = 4;
+        EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[0].last)], -window, 0.01);
+        EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[1].first)], window, 0.01);
+        for (const double y : r.y) EXPECT_LE(std::fabs(y), window + 0.01);
+    }
+    {
+        // At precision 100 the samples next to the pole (-25 and 25) lie outside the window
+        // already: the branches run on by a window's height.
+        const Sampled s("\\frac{1}{x}", -2, 2, 100);
+        const RefinedSamples r = s.Refine(unit);
+        ASSERT_EQ(r.runs.size(), 2u);
+        EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[0].last)], -29, 0.01);
+        EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[1].first)], 29, 0.01);
+    }
+}
+
+// An undefined sample whose limits agree is passed through at its limit; one whose limits part
+// (|x| / x at 0, a corner pair whose copies part) ends the entry.
+TEST_F(RefineGraphSamplesTest, RemovablePointsArePassedAndJumpsEndTheEntry)
+{
+    {
+        const Sampled s("\\frac{\\sin x}{x}", -10, 10, 10);
+        ASSERT_TRUE(std::isnan(s.y[5]));
+        const RefinedSamples r = s.Refine();
+        ASSERT_EQ(r.runs.size(), 1u);
+        const auto at =
+            static_cast<std::size_t>(std::find(r.x.begin(), r.x.end(), 0.0) - r.x.begin());
+        ASSERT_LT(at, r.x.size());
+        EXPECT_NEAR(r.y[at], 1, 1e-9);
+        EXPECT_NEAR(r.yd[at], 0, 1e-6);
+    }
+    {
+        const Sampled s("\\frac{x^2-1}{x-1}", -3, 3, 6);
+        ASSERT_TRUE(std::isnan(s.y[4]));
+        const RefinedSamples r = s.Refine();
+        ASSERT_EQ(r.runs.size(), 1u);
+        EXPECT_EQ(r.x.size(), s.x.size());
+        EXPECT_NEAR(r.y[4], 2, 1e-9);
+    }
+    {
+        const Sampled s("\\frac{x}{\\sqrt{x^2}}", -1, 1, 7);
+        const RefinedSamples r = s.Refine();
+        ASSERT_EQ(r.runs.size(), 2u);
+        for (const SampleRun& run : r.runs)
+            for (int i = run.first; i <= run.last; ++i)
+                EXPECT_NEAR(r.y[static_cast<std::size_t>(i)],
+                            r.x[static_cast<std::size_t>(i)] < 0 ? -1 : 1, 1e-12);
+        // (x^2 is 0 within 1e-6 of 0, where the quotient is not finite.)
+        EXPECT_GT(r.x[static_cast<std::size_t>(r.runs[0].last)], -1.1e-6);
+        EXPECT_LT(r.x[static_cast<std::size_t>(r.runs[1].first)], 1.1e-6);
+    }
+}
+
+// Samples given from the larger end give the same samples in the other order.
+TEST_F(RefineGraphSamplesTest, AFallingRangeGivesTheRisingSamplesReversed)
+{
+    const Sampled up("\\tan x+\\ln x", 0, 5, 7);
+    Sampled down("\\tan x+\\ln x", 0, 5, 7);
+    for (std::vector<double>* a : {&down.x, &down.y, &down.yd, &down.ydd})
+        std::reverse(a->begin(), a->end());
+    const RefinedSamples r = up.Refine();
+    const RefinedSamples d = down.Refine();
+    ASSERT_EQ(r.x.size(), d.x.size());
+    ASSERT_EQ(r.runs.size(), d.runs.size());
+    const std::size_t last = r.x.size() - 1;
+    for (std::size_t i = 0; i <= last; ++i) {
+        EXPECT_EQ(r.x[i], d.x[last - i]);
+        EXPECT_EQ(r.y[i], d.y[last - i]);
+    }
+    for (std::size_t k = 0; k < r.runs.size(); ++k) {
+        const SampleRun& back = d.runs[d.runs.size() - 1 - k];
+        EXPECT_EQ(r.runs[k].first, static_cast<int>(last) - back.last);
+        EXPECT_EQ(r.runs[k].last, static_cast<int>(last) - back.first);
+    }
+}
+
+// A function that no number of pieces follows (sin(1/x) next to 0) costs a bounded number of
+// added samples.
+TEST_F(RefineGraphSamplesTest, TheChecksAddABoundedNumberOfSamples)
+{
+    const Sampled s("\\sin\\frac{1}{x}", -1, 1, 10);
+    const RefinedSamples r = s.Refine();
+    EXPECT_LE(r.x.size(), s.x.size() + kGraphRefinementBudget);
+    for (const double y : r.y) EXPECT_TRUE(std::isfinite(y));
+}
+
+// ---- Function graphs as the command draws them
+
+using LongFunction = long double (*)(long double);
+
+constexpr long double kNaNL = std::numeric_limits<long double>::quiet_NaN();
+constexpr long double kPiL = 3.141592653589793238462643383279502884L;
+constexpr double kUnit = 50;  // points a graph unit
+constexpr double kToleranceChecked = 0.25;
+constexpr double kNearBreak = 0.5;  // points before a pole or a jump that are not measured
+
+// A formula, its range, the function in long double (NaN where it is undefined, the limit at
+// a removable point) and its poles and jumps in the range.
+struct GraphCase {
+    const char* formula;
+    const char* m;
+    const char* n;
+    double lo, hi;
+    LongFunction f;
+    std::vector<double> breaks;
+};
+
+// first + k step for every k that falls within (lo, hi).
+std::vector<double> Every(double first, double step, double lo, double hi)
+{
+    std::vector<double> v;
+    for (double x = first; x < hi; x += step)
+        if (x > lo) v.push_back(x);
+    return v;
+}
+
+// The distance in graph units from (px, py) to the graph of f on [lo, hi], from above: the
+// vertical distance, the horizontal distance to where the curve crosses the point's height
+// within `near` to one side, and else the nearest point found in the disc that the vertical
+// distance bounds (local minima of 256 even abscissae refined by golden sections, and the
+// crossings of the point's height, found by bisection).
+long double CurveDistance(LongFunction f, long double px, long double py, long double lo,
+                          long double hi, long double near)
+{
+    const long double v = f(px);
+    long double best = std::isfinite(v) ? std::fabs(v - py) : 1e300L;
+    if (best <= near) return best;
+    for (const long double side : {-near, near}) {
+        const long double w = f(px + side);
+        if (std::isfinite(w) && std::isfinite(v) && (w - py) * (v - py) <= 0) return near;
+    }
+    const long double r = std::min(best, 1.0L);
+    const long double a = std::max(lo, px - r), b = std::min(hi, px + r);
+    const auto distance = [&](long double x) {
+        const long double y = f(x);
+        return std::isfinite(y) ? std::hypot(x - px, y - py) : 1e300L;
+    };
+    constexpr int kScan = 256;
+    long double xs[kScan + 1], ds[kScan + 1], ys[kScan + 1];
+    for (int k = 0; k <= kScan; ++k) {
+        xs[k] = a + (b - a) * k / kScan;
+        ys[k] = f(xs[k]);
+        ds[k] = distance(xs[k]);
+        best = std::min(best, ds[k]);
+    }
+    for (int k = 1; k < kScan; ++k) {
+        if (!(ds[k] <= ds[k - 1] && ds[k] <= ds[k + 1])) continue;
+        long double l = xs[k - 1], h = xs[k + 1];
+        for (int step = 0; step < 80; ++step) {
+            const long double m1 = l + (h - l) * 0.381966L, m2 = l + (h - l) * 0.618034L;
+            if (distance(m1) < distance(m2))
+                h = m2;
+            else
+                l = m1;
+        }
+        best = std::min(best, distance((l + h) / 2));
+    }
+    for (int k = 0; k < kScan; ++k) {
+        if (!std::isfinite(ys[k]) || !std::isfinite(ys[k + 1])) continue;
+        if ((ys[k] - py) * (ys[k + 1] - py) > 0) continue;
+        long double l = xs[k], h = xs[k + 1];
+        const bool rising = ys[k] < py;
+        for (int step = 0; step < 80; ++step) {
+            const long double m = (l + h) / 2;
+            ((f(m) < py) == rising ? l : h) = m;
+        }
+        best = std::min(best, std::fabs((l + h) / 2 - px));
+    }
+    return best;
+}
+
+class GraphFollowsItsFunctionTest : public ::testing::Test {
+protected:
+    GraphFollowsItsFunctionTest()
+    {
+        BuildCatalog();
+        InitExprTables();
+        gExprValueSlots = ExprValueSlots{};
+        ClearExprErrors();
+        stage.host.AddStraightPath({{0, 0}, {kUnit, kUnit}}, false, hostsim::BlackStroke(1.0),
+                                   true);
+    }
+
+    // The graph's entries (the unit guide left out) at this precision, in graph units.
+    std::vector<figuretest::Entry> Draw(const GraphCase& c, int precision)
+    {
+        EXPECT_TRUE(figuresdemo::SetCommandFields(
+            stage.plugin, kGraphs, 2, {c.formula, c.m, c.n, std::to_string(precision), "15"}));
+        stage.plugin.checkValue[kGraphs][2][0] = 0;
+        stage.plugin.checkValue[kGraphs][2][1] = 0;
+        stage.list().Clear();
+        stage.plugin.RunGraph2D(kGraphs, 2, 0);
+        std::vector<figuretest::Entry> entries;
+        for (int32_t i = 1; i < stage.list().PathCount(); ++i) {
+            figuretest::Entry e = figuretest::ReadEntry(stage.list(), i);
+            for (auto* points : {&e.anchors, &e.in, &e.out})
+                for (PlaneVector& p : *points) p = {p.x / kUnit, p.y / kUnit};
+            entries.push_back(e);
+        }
+        return entries;
+    }
+
+    // Every cubic of every entry: no pole or jump between its ends, no lone anchor, and 33
+    // points of it where f is defined and within the tolerance of its graph (none measured
+    // within kNearBreak of a pole or jump).
+    void ExpectFollows(const GraphCase& c, int precision)
+    {
+        const std::string what = std::string(c.formula) + " on (" + c.m + ", " + c.n + ") at " +
+                                 std::to_string(precision);
+        const std::vector<figuretest::Entry> entries = Draw(c, precision);
+        for (const figuretest::Entry& e : entries) {
+            EXPECT_GE(e.anchors.size(), 2u) << what << ": a lone anchor";
+            for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k) {
+                const double a = std::min(e.anchors[k].x, e.anchors[k + 1].x);
+                const double b = std::max(e.anchors[k].x, e.anchors[k + 1].x);
+                // (Corners of |...| come from a root search: a jump there may stand an ulp off.)
+                for (const double p : c.breaks)
+                    ASSERT_FALSE(a < p - 1e-12 && p + 1e-12 < b)
+                        << what << ": the cubic from " << a << " to " << b << " across " << p;
+                const PlaneVector q[4] = {e.anchors[k], e.out[k], e.in[k + 1], e.anchors[k + 1]};
+                for (int j = 0; j <= 32; ++j) {
+                    const double t = j / 32.0, u = 1 - t;
+                    const double w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+                    long double px = 0, py = 0;
+                    for (int i = 0; i < 4; ++i) {
+                        px += w[i] * static_cast<long double>(q[i].x);
+                        py += w[i] * static_cast<long double>(q[i].y);
+                    }
+                    if (std::any_of(c.breaks.begin(), c.breaks.end(), [&](double p) {
+                            return std::fabs(static_cast<double>(px) - p) * kUnit < kNearBreak;
+                        }))
+                        continue;
+                    ASSERT_TRUE(std::isfinite(c.f(px)))
+                        << what << ": drawn where undefined, at x = " << static_cast<double>(px);
+                    const double d = static_cast<double>(CurveDistance(c.f, px, py, c.lo, c.hi,
+                                                                       kToleranceChecked / kUnit)) *
+                                     kUnit;
+                    ASSERT_LE(d, kToleranceChecked)
+                        << what << ": " << d << " pt off at x = " << static_cast<double>(px)
+                        << ", segment " << k << " of " << e.anchors.size() - 1;
+                }
+            }
+        }
+    }
+
+    figuresdemo::FigureStage stage;
+};
+
+constexpr int kPrecisionsChecked[] = {1, 4, 6, 7, 10, 30, 100};
+
+long double Ln(long double x) { return x > 0 ? std::log(x) : kNaNL; }
+long double Sqrt(long double x) { return x >= 0 ? std::sqrt(x) : kNaNL; }
+
+// Every function a teacher draws, at every precision: no piece crosses a pole or a jump, every
+// piece follows its function within 0.25 pt (at 50 pt a unit), and nothing is drawn where the
+// function is undefined. Logarithms and roots at and past their domains' edges, rational
+// functions with poles on, near and between samples and with slant terms, trigonometric
+// reciprocals over wide ranges, jumps and removable points.
+TEST_F(GraphFollowsItsFunctionTest, EveryPieceFollowsItsFunction)
+{
+    const double pi = 3.141592653589793;
+    const GraphCase cases[] = {
+        {"\\ln x", "0", "3", 0, 3, Ln, {0}},
+        {"\\ln x", "-2", "3", -2, 3, Ln, {0}},
+        {"\\ln\\abs{x}", "-2", "2", -2, 2, [](long double x) { return Ln(std::fabs(x)); }, {0}},
+        {"\\sqrt[3]{x}", "-1", "1", -1, 1, [](long double x) { return std::cbrt(x); }, {}},
+        {"\\tan(2x)+x", "-5", "5", -5, 5, [](long double x) { return std::tan(2 * x) + x; },
+         Every(-7 * pi / 4, pi / 2, -5, 5)},
+        {"2x+\\frac{1}{x-1}",
+         "-5",
+         "5",
+         -5,
+         5,
+         [](long double x) { return 2 * x + 1 / (x - 1); },
+         {1}},
+        {"\\frac{x^3}{x^2-1}",
+         "-5",
+         "5",
+         -5,
+         5,
+         [](long double x) { return x * x * x / (x * x - 1); },
+         {-1, 1}},
+        {"\\frac{1}{x^2-1}",
+         "-2\\pi",
+         "2\\pi",
+         -2 * pi,
+         2 * pi,
+         [](long double x) { return 1 / (x * x - 1); },
+         {-1, 1}},
+        {"\\frac{1}{\\cos x}", "-7", "7", -7, 7, [](long double x) { return 1 / std::cos(x); },
+         Every(-5 * pi / 2, pi, -7, 7)},
+        {"\\frac{\\abs{x}}{x}",
+         "-1",
+         "1",
+         -1,
+         1,
+         [](long double x) { return x != 0 ? std::fabs(x) / x : kNaNL; },
+         {0}},
+        {"\\frac{\\sin x}{x}",
+         "-10",
+         "10",
+         -10,
+         10,
+         [](long double x) { return x != 0 ? std::sin(x) / x : 1.0L; },
+         {}},
+        {"\\tan x", "-5", "5", -5, 5, [](long double x) { return std::tan(x); },
+         Every(-3 * pi / 2, pi, -5, 5)},
+        // Rational functions.
+        {"\\frac{1}{x}", "-2", "2", -2, 2, [](long double x) { return 1 / x; }, {0}},
+        {"\\frac{1}{x-0.3}", "-2", "2", -2, 2, [](long double x) { return 1 / (x - 0.3L); }, {0.3}},
+        {"\\frac{1}{x-1.2}", "-2", "2", -2, 2, [](long double x) { return 1 / (x - 1.2L); }, {1.2}},
+        {"\\frac{x}{x^2-2}",
+         "-2",
+         "2",
+         -2,
+         2,
+         [](long double x) { return x / (x * x - 2); },
+         {-std::sqrt(2.0), std::sqrt(2.0)}},
+        {"\\frac{1}{x^2}", "-2", "2", -2, 2, [](long double x) { return 1 / (x * x); }, {0}},
+        {"x+\\frac{1}{x}", "-5", "5.1", -5, 5.1, [](long double x) { return x + 1 / x; }, {0}},
+        {"\\frac{x^2+1}{x-1}",
+         "-5",
+         "5",
+         -5,
+         5,
+         [](long double x) { return (x * x + 1) / (x - 1); },
+         {1}},
+        {"\\frac{1}{(x-0.25)^2}+x",
+         "0",
+         "1",
+         0,
+         1,
+         [](long double x) { return 1 / ((x - 0.25L) * (x - 0.25L)) + x; },
+         {0.25}},
+        {"\\frac{x^2-1}{x-1}",
+         "-3",
+         "3",
+         -3,
+         3,
+         [](long double x) { return x != 1 ? (x * x - 1) / (x - 1) : 2.0L; },
+         {}},
+        {"e^{\\frac{1}{x}}",
+         "-1",
+         "1",
+         -1,
+         1,
+         [](long double x) { return x != 0 ? std::exp(1 / x) : kNaNL; },
+         {0}},
+        // Trigonometric reciprocals over wide ranges.
+        {"\\sec x", "-20", "20", -20, 20, [](long double x) { return 1 / std::cos(x); },
+         Every(-13 * pi / 2, pi, -20, 20)},
+        {"\\csc x", "-10", "10", -10, 10, [](long double x) { return 1 / std::sin(x); },
+         Every(-3 * pi, pi, -10, 10)},
+        {"\\cot x", "-10", "10", -10, 10, [](long double x) { return 1 / std::tan(x); },
+         Every(-3 * pi, pi, -10, 10)},
+        {"\\tan x", "-20", "20", -20, 20, [](long double x) { return std::tan(x); },
+         Every(-13 * pi / 2, pi, -20, 20)},
+        // Logarithms.
+        {"\\ln(x^2-1)", "-3", "3", -3, 3, [](long double x) { return Ln(x * x - 1); }, {-1, 1}},
+        {"\\log x", "0", "10", 0, 10, [](long double x) { return Ln(x) / std::log(10.0L); }, {0}},
+        {"\\log_2(x+1)",
+         "-2",
+         "3",
+         -2,
+         3,
+         [](long double x) { return Ln(x + 1) / std::log(2.0L); },
+         {-1}},
+        {"x\\ln x", "0", "2", 0, 2, [](long double x) { return x * Ln(x); }, {}},
+        {"\\ln(\\sin x)", "0", "10", 0, 10, [](long double x) { return Ln(std::sin(x)); },
+         Every(0, pi, -1, 10)},
+        // Roots.
+        {"\\sqrt{x}", "-1", "4", -1, 4, Sqrt, {}},
+        {"\\sqrt{4-x^2}", "-3", "3", -3, 3, [](long double x) { return Sqrt(4 - x * x); }, {}},
+        {"\\sqrt{x^2-1}", "-3", "3", -3, 3, [](long double x) { return Sqrt(x * x - 1); }, {}},
+        {"\\sqrt[3]{x^2-1}",
+         "-2",
+         "2",
+         -2,
+         2,
+         [](long double x) { return std::cbrt(x * x - 1); },
+         {}},
+        // A power with a fractional exponent is defined for bases that are not negative (and
+        // is 0 for a base within 1e-6 of 0).
+        {"x^{\\frac{1}{3}}",
+         "-1",
+         "1",
+         -1,
+         1,
+         [](long double x) { return x >= -1e-6L ? (x > 1e-6L ? std::cbrt(x) : 0) : kNaNL; },
+         {}},
+        // Jumps and removable points.
+        {"\\frac{\\abs{x-0.3}}{x-0.3}",
+         "-1",
+         "1",
+         -1,
+         1,
+         [](long double x) { return x != 0.3L ? std::fabs(x - 0.3L) / (x - 0.3L) : kNaNL; },
+         {0.3}},
+        {"\\arctan\\frac{1}{x}",
+         "-2",
+         "2",
+         -2,
+         2,
+         [](long double x) { return x != 0 ? std::atan(1 / x) : kPiL / 2; },
+         {0}},
+        {"\\frac{1-\\cos x}{x^2}",
+         "-6",
+         "6",
+         -6,
+         6,
+         [](long double x) { return x != 0 ? (1 - std::cos(x)) / (x * x) : 0.5L; },
+         {}},
+    };
+    for (const GraphCase& c : cases)
+        for (const int precision : kPrecisionsChecked) ExpectFollows(c, precision);
+}
+
+// Continuous functions stay one path at every precision, steep or not, and follow within the
+// tolerance.
+TEST_F(GraphFollowsItsFunctionTest, ContinuousFunctionsStayOnePath)
+{
+    const GraphCase cases[] = {
+        {"\\arctan(100x)", "-1", "1", -1, 1, [](long double x) { return std::atan(100 * x); }, {}},
+        {"\\arctan(1000x)",
+         "-1",
+         "1",
+         -1,
+         1,
+         [](long double x) { return std::atan(1000 * x); },
+         {}},
+        {"\\tanh(50x)", "-1", "1", -1, 1, [](long double x) { return std::tanh(50 * x); }, {}},
+        {"\\frac{1}{x^2+10^{-4}}",
+         "-1",
+         "1",
+         -1,
+         1,
+         [](long double x) { return 1 / (x * x + 1e-4L); },
+         {}},
+        {"\\frac{x}{\\sqrt{x^2+10^{-6}}}",
+         "-1",
+         "1",
+         -1,
+         1,
+         [](long double x) { return x / std::sqrt(x * x + 1e-6L); },
+         {}},
+        {"\\frac{1}{1+e^{-x}}",
+         "-6",
+         "6",
+         -6,
+         6,
+         [](long double x) { return 1 / (1 + std::exp(-x)); },
+         {}},
+        {"e^{5x}", "-1", "1", -1, 1, [](long double x) { return std::exp(5 * x); }, {}},
+        {"x^5-5x", "-2", "2", -2, 2, [](long double x) { return x * x * x * x * x - 5 * x; }, {}},
+        {"\\sqrt{4-x^2}", "-2", "2", -2, 2, [](long double x) { return Sqrt(4 - x * x); }, {}},
+        {"\\frac{\\sin x}{x}",
+         "-10",
+         "10",
+         -10,
+         10,
+         [](long double x) { return x != 0 ? std::sin(x) / x : 1.0L; },
+         {}},
+    };
+    for (const GraphCase& c : cases) {
+        for (const int precision : kPrecisionsChecked) {
+            EXPECT_EQ(Draw(c, precision).size(), 1u) << c.formula << " at " << precision;
+            ExpectFollows(c, precision);
+        }
+    }
+}
+
+}  // namespace graphrefinementtest
