@@ -19,14 +19,15 @@ constexpr double kDifferenceStep = 1e-3;
 // Limits closer than this (document points) are equal: the point is removable.
 constexpr double kLimitTolerancePt = 0.01;
 
-// One sample: abscissa, value, slope and second derivative; `given` for the samples the graph
-// started from, which are never left out.
+// One sample: abscissa, value, slope and second derivative; `kept` for the samples the graph
+// started from and the edges found towards a pole or the edge of the domain, which are never
+// left out.
 struct Sample {
     double x = 0.0;
     double y = 0.0;
     double s = 0.0;
     double c = 0.0;
-    bool given = false;
+    bool kept = false;
 };
 
 Sample MakeSample(double x, const FunctionValue& v) { return {x, v.value, v.slope, v.second}; }
@@ -132,16 +133,16 @@ public:
             if (first == 0)
                 Open(samples[first]);
             else if (r > 0 && runs[r - 1].last + 1 == runs[r].first)
-                OpenTowards(samples[first], poles[r - 1]);
+                OpenTowards(samples[first], poles[r - 1], first == last);
             else
-                OpenTowards(samples[first], samples[first - 1].x);
+                OpenTowards(samples[first], samples[first - 1].x, first == last);
             for (std::size_t i = first; i < last; ++i) Interval(samples[i], samples[i + 1]);
             if (last + 1 == samples.size())
                 Close();
             else if (r + 1 < runs.size() && runs[r + 1].first == runs[r].last + 1)
-                CloseTowards(samples[last], poles[r]);
+                CloseTowards(samples[last], poles[r], first == last);
             else
-                CloseTowards(samples[last], samples[last + 1].x);
+                CloseTowards(samples[last], samples[last + 1].x, first == last);
         }
     }
 
@@ -190,7 +191,7 @@ private:
         if (run_.size() < 3) return;
         std::vector<Sample> kept{run_.front()};
         for (std::size_t k = 1; k + 1 < run_.size(); ++k) {
-            if (!run_[k].given && !IsApproxEqual(kept.back().x, run_[k + 1].x) &&
+            if (!run_[k].kept && !IsApproxEqual(kept.back().x, run_[k + 1].x) &&
                 Follows(kept.back(), run_[k + 1]))
                 continue;
             kept.push_back(run_[k]);
@@ -204,7 +205,7 @@ private:
     void TrimTail()
     {
         std::optional<Sample> outside;
-        while (run_.size() > 1 && !run_.back().given && !InWindow(run_.back().y)) {
+        while (run_.size() > 1 && !run_.back().kept && !InWindow(run_.back().y)) {
             outside = run_.back();
             run_.pop_back();
         }
@@ -218,7 +219,7 @@ private:
     void TrimHead()
     {
         std::size_t k = 0;
-        while (k + 1 < run_.size() && !run_[k].given && !InWindow(run_[k].y)) ++k;
+        while (k + 1 < run_.size() && !run_[k].kept && !InWindow(run_[k].y)) ++k;
         if (k == 0) return;
         std::vector<Sample> rest(run_.begin() + static_cast<std::ptrdiff_t>(k), run_.end());
         const Sample edge = EdgeTowards(rest.front(), run_[k - 1].x);
@@ -237,15 +238,16 @@ private:
     }
 
     // The sample nearest to `bad` between good and bad (undefined, on a pole, or past the
-    // reach) that is still defined and within the reach: the window, or for a good sample
-    // outside it a window's height beyond that sample, so that a branch whose last sample lies
-    // outside the window still runs on towards its pole. Bisection down to the split bound;
-    // good itself when the budget is spent.
-    Sample EdgeTowards(const Sample& good, double bad)
+    // reach) that is still defined and within the reach: the window. A branch whose last sample
+    // lies outside the window already ends there, unless that sample is the branch's only one
+    // (`lone`): then it runs on by a window's height, so that the branch is drawn. Bisection down
+    // to the split bound; good itself when the budget is spent.
+    Sample EdgeTowards(const Sample& good, double bad, bool lone = false)
     {
-        if (!IsFiniteSample(good) || !Spend()) return good;
-        const double reach =
-            InWindow(good.y) ? windowHalf_ : std::fabs(good.y - windowMiddle_) + windowHalf_;
+        if (!IsFiniteSample(good)) return good;
+        const double off = std::fabs(good.y - windowMiddle_);
+        if ((off > windowHalf_ && !lone) || !Spend()) return good;
+        const double reach = off > windowHalf_ ? off + windowHalf_ : windowHalf_;
         const auto within = [&](double y) {
             return std::isfinite(y) && std::fabs(y - windowMiddle_) <= reach;
         };
@@ -259,21 +261,25 @@ private:
                 bad = middle;
         }
         if (in == good.x) return good;
-        return MakeSample(in, f_.At(in));
+        Sample edge = MakeSample(in, f_.At(in));
+        edge.kept = true;
+        return edge;
     }
 
-    // Ends the current run towards `bad` after its last sample a: up to the edge.
-    void CloseTowards(const Sample& a, double bad)
+    // Ends the current run towards `bad` after its last sample a (alone in its run when `lone`):
+    // up to the edge.
+    void CloseTowards(const Sample& a, double bad, bool lone = false)
     {
-        const Sample edge = EdgeTowards(a, bad);
+        const Sample edge = EdgeTowards(a, bad, lone);
         if (edge.x != a.x) Interval(a, edge);
         Close();
     }
 
-    // Starts a run towards `bad` before sample b: at the edge, up to b.
-    void OpenTowards(const Sample& b, double bad)
+    // Starts a run towards `bad` before sample b (alone in its run when `lone`): at the edge, up
+    // to b.
+    void OpenTowards(const Sample& b, double bad, bool lone = false)
     {
-        const Sample edge = EdgeTowards(b, bad);
+        const Sample edge = EdgeTowards(b, bad, lone);
         Open(edge);
         if (edge.x != b.x) Interval(edge, b);
     }

@@ -83,8 +83,8 @@ TEST_F(RefineGraphSamplesTest, TheGivenSamplesAreNeverLeftOut)
 
 // Where the function leaves its domain with a finite value, the graph reaches the edge; where it
 // grows without bound (a pole, ln x at 0), it stops where it leaves the window (the values
-// within the range's width, 4, of the samples' median, 0) or, from a sample outside it, a
-// window's height beyond that sample.
+// within the range's width, 4, of the samples' median, 0); a branch of one sample outside it
+// runs on by a window's height.
 TEST_F(RefineGraphSamplesTest, GraphsRunToTheEdgeOfTheirDomainOrWindow)
 {
     const double unit = 50;
@@ -112,12 +112,21 @@ TEST_F(RefineGraphSamplesTest, GraphsRunToTheEdgeOfTheirDomainOrWindow)
     }
     {
         // At precision 100 the samples next to the pole (-25 and 25) lie outside the window
-        // already: the branches run on by a window's height.
+        // already: the branches end there, as the precision gave them.
         const Sampled s("\\frac{1}{x}", -2, 2, 100);
         const RefinedSamples r = s.Refine(unit);
         ASSERT_EQ(r.runs.size(), 2u);
-        EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[0].last)], -29, 0.01);
-        EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[1].first)], 29, 0.01);
+        EXPECT_EQ(r.x[static_cast<std::size_t>(r.runs[0].last)], s.x[49]);
+        EXPECT_EQ(r.x[static_cast<std::size_t>(r.runs[1].first)], s.x[51]);
+    }
+    {
+        // A branch of one sample outside the window (1/(x - 0.3) at 0: -10/3, the window 3 about
+        // the median 1/1.7) runs on by a window's height, to -10/3 - 3.
+        const Sampled s("\\frac{1}{x-0.3}", 0, 3, 6);
+        const RefinedSamples r = s.Refine(unit);
+        ASSERT_EQ(r.runs.size(), 2u);
+        EXPECT_EQ(r.x.front(), 0.0);
+        EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[0].last)], -10.0 / 3 - 3, 1e-3);
     }
 }
 

@@ -307,8 +307,7 @@ TEST_F(PiecewiseGraphTest, ValuesThatAreNotFinite)
 }
 
 // A piece with a pole between its samples: 1/(x - 0.3) on [-1, 1] at precision 1 has eight
-// intervals (-1, -0.75, ..., 1), and its graph ends after 0.25 and begins again before 0.5, on
-// either side of the pole.
+// intervals (-1, -0.75, ..., 1), and its graph ends at 0.25 and begins again at 0.5.
 TEST_F(PiecewiseGraphTest, APoleBetweenSamplesEndsThePiecesPath)
 {
     ReferenceSegment();
@@ -317,10 +316,8 @@ TEST_F(PiecewiseGraphTest, APoleBetweenSamplesEndsThePiecesPath)
     const std::vector<int32_t> graphs = EntriesOf(GraphStyle(0));
     ASSERT_EQ(graphs.size(), 2u);
     const std::vector<Point> left = Anchors(graphs[0]), right = Anchors(graphs[1]);
-    EXPECT_GT(left.back().x, kOriginX + 0.25 * kUnit);
-    EXPECT_LT(left.back().x, kOriginX + 0.3 * kUnit);
-    EXPECT_LT(right.front().x, kOriginX + 0.5 * kUnit);
-    EXPECT_GT(right.front().x, kOriginX + 0.3 * kUnit);
+    EXPECT_NEAR(left.back().x, kOriginX + 0.25 * kUnit, kTight);
+    EXPECT_NEAR(right.front().x, kOriginX + 0.5 * kUnit, kTight);
 }
 
 // Inputs the drawing cannot use are refused: nothing appended, -1. So is a final drawing without

@@ -135,9 +135,10 @@ void ExampleRun::Commands()
 
 // The graphs example (examples/graphs.scn): the sine previewed from the panel's fields (the unit
 // guide in the guide colour, the graph in the commit colour; view centre (300, 300) at pixel
-// (512, 384)), previewed again on a selected reference segment at (150, 480), then committed with
-// a new magenta reference segment at the view centre and its label; |x| - 1 with its corner on
-// one anchor and the curve (cos t, sin 2t) with its label, each on its own reference segment.
+// (512, 384)), previewed again on a selected reference segment at (150, 480), then committed over
+// 0 < x < 3 pi / 2 with a new magenta reference segment at the view centre and its label; |x| - 1
+// with its corner on one anchor and the curve (cos t, sin 2t) with its label, each on its own
+// reference segment.
 // The labels are typeset by TeX Live; without it each labelled run says so once.
 void ExampleRun::Graphs()
 {
@@ -173,19 +174,37 @@ void ExampleRun::Graphs()
     EXPECT_NE(svg.find(" 150 -430 150 -430 C150 -430 "), std::string::npos) << "the corner";
 
     // The labels: letter outlines in one group each, y = sin x with its left edge 0.4 font sizes
-    // (36.665 pt) right of the sine's last anchor (300 + 150 pi, 300) and its vertical centre at
-    // that height, the curve's centred on the view at (700, 330).
-    std::vector<std::array<double, 4>> labels;
+    // (36.665 pt) right of the sine's last anchor (300 + 112.5 pi, 225) and its vertical centre
+    // at that height, the curve's centred on the view at (700, 380). Neither meets the other, an
+    // axis letter or a cubic of a curve (the box of its control points).
+    const auto box = [](const hostsim::Json& art) {
+        const hostsim::Json& b = art["bounds"];
+        return std::array<double, 4>{b[0].get<double>(), b[1].get<double>(), b[2].get<double>(),
+                                     b[3].get<double>()};
+    };
+    std::vector<std::array<double, 4>> labels, others;
     std::vector<std::size_t> letters;
     for (const hostsim::Json& art : j["documents"][0]["layers"][0]["art"]) {
+        if (art["type"] == "text") others.push_back(box(art));
+        if (art["type"] == "path" && art["segments"].size() > 2) {
+            const hostsim::Json& a = art["segments"];
+            for (std::size_t k = 0; k + 1 < a.size(); ++k) {
+                const double xs[4] = {a[k][0], a[k][4], a[k + 1][2], a[k + 1][0]};
+                const double ys[4] = {a[k][1], a[k][5], a[k + 1][3], a[k + 1][1]};
+                others.push_back({*std::min_element(xs, xs + 4), *std::max_element(ys, ys + 4),
+                                  *std::max_element(xs, xs + 4), *std::min_element(ys, ys + 4)});
+            }
+        }
         if (art["type"] != "group") continue;
-        const hostsim::Json& b = art["bounds"];
-        labels.push_back(
-            {b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>()});
+        labels.push_back(box(art));
         letters.push_back(0);
         for (const hostsim::Json& child : art["children"])
             if (child["type"] == "compound" && !child["children"].empty()) ++letters.back();
     }
+    // Bounds are left, top, right, bottom with y up.
+    const auto meet = [](const std::array<double, 4>& a, const std::array<double, 4>& b) {
+        return a[0] < b[2] && b[0] < a[2] && a[3] < b[1] && b[3] < a[1];
+    };
     if (!tex) {
         EXPECT_TRUE(labels.empty());
         ASSERT_EQ(j["alerts"].size(), 3u) << "the panel version alert and one per label";
@@ -195,11 +214,16 @@ void ExampleRun::Graphs()
     }
     EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
     ASSERT_EQ(labels.size(), 2u);
-    const double sineEnd = 300 + 150 * 3.141592653589793;
+    const double sineEnd = 300 + 112.5 * 3.141592653589793;
     EXPECT_NEAR(labels[0][0], sineEnd + 0.4 * 36.665, 1.0);
-    EXPECT_NEAR((labels[0][1] + labels[0][3]) / 2, 300, 1.0);
+    EXPECT_NEAR((labels[0][1] + labels[0][3]) / 2, 225, 1.0);
     EXPECT_NEAR((labels[1][0] + labels[1][2]) / 2, 700, 1e-6);
-    EXPECT_NEAR((labels[1][1] + labels[1][3]) / 2, 330, 1e-6);
+    EXPECT_NEAR((labels[1][1] + labels[1][3]) / 2, 380, 1e-6);
+    EXPECT_FALSE(meet(labels[0], labels[1]));
+    EXPECT_EQ(others.size(), 3u + 10 + 4 + 10)
+        << "three axis letters and the cubics of the sine, |x| - 1 and the curve";
+    for (const auto& label : labels)
+        for (const auto& other : others) EXPECT_FALSE(meet(label, other));
     EXPECT_GE(letters[0], 6u) << "y = sin x";
     EXPECT_GE(letters[1], 12u) << "the cases";
 }
@@ -279,23 +303,46 @@ void ExampleRun::Piecewise()
     EXPECT_NE(preview, moved);
 }
 
-// The poles example: y = 1/x and y = tan x each end their path at the pole and start the next
-// after it, so each graph is two paths, one on each side of its asymptote (x = 0 at 200; x = pi/2
-// at 550 + 50 pi/2), and only the two reference segments run across.
+// The poles example: y = 1/x and y = tan x each end their path next to the pole and start the
+// next after it, so each graph is two paths, one on each side of its asymptote (x = 0 at 150;
+// x = pi/2 at 350 + 50 pi/2); y = ln x (reference at (600, 400)) is one path that comes up from
+// below near x = 0 and rises to ln 3; y = 1/(x^2 - 1) (20 points a unit from (950, 400)) is three
+// paths between its poles at 930 and 970, the middle one below -1 all the way; y = |x|/x (from
+// (1200, 350)) is two flat paths, at -1 left of 0 and at 1 right of it. Bounds are left, top,
+// right, bottom with y up.
 void ExampleRun::Poles()
 {
     const hostsim::Json j = ReadJson("out/poles.json");
     EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
-    ASSERT_EQ(arts.size(), 6u);
-    const double pole[2] = {200, 550 + 25 * std::numbers::pi};
+    ASSERT_EQ(arts.size(), 15u) << "five reference segments and ten paths";
+    const auto bound = [&](std::size_t art, int side) {
+        return arts[art]["bounds"][side].get<double>();
+    };
+    const double pole[2] = {150, 350 + 25 * std::numbers::pi};
     for (int graph = 0; graph < 2; ++graph) {
         SCOPED_TRACE(graph);
-        const hostsim::Json& left = arts[3 * graph + 1];
-        const hostsim::Json& right = arts[3 * graph + 2];
-        EXPECT_LT(left["bounds"][2].get<double>(), pole[graph]);
-        EXPECT_GT(right["bounds"][0].get<double>(), pole[graph]);
+        EXPECT_LT(bound(3 * graph + 1, 2), pole[graph]);
+        EXPECT_GT(bound(3 * graph + 2, 0), pole[graph]);
     }
+    // ln x: from just right of 0, below -2, up to (3, ln 3).
+    EXPECT_GT(bound(7, 0), 600);
+    EXPECT_LT(bound(7, 3), 400 - 2 * 50);
+    EXPECT_NEAR(bound(7, 2), 750, 1e-9);
+    EXPECT_NEAR(bound(7, 1), 400 + 50 * std::log(3.0), 1e-9);
+    // 1/(x^2 - 1): the branches between the poles; the middle one's top at -1.
+    EXPECT_LT(bound(9, 2), 930);
+    EXPECT_GT(bound(10, 0), 930);
+    EXPECT_LT(bound(10, 2), 970);
+    EXPECT_NEAR(bound(10, 1), 400 - 20, 1e-6);
+    EXPECT_GT(bound(11, 0), 970);
+    // |x|/x: flat at -1 and at 1, meeting at 0 without a joining cubic.
+    EXPECT_EQ(bound(13, 1), 300);
+    EXPECT_EQ(bound(13, 3), 300);
+    EXPECT_LE(bound(13, 2), 1200);
+    EXPECT_EQ(bound(14, 1), 400);
+    EXPECT_EQ(bound(14, 3), 400);
+    EXPECT_GE(bound(14, 0), 1200);
 }
 
 // The formula example: the menu's LaTeX command, then the command panel's typeset SVG, once as
