@@ -22,8 +22,8 @@
 // sampled values. Towards a pole or an edge of the domain where the function grows without
 // bound, a graph is drawn up to where it leaves the window; a branch whose last sample lies
 // outside the window already ends at that sample, or, when that sample is its only one, runs on
-// by a window's height. Samples the precision gave are never left out. Pieces that follow their function already keep
-// their samples, so a well-sampled graph is drawn as it was.
+// by a window's height. Samples the precision gave are never left out. Pieces that follow their
+// function already keep their samples, so a well-sampled graph is drawn as it was.
 
 #include <vector>
 
