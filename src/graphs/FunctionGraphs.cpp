@@ -270,7 +270,8 @@ std::vector<FittedPath> FitFunctionGraph(const std::vector<double>& x, const std
     for (const SampleRun& run : r.runs) {
         FittedPath path;
         if (FitGraphBezier(r.y, r.yd, r.ydd, r.x, run, frame.originX, frame.originY, frame.unit,
-                           path.anchors, path.inHandles, path.outHandles, expr, exprDerivative) > 0)
+                           path.anchors, path.inHandles, path.outHandles, expr, exprDerivative,
+                           &r.pieces) > 0)
             paths.push_back(std::move(path));
     }
     return paths;

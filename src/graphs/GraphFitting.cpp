@@ -282,7 +282,7 @@ int FitGraphBezier(const std::vector<double>& y, const std::vector<double>& yd,
                    const std::vector<double>& ydd, const std::vector<double>& x, SampleRun run,
                    double originX, double originY, double unit, std::vector<double>& anchors,
                    std::vector<double>& inHandles, std::vector<double>& outHandles, ExprNode* expr,
-                   ExprNode* exprDerivative)
+                   ExprNode* exprDerivative, const std::vector<CubicHandles>* pieces)
 {
     anchors.clear();
     inHandles.clear();
@@ -307,7 +307,9 @@ int FitGraphBezier(const std::vector<double>& y, const std::vector<double>& yd,
         // A corner pair: the next pass puts the anchor at the pair's second copy.
         if (IsApproxEqual(x[i], x[i + 1])) continue;
         const Interval v{x[i], y[i], yd[i], ydd[i], x[i + 1], y[i + 1], yd[i + 1], ydd[i + 1]};
-        const ControlPoints c = FitInterval(v, expr, exprDerivative);
+        const ControlPoints c = pieces != nullptr && i < pieces->size()
+                                    ? ControlPoints{(*pieces)[i].p1, (*pieces)[i].p2}
+                                    : FitInterval(v, expr, exprDerivative);
         put(outHandles, k, c.p1);
         put(inHandles, k + 1, c.p2);
         ++k;

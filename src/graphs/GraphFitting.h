@@ -61,11 +61,14 @@ int FitGraphBezier(const std::vector<double>& y, const std::vector<double>& yd,
                    std::vector<double>& inHandles, std::vector<double>& outHandles, ExprNode* expr,
                    ExprNode* exprDerivative);
 // The same for the samples of one run (indices into the arrays; anchor 0 is sample run.first).
+// Where pieces is given and holds an entry for interval i (from sample i to i + 1), that entry
+// is taken as the interval's inner control points (graph units, as FitGraphInterval gives them)
+// instead of fitting it again.
 int FitGraphBezier(const std::vector<double>& y, const std::vector<double>& yd,
                    const std::vector<double>& ydd, const std::vector<double>& x, SampleRun run,
                    double originX, double originY, double unit, std::vector<double>& anchors,
                    std::vector<double>& inHandles, std::vector<double>& outHandles, ExprNode* expr,
-                   ExprNode* exprDerivative);
+                   ExprNode* exprDerivative, const std::vector<CubicHandles>* pieces = nullptr);
 
 // sqrt(|(ydd0 + ydd1) / (y0 + y1)|): the length scale at which the fit compares curvatures;
 // 1 when y0 + y1 or ydd0 + ydd1 is within 1e-7 of 0.

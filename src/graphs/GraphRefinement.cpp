@@ -23,11 +23,18 @@ constexpr double kLimitTolerancePt = 0.01;
 // started from and the edges found towards a pole or the edge of the domain, which are never
 // left out.
 struct Sample {
+    Sample() = default;
+    Sample(double atX, double value, double slope, double second, bool keep = false)
+        : x(atX), y(value), s(slope), c(second), kept(keep)
+    {}
+
     double x = 0.0;
     double y = 0.0;
     double s = 0.0;
     double c = 0.0;
     bool kept = false;
+    // The piece from the sample before in its run, when it was fitted already.
+    std::optional<CubicHandles> piece;
 };
 
 Sample MakeSample(double x, const FunctionValue& v) { return {x, v.value, v.slope, v.second}; }
@@ -54,7 +61,7 @@ PlaneVector PointOnSegment(const PlaneVector& p0, const CubicHandles& h, const P
 bool RunsForward(double x0, double p1, double p2, double x1)
 {
     const double d0 = p1 - x0, d1 = p2 - p1, d2 = x1 - p2;
-    return d0 >= 0.0 && d2 >= 0.0 && d1 >= -std::sqrt(d0 * d2);
+    return d0 >= 0.0 && d2 >= 0.0 && (d1 >= 0.0 || d1 * d1 <= d0 * d2);
 }
 
 // An undefined abscissa x (0/0) where the function's limits from both sides agree: the value
@@ -86,32 +93,42 @@ std::optional<Sample> RemovablePoint(const SampledFunction& f, double x, double 
                   ((r2 + l2) - (r1 + l1)) / (3 * d * d)};
 }
 
-// The median of the finite values (the mean of the middle two of an even count); 0 when none
-// is.
-double MedianValue(const std::vector<Sample>& samples)
+// The median of the finite values among the first `count` (the mean of the middle two of an even
+// count); 0 when none is.
+double MedianValue(const std::vector<double>& y, std::size_t count)
 {
     std::vector<double> values;
-    for (const Sample& a : samples)
-        if (IsFiniteSample(a)) values.push_back(a.y);
+    values.reserve(count);
+    for (std::size_t i = 0; i < count && i < y.size(); ++i)
+        if (std::isfinite(y[i])) values.push_back(y[i]);
     if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    const std::size_t half = values.size() / 2;
-    return values.size() % 2 != 0 ? values[half] : (values[half - 1] + values[half]) / 2;
+    const auto half = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), half, values.end());
+    if (values.size() % 2 != 0) return *half;
+    return (*std::max_element(values.begin(), half) + *half) / 2;
 }
 
 class Refiner {
 public:
+    // The window lies about the median of the values y (read when it is first needed) and
+    // reaches windowHalf from it; samples: how many the graph starts from (the output's arrays
+    // are reserved for them).
     Refiner(const SampledFunction& f, double unit, ExprNode* expr, ExprNode* exprDerivative,
-            double windowMiddle, double windowHalf)
+            const std::vector<double>& y, double windowHalf, std::size_t samples)
         : f_(f),
           expr_(expr),
           exprDerivative_(exprDerivative),
           tolerance_(kGraphCheckTolerancePt / unit),
           bound_(kGraphSplitBoundPt / unit),
           limitTolerance_(kLimitTolerancePt / unit),
-          windowMiddle_(windowMiddle),
+          values_(y),
+          samples_(samples),
           windowHalf_(windowHalf)
-    {}
+    {
+        run_.reserve(samples);
+        for (std::vector<double>* a : {&out_.x, &out_.y, &out_.yd, &out_.ydd}) a->reserve(samples);
+        out_.pieces.reserve(samples);
+    }
 
     // Walks the given samples (rising) in their runs: runs of finite samples, cut at the poles
     // between two samples.
@@ -149,7 +166,12 @@ public:
     RefinedSamples Take() { return std::move(out_); }
 
 private:
-    bool InWindow(double y) const { return std::fabs(y - windowMiddle_) <= windowHalf_; }
+    double WindowMiddle()
+    {
+        if (!windowMiddle_) windowMiddle_ = MedianValue(values_, samples_);
+        return *windowMiddle_;
+    }
+    bool InWindow(double y) { return std::fabs(y - WindowMiddle()) <= windowHalf_; }
 
     // Counts a sample the checks add; false when the budget is spent.
     bool Spend()
@@ -161,7 +183,12 @@ private:
 
     void Open(const Sample& a) { run_.assign(1, a); }
 
-    void Append(const Sample& b) { run_.push_back(b); }
+    // Adds b to the run, with the piece from the run's last sample when it was fitted.
+    void Append(const Sample& b, const std::optional<CubicHandles>& piece = std::nullopt)
+    {
+        run_.push_back(b);
+        run_.back().piece = piece;
+    }
 
     // Ends the current run: its ends drawn back into the window (below), then kept when it
     // joins two abscissae.
@@ -172,11 +199,17 @@ private:
         Coarsen();
         if (run_.size() >= 2 && run_.back().x != run_.front().x) {
             const int first = static_cast<int>(out_.x.size());
-            for (const Sample& a : run_) {
+            for (std::size_t k = 0; k < run_.size(); ++k) {
+                const Sample& a = run_[k];
                 out_.x.push_back(a.x);
                 out_.y.push_back(a.y);
                 out_.yd.push_back(a.s);
                 out_.ydd.push_back(a.c);
+                out_.pieces.push_back({});
+                if (k == 0 || IsApproxEqual(run_[k - 1].x, a.x)) continue;
+                out_.pieces[out_.pieces.size() - 2] =
+                    a.piece ? *a.piece
+                            : FitGraphInterval(Between(run_[k - 1], a), expr_, exprDerivative_);
             }
             out_.runs.push_back({first, static_cast<int>(out_.x.size()) - 1});
         }
@@ -188,16 +221,19 @@ private:
     // pieces on its way, which one piece draws as well.
     void Coarsen()
     {
-        if (run_.size() < 3) return;
+        if (std::all_of(run_.begin(), run_.end(), [](const Sample& a) { return a.kept; })) return;
         std::vector<Sample> kept{run_.front()};
         for (std::size_t k = 1; k + 1 < run_.size(); ++k) {
-            if (!run_[k].kept && !IsApproxEqual(kept.back().x, run_[k + 1].x) &&
-                Follows(kept.back(), run_[k + 1]))
-                continue;
+            if (!run_[k].kept && !IsApproxEqual(kept.back().x, run_[k + 1].x)) {
+                if (const std::optional<CubicHandles> piece = Follows(kept.back(), run_[k + 1])) {
+                    run_[k + 1].piece = piece;
+                    continue;
+                }
+            }
             kept.push_back(run_[k]);
         }
         kept.push_back(run_.back());
-        run_.swap(kept);
+        run_.assign(kept.begin(), kept.end());
     }
 
     // The samples the checks added at the end of the run outside the window (running towards a
@@ -245,11 +281,12 @@ private:
     Sample EdgeTowards(const Sample& good, double bad, bool lone = false)
     {
         if (!IsFiniteSample(good)) return good;
-        const double off = std::fabs(good.y - windowMiddle_);
+        const double centre = WindowMiddle();
+        const double off = std::fabs(good.y - centre);
         if ((off > windowHalf_ && !lone) || !Spend()) return good;
         const double reach = off > windowHalf_ ? off + windowHalf_ : windowHalf_;
         const auto within = [&](double y) {
-            return std::isfinite(y) && std::fabs(y - windowMiddle_) <= reach;
+            return std::isfinite(y) && std::fabs(y - centre) <= reach;
         };
         double in = good.x;
         for (int step = 0; step < kEdgeSteps && std::fabs(bad - in) > bound_; ++step) {
@@ -299,24 +336,24 @@ private:
         return false;
     }
 
-    // Whether the piece fitted from a to b follows the function: it runs forward in x, and its
+    // The piece fitted from a to b when it follows the function: it runs forward in x, and its
     // points at a third and two thirds lie near the graph (NearGraph); a piece whose handles
     // reach beyond its ends' values (a turn between the samples, or a handle thrown far by a
-    // steep tangent) also at a sixth, a half and five sixths.
-    bool Follows(const Sample& a, const Sample& b) const
+    // steep tangent) also at a sixth, a half and five sixths. None when it does not.
+    std::optional<CubicHandles> Follows(const Sample& a, const Sample& b) const
     {
         const CubicHandles h = FitGraphInterval(Between(a, b), expr_, exprDerivative_);
-        if (!RunsForward(a.x, h.p1.x, h.p2.x, b.x)) return false;
+        if (!RunsForward(a.x, h.p1.x, h.p2.x, b.x)) return std::nullopt;
         const PlaneVector p0{a.x, a.y}, p3{b.x, b.y};
         for (const double t : {1.0 / 3.0, 2.0 / 3.0})
-            if (!NearGraph(PointOnSegment(p0, h, p3, t))) return false;
+            if (!NearGraph(PointOnSegment(p0, h, p3, t))) return std::nullopt;
         const double low = std::min(a.y, b.y) - tolerance_;
         const double high = std::max(a.y, b.y) + tolerance_;
         const bool turns = std::min(h.p1.y, h.p2.y) < low || std::max(h.p1.y, h.p2.y) > high;
         if (turns)
             for (const double t : {1.0 / 6.0, 0.5, 5.0 / 6.0})
-                if (!NearGraph(PointOnSegment(p0, h, p3, t))) return false;
-        return true;
+                if (!NearGraph(PointOnSegment(p0, h, p3, t))) return std::nullopt;
+        return h;
     }
 
     // The samples after a up to and including b (a ends the run, both finite): the piece
@@ -329,8 +366,12 @@ private:
             Open(b);
             return;
         }
-        if (IsApproxEqual(a.x, b.x) || added_ >= kGraphRefinementBudget || Follows(a, b)) {
+        if (IsApproxEqual(a.x, b.x) || added_ >= kGraphRefinementBudget) {
             Append(b);
+            return;
+        }
+        if (const std::optional<CubicHandles> piece = Follows(a, b)) {
+            Append(b, piece);
             return;
         }
         if (std::fabs(b.x - a.x) <= bound_) {
@@ -381,7 +422,9 @@ private:
     double tolerance_;
     double bound_;
     double limitTolerance_;
-    double windowMiddle_;
+    const std::vector<double>& values_;
+    std::size_t samples_;
+    std::optional<double> windowMiddle_;
     double windowHalf_;
     int added_ = 0;
     bool settling_ = false;
@@ -389,10 +432,17 @@ private:
     RefinedSamples out_;
 };
 
-// The samples in reverse order, the runs with them.
+// The samples in reverse order, the runs and pieces with them.
 void Reverse(RefinedSamples& r)
 {
     for (std::vector<double>* a : {&r.x, &r.y, &r.yd, &r.ydd}) std::reverse(a->begin(), a->end());
+    // The piece from sample i to i + 1 runs from the other end, after sample n - 1 - i, where n
+    // is the sample count.
+    std::reverse(r.pieces.begin(), r.pieces.end());
+    if (!r.pieces.empty()) {
+        std::rotate(r.pieces.begin(), r.pieces.begin() + 1, r.pieces.end());
+        for (CubicHandles& h : r.pieces) std::swap(h.p1, h.p2);
+    }
     const int last = static_cast<int>(r.x.size()) - 1;
     for (SampleRun& run : r.runs) run = {last - run.last, last - run.first};
     std::reverse(r.runs.begin(), r.runs.end());
@@ -407,67 +457,81 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
 {
     const std::size_t count = SampleCount(n, {&x, &y, &yd, &ydd});
     if (count == 0) return {};
-    const bool down = RunsDownwards(x, count);
-    RefinedSamples given;
-    for (std::vector<double>* a : {&given.x, &given.y, &given.yd, &given.ydd}) a->resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t k = down ? count - 1 - i : i;
-        given.x[i] = x[k];
-        given.y[i] = y[k];
-        given.yd[i] = yd[k];
-        given.ydd[i] = ydd[k];
-    }
     double scale = std::fabs(unit);
     if (!(scale > 0.0) || !std::isfinite(scale)) scale = 1.0;
     if (expr == nullptr || exprDerivative == nullptr) expr = exprDerivative = nullptr;
 
-    const SampledFunction g = f.OnSamples(given.y, given.yd, given.ydd);
-    // An undefined sample whose limits from both sides are equal takes them.
+    // The samples in rising order: a set given from its larger end is reversed, and reversed
+    // back at the end.
+    const bool down = RunsDownwards(x, count);
+    std::vector<Sample> samples;
+    samples.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (std::isfinite(given.y[i])) continue;
-        const bool firstCopy = i + 1 < count && IsApproxEqual(given.x[i], given.x[i + 1]);
-        const bool secondCopy = i > 0 && IsApproxEqual(given.x[i - 1], given.x[i]);
+        const std::size_t k = down ? count - 1 - i : i;
+        samples.emplace_back(x[k], y[k], yd[k], ydd[k], true);
+    }
+
+    // An undefined sample whose limits from both sides are equal takes them; between two
+    // undefined samples the middle is looked at once, so that a graph whose range reaches past
+    // its domain at both ends of an interval (the half circle over a wider range at precision
+    // 1) is drawn where the middle is defined.
+    bool inserted = false, repaired = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        Sample& a = samples[i];
+        if (std::isfinite(a.y)) continue;
+        const bool firstCopy = i + 1 < count && IsApproxEqual(a.x, samples[i + 1].x);
+        const bool secondCopy = i > 0 && IsApproxEqual(samples[i - 1].x, a.x);
         double spacing = 0.0;
         for (const std::size_t j : {i - 1, i + 1}) {
-            if (j >= count || IsApproxEqual(given.x[i], given.x[j])) continue;
-            const double d = std::fabs(given.x[j] - given.x[i]);
+            if (j >= count || IsApproxEqual(a.x, samples[j].x)) continue;
+            const double d = std::fabs(samples[j].x - a.x);
             if (spacing == 0.0 || d < spacing) spacing = d;
         }
         if (spacing == 0.0) continue;
         if (const std::optional<Sample> limit =
-                RemovablePoint(g, given.x[i], spacing, firstCopy ? -1 : (secondCopy ? 1 : 0),
+                RemovablePoint(f, a.x, spacing, firstCopy ? -1 : (secondCopy ? 1 : 0),
                                kLimitTolerancePt / scale)) {
-            given.y[i] = limit->y;
-            given.yd[i] = limit->s;
-            given.ydd[i] = limit->c;
+            a = {a.x, limit->y, limit->s, limit->c, true};
+            repaired = true;
+        } else if (i > 0 && !std::isfinite(samples[i - 1].y) && !secondCopy) {
+            inserted |= std::isfinite(f.Value((samples[i - 1].x + a.x) / 2));
         }
+    }
+    if (inserted) {
+        std::vector<Sample> with;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0 && !std::isfinite(samples[i - 1].y) && !std::isfinite(samples[i].y) &&
+                !IsApproxEqual(samples[i - 1].x, samples[i].x)) {
+                const double middle = (samples[i - 1].x + samples[i].x) / 2;
+                const FunctionValue v = f.At(middle);
+                if (std::isfinite(v.value)) with.push_back(MakeSample(middle, v));
+            }
+            with.push_back(samples[i]);
+        }
+        samples.swap(with);
     }
 
-    // Between two undefined samples the middle is looked at once: a graph whose range reaches
-    // past its domain at both ends of an interval (the half circle over a wider range at
-    // precision 1) is drawn where the middle is defined.
-    std::vector<Sample> samples;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0 && !std::isfinite(given.y[i - 1]) && !std::isfinite(given.y[i]) &&
-            !IsApproxEqual(given.x[i - 1], given.x[i])) {
-            const double middle = (given.x[i - 1] + given.x[i]) / 2;
-            const FunctionValue v = g.At(middle);
-            if (std::isfinite(v.value)) samples.push_back(MakeSample(middle, v));
-        }
-        samples.push_back({given.x[i], given.y[i], given.yd[i], given.ydd[i], true});
-    }
+    // The runs of finite samples cut at poles, read from the caller's arrays when the samples
+    // are theirs unchanged.
+    const bool changed = down || inserted || repaired;
     RefinedSamples all;
-    for (const Sample& a : samples) {
-        all.x.push_back(a.x);
-        all.y.push_back(a.y);
-        all.yd.push_back(a.s);
-        all.ydd.push_back(a.c);
+    if (changed) {
+        for (std::vector<double>* a : {&all.x, &all.y, &all.yd, &all.ydd})
+            a->reserve(samples.size());
+        for (const Sample& a : samples) {
+            all.x.push_back(a.x);
+            all.y.push_back(a.y);
+            all.yd.push_back(a.s);
+            all.ydd.push_back(a.c);
+        }
     }
-    const SampledFunction h = f.OnSamples(all.y, all.yd, all.ydd);
-    const std::vector<SampleRun> runs = CutRunsAtPoles(
-        FindFiniteSampleRuns(all.y, static_cast<int>(samples.size()) - 1), all.x, {h});
-    Refiner walker(h, scale, expr, exprDerivative, MedianValue(samples),
-                   std::fabs(given.x.back() - given.x.front()));
+    const std::vector<double>& ax = changed ? all.x : x;
+    const std::vector<double>& ay = changed ? all.y : y;
+    const SampledFunction g = changed ? f.OnSamples(all.y, all.yd, all.ydd) : f;
+    const std::vector<SampleRun> runs =
+        CutRunsAtPoles(FindFiniteSampleRuns(ay, static_cast<int>(samples.size()) - 1), ax, {g});
+    Refiner walker(g, scale, expr, exprDerivative, ay,
+                   std::fabs(samples.back().x - samples.front().x), samples.size());
     walker.Walk(samples, runs);
     RefinedSamples out = walker.Take();
     if (down) Reverse(out);

@@ -43,14 +43,17 @@ inline constexpr double kGraphSplitBoundPt = 1e-6;
 // The most samples the checks add to one graph; past them pieces are drawn as fitted.
 inline constexpr int kGraphRefinementBudget = 4096;
 
-// A sample set as FitGraphBezier takes it (rising abscissae), with the runs to fit: one path
-// each, every run of at least two samples at different abscissae.
+// A sample set as FitGraphBezier takes it, with the runs to fit (one path each, every run of at
+// least two samples at different abscissae) and the pieces fitted already: pieces[i] holds the
+// inner control points from sample i to sample i + 1 (graph units) where both lie in one run
+// and are no corner pair, as FitGraphInterval gives them.
 struct RefinedSamples {
     std::vector<double> x;
     std::vector<double> y;
     std::vector<double> yd;
     std::vector<double> ydd;
     std::vector<SampleRun> runs;
+    std::vector<CubicHandles> pieces;
 };
 
 // The samples 0 ... n of a function graph (x, y, yd, ydd as FitGraphBezier takes them, rising or

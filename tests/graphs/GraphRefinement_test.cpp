@@ -190,6 +190,30 @@ TEST_F(RefineGraphSamplesTest, AFallingRangeGivesTheRisingSamplesReversed)
     }
 }
 
+// The pieces the checks fitted are the fit's own, to the bit, in both orders: the graph is drawn
+// from them without fitting again.
+TEST_F(RefineGraphSamplesTest, TheCheckedPiecesAreTheFitsOwn)
+{
+    for (const char* text : {"\\tan x+\\ln x", "\\frac{\\abs{x}}{x}+x^2", "\\sqrt{4-x^2}"}) {
+        for (const bool down : {false, true}) {
+            Sampled s(text, -2.5, 5, 7);
+            if (down)
+                for (std::vector<double>* a : {&s.x, &s.y, &s.yd, &s.ydd})
+                    std::reverse(a->begin(), a->end());
+            const RefinedSamples r = s.Refine();
+            ASSERT_FALSE(r.runs.empty()) << text;
+            for (const SampleRun& run : r.runs) {
+                std::vector<double> a[3], b[3];
+                FitGraphBezier(r.y, r.yd, r.ydd, r.x, run, 0, 0, 50, a[0], a[1], a[2], s.f.get(),
+                               s.fd.get(), &r.pieces);
+                FitGraphBezier(r.y, r.yd, r.ydd, r.x, run, 0, 0, 50, b[0], b[1], b[2], s.f.get(),
+                               s.fd.get());
+                for (int k = 0; k < 3; ++k) EXPECT_EQ(a[k], b[k]) << text << (down ? " down" : "");
+            }
+        }
+    }
+}
+
 // A function that no number of pieces follows (sin(1/x) next to 0) costs a bounded number of
 // added samples.
 TEST_F(RefineGraphSamplesTest, TheChecksAddABoundedNumberOfSamples)
