@@ -32,7 +32,6 @@
 #include "PathFixtures.h"
 #include "annotator/Annotator.h"
 #include "figuresdemo/FigureStage.h"
-#include "formula/GlyphTable.h"
 #include "formula/SvgPaint.h"
 #include "geometry/CurveIntersection.h"
 #include "geometry/Polynomial.h"
@@ -671,10 +670,7 @@ void WriteFormulaImports(const char* folder)
         Corpus& paint = NamesAColour(svg) ? coloured : uncoloured;
         for (const bool outline : {false, true}) {
             figuresdemo::FigureStage stage;
-            stage.host.SetFonts({{"LatinModernMathJax_Tauk-Regular", "LM Roman 10 Regular"},
-                                 {"LatinModernMathJax_Tauk-Italic", "LM Roman 10 Italic"}});
-            stage.plugin.FindFormulaFonts();
-            InitGlyphTable();
+            stage.UseFormulaFonts();
             stage.plugin.BuildArtFromMathJaxSvg(svg, outline);
             const hostsim::Art& root =
                 *stage.doc().FindArt(stage.doc().layers[stage.doc().currentLayer].root);
