@@ -550,9 +550,9 @@ std::string ColourName(const Color& c, const Color& formula)
 }
 
 // The shapes drawn inside the formula in document order, each as "WHAT COLOUR": WHAT is the text
-// of a point text, or "path" for a path or compound path (filled), "stroke" for a stroked path;
-// COLOUR is the characters' fill (the formula's when they have none of their own), a path's
-// fill or stroke. Clip rectangles are left out.
+// of a point text, or "path" for a filled path or compound path, "stroke" for a stroked one
+// ("path and stroke" for both); COLOUR is the characters' fill (the formula's when they have
+// none of their own), a path's fill, else its stroke. Clip rectangles are left out.
 std::vector<std::string> PaintedShapes(FormulaStage& f, const Art& formula)
 {
     const Color own = f.plugin.blackFill.color;
@@ -578,10 +578,12 @@ std::vector<std::string> PaintedShapes(FormulaStage& f, const Art& formula)
         } else if (!a->isClip) {
             // A compound path is painted as its first path.
             const Art* path = a->kind == ArtKind::Compound ? f.Child(*a, 0) : a;
-            const bool stroked = path->style.strokePaint && !path->style.fillPaint;
-            out.push_back(
-                std::string(stroked ? "stroke " : "path ") +
-                ColourName(stroked ? path->style.stroke.color : path->style.fill.color, own));
+            const PathStyle& style = path->style;
+            const std::string what = !style.fillPaint    ? "stroke "
+                                     : style.strokePaint ? "path and stroke "
+                                                         : "path ";
+            out.push_back(what +
+                          ColourName(style.fillPaint ? style.fill.color : style.stroke.color, own));
         }
     }
     return out;
