@@ -66,10 +66,7 @@ void BM_ImportQuadraticFormula(benchmark::State& state)
     }
     const bool outline = state.range(0) != 0;
     figuresdemo::FigureStage stage;
-    stage.host.SetFonts({{"LatinModernMathJax_Tauk-Regular", "LM Roman 10 Regular"},
-                         {"LatinModernMathJax_Tauk-Italic", "LM Roman 10 Italic"}});
-    stage.plugin.FindFormulaFonts();
-    InitGlyphTable();
+    stage.UseFormulaFonts();
     // The character styles exist after the first import, as in a document used for a while.
     stage.plugin.BuildArtFromMathJaxSvg(svg, outline);
     std::size_t arts = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,12 @@ void CheckSteps(const std::vector<SvgCommandList>& lists, const ClipIndexMap& cl
     for (const SvgCommandList& list : lists) {
         for (std::size_t i = 0; i < list.size(); ++i) {
             fuzz::Check(AllFinite(list[i].numbers), "finite numbers");
-            fuzz::Check(list[i].letter != "!stroke" || i == 0, "a stroke comes first");
+            const std::string& letter = list[i].letter;
+            fuzz::Check((letter != "!fill" && letter != "!strokeColor") || i == 0,
+                        "a colour comes first");
+            fuzz::Check(
+                letter != "!stroke" || i == 0 || (i == 1 && list[0].letter == "!strokeColor"),
+                "a stroke comes first, or after its colour");
         }
     }
     for (const auto& [member, clip] : clipMap) {
@@ -41,6 +47,11 @@ void CheckSteps(const std::vector<SvgCommandList>& lists, const ClipIndexMap& cl
 void CheckShapes(const FormulaShapes& shapes)
 {
     fuzz::Check(AllFinite({shapes.strokeWidth, shapes.dash, shapes.gap}), "a finite stroke");
+    for (const std::optional<FormulaColor>& colour : {shapes.fillColor, shapes.strokeColor}) {
+        if (!colour) continue;
+        for (const double c : {colour->red, colour->green, colour->blue})
+            fuzz::Check(c >= 0 && c <= 1, "colour components from 0 to 1");
+    }
     for (const FormulaPiece& piece : shapes.pieces) {
         switch (piece.kind) {
             case FormulaPiece::Kind::kPath: {

@@ -57,7 +57,11 @@ public:
 
     void Draw(const SvgCommandList& list)
     {
-        for (std::size_t i = 0; i < list.size(); ++i) Step(list[i], i == 0);
+        bool setUp = true;  // only settings came so far
+        for (const PathCommand& step : list) {
+            setUp = setUp && IsSetting(step.letter);
+            Step(step, setUp);
+        }
         if (open_) {
             if (shapes_.stroked) {
                 Finish(false);
@@ -72,7 +76,12 @@ public:
     }
 
 private:
-    void Step(const PathCommand& step, bool first)
+    static bool IsSetting(const std::string& letter)
+    {
+        return letter == "!stroke" || letter == "!fill" || letter == "!strokeColor";
+    }
+
+    void Step(const PathCommand& step, bool setUp)
     {
         const std::string& letter = step.letter;
         const std::vector<double>& u = step.numbers;
@@ -81,9 +90,11 @@ private:
             return;
         }
         if (letter == "!stroke") {
-            if (first && !u.empty()) Stroke(u);
+            if (setUp && !u.empty()) Stroke(u);
         } else if (letter == "!fill") {
-            if (first && u.size() >= 3) Fill(u);
+            if (setUp && u.size() >= 3) shapes_.fillColor = ColorOf(u);
+        } else if (letter == "!strokeColor") {
+            if (setUp && u.size() >= 3) shapes_.strokeColor = ColorOf(u);
         } else if (letter == "!rect") {
             if (u.size() >= 4)
                 AddRect(FormulaPiece::Kind::kRect, u[0], u[1], u[0] + u[2], u[1] + u[3]);
@@ -98,14 +109,11 @@ private:
         previous_ = '\0';
     }
 
-    void Fill(const std::vector<double>& u)
+    static FormulaColor ColorOf(const std::vector<double>& u)
     {
         // NaN fails the comparison and counts as 0.
         const auto component = [](double v) { return v > 0 ? std::min(v, 1.0) : 0.0; };
-        shapes_.ownFill = true;
-        shapes_.fillRed = component(u[0]);
-        shapes_.fillGreen = component(u[1]);
-        shapes_.fillBlue = component(u[2]);
+        return {component(u[0]), component(u[1]), component(u[2])};
     }
 
     // A negative width draws nothing; a dash or gap that is not positive draws solid, as SVG
@@ -462,6 +470,39 @@ void Transform(ArtHandle art, const TransformMatrix& matrix, int32_t flags)
     }
 }
 
+// The formula's fill, or an RGB fill of the list's own colour.
+FillStyle PaintOf(const FillStyle& formulaFill, const std::optional<FormulaColor>& own)
+{
+    if (!own) return formulaFill;
+    FillStyle fill;
+    fill.color.kind = kThreeColor;
+    fill.color.red = own->red;
+    fill.color.green = own->green;
+    fill.color.blue = own->blue;
+    return fill;
+}
+
+// Gives every character of the text the fill, over its character style's.
+void FillCharacters(ArtHandle text, const Color& color)
+{
+    if (sTextFrame == nullptr || sTextFrame->GetTextRange == nullptr || sTextRange == nullptr ||
+        sTextRange->SetLocalCharFeatures == nullptr || sCharFeatures == nullptr ||
+        sCharFeatures->Create == nullptr || sCharFeatures->SetFillColor == nullptr ||
+        sCharFeatures->Release == nullptr || sAteTextPaint == nullptr ||
+        sAteTextPaint->CreateApplicationPaint == nullptr)
+        return;
+    TextRangeRef range = nullptr;
+    ApplicationPaintRef paint = nullptr;
+    CharFeaturesRef features = nullptr;
+    if (sTextFrame->GetTextRange(text, &range) != kNoErr ||
+        sAteTextPaint->CreateApplicationPaint(&color, &paint) != kNoErr ||
+        sCharFeatures->Create(&features) != kNoErr)
+        return;
+    if (sCharFeatures->SetFillColor(features, paint) == kNoErr)
+        sTextRange->SetLocalCharFeatures(range, features);
+    sCharFeatures->Release(features);
+}
+
 bool HasDocument()
 {
     DocumentHandle document = nullptr;
@@ -502,8 +543,9 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
         style.strokePaint = shapes.stroked;
         if (shapes.stroked) {
             // Widths in points: the placing keeps them.
-            style.stroke.color = formulaFill.color;
-            style.stroke.overprint = formulaFill.overprint;
+            const FillStyle strokeFill = PaintOf(formulaFill, shapes.strokeColor);
+            style.stroke.color = strokeFill.color;
+            style.stroke.overprint = strokeFill.overprint;
             style.stroke.width = shapes.strokeWidth * g;
             style.stroke.dash = DashStyle{};
             // The host keeps dash lengths as floats: lengths beyond them draw solid.
@@ -515,7 +557,7 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
                 style.stroke.dash.array[1] = static_cast<float>(gap);
             }
         } else {
-            style.fill = formulaFill;
+            style.fill = PaintOf(formulaFill, shapes.fillColor);
         }
         sPathStyle->SetPathStyle(art, &style);
     };
@@ -545,17 +587,8 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
                 extent = std::max({extent, std::fabs(r.left), std::fabs(r.top), std::fabs(r.right),
                                    std::fabs(r.bottom)});
                 const bool fill = piece.kind == FormulaPiece::Kind::kRect;
-                FillStyle rectFill = formulaFill;
-                if (shapes.ownFill) {
-                    rectFill.color = Color{};
-                    rectFill.color.kind = kThreeColor;
-                    rectFill.color.red = shapes.fillRed;
-                    rectFill.color.green = shapes.fillGreen;
-                    rectFill.color.blue = shapes.fillBlue;
-                    rectFill.overprint = false;
-                }
                 MakeRectangleArt(r.left, r.top, r.right, r.bottom, &art, false, false, formulaFill,
-                                 fill, rectFill);
+                                 fill, PaintOf(formulaFill, shapes.fillColor));
                 break;
             }
             case FormulaPiece::Kind::kText: {
@@ -569,6 +602,10 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
                 MakeRemappedPointText(t.text, t.x, t.y, &art,
                                       t.italic ? formulaItalicFont : formulaRegularFont,
                                       t.italic ? formulaItalicStyleName : formulaRegularStyleName);
+                // A coloured letter is a run of characters in its colour; the others keep the
+                // colour of their character style.
+                if (art != nullptr && shapes.fillColor)
+                    FillCharacters(art, PaintOf(formulaFill, shapes.fillColor).color);
                 // Scaled about its anchor and turned upside down; the formula's flip undoes it.
                 Transform(art,
                           TransformMatrix{t.scale, 0, 0, -t.scale, (1 - t.scale) * t.x,

@@ -5,6 +5,7 @@
 // steps carry them.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,15 +47,20 @@ struct FormulaPiece {
     FormulaText text;  // kText
 };
 
-// What one list draws: its pieces in the order of the list's art list, for a list whose
-// first step is "!stroke" the stroke of its paths (which are then not filled), and for one
-// whose first step is "!fill" the colour of its rectangles.
+// An sRGB colour, each component 0 to 1.
+struct FormulaColor {
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+};
+
+// What one list draws: its pieces in the order of the list's art list; for a list that starts
+// with "!stroke" the stroke of its paths (which are then not filled); and the colours of its
+// own that its first steps give, which take the place of the formula's.
 struct FormulaShapes {
     std::vector<FormulaPiece> pieces;
-    bool ownFill = false;  // the rectangles take fillRed, fillGreen, fillBlue (0 to 1)
-    double fillRed = 0;
-    double fillGreen = 0;
-    double fillBlue = 0;
+    std::optional<FormulaColor> fillColor;    // of its filled paths, rectangles and text
+    std::optional<FormulaColor> strokeColor;  // of its stroke
     bool stroked = false;
     double strokeWidth = 0;
     bool dashed = false;
@@ -79,10 +85,12 @@ struct FormulaShapes {
 //   one anchor makes no path; one still open when the list ends makes one only in a stroked
 //   list;
 // - "!rect" x, y, w, h and "!clipRect" (its numbers 0, 1, 4, 5) make rectangles, "!text:S:
-//   STYLE:TEXT" x, y a text (no text for an empty TEXT), "!stroke" as the first step strokes
-//   the list (a negative width as 0, dashed only when dash and gap are positive), "!fill" r g b
-//   as the first step gives its rectangles that colour (each component held to 0 ... 1, a
-//   NaN as 0); any other letter draws nothing.
+//   STYLE:TEXT" x, y a text (no text for an empty TEXT); any other letter draws nothing;
+// - "!stroke", "!fill" and "!strokeColor" set up the list when they come before its other
+//   steps, and are ignored after them: "!stroke" strokes the list (a negative width as 0,
+//   dashed only when dash and gap are positive), "!fill" r g b gives its filled paths,
+//   rectangles and text that colour and "!strokeColor" r g b its stroke (each component held
+//   to 0 ... 1, a NaN as 0).
 // A piece that would hold a number that is not finite is left out.
 FormulaShapes DrawSvgCommandList(const SvgCommandList& list);
 

@@ -83,6 +83,12 @@ struct ElementInfo {
     double shiftX = 0;             // for a container: the shift of its children
     double shiftY = 0;
     double strokeWidth = kInitialStrokeWidth;  // in effect at the element, unscaled
+    // The paint in effect at the element: fill and stroke as set (currentColor stays so until a
+    // shape is drawn, where it takes the color then in effect), and the color, whose
+    // kCurrentColor is the formula's own colour.
+    SvgPaint fill{SvgPaint::Kind::kCurrentColor};
+    SvgPaint stroke{SvgPaint::Kind::kCurrentColor};
+    SvgPaint color{SvgPaint::Kind::kCurrentColor};
 };
 
 std::string_view AttributeText(const XMLData& element, std::string_view name)
@@ -313,14 +319,43 @@ private:
                 info.owner = up.kind == ElementKind::kSvg ? parent : up.owner;
             }
             info.strokeWidth = up.strokeWidth;
+            info.fill = up.fill;
+            info.stroke = up.stroke;
+            info.color = up.color;
         }
         if (const std::string* transform = element.Attribute("transform")) {
             info.matrix = info.matrix.Multiply(ParseTransformAttribute(*transform));
         }
         if (const auto width = OwnStrokeWidth(element, info.kind)) info.strokeWidth = *width;
+        SetOwnPaint(element, info);
         if (IsContainer(info.kind)) Shift(element, info);
         Register(element, info.kind);
         infos_.push_back(info);
+    }
+
+    // The paint the element sets over what it inherits. "inherit" keeps the enclosing paint;
+    // so does a color that is not a colour (currentColor, none).
+    static void SetOwnPaint(const XMLData& element, ElementInfo& info)
+    {
+        // Most elements set no paint: one pass over their few attributes tells.
+        const bool setsPaint =
+            std::any_of(element.attributes.begin(), element.attributes.end(), [](const auto& a) {
+                return a.first == "style" || a.first == "fill" || a.first == "stroke" ||
+                       a.first == "color";
+            });
+        if (!setsPaint) return;
+        if (const auto color = PaintProperty(element, "color")) {
+            const SvgPaint own = ParseSvgPaint(*color);
+            if (own.kind == SvgPaint::Kind::kColor) info.color = own;
+        }
+        const std::pair<std::string_view, SvgPaint*> paints[] = {{"fill", &info.fill},
+                                                                 {"stroke", &info.stroke}};
+        for (const auto& [name, paint] : paints) {
+            if (const auto value = PaintProperty(element, name)) {
+                const SvgPaint own = ParseSvgPaint(*value);
+                if (own.kind != SvgPaint::Kind::kInherit) *paint = own;
+            }
+        }
     }
 
     // The shift a container gives its children: minus the viewBox origin, plus its x and y.
@@ -393,7 +428,29 @@ private:
                 break;
         }
         if (!IsFiniteList(list)) list.clear();
-        if (info.kind == ElementKind::kSvg && !list.empty()) info.clipList = k;
+        if (info.kind == ElementKind::kSvg) {
+            if (!list.empty()) info.clipList = k;
+        } else {
+            PrependOwnColour(info, list);
+        }
+    }
+
+    // The paint a shape is drawn with: currentColor is the color in effect at it.
+    static SvgPaint Drawn(const SvgPaint& paint, const ElementInfo& info)
+    {
+        return paint.kind == SvgPaint::Kind::kCurrentColor ? info.color : paint;
+    }
+
+    // A list drawn in a colour of its own rather than the formula's starts with "!fill" of
+    // that colour, or with "!strokeColor" when "!stroke" strokes it.
+    static void PrependOwnColour(const ElementInfo& info, SvgCommandList& list)
+    {
+        if (list.empty()) return;
+        const bool stroked = list.front().letter == "!stroke";
+        const SvgPaint paint = Drawn(stroked ? info.stroke : info.fill, info);
+        if (paint.kind != SvgPaint::Kind::kColor) return;
+        list.insert(list.begin(), PathCommand{stroked ? "!strokeColor" : "!fill",
+                                              {paint.red, paint.green, paint.blue}});
     }
 
     void ClipSteps(const ElementInfo& info, SvgCommandList& list) const
@@ -413,6 +470,7 @@ private:
 
     void UseSteps(const ElementInfo& info, SvgCommandList& list) const
     {
+        if (info.fill.kind == SvgPaint::Kind::kNone) return;
         std::string_view href = AttributeText(*info.element, "xlink:href");
         if (href.empty()) href = AttributeText(*info.element, "href");
         if (href.empty() || href.front() != '#') return;
@@ -451,18 +509,16 @@ private:
     // is an outline when unfilled or a table frame; other shapes are stroked when unfilled.
     enum class Paint { kNone, kFill, kStroke };
 
-    static Paint ShapePaint(const XMLData& element, ElementKind kind)
+    static Paint ShapePaint(const ElementInfo& info)
     {
-        const auto fill = PaintProperty(element, "fill");
-        const auto stroke = PaintProperty(element, "stroke");
-        const bool noFill = fill && ParseSvgPaint(*fill).kind == SvgPaint::Kind::kNone;
-        const bool noStroke = stroke && *stroke == "none";
-        if (kind == ElementKind::kLine || kind == ElementKind::kEllipse) {
+        const bool noFill = info.fill.kind == SvgPaint::Kind::kNone;
+        const bool noStroke = info.stroke.kind == SvgPaint::Kind::kNone;
+        if (info.kind == ElementKind::kLine || info.kind == ElementKind::kEllipse) {
             return noStroke ? Paint::kNone : Paint::kStroke;
         }
         if (noFill && noStroke) return Paint::kNone;
-        if (kind == ElementKind::kRect) {
-            if (noFill || element.Attribute("data-frame") != nullptr) return Paint::kStroke;
+        if (info.kind == ElementKind::kRect) {
+            if (noFill || info.element->Attribute("data-frame") != nullptr) return Paint::kStroke;
         }
         return noFill ? Paint::kStroke : Paint::kFill;
     }
@@ -505,7 +561,7 @@ private:
     {
         const std::string* d = info.element->Attribute("d");
         if (d == nullptr) return;
-        const Paint paint = ShapePaint(*info.element, info.kind);
+        const Paint paint = ShapePaint(info);
         if (paint == Paint::kNone) return;
         if (paint == Paint::kStroke) AppendStrokeStep(info, list);
         TransformPathData(*d, info.matrix, list);
@@ -514,15 +570,8 @@ private:
     static void RectSteps(const ElementInfo& info, SvgCommandList& list)
     {
         const XMLData& element = *info.element;
-        const Paint paint = ShapePaint(element, info.kind);
+        const Paint paint = ShapePaint(info);
         if (paint == Paint::kFill) {
-            // A colour of its own (a background box, a coloured rule) instead of the text's.
-            if (const auto fill = PaintProperty(element, "fill")) {
-                const SvgPaint own = ParseSvgPaint(*fill);
-                if (own.kind == SvgPaint::Kind::kColor) {
-                    list.push_back(PathCommand{"!fill", {own.red, own.green, own.blue}});
-                }
-            }
             PathCommand& step = list.emplace_back(PathCommand{"!rect", {}});
             TransformRectAttributes(AttributeText(element, "x"), AttributeText(element, "y"),
                                     AttributeText(element, "width"),
@@ -540,7 +589,7 @@ private:
     static void LineSteps(const ElementInfo& info, SvgCommandList& list)
     {
         const XMLData& element = *info.element;
-        if (ShapePaint(element, info.kind) == Paint::kNone) return;
+        if (ShapePaint(info) == Paint::kNone) return;
         AppendStrokeStep(info, list);
         AppendPoint("M", NumberAttribute(element, "x1"), NumberAttribute(element, "y1"),
                     info.matrix, list);
@@ -551,7 +600,7 @@ private:
     static void EllipseSteps(const ElementInfo& info, SvgCommandList& list)
     {
         const XMLData& element = *info.element;
-        if (ShapePaint(element, info.kind) == Paint::kNone) return;
+        if (ShapePaint(info) == Paint::kNone) return;
         const double cx = NumberAttribute(element, "cx");
         const double cy = NumberAttribute(element, "cy");
         const double rx = NumberAttribute(element, "rx");
@@ -575,7 +624,7 @@ private:
         ScanPathCommand(AttributeText(*info.element, "points"), points);
         points.numbers.resize(points.numbers.size() / 2 * 2);
         if (points.numbers.size() < 4) return;
-        const Paint paint = ShapePaint(*info.element, info.kind);
+        const Paint paint = ShapePaint(info);
         if (paint == Paint::kNone) return;
         if (paint == Paint::kStroke) AppendStrokeStep(info, list);
         AppendPolygon(points.numbers, info.matrix, list);
@@ -584,6 +633,7 @@ private:
     static void TextSteps(const ElementInfo& info, SvgCommandList& list)
     {
         const XMLData& element = *info.element;
+        if (info.fill.kind == SvgPaint::Kind::kNone) return;
         std::string content;
         for (const auto& child : element.children) {
             if (child->kind == DocumentData::kText) {

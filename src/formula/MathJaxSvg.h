@@ -32,12 +32,14 @@ using ClipIndexMap = std::map<std::size_t, std::size_t>;
 // - "!text:S:STYLE:TEXT" x, y: point text of TEXT (UTF-8) in STYLE ("it" italic, "rm"
 //   regular; digits and punctuation carry no STYLE: "!text:1.00:7") at scale S ("%.2f") with
 //   its baseline origin at (x, y), upright in the y-down coordinates.
-// - "!stroke" width [dash gap]: only as the first step of a list; the list's paths are stroked
+// - "!stroke" width [dash gap]: first, or after "!strokeColor"; the list's paths are stroked
 //   with that width (formula units, the element's scale applied), dashed when dash and gap
 //   follow, and not filled. A subpath still open at the end of such a list (a line) is drawn
 //   open; closed outlines end with a step back to their first anchor, then Z.
-// - "!fill" r g b: only as the first step of a list; its "!rect" is filled with that colour
-//   (sRGB components 0 to 1) instead of the text colour.
+// - "!fill" r g b: first in a filled list whose element is painted in a colour of its own; its
+//   paths, "!rect" and text take that colour (sRGB components 0 to 1) instead of the formula's.
+// - "!strokeColor" r g b: first in a stroked list whose element is stroked in a colour of its
+//   own, followed by "!stroke": the stroke takes that colour instead of the formula's.
 // Lists without "!stroke" are filled. An empty list draws nothing.
 //
 // What each element gives (M is the element's matrix):
@@ -51,15 +53,21 @@ using ClipIndexMap = std::map<std::size_t, std::size_t>;
 //   rect registered under the id (a path with id and d, a rect with id, anywhere in the
 //   document; the paths of a repeated id one after another); its own x, y are not applied.
 // - path outside defs: its d; rect outside defs: "!rect". Both follow the paint rules: fill
-//   and stroke both "none" draws nothing; fill "none" (or "transparent") draws a stroked
-//   outline (a rect as the closed path of its four mapped corners); the rest are filled. A
-//   rect with data-frame is an outline. A filled rect whose own fill (style, else attribute)
-//   is a colour rather than currentColor (a background box, a coloured rule) is "!fill" with
-//   that colour (ParseSvgPaint: an unreadable one is black), then "!rect".
+//   and stroke both none draws nothing; fill none draws a stroked outline (a rect as the
+//   closed path of its four mapped corners); the rest are filled. A rect with data-frame is an
+//   outline.
 // - line: "!stroke", M, L. ellipse: "!stroke", M and four arcs, Z. polygon: its points as a
-//   closed path, filled (stroked when fill is "none"). Nothing when stroke is "none".
+//   closed path, filled (stroked when fill is none). Nothing when stroke is none.
 // - text: a "!text:S:rm:" step of its characters (entities decoded) at M applied to its x, y,
 //   S = font-size / 1000 × the scale of M; drawn as text even when outlineLetters is set.
+// - use and text draw nothing when fill is none.
+// Paint is resolved as viewers do (ParseSvgPaint): an element's fill, stroke and color (its
+// style, else its attribute) or else those of the nearest enclosing element that sets them;
+// "inherit" takes the enclosing one; currentColor is the color in effect at the shape drawn,
+// which is the formula's own colour unless an element sets a colour; none and transparent
+// paint nothing; an unreadable colour is black. An element with neither fill nor stroke set
+// anywhere is filled, or stroked, in the formula's colour. A list whose paint is a colour gets
+// "!fill" or "!strokeColor" with it; in the formula's colour it gets neither.
 // Stroke widths come from the style attribute, else MathJax's table rules (line and rect with
 // data-line, data-frame or class mjx-solid, mjx-dashed: 70, dashed 140 for mjx-dashed), else
 // the stroke-width attribute, else the nearest ancestor's, else 1; the scale of a matrix is the

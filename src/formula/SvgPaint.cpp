@@ -243,6 +243,7 @@ SvgPaint ParseSvgPaint(std::string_view text)
                                   : Lower(text.substr(begin, end - begin + 1));
     if (value == "none" || value == "transparent") return {SvgPaint::Kind::kNone};
     if (value == "currentcolor") return {SvgPaint::Kind::kCurrentColor};
+    if (value == "inherit") return {SvgPaint::Kind::kInherit};
     SvgPaint paint;  // black
     if (value.starts_with('#')) {
         ReadHexColor(value, paint);

@@ -4,9 +4,10 @@
 
 #include <string_view>
 
-// What a paint value paints: nothing, the text colour, or an sRGB colour (components 0 to 1).
+// What a paint value paints: nothing, the text colour, the enclosing element's paint, or an sRGB
+// colour (components 0 to 1).
 struct SvgPaint {
-    enum class Kind { kNone, kCurrentColor, kColor };
+    enum class Kind { kNone, kCurrentColor, kInherit, kColor };
     Kind kind = Kind::kColor;
     double red = 0;
     double green = 0;
@@ -14,8 +15,9 @@ struct SvgPaint {
 };
 
 // Reads a paint value (surrounding whitespace ignored, keywords in any case): "none" and
-// "transparent" paint nothing; "currentColor" the text colour; one of the 148 CSS colour
-// keywords, "#rgb", "#rrggbb" (hexadecimal digits) or "rgb(r, g, b)" (commas or spaces between
-// the three; each a number from 0 to 255, or a percentage, clamped to that range) a colour.
+// "transparent" paint nothing; "currentColor" the text colour; "inherit" the enclosing
+// element's paint; one of the 148 CSS colour keywords, "#rgb", "#rrggbb" (hexadecimal digits) or
+// "rgb(r, g, b)" (commas or spaces between the three; each a number from 0 to 255, or a
+// percentage, clamped to that range) a colour.
 // Anything else is black, the initial fill of SVG, as viewers draw a paint they cannot read.
 SvgPaint ParseSvgPaint(std::string_view text);

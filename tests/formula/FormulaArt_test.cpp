@@ -11,9 +11,10 @@
 
 #include "figuresdemo/FigureStage.h"
 #include "formula/FormulaFixtures.h"
-#include "formula/GlyphTable.h"
 #include "hostsim/DocumentWriter.h"
 #include "hostsim/Json.h"
+#include "hostsim/SvgWriter.h"
+#include "hostsim/TextCharacters.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -46,13 +47,21 @@ std::string Number(double value)
     return out.str();
 }
 
-// "stroke W [dash D G] | path closed x y, x y | rect l t r b | clip l t r b | text S it|rm T x y"
+std::string Rgb(const FormulaColor& c)
+{
+    return Number(c.red) + " " + Number(c.green) + " " + Number(c.blue);
+}
+
+// "fill R G B | stroke W [dash D G] [color R G B] | path closed x y, x y | rect l t r b |
+// clip l t r b | text S it|rm T x y"
 std::string Describe(const FormulaShapes& shapes)
 {
     std::vector<std::string> parts;
+    if (shapes.fillColor) parts.push_back("fill " + Rgb(*shapes.fillColor));
     if (shapes.stroked) {
         std::string stroke = "stroke " + Number(shapes.strokeWidth);
         if (shapes.dashed) stroke += " dash " + Number(shapes.dash) + " " + Number(shapes.gap);
+        if (shapes.strokeColor) stroke += " color " + Rgb(*shapes.strokeColor);
         parts.push_back(stroke);
     }
     for (const FormulaPiece& piece : shapes.pieces) {
@@ -127,6 +136,18 @@ const DrawCase kDrawCases[] = {
     {"a stroke after the first step is ignored", "M 0 0; L 1 0; L 0 0; Z; !stroke 5",
      "path closed 0 0, 1 0"},
     {"negative width and dash", "!stroke -5 -1 2; M 0 0; L 9 0", "stroke 0 | path open 0 0, 9 0"},
+    // Colours of the list's own, set up before its other steps in either order.
+    {"fill colour", "!fill 1 0 0; M 0 0; L 1 0; L 0 0; Z; !rect 0 0 1 1; !text:1.00:it:a 1 2",
+     "fill 1 0 0 | path closed 0 0, 1 0 | rect 0 1 1 0 | text 1 it a 1 2"},
+    {"stroke colour before the stroke", "!strokeColor 0 0 1; !stroke 2; M 0 0; L 9 0",
+     "stroke 2 color 0 0 1 | path open 0 0, 9 0"},
+    {"stroke colour after the stroke", "!stroke 2; !strokeColor 0 0 1; M 0 0; L 9 0",
+     "stroke 2 color 0 0 1 | path open 0 0, 9 0"},
+    {"colours after a drawing step are ignored",
+     "M 0 0; L 1 0; L 0 0; Z; !fill 1 0 0; !strokeColor 1 0 0", "path closed 0 0, 1 0"},
+    {"colour components held to 0 ... 1", "!fill 2 -1 nan; !rect 0 0 1 1",
+     "fill 1 0 0 | rect 0 1 1 0"},
+    {"colour short of numbers", "!fill 1 0; !strokeColor; !rect 0 0 1 1", "rect 0 1 1 0"},
     // Rectangles and text.
     {"rect", "!rect 10 20 30 -5", "rect 10 20 40 15"},
     {"clip rect", "!clipRect 0 0 0 -1642 10164.7 2339", "clip 0 2339 10164.7 0"},
@@ -318,13 +339,7 @@ using hostsim::ArtKind;
 
 // The figure stage with the formula fonts installed: a 600 x 800 document viewed at (300, 400).
 struct FormulaStage : figuresdemo::FigureStage {
-    FormulaStage()
-    {
-        host.SetFonts({{"LatinModernMathJax_Tauk-Regular", "LM Roman 10 Regular"},
-                       {"LatinModernMathJax_Tauk-Italic", "LM Roman 10 Italic"}});
-        plugin.FindFormulaFonts();
-        InitGlyphTable();
-    }
+    FormulaStage() { UseFormulaFonts(); }
 
     double G() const { return plugin.styleSettings.fontSize / 1000; }
 
@@ -511,6 +526,101 @@ TEST(FormulaArt, RectanglesKeepTheirOwnColour)
         EXPECT_EQ(c.red, expected[i].red) << i;
         EXPECT_EQ(c.green, expected[i].green) << i;
         EXPECT_EQ(c.blue, expected[i].blue) << i;
+    }
+}
+
+// The name of a colour: "formula" for the formula's own fill, else the keyword of its RGB.
+std::string ColourName(const Color& c, const Color& formula)
+{
+    if (c.kind != kThreeColor) {
+        const bool same = c.kind == formula.kind && c.gray == formula.gray &&
+                          c.cyan == formula.cyan && c.magenta == formula.magenta &&
+                          c.yellow == formula.yellow && c.black == formula.black;
+        return same ? "formula" : "other";
+    }
+    struct Named {
+        const char* name;
+        double red, green, blue;
+    };
+    for (const Named& n : {Named{"red", 1, 0, 0}, Named{"green", 0, 128 / 255.0, 0},
+                           Named{"blue", 0, 0, 1}, Named{"yellow", 1, 1, 0}}) {
+        if (c.red == n.red && c.green == n.green && c.blue == n.blue) return n.name;
+    }
+    return "rgb " + Number(c.red) + " " + Number(c.green) + " " + Number(c.blue);
+}
+
+// The shapes drawn inside the formula in document order, each as "WHAT COLOUR": WHAT is the text
+// of a point text, or "path" for a filled path or compound path, "stroke" for a stroked one
+// ("path and stroke" for both); COLOUR is the characters' fill (the formula's when they have
+// none of their own), a path's fill, else its stroke. Clip rectangles are left out.
+std::vector<std::string> PaintedShapes(FormulaStage& f, const Art& formula)
+{
+    const Color own = f.plugin.blackFill.color;
+    std::vector<std::string> out;
+    std::vector<const Art*> pending{&formula};
+    while (!pending.empty()) {
+        const Art* a = pending.back();
+        pending.pop_back();
+        if (a->kind == ArtKind::Group) {
+            for (auto c = a->children.rbegin(); c != a->children.rend(); ++c) {
+                pending.push_back(f.doc().FindArt(*c));
+            }
+        } else if (a->kind == ArtKind::Text) {
+            std::string colour = "formula";
+            if (hostsim::HasLocalFills(*a)) {
+                colour = ColourName(hostsim::CharacterFill(f.doc(), *a, 0), own);
+                for (std::size_t i = 1; i < a->text.size(); ++i) {
+                    if (ColourName(hostsim::CharacterFill(f.doc(), *a, i), own) != colour)
+                        colour = "mixed";
+                }
+            }
+            out.push_back(platform::Utf16ToUtf8(a->text) + " " + colour);
+        } else if (!a->isClip) {
+            // A compound path is painted as its first path.
+            const Art* path = a->kind == ArtKind::Compound ? f.Child(*a, 0) : a;
+            const PathStyle& style = path->style;
+            const std::string what = !style.fillPaint    ? "stroke "
+                                     : style.strokePaint ? "path and stroke "
+                                                         : "path ";
+            out.push_back(what +
+                          ColourName(style.fillPaint ? style.fill.color : style.stroke.color, own));
+        }
+    }
+    return out;
+}
+
+// A colour of an element's own, or of the group around it, reaches its art of every kind: the
+// fill of a path and a rectangle, the stroke of a line, the characters of a point text (a run of
+// characters in that colour) and an outlined glyph; the rest keep the formula's colour.
+TEST(FormulaArt, ColoursOfTheirOwnReachEveryKindOfArt)
+{
+    const std::string svg =
+        "<svg><defs><path id=\"MJX-1-MM-I-1D44E\" d=\"M0 0L500 0L500 400Z\"/></defs>"
+        "<g fill=\"currentColor\" stroke=\"currentColor\" stroke-width=\"0\">"
+        "<g fill=\"red\" stroke=\"red\"><use xlink:href=\"#MJX-1-MM-I-1D44E\"/>"
+        "<path d=\"M0 0L10 0L10 10Z\"/><rect width=\"9\" height=\"2\"/>"
+        "<line x2=\"100\" stroke-width=\"67\"/></g>"
+        "<text fill=\"blue\" x=\"600\">\xED\x95\x9C\xEA\xB8\x80</text>"
+        "<use xlink:href=\"#MJX-1-MM-I-1D44E\"/><rect width=\"9\" height=\"2\"/>"
+        "<line x2=\"100\" stroke-width=\"67\"/></g></svg>";
+    const std::vector<std::string> live = {"a red",        "path red",          "path red",
+                                           "stroke red",   "\uD55C\uAE00 blue", "a formula",
+                                           "path formula", "stroke formula"};
+    std::vector<std::string> outlined = live;
+    outlined[0] = "path red";
+    outlined[5] = "path formula";
+    for (const bool outline : {false, true}) {
+        SCOPED_TRACE(outline ? "outlined" : "live");
+        FormulaStage f;
+        const Art* formula = f.Import(svg, outline);
+        ASSERT_NE(formula, nullptr);
+        EXPECT_EQ(PaintedShapes(f, *formula), outline ? outlined : live);
+        // The coloured run is written out in its colour, the other letter in its style's.
+        const std::string written = hostsim::WriteDocumentSvg(f.host, f.doc());
+        EXPECT_NE(written.find("<tspan fill=\"#0000ff\">"), std::string::npos);
+        if (!outline) {
+            EXPECT_NE(written.find("<tspan fill=\"#ff0000\">a</tspan>"), std::string::npos);
+        }
     }
 }
 
@@ -736,6 +846,20 @@ TEST(FormulaArtFixtures, FractionBarsAndGlyphs)
     }
 }
 
+// Imports the fixture live and then with outlined letters, each into a fresh stage, and runs
+// check(stage, formula group, outlined) under a trace of the file and the way.
+template <class Check>
+void ForBothImports(const std::string& file, const Check& check)
+{
+    for (const bool outline : {false, true}) {
+        SCOPED_TRACE(file + (outline ? " outlined" : " live"));
+        FormulaStage f;
+        const Art* formula = f.Import(ReadFixture(file), outline);
+        ASSERT_NE(formula, nullptr);
+        check(f, *formula, outline);
+    }
+}
+
 // Coloured boxes as MathJax writes them (tests/data/formula/coloured): the background rect of
 // \colorbox and \fcolorbox comes first in its group and is filled with its own colour below the
 // x, and a rule in \color{red} is filled red. Bounds are formula units from the viewBox's
@@ -756,13 +880,9 @@ TEST(FormulaArtFixtures, ColouredBoxesAndRulesKeepTheirColour)
         {"coloured/rule_red.svg", 1, 0, 0, 0, 0, 2000, 500, 1, false},
     };
     for (const Row& row : rows) {
-        for (const bool outline : {false, true}) {
-            SCOPED_TRACE(std::string(row.file) + (outline ? " outlined" : " live"));
-            FormulaStage f;
-            const Art* formula = f.Import(ReadFixture(row.file), outline);
-            ASSERT_NE(formula, nullptr);
-            ASSERT_EQ(formula->children.size(), 1u);
-            const Art* clip = f.Child(*formula, 0);
+        ForBothImports(row.file, [&](FormulaStage& f, const Art& formula, bool outline) {
+            ASSERT_EQ(formula.children.size(), 1u);
+            const Art* clip = f.Child(formula, 0);
             const std::size_t letters = row.hasX ? 1 : 0;
             ASSERT_EQ(clip->children.size(), row.shapes + letters + 1) << "and the clip rectangle";
             const Art* box = f.Child(*clip, 0);
@@ -779,7 +899,7 @@ TEST(FormulaArtFixtures, ColouredBoxesAndRulesKeepTheirColour)
             const double expected[4] = {300 + row.left * g, 400 - row.top * g, 300 + row.right * g,
                                         400 - row.bottom * g};
             for (int k = 0; k < 4; ++k) EXPECT_NEAR(bounds[k].get<double>(), expected[k], 1e-9);
-            if (!row.hasX) continue;
+            if (!row.hasX) return;
             // The x comes last, above the box, and inside it.
             const Art* x = f.Child(*clip, clip->children.size() - 2);
             EXPECT_EQ(x->kind, outline ? ArtKind::Path : ArtKind::Text);
@@ -793,7 +913,58 @@ TEST(FormulaArtFixtures, ColouredBoxesAndRulesKeepTheirColour)
                 EXPECT_LT(glyph[1].get<double>(), expected[1]);
                 EXPECT_GT(glyph[3].get<double>(), expected[3]);
             }
-        }
+        });
+    }
+}
+
+// Colours written in real formulas (MathJax 4 and, for names ending _v3, MathJax 3, whose glyph
+// ids the glyph table does not know: its letters are always outlines): every glyph, frame
+// polygon and rule inside \color, \textcolor or \fcolorbox is in its colour, everything else
+// in the formula's.
+TEST(FormulaArtFixtures, ColouredFormulasPaintEachShapeInItsColour)
+{
+    using Shapes = std::vector<std::string>;
+    const Shapes redSquare = {"path red", "path red", "path red", "path red"};
+    const Shapes frame = {"path yellow", "path red", "path red",
+                          "path red",    "path red", "path formula"};
+    const Shapes blueA = {"path blue", "path formula", "path formula"};
+    const Shapes greenRoot = {"path green", "path green", "path green"};
+    const Shapes redBar = {"path red", "path red", "path red"};
+    struct Row {
+        const char* file;
+        Shapes live;
+        Shapes outlined;  // empty: as live
+    };
+    const Row rows[] = {
+        // \color{red}{x^2}+1: \color switches, so the +1 is red too.
+        {"coloured/color_x_squared.svg", {"x red", "2 red", "+ red", "1 red"}, redSquare},
+        {"coloured/color_x_squared_v3.svg", redSquare, {}},
+        {"coloured/fcolorbox_frame.svg",
+         {"path yellow", "path red", "path red", "path red", "path red", "x formula"},
+         frame},
+        {"coloured/fcolorbox_frame_v3.svg", frame, {}},
+        {"coloured/frac_blue_numerator.svg", {"a blue", "b formula", "path formula"}, blueA},
+        {"coloured/frac_blue_numerator_v3.svg", blueA, {}},
+        // The radical sign is not in the glyph table; the vinculum is a rule.
+        {"coloured/textcolor_sqrt.svg", {"path green", "2 green", "path green"}, greenRoot},
+        {"coloured/textcolor_sqrt_v3.svg", greenRoot, {}},
+        // The bar is drawn inside a nested svg, in its own clip group.
+        {"coloured/overline_red.svg", {"A red", "B red", "path red"}, redBar},
+        {"coloured/overline_red_v3.svg", redBar, {}},
+        {"coloured/colorbox_yellow.svg",
+         {"path yellow", "x formula"},
+         {"path yellow", "path formula"}},
+        {"coloured/rule_red.svg", {"path red"}, {}},
+        {"color_coefficient.svg",
+         {"3 red", "x formula", "+ formula", "2 formula", "= formula", "1 formula", "1 formula"},
+         {"path red", "path formula", "path formula", "path formula", "path formula",
+          "path formula", "path formula"}},
+    };
+    for (const Row& row : rows) {
+        ForBothImports(row.file, [&](FormulaStage& f, const Art& formula, bool outline) {
+            EXPECT_EQ(PaintedShapes(f, formula),
+                      outline && !row.outlined.empty() ? row.outlined : row.live);
+        });
     }
 }
 

@@ -15,6 +15,7 @@ struct PaintCase {
 
 constexpr auto kNone = SvgPaint::Kind::kNone;
 constexpr auto kCurrent = SvgPaint::Kind::kCurrentColor;
+constexpr auto kInherit = SvgPaint::Kind::kInherit;
 constexpr auto kColor = SvgPaint::Kind::kColor;
 
 TEST(SvgPaint, ReadsWhatViewersRead)
@@ -24,6 +25,7 @@ TEST(SvgPaint, ReadsWhatViewersRead)
         {" transparent ", kNone, 0, 0, 0},
         {"currentColor", kCurrent, 0, 0, 0},
         {"CURRENTCOLOR", kCurrent, 0, 0, 0},
+        {" Inherit", kInherit, 0, 0, 0},
         // Keywords from both ends of the table and between, in any case.
         {"aliceblue", kColor, 240 / 255.0, 248 / 255.0, 1},
         {"yellowgreen", kColor, 154 / 255.0, 205 / 255.0, 50 / 255.0},

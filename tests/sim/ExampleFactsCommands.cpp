@@ -347,7 +347,7 @@ void ExampleRun::Poles()
 
 // The formula example: the menu's LaTeX command, then the command panel's typeset SVG, once as
 // live text and once (after the check box) with outlined letters, each formula with the top-left
-// corner of its viewBox on the view centre of its time; then a yellow box around an x.
+// corner of its viewBox on the view centre of its time; then a fraction with a blue numerator.
 void ExampleRun::Formula()
 {
     hostsim::Json j = ReadJson("out/formula.json");
@@ -366,25 +366,36 @@ void ExampleRun::Formula()
         EXPECT_NEAR(box[1].get<double>(), viewY[i], 1e-6);
     }
 
-    // The coloured box: one rect filled yellow, then the x above it, in the document and in the
-    // SVG written of it.
+    // The colour written in the third formula: the a is a run of blue characters; the b (no
+    // fills of its own: its character style's) and the fraction bar keep the formula's colour.
     std::vector<const hostsim::Json*> tree;
     CollectArts(arts[2], tree);
+    const auto colour = [](const hostsim::Json& c) {
+        return c["kind"] == "rgb"
+                   ? "rgb " + c["r"].dump() + " " + c["g"].dump() + " " + c["b"].dump()
+                   : c["kind"].get<std::string>();
+    };
     std::vector<std::string> painted;
     for (const hostsim::Json* art : tree) {
-        if ((*art)["type"] == "text") painted.push_back("text");
-        if ((*art)["type"] != "path" || !(*art)["fill"].is_object()) continue;
-        const hostsim::Json& c = (*art)["fill"];
-        painted.push_back(c["kind"] == "rgb"
-                              ? "rgb " + c["r"].dump() + " " + c["g"].dump() + " " + c["b"].dump()
-                              : c["kind"].get<std::string>());
+        const hostsim::Json& a = *art;
+        if (a["type"] == "text") {
+            std::string text = "text " + a["text"].get<std::string>();
+            if (a.contains("characterFills")) {
+                for (const hostsim::Json& fill : a["characterFills"]) text += " " + colour(fill);
+            }
+            painted.push_back(text);
+        } else if (a["type"] == "path" && a["fill"].is_object()) {
+            painted.push_back("path " + colour(a["fill"]));
+        }
     }
-    EXPECT_EQ(painted, (std::vector<std::string>{"rgb 1 1 0", "text"}));
+    EXPECT_EQ(painted, (std::vector<std::string>{"text a rgb 0 0 1", "text b", "path cmyk"}));
     const std::string svg = testsupport::ReadFileText(dir_ / "out/formula.svg");
-    const std::size_t yellow = svg.find("fill=\"#ffff00\"");
-    ASSERT_NE(yellow, std::string::npos);
-    EXPECT_EQ(svg.find("fill=\"#ffff00\"", yellow + 1), std::string::npos);
-    EXPECT_LT(yellow, svg.rfind("<text"));
+    const std::string blueA = "<tspan fill=\"#0000ff\">a</tspan>";
+    const std::size_t blue = svg.find(blueA);
+    ASSERT_NE(blue, std::string::npos);
+    EXPECT_EQ(svg.find("#0000ff"), blue + blueA.find('#')) << "nothing before the a is blue";
+    EXPECT_EQ(svg.find("#0000ff", blue + blueA.size()), std::string::npos)
+        << "nothing after the a is blue";
 }
 
 // The space commands from the command panel: the axes, with their arrowheads, leave a selected

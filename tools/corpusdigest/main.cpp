@@ -1,5 +1,7 @@
 // sorvane-corpus-digest: the exact results of the kernel's root finder, the curve-intersection
-// search and two previews on seeded corpora, for comparing two builds bit for bit.
+// search and two previews on seeded corpora, and of the formula import on the MathJax SVG files
+// of tests/data/formula and of the team's set beside the repository, for comparing two builds
+// bit for bit.
 //
 //   sorvane-corpus-digest [OUT_DIR]   (OUT_DIR is made if missing)
 //
@@ -21,6 +23,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,8 +32,10 @@
 #include "PathFixtures.h"
 #include "annotator/Annotator.h"
 #include "figuresdemo/FigureStage.h"
+#include "formula/SvgPaint.h"
 #include "geometry/CurveIntersection.h"
 #include "geometry/Polynomial.h"
+#include "hostsim/TextCharacters.h"
 
 namespace {
 
@@ -52,6 +57,12 @@ public:
         char text[20];
         std::snprintf(text, sizeof text, " %016llx", static_cast<unsigned long long>(bits));
         line_ += text;
+    }
+    // A name that tells the records apart in the text (a file and how it was imported).
+    void Label(const std::string& name)
+    {
+        Bytes(name.data(), name.size());
+        line_ += " " + name;
     }
     void Int(std::int64_t v)
     {
@@ -547,6 +558,133 @@ void WriteTransformedSelection(const char* folder)
     corpus.Finish(folder);
 }
 
+// ---- Formula import
+
+// The MathJax SVG files of the formula tests and of the team's set (the shared fixtures beside
+// the repository, when they are there), with the names their records carry.
+std::vector<std::pair<std::string, std::filesystem::path>> FormulaFiles()
+{
+    namespace fs = std::filesystem;
+    const fs::path source(SORVANE_SOURCE_DIR);
+    const std::pair<std::string, fs::path> folders[] = {
+        {"tests/data/formula/", source / "tests/data/formula"},
+        {"tests/data/formula/coloured/", source / "tests/data/formula/coloured"},
+        {"shared/fixtures/mathjax/", source / "../shared/fixtures/mathjax"},
+    };
+    std::vector<std::pair<std::string, fs::path>> files;
+    for (const auto& [label, folder] : folders) {
+        std::error_code error;
+        if (!fs::is_directory(folder, error)) {
+            std::fprintf(stderr, "sorvane-corpus-digest: no folder %s\n", folder.c_str());
+            continue;
+        }
+        std::vector<std::pair<std::string, fs::path>> found;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.path().extension() == ".svg")
+                found.emplace_back(label + entry.path().filename().string(), entry.path());
+        }
+        std::sort(found.begin(), found.end());
+        files.insert(files.end(), found.begin(), found.end());
+    }
+    return files;
+}
+
+// Whether the SVG gives something a colour of its own: a fill, stroke or color attribute or
+// style property that reads as a colour (not none or currentColor).
+bool NamesAColour(const std::string& svg)
+{
+    static const std::regex kPaint(
+        R"re((?:^|[\s;"])(fill|stroke|color)\s*(?:=\s*"([^"]*)"|:\s*([^;"]*)))re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kPaint);
+         it != std::sregex_iterator(); ++it) {
+        const std::string value = (*it)[2].matched ? (*it)[2].str() : (*it)[3].str();
+        if (ParseSvgPaint(value).kind == SvgPaint::Kind::kColor) return true;
+    }
+    return false;
+}
+
+void WriteColor(Corpus& corpus, const Color& c)
+{
+    corpus.Int(c.kind);
+    for (const double v : {c.gray, c.cyan, c.magenta, c.yellow, c.black, c.red, c.green, c.blue})
+        corpus.Double(v);
+}
+
+// Every art of the formula group, in document order: its shape in the geometry corpus (kind,
+// flags, bounds, segments, text, anchor and matrix, stroke width and dashes), its paint in the
+// paint corpus (fill and stroke flags and colours, the fill of every character).
+void WriteFormulaArt(Corpus& geometry, Corpus& paint, figuresdemo::FigureStage& stage,
+                     const hostsim::Art& formula, const std::string& label)
+{
+    std::vector<const hostsim::Art*> pending{&formula};
+    while (!pending.empty()) {
+        const hostsim::Art& a = *pending.back();
+        pending.pop_back();
+        for (auto c = a.children.rbegin(); c != a.children.rend(); ++c)
+            pending.push_back(stage.doc().FindArt(*c));
+        geometry.Label(label);
+        geometry.Int(static_cast<int>(a.kind));
+        for (const bool flag : {a.closed, a.isClip, a.clipped}) geometry.Int(flag);
+        geometry.Int(static_cast<std::int64_t>(a.children.size()));
+        ArtworkRect bounds;
+        if (stage.host.ArtBounds(stage.doc(), a, &bounds)) {
+            for (const double v : {bounds.left, bounds.top, bounds.right, bounds.bottom})
+                geometry.Double(v);
+        }
+        for (const PathSegment& s : a.segments) {
+            for (const double v : {s.p.x, s.p.y, s.in.x, s.in.y, s.out.x, s.out.y})
+                geometry.Double(v);
+            geometry.Int(s.corner);
+        }
+        for (const char16_t unit : a.text) geometry.Int(unit);
+        for (const char16_t unit : a.charStyle) geometry.Int(unit);
+        for (const double v : {a.anchor.x, a.anchor.y, a.matrix.a, a.matrix.b, a.matrix.c,
+                               a.matrix.d, a.matrix.tx, a.matrix.ty, a.style.stroke.width})
+            geometry.Double(v);
+        geometry.Int(a.style.stroke.dash.length);
+        for (const float d : a.style.stroke.dash.array) geometry.Double(d);
+        geometry.EndRecord();
+
+        paint.Label(label);
+        paint.Int(a.style.fillPaint);
+        WriteColor(paint, a.style.fill.color);
+        paint.Int(a.style.strokePaint);
+        WriteColor(paint, a.style.stroke.color);
+        for (std::size_t i = 0; i < a.text.size(); ++i)
+            WriteColor(paint, hostsim::CharacterFill(stage.doc(), a, i));
+        paint.EndRecord();
+    }
+}
+
+// Each file imported into a fresh document, as live text and with outlined letters.
+void WriteFormulaImports(const char* folder)
+{
+    Corpus geometry("formula-geometry");
+    Corpus uncoloured("formula-paint-uncoloured");
+    Corpus coloured("formula-paint-coloured");
+    for (const auto& [name, path] : FormulaFiles()) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string svg = text.str();
+        Corpus& paint = NamesAColour(svg) ? coloured : uncoloured;
+        for (const bool outline : {false, true}) {
+            figuresdemo::FigureStage stage;
+            stage.UseFormulaFonts();
+            stage.plugin.BuildArtFromMathJaxSvg(svg, outline);
+            const hostsim::Art& root =
+                *stage.doc().FindArt(stage.doc().layers[stage.doc().currentLayer].root);
+            if (root.children.empty()) continue;
+            const hostsim::Art& formula = *stage.doc().FindArt(root.children.back());
+            WriteFormulaArt(geometry, paint, stage, formula,
+                            name + (outline ? ":outlined" : ":live"));
+        }
+    }
+    geometry.Finish(folder);
+    uncoloured.Finish(folder);
+    coloured.Finish(folder);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -565,5 +703,6 @@ int main(int argc, char** argv)
     WriteDotAtMinMax(folder);
     WriteNearDoubleTurns(folder);
     WriteTransformedSelection(folder);
+    WriteFormulaImports(folder);
     return 0;
 }

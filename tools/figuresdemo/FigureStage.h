@@ -11,6 +11,7 @@
 #include "annotator/Annotator.h"
 #include "catalog/FieldTables.h"
 #include "expression/Expression.h"
+#include "formula/GlyphTable.h"
 #include "hostaccess/HostSuites.h"
 #include "hostsim/HostApp.h"
 #include "plugin/Sorvane.h"
@@ -111,6 +112,16 @@ struct FigureStage {
         HandFieldAddresses(plugin, *annotator);
     }
     ~FigureStage() { SetAllSuites(false); }
+
+    // What the formula import needs: the formula fonts installed under the full names of the
+    // Latin Modern faces (Debian's fonts-lmodern), found by the plug-in, and the glyph table.
+    void UseFormulaFonts()
+    {
+        host.SetFonts({{"LatinModernMathJax_Tauk-Regular", "LM Roman 10 Regular"},
+                       {"LatinModernMathJax_Tauk-Italic", "LM Roman 10 Italic"}});
+        plugin.FindFormulaFonts();
+        InitGlyphTable();
+    }
 
     FigureList& list() { return annotator->figureList; }
     hostsim::Document& doc() { return *host.CurrentDocument(); }

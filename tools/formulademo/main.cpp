@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "figuresdemo/FigureStage.h"
-#include "formula/GlyphTable.h"
 #include "hostsim/DocumentWriter.h"
 
 namespace {
@@ -71,10 +70,7 @@ int main(int argc, char** argv)
     figuresdemo::FigureStage stage;
     const double height = kRowHeight * static_cast<double>(formulas.size()) + kMargin;
     stage.host.NewDocument(kWidth, height, "formula-demo");
-    stage.host.SetFonts({{"LatinModernMathJax_Tauk-Regular", "LM Roman 10 Regular"},
-                         {"LatinModernMathJax_Tauk-Italic", "LM Roman 10 Italic"}});
-    stage.plugin.FindFormulaFonts();
-    InitGlyphTable();
+    stage.UseFormulaFonts();
     // The formula's top-left corner lands on the view centre.
     for (std::size_t i = 0; i < formulas.size(); ++i) {
         const double top = height - kMargin - kRowHeight * static_cast<double>(i);
