@@ -352,7 +352,7 @@ void ExampleRun::Formula()
 {
     hostsim::Json j = ReadJson("out/formula.json");
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
-    ASSERT_EQ(arts.size(), 3u);
+    ASSERT_EQ(arts.size(), 4u);
     const double viewY[2] = {140, 260};
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -366,29 +366,39 @@ void ExampleRun::Formula()
         EXPECT_NEAR(box[1].get<double>(), viewY[i], 1e-6);
     }
 
-    // The colour written in the third formula: the a is a run of blue characters; the b (no
-    // fills of its own: its character style's) and the fraction bar keep the formula's colour.
-    std::vector<const hostsim::Json*> tree;
-    CollectArts(arts[2], tree);
+    // The colours written in the third and fourth formulas: the a is a run of blue characters;
+    // the b (no fills of its own: its character style's) and the fraction bar keep the
+    // formula's colour. The box's yellow background comes first, then its four red frame
+    // polygons and the x in the formula's colour.
     const auto colour = [](const hostsim::Json& c) {
         return c["kind"] == "rgb"
                    ? "rgb " + c["r"].dump() + " " + c["g"].dump() + " " + c["b"].dump()
                    : c["kind"].get<std::string>();
     };
-    std::vector<std::string> painted;
-    for (const hostsim::Json* art : tree) {
-        const hostsim::Json& a = *art;
-        if (a["type"] == "text") {
-            std::string text = "text " + a["text"].get<std::string>();
-            if (a.contains("characterFills")) {
-                for (const hostsim::Json& fill : a["characterFills"]) text += " " + colour(fill);
+    const auto painted = [&](const hostsim::Json& formula) {
+        std::vector<const hostsim::Json*> tree;
+        CollectArts(formula, tree);
+        std::vector<std::string> paints;
+        for (const hostsim::Json* art : tree) {
+            const hostsim::Json& a = *art;
+            if (a["type"] == "text") {
+                std::string text = "text " + a["text"].get<std::string>();
+                if (a.contains("characterFills")) {
+                    for (const hostsim::Json& fill : a["characterFills"])
+                        text += " " + colour(fill);
+                }
+                paints.push_back(text);
+            } else if (a["type"] == "path" && a["fill"].is_object()) {
+                paints.push_back("path " + colour(a["fill"]));
             }
-            painted.push_back(text);
-        } else if (a["type"] == "path" && a["fill"].is_object()) {
-            painted.push_back("path " + colour(a["fill"]));
         }
-    }
-    EXPECT_EQ(painted, (std::vector<std::string>{"text a rgb 0 0 1", "text b", "path cmyk"}));
+        return paints;
+    };
+    EXPECT_EQ(painted(arts[2]),
+              (std::vector<std::string>{"text a rgb 0 0 1", "text b", "path cmyk"}));
+    EXPECT_EQ(painted(arts[3]),
+              (std::vector<std::string>{"path rgb 1 1 0", "path rgb 1 0 0", "path rgb 1 0 0",
+                                        "path rgb 1 0 0", "path rgb 1 0 0", "text x"}));
     const std::string svg = testsupport::ReadFileText(dir_ / "out/formula.svg");
     const std::string blueA = "<tspan fill=\"#0000ff\">a</tspan>";
     const std::size_t blue = svg.find(blueA);

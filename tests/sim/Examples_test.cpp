@@ -41,7 +41,8 @@ void InstallExampleAssets(const fs::path& dir)
 void CopyFormulaSvg(const fs::path& dir)
 {
     fs::create_directories(dir / "tests/data/formula/coloured");
-    for (const char* name : {"quadratic_formula.svg", "coloured/frac_blue_numerator.svg"}) {
+    for (const char* name : {"quadratic_formula.svg", "coloured/frac_blue_numerator.svg",
+                             "coloured/fcolorbox_frame.svg"}) {
         fs::copy_file(testsupport::DataPath(std::string("formula/") + name),
                       dir / "tests/data/formula" / name);
     }
