@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,40 @@ TEST_F(GraphPolesTest, CutsRunsForEveryFunctionOfTheSet)
         runs.emplace_back(r.first, r.last);
     // f's pole between 0 and 1, g's between 2 and 2.5, h's on 3.5.
     EXPECT_EQ(runs, (std::vector<std::pair<int, int>>{{0, 0}, {1, 4}, {5, 6}, {8, 8}}));
+}
+
+// Every interval that holds a pole of tan 2x + x at precision 10 on (-5, 5) shows a pole's mark,
+// and the search finds the pole in each, also where Newton's steps from the ends and the middle
+// leave the interval and the halves are searched; no interval without a pole gives one.
+TEST_F(GraphPolesTest, FindsThePoleOfEveryMarkedInterval)
+{
+    const ExprTree f = Parse("\\tan(2x)+x");
+    const ExprTree fd(DifferentiateByMainVariable(f.get()));
+    const ExprTree fdd(DifferentiateByMainVariable(fd.get()));
+    std::vector<double> x, y, yd, ydd;
+    for (int i = 0; i <= 10; ++i) {
+        x.push_back(-5 + i);
+        y.push_back(EvaluateExprAt(f.get(), x.back()));
+        yd.push_back(EvaluateExprAt(fd.get(), x.back()));
+        ydd.push_back(EvaluateExprAt(fdd.get(), x.back()));
+    }
+    const SampledFunction sampled(y, yd, ydd, f.get(), fd.get(), fdd.get());
+    const double quarter = 3.141592653589793 / 4;
+    int found = 0;
+    for (std::size_t i = 0; i + 1 < x.size(); ++i) {
+        // The pole (2k + 1) pi / 4 inside the interval, if any.
+        const double k = std::ceil((x[i] / quarter - 1) / 2);
+        const double pole = (2 * k + 1) * quarter;
+        const bool holds = x[i] < pole && pole < x[i + 1];
+        const std::optional<double> at = FindPoleBetween(
+            {x[i], y[i], yd[i], ydd[i], x[i + 1], y[i + 1], yd[i + 1], ydd[i + 1]}, sampled);
+        EXPECT_EQ(at.has_value(), holds) << "on (" << x[i] << ", " << x[i + 1] << ")";
+        if (at && holds) {
+            EXPECT_NEAR(*at, pole, 1e-6) << "on (" << x[i] << ", " << x[i + 1] << ")";
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, 6);
 }
 
 }  // namespace
