@@ -543,6 +543,26 @@ TEST_F(GraphCommandTest, CurveAxesFollowTheCurveAndUndefinedSamplesSplitIt)
     EXPECT_EQ(GraphEntries().size(), 2u);
 }
 
+// Where a coordinate is undefined (ln t for t <= 0, the square root of a negative t) the curve
+// has no point: it begins at the first sample where both coordinates are defined.
+TEST_F(GraphCommandTest, ACurveLeavesOutWhereACoordinateIsUndefined)
+{
+    ReferenceSegment(0, 0, 1);
+    Curve("t", "\\ln t", "-1", "2", "6");
+    Plugin().RunParameterCurve2D(kGraphs, kParameterCurve2D, 0);
+    std::vector<Entry> entries = GraphEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    ExpectPoint(entries[0].anchors.front(), {0.5, std::log(0.5)}, kTight, "the first point");
+    for (const PlaneVector& a : entries[0].anchors) EXPECT_GT(a.x, 0);
+
+    List().Clear();
+    Curve("\\sqrt{t}", "t", "-1", "1", "4");
+    Plugin().RunParameterCurve2D(kGraphs, kParameterCurve2D, 0);
+    entries = GraphEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    ExpectPoint(entries[0].anchors.front(), {0, 0}, kTight, "the first point");
+}
+
 // A pole of x(t) or y(t) between two samples ends the curve's entry at the sample before it
 // and begins the next at the sample after it; a curve that is only steep stays one path.
 TEST_F(GraphCommandTest, APoleOfACoordinateBetweenSamplesEndsTheCurve)
