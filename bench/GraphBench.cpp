@@ -8,6 +8,10 @@
 // drawn path and the true curve both ways: 10,000 curve points projected onto the path and 200
 // points of every cubic projected onto the curve (by Newton's method).
 //
+// BM_Graph2DPreviewSplit: the same preview for graphs whose pieces the checks split: tan x and
+// sec x (poles, each side run on towards them), ln x (undefined at 0, the branch comes up from
+// below). Counters: segments and entries of the graph.
+//
 // BM_Graph2DRefused: the same for formulas at the parser's nesting bound, whose derivatives pass
 // the node budget: the run is refused with a message (counter refused = 1).
 //
@@ -197,6 +201,28 @@ BENCHMARK_CAPTURE(BM_Graph2DPreview, sin, "\\sin x")
 BENCHMARK_CAPTURE(BM_Graph2DPreview, abs_sin, "\\abs{\\sin x}")
     ->Arg(100)
     ->Unit(benchmark::kMicrosecond);
+
+void BM_Graph2DPreviewSplit(benchmark::State& state, const char* formula)
+{
+    const int precision = static_cast<int>(state.range(0));
+    GraphStage g({formula, "0", "2\\pi", std::to_string(precision), "15"});
+    for (auto _ : state) {
+        if (!g.Preview()) {
+            state.SkipWithError("a field does not parse");
+            return;
+        }
+        benchmark::DoNotOptimize(g.stage.host.drawing.data());
+    }
+    state.counters["segments"] = static_cast<double>(GraphCubics(g.stage.list()).size());
+    state.counters["entries"] = static_cast<double>(g.stage.list().PathCount() - 1);
+}
+
+BENCHMARK_CAPTURE(BM_Graph2DPreviewSplit, tan, "\\tan x")
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Graph2DPreviewSplit, sec, "\\sec x")->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Graph2DPreviewSplit, ln, "\\ln x")->Arg(10)->Unit(benchmark::kMicrosecond);
 
 std::string Nested(const std::string& open, const std::string& inner, const std::string& close,
                    int depth)
