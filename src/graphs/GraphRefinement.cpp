@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <optional>
 
 #include "geometry/Tolerance.h"
@@ -23,7 +22,6 @@ constexpr double kLimitTolerancePt = 0.01;
 // started from and the edges found towards a pole or the edge of the domain, which are never
 // left out.
 struct Sample {
-    Sample() = default;
     Sample(double atX, double value, double slope, double second, bool keep = false)
         : x(atX), y(value), s(slope), c(second), kept(keep)
     {}

@@ -34,9 +34,10 @@ struct ExprNode;
 
 // How far (document points) a drawn piece may depart from its function.
 inline constexpr double kGraphTolerancePt = 0.25;
-// The distance (document points) above which a piece is split: the distance from the function
-// at a third and two thirds of the piece, each estimated from the nearer of the two tangents,
-// taken with a margin so that the piece stays within kGraphTolerancePt between those points.
+// The distance (document points) above which a piece is split, read at a third and two thirds of
+// the piece (and at three more points where it turns): a point is near enough when the function
+// passes within it vertically or crosses the point's height within it to one side. Half of
+// kGraphTolerancePt, so that the piece stays within that between the points read.
 inline constexpr double kGraphCheckTolerancePt = 0.125;
 // The narrowest interval (document points along x) that is split again.
 inline constexpr double kGraphSplitBoundPt = 1e-6;

@@ -231,7 +231,7 @@ using LongFunction = long double (*)(long double);
 constexpr long double kNaNL = std::numeric_limits<long double>::quiet_NaN();
 constexpr long double kPiL = 3.141592653589793238462643383279502884L;
 constexpr double kUnit = 50;  // points a graph unit
-constexpr double kToleranceChecked = 0.25;
+constexpr double kToleranceChecked = kGraphTolerancePt;
 constexpr double kNearBreak = 0.5;  // points before a pole or a jump that are not measured
 
 // A formula, its range, the function in long double (NaN where it is undefined, the limit at
