@@ -11,8 +11,12 @@ namespace {
 
 // Bisection steps that look for where the function leaves its domain or its window.
 constexpr int kEdgeSteps = 64;
-// The limits of an undefined point are read this part of the spacing to its neighbours away.
+// The limits of an undefined point are read this part of the spacing to its neighbours away,
+// and again kLimitSettles times as far, where they must be the same: a function that grows
+// without bound on both sides alike (1/|x|, ln |x| at 0) has two equal readings at one distance
+// but not at two.
 constexpr double kLimitStep = 1e-6;
+constexpr double kLimitSettles = 16;
 // Its derivatives come from values this part of the spacing away.
 constexpr double kDifferenceStep = 1e-3;
 // Limits closer than this (document points) are equal: the point is removable.
@@ -64,23 +68,28 @@ bool RunsForward(double x0, double p1, double p2, double x1)
 
 // An undefined abscissa x (0/0) where the function's limits from both sides agree: the value
 // there, extrapolated from kLimitStep of the spacing away along each side's tangent, the two
-// within `tolerance` of each other. A corner copy (side -1 the first, 1 the second) takes its
-// own side's value and derivatives; any other sample takes the mean value, and a slope and
-// second derivative from central differences of the values kDifferenceStep of the spacing away
-// (the derivative formulas lose their digits next to 0/0).
+// within `tolerance` of each other and of the same extrapolations from kLimitSettles times as
+// far. A corner copy (side -1 the first, 1 the second) takes its own side's value and
+// derivatives; any other sample takes the mean value, and a slope and second derivative from
+// central differences of the values kDifferenceStep of the spacing away (the derivative
+// formulas lose their digits next to 0/0).
 std::optional<Sample> RemovablePoint(const SampledFunction& f, double x, double spacing, int side,
                                      double tolerance)
 {
     const double step = kLimitStep * spacing;
-    const FunctionValue left = f.At(x - step);
-    const FunctionValue right = f.At(x + step);
     const auto along = [&](const FunctionValue& v, double by) {
         return std::isfinite(v.slope) ? v.value + by * v.slope : v.value;
     };
+    const auto near = [&](double a, double b) {
+        return std::isfinite(a) && std::isfinite(b) && std::fabs(a - b) <= tolerance;
+    };
+    const FunctionValue left = f.At(x - step);
+    const FunctionValue right = f.At(x + step);
     const double fromLeft = along(left, step);
     const double fromRight = along(right, -step);
-    if (!std::isfinite(fromLeft) || !std::isfinite(fromRight) ||
-        std::fabs(fromLeft - fromRight) > tolerance)
+    if (!near(fromLeft, fromRight)) return std::nullopt;
+    const double far = kLimitSettles * step;
+    if (!near(along(f.At(x - far), far), fromLeft) || !near(along(f.At(x + far), -far), fromRight))
         return std::nullopt;
     if (side < 0) return Sample{x, fromLeft, left.slope, left.second};
     if (side > 0) return Sample{x, fromRight, right.slope, right.second};

@@ -232,7 +232,8 @@ constexpr long double kNaNL = std::numeric_limits<long double>::quiet_NaN();
 constexpr long double kPiL = 3.141592653589793238462643383279502884L;
 constexpr double kUnit = 50;  // points a graph unit
 constexpr double kToleranceChecked = kGraphTolerancePt;
-constexpr double kNearBreak = 0.5;  // points before a pole or a jump that are not measured
+constexpr double kNearBreak = 0.5;         // points before a pole or a jump that are not measured
+constexpr double kInvisibleHolePt = 0.01;  // a hole a removable point may leave
 
 // A formula, its range, the function in long double (NaN where it is undefined, the limit at
 // a removable point) and its poles and jumps in the range.
@@ -381,6 +382,23 @@ protected:
                 }
             }
         }
+        // No branch is lost: every sample the precision gives where f is defined (and that does
+        // not stand on a pole) lies within the abscissae of a drawn entry.
+        for (int i = 0; i <= precision; ++i) {
+            const double x = c.lo + i * (c.hi - c.lo) / precision;
+            if (!std::isfinite(c.f(x)) ||
+                std::any_of(c.breaks.begin(), c.breaks.end(),
+                            [&](double p) { return std::fabs(x - p) * kUnit < kNearBreak; }))
+                continue;
+            const double hole = kInvisibleHolePt / kUnit;
+            const bool drawn = std::any_of(entries.begin(), entries.end(), [&](const auto& e) {
+                const auto [lo, hi] = std::minmax_element(
+                    e.anchors.begin(), e.anchors.end(),
+                    [](const PlaneVector& p, const PlaneVector& q) { return p.x < q.x; });
+                return lo->x <= x + hole && x - hole <= hi->x;
+            });
+            EXPECT_TRUE(drawn) << what << ": nothing drawn at the sample x = " << x;
+        }
     }
 
     figuresdemo::FigureStage stage;
@@ -403,6 +421,7 @@ TEST_F(GraphFollowsItsFunctionTest, EveryPieceFollowsItsFunction)
         {"\\ln x", "0", "3", 0, 3, Ln, {0}},
         {"\\ln x", "-2", "3", -2, 3, Ln, {0}},
         {"\\ln\\abs{x}", "-2", "2", -2, 2, [](long double x) { return Ln(std::fabs(x)); }, {0}},
+        {"\\ln\\abs{x}", "-1", "3", -1, 3, [](long double x) { return Ln(std::fabs(x)); }, {0}},
         {"\\sqrt[3]{x}", "-1", "1", -1, 1, [](long double x) { return std::cbrt(x); }, {}},
         {"\\tan(2x)+x", "-5", "5", -5, 5, [](long double x) { return std::tan(2 * x) + x; },
          Every(-7 * pi / 4, pi / 2, -5, 5)},
@@ -457,6 +476,13 @@ TEST_F(GraphFollowsItsFunctionTest, EveryPieceFollowsItsFunction)
          [](long double x) { return x / (x * x - 2); },
          {-std::sqrt(2.0), std::sqrt(2.0)}},
         {"\\frac{1}{x^2}", "-2", "2", -2, 2, [](long double x) { return 1 / (x * x); }, {0}},
+        {"\\frac{1}{\\abs{x}}",
+         "-1",
+         "1",
+         -1,
+         1,
+         [](long double x) { return 1 / std::fabs(x); },
+         {0}},
         {"x+\\frac{1}{x}", "-5", "5.1", -5, 5.1, [](long double x) { return x + 1 / x; }, {0}},
         {"\\frac{x^2+1}{x-1}",
          "-5",
@@ -553,6 +579,42 @@ TEST_F(GraphFollowsItsFunctionTest, EveryPieceFollowsItsFunction)
     };
     for (const GraphCase& c : cases)
         for (const int precision : kPrecisionsChecked) ExpectFollows(c, precision);
+}
+
+// A function that grows without bound alike on both sides of a point (1/|x|, ln |x|, 1/x^2 at
+// 0, on a sample, on a corner of |...| or on neither) has equal one-sided readings there at any
+// one distance, but it is no removable point: the graph is two branches, each ending at the
+// window (the values within the range's width of the samples' median, here at most 1).
+TEST_F(GraphFollowsItsFunctionTest, AGrowthAlikeOnBothSidesIsNoRemovablePoint)
+{
+    const auto reciprocalAbs = [](long double x) { return 1 / std::fabs(x); };
+    const auto lnAbs = [](long double x) { return Ln(std::fabs(x)); };
+    const struct {
+        GraphCase c;
+        int precision;
+    } cases[] = {
+        {{"\\frac{1}{\\abs{x}}", "-1", "1", -1, 1, reciprocalAbs, {0}}, 1},
+        {{"\\frac{1}{\\abs{x}}", "-1", "1", -1, 1, reciprocalAbs, {0}}, 2},
+        {{"\\frac{1}{x^2}", "-1", "1", -1, 1, [](long double x) { return 1 / (x * x); }, {0}}, 2},
+        {{"\\ln\\abs{x}", "-1", "3", -1, 3, lnAbs, {0}}, 2},
+        {{"\\ln\\abs{x}", "-2", "2", -2, 2, lnAbs, {0}}, 10},
+        {{"\\ln(x^2)", "-1", "3", -1, 3, [](long double x) { return Ln(x * x); }, {0}}, 2},
+    };
+    for (const auto& [c, precision] : cases) {
+        const std::string what = std::string(c.formula) + " on (" + c.m + ", " + c.n + ") at " +
+                                 std::to_string(precision);
+        const std::vector<figuretest::Entry> entries = Draw(c, precision);
+        EXPECT_EQ(entries.size(), 2u) << what;
+        if (entries.size() != 2) continue;
+        const double reach = c.hi - c.lo + 1;
+        for (std::size_t k = 0; k < 2; ++k) {
+            for (const PlaneVector& p : entries[k].anchors) {
+                EXPECT_EQ(p.x > 0, k == 1) << what << " at x = " << p.x;
+                EXPECT_LE(std::fabs(p.y), reach) << what << " at x = " << p.x;
+            }
+        }
+        ExpectFollows(c, precision);
+    }
 }
 
 // Continuous functions stay one path at every precision, steep or not, and follow within the
