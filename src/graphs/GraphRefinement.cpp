@@ -58,6 +58,30 @@ PlaneVector PointOnSegment(const PlaneVector& p0, const CubicHandles& h, const P
             b0 * p0.y + b1 * h.p1.y + b2 * h.p2.y + b3 * p3.y};
 }
 
+// The parameters strictly between 0 and 1 where the segment's ordinate turns: the roots of its
+// derivative, 3 (d0 (1 - t)^2 + 2 d1 (1 - t) t + d2 t^2). Returns how many (at most two).
+int TurningParameters(double y0, double p1, double p2, double y1, double t[2])
+{
+    const double d0 = p1 - y0, d1 = p2 - p1, d2 = y1 - p2;
+    const double a = d0 - 2 * d1 + d2, b = 2 * (d1 - d0), c = d0;
+    double roots[2];
+    int count = 0;
+    if (a == 0.0) {
+        if (b != 0.0) roots[count++] = -c / b;
+    } else {
+        const double discriminant = b * b - 4 * a * c;
+        if (discriminant >= 0.0) {
+            const double q = -(b + std::copysign(std::sqrt(discriminant), b)) / 2;
+            roots[count++] = q / a;
+            if (q != 0.0) roots[count++] = c / q;
+        }
+    }
+    int inside = 0;
+    for (int k = 0; k < count; ++k)
+        if (roots[k] > 0.0 && roots[k] < 1.0) t[inside++] = roots[k];
+    return inside;
+}
+
 // Whether the segment's abscissa never turns back between its ends (x0 < x1): the derivative of
 // x, 3 (d0 (1 - t)^2 + 2 d1 (1 - t) t + d2 t^2), stays at or above 0.
 bool RunsForward(double x0, double p1, double p2, double x1)
@@ -346,7 +370,8 @@ private:
     // The piece fitted from a to b when it follows the function: it runs forward in x, and its
     // points at a third and two thirds lie near the graph (NearGraph); a piece whose handles
     // reach beyond its ends' values (a turn between the samples, or a handle thrown far by a
-    // steep tangent) also at a sixth, a half and five sixths. None when it does not.
+    // steep tangent) also at a sixth, a half and five sixths and where its ordinate turns (a
+    // crest or trough of the piece that overshoots the function's). None when it does not.
     std::optional<CubicHandles> Follows(const Sample& a, const Sample& b) const
     {
         const CubicHandles h = FitGraphInterval(Between(a, b), expr_, exprDerivative_);
@@ -357,9 +382,14 @@ private:
         const double low = std::min(a.y, b.y) - tolerance_;
         const double high = std::max(a.y, b.y) + tolerance_;
         const bool turns = std::min(h.p1.y, h.p2.y) < low || std::max(h.p1.y, h.p2.y) > high;
-        if (turns)
+        if (turns) {
             for (const double t : {1.0 / 6.0, 0.5, 5.0 / 6.0})
                 if (!NearGraph(PointOnSegment(p0, h, p3, t))) return std::nullopt;
+            double crests[2];
+            const int count = TurningParameters(a.y, h.p1.y, h.p2.y, b.y, crests);
+            for (int k = 0; k < count; ++k)
+                if (!NearGraph(PointOnSegment(p0, h, p3, crests[k]))) return std::nullopt;
+        }
         return h;
     }
 

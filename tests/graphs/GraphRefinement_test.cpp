@@ -554,6 +554,13 @@ TEST_F(GraphFollowsItsFunctionTest, EveryPieceFollowsItsFunction)
          1,
          [](long double x) { return x >= -1e-6L ? (x > 1e-6L ? std::cbrt(x) : 0) : kNaNL; },
          {}},
+        {"\\sin\\frac{1}{x}",
+         "0.05",
+         "1",
+         0.05,
+         1,
+         [](long double x) { return std::sin(1 / x); },
+         {}},
         // Jumps and removable points.
         {"\\frac{\\abs{x-0.3}}{x-0.3}",
          "-1",
