@@ -4,6 +4,7 @@
 // by a preview, and without the legacy programs, after a LaTeX error or past the 10 s bound the
 // graph alone with one message. The formula dialog's own state is never touched.
 
+#include <cmath>
 #include <fstream>
 
 #include "LegacyTypesetFixture.h"
@@ -227,6 +228,29 @@ TEST_F(TexGraphLabelTest, AFunctionGraphsLabelStandsBesideItsLastAnchor)
     const ArtworkRect dialog = Bounds(*placed[0]);
     EXPECT_NEAR(dialog.top - dialog.bottom, b.top - b.bottom, 1e-6);
     EXPECT_NEAR(dialog.right - dialog.left, b.right - b.left, 1e-6);
+}
+
+// y = tan x over (-5, 5) at precision 10: the graph's last branch begins after the pole at
+// 3 pi / 2 and ends at x = 5; the label stands beside that end, and no path of the graph is a
+// lone anchor.
+TEST_F(TexGraphLabelTest, ALabelStandsBesideTheEndOfTheLastDrawnPiece)
+{
+    Run(kGraph, {"\\tan x", "-5", "5", "10", "15"});
+    EXPECT_TRUE(t_.host.alerts.empty());
+    const std::vector<const hostsim::Art*> paths = OfKind(hostsim::ArtKind::Path);
+    ASSERT_GE(paths.size(), 3u) << "the reference segment and the branches";
+    for (std::size_t k = 1; k < paths.size(); ++k)
+        EXPECT_GE(paths[k]->segments.size(), 2u) << "path " << k;
+    const ArtworkPoint end = paths.back()->segments.back().p;
+    const ArtworkPoint first = paths.back()->segments.front().p;
+    EXPECT_EQ(end.x, 100 + 50 * 5.0);
+    EXPECT_NEAR(end.y, 100 + 50 * std::tan(5.0), 1e-9);
+    EXPECT_GT(first.x, 100 + 50 * 1.5 * 3.141592653589793) << "after the last pole";
+    const std::vector<const hostsim::Art*> groups = OfKind(hostsim::ArtKind::Group);
+    ASSERT_EQ(groups.size(), 1u);
+    const ArtworkRect b = Bounds(*groups[0]);
+    EXPECT_NEAR(b.left, end.x + 0.4 * kFontSize, 1.0);
+    EXPECT_NEAR((b.top + b.bottom) / 2, end.y, 1.0);
 }
 
 // The curve's label, the coordinate formulas as cases, is centred on the view.
