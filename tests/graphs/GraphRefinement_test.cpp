@@ -128,6 +128,32 @@ TEST_F(RefineGraphSamplesTest, GraphsRunToTheEdgeOfTheirDomainOrWindow)
         EXPECT_EQ(r.x.front(), 0.0);
         EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[0].last)], -10.0 / 3 - 3, 1e-3);
     }
+    {
+        // Samples the checks added on their way towards a pole lie within the window too (sec x
+        // at precision 3, whose first halvings land next to the poles at +-3 pi / 2; tan x^2 at
+        // precision 2): only the samples the precision gave may lie outside it.
+        const struct {
+            const char* formula;
+            double m, n;
+            int precision;
+        } cases[] = {{"\\sec x", -7, 7, 3}, {"\\tan(x^2)", -3, 3, 2}};
+        for (const auto& c : cases) {
+            const Sampled s(c.formula, c.m, c.n, c.precision);
+            std::vector<double> values;
+            for (const double y : s.y)
+                if (std::isfinite(y)) values.push_back(y);
+            std::sort(values.begin(), values.end());
+            const std::size_t half = values.size() / 2;
+            const double median =
+                values.size() % 2 != 0 ? values[half] : (values[half - 1] + values[half]) / 2;
+            const RefinedSamples r = s.Refine(unit);
+            for (std::size_t i = 0; i < r.x.size(); ++i) {
+                if (std::find(s.x.begin(), s.x.end(), r.x[i]) != s.x.end()) continue;
+                EXPECT_LE(std::fabs(r.y[i] - median), c.n - c.m + 1e-6)
+                    << c.formula << " at x = " << r.x[i];
+            }
+        }
+    }
 }
 
 // An undefined sample whose limits agree is passed through at its limit; one whose limits part
