@@ -43,16 +43,19 @@ bool ShowsPoleMark(const GraphInterval& v)
 }
 
 // Follows Newton's method on f / f' from x (where f is `f`) strictly inside (lo, hi): the
-// abscissa where it meets a value that is not finite, or comes so near a root of f / f' that
-// |f / f'| is at most kPoleSettled of the interval where |f| reaches the bound. A zero of f, a
-// finite peak (where f / f' is infinite and the step 0) or a step that leaves the interval
-// ends it without one.
+// abscissa where it meets a value that is not finite, or where |f| reaches the bound and either
+// comes so near a root of f / f' that |f / f'| is at most kPoleSettled of the interval or has
+// no finite slope (the derivative of |u| is undefined within 1e-6 of a root of u, so the steps
+// towards the pole of 1 / |ln x| end there). A zero of f, a finite peak (where f / f' is
+// infinite and the step 0) or a step that leaves the interval ends it without one.
 std::optional<double> ReachesPole(double lo, double hi, double x, FunctionValue f, double bound,
                                   const SampledFunction& function)
 {
     const double settled = kPoleSettled * (hi - lo);
     for (int k = 0; k < kPoleSteps; ++k) {
-        if (std::fabs(f.value / f.slope) <= settled && std::fabs(f.value) >= bound) return x;
+        if (std::fabs(f.value) >= bound &&
+            (std::fabs(f.value / f.slope) <= settled || !std::isfinite(f.slope)))
+            return x;
         const double step = PoleStep(f.value, f.slope, f.second);
         if (!std::isfinite(step) || std::fabs(step) <= settled) return std::nullopt;
         const double next = x - step;

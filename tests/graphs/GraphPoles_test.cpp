@@ -118,4 +118,35 @@ TEST_F(GraphPolesTest, FindsThePoleOfEveryMarkedInterval)
     EXPECT_EQ(found, 6);
 }
 
+// The derivative of |u| is undefined within 1e-6 of a root of u, so the steps towards the even
+// pole of 1 / |ln x| at 1 (or 1 / |x - 0.3| at 0.3) meet a slope that is not finite before they
+// settle: a value that large there is the pole.
+TEST_F(GraphPolesTest, FindsAPoleWhereTheSlopeIsUndefinedNextToIt)
+{
+    const struct {
+        const char* formula;
+        double lo, hi, pole;
+    } cases[] = {
+        {"\\frac{1}{\\abs{\\ln x}}", 0.9375, 1.03125, 1},
+        {"\\frac{1}{\\abs{\\ln x}}", 0.75, 1.125, 1},
+        {"\\frac{1}{\\abs{x-0.3}}", 0.2, 0.35, 0.3},
+    };
+    for (const auto& c : cases) {
+        const ExprTree f = Parse(c.formula);
+        const ExprTree fd(DifferentiateByMainVariable(f.get()));
+        const ExprTree fdd(DifferentiateByMainVariable(fd.get()));
+        std::vector<double> y, yd, ydd;
+        for (const double x : {c.lo, c.hi}) {
+            y.push_back(EvaluateExprAt(f.get(), x));
+            yd.push_back(EvaluateExprAt(fd.get(), x));
+            ydd.push_back(EvaluateExprAt(fdd.get(), x));
+        }
+        const SampledFunction sampled(y, yd, ydd, f.get(), fd.get(), fdd.get());
+        const std::optional<double> at =
+            FindPoleBetween({c.lo, y[0], yd[0], ydd[0], c.hi, y[1], yd[1], ydd[1]}, sampled);
+        ASSERT_TRUE(at.has_value()) << c.formula << " on (" << c.lo << ", " << c.hi << ")";
+        EXPECT_NEAR(*at, c.pole, 1e-5) << c.formula << " on (" << c.lo << ", " << c.hi << ")";
+    }
+}
+
 }  // namespace
