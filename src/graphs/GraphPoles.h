@@ -20,13 +20,15 @@
 // roots are the zeros of f and its poles of every order, simple roots whatever the pole's
 // order) runs from the end with the larger |f|, then from the other end, then from the middle:
 // it stays strictly inside the interval, takes at most kPoleSteps steps, and finds a pole when
-// it meets a value that is not finite, or comes within 1e-9 of the interval of a root of
-// f / f' where |f| is at least kPoleGrowth times the larger end value (and 1). Near a zero it
-// finds |f| small; at a finite peak (1 / (x^2 + 10^-4)) f / f' is infinite and the step 0; a
-// steep but continuous rise (arctan 1000x) leads it out of the interval or to the zero. Where
-// the steps from all three starts leave the interval or settle on a zero although the mark
-// shows (a pole beside a steep smooth term, tan 2x + x), the interval is halved and each half
-// that still shows a mark is searched the same way, at most kPoleHalvings halvings in all.
+// it meets a value that is not finite, or where |f| is at least kPoleGrowth times the larger
+// end value (and 1) comes within 1e-9 of the interval of a root of f / f' or meets a slope that
+// is not finite (next to the pole of 1 / |ln x|, where the derivative of |...| is undefined
+// within 1e-6 of its argument's root). Near a zero it finds |f| small; at a finite peak
+// (1 / (x^2 + 10^-4)) f / f' is infinite and the step 0; a steep but continuous rise
+// (arctan 1000x) leads it out of the interval or to the zero. Where the steps from all three
+// starts leave the interval or settle on a zero although the mark shows (a pole beside a steep
+// smooth term, tan 2x + x), the interval is halved and each half that still shows a mark is
+// searched the same way, at most kPoleHalvings halvings in all.
 // Logarithmic singularities (ln |x| at 0) grow too slowly to be told from a finite peak; the
 // checks of the fitted pieces (GraphRefinement.h) end the graph there.
 
