@@ -35,9 +35,10 @@ struct ExprNode;
 // How far (document points) a drawn piece may depart from its function.
 inline constexpr double kGraphTolerancePt = 0.25;
 // The distance (document points) above which a piece is split, read at a third and two thirds of
-// the piece (and at three more points where it turns): a point is near enough when the function
-// passes within it vertically or crosses the point's height within it to one side. Half of
-// kGraphTolerancePt, so that the piece stays within that between the points read.
+// the piece (and where it turns at three more points and at its crests and troughs): a point is
+// near enough when the function passes within it vertically or crosses the point's height
+// within it to one side. Half of kGraphTolerancePt, so that the piece stays within that between
+// the points read.
 inline constexpr double kGraphCheckTolerancePt = 0.125;
 // The narrowest interval (document points along x) that is split again.
 inline constexpr double kGraphSplitBoundPt = 1e-6;
