@@ -45,10 +45,11 @@ ControlPoints ChordThirds(const Interval& v)
 
 // The local abscissa a of P1 from the quartic of the general case (b, that of P2, alongside):
 // the smallest admissible real root, the first of equal ones; a stays 0 when none is.
-void SolveQuarticHandles(double h, double k0, double k1, double D, double e, double& a, double& b)
+void SolveQuarticHandles(double h, double k0, double k1, double D, double e, double& a, double& b,
+                         RootList& roots)
 {
     const double F = D + h * e;
-    RootList roots;
+    roots.clear();
     SolvePolynomial(27.0 / 8.0 * k0 * k0 * k1, 0.0, 4.5 * k0 * k1 * F, -e * e * e,
                     1.5 * k1 * F * F - D * e * e, roots);
     double best = h + 9999999.0;
@@ -67,7 +68,7 @@ void SolveQuarticHandles(double h, double k0, double k1, double D, double e, dou
 // derivative matches c0 and c1 where that is possible. In a frame at x0 scaled by d the
 // segment's second derivative is (2/3)(-D - b e)/a^2 at the start and (2/3)(D + a e)/(h - b)^2
 // at the end; each case solves these for the local abscissae a and b.
-ControlPoints CurvatureRule(const Interval& v)
+ControlPoints CurvatureRule(const Interval& v, RootList& roots)
 {
     const double d = CurvatureScale(v.y0, v.y1, v.c0, v.c1);
     const double h = (v.x1 - v.x0) * d;
@@ -100,7 +101,7 @@ ControlPoints CurvatureRule(const Interval& v)
             b = 2 * h / 3;
         }
     } else {
-        SolveQuarticHandles(h, k0, k1, D, e, a, b);
+        SolveQuarticHandles(h, k0, k1, D, e, a, b, roots);
         if (IsApproxEqual(a, 0.0)) {
             a = h / 3;
             b = 2 * h / 3;
@@ -174,20 +175,22 @@ ControlPoints NonFiniteRule(const Interval& v, ExprNode* expr, ExprNode* exprDer
     return AreFinite(c) ? c : ChordThirds(v);
 }
 
-ControlPoints FitRisingInterval(const Interval& v, ExprNode* expr, ExprNode* exprDerivative)
+ControlPoints FitRisingInterval(const Interval& v, ExprNode* expr, ExprNode* exprDerivative,
+                                RootList& roots)
 {
     if (IsNanOrInfinite(v.s0) || IsNanOrInfinite(v.s1) || IsNanOrInfinite(v.c0) ||
         IsNanOrInfinite(v.c1))
         return NonFiniteRule(v, expr, exprDerivative);
-    return CurvatureRule(v);
+    return CurvatureRule(v, roots);
 }
 
 // Both rules assume x0 < x1; a falling interval is fitted from its other end.
-ControlPoints FitInterval(const Interval& v, ExprNode* expr, ExprNode* exprDerivative)
+ControlPoints FitInterval(const Interval& v, ExprNode* expr, ExprNode* exprDerivative,
+                          RootList& roots)
 {
-    if (v.x1 >= v.x0) return FitRisingInterval(v, expr, exprDerivative);
+    if (v.x1 >= v.x0) return FitRisingInterval(v, expr, exprDerivative, roots);
     const Interval mirrored{v.x1, v.y1, v.s1, v.c1, v.x0, v.y0, v.s0, v.c0};
-    const ControlPoints c = FitRisingInterval(mirrored, expr, exprDerivative);
+    const ControlPoints c = FitRisingInterval(mirrored, expr, exprDerivative, roots);
     return {c.p2, c.p1};
 }
 
@@ -262,8 +265,15 @@ double CurveSlope(const PathGeometry& c, int s, double t)
 
 CubicHandles FitGraphInterval(const GraphInterval& v, ExprNode* expr, ExprNode* exprDerivative)
 {
+    RootList roots;
+    return FitGraphInterval(v, expr, exprDerivative, roots);
+}
+
+CubicHandles FitGraphInterval(const GraphInterval& v, ExprNode* expr, ExprNode* exprDerivative,
+                              RootList& scratch)
+{
     if (expr == nullptr || exprDerivative == nullptr) expr = exprDerivative = nullptr;
-    const ControlPoints c = FitInterval(v, expr, exprDerivative);
+    const ControlPoints c = FitInterval(v, expr, exprDerivative, scratch);
     return {{c.p1.x, c.p1.y}, {c.p2.x, c.p2.y}};
 }
 
@@ -300,6 +310,7 @@ int FitGraphBezier(const std::vector<double>& y, const std::vector<double>& yd,
         array[2 * k] = originX + unit * p.x;
         array[2 * k + 1] = originY + unit * p.y;
     };
+    RootList roots;  // the quartic's roots, kept from one interval to the next
     std::size_t k = 0;
     for (auto i = static_cast<std::size_t>(run.first);; ++i) {
         put(anchors, k, {x[i], y[i]});
@@ -309,7 +320,7 @@ int FitGraphBezier(const std::vector<double>& y, const std::vector<double>& yd,
         const Interval v{x[i], y[i], yd[i], ydd[i], x[i + 1], y[i + 1], yd[i + 1], ydd[i + 1]};
         const ControlPoints c = pieces != nullptr && i < pieces->size()
                                     ? ControlPoints{(*pieces)[i].p1, (*pieces)[i].p2}
-                                    : FitInterval(v, expr, exprDerivative);
+                                    : FitInterval(v, expr, exprDerivative, roots);
         put(outHandles, k, c.p1);
         put(inHandles, k + 1, c.p2);
         ++k;

@@ -20,6 +20,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "geometry/Polynomial.h"
 #include "graphs/MidpointCubic.h"
 
 class PathGeometry;
@@ -92,6 +93,10 @@ struct GraphInterval {
 // An interval may run either way in x.
 CubicHandles FitGraphInterval(const GraphInterval& v, ExprNode* expr = nullptr,
                               ExprNode* exprDerivative = nullptr);
+// The same with a list of polynomial roots that the fit may use and leaves for the next call, so
+// that fitting interval after interval allocates nothing.
+CubicHandles FitGraphInterval(const GraphInterval& v, ExprNode* expr, ExprNode* exprDerivative,
+                              RootList& scratch);
 
 // Samples 0 ... n limited to what every array holds: the sample count (0 when n < 0).
 std::size_t SampleCount(int n, std::initializer_list<const std::vector<double>*> arrays);
