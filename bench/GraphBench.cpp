@@ -174,17 +174,25 @@ double LargestDistance(const std::vector<Cubic>& cubics, ExprNode* f, double lo,
     return largest;
 }
 
+// Previews the graph of the formula over 0 < x < 2 pi at the state's precision, once per
+// iteration; false (the run marked failed) when a field does not parse.
+bool PreviewGraph(benchmark::State& state, GraphStage& g)
+{
+    for (auto _ : state) {
+        if (!g.Preview()) {
+            state.SkipWithError("a field does not parse");
+            return false;
+        }
+        benchmark::DoNotOptimize(g.stage.host.drawing.data());
+    }
+    return true;
+}
+
 void BM_Graph2DPreview(benchmark::State& state, const char* formula)
 {
     const int precision = static_cast<int>(state.range(0));
     GraphStage g({formula, "0", "2\\pi", std::to_string(precision), "15"});
-    for (auto _ : state) {
-        if (!g.Preview()) {
-            state.SkipWithError("a field does not parse");
-            return;
-        }
-        benchmark::DoNotOptimize(g.stage.host.drawing.data());
-    }
+    if (!PreviewGraph(state, g)) return;
     // No reference segment: the unit is the standard length at the view centre.
     const std::vector<Cubic> cubics = GraphCubics(g.stage.list());
     state.counters["segments"] = static_cast<double>(cubics.size());
@@ -206,13 +214,7 @@ void BM_Graph2DPreviewSplit(benchmark::State& state, const char* formula)
 {
     const int precision = static_cast<int>(state.range(0));
     GraphStage g({formula, "0", "2\\pi", std::to_string(precision), "15"});
-    for (auto _ : state) {
-        if (!g.Preview()) {
-            state.SkipWithError("a field does not parse");
-            return;
-        }
-        benchmark::DoNotOptimize(g.stage.host.drawing.data());
-    }
+    if (!PreviewGraph(state, g)) return;
     state.counters["segments"] = static_cast<double>(GraphCubics(g.stage.list()).size());
     state.counters["entries"] = static_cast<double>(g.stage.list().PathCount() - 1);
 }

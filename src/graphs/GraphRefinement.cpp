@@ -11,6 +11,13 @@ namespace {
 
 // Bisection steps that look for where the function leaves its domain or its window.
 constexpr int kEdgeSteps = 64;
+// Halvings that follow the function across a point's height (a crossing or a jump), and how
+// many of the last must each narrow its values by a quarter where the digits run out before the
+// values come within the tolerance.
+constexpr int kCrossingSteps = 60;
+constexpr int kNarrowingHalvings = 4;
+// The part of a value that its rounding may change (64 units in the last place).
+constexpr double kValueDigits = 64 * 2.220446049250313e-16;
 // The limits of an undefined point are read this part of the spacing to its neighbours away,
 // and again kLimitSettles times as far, where they must be the same: a function that grows
 // without bound on both sides alike (1/|x|, ln |x| at 0) has two equal readings at one distance
@@ -239,8 +246,9 @@ private:
                 out_.pieces.push_back({});
                 if (k == 0 || IsApproxEqual(run_[k - 1].x, a.x)) continue;
                 out_.pieces[out_.pieces.size() - 2] =
-                    a.piece ? *a.piece
-                            : FitGraphInterval(Between(run_[k - 1], a), expr_, exprDerivative_);
+                    a.piece
+                        ? *a.piece
+                        : FitGraphInterval(Between(run_[k - 1], a), expr_, exprDerivative_, roots_);
             }
             out_.runs.push_back({first, static_cast<int>(out_.x.size()) - 1});
         }
@@ -352,17 +360,44 @@ private:
         if (edge.x != b.x) Interval(edge, b);
     }
 
-    // Whether the point lies within the tolerance of the function's graph: the function passes
-    // through it vertically within the tolerance, or crosses its height within the tolerance to
-    // one side (the values on both sides of the crossing finite).
+    // Whether the point lies near the function's graph: the function passes through it
+    // vertically within the tolerance, or crosses its height within the tolerance to one side.
+    // A crossing is followed by halving until the values on its two sides lie within the
+    // tolerance of each other (the point is then within the tolerance of one of them in x and
+    // in y), or, where the abscissae run out of digits first, until the halvings narrow the
+    // values as a continuous function's do; at a jump they never do, and there is no crossing.
     bool NearGraph(const PlaneVector& p) const
     {
         const double v = f_.Value(p.x);
         if (!std::isfinite(v)) return false;
-        if (std::fabs(p.y - v) <= tolerance_) return true;
+        // Far beyond any page (e^{1/x} next to 0) the values' own rounding exceeds the tolerance.
+        const double tolerance = std::max(tolerance_, kValueDigits * std::fabs(v));
+        if (std::fabs(p.y - v) <= tolerance) return true;
         for (const double side : {-tolerance_, tolerance_}) {
-            const double w = f_.Value(p.x + side);
-            if (std::isfinite(w) && (w - p.y) * (v - p.y) <= 0.0) return true;
+            double near = p.x, far = p.x + side;
+            double atNear = v, atFar = f_.Value(far);
+            if (!std::isfinite(atFar) || (atFar - p.y) * (atNear - p.y) > 0.0) continue;
+            if (atFar == p.y) return true;
+            double gap = std::fabs(atFar - atNear);
+            int narrowing = 0;  // halvings in a row that narrowed the values by a quarter
+            for (int step = 0; step < kCrossingSteps && gap > tolerance; ++step) {
+                const double middle = near + (far - near) / 2;
+                if (middle == near || middle == far) break;
+                const double atMiddle = f_.Value(middle);
+                if (!std::isfinite(atMiddle)) break;
+                if (atMiddle == p.y) return true;
+                if ((atMiddle - p.y) * (atNear - p.y) > 0.0) {
+                    near = middle;
+                    atNear = atMiddle;
+                } else {
+                    far = middle;
+                    atFar = atMiddle;
+                }
+                const double narrower = std::fabs(atFar - atNear);
+                narrowing = narrower <= 0.75 * gap ? narrowing + 1 : 0;
+                gap = narrower;
+            }
+            if (gap <= tolerance || narrowing >= kNarrowingHalvings) return true;
         }
         return false;
     }
@@ -374,7 +409,7 @@ private:
     // crest or trough of the piece that overshoots the function's). None when it does not.
     std::optional<CubicHandles> Follows(const Sample& a, const Sample& b) const
     {
-        const CubicHandles h = FitGraphInterval(Between(a, b), expr_, exprDerivative_);
+        const CubicHandles h = FitGraphInterval(Between(a, b), expr_, exprDerivative_, roots_);
         if (!RunsForward(a.x, h.p1.x, h.p2.x, b.x)) return std::nullopt;
         const PlaneVector p0{a.x, a.y}, p3{b.x, b.y};
         for (const double t : {1.0 / 3.0, 2.0 / 3.0})
@@ -403,7 +438,7 @@ private:
             Open(b);
             return;
         }
-        if (IsApproxEqual(a.x, b.x) || added_ >= kGraphRefinementBudget) {
+        if (IsApproxEqual(a.x, b.x)) {
             Append(b);
             return;
         }
@@ -429,8 +464,14 @@ private:
                 return;
             }
         }
+        // Past the budget a piece that does not follow is not drawn: the entry ends.
         if (!Spend()) {
-            Append(b);
+            if (settling_) {
+                Append(b);
+                return;
+            }
+            Close();
+            Open(b);
             return;
         }
         const double x = a.x + (b.x - a.x) / 2;
@@ -467,6 +508,8 @@ private:
     bool settling_ = false;
     std::vector<Sample> run_;
     RefinedSamples out_;
+    // The fit's polynomial roots, kept from one piece to the next.
+    mutable RootList roots_;
 };
 
 // The samples in reverse order, the runs and pieces with them.

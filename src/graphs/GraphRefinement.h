@@ -42,8 +42,9 @@ inline constexpr double kGraphTolerancePt = 0.25;
 inline constexpr double kGraphCheckTolerancePt = 0.125;
 // The narrowest interval (document points along x) that is split again.
 inline constexpr double kGraphSplitBoundPt = 1e-6;
-// The most samples the checks add to one graph; past them pieces are drawn as fitted.
-inline constexpr int kGraphRefinementBudget = 4096;
+// The most samples the checks add to one graph; past them a piece that does not follow its
+// function is left out (the entry ends there).
+inline constexpr int kGraphRefinementBudget = 16384;
 
 // A sample set as FitGraphBezier takes it, with the runs to fit (one path each, every run of at
 // least two samples at different abscissae) and the pieces fitted already: pieces[i] holds the

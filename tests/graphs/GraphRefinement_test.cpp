@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,9 @@ TEST_F(RefineGraphSamplesTest, RemovablePointsArePassedAndJumpsEndTheEntry)
         const Sampled s("\\frac{x}{\\sqrt{x^2}}", -1, 1, 7);
         const RefinedSamples r = s.Refine();
         ASSERT_EQ(r.runs.size(), 2u);
+        // Each side is its four samples and the edge found next to the jump: the short pieces
+        // the halving left on its way there are joined again.
+        for (const SampleRun& run : r.runs) EXPECT_EQ(run.last - run.first + 1, 5);
         for (const SampleRun& run : r.runs)
             for (int i = run.first; i <= run.last; ++i)
                 EXPECT_NEAR(r.y[static_cast<std::size_t>(i)],
@@ -248,6 +252,22 @@ TEST_F(RefineGraphSamplesTest, TheChecksAddABoundedNumberOfSamples)
     const RefinedSamples r = s.Refine();
     EXPECT_LE(r.x.size(), s.x.size() + kGraphRefinementBudget);
     for (const double y : r.y) EXPECT_TRUE(std::isfinite(y));
+
+    // Past the budget (tan x over 3,183 poles) a piece that does not follow is left out: none
+    // crosses a pole.
+    for (const int precision : {1, 10, 100}) {
+        const Sampled t("\\tan x", -5000, 5000, precision);
+        const RefinedSamples q = t.Refine();
+        for (const SampleRun& run : q.runs) {
+            for (int i = run.first; i < run.last; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                const double pi = 3.141592653589793;
+                EXPECT_EQ(std::floor(q.x[k] / pi - 0.5), std::floor(q.x[k + 1] / pi - 0.5))
+                    << "a piece across a pole from " << q.x[k] << " to " << q.x[k + 1]
+                    << " at precision " << precision;
+            }
+        }
+    }
 }
 
 // ---- Function graphs as the command draws them
@@ -262,7 +282,8 @@ constexpr double kNearBreak = 0.5;         // points before a pole or a jump tha
 constexpr double kInvisibleHolePt = 0.01;  // a hole a removable point may leave
 
 // A formula, its range, the function in long double (NaN where it is undefined, the limit at
-// a removable point) and its poles and jumps in the range.
+// a removable point), its poles (and edges where it grows without bound) and its jumps in the
+// range.
 struct GraphCase {
     const char* formula;
     const char* m;
@@ -270,6 +291,7 @@ struct GraphCase {
     double lo, hi;
     LongFunction f;
     std::vector<double> breaks;
+    std::vector<double> jumps = {};
 };
 
 // first + k step for every k that falls within (lo, hi).
@@ -281,20 +303,56 @@ std::vector<double> Every(double first, double step, double lo, double hi)
     return v;
 }
 
+// Where the graph of f crosses the height py between a and b (f(a) and f(b) on either side of
+// py, finite): an abscissa where it does, found by halving until the values on both sides lie
+// within `near` of each other, or, where the abscissae run out of digits first, until the last
+// four halvings each narrowed them by a quarter, as a continuous function's do; none where they
+// never do (a jump or a pole).
+std::optional<long double> Crossing(LongFunction f, long double py, long double a, long double b,
+                                    long double near)
+{
+    long double fa = f(a), fb = f(b);
+    if (fa == py) return a;
+    if (fb == py) return b;
+    long double gap = std::fabs(fb - fa);
+    int narrowing = 0;
+    for (int step = 0; step < 200 && gap > near; ++step) {
+        const long double m = (a + b) / 2, fm = f(m);
+        if (m == a || m == b || !std::isfinite(fm)) break;
+        if (fm == py) return m;
+        if ((fm - py) * (fa - py) > 0) {
+            a = m;
+            fa = fm;
+        } else {
+            b = m;
+            fb = fm;
+        }
+        const long double narrower = std::fabs(fb - fa);
+        narrowing = narrower <= 0.75L * gap ? narrowing + 1 : 0;
+        gap = narrower;
+    }
+    if (gap > near && narrowing < 4) return std::nullopt;
+    return (a + b) / 2;
+}
+
 // The distance in graph units from (px, py) to the graph of f on [lo, hi], from above: the
-// vertical distance, the horizontal distance to where the curve crosses the point's height
-// within `near` to one side, and else the nearest point found in the disc that the vertical
+// vertical distance; where the curve crosses the point's height within half of `near` to one
+// side (its values on both sides of the crossing within that of each other), that half times
+// the square root of 2; and else the nearest point found in the disc that the vertical
 // distance bounds (local minima of 256 even abscissae refined by golden sections, and the
-// crossings of the point's height, found by bisection).
+// crossings of the point's height).
 long double CurveDistance(LongFunction f, long double px, long double py, long double lo,
                           long double hi, long double near)
 {
     const long double v = f(px);
     long double best = std::isfinite(v) ? std::fabs(v - py) : 1e300L;
     if (best <= near) return best;
-    for (const long double side : {-near, near}) {
+    const long double half = near / 2;
+    for (const long double side : {-half, half}) {
         const long double w = f(px + side);
-        if (std::isfinite(w) && std::isfinite(v) && (w - py) * (v - py) <= 0) return near;
+        if (std::isfinite(w) && std::isfinite(v) && (w - py) * (v - py) <= 0 &&
+            Crossing(f, py, px, px + side, half))
+            return half * std::sqrt(2.0L);
     }
     const long double r = std::min(best, 1.0L);
     const long double a = std::max(lo, px - r), b = std::min(hi, px + r);
@@ -325,13 +383,8 @@ long double CurveDistance(LongFunction f, long double px, long double py, long d
     for (int k = 0; k < kScan; ++k) {
         if (!std::isfinite(ys[k]) || !std::isfinite(ys[k + 1])) continue;
         if ((ys[k] - py) * (ys[k + 1] - py) > 0) continue;
-        long double l = xs[k], h = xs[k + 1];
-        const bool rising = ys[k] < py;
-        for (int step = 0; step < 80; ++step) {
-            const long double m = (l + h) / 2;
-            ((f(m) < py) == rising ? l : h) = m;
-        }
-        best = std::min(best, std::fabs((l + h) / 2 - px));
+        if (const std::optional<long double> x = Crossing(f, py, xs[k], xs[k + 1], 1e-12L))
+            best = std::min(best, std::fabs(*x - px));
     }
     return best;
 }
@@ -381,9 +434,10 @@ protected:
                 const double a = std::min(e.anchors[k].x, e.anchors[k + 1].x);
                 const double b = std::max(e.anchors[k].x, e.anchors[k + 1].x);
                 // (Corners of |...| come from a root search: a jump there may stand an ulp off.)
-                for (const double p : c.breaks)
-                    ASSERT_FALSE(a < p - 1e-12 && p + 1e-12 < b)
-                        << what << ": the cubic from " << a << " to " << b << " across " << p;
+                for (const std::vector<double>* at : {&c.breaks, &c.jumps})
+                    for (const double p : *at)
+                        ASSERT_FALSE(a < p - 1e-12 && p + 1e-12 < b)
+                            << what << ": the cubic from " << a << " to " << b << " across " << p;
                 const PlaneVector q[4] = {e.anchors[k], e.out[k], e.in[k + 1], e.anchors[k + 1]};
                 for (int j = 0; j <= 32; ++j) {
                     const double t = j / 32.0, u = 1 - t;
@@ -399,10 +453,15 @@ protected:
                         continue;
                     ASSERT_TRUE(std::isfinite(c.f(px)))
                         << what << ": drawn where undefined, at x = " << static_cast<double>(px);
+                    // Far beyond any page (e^{1/x} next to 0) a double's rounding of the value
+                    // is wider than the tolerance: the tolerance is at least that.
+                    const double tolerance =
+                        std::max(kToleranceChecked, 64 * 2.220446049250313e-16 *
+                                                        std::fabs(static_cast<double>(py)) * kUnit);
                     const double d = static_cast<double>(CurveDistance(c.f, px, py, c.lo, c.hi,
-                                                                       kToleranceChecked / kUnit)) *
+                                                                       tolerance / kUnit)) *
                                      kUnit;
-                    ASSERT_LE(d, kToleranceChecked)
+                    ASSERT_LE(d, tolerance)
                         << what << ": " << d << " pt off at x = " << static_cast<double>(px)
                         << ", segment " << k << " of " << e.anchors.size() - 1;
                 }
@@ -480,6 +539,7 @@ TEST_F(GraphFollowsItsFunctionTest, EveryPieceFollowsItsFunction)
          -1,
          1,
          [](long double x) { return x != 0 ? std::fabs(x) / x : kNaNL; },
+         {},
          {0}},
         {"\\frac{\\sin x}{x}",
          "-10",
@@ -601,6 +661,7 @@ TEST_F(GraphFollowsItsFunctionTest, EveryPieceFollowsItsFunction)
          -1,
          1,
          [](long double x) { return x != 0.3L ? std::fabs(x - 0.3L) / (x - 0.3L) : kNaNL; },
+         {},
          {0.3}},
         {"\\arctan\\frac{1}{x}",
          "-2",
@@ -608,6 +669,7 @@ TEST_F(GraphFollowsItsFunctionTest, EveryPieceFollowsItsFunction)
          -2,
          2,
          [](long double x) { return x != 0 ? std::atan(1 / x) : kPiL / 2; },
+         {},
          {0}},
         {"\\frac{1-\\cos x}{x^2}",
          "-6",
