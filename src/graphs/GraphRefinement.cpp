@@ -428,6 +428,18 @@ private:
         return h;
     }
 
+    // The entry ends after the run's last sample and the next begins at b; within a stretch
+    // followed already (settling), b only follows.
+    void EndEntryBefore(const Sample& b)
+    {
+        if (settling_) {
+            Append(b);
+            return;
+        }
+        Close();
+        Open(b);
+    }
+
     // The samples after a up to and including b (a ends the run, both finite): the piece
     // between them when it follows the function, else its halves.
     void Interval(const Sample& a, const Sample& b)
@@ -447,14 +459,8 @@ private:
             return;
         }
         if (std::fabs(b.x - a.x) <= bound_) {
-            // No piece follows the function here (a jump, a logarithmic singularity): the
-            // entry ends, and the next begins at b.
-            if (settling_) {
-                Append(b);
-                return;
-            }
-            Close();
-            Open(b);
+            // No piece follows the function here (a jump, a logarithmic singularity).
+            EndEntryBefore(b);
             return;
         }
         if (!settling_) {
@@ -464,14 +470,9 @@ private:
                 return;
             }
         }
-        // Past the budget a piece that does not follow is not drawn: the entry ends.
+        // Past the budget a piece that does not follow is not drawn.
         if (!Spend()) {
-            if (settling_) {
-                Append(b);
-                return;
-            }
-            Close();
-            Open(b);
+            EndEntryBefore(b);
             return;
         }
         const double x = a.x + (b.x - a.x) / 2;

@@ -492,6 +492,15 @@ protected:
 constexpr int kPrecisionsChecked[] = {1, 4, 6, 7, 10, 30, 100};
 
 long double Ln(long double x) { return x > 0 ? std::log(x) : kNaNL; }
+
+// sin x / x, 0/0 at 0, which a graph passes through at its limit 1.
+const GraphCase kSinXOverX{"\\frac{\\sin x}{x}",
+                           "-10",
+                           "10",
+                           -10,
+                           10,
+                           [](long double x) { return x != 0 ? std::sin(x) / x : 1.0L; },
+                           {}};
 long double Sqrt(long double x) { return x >= 0 ? std::sqrt(x) : kNaNL; }
 
 // Every function a teacher draws, at every precision: no piece crosses a pole or a jump, every
@@ -541,13 +550,7 @@ TEST_F(GraphFollowsItsFunctionTest, EveryPieceFollowsItsFunction)
          [](long double x) { return x != 0 ? std::fabs(x) / x : kNaNL; },
          {},
          {0}},
-        {"\\frac{\\sin x}{x}",
-         "-10",
-         "10",
-         -10,
-         10,
-         [](long double x) { return x != 0 ? std::sin(x) / x : 1.0L; },
-         {}},
+        kSinXOverX,
         {"\\tan x", "-5", "5", -5, 5, [](long double x) { return std::tan(x); },
          Every(-3 * pi / 2, pi, -5, 5)},
         // Rational functions.
@@ -757,13 +760,7 @@ TEST_F(GraphFollowsItsFunctionTest, ContinuousFunctionsStayOnePath)
         {"e^{5x}", "-1", "1", -1, 1, [](long double x) { return std::exp(5 * x); }, {}},
         {"x^5-5x", "-2", "2", -2, 2, [](long double x) { return x * x * x * x * x - 5 * x; }, {}},
         {"\\sqrt{4-x^2}", "-2", "2", -2, 2, [](long double x) { return Sqrt(4 - x * x); }, {}},
-        {"\\frac{\\sin x}{x}",
-         "-10",
-         "10",
-         -10,
-         10,
-         [](long double x) { return x != 0 ? std::sin(x) / x : 1.0L; },
-         {}},
+        kSinXOverX,
     };
     for (const GraphCase& c : cases) {
         for (const int precision : kPrecisionsChecked) {
