@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "geometry/CubicSegment.h"
 #include "geometry/Tolerance.h"
 
 namespace {
@@ -53,16 +54,6 @@ bool IsFiniteSample(const Sample& a) { return std::isfinite(a.y); }
 GraphInterval Between(const Sample& a, const Sample& b)
 {
     return {a.x, a.y, a.s, a.c, b.x, b.y, b.s, b.c};
-}
-
-// The point of a cubic Bezier segment at t.
-PlaneVector PointOnSegment(const PlaneVector& p0, const CubicHandles& h, const PlaneVector& p3,
-                           double t)
-{
-    const double r = 1 - t;
-    const double b0 = r * r * r, b1 = 3 * r * r * t, b2 = 3 * r * t * t, b3 = t * t * t;
-    return {b0 * p0.x + b1 * h.p1.x + b2 * h.p2.x + b3 * p3.x,
-            b0 * p0.y + b1 * h.p1.y + b2 * h.p2.y + b3 * p3.y};
 }
 
 // The parameters strictly between 0 and 1 where the segment's ordinate turns: the roots of its
@@ -172,10 +163,9 @@ public:
     // between two samples.
     void Walk(const std::vector<Sample>& samples, const std::vector<SampleRun>& runs)
     {
-        // What lies between a run and the next: the pole between two finite samples, or the
-        // first undefined sample (or sample on a pole) after the run and the last before the
-        // next.
-        std::vector<double> poles(runs.size(), 0.0);
+        // What lies between a run and the next: the pole between two finite samples where the
+        // runs meet, else the undefined samples (or samples on a pole) between them.
+        std::vector<std::optional<double>> poles(runs.size());
         for (std::size_t r = 0; r + 1 < runs.size(); ++r) {
             if (runs[r].last + 1 != runs[r + 1].first) continue;
             const Sample& a = samples[static_cast<std::size_t>(runs[r].last)];
@@ -187,17 +177,16 @@ public:
             const auto last = static_cast<std::size_t>(runs[r].last);
             if (first == 0)
                 Open(samples[first]);
-            else if (r > 0 && runs[r - 1].last + 1 == runs[r].first)
-                OpenTowards(samples[first], poles[r - 1], first == last);
             else
-                OpenTowards(samples[first], samples[first - 1].x, first == last);
+                OpenTowards(samples[first],
+                            r > 0 && poles[r - 1] ? *poles[r - 1] : samples[first - 1].x,
+                            first == last);
             for (std::size_t i = first; i < last; ++i) Interval(samples[i], samples[i + 1]);
             if (last + 1 == samples.size())
                 Close();
-            else if (r + 1 < runs.size() && runs[r + 1].first == runs[r].last + 1)
-                CloseTowards(samples[last], poles[r], first == last);
             else
-                CloseTowards(samples[last], samples[last + 1].x, first == last);
+                CloseTowards(samples[last], poles[r] ? *poles[r] : samples[last + 1].x,
+                             first == last);
         }
     }
 
@@ -411,19 +400,20 @@ private:
     {
         const CubicHandles h = FitGraphInterval(Between(a, b), expr_, exprDerivative_, roots_);
         if (!RunsForward(a.x, h.p1.x, h.p2.x, b.x)) return std::nullopt;
-        const PlaneVector p0{a.x, a.y}, p3{b.x, b.y};
+        const CubicSegment piece(a.x, a.y, h.p1.x, h.p1.y, h.p2.x, h.p2.y, b.x, b.y);
+        const auto near = [&](double t) { return NearGraph({piece.PointX(t), piece.PointY(t)}); };
         for (const double t : {1.0 / 3.0, 2.0 / 3.0})
-            if (!NearGraph(PointOnSegment(p0, h, p3, t))) return std::nullopt;
+            if (!near(t)) return std::nullopt;
         const double low = std::min(a.y, b.y) - tolerance_;
         const double high = std::max(a.y, b.y) + tolerance_;
         const bool turns = std::min(h.p1.y, h.p2.y) < low || std::max(h.p1.y, h.p2.y) > high;
         if (turns) {
             for (const double t : {1.0 / 6.0, 0.5, 5.0 / 6.0})
-                if (!NearGraph(PointOnSegment(p0, h, p3, t))) return std::nullopt;
+                if (!near(t)) return std::nullopt;
             double crests[2];
             const int count = TurningParameters(a.y, h.p1.y, h.p2.y, b.y, crests);
             for (int k = 0; k < count; ++k)
-                if (!NearGraph(PointOnSegment(p0, h, p3, crests[k]))) return std::nullopt;
+                if (!near(crests[k])) return std::nullopt;
         }
         return h;
     }
