@@ -1,6 +1,7 @@
 // The export of the selection: a copy of the selected art without the plug-in's reference marks,
 // written as PNG by the host's image-optimisation suite and as PDF through a temporary document
-// that the host's actions fit, export and close; the PNG optionally put on the clipboard.
+// that the host's actions fit, export and close; the PNG optionally put on the clipboard. A file
+// not written is named in an alert, and a selection with nothing to export writes none.
 
 #include "commands/ExportSelection.h"
 
