@@ -1,6 +1,7 @@
 // The export of the selection: a copy of the selected art without the plug-in's reference marks,
 // written as PNG by the host's image-optimisation suite and as PDF through a temporary document
-// that the host's actions fit, export and close; the PNG optionally put on the clipboard.
+// that the host's actions fit, export and close; the PNG optionally put on the clipboard. A file
+// not written is named in an alert, and a selection with nothing to export writes none.
 
 #include "commands/ExportSelection.h"
 
@@ -84,48 +85,53 @@ ActionParam EnumParam(ActionParamKey key, std::string name, int32_t v)
     return {key, ActionParam::Kind::Enumerated, v, false, std::move(name)};
 }
 
-// Plays the host action with the parameters, set in order, without its dialog.
-void PlayAction(const char* event, const std::vector<ActionParam>& params)
+// Plays the host action with the parameters, set in order, without its dialog; the host's error,
+// or kCantHappenErr without the suite. An action whose parameters could not all be set is not
+// played.
+HostErr PlayAction(const char* event, const std::vector<ActionParam>& params)
 {
     const ActionManagerSuite* am = sActionManager;
     if (am == nullptr || am->NewActionParamValue == nullptr ||
         am->PlayActionEventWithBlock == nullptr || am->DisposeActionParamValue == nullptr ||
         am->SetActionParamInteger == nullptr || am->SetActionParamBoolean == nullptr ||
         am->SetActionParamString == nullptr || am->SetActionParamEnumerated == nullptr) {
-        return;
+        return kCantHappenErr;
     }
     ActionParamValueRef block = nullptr;
-    if (am->NewActionParamValue(&block) != kNoErr) return;
+    if (HostErr error = am->NewActionParamValue(&block)) return error;
+    HostErr error = kNoErr;
     for (const ActionParam& p : params) {
         switch (p.kind) {
             case ActionParam::Kind::Integer:
-                am->SetActionParamInteger(block, p.key, p.integer);
+                error = am->SetActionParamInteger(block, p.key, p.integer);
                 break;
             case ActionParam::Kind::Boolean:
-                am->SetActionParamBoolean(block, p.key, p.boolean);
+                error = am->SetActionParamBoolean(block, p.key, p.boolean);
                 break;
             case ActionParam::Kind::Text:
-                am->SetActionParamString(block, p.key, p.text.c_str());
+                error = am->SetActionParamString(block, p.key, p.text.c_str());
                 break;
             case ActionParam::Kind::Enumerated:
-                am->SetActionParamEnumerated(block, p.key, p.text.c_str(), p.integer);
+                error = am->SetActionParamEnumerated(block, p.key, p.text.c_str(), p.integer);
                 break;
         }
+        if (error != kNoErr) break;
     }
-    am->PlayActionEventWithBlock(event, kActionDialogOff, block);
+    if (error == kNoErr) error = am->PlayActionEventWithBlock(event, kActionDialogOff, block);
     am->DisposeActionParamValue(block);
+    return error;
 }
 
-void FitArtboardToArt()
+HostErr FitArtboardToArt()
 {
-    PlayAction("adobe_commandManager",
-               {TextParam(ActionKey("itnm"), "Fit Artboard to artwork bounds"),
-                TextParam(ActionKey("lcnm"), "아트웍 테두리에 맞추기")});
+    return PlayAction("adobe_commandManager",
+                      {TextParam(ActionKey("itnm"), "Fit Artboard to artwork bounds"),
+                       TextParam(ActionKey("lcnm"), "아트웍 테두리에 맞추기")});
 }
 
-void ExportDocumentAsPdf(const std::string& path)
+HostErr ExportDocumentAsPdf(const std::string& path)
 {
-    PlayAction(
+    return PlayAction(
         "adobe_exportDocument",
         {IntegerParam(ActionKey("optn"), 10), BooleanParam(ActionKey("vpdf"), false),
          BooleanParam(ActionKey("usrq"), false), TextParam(ActionKey("usps"), ""),
@@ -139,10 +145,10 @@ void ExportDocumentAsPdf(const std::string& path)
          BooleanParam(ActionKey("save"), false)});
 }
 
-void CloseDocumentWithoutSaving()
+HostErr CloseDocumentWithoutSaving()
 {
-    PlayAction("adobe_closeDocument",
-               {BooleanParam(ActionKey("all."), false), BooleanParam(ActionKey("save"), false)});
+    return PlayAction("adobe_closeDocument", {BooleanParam(ActionKey("all."), false),
+                                              BooleanParam(ActionKey("save"), false)});
 }
 
 // ---- Host queries
@@ -183,27 +189,30 @@ bool HasArtSuites()
            sMatchingArt->GetSelectedArt != nullptr;
 }
 
-// Writes the art as PNG to the path through a file data filter.
-void WritePng(ArtHandle art, const std::string& path, const ImageOptPngParams& params)
+// Writes the art as PNG to the path through a file data filter; false when the file was not
+// written (the filter not opened or linked, the writer or the closing write failed).
+bool WritePng(ArtHandle art, const std::string& path, const ImageOptPngParams& params)
 {
     const DataFilterSuite* df = sDataFilter;
     if (df == nullptr || df->NewFileDataFilter == nullptr || df->LinkDataFilter == nullptr ||
         df->UnlinkDataFilter == nullptr || sImageOptimization == nullptr ||
         sImageOptimization->MakePNG24 == nullptr || sFilePath == nullptr ||
         sFilePath->SetFromText == nullptr) {
-        return;
+        return false;
     }
     FilePath file;
-    if (sFilePath->SetFromText(path, &file) != kNoErr) return;
+    if (sFilePath->SetFromText(path, &file) != kNoErr) return false;
     DataFilterHandle filter = nullptr;
     if (df->NewFileDataFilter(file, "write", static_cast<uint32_t>(FourCharCode("prvw")),
                               static_cast<uint32_t>(FourCharCode("PNGf")), &filter) != kNoErr) {
-        return;
+        return false;
     }
-    if (df->LinkDataFilter(nullptr, filter) == kNoErr)
-        sImageOptimization->MakePNG24(art, filter, params, ReturnTrueCallback);
+    HostErr error = df->LinkDataFilter(nullptr, filter);
+    if (error == kNoErr)
+        error = sImageOptimization->MakePNG24(art, filter, params, ReturnTrueCallback);
     DataFilterHandle previous = nullptr;
-    df->UnlinkDataFilter(filter, &previous);
+    const HostErr unlinked = df->UnlinkDataFilter(filter, &previous);
+    return error == kNoErr && unlinked == kNoErr;
 }
 
 // What an export run holds until it ends, and puts back on every way out: the export group is
@@ -231,18 +240,19 @@ private:
 };
 
 // Writes the group as a one-page PDF: a new document holding a copy of it, its artboard fitted
-// to the art, exported and closed; then the document the run started in is current again.
-void WritePdf(ArtHandle group, const std::string& path)
+// to the art, exported and closed; then the document the run started in is current again. False
+// when the file was not written (a step before the export or the export itself failed).
+bool WritePdf(ArtHandle group, const std::string& path)
 {
     if (sDocument == nullptr || sDocument->GetDocument == nullptr || sDocumentList == nullptr ||
         sDocumentList->New == nullptr || sDocumentList->Activate == nullptr) {
-        return;
+        return false;
     }
     DocumentHandle original = nullptr;
-    if (sDocument->GetDocument(&original) != kNoErr) return;
+    if (sDocument->GetDocument(&original) != kNoErr) return false;
     DocumentHandle temporary = nullptr;
     if (sDocumentList->New(UnicodeString{}, nullptr, kActionDialogOff, &temporary) != kNoErr)
-        return;
+        return false;
     // Whatever happens on the way, the user's document is current again at the end.
     struct Reactivate {
         DocumentHandle document;
@@ -250,11 +260,11 @@ void WritePdf(ArtHandle group, const std::string& path)
     } reactivate{original};
     sDocumentList->Activate(temporary, true);
     ArtHandle copy = nullptr;
-    if (sArt->DuplicateArt(group, kPlaceAboveAll, nullptr, &copy) == kNoErr) {
-        FitArtboardToArt();
-        ExportDocumentAsPdf(path);
-    }
+    // A page not fitted to the art would not show it: no file then.
+    const bool written = sArt->DuplicateArt(group, kPlaceAboveAll, nullptr, &copy) == kNoErr &&
+                         FitArtboardToArt() == kNoErr && ExportDocumentAsPdf(path) == kNoErr;
     CloseDocumentWithoutSaving();
+    return written;
 }
 
 }  // namespace
@@ -302,6 +312,13 @@ std::string BuildFileDropBlock(const std::vector<std::u16string>& paths)
     }
     AppendUnit(block, 0);
     return block;
+}
+
+std::string UnwrittenFilesMessage(const std::vector<std::string>& paths)
+{
+    std::string message(kUnwrittenFilesMessage);
+    for (const std::string& path : paths) message += "\n" + path;
+    return message;
 }
 
 bool CopyFilesToClipboard(const std::vector<std::string>& paths)
@@ -374,28 +391,6 @@ void Sorvane::RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t c
     const int32_t* option = radioValue[category][index];
 
     ExportRun run;
-    const std::string documents = DocumentsFolder();
-    std::string documentName, documentFolder;
-    CurrentDocumentNameAndFolder(&documentName, &documentFolder);
-
-    std::string folder = WithoutTrailingBackslash(text[kFolderText]);
-    std::string name = WithoutLeadingBackslash(text[kNameText]);
-    const int32_t iterator = LeadingWholeNumber(text[kIteratorText]);
-    if (option[kNamingOption] == kNamingCurrentFile) {
-        name = documentName;
-        folder = documentFolder.find('\\') != std::string::npos ? documentFolder : documents;
-    } else if (!platform::FolderExists(folder)) {
-        ShowHostAlert("폴더(" + folder + ")를 찾을 수 없습니다. 기본 문서 폴더에 내보내기 합니다.");
-        folder = documents;
-    }
-
-    const bool withIterator = check[kIteratorCheck] != 0;
-    const ExportFilePaths paths = MakeExportFilePaths(folder, name, withIterator, iterator);
-    if (withIterator) {
-        text[kIteratorText] = std::to_string(static_cast<long long>(iterator) + 1);
-        commandUpdateData.emplace_back("parameterValue3", text[kIteratorText]);
-    }
-
     // The copy of the selection: the arts directly inside the first parent-less art listed (the
     // layer group holding the selection), stacked as in the document.
     if (sArt->NewArt(kGroupArt, kPlaceAboveAll, nullptr, &run.group) != kNoErr ||
@@ -419,7 +414,8 @@ void Sorvane::RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t c
             sArt->ReorderArt(copy, kPlaceInsideOnTop, run.group);
     }
 
-    // Without the plug-in's reference marks.
+    // Without the plug-in's reference marks; what is left must hold some art besides groups.
+    bool anyArt = false;
     std::vector<ArtHandle> groups{run.group};
     for (std::size_t g = 0; g < groups.size(); ++g) {
         ArtHandle child = FirstChild(groups[g]);
@@ -433,12 +429,39 @@ void Sorvane::RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t c
                     sArt->DisposeArt(child);
                 else
                     groups.push_back(child);
+            } else {
+                anyArt = true;
             }
             child = next;
         }
     }
+    if (!anyArt) {
+        ShowHostAlert(kNothingToExportMessage);
+        return;
+    }
+
+    const std::string documents = DocumentsFolder();
+    std::string documentName, documentFolder;
+    CurrentDocumentNameAndFolder(&documentName, &documentFolder);
+    std::string folder = WithoutTrailingBackslash(text[kFolderText]);
+    std::string name = WithoutLeadingBackslash(text[kNameText]);
+    const int32_t iterator = LeadingWholeNumber(text[kIteratorText]);
+    if (option[kNamingOption] == kNamingCurrentFile) {
+        name = documentName;
+        folder = documentFolder.find('\\') != std::string::npos ? documentFolder : documents;
+    } else if (!platform::FolderExists(folder)) {
+        ShowHostAlert("폴더(" + folder + ")를 찾을 수 없습니다. 기본 문서 폴더에 내보내기 합니다.");
+        folder = documents;
+    }
+    const bool withIterator = check[kIteratorCheck] != 0;
+    const ExportFilePaths paths = MakeExportFilePaths(folder, name, withIterator, iterator);
     if (sDocument != nullptr && sDocument->RedrawDocument != nullptr) sDocument->RedrawDocument();
 
+    std::vector<std::string> written, unwritten;
+    const auto note = [&](bool ok, const std::string& path) {
+        (ok ? written : unwritten).push_back(path);
+        return ok;
+    };
     const int32_t format = option[kFormatOption];
     if (format == kFormatPng || format == kFormatBoth) {
         ImageOptPngParams params;
@@ -452,8 +475,19 @@ void Sorvane::RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t c
             const uint16_t level = option[kBackgroundOption] == kBackgroundWhite ? 65535 : 0;
             params.matte = RgbColor{level, level, level};
         }
-        WritePng(run.group, paths.png, params);
-        if (check[kClipboardCheck] != 0) CopyFilesToClipboard({paths.png});
+        // Only a written PNG goes onto the clipboard.
+        if (note(WritePng(run.group, paths.png, params), paths.png) &&
+            check[kClipboardCheck] != 0) {
+            CopyFilesToClipboard({paths.png});
+        }
     }
-    if (format == kFormatPdf || format == kFormatBoth) WritePdf(run.group, paths.pdf);
+    if (format == kFormatPdf || format == kFormatBoth)
+        note(WritePdf(run.group, paths.pdf), paths.pdf);
+    if (!unwritten.empty()) ShowHostAlert(UnwrittenFilesMessage(unwritten));
+
+    // The iterator moves on only once its number names a written file.
+    if (withIterator && !written.empty()) {
+        text[kIteratorText] = std::to_string(static_cast<long long>(iterator) + 1);
+        commandUpdateData.emplace_back("parameterValue3", text[kIteratorText]);
+    }
 }

@@ -5,7 +5,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The alert of an export whose selection holds nothing but the reference marks it leaves out.
+inline constexpr std::string_view kNothingToExportMessage =
+    "내보낼 개체가 없습니다. 기준 선분, 기준 점과 공간좌표 표시는 내보내지 않습니다.";
+// The first line of the alert that names, one a line, the files an export could not write.
+inline constexpr std::string_view kUnwrittenFilesMessage = "다음 파일을 저장하지 못했습니다.";
+std::string UnwrittenFilesMessage(const std::vector<std::string>& paths);
 
 // The output files of one export: folder and name joined with one backslash, with the iterator
 // number before the extension when asked.

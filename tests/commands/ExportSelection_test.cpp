@@ -445,31 +445,141 @@ TEST_F(ExportRunTest, TheCurrentFilesNameAndFolder)
     EXPECT_TRUE(stage.host.alerts.empty());
 }
 
-TEST_F(ExportRunTest, FailuresLeaveNoGroupAndRecordingResumed)
+TEST_F(ExportRunTest, AFullDiskIsSaidAndLeavesNoGroupAndRecordingResumed)
 {
     Figure();
     Option()[0] = 2;
     Option()[1] = 0;
     Check()[3] = 1;
-    // A full disk: neither file is written, the run goes on to its end.
+    // A full disk: neither file is written, the run goes on to its end and names both.
     platform::control::SetWriteFault(0);
-    platform::control::SetUtf8ConversionFault(2, 1113);
     Run();
     platform::control::SetWriteFault(std::nullopt);
     EXPECT_FALSE(fs::exists(root / "out/sheet.png"));
     EXPECT_FALSE(fs::exists(root / "out/sheet.pdf"));
     EXPECT_FALSE(platform::control::ClipboardData(platform::kClipboardFormatFileDrop));
+    EXPECT_EQ(stage.host.alerts, std::vector<std::string>{UnwrittenFilesMessage(
+                                     {"D:\\out\\sheet.png", "D:\\out\\sheet.pdf"})});
     ExpectDocumentAsBefore();
+}
 
-    // Only reference marks selected: an empty export, which has no picture.
-    platform::control::SetUtf8ConversionFault(0, 0);
-    stage.host.SelectNone();
-    const auto arts = stage.TopArts();
-    for (std::size_t i = 2; i < arts.size(); ++i) stage.host.SelectById(arts[i]->id);
-    Option()[0] = 1;
-    Run();
-    EXPECT_FALSE(fs::exists(root / "out/sheet.png"));
-    ExpectDocumentAsBefore();
+// A file whose path a folder takes is not written: one alert names it, the other format is
+// still written, only a written PNG goes onto the clipboard, and the iterator moves on only when
+// a file carries its number.
+TEST_F(ExportRunTest, AFileThatCannotBeWrittenIsNamedAndTheOtherWritten)
+{
+    Figure();
+    const struct {
+        const char* what;
+        bool pngTaken, pdfTaken;
+        std::vector<std::string> unwritten;
+        const char* iterator;  // afterwards
+    } cases[] = {
+        {"the PNG's path", true, false, {"D:\\out\\sheet7.png"}, "8"},
+        {"the PDF's path", false, true, {"D:\\out\\sheet7.pdf"}, "8"},
+        {"both paths", true, true, {"D:\\out\\sheet7.png", "D:\\out\\sheet7.pdf"}, "7"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root / "out");
+        fs::create_directories(root / "out");
+        if (c.pngTaken) fs::create_directories(root / "out/sheet7.png");
+        if (c.pdfTaken) fs::create_directories(root / "out/sheet7.pdf");
+        ASSERT_TRUE(CopyFilesToClipboard({"D:\\old.png"}));
+        stage.host.alerts.clear();
+        p().commandUpdateData.clear();
+        Texts("D:\\out\\", "sheet", "7", "150");
+        Check()[1] = 1;
+        Check()[3] = 1;
+        Option()[0] = 2;  // "PDF, PNG"
+        Option()[1] = 0;
+        Run();
+        EXPECT_EQ(stage.host.alerts, std::vector<std::string>{UnwrittenFilesMessage(c.unwritten)})
+            << c.what;
+        EXPECT_EQ(fs::is_regular_file(root / "out/sheet7.png"), !c.pngTaken) << c.what;
+        EXPECT_EQ(fs::is_regular_file(root / "out/sheet7.pdf"), !c.pdfTaken) << c.what;
+        if (!c.pngTaken) {
+            EXPECT_TRUE(DecodePng(Read(root / "out/sheet7.png"))) << c.what;
+        }
+        if (!c.pdfTaken) {
+            EXPECT_TRUE(OpenPdf(root / "out/sheet7.pdf")) << c.what;
+        }
+        const auto dropped = platform::control::ClipboardData(platform::kClipboardFormatFileDrop);
+        ASSERT_TRUE(dropped) << c.what;
+        EXPECT_EQ(platform::control::DecodeFileDropList(*dropped),
+                  std::vector<std::string>{c.pngTaken ? "D:\\old.png" : "D:\\out\\sheet7.png"})
+            << c.what;
+        EXPECT_EQ(p().paramText[kExportCategory][kExportCommand][2], c.iterator) << c.what;
+        EXPECT_EQ(p().commandUpdateData.size(), std::string(c.iterator) == "8" ? 1u : 0u) << c.what;
+        ExpectDocumentAsBefore();
+    }
+}
+
+// A resolution that gives no picture ("0", no number, below 0) with the clipboard on: no PNG, the
+// clipboard keeps what it held, the iterator stays, and the alert names the PNG.
+TEST_F(ExportRunTest, NoPictureAtTheResolutionLeavesTheClipboardAndTheIterator)
+{
+    Figure();
+    Check()[1] = 1;
+    Check()[3] = 1;
+    Option()[0] = 1;  // "PNG"
+    Option()[1] = 0;
+    for (const char* dpi : {"0", "dpi", "-72"}) {
+        ASSERT_TRUE(CopyFilesToClipboard({"D:\\old.png"}));
+        stage.host.alerts.clear();
+        Texts("D:\\out\\", "sheet", "7", dpi);
+        Run();
+        EXPECT_FALSE(fs::exists(root / "out/sheet7.png")) << dpi;
+        const auto dropped = platform::control::ClipboardData(platform::kClipboardFormatFileDrop);
+        ASSERT_TRUE(dropped) << dpi;
+        EXPECT_EQ(platform::control::DecodeFileDropList(*dropped),
+                  std::vector<std::string>{"D:\\old.png"})
+            << dpi;
+        EXPECT_EQ(p().paramText[kExportCategory][kExportCommand][2], "7") << dpi;
+        EXPECT_TRUE(p().commandUpdateData.empty()) << dpi;
+        EXPECT_EQ(stage.host.alerts,
+                  std::vector<std::string>{UnwrittenFilesMessage({"D:\\out\\sheet7.png"})})
+            << dpi;
+        ExpectDocumentAsBefore();
+    }
+}
+
+// Nothing selected, or only the reference marks the export leaves out: one alert, no file, no
+// action played, the clipboard and the iterator as they were; a missing folder is not mentioned.
+TEST_F(ExportRunTest, NothingToExportIsSaidAndWritesNothing)
+{
+    Figure();
+    const auto arts = stage.TopArts();  // rectangle, square, segment, dot, frame marker
+    const struct {
+        const char* what;
+        std::vector<std::size_t> selected;
+        const char* folder;
+    } cases[] = {
+        {"nothing selected", {}, "D:\\out\\"},
+        {"the reference segment", {2}, "D:\\out\\"},
+        {"the three reference marks", {2, 3, 4}, "D:\\out\\"},
+        {"the reference segment, to a missing folder", {2}, "D:\\nope\\"},
+    };
+    for (const auto& c : cases) {
+        stage.host.SelectNone();
+        for (std::size_t i : c.selected) stage.host.SelectById(arts[i]->id);
+        stage.host.alerts.clear();
+        Texts(c.folder, "sheet", "7", "150");
+        Check()[1] = 1;
+        Check()[3] = 1;
+        Option()[0] = 2;
+        Option()[1] = 0;
+        Run();
+        EXPECT_EQ(stage.host.alerts, std::vector<std::string>{std::string(kNothingToExportMessage)})
+            << c.what;
+        EXPECT_TRUE(fs::is_empty(root / "out")) << c.what;
+        EXPECT_TRUE(fs::is_empty(root / "documents")) << c.what;
+        EXPECT_TRUE(stage.host.actions.empty()) << c.what;
+        EXPECT_FALSE(platform::control::ClipboardData(platform::kClipboardFormatFileDrop))
+            << c.what;
+        EXPECT_EQ(p().paramText[kExportCategory][kExportCommand][2], "7") << c.what;
+        EXPECT_TRUE(p().commandUpdateData.empty()) << c.what;
+        ExpectDocumentAsBefore();
+    }
 }
 
 TEST_F(ExportRunTest, FrameMarkerGroups)

@@ -108,7 +108,7 @@ HostErr ExportPdf(const HostApp& h, const Document& doc, const ActionRecord& act
     const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(surface);
     if (!ok) return kCantHappenErr;
-    return platform::WriteWholeFile(name->text, bytes) ? kNoErr : FourCharCode("WRT!");
+    return platform::WriteWholeFile(name->text, bytes) ? kNoErr : kWriteFileErr;
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 
 namespace hostsim::impl {
 
+// What the file writers (a data filter opened for writing, the PDF export action) answer when
+// the file cannot be written.
+inline constexpr HostErr kWriteFileErr = FourCharCode("WRT!");
+
 // The current host; operations answer kCantHappenErr when there is none.
 inline HostApp* Host() { return HostApp::Current(); }
 

@@ -24,6 +24,17 @@ namespace {
 constexpr double kMaxImageSide = 32767;
 constexpr double kMaxImagePixels = 64.0 * 1024 * 1024;
 
+// A file can be opened for writing where its folder exists and no folder takes its name.
+bool CanOpenForWriting(const std::string& file)
+{
+    FilePath path;
+    std::string folder;
+    return FilePathTable()->SetFromText(file, &path) == kNoErr && !path.folder &&
+           FilePathTable()->GetDirectory(path, &folder) == kNoErr &&
+           platform::FolderExists(folder) &&
+           platform::GetPathKind(file) != platform::PathKind::Folder;
+}
+
 template <class F>
 HostErr WithFilter(DataFilterHandle filter, F f)
 {
@@ -53,6 +64,7 @@ const DataFilterSuite kDataFilter = {
         return WithFilter(next, [](HostApp*, DataFilterRecord& r) {
             if (r.linked) return kBadParameterErr;
             if (r.mode == "read" && !platform::FileExists(r.file)) return kNotFoundErr;
+            if (r.mode == "write" && !CanOpenForWriting(r.file)) return kWriteFileErr;
             r.linked = true;
             return kNoErr;
         });
@@ -63,7 +75,7 @@ const DataFilterSuite kDataFilter = {
             HostErr result = kNoErr;
             if (r.linked && r.mode == "write" && !r.bytes.empty() &&
                 !platform::WriteWholeFile(r.file, r.bytes)) {
-                result = FourCharCode("WRT!");
+                result = kWriteFileErr;
             }
             LogCall(*h, "UnlinkDataFilter", {{"file", r.file}, {"bytes", r.bytes.size()}}, result);
             h->dataFilters.erase(h->FromHandle(next));
