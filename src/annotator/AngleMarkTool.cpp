@@ -97,8 +97,11 @@ bool Annotator::PreviewAngleMark(AnnotatorMessage*)
             SetHint(*this, segmentHits.empty() ? kAngleNoSegmentHint : kAngleOneSegmentHint);
             return false;
         }
+        if (!FindCrossingPair(segmentHits, picks)) {
+            SetHint(*this, kHintSegmentsDoNotMeet);
+            return false;
+        }
         SetHint(*this, kAngleClickHint);
-        if (!FindCrossingPair(segmentHits, picks)) return false;
         previewFlags.stepPreview = 1;
     } else {
         figureList.Truncate(2);

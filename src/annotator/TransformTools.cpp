@@ -26,6 +26,15 @@ constexpr int32_t kScaleDirtyPixels = 6;
 constexpr double kArcPixels = 75.0;
 constexpr double kArmPixels = 100.0;
 
+// The hints of picks that leave the transform undefined; the click then transforms nothing.
+constexpr const char* kHintUnitOnCentre =
+    "단위길이에 해당하는 점이 중심과 같아 배율을 정할 수 없습니다. 처음부터 다시 선택하십시오.";
+constexpr const char* kHintZeroScale =
+    "이 위치에서는 배율이 0이 되어 도형이 한 점으로 줄어듭니다. 중심에서 벗어난 위치를 "
+    "선택하십시오.";
+constexpr const char* kHintNoRotationAngle =
+    "회전의 중심과 같은 점으로는 회전각을 정할 수 없습니다. 중심이 아닌 점을 선택하십시오.";
+
 // Keeps the k markers of the earlier steps (FigureList::Truncate) and reads their picks; false
 // when the list no longer holds them.
 bool KeepEarlierPicks(Annotator& a, int32_t k, ArtworkPoint* picks)
@@ -129,8 +138,12 @@ void PreviewScaling(Annotator& a, bool directional)
     a.previewFlags.stepPreview = 1;
     const ArtworkPoint o = picks[0];
     const ArtworkPoint u = picks[1];
+    if (!picked) return;
     // A unit point on the centre gives no direction and no scale.
-    if (!picked || IsSamePoint(u, o)) return;
+    if (IsSamePoint(u, o)) {
+        SetHint(a, kHintUnitOnCentre);
+        return;
+    }
     ArtworkPoint f;
     FootOfPerpendicular(o.x, o.y, u.x, u.y, q.x, q.y, f.x, f.y);
     const StyleWord guide = WorkingGuideWord(a);
@@ -138,6 +151,12 @@ void PreviewScaling(Annotator& a, bool directional)
     AddGuide(a, o, f, guide | kMeasureCommitBits, PreviewColorCommit);
 
     const double k = ScaleFactorOnLine(o, u, f);
+    // A factor of 0 would collapse the selection onto the centre: refused as the rotation
+    // refuses a pick without an angle.
+    if (k == 0.0) {
+        SetHint(a, kHintZeroScale);
+        return;
+    }
     const TransformMatrix m =
         directional ? DirectionalScaleMatrix(o, u, k) : UniformScaleMatrix(o, k);
     if (!IsFiniteTransform(m)) return;
@@ -239,7 +258,10 @@ bool Annotator::PreviewRotation(AnnotatorMessage*)
     figureList.AddPolyline(arms, 0, 3, guide, 0, PreviewColorGuide, PreviewColorGuide);
     const double reach = kArmPixels / zoom;
     QueueDirtySpan(*this, {o.x - reach, o.y - reach}, {o.x + reach, o.y + reach}, 0.0);
-    if (!angled) return true;
+    if (!angled) {
+        SetHint(*this, kHintNoRotationAngle);
+        return true;
+    }
     const TransformMatrix m = RotationMatrix(o, cosTheta, sinTheta);
     if (!IsFiniteTransform(m)) return true;
     figureList.transformPreview = m;

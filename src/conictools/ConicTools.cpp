@@ -42,6 +42,11 @@ constexpr const char* kParabolaByDirectrixHint =
     "클릭하면 선택한 점을 초점으로 하고 선택한 직선을 준선으로 하는 포물선을 그립니다.";
 constexpr const char* kParabolaByVertexHint =
     "클릭하면 첫 번째 점을 초점으로 하고 두 번째 점을 꼭짓점으로 하는 포물선을 그립니다.";
+constexpr const char* kParabolaFocusOnDirectrixHint =
+    "초점이 준선 위에 있으면 포물선을 그릴 수 없습니다. 초점을 지나지 않는 직선을 선택하십시오.";
+constexpr const char* kParabolaVertexOnFocusHint =
+    "꼭짓점이 초점과 같으면 포물선을 그릴 수 없습니다. 초점과 다른 점을 선택하십시오.";
+constexpr const char* kParabolaParameterHint = "매개변수가 0보다 커야 포물선을 그릴 수 있습니다.";
 constexpr int32_t kParabolaByDirectrix = 0;
 constexpr int32_t kParabolaByVertex = 1;
 
@@ -202,17 +207,27 @@ bool Annotator::PreviewParabola(AnnotatorMessage*)
             SetPreviewHint(*this, kParabolaDirectrixHint);
             return true;
         }
-        SetPreviewHint(*this, kParabolaByDirectrixHint);
-        // The picked line is committed with the arc, as a copy of the directrix.
-        const SegmentCandidate& line = segmentHits.front();
-        AddPreviewPath(*this, StraightPath({{line.x0, line.y0}, {line.x1, line.y1}}),
-                       WorkingStyle(*this, thinnestLineIndex) | kCommitKindOne, PreviewColorGuide);
         if (!ReadPick(0, &focus)) return true;
+        const SegmentCandidate& line = segmentHits.front();
         FootOfPerpendicular(line.x0, line.y0, line.x1, line.y1, focus.x, focus.y, foot.x, foot.y);
+        // The picked line is committed with the arc, as a copy of the directrix; without a
+        // parabola (a line through the focus) it is only shown.
+        const bool onLine = IsApproxEqual(foot.x, focus.x) && IsApproxEqual(foot.y, focus.y);
+        const bool drawable =
+            !onLine && !IsNanOrInfinite(foot.x) && !IsNanOrInfinite(foot.y) && IsUsableParameter(p);
+        const StyleWord lineStyle =
+            WorkingStyle(*this, thinnestLineIndex) | (drawable ? kCommitKindOne : 0);
+        AddPreviewPath(*this, StraightPath({{line.x0, line.y0}, {line.x1, line.y1}}), lineStyle,
+                       PreviewColorGuide);
+        SetPreviewHint(*this, onLine ? kParabolaFocusOnDirectrixHint : kParabolaByDirectrixHint);
     }
-    if (IsNanOrInfinite(foot.x) || IsNanOrInfinite(foot.y) ||
-        (IsApproxEqual(foot.x, focus.x) && IsApproxEqual(foot.y, focus.y)) ||
-        !IsUsableParameter(p)) {
+    if (IsNanOrInfinite(foot.x) || IsNanOrInfinite(foot.y)) return true;
+    if (IsApproxEqual(foot.x, focus.x) && IsApproxEqual(foot.y, focus.y)) {
+        if (method == kParabolaByVertex) SetPreviewHint(*this, kParabolaVertexOnFocusHint);
+        return true;
+    }
+    if (!IsUsableParameter(p)) {
+        SetPreviewHint(*this, kParabolaParameterHint);
         return true;
     }
 

@@ -41,14 +41,8 @@ TEST(ConstructionLines, Segments)
          0,
          true,
          {{20, 5}, {20, 0}}},
-        {"pick on the line: zero length",
-         0,
-         {{0, 0}, {10, 10}},
-         {3, 3},
-         0,
-         0,
-         true,
-         {{3, 3}, {3, 3}}},
+        {"pick on the line: no perpendicular", 0, {{0, 0}, {10, 10}}, {3, 3}, 0, 0, false, {}},
+        {"pick 1e-8 off the line", 0, {{0, 0}, {10, 0}}, {3, 1e-8}, 0, 0, false, {}},
         {"foot on a line without direction", 0, {{5, 5}, {5, 5 + 5e-8}}, {0, 0}, 0, 0, false, {}},
         {"parallel: 2 L long, centred on the pick",
          1,
@@ -162,6 +156,29 @@ TEST(ConstructionLines, StepsInBothOrders)
                                                   : "클릭하면 수선의 발을 그립니다.")
                                   : (segmentFirst ? "평행선이 지나는 위치를 선택하십시오."
                                                   : "클릭하면 평행선을 그립니다."));
+    }
+}
+
+// A point on the line has no perpendicular: in either order the hint says so and nothing of
+// commit kind 1 is in the list.
+TEST(ConstructionLines, FootFromAPointOnTheLineCommitsNothing)
+{
+    const char* onLine =
+        "선택한 점이 직선 위에 있어 수선의 발을 그릴 수 없습니다. 직선 밖의 점을 선택하십시오.";
+    for (const int32_t order : {0, 1}) {
+        SCOPED_TRACE(order);
+        LineStage s;
+        s.Use(kToolIdFootOfPerpendicular);
+        Annotator& a = s.a();
+        a.toolParams.option[0] = order;
+        // The segment (100, 100) - (200, 100) at (150, 101); the point (250, 100) on its line.
+        EXPECT_TRUE(order == 1 ? s.Preview(150, 101) : s.Preview(250, 100));
+        a.step = 1;
+        EXPECT_TRUE(order == 1 ? s.Preview(250, 100) : s.Preview(150, 101));
+        EXPECT_EQ(a.hintText, onLine);
+        EXPECT_EQ(a.previewFlags.resultReady, 0);
+        for (int32_t k = 0; k < s.list().PathCount(); ++k)
+            EXPECT_EQ(StyleCommitKind(s.Style(k)), 0) << "entry " << k;
     }
 }
 

@@ -252,13 +252,34 @@ TEST_F(ConicToolsTest, ParabolaByFocusAndDirectrix)
     EXPECT_EQ(PathArts()[1]->segments.size(), 2u);
     EXPECT_EQ(PathArts()[2]->segments.size(), 3u);
 
+    // A focus on the directrix: the hint says why there is no parabola, the line is only shown
+    // and the click commits nothing.
     Select(kToolIdParabola);
     Click(320, 100);
     Move(250, 101);
+    EXPECT_EQ(a_->hintText,
+              "초점이 준선 위에 있으면 포물선을 그릴 수 없습니다. 초점을 지나지 않는 직선을 "
+              "선택하십시오.");
     EXPECT_EQ(List().PathCount(), 2);
+    EXPECT_EQ(Style(1), a_->currentWorkingRow[a_->thinnestLineIndex]);
     EXPECT_EQ(a_->previewFlags.resultReady, 0);
     EXPECT_TRUE(Click(250, 101));
-    EXPECT_EQ(PathArts().size(), 4u);
+    EXPECT_EQ(PathArts().size(), 3u);
+}
+
+// By focus and vertex: a vertex on the focus says so and the click commits nothing.
+TEST_F(ConicToolsTest, ParabolaVertexOnTheFocusCommitsNothing)
+{
+    Select(kToolIdParabola);
+    Param(kToolParamOption, 0, "1");
+    Click(300, 150);
+    Move(300, 150);
+    EXPECT_EQ(a_->hintText,
+              "꼭짓점이 초점과 같으면 포물선을 그릴 수 없습니다. 초점과 다른 점을 선택하십시오.");
+    EXPECT_EQ(a_->previewFlags.resultReady, 0);
+    const std::size_t before = PathArts().size();
+    Click(300, 150);
+    EXPECT_EQ(PathArts().size(), before);
 }
 
 // The ellipse through a point on the focal segment shows the message and no figure; the click
