@@ -24,6 +24,8 @@ constexpr const char* kHintFootOnLine =
 constexpr const char* kHintParallelPoint = "평행선이 항상 지나는 위치를 선택하세요.";
 constexpr const char* kHintParallelLine = "평행 대상이 되는 직선을 선택하세요.";
 constexpr const char* kHintParallelReady = "클릭하면 평행선을 그립니다.";
+constexpr const char* kHintParallelNoLength =
+    "평행선의 길이가 0이거나 너무 커서 평행선을 그릴 수 없습니다. 선분의 길이를 바꾸십시오.";
 constexpr const char* kHintParallelSegmentFirst = "선분을 선택하십시오.";
 constexpr const char* kHintParallelPointLater = "평행선이 지나는 위치를 선택하십시오.";
 constexpr const char* kHintLineStart = "시작점을 선택하십시오.";
@@ -79,7 +81,10 @@ bool ParallelLineSegment(const StraightSegment& direction, const ArtworkPoint& p
 {
     ArtworkPoint h;
     if (out == nullptr || !DirectionOfLength(direction, length, &h)) return false;
-    return StoreFinite(StraightSegment{{p.x + h.x, p.y + h.y}, {p.x - h.x, p.y - h.y}}, out);
+    // A length of 0 gives a point, not a line.
+    const StraightSegment built{{p.x + h.x, p.y + h.y}, {p.x - h.x, p.y - h.y}};
+    if (IsSamePoint(built.from, built.to)) return false;
+    return StoreFinite(built, out);
 }
 
 bool TwoPointLineSegment(const ArtworkPoint& a, const ArtworkPoint& b, double firstLength,
@@ -176,7 +181,7 @@ bool Annotator::PreviewParallelLine(AnnotatorMessage*)
     return PreviewSegmentThroughPoint(
         *this,
         {kHintParallelSegmentFirst, kHintParallelPointLater, kHintParallelPoint, kHintParallelLine,
-         kHintParallelReady},
+         kHintParallelReady, kHintParallelNoLength},
         [length](const StraightSegment& line, const ArtworkPoint& p, StraightSegment* out) {
             return ParallelLineSegment(line, p, length, out);
         });
