@@ -35,6 +35,10 @@ constexpr const char* kCircleSecondHints[kCircleMethods] = {"원이 지나는 �
                                                             "지름의 다른 한 끝점을 선택하십시오.",
                                                             "원이 지나는 점을 선택하십시오."};
 constexpr int32_t kCircleByThreePoints = 2;
+// The picks give no circle: the point on the centre, the diameter's ends together, three points
+// on one line.
+constexpr const char* kCircleUndefinedHint =
+    "선택한 점들로는 원을 그릴 수 없습니다. 다른 점을 선택하십시오.";
 
 constexpr const char* kParabolaFocusHint = "포물선의 초점을 선택하십시오.";
 constexpr const char* kParabolaDirectrixHint = "포물선의 준선을 선택하십시오.";
@@ -46,7 +50,8 @@ constexpr const char* kParabolaFocusOnDirectrixHint =
     "초점이 준선 위에 있으면 포물선을 그릴 수 없습니다. 초점을 지나지 않는 직선을 선택하십시오.";
 constexpr const char* kParabolaVertexOnFocusHint =
     "꼭짓점이 초점과 같으면 포물선을 그릴 수 없습니다. 초점과 다른 점을 선택하십시오.";
-constexpr const char* kParabolaParameterHint = "매개변수가 0보다 커야 포물선을 그릴 수 있습니다.";
+constexpr const char* kParabolaParameterHint =
+    "이 매개변수로는 포물선을 그릴 수 없습니다. 0보다 큰 알맞은 값을 입력하십시오.";
 constexpr int32_t kParabolaByDirectrix = 0;
 constexpr int32_t kParabolaByVertex = 1;
 
@@ -57,17 +62,23 @@ struct CentralConicTexts {
     const char* centre;
     const char* offConic;
     const char* ready;
+    const char* degenerate;  // the picks give no conic (reference points together, a zero axis)
 };
 
 constexpr CentralConicTexts kEllipseTexts = {
-    "타원의 한 초점을 선택하십시오.", "타원의 다른 한 초점을 선택하십시오.",
-    "타원의 중심을 선택하십시오.", "타원이 지나는 점은 두 초점을 잇는 선분 위의 점일 수 없습니다.",
-    "클릭하면 타원을 그립니다."};
+    "타원의 한 초점을 선택하십시오.",
+    "타원의 다른 한 초점을 선택하십시오.",
+    "타원의 중심을 선택하십시오.",
+    "타원이 지나는 점은 두 초점을 잇는 선분 위의 점일 수 없습니다.",
+    "클릭하면 타원을 그립니다.",
+    "선택한 점들로는 타원을 그릴 수 없습니다. 다른 점을 선택하십시오."};
 constexpr CentralConicTexts kHyperbolaTexts = {
-    "쌍곡선의 한 초점을 선택하십시오.", "쌍곡선의 다른 한 초점을 선택하십시오.",
+    "쌍곡선의 한 초점을 선택하십시오.",
+    "쌍곡선의 다른 한 초점을 선택하십시오.",
     "쌍곡선의 중심을 선택하십시오.",
     "쌍곡선이 지나는 점은 두 초점을 잇는 선분 바깥의 반직선 위에 있을 수 없습니다.",
-    "클릭하면 쌍곡선을 그립니다."};
+    "클릭하면 쌍곡선을 그립니다.",
+    "선택한 점들로는 쌍곡선을 그릴 수 없습니다. 다른 점을 선택하십시오."};
 
 // A parameter that defines a figure: finite and clearly above 0.
 bool IsUsableParameter(double p) { return !IsNanOrInfinite(p) && IsClearlyGreater(p, 0.0); }
@@ -129,6 +140,7 @@ bool PreviewCentralConic(Annotator& a, const CentralConicTexts& texts, Fit fit, 
             SetPreviewHint(a, texts.offConic);
             return true;
         case ConicFit::Degenerate:
+            SetPreviewHint(a, texts.degenerate);
             return true;
         case ConicFit::Defined:
             break;
@@ -164,11 +176,15 @@ bool Annotator::PreviewCircle(AnnotatorMessage*)
         centre = ArtworkPoint{(picks[0].x + picks[1].x) / 2, (picks[0].y + picks[1].y) / 2};
     } else if (method == kCircleByThreePoints &&
                !Circumcentre(picks[0], picks[1], picks[2], &centre)) {
+        SetPreviewHint(*this, kCircleUndefinedHint);
         return true;
     }
     // The circle starts at pick 1 whatever the method.
     ArtworkPoint u;
-    if (!UnitDirection(centre, picks[1], &u)) return true;
+    if (!UnitDirection(centre, picks[1], &u)) {
+        SetPreviewHint(*this, kCircleUndefinedHint);
+        return true;
+    }
     const double r = PointDistance(centre, picks[1]);
     const StyleWord style = WorkingStyle(*this, 0) | kClosedWithCentre;
     if (!AddPreviewPath(*this, TwelveArcEllipse(centre, u, r, r), style, PreviewColorCommit)) {
@@ -237,6 +253,7 @@ bool Annotator::PreviewParabola(AnnotatorMessage*)
     const ArtworkPoint vertex{(focus.x + foot.x) / 2, (focus.y + foot.y) / 2};
     const StyleWord style = WorkingStyle(*this, 0) | kCommitKindOne;
     if (!AddPreviewPath(*this, ParabolaArc(vertex, u, d, p), style, PreviewColorCommit)) {
+        SetPreviewHint(*this, kParabolaParameterHint);
         return true;
     }
     if (method == kParabolaByVertex && toolParams.check[0] != 0) {
