@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "annotator/MarkShapes.h"
 #include "annotator/TransformMatrices.h"
 #include "annotator/TransformPreviewSupport.h"
 #include "geometry/SegmentGeometry.h"
@@ -67,51 +68,28 @@ ArtworkPoint Turned(const ArtworkPoint& p, double cosine, double sine)
     return {cosine * p.x - sine * p.y, sine * p.x + cosine * p.y};
 }
 
-// cos(phi / 2) and sin(phi / 2) from cos(phi), the sine taking the sign of the whole angle.
-void HalfAngle(double cosPhi, bool negative, double* cosHalf, double* sinHalf)
+// The rotation's arc of radius r about o from the ray o -> a to the ray o -> b, as the angle
+// marks draw theirs.
+void AddAngleArc(Annotator& a, const ArtworkPoint& o, const ArtworkPoint& from,
+                 const ArtworkPoint& to, double r, StyleWord word)
 {
-    *cosHalf = std::sqrt(std::max(0.0, (1 + cosPhi) / 2));
-    *sinHalf = std::sqrt(std::max(0.0, 1 - *cosHalf * *cosHalf));
-    if (negative) *sinHalf = -*sinHalf;
-}
-
-// The rotation's arc of radius r about o from the ray o -> a through the angle theta: three
-// anchors, the middle one at theta / 2, each arc's handles r (4 / 3) tan(theta / 8) along the
-// tangents.
-void AddAngleArc(Annotator& a, const ArtworkPoint& o, const ArtworkPoint& toA, double r,
-                 double cosTheta, double sinTheta, StyleWord word)
-{
-    const bool negative = sinTheta < 0;
-    double c2, s2, c4, s4, c8, s8;
-    HalfAngle(std::clamp(cosTheta, -1.0, 1.0), negative, &c2, &s2);
-    HalfAngle(c2, negative, &c4, &s4);
-    HalfAngle(c4, negative, &c8, &s8);
-    const double handle = r * 4.0 / 3.0 * (s8 / c8);
-
-    const double lA = std::hypot(toA.x, toA.y);
-    const ArtworkPoint radial[3] = {{toA.x * r / lA, toA.y * r / lA},
-                                    Turned({toA.x * r / lA, toA.y * r / lA}, c2, s2),
-                                    Turned({toA.x * r / lA, toA.y * r / lA}, cosTheta, sinTheta)};
+    PlaneVector an[3];
+    PlaneVector in[3];
+    PlaneVector out[3];
+    BuildAngleArc({o.x, o.y}, {from.x, from.y}, {to.x, to.y}, r, an, in, out);
     PointArray anchors = FigureList::NewPointArray(3);
-    PointArray in = FigureList::NewPointArray(3);
-    PointArray out = FigureList::NewPointArray(3);
+    PointArray inHandles = FigureList::NewPointArray(3);
+    PointArray outHandles = FigureList::NewPointArray(3);
     for (int i = 0; i < 3; ++i) {
-        // The counter-clockwise tangent of unit length at this anchor.
-        const double tx = -radial[i].y / r;
-        const double ty = radial[i].x / r;
-        const double px = o.x + radial[i].x;
-        const double py = o.y + radial[i].y;
-        const double inScale = i == 0 ? 0.0 : handle;
-        const double outScale = i == 2 ? 0.0 : handle;
-        anchors[2 * i] = px;
-        anchors[2 * i + 1] = py;
-        in[2 * i] = px - inScale * tx;
-        in[2 * i + 1] = py - inScale * ty;
-        out[2 * i] = px + outScale * tx;
-        out[2 * i + 1] = py + outScale * ty;
+        anchors[2 * i] = an[i].x;
+        anchors[2 * i + 1] = an[i].y;
+        inHandles[2 * i] = in[i].x;
+        inHandles[2 * i + 1] = in[i].y;
+        outHandles[2 * i] = out[i].x;
+        outHandles[2 * i + 1] = out[i].y;
     }
-    a.figureList.AddOwnedPath(std::move(anchors), std::move(in), std::move(out), 3, word, 0,
-                              &PreviewColorCommit, &PreviewColorCommit);
+    a.figureList.AddOwnedPath(std::move(anchors), std::move(inHandles), std::move(outHandles), 3,
+                              word, 0, &PreviewColorCommit, &PreviewColorCommit);
 }
 
 // The scaling tools' three steps; directional: the scaling along the line of the unit point.
@@ -246,8 +224,7 @@ bool Annotator::PreviewRotation(AnnotatorMessage*)
     const ArtworkPoint toA{a.x - o.x, a.y - o.y};
     const ArtworkPoint toB{b.x - o.x, b.y - o.y};
     if (angled && !IsApproxEqual(cosTheta, 1.0))
-        AddAngleArc(*this, o, toA, kArcPixels / zoom, cosTheta, sinTheta,
-                    guide | kMeasureCommitBits);
+        AddAngleArc(*this, o, a, b, kArcPixels / zoom, guide | kMeasureCommitBits);
     std::vector<ArtworkPoint> arms(3, o);
     if (angled) {
         const double armA = kArmPixels / (zoom * std::hypot(toA.x, toA.y));
