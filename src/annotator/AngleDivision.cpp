@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "annotator/Annotator.h"
+#include "annotator/ConstructionConventions.h"
 #include "geometry/SegmentGeometry.h"
 #include "geometry/Tolerance.h"
 
@@ -11,6 +12,8 @@ namespace {
 constexpr const char* kHintNothingHit = "각을 이루는 두 선분에 커서를 가까이 하십시오.";
 constexpr const char* kHintOneSegment = "두 개 이상의 선분이 커서 근처에 있어야 합니다. (현재 1개)";
 constexpr const char* kHintReady = "클릭하면 각을 균등하게 분할하는 선분을 그립니다.";
+constexpr const char* kHintPartsOutOfRange =
+    "등분할 개수가 2 이상 10000 이하여야 각을 분할하는 선분을 그립니다.";
 
 // The dirty square around the crossing: half size 2 * length * zoom plus this many pixels.
 constexpr double kSquareMargin = 5.0;
@@ -99,12 +102,13 @@ bool Annotator::PreviewAngleDivision(AnnotatorMessage*)
         SetHint(*this, kHintOneSegment);
         return false;
     }
-    SetHint(*this, kHintReady);
     const double length = toolParams.numeric[1];
     AngleDivision figure;
     if (!DivideAngle(segmentHits, cursor, length, RoundHalfUp(toolParams.numeric[0]), &figure)) {
+        SetHint(*this, kHintSegmentsDoNotMeet);
         return false;
     }
+    SetHint(*this, figure.rays.empty() ? kHintPartsOutOfRange : kHintReady);
     AddStraightEntries(figureList, figure.rays, WorkingStyleWord(*this, 0) | kCommittedBits,
                        PreviewColorCommit);
     QueueDirtySquare(*this, figure.crossing, length * zoom * 2.0, kSquareMargin);

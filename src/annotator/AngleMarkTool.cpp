@@ -55,44 +55,21 @@ bool FindCrossingPair(const std::vector<SegmentCandidate>& hits, double picks[12
 void BuildAngleMarkPoints(PlaneVector o, PlaneVector kA, PlaneVector kB, double r, bool rightAngle,
                           double* anchors, double* inHandles, double* outHandles)
 {
-    const double f = Length(kA - o);
-    const double g = Length(kB - o);
-    const double cosTheta = (f * f + g * g - std::pow(Length(kB - kA), 2)) / (2 * f * g);
-    const double sinTheta = Cross(kA - o, kB - o) / (f * g);
-    const PlaneVector p1 = o + (r / f) * (kA - o);
-    const PlaneVector p2 = o + (r / g) * (kB - o);
+    PlaneVector an[4];
+    PlaneVector in[4];
+    PlaneVector out[4];
     if (rightAngle) {
-        const PlaneVector points[4] = {p1, p1 + (p2 - o), p2, o};
-        for (int32_t k = 0; k < 4; ++k) {
-            Put(anchors, k, points[k]);
-            Put(inHandles, k, points[k]);
-            Put(outHandles, k, points[k]);
-        }
-        return;
+        const PlaneVector p1 = o + (r / Length(kA - o)) * (kA - o);
+        const PlaneVector p2 = o + (r / Length(kB - o)) * (kB - o);
+        an[0] = p1;
+        an[1] = p1 + (p2 - o);
+        an[2] = p2;
+        std::copy(an, an + 3, in);
+        std::copy(an, an + 3, out);
+    } else {
+        BuildAngleArc(o, kA, kB, r, an, in, out);
     }
-    // cos and sin of theta / 2, theta / 4 and theta / 8, signed as theta (rounding may take
-    // the cosine of a straight angle just below -1).
-    double c[3];
-    double s[3];
-    double previous = cosTheta;
-    for (int32_t k = 0; k < 3; ++k) {
-        c[k] = std::sqrt(std::max(0.0, (1 + previous) / 2));
-        s[k] = std::sqrt(std::max(0.0, 1 - c[k] * c[k]));
-        if (sinTheta < 0) s[k] = -s[k];
-        previous = c[k];
-    }
-    const PlaneVector mid = o + (r / f) * Rotated(kA - o, c[0], s[0]);
-    // Each piece spans theta / 2; its end tangents meet at T, and its handles lie the fraction
-    // (4/3 tan(theta / 8)) / tan(theta / 4) of the way from the anchors to T.
-    const double fraction = (4.0 / 3.0 * s[2] / c[2]) / (s[1] / c[1]);
-    const auto tangentsMeet = [&](PlaneVector z1, PlaneVector z2) {
-        return o + (1.0 / (c[1] * c[1])) * (0.5 * (z1 + z2) - o);
-    };
-    const PlaneVector t1 = tangentsMeet(p1, mid);
-    const PlaneVector t2 = tangentsMeet(mid, p2);
-    const PlaneVector an[4] = {p1, mid, p2, o};
-    const PlaneVector in[4] = {p1, mid + fraction * (t1 - mid), p2 + fraction * (t2 - p2), o};
-    const PlaneVector out[4] = {p1 + fraction * (t1 - p1), mid + fraction * (t2 - mid), p2, o};
+    an[3] = in[3] = out[3] = o;
     for (int32_t k = 0; k < 4; ++k) {
         Put(anchors, k, an[k]);
         Put(inHandles, k, in[k]);
@@ -120,8 +97,11 @@ bool Annotator::PreviewAngleMark(AnnotatorMessage*)
             SetHint(*this, segmentHits.empty() ? kAngleNoSegmentHint : kAngleOneSegmentHint);
             return false;
         }
+        if (!FindCrossingPair(segmentHits, picks)) {
+            SetHint(*this, kHintSegmentsDoNotMeet);
+            return false;
+        }
         SetHint(*this, kAngleClickHint);
-        if (!FindCrossingPair(segmentHits, picks)) return false;
         previewFlags.stepPreview = 1;
     } else {
         figureList.Truncate(2);

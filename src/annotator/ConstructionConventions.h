@@ -24,6 +24,10 @@ inline constexpr StyleWord kCommittedDotStyle = MakeStyleWord({.line = kNoSlot,
                                                                .commitKind = 1,
                                                                .layer = 1});
 
+// The hint of the angle tools when no two segments near the cursor meet.
+inline constexpr const char* kHintSegmentsDoNotMeet =
+    "커서 근처의 선분들이 서로 만나지 않습니다. 만나는 두 선분에 커서를 가까이 하십시오.";
+
 // Step 0 starts from an empty list; a later step keeps entry 0 (the first pick) and drops the
 // rest.
 void BeginToolStep(Annotator& a);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "annotator/Annotator.h"
+#include "annotator/TransformMatrices.h"
 #include "geometry/SegmentGeometry.h"
 #include "geometry/Tolerance.h"
 
@@ -18,9 +19,13 @@ constexpr double kTwoPointLineMargin = 10.0;
 constexpr const char* kHintFootPoint = "수선의 발을 떨어뜨리고 싶은 위치를 선택하세요.";
 constexpr const char* kHintFootLine = "수선의 발을 떨어뜨리고 싶은 직선을 선택하세요.";
 constexpr const char* kHintFootReady = "클릭하면 수선의 발을 그립니다.";
+constexpr const char* kHintFootOnLine =
+    "선택한 점이 직선 위에 있어 수선의 발을 그릴 수 없습니다. 직선 밖의 점을 선택하십시오.";
 constexpr const char* kHintParallelPoint = "평행선이 항상 지나는 위치를 선택하세요.";
 constexpr const char* kHintParallelLine = "평행 대상이 되는 직선을 선택하세요.";
 constexpr const char* kHintParallelReady = "클릭하면 평행선을 그립니다.";
+constexpr const char* kHintParallelNoLength =
+    "평행선의 길이가 0이거나 너무 커서 평행선을 그릴 수 없습니다. 선분의 길이를 바꾸십시오.";
 constexpr const char* kHintParallelSegmentFirst = "선분을 선택하십시오.";
 constexpr const char* kHintParallelPointLater = "평행선이 지나는 위치를 선택하십시오.";
 constexpr const char* kHintLineStart = "시작점을 선택하십시오.";
@@ -66,6 +71,8 @@ bool PerpendicularFootSegment(const StraightSegment& line, const ArtworkPoint& p
     double fx = 0.0;
     double fy = 0.0;
     FootOfPerpendicular(line.from.x, line.from.y, line.to.x, line.to.y, p.x, p.y, fx, fy);
+    // A point on the line is its own foot: there is no perpendicular to draw.
+    if (IsSamePoint(p, {fx, fy})) return false;
     return StoreFinite(StraightSegment{p, {fx, fy}}, out);
 }
 
@@ -74,7 +81,10 @@ bool ParallelLineSegment(const StraightSegment& direction, const ArtworkPoint& p
 {
     ArtworkPoint h;
     if (out == nullptr || !DirectionOfLength(direction, length, &h)) return false;
-    return StoreFinite(StraightSegment{{p.x + h.x, p.y + h.y}, {p.x - h.x, p.y - h.y}}, out);
+    // A length of 0 gives a point, not a line.
+    const StraightSegment built{{p.x + h.x, p.y + h.y}, {p.x - h.x, p.y - h.y}};
+    if (IsSamePoint(built.from, built.to)) return false;
+    return StoreFinite(built, out);
 }
 
 bool TwoPointLineSegment(const ArtworkPoint& a, const ArtworkPoint& b, double firstLength,
@@ -96,6 +106,9 @@ struct PointOnSegmentHints {
     const char* pointFirst;    // point first, step 0
     const char* noSegment;     // point first, step 1, no segment to build on
     const char* ready;         // point first, step 1, the segment built
+    // Either order, a point and a segment with a direction picked but nothing to build from
+    // them (a foot from a point on its line); null: the step's own hint stays.
+    const char* unbuildable = nullptr;
 };
 
 // The shared steps of the foot and parallel tools: with the segment first, the picked segment,
@@ -118,9 +131,11 @@ bool PreviewSegmentThroughPoint(Annotator& a, const PointOnSegmentHints& hints, 
         a.figureList.Truncate(1);
         StandardSnap(a);
         a.previewFlags.stepPreview = 1;
-        if (a.ReadPick(1, &p) && ReadSegmentEntry(a.figureList, 0, &line) &&
-            build(line, p, &built)) {
+        if (!a.ReadPick(1, &p) || !ReadSegmentEntry(a.figureList, 0, &line)) return true;
+        if (build(line, p, &built)) {
             AddCommittedSegment(a, built, MasterStyleWord(a, 0), kLineMargin);
+        } else if (hints.unbuildable != nullptr && !IsDegenerateSegment(line)) {
+            SetHint(a, hints.unbuildable);
         }
         return true;
     }
@@ -133,8 +148,13 @@ bool PreviewSegmentThroughPoint(Annotator& a, const PointOnSegmentHints& hints, 
     }
     a.figureList.Truncate(1);
     a.previewFlags.stepPreview = 1;
-    if (!a.ReadPick(0, &p) || !FirstSegmentHit(a, &line) || !build(line, p, &built)) {
+    if (!a.ReadPick(0, &p) || !FirstSegmentHit(a, &line)) {
         SetHint(a, hints.noSegment);
+        return true;
+    }
+    if (!build(line, p, &built)) {
+        const bool picksGiven = hints.unbuildable != nullptr && !IsDegenerateSegment(line);
+        SetHint(a, picksGiven ? hints.unbuildable : hints.noSegment);
         return true;
     }
     SetHint(a, hints.ready);
@@ -147,7 +167,9 @@ bool PreviewSegmentThroughPoint(Annotator& a, const PointOnSegmentHints& hints, 
 bool Annotator::PreviewFootOfPerpendicular(AnnotatorMessage*)
 {
     return PreviewSegmentThroughPoint(
-        *this, {kHintFootLine, kHintFootPoint, kHintFootPoint, kHintFootLine, kHintFootReady},
+        *this,
+        {kHintFootLine, kHintFootPoint, kHintFootPoint, kHintFootLine, kHintFootReady,
+         kHintFootOnLine},
         [](const StraightSegment& line, const ArtworkPoint& p, StraightSegment* out) {
             return PerpendicularFootSegment(line, p, out);
         });
@@ -159,7 +181,7 @@ bool Annotator::PreviewParallelLine(AnnotatorMessage*)
     return PreviewSegmentThroughPoint(
         *this,
         {kHintParallelSegmentFirst, kHintParallelPointLater, kHintParallelPoint, kHintParallelLine,
-         kHintParallelReady},
+         kHintParallelReady, kHintParallelNoLength},
         [length](const StraightSegment& line, const ArtworkPoint& p, StraightSegment* out) {
             return ParallelLineSegment(line, p, length, out);
         });

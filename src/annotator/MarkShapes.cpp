@@ -220,21 +220,10 @@ void BuildAngleMarksInView(const ArtworkRect* view, double ax0, double ay0, doub
         last = kAngleMarkMaxCount;
     }
 
-    // The arc of the corner (+, +) runs from P to Q; its end tangents meet at T. T' is where
-    // the tangents at P and at 2X - Q meet, for the neighbouring corner (+, -).
-    const PlaneVector P = X + r * uA;
-    const PlaneVector Q = X + r * uB;
-    const double c2 = SquaredLength(P - Q) / 4;
-    const PlaneVector T = X + (r2 / (r2 - c2)) * (0.5 * (P + Q) - X);
-    const PlaneVector T2 = T + (r2 / c2) * (P - T);
-    const auto reflect = [&X](PlaneVector p) { return 2.0 * X - p; };
-    // Start, end and tangent point of each corner's arc, in the order of kCorners.
-    const PlaneVector arcs[kAngleMarkMaxCount][3] = {
-        {P, Q, T},
-        {reflect(P), reflect(Q), reflect(T)},
-        {Q, reflect(P), reflect(T2)},
-        {P, reflect(Q), T2},
-    };
+    // The arms each corner's arc runs between, in the order of kCorners: from the arm of A to
+    // the arm of B, except for (-, +), from the arm of B to the arm of A.
+    const PlaneVector arcArms[kAngleMarkMaxCount][2] = {
+        {uA, uB}, {-1.0 * uA, -1.0 * uB}, {uB, -1.0 * uA}, {uA, -1.0 * uB}};
 
     int32_t built = 0;
     for (int32_t i = first; i < last; ++i) {
@@ -258,14 +247,8 @@ void BuildAngleMarksInView(const ArtworkRect* view, double ax0, double ay0, doub
             std::copy(an, an + m, in);
             std::copy(an, an + m, out);
         } else {
-            const PlaneVector tangent = arcs[i][2];
-            an[0] = arcs[i][0];
-            an[1] = arcs[i][1];
-            m = 2;
-            in[0] = an[0];
-            out[0] = 0.4 * tangent + 0.6 * an[0];
-            in[1] = 0.4 * tangent + 0.6 * an[1];
-            out[1] = an[1];
+            BuildAngleArc(X, X + r * arcArms[i][0], X + r * arcArms[i][1], r, an, in, out);
+            m = 3;
         }
         if (!std::all_of(an, an + m, IsFinite) || !std::all_of(in, in + m, IsFinite) ||
             !std::all_of(out, out + m, IsFinite)) {
@@ -291,6 +274,46 @@ void BuildAngleMarks(double ax0, double ay0, double ax1, double ay1, double bx0,
     BuildAngleMarksInView(insideViewOnly != 0 ? &view : nullptr, ax0, ay0, ax1, ay1, bx0, by0, bx1,
                           by1, anchors, inHandles, outHandles, radius, rightAngle, allCorners,
                           followsFirst, count);
+}
+
+void BuildAngleArc(PlaneVector o, PlaneVector kA, PlaneVector kB, double r, PlaneVector* anchors,
+                   PlaneVector* inHandles, PlaneVector* outHandles)
+{
+    const double f = Length(kA - o);
+    const double g = Length(kB - o);
+    const double cosTheta = (f * f + g * g - std::pow(Length(kB - kA), 2)) / (2 * f * g);
+    const double sinTheta = Cross(kA - o, kB - o) / (f * g);
+    const PlaneVector p1 = o + (r / f) * (kA - o);
+    const PlaneVector p2 = o + (r / g) * (kB - o);
+    // cos and sin of theta / 2, theta / 4 and theta / 8, signed as theta (rounding may take
+    // the cosine of a straight angle just below -1).
+    double c[3];
+    double s[3];
+    double previous = cosTheta;
+    for (int32_t k = 0; k < 3; ++k) {
+        c[k] = std::sqrt(std::max(0.0, (1 + previous) / 2));
+        s[k] = std::sqrt(std::max(0.0, 1 - c[k] * c[k]));
+        if (sinTheta < 0) s[k] = -s[k];
+        previous = c[k];
+    }
+    const PlaneVector mid = o + (r / f) * Rotated(kA - o, c[0], s[0]);
+    // Each piece spans theta / 2; its end tangents meet at T, and its handles lie the fraction
+    // (4/3 tan(theta / 8)) / tan(theta / 4) of the way from the anchors to T.
+    const double fraction = (4.0 / 3.0 * s[2] / c[2]) / (s[1] / c[1]);
+    const auto tangentsMeet = [&](PlaneVector z1, PlaneVector z2) {
+        return o + (1.0 / (c[1] * c[1])) * (0.5 * (z1 + z2) - o);
+    };
+    const PlaneVector t1 = tangentsMeet(p1, mid);
+    const PlaneVector t2 = tangentsMeet(mid, p2);
+    anchors[0] = p1;
+    anchors[1] = mid;
+    anchors[2] = p2;
+    inHandles[0] = p1;
+    inHandles[1] = mid + fraction * (t1 - mid);
+    inHandles[2] = p2 + fraction * (t2 - p2);
+    outHandles[0] = p1 + fraction * (t1 - p1);
+    outHandles[1] = mid + fraction * (t2 - mid);
+    outHandles[2] = p2;
 }
 
 bool ReadDocumentViewBounds(ArtworkRect& bounds)

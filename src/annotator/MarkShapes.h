@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "geometry/PlaneVector.h"
 #include "sdk/HostTypes.h"
 
 // Room, in points, that each of the three arrays must have.
@@ -19,7 +20,7 @@ inline constexpr int32_t kLengthBracePointsWithGap = 8;
 inline constexpr int32_t kLengthBracePointsWithoutGap = 6;
 inline constexpr int32_t kDimensionLinePoints = 32;
 inline constexpr int32_t kAngleMarkMaxCount = 4;
-inline constexpr int32_t kAngleMarkPointsPerCorner = 3;  // right angles; an arc takes 2
+inline constexpr int32_t kAngleMarkPointsPerCorner = 3;  // a right-angle corner or an arc
 inline constexpr int32_t kAngleMarkRoomPoints = kAngleMarkMaxCount * kAngleMarkPointsPerCorner;
 
 // Whether the segment has a direction to put a mark on: finite ends more than 1e-7 apart.
@@ -58,9 +59,10 @@ bool BuildDimensionLine(double x0, double y0, double x1, double y1, double* anch
 // b1 or b0 by the signs) are farther than radius from X. Corners are tried in the order
 // (+, +), (-, -), (-, +), (+, -) when allCorners is 1; only (-, +), (+, -) when allCorners is
 // not 1 and followsFirst is 1; none otherwise.
-// rightAngle: a mark is three points at 3k (X + r sA uA, that plus r sB uB, X + r sB uB),
-// straight. Otherwise a mark is one cubic arc of two anchors at 2k, one on each arm at
-// distance radius from X, its handles 0.4 of the way to the meeting point of its end tangents.
+// A mark is three points at 3k. rightAngle: X + r sA uA, that plus r sB uB, X + r sB uB,
+// straight. Otherwise the arc of radius r about X from one arm of the corner to the other
+// (BuildAngleArc): from the arm of A to the arm of B, except in the corner (-, +), which starts
+// on the arm of B.
 // Room: kAngleMarkRoomPoints points. A mark with a non-finite coordinate (an arc of radius 0)
 // is left out.
 // count receives the number of marks written (0 to 4) unless the function returns early,
@@ -72,6 +74,15 @@ void BuildAngleMarks(double ax0, double ay0, double ax1, double ay1, double bx0,
                      double bx1, double by1, double* anchors, double* inHandles, double* outHandles,
                      double radius, uint8_t rightAngle, uint8_t insideViewOnly, uint8_t allCorners,
                      uint8_t followsFirst, int32_t& count);
+
+// The arc of radius r about o from the ray o -> kA to the ray o -> kB, through the signed angle
+// theta from the first ray to the second (-180 < theta <= 180 degrees, the short way round):
+// three anchors, on the first ray, at theta / 2 and on the second ray, joined by two cubics of
+// theta / 2 whose handles lie 4/3 tan(theta / 8) r along the tangents, so the arc keeps to the
+// circle within 3e-4 r. The first anchor's in-handle and the last anchor's out-handle lie on
+// their anchors. Writes three points into each array; non-finite when kA or kB is o.
+void BuildAngleArc(PlaneVector o, PlaneVector kA, PlaneVector kB, double r, PlaneVector* anchors,
+                   PlaneVector* inHandles, PlaneVector* outHandles);
 
 // BuildAngleMarks with the view given: view null tests no view, else X must lie within it
 // (edges included). Reads nothing from the host.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "annotator/MarkShapes.h"
 #include "annotator/TransformMatrices.h"
 #include "annotator/TransformPreviewSupport.h"
 #include "geometry/SegmentGeometry.h"
@@ -25,6 +26,15 @@ constexpr int32_t kScaleDirtyPixels = 6;
 // The rotation's angle arc radius and arm length, in view pixels.
 constexpr double kArcPixels = 75.0;
 constexpr double kArmPixels = 100.0;
+
+// The hints of picks that leave the transform undefined; the click then transforms nothing.
+constexpr const char* kHintUnitOnCentre =
+    "단위길이에 해당하는 점이 중심과 같아 배율을 정할 수 없습니다. 처음부터 다시 선택하십시오.";
+constexpr const char* kHintZeroScale =
+    "이 위치에서는 배율이 0이 되어 도형이 한 점으로 줄어듭니다. 중심에서 벗어난 위치를 "
+    "선택하십시오.";
+constexpr const char* kHintNoRotationAngle =
+    "회전의 중심과 같은 점으로는 회전각을 정할 수 없습니다. 중심이 아닌 점을 선택하십시오.";
 
 // Keeps the k markers of the earlier steps (FigureList::Truncate) and reads their picks; false
 // when the list no longer holds them.
@@ -58,51 +68,28 @@ ArtworkPoint Turned(const ArtworkPoint& p, double cosine, double sine)
     return {cosine * p.x - sine * p.y, sine * p.x + cosine * p.y};
 }
 
-// cos(phi / 2) and sin(phi / 2) from cos(phi), the sine taking the sign of the whole angle.
-void HalfAngle(double cosPhi, bool negative, double* cosHalf, double* sinHalf)
+// The rotation's arc of radius r about o from the ray o -> a to the ray o -> b, as the angle
+// marks draw theirs.
+void AddAngleArc(Annotator& a, const ArtworkPoint& o, const ArtworkPoint& from,
+                 const ArtworkPoint& to, double r, StyleWord word)
 {
-    *cosHalf = std::sqrt(std::max(0.0, (1 + cosPhi) / 2));
-    *sinHalf = std::sqrt(std::max(0.0, 1 - *cosHalf * *cosHalf));
-    if (negative) *sinHalf = -*sinHalf;
-}
-
-// The rotation's arc of radius r about o from the ray o -> a through the angle theta: three
-// anchors, the middle one at theta / 2, each arc's handles r (4 / 3) tan(theta / 8) along the
-// tangents.
-void AddAngleArc(Annotator& a, const ArtworkPoint& o, const ArtworkPoint& toA, double r,
-                 double cosTheta, double sinTheta, StyleWord word)
-{
-    const bool negative = sinTheta < 0;
-    double c2, s2, c4, s4, c8, s8;
-    HalfAngle(std::clamp(cosTheta, -1.0, 1.0), negative, &c2, &s2);
-    HalfAngle(c2, negative, &c4, &s4);
-    HalfAngle(c4, negative, &c8, &s8);
-    const double handle = r * 4.0 / 3.0 * (s8 / c8);
-
-    const double lA = std::hypot(toA.x, toA.y);
-    const ArtworkPoint radial[3] = {{toA.x * r / lA, toA.y * r / lA},
-                                    Turned({toA.x * r / lA, toA.y * r / lA}, c2, s2),
-                                    Turned({toA.x * r / lA, toA.y * r / lA}, cosTheta, sinTheta)};
+    PlaneVector an[3];
+    PlaneVector in[3];
+    PlaneVector out[3];
+    BuildAngleArc({o.x, o.y}, {from.x, from.y}, {to.x, to.y}, r, an, in, out);
     PointArray anchors = FigureList::NewPointArray(3);
-    PointArray in = FigureList::NewPointArray(3);
-    PointArray out = FigureList::NewPointArray(3);
+    PointArray inHandles = FigureList::NewPointArray(3);
+    PointArray outHandles = FigureList::NewPointArray(3);
     for (int i = 0; i < 3; ++i) {
-        // The counter-clockwise tangent of unit length at this anchor.
-        const double tx = -radial[i].y / r;
-        const double ty = radial[i].x / r;
-        const double px = o.x + radial[i].x;
-        const double py = o.y + radial[i].y;
-        const double inScale = i == 0 ? 0.0 : handle;
-        const double outScale = i == 2 ? 0.0 : handle;
-        anchors[2 * i] = px;
-        anchors[2 * i + 1] = py;
-        in[2 * i] = px - inScale * tx;
-        in[2 * i + 1] = py - inScale * ty;
-        out[2 * i] = px + outScale * tx;
-        out[2 * i + 1] = py + outScale * ty;
+        anchors[2 * i] = an[i].x;
+        anchors[2 * i + 1] = an[i].y;
+        inHandles[2 * i] = in[i].x;
+        inHandles[2 * i + 1] = in[i].y;
+        outHandles[2 * i] = out[i].x;
+        outHandles[2 * i + 1] = out[i].y;
     }
-    a.figureList.AddOwnedPath(std::move(anchors), std::move(in), std::move(out), 3, word, 0,
-                              &PreviewColorCommit, &PreviewColorCommit);
+    a.figureList.AddOwnedPath(std::move(anchors), std::move(inHandles), std::move(outHandles), 3,
+                              word, 0, &PreviewColorCommit, &PreviewColorCommit);
 }
 
 // The scaling tools' three steps; directional: the scaling along the line of the unit point.
@@ -129,8 +116,12 @@ void PreviewScaling(Annotator& a, bool directional)
     a.previewFlags.stepPreview = 1;
     const ArtworkPoint o = picks[0];
     const ArtworkPoint u = picks[1];
+    if (!picked) return;
     // A unit point on the centre gives no direction and no scale.
-    if (!picked || IsSamePoint(u, o)) return;
+    if (IsSamePoint(u, o)) {
+        SetHint(a, kHintUnitOnCentre);
+        return;
+    }
     ArtworkPoint f;
     FootOfPerpendicular(o.x, o.y, u.x, u.y, q.x, q.y, f.x, f.y);
     const StyleWord guide = WorkingGuideWord(a);
@@ -138,6 +129,12 @@ void PreviewScaling(Annotator& a, bool directional)
     AddGuide(a, o, f, guide | kMeasureCommitBits, PreviewColorCommit);
 
     const double k = ScaleFactorOnLine(o, u, f);
+    // A factor of 0 would collapse the selection onto the centre: refused as the rotation
+    // refuses a pick without an angle.
+    if (k == 0.0) {
+        SetHint(a, kHintZeroScale);
+        return;
+    }
     const TransformMatrix m =
         directional ? DirectionalScaleMatrix(o, u, k) : UniformScaleMatrix(o, k);
     if (!IsFiniteTransform(m)) return;
@@ -227,8 +224,7 @@ bool Annotator::PreviewRotation(AnnotatorMessage*)
     const ArtworkPoint toA{a.x - o.x, a.y - o.y};
     const ArtworkPoint toB{b.x - o.x, b.y - o.y};
     if (angled && !IsApproxEqual(cosTheta, 1.0))
-        AddAngleArc(*this, o, toA, kArcPixels / zoom, cosTheta, sinTheta,
-                    guide | kMeasureCommitBits);
+        AddAngleArc(*this, o, a, b, kArcPixels / zoom, guide | kMeasureCommitBits);
     std::vector<ArtworkPoint> arms(3, o);
     if (angled) {
         const double armA = kArmPixels / (zoom * std::hypot(toA.x, toA.y));
@@ -239,7 +235,10 @@ bool Annotator::PreviewRotation(AnnotatorMessage*)
     figureList.AddPolyline(arms, 0, 3, guide, 0, PreviewColorGuide, PreviewColorGuide);
     const double reach = kArmPixels / zoom;
     QueueDirtySpan(*this, {o.x - reach, o.y - reach}, {o.x + reach, o.y + reach}, 0.0);
-    if (!angled) return true;
+    if (!angled) {
+        SetHint(*this, kHintNoRotationAngle);
+        return true;
+    }
     const TransformMatrix m = RotationMatrix(o, cosTheta, sinTheta);
     if (!IsFiniteTransform(m)) return true;
     figureList.transformPreview = m;

@@ -17,6 +17,10 @@ bool ReadConstantItem(const std::string& item, const char* title, double* value,
 // The message of a compiled value (a radius, an angle) that is not finite.
 inline constexpr std::string_view kValueNotFiniteMessage = "값이 유한하지 않습니다.";
 
+// The message of a compiled field left empty (or blank), under the field's label: the parser
+// has nothing to say about it.
+inline constexpr std::string_view kFieldEmptyMessage = "입력란이 비어 있습니다. 값을 입력하십시오.";
+
 // The message text "<title>: <text>" with a line end, as the parser words its own.
 std::string FieldMessage(std::string_view title, std::string_view text);
 

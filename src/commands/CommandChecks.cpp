@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/CommandLists.h"
 #include "catalog/FieldTables.h"
 #include "expression/Expression.h"
 #include "plugin/Sorvane.h"
@@ -25,6 +26,12 @@ std::string FieldId(int32_t field) { return NumberedId("parameterValue", field +
 void Append(std::vector<std::string>* list, std::string id)
 {
     if (list != nullptr) list->push_back(std::move(id));
+}
+
+// Whether the text holds nothing but blanks.
+bool IsBlank(std::string_view text)
+{
+    return text.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos;
 }
 
 // A piecewise tree is valid when it exists and its last parse succeeded.
@@ -50,11 +57,16 @@ bool Sorvane::CompileCommandParameter(int32_t category, int32_t command, int32_t
         paramExprCommand[position] = CommandCell{category, command};
         paramExprText[position] = text;
         if (!ParseExpr(*root, text, paramTitle[position].c_str())) {
-            std::string error = text;
-            error += '(';
-            error += GetExprErrors();
-            error += ')';
-            commandInputErrors.push_back(std::move(error));
+            if (IsBlank(text)) {
+                commandInputErrors.push_back(FieldMessage(
+                    CommandFieldLabel(category, command, position), kFieldEmptyMessage));
+            } else {
+                std::string error = text;
+                error += '(';
+                error += GetExprErrors();
+                error += ')';
+                commandInputErrors.push_back(std::move(error));
+            }
             Append(errorIds, FieldId(position));
             paramState[category][command][position] = kParamInvalid;
             return false;

@@ -10,6 +10,11 @@
 
 namespace {
 
+// The alert when the selection holds no rectangle to cut by (none, or one turned off the axes).
+constexpr const char* kNoRectangleMessage =
+    "자를 기준이 되는 직사각형이 없습니다. 변이 가로축과 세로축에 나란한 직사각형을 자를 곡선과 "
+    "함께 선택하십시오.\n";
+
 // The rectangle of a path of four straight anchors; empty for any other path.
 std::optional<AxisRect> RectangleOfPath(ArtHandle art)
 {
@@ -45,7 +50,10 @@ void Sorvane::RunCutByRect(int32_t, int32_t, int32_t commit)
             break;
         }
     }
-    if (rectangle == nullptr) return;
+    if (rectangle == nullptr) {
+        commandInputErrors.emplace_back(kNoRectangleMessage);
+        return;
+    }
 
     for (ArtHandle art : selected) {
         if (art == rectangle) continue;

@@ -229,7 +229,8 @@ void Sorvane::RunAngle(int32_t category, int32_t index, int32_t commit)
     const auto segment = [](const MarkRun::Path& p, std::size_t k) {
         return Segment{p.anchors[k], p.anchors[(k + 1) % p.anchors.size()]};
     };
-    const int32_t perMark = rightAngle != 0 ? 3 : 2;
+    // Three points per mark: a right-angle corner, or an arc of two cubics.
+    const int32_t perMark = kAngleMarkPointsPerCorner;
     std::array<double, 2 * kAngleMarkRoomPoints> anchors{};
     std::array<double, 2 * kAngleMarkRoomPoints> inHandles{};
     std::array<double, 2 * kAngleMarkRoomPoints> outHandles{};

@@ -14,6 +14,7 @@
 #include "annotator/Annotator.h"
 #include "annotator/TransformMatrices.h"
 #include "annotator/TransformedSelection.h"
+#include "catalog/CommandLists.h"
 #include "expression/Expression.h"
 #include "figures/ArtQueries.h"
 #include "geometry/OptionalBounds.h"
@@ -28,6 +29,7 @@ constexpr int32_t kTransformCategory = 0;
 constexpr int32_t kTransformIndex = 3;
 // Fields: scale x and y in per cent, rotation, mirror, shear and shear axis angles in degrees,
 // repeat count.
+constexpr int32_t kShearField = 4;
 constexpr int32_t kRepeatField = 6;
 constexpr int32_t kReflectCheck = 0;
 constexpr int32_t kKeepTextCheck = 1;
@@ -118,6 +120,11 @@ double FieldValue(ExprNode* const* fields, int32_t i, double fallback)
 
 }  // namespace
 
+bool IsUprightShearAngle(double degrees)
+{
+    return IsApproxEqual(std::remainder(degrees - 90.0, 180.0), 0.0);
+}
+
 int32_t LeadingWholeNumber(std::string_view text)
 {
     std::size_t i = 0;
@@ -194,11 +201,25 @@ void Sorvane::RunTransform(int32_t, int32_t, int32_t commit)
     const std::string& repeatText = paramText[c][i][kRepeatField];
     const int32_t repeats = LeadingWholeNumber(repeatText);
     const double degree = gExprValueSlots.pi / 180.0;
-    const double sx = FieldValue(paramExpr, 0, 100.0) / 100.0;
-    const double sy = FieldValue(paramExpr, 1, 100.0) / 100.0;
+    const double sxPercent = FieldValue(paramExpr, 0, 100.0);
+    const double syPercent = FieldValue(paramExpr, 1, 100.0);
+    const double sigmaDegrees = FieldValue(paramExpr, 4, 0.0);
+    // Inputs without a finite result are refused before anything changes.
+    const std::size_t errorsBefore = commandInputErrors.size();
+    if (IsApproxEqual(sxPercent, 0.0))
+        commandInputErrors.push_back(FieldMessage(CommandFieldLabel(c, i, 0), kZeroScaleMessage));
+    if (IsApproxEqual(syPercent, 0.0))
+        commandInputErrors.push_back(FieldMessage(CommandFieldLabel(c, i, 1), kZeroScaleMessage));
+    if (IsUprightShearAngle(sigmaDegrees)) {
+        commandInputErrors.push_back(
+            FieldMessage(CommandFieldLabel(c, i, kShearField), kUprightShearMessage));
+    }
+    if (commandInputErrors.size() != errorsBefore) return;
+    const double sx = sxPercent / 100.0;
+    const double sy = syPercent / 100.0;
     const double theta = FieldValue(paramExpr, 2, 0.0) * degree;
     const double phi = FieldValue(paramExpr, 3, 0.0) * degree;
-    const double sigma = FieldValue(paramExpr, 4, 0.0) * degree;
+    const double sigma = sigmaDegrees * degree;
     const double alpha = FieldValue(paramExpr, 5, 0.0) * degree;
     const bool reflect = checkValue[c][i][kReflectCheck] != 0;
     const bool keepText = checkValue[c][i][kKeepTextCheck] != 0;

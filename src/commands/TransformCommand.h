@@ -14,6 +14,15 @@
 // sign, then digits; 0 when there are none. Saturates at the int32 range.
 int32_t LeadingWholeNumber(std::string_view text);
 
+// The Transform command refuses, before anything changes, the inputs that have no finite
+// result: a scale of 0 % in either direction, and a shear angle whose tangent has no finite
+// meaning (90 degrees plus a multiple of 180, within 1e-7 degrees). The alert reads
+// "<field label>: <message>".
+inline constexpr std::string_view kZeroScaleMessage = "0%로는 크기를 조절할 수 없습니다.";
+inline constexpr std::string_view kUprightShearMessage =
+    "90°에 180°의 배수를 더한 각으로는 기울일 수 없습니다.";
+bool IsUprightShearAngle(double degrees);
+
 // Which containers hold the given arts: per parent (null for the top) its children on the way
 // to one of the arts, each once, in the order found (the arts in the order given). Every parent
 // is asked of the host.

@@ -35,6 +35,10 @@ constexpr const char* kCircleSecondHints[kCircleMethods] = {"원이 지나는 �
                                                             "지름의 다른 한 끝점을 선택하십시오.",
                                                             "원이 지나는 점을 선택하십시오."};
 constexpr int32_t kCircleByThreePoints = 2;
+// The picks give no circle: the point on the centre, the diameter's ends together, three points
+// on one line.
+constexpr const char* kCircleUndefinedHint =
+    "선택한 점들로는 원을 그릴 수 없습니다. 다른 점을 선택하십시오.";
 
 constexpr const char* kParabolaFocusHint = "포물선의 초점을 선택하십시오.";
 constexpr const char* kParabolaDirectrixHint = "포물선의 준선을 선택하십시오.";
@@ -42,6 +46,12 @@ constexpr const char* kParabolaByDirectrixHint =
     "클릭하면 선택한 점을 초점으로 하고 선택한 직선을 준선으로 하는 포물선을 그립니다.";
 constexpr const char* kParabolaByVertexHint =
     "클릭하면 첫 번째 점을 초점으로 하고 두 번째 점을 꼭짓점으로 하는 포물선을 그립니다.";
+constexpr const char* kParabolaFocusOnDirectrixHint =
+    "초점이 준선 위에 있으면 포물선을 그릴 수 없습니다. 초점을 지나지 않는 직선을 선택하십시오.";
+constexpr const char* kParabolaVertexOnFocusHint =
+    "꼭짓점이 초점과 같으면 포물선을 그릴 수 없습니다. 초점과 다른 점을 선택하십시오.";
+constexpr const char* kParabolaParameterHint =
+    "이 매개변수로는 포물선을 그릴 수 없습니다. 0보다 큰 알맞은 값을 입력하십시오.";
 constexpr int32_t kParabolaByDirectrix = 0;
 constexpr int32_t kParabolaByVertex = 1;
 
@@ -52,17 +62,23 @@ struct CentralConicTexts {
     const char* centre;
     const char* offConic;
     const char* ready;
+    const char* degenerate;  // the picks give no conic (reference points together, a zero axis)
 };
 
 constexpr CentralConicTexts kEllipseTexts = {
-    "타원의 한 초점을 선택하십시오.", "타원의 다른 한 초점을 선택하십시오.",
-    "타원의 중심을 선택하십시오.", "타원이 지나는 점은 두 초점을 잇는 선분 위의 점일 수 없습니다.",
-    "클릭하면 타원을 그립니다."};
+    "타원의 한 초점을 선택하십시오.",
+    "타원의 다른 한 초점을 선택하십시오.",
+    "타원의 중심을 선택하십시오.",
+    "타원이 지나는 점은 두 초점을 잇는 선분 위의 점일 수 없습니다.",
+    "클릭하면 타원을 그립니다.",
+    "선택한 점들로는 타원을 그릴 수 없습니다. 다른 점을 선택하십시오."};
 constexpr CentralConicTexts kHyperbolaTexts = {
-    "쌍곡선의 한 초점을 선택하십시오.", "쌍곡선의 다른 한 초점을 선택하십시오.",
+    "쌍곡선의 한 초점을 선택하십시오.",
+    "쌍곡선의 다른 한 초점을 선택하십시오.",
     "쌍곡선의 중심을 선택하십시오.",
     "쌍곡선이 지나는 점은 두 초점을 잇는 선분 바깥의 반직선 위에 있을 수 없습니다.",
-    "클릭하면 쌍곡선을 그립니다."};
+    "클릭하면 쌍곡선을 그립니다.",
+    "선택한 점들로는 쌍곡선을 그릴 수 없습니다. 다른 점을 선택하십시오."};
 
 // A parameter that defines a figure: finite and clearly above 0.
 bool IsUsableParameter(double p) { return !IsNanOrInfinite(p) && IsClearlyGreater(p, 0.0); }
@@ -124,6 +140,7 @@ bool PreviewCentralConic(Annotator& a, const CentralConicTexts& texts, Fit fit, 
             SetPreviewHint(a, texts.offConic);
             return true;
         case ConicFit::Degenerate:
+            SetPreviewHint(a, texts.degenerate);
             return true;
         case ConicFit::Defined:
             break;
@@ -159,11 +176,15 @@ bool Annotator::PreviewCircle(AnnotatorMessage*)
         centre = ArtworkPoint{(picks[0].x + picks[1].x) / 2, (picks[0].y + picks[1].y) / 2};
     } else if (method == kCircleByThreePoints &&
                !Circumcentre(picks[0], picks[1], picks[2], &centre)) {
+        SetPreviewHint(*this, kCircleUndefinedHint);
         return true;
     }
     // The circle starts at pick 1 whatever the method.
     ArtworkPoint u;
-    if (!UnitDirection(centre, picks[1], &u)) return true;
+    if (!UnitDirection(centre, picks[1], &u)) {
+        SetPreviewHint(*this, kCircleUndefinedHint);
+        return true;
+    }
     const double r = PointDistance(centre, picks[1]);
     const StyleWord style = WorkingStyle(*this, 0) | kClosedWithCentre;
     if (!AddPreviewPath(*this, TwelveArcEllipse(centre, u, r, r), style, PreviewColorCommit)) {
@@ -202,17 +223,27 @@ bool Annotator::PreviewParabola(AnnotatorMessage*)
             SetPreviewHint(*this, kParabolaDirectrixHint);
             return true;
         }
-        SetPreviewHint(*this, kParabolaByDirectrixHint);
-        // The picked line is committed with the arc, as a copy of the directrix.
-        const SegmentCandidate& line = segmentHits.front();
-        AddPreviewPath(*this, StraightPath({{line.x0, line.y0}, {line.x1, line.y1}}),
-                       WorkingStyle(*this, thinnestLineIndex) | kCommitKindOne, PreviewColorGuide);
         if (!ReadPick(0, &focus)) return true;
+        const SegmentCandidate& line = segmentHits.front();
         FootOfPerpendicular(line.x0, line.y0, line.x1, line.y1, focus.x, focus.y, foot.x, foot.y);
+        // The picked line is committed with the arc, as a copy of the directrix; without a
+        // parabola (a line through the focus) it is only shown.
+        const bool onLine = IsApproxEqual(foot.x, focus.x) && IsApproxEqual(foot.y, focus.y);
+        const bool drawable =
+            !onLine && !IsNanOrInfinite(foot.x) && !IsNanOrInfinite(foot.y) && IsUsableParameter(p);
+        const StyleWord lineStyle =
+            WorkingStyle(*this, thinnestLineIndex) | (drawable ? kCommitKindOne : 0);
+        AddPreviewPath(*this, StraightPath({{line.x0, line.y0}, {line.x1, line.y1}}), lineStyle,
+                       PreviewColorGuide);
+        SetPreviewHint(*this, onLine ? kParabolaFocusOnDirectrixHint : kParabolaByDirectrixHint);
     }
-    if (IsNanOrInfinite(foot.x) || IsNanOrInfinite(foot.y) ||
-        (IsApproxEqual(foot.x, focus.x) && IsApproxEqual(foot.y, focus.y)) ||
-        !IsUsableParameter(p)) {
+    if (IsNanOrInfinite(foot.x) || IsNanOrInfinite(foot.y)) return true;
+    if (IsApproxEqual(foot.x, focus.x) && IsApproxEqual(foot.y, focus.y)) {
+        if (method == kParabolaByVertex) SetPreviewHint(*this, kParabolaVertexOnFocusHint);
+        return true;
+    }
+    if (!IsUsableParameter(p)) {
+        SetPreviewHint(*this, kParabolaParameterHint);
         return true;
     }
 
@@ -222,6 +253,7 @@ bool Annotator::PreviewParabola(AnnotatorMessage*)
     const ArtworkPoint vertex{(focus.x + foot.x) / 2, (focus.y + foot.y) / 2};
     const StyleWord style = WorkingStyle(*this, 0) | kCommitKindOne;
     if (!AddPreviewPath(*this, ParabolaArc(vertex, u, d, p), style, PreviewColorCommit)) {
+        SetPreviewHint(*this, kParabolaParameterHint);
         return true;
     }
     if (method == kParabolaByVertex && toolParams.check[0] != 0) {

@@ -166,6 +166,9 @@ TEST(AngleDivision, CountOfParts)
             committed += StyleCommitKind(s.Style(k)) == 1 ? 1 : 0;
         }
         EXPECT_EQ(committed, c.rays);
+        EXPECT_EQ(s.a().hintText, c.rays > 0 ? "클릭하면 각을 균등하게 분할하는 선분을 그립니다."
+                                             : "등분할 개수가 2 이상 10000 이하여야 각을 분할하는 "
+                                               "선분을 그립니다.");
         s.ExpectAllFinite();
     }
 }
@@ -185,6 +188,25 @@ TEST(AngleDivision, TooFewSegments)
     // Near one segment only.
     EXPECT_FALSE(s.Preview(280, 201));
     EXPECT_EQ(a.hintText, "두 개 이상의 선분이 커서 근처에 있어야 합니다. (현재 1개)");
+    EXPECT_EQ(s.list().PathCount(), 0);
+    EXPECT_EQ(a.previewFlags.resultReady, 0);
+}
+
+// Two segments near the cursor that do not meet (parallel): the hint says so, nothing is drawn.
+TEST(AngleDivision, SegmentsThatDoNotMeet)
+{
+    ConstructionStage s;
+    s.Line({{200, 200}, {300, 200}});
+    s.Line({{200, 204}, {300, 204}});
+    s.Use(kToolIdAngleDivision);
+    Annotator& a = s.a();
+    a.toolParams.numeric[0] = 2;
+    a.toolParams.numeric[1] = 100;
+    EXPECT_FALSE(s.Preview(250, 202));
+    EXPECT_EQ(a.segmentHits.size(), 2u);
+    EXPECT_EQ(a.hintText,
+              "커서 근처의 선분들이 서로 만나지 않습니다. 만나는 두 선분에 커서를 가까이 "
+              "하십시오.");
     EXPECT_EQ(s.list().PathCount(), 0);
     EXPECT_EQ(a.previewFlags.resultReady, 0);
 }

@@ -41,14 +41,8 @@ TEST(ConstructionLines, Segments)
          0,
          true,
          {{20, 5}, {20, 0}}},
-        {"pick on the line: zero length",
-         0,
-         {{0, 0}, {10, 10}},
-         {3, 3},
-         0,
-         0,
-         true,
-         {{3, 3}, {3, 3}}},
+        {"pick on the line: no perpendicular", 0, {{0, 0}, {10, 10}}, {3, 3}, 0, 0, false, {}},
+        {"pick 1e-8 off the line", 0, {{0, 0}, {10, 0}}, {3, 1e-8}, 0, 0, false, {}},
         {"foot on a line without direction", 0, {{5, 5}, {5, 5 + 5e-8}}, {0, 0}, 0, 0, false, {}},
         {"parallel: 2 L long, centred on the pick",
          1,
@@ -68,6 +62,7 @@ TEST(ConstructionLines, Segments)
          {{1, 11}, {1, -9}}},
         {"parallel to a segment without direction", 1, {{1, 1}, {1, 1}}, {0, 0}, 100, 0, false, {}},
         {"parallel too long to be finite", 1, {{0, 0}, {1, 1}}, {0, 0}, kInf, 0, false, {}},
+        {"parallel of length 0", 1, {{0, 0}, {1, 1}}, {5, 5}, 0, 0, false, {}},
         {"two points, overhangs 5 and 5", 2, {{0, 0}, {10, 0}}, {}, 5, 5, true, {{-5, 0}, {15, 0}}},
         {"two points, no overhang", 2, {{1, 2}, {4, 6}}, {}, 0, 0, true, {{1, 2}, {4, 6}}},
         {"two points, overhangs along the own direction",
@@ -162,6 +157,53 @@ TEST(ConstructionLines, StepsInBothOrders)
                                                   : "클릭하면 수선의 발을 그립니다.")
                                   : (segmentFirst ? "평행선이 지나는 위치를 선택하십시오."
                                                   : "클릭하면 평행선을 그립니다."));
+    }
+}
+
+// Picks from which nothing can be built: a foot from a point on its line, a parallel of length
+// 0. In either order the hint says why and nothing of commit kind 1 is in the list.
+TEST(ConstructionLines, UnbuildablePicksCommitNothing)
+{
+    struct Case {
+        const char* name;
+        int32_t toolId;
+        double length;
+        ArtworkPoint point;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"foot from a point on the line",
+         kToolIdFootOfPerpendicular,
+         0,
+         {250, 100},
+         "선택한 점이 직선 위에 있어 수선의 발을 그릴 수 없습니다. 직선 밖의 점을 "
+         "선택하십시오."},
+        {"parallel of length 0",
+         kToolIdParallelLine,
+         0,
+         {250, 150},
+         "평행선의 길이가 0이거나 너무 커서 평행선을 그릴 수 없습니다. 선분의 길이를 "
+         "바꾸십시오."},
+    };
+    for (const Case& c : cases) {
+        for (const int32_t order : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + (order == 1 ? ", segment first" : ""));
+            LineStage s;
+            s.Use(c.toolId);
+            Annotator& a = s.a();
+            a.toolParams.option[0] = order;
+            a.toolParams.numeric[0] = c.length;
+            // The segment (100, 100) - (200, 100) at (150, 101), and the point.
+            const ArtworkPoint first = order == 1 ? ArtworkPoint{150, 101} : c.point;
+            const ArtworkPoint second = order == 1 ? c.point : ArtworkPoint{150, 101};
+            EXPECT_TRUE(s.Preview(first.x, first.y));
+            a.step = 1;
+            EXPECT_TRUE(s.Preview(second.x, second.y));
+            EXPECT_EQ(a.hintText, c.hint);
+            EXPECT_EQ(a.previewFlags.resultReady, 0);
+            for (int32_t k = 0; k < s.list().PathCount(); ++k)
+                EXPECT_EQ(StyleCommitKind(s.Style(k)), 0) << "entry " << k;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -338,13 +339,13 @@ TEST(AngleMarks, CornersInOrder)
     arcs.rightAngle = 0;
     MarkArrays a;
     ASSERT_EQ(Marks(arcs, a), 4);
-    EXPECT_EQ(a.WrittenPoints(), 8);
+    EXPECT_EQ(a.WrittenPoints(), 12);
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         const Point start = k == 2 ? arms[k][1] : arms[k][0];
         const Point end = k == 2 ? arms[k][0] : arms[k][1];
-        ExpectPoint(a.Anchor(2 * k), start.x, start.y);
-        ExpectPoint(a.Anchor(2 * k + 1), end.x, end.y);
+        ExpectPoint(a.Anchor(3 * k), start.x, start.y);
+        ExpectPoint(a.Anchor(3 * k + 2), end.x, end.y);
     }
 }
 
@@ -421,74 +422,76 @@ TEST(AngleMarks, CrossingMustLieOnBothSegments)
     }
 }
 
-// The unit vector of the bisector of a corner's two arms.
-Point Bisector(Point u, Point v)
+// The point at t of the cubic from anchor k to anchor k + 1.
+Point CubicPoint(const MarkArrays& a, int k, double t)
 {
-    const double x = u.x + v.x;
-    const double y = u.y + v.y;
-    const double length = std::hypot(x, y);
-    return {x / length, y / length};
+    const Point p0 = a.Anchor(k);
+    const Point p1 = a.Out(k);
+    const Point p2 = a.In(k + 1);
+    const Point p3 = a.Anchor(k + 1);
+    const double s = 1 - t;
+    const double w[4] = {s * s * s, 3 * s * s * t, 3 * s * t * t, t * t * t};
+    return {w[0] * p0.x + w[1] * p1.x + w[2] * p2.x + w[3] * p3.x,
+            w[0] * p0.y + w[1] * p1.y + w[2] * p2.y + w[3] * p3.y};
 }
 
-TEST(AngleMarks, ArcsFollowTheCircle)
+// The largest |distance from c - r| along the two cubics of the arc at points 3k .. 3k + 2.
+double ArcDeparture(const MarkArrays& a, int k, Point c, double r)
 {
-    // 90 degrees at the origin, r = 2: the end tangents of (+, +) meet at T = (2, 2).
-    MarkArrays right;
-    AngleCall call{{{-10, 0}, {10, 0}}, {{0, -10}, {0, 10}}, 2, 0};
-    ASSERT_EQ(Marks(call, right), 4);
-    ExpectPoint(right.Anchor(0), 2, 0);
-    ExpectPoint(right.In(0), 2, 0);
-    ExpectPoint(right.Out(0), 2, 0.8);
-    ExpectPoint(right.In(1), 0.8, 2);
-    ExpectPoint(right.Anchor(1), 0, 2);
-    ExpectPoint(right.Out(1), 0, 2);
+    double largest = 0;
+    for (int piece = 0; piece < 2; ++piece) {
+        for (int i = 0; i <= 400; ++i) {
+            const Point p = CubicPoint(a, 3 * k + piece, i / 400.0);
+            largest = std::max(largest, std::fabs(std::hypot(p.x - c.x, p.y - c.y) - r));
+        }
+    }
+    return largest;
+}
 
-    // Every angle, every corner: the anchors lie on the circle of radius r about X, one on
-    // each arm of the corner; each handle runs along the tangent at its anchor, the two
-    // equally long, so the arc is symmetric about the corner's bisector and its middle lies
-    // on it.
+TEST(AngleMarks, ArcsKeepToTheCircle)
+{
+    // Lines crossing at X at the given angle, r = 20: every corner's arc (the angle and its
+    // supplement) runs on the circle of radius 20 about X from one arm to the other, in two
+    // cubics of at most a quarter turn each. The handles of 0.4 of the way to the meeting point
+    // of the end tangents departed 1 pt at 120 degrees, 6.8 at 150 and 50 at 170.
     const Point X{30, -20};
-    const double r = 3;
+    const double r = 20;
     const int corners[4][2] = {{1, 1}, {-1, -1}, {-1, 1}, {1, -1}};
-    for (const double degrees : {20.0, 60.0, 90.0, 120.0, 165.0}) {
-        SCOPED_TRACE(degrees);
-        const double theta = degrees * std::numbers::pi / 180;
+    struct Case {
+        double degrees;
+        double departure;  // the largest over the four corners, measured: 1.8e-3 at 30 and 150
+    };
+    const Case cases[] = {{30, 1.9e-3},  {60, 5e-4},    {90, 1e-4},   {120, 5e-4},
+                          {150, 1.9e-3}, {170, 3.9e-3}, {179, 5.3e-3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        const double theta = c.degrees * std::numbers::pi / 180;
         const Point uA{std::cos(0.3), std::sin(0.3)};
         const Point uB{std::cos(0.3 + theta), std::sin(0.3 + theta)};
-        AngleCall c{{{X.x - 10 * uA.x, X.y - 10 * uA.y}, {X.x + 10 * uA.x, X.y + 10 * uA.y}},
-                    {{X.x - 10 * uB.x, X.y - 10 * uB.y}, {X.x + 10 * uB.x, X.y + 10 * uB.y}},
-                    r,
-                    0};
+        AngleCall call{{{X.x - 100 * uA.x, X.y - 100 * uA.y}, {X.x + 100 * uA.x, X.y + 100 * uA.y}},
+                       {{X.x - 100 * uB.x, X.y - 100 * uB.y}, {X.x + 100 * uB.x, X.y + 100 * uB.y}},
+                       r,
+                       0};
         MarkArrays a;
-        ASSERT_EQ(Marks(c, a), 4);
+        ASSERT_EQ(Marks(call, a), 4);
+        double largest = 0;
         for (int k = 0; k < 4; ++k) {
             SCOPED_TRACE(k);
-            const Point armA{corners[k][0] * uA.x, corners[k][0] * uA.y};
-            const Point armB{corners[k][1] * uB.x, corners[k][1] * uB.y};
-            const Point s = a.Anchor(2 * k);
-            const Point f = a.Anchor(2 * k + 1);
-            const Point sOut = a.Out(2 * k);
-            const Point fIn = a.In(2 * k + 1);
-            const Point onArms[2] = {{X.x + r * armA.x, X.y + r * armA.y},
-                                     {X.x + r * armB.x, X.y + r * armB.y}};
-            const bool startsOnA = std::hypot(s.x - onArms[0].x, s.y - onArms[0].y) < 1e-9;
-            const Point fEnd = onArms[startsOnA ? 1 : 0];
-            const Point sEnd = onArms[startsOnA ? 0 : 1];
-            ExpectPoint(s, sEnd.x, sEnd.y);
-            ExpectPoint(f, fEnd.x, fEnd.y);
-            ExpectPoint(a.In(2 * k), s.x, s.y);
-            ExpectPoint(a.Out(2 * k + 1), f.x, f.y);
-            EXPECT_NEAR((sOut.x - s.x) * (s.x - X.x) + (sOut.y - s.y) * (s.y - X.y), 0, 1e-9);
-            EXPECT_NEAR((fIn.x - f.x) * (f.x - X.x) + (fIn.y - f.y) * (f.y - X.y), 0, 1e-9);
-            EXPECT_NEAR(std::hypot(sOut.x - s.x, sOut.y - s.y),
-                        std::hypot(fIn.x - f.x, fIn.y - f.y), 1e-9);
-            const Point middle{(s.x + 3 * sOut.x + 3 * fIn.x + f.x) / 8,
-                               (s.y + 3 * sOut.y + 3 * fIn.y + f.y) / 8};
-            const Point bisector = Bisector(armA, armB);
-            const double along = (middle.x - X.x) * bisector.x + (middle.y - X.y) * bisector.y;
-            EXPECT_GT(along, 0);
-            EXPECT_NEAR((middle.x - X.x) * bisector.y - (middle.y - X.y) * bisector.x, 0, 1e-9);
+            const Point armA{X.x + r * corners[k][0] * uA.x, X.y + r * corners[k][0] * uA.y};
+            const Point armB{X.x + r * corners[k][1] * uB.x, X.y + r * corners[k][1] * uB.y};
+            const Point start = k == 2 ? armB : armA;
+            const Point end = k == 2 ? armA : armB;
+            ExpectPoint(a.Anchor(3 * k), start.x, start.y);
+            ExpectPoint(a.Anchor(3 * k + 2), end.x, end.y);
+            ExpectPoint(a.In(3 * k), start.x, start.y);
+            ExpectPoint(a.Out(3 * k + 2), end.x, end.y);
+            // The middle anchor halves the corner: as far from both arm ends.
+            const Point middle = a.Anchor(3 * k + 1);
+            EXPECT_NEAR(std::hypot(middle.x - start.x, middle.y - start.y),
+                        std::hypot(middle.x - end.x, middle.y - end.y), 1e-9);
+            largest = std::max(largest, ArcDeparture(a, k, X, r));
         }
+        EXPECT_LE(largest, c.departure);
     }
 }
 

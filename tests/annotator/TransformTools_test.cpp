@@ -24,7 +24,7 @@ protected:
     FigureList& list() { return stage.list(); }
 
     // Runs the tool's preview once per point, at steps 0, 1, ...; the last run stays.
-    void Picks(int32_t toolId, std::initializer_list<ArtworkPoint> points)
+    void Picks(int32_t toolId, const std::vector<ArtworkPoint>& points)
     {
         stage.UseTool(toolId);
         const Annotator::Preview preview = Annotator::PreviewFor(toolId);
@@ -121,7 +121,6 @@ TEST_F(TransformToolTest, ScalingFactorsFollowTheProjectionOnTheUnitLine)
          {-5, 3},
          {-0.5, 0, 0, -0.5, 0, 0}},
         {"the unit point: identity", kToolIdResizeUniform, {10, 0}, {10, 0}, {1, 0, 0, 1, 0, 0}},
-        {"on the centre: collapse", kToolIdResizeUniform, {10, 0}, {0, 9}, {0, 0, 0, 0, 0, 0}},
         {"one direction", kToolIdResizeNonUniform, {10, 10}, {20, 20}, {1.5, 0.5, 0.5, 1.5, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -178,16 +177,65 @@ TEST_F(TransformToolTest, RotationAngleArcAndArms)
     EXPECT_EQ(a().previewFlags.transformReady, 0);
 }
 
+// Picks that leave the transform undefined or collapse the selection hand nothing to the click,
+// and the hint says why: a unit point on the centre, a cursor whose projection falls on the
+// centre (factor 0), a rotation pick on the centre.
 TEST_F(TransformToolTest, DegeneratePicksHandNothingToTheClick)
 {
-    Picks(kToolIdResizeUniform, {{5, 5}, {5, 5}, {20, 9}});
-    EXPECT_EQ(a().previewFlags.transformReady, 0) << "unit point on the centre";
-    EXPECT_EQ(a().previewFlags.stepPreview, 1);
-    // The three markers only: no line O -> U to project onto, so no guide and no measure.
-    EXPECT_EQ(list().PathCount(), 3);
-    Picks(kToolIdResizeNonUniform, {{5, 5}, {5, 5}, {20, 9}});
-    EXPECT_EQ(a().previewFlags.transformReady, 0);
-    EXPECT_EQ(list().PathCount(), 3);
+    const std::string unitOnCentre =
+        "단위길이에 해당하는 점이 중심과 같아 배율을 정할 수 없습니다. 처음부터 다시 "
+        "선택하십시오.";
+    const std::string zeroScale =
+        "이 위치에서는 배율이 0이 되어 도형이 한 점으로 줄어듭니다. 중심에서 벗어난 위치를 "
+        "선택하십시오.";
+    const std::string noAngle =
+        "회전의 중심과 같은 점으로는 회전각을 정할 수 없습니다. 중심이 아닌 점을 선택하십시오.";
+    struct Case {
+        std::string name;
+        int32_t tool;
+        std::vector<ArtworkPoint> picks;
+        int32_t entries;  // the markers, and the guide and measure where there is a line
+        std::string hint;
+    };
+    const Case cases[] = {
+        {"uniform, unit on the centre",
+         kToolIdResizeUniform,
+         {{5, 5}, {5, 5}, {20, 9}},
+         3,
+         unitOnCentre},
+        {"one direction, unit on the centre",
+         kToolIdResizeNonUniform,
+         {{5, 5}, {5, 5}, {20, 9}},
+         3,
+         unitOnCentre},
+        {"uniform, factor 0", kToolIdResizeUniform, {{0, 0}, {10, 0}, {0, 9}}, 5, zeroScale},
+        {"one direction, factor 0",
+         kToolIdResizeNonUniform,
+         {{0, 0}, {10, 10}, {-5, 5}},
+         5,
+         zeroScale},
+        {"rotation, third pick on the centre",
+         kToolIdRotation,
+         {{5, 5}, {20, 5}, {5, 5}},
+         4,
+         noAngle},
+        {"rotation, reference on the centre",
+         kToolIdRotation,
+         {{5, 5}, {5, 5}, {9, 20}},
+         4,
+         noAngle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        a().showHints = 1;
+        Picks(c.tool, c.picks);
+        EXPECT_EQ(a().previewFlags.transformReady, 0);
+        EXPECT_EQ(a().previewFlags.stepPreview, 1);
+        EXPECT_EQ(a().hintText, c.hint);
+        EXPECT_EQ(list().PathCount(), c.entries);
+        for (int32_t k = 0; k < list().PathCount(); ++k)
+            EXPECT_NE(StyleCommitKind(list().styleWords[static_cast<std::size_t>(k)]), 1);
+    }
 
     stage.UseTool(kToolIdLineReflection);
     a().segmentHits = {SegmentCandidate(4, 4, 4, 4)};

@@ -85,6 +85,30 @@ TEST_F(CommandRunnerTest, FailingFieldsRunNoBodyAndAreReportedOnce)
     EXPECT_EQ(a_->figureList.PathCount(), 0);
 }
 
+// An empty or blank field: the alert names the field by its label and says it is empty, where
+// the parser has no message of its own; the panel gets the field's id as for any failed field.
+TEST_F(CommandRunnerTest, EmptyFieldsAreNamedByTheirLabel)
+{
+    const struct {
+        std::string text;
+        std::string alert;
+    } cases[] = {
+        {"", "길이(밑변): 입력란이 비어 있습니다. 값을 입력하십시오.\n"},
+        {" \t", "길이(밑변): 입력란이 비어 있습니다. 값을 입력하십시오.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        t_.host.alerts.clear();
+        MarkMessages();
+        Body(kPlane, kTriangle);
+        SetTexts(kPlane, kTriangle, {c.text, "3", "4", "0", "1"});
+        EXPECT_FALSE(p_->RunCommand(kPlane, kTriangle));
+        EXPECT_TRUE(calls_.empty());
+        EXPECT_EQ(CheckInputErrors(), (std::vector<std::vector<std::string>>{{"parameterValue1"}}));
+        EXPECT_EQ(t_.host.alerts, std::vector<std::string>{c.alert});
+    }
+}
+
 // The alert shows what the user typed as text, never as a format, and as valid UTF-8: a field
 // whose bytes end inside a character shows U+FFFD there.
 TEST_F(CommandRunnerTest, AlertIsTheTypedTextAsValidUtf8)

@@ -52,6 +52,7 @@ TEST_F(CutByRectTest, ALineAcrossBecomesItsPartInside)
     EXPECT_EQ(piece.style.stroke.color.magenta, 1);
 }
 
+// Without a usable rectangle nothing changes and the alert says what the command needs.
 TEST_F(CutByRectTest, SelectionsThatChangeNothing)
 {
     struct Case {
@@ -62,6 +63,7 @@ TEST_F(CutByRectTest, SelectionsThatChangeNothing)
         {"no rectangle", {}},
         {"four anchors collapsed to a line", {{0, 0}, {100, 0}, {100, 0}, {0, 0}}},
         {"four anchors that are no rectangle", {{0, 0}, {100, 0}, {100, 100}, {10, 100}}},
+        {"a square turned 45 degrees", {{50, 0}, {100, 50}, {50, 100}, {0, 50}}},
     };
     for (const Case& c : cases) {
         figuresdemo::FigureStage stage;
@@ -74,6 +76,11 @@ TEST_F(CutByRectTest, SelectionsThatChangeNothing)
         const std::vector<const Art*> after = stage.TopArts();
         ASSERT_EQ(after.size(), before) << c.name;
         EXPECT_EQ(after.back()->segments[0].p.x, 500) << c.name;
+        EXPECT_EQ(stage.plugin.commandInputErrors,
+                  std::vector<std::string>{
+                      "자를 기준이 되는 직사각형이 없습니다. 변이 가로축과 세로축에 나란한 "
+                      "직사각형을 자를 곡선과 함께 선택하십시오.\n"})
+            << c.name;
     }
 }
 

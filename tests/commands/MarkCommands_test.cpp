@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -245,18 +246,20 @@ TEST_F(MarkCommandTest, AngleMarksEveryCornerOfAClosedPath)
     for (int32_t i = 0; i < 3; ++i) entries.push_back(At(i));
     for (const Entry& e : entries) {
         EXPECT_EQ(e.style, CommandStyle(1, 1));
-        ASSERT_EQ(e.anchors.size(), 2u);
+        ASSERT_EQ(e.anchors.size(), 3u);
     }
     // The corner at anchor 1 (300, 100) comes first (segments 0 and 1), then anchor 0 (the first
     // and the closing segment), then anchor 2. Each arc's ends lie 20 from its vertex along its
-    // two sides, inside the triangle.
+    // two sides, inside the triangle, and its middle 20 from the vertex halfway between them.
     ExpectPoint(entries[0].anchors[0], 300 - 20 / std::sqrt(2.0), 100 + 20 / std::sqrt(2.0),
                 "corner at anchor 1, on the hypotenuse");
-    ExpectPoint(entries[0].anchors[1], 280, 100, "corner at anchor 1, on the base");
+    ExpectPoint(entries[0].anchors[1], 300 - 20 * std::cos(std::numbers::pi / 8),
+                100 + 20 * std::sin(std::numbers::pi / 8), "corner at anchor 1, its middle");
+    ExpectPoint(entries[0].anchors[2], 280, 100, "corner at anchor 1, on the base");
     bool atFirst = false;
     for (const Entry& e : entries) {
         atFirst = atFirst || (std::hypot(e.anchors[0].x - 120, e.anchors[0].y - 100) < 1e-9 &&
-                              std::hypot(e.anchors[1].x - 100, e.anchors[1].y - 120) < 1e-9);
+                              std::hypot(e.anchors[2].x - 100, e.anchors[2].y - 120) < 1e-9);
     }
     EXPECT_TRUE(atFirst) << "the corner at the first anchor";
 
@@ -311,7 +314,7 @@ TEST_F(MarkCommandTest, AnglePairsOfTheSelection)
     ExpectPoint(At(0).anchors[0], 200 + q, 200 + q, "mark (+, +)");
     ExpectPoint(At(1).anchors[0], 200 - q, 200 - q, "mark (-, -)");
     ExpectPoint(At(3).anchors[0], 200 + q, 200 + q, "mark (+, -)");
-    ExpectPoint(At(3).anchors[1], 200 - q, 200 + q, "mark (+, -) on B towards b0");
+    ExpectPoint(At(3).anchors[2], 200 - q, 200 + q, "mark (+, -) on B towards b0");
 }
 
 TEST_F(MarkCommandTest, AngleOnlyAtVerticesInTheView)

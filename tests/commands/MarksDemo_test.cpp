@@ -30,7 +30,8 @@ TEST(MarksDemo, CommitsEveryCommandsMarks)
     int chevrons = 0;
     int arcs = 0;
     for (const Art* art : stage.TopArts()) {
-        if (art->kind == ArtKind::Path && !art->closed && art->segments.size() == 2) ++arcs;
+        // An arc of two cubics: three anchors, open.
+        if (art->kind == ArtKind::Path && !art->closed && art->segments.size() == 3) ++arcs;
         if (art->kind != ArtKind::Group) continue;
         ASSERT_EQ(art->children.size(), 2u);
         const Art* first = doc.FindArt(art->children[0]);

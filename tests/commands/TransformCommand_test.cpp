@@ -159,6 +159,54 @@ TEST_F(TransformCommandTest, ScalesThatCarryArtOutOfRangeChangeNothing)
     }
 }
 
+// A scale of 0 % and a shear whose tangent has no finite meaning are refused before anything
+// changes: the figure keeps its anchors bit for bit and the alert names the field. A shear just off
+// 90 degrees still transforms.
+TEST_F(TransformCommandTest, ZeroScalesAndUprightShearsAreRefusedWithAnAlert)
+{
+    struct Case {
+        std::vector<std::string> texts;
+        std::string alert;  // empty: the run transforms
+    };
+    const std::string horizontal = "가로 크기 조절(%): 0%로는 크기를 조절할 수 없습니다.\n";
+    const std::string vertical = "세로 크기 조절(%): 0%로는 크기를 조절할 수 없습니다.\n";
+    const std::string shear =
+        "기울이기 각도: 90°에 180°의 배수를 더한 각으로는 기울일 수 없습니다.\n";
+    const Case cases[] = {
+        {{"100", "100", "0", "0", "90"}, shear},
+        {{"100", "100", "0", "0", "-90"}, shear},
+        {{"100", "100", "0", "0", "450"}, shear},
+        {{"100", "100", "0", "0", "30*3"}, shear},
+        {{"100", "100", "0", "0", "90+10^{-9}"}, shear},
+        {{"0"}, horizontal},
+        {{"100", "0"}, vertical},
+        {{"-0", "0"}, horizontal + vertical},
+        {{"100", "100", "0", "0", "89.9"}, ""},
+        {{"100", "100", "0", "0", "180"}, ""},
+        {{"0.001"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts.size() > 4 ? c.texts[4] : c.texts[0]);
+        ClearDocument();
+        plugin().commandInputErrors.clear();
+        Fields(c.texts);
+        ReferenceDot(0, 0);
+        const ArtHandle triangle = Line({{10, 0}, {30, 0}, {10, 20}});
+        const std::vector<PathSegment> before = ArtOf(triangle).segments;
+        Run();
+        const std::vector<PathSegment>& after = ArtOf(triangle).segments;
+        bool same = after.size() == before.size();
+        for (std::size_t k = 0; same && k < after.size(); ++k)
+            same = after[k].p.x == before[k].p.x && after[k].p.y == before[k].p.y;
+        // The runner joins the texts into one alert.
+        std::string alert;
+        for (const std::string& text : plugin().commandInputErrors) alert += text;
+        EXPECT_EQ(alert, c.alert);
+        EXPECT_EQ(same, !c.alert.empty());
+        for (const PathSegment& segment : after) EXPECT_TRUE(std::isfinite(segment.p.x));
+    }
+}
+
 TEST_F(TransformCommandTest, RepeatsPastTenThousandStepsAreRefusedWithAMessage)
 {
     struct Case {

@@ -252,13 +252,34 @@ TEST_F(ConicToolsTest, ParabolaByFocusAndDirectrix)
     EXPECT_EQ(PathArts()[1]->segments.size(), 2u);
     EXPECT_EQ(PathArts()[2]->segments.size(), 3u);
 
+    // A focus on the directrix: the hint says why there is no parabola, the line is only shown
+    // and the click commits nothing.
     Select(kToolIdParabola);
     Click(320, 100);
     Move(250, 101);
+    EXPECT_EQ(a_->hintText,
+              "초점이 준선 위에 있으면 포물선을 그릴 수 없습니다. 초점을 지나지 않는 직선을 "
+              "선택하십시오.");
     EXPECT_EQ(List().PathCount(), 2);
+    EXPECT_EQ(Style(1), a_->currentWorkingRow[a_->thinnestLineIndex]);
     EXPECT_EQ(a_->previewFlags.resultReady, 0);
     EXPECT_TRUE(Click(250, 101));
-    EXPECT_EQ(PathArts().size(), 4u);
+    EXPECT_EQ(PathArts().size(), 3u);
+}
+
+// By focus and vertex: a vertex on the focus says so and the click commits nothing.
+TEST_F(ConicToolsTest, ParabolaVertexOnTheFocusCommitsNothing)
+{
+    Select(kToolIdParabola);
+    Param(kToolParamOption, 0, "1");
+    Click(300, 150);
+    Move(300, 150);
+    EXPECT_EQ(a_->hintText,
+              "꼭짓점이 초점과 같으면 포물선을 그릴 수 없습니다. 초점과 다른 점을 선택하십시오.");
+    EXPECT_EQ(a_->previewFlags.resultReady, 0);
+    const std::size_t before = PathArts().size();
+    Click(300, 150);
+    EXPECT_EQ(PathArts().size(), before);
 }
 
 // The ellipse through a point on the focal segment shows the message and no figure; the click
@@ -378,7 +399,8 @@ TEST_F(ConicToolsTest, HyperbolaByVertices)
 }
 
 // Picks and parameters that define no figure: the step's preview sets only stepPreview, keeps
-// its markers, appends no coordinate that is not finite, and the last click adds no art.
+// its markers, appends no coordinate that is not finite, says why (or keeps the previous step's
+// hint, which promises nothing), and the last click adds no art.
 TEST_F(ConicToolsTest, NoFigureWithoutADefinedConic)
 {
     const struct {
@@ -387,17 +409,44 @@ TEST_F(ConicToolsTest, NoFigureWithoutADefinedConic)
         int32_t method;
         const char* parameter;  // null: the default
         std::vector<ArtworkPoint> picks;
+        const char* hint = nullptr;  // null: the previous step's hint stays
     } cases[] = {
-        {"collinear circle picks", kToolIdCircle, 2, nullptr, {{250, 200}, {300, 200}, {350, 200}}},
-        {"circle point on its centre", kToolIdCircle, 0, nullptr, {{300, 200}, {300, 200}}},
-        {"diameter ends coincide", kToolIdCircle, 1, nullptr, {{300, 200}, {300, 200}}},
-        {"coinciding foci", kToolIdEllipse, 0, nullptr, {{300, 200}, {300, 200}, {300, 260}}},
-        {"coinciding axis ends", kToolIdEllipse, 1, nullptr, {{300, 200}, {300, 200}, {300, 260}}},
+        {"collinear circle picks",
+         kToolIdCircle,
+         2,
+         nullptr,
+         {{250, 200}, {300, 200}, {350, 200}},
+         "선택한 점들로는 원을 그릴 수 없습니다. 다른 점을 선택하십시오."},
+        {"circle point on its centre",
+         kToolIdCircle,
+         0,
+         nullptr,
+         {{300, 200}, {300, 200}},
+         "선택한 점들로는 원을 그릴 수 없습니다. 다른 점을 선택하십시오."},
+        {"diameter ends coincide",
+         kToolIdCircle,
+         1,
+         nullptr,
+         {{300, 200}, {300, 200}},
+         "선택한 점들로는 원을 그릴 수 없습니다. 다른 점을 선택하십시오."},
+        {"coinciding foci",
+         kToolIdEllipse,
+         0,
+         nullptr,
+         {{300, 200}, {300, 200}, {300, 260}},
+         "선택한 점들로는 타원을 그릴 수 없습니다. 다른 점을 선택하십시오."},
+        {"coinciding axis ends",
+         kToolIdEllipse,
+         1,
+         nullptr,
+         {{300, 200}, {300, 200}, {300, 260}},
+         "선택한 점들로는 타원을 그릴 수 없습니다. 다른 점을 선택하십시오."},
         {"coinciding hyperbola foci",
          kToolIdHyperbola,
          0,
          nullptr,
-         {{300, 200}, {300, 200}, {330, 260}}},
+         {{300, 200}, {300, 200}, {330, 260}},
+         "선택한 점들로는 쌍곡선을 그릴 수 없습니다. 다른 점을 선택하십시오."},
         {"hyperbola parameter 0", kToolIdHyperbola, 0, "0", {{250, 200}, {350, 200}, {330, 230}}},
         {"hyperbola parameter -2", kToolIdHyperbola, 0, "-2", {{250, 200}, {350, 200}, {330, 230}}},
         {"hyperbola parameter 1e9",
@@ -416,9 +465,24 @@ TEST_F(ConicToolsTest, NoFigureWithoutADefinedConic)
          0,
          "inf",
          {{250, 200}, {350, 200}, {330, 230}}},
-        {"parabola parameter nan", kToolIdParabola, 1, "nan", {{300, 210}, {300, 200}}},
-        {"parabola parameter 0", kToolIdParabola, 1, "0", {{300, 210}, {300, 200}}},
-        {"parabola parameter 1e300", kToolIdParabola, 1, "1e300", {{300, 210}, {300, 200}}},
+        {"parabola parameter nan",
+         kToolIdParabola,
+         1,
+         "nan",
+         {{300, 210}, {300, 200}},
+         "이 매개변수로는 포물선을 그릴 수 없습니다. 0보다 큰 알맞은 값을 입력하십시오."},
+        {"parabola parameter 0",
+         kToolIdParabola,
+         1,
+         "0",
+         {{300, 210}, {300, 200}},
+         "이 매개변수로는 포물선을 그릴 수 없습니다. 0보다 큰 알맞은 값을 입력하십시오."},
+        {"parabola parameter 1e300",
+         kToolIdParabola,
+         1,
+         "1e300",
+         {{300, 210}, {300, 200}},
+         "이 매개변수로는 포물선을 그릴 수 없습니다. 0보다 큰 알맞은 값을 입력하십시오."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -433,10 +497,7 @@ TEST_F(ConicToolsTest, NoFigureWithoutADefinedConic)
         EXPECT_EQ(a_->previewFlags.resultReady, 0);
         EXPECT_EQ(List().PathCount(), last + 1);
         EXPECT_TRUE(ListIsFinite());
-        // The ellipse's and hyperbola's last step has no hint of its own: the previous stays.
-        if (c.tool == kToolIdEllipse || c.tool == kToolIdHyperbola) {
-            EXPECT_EQ(a_->hintText, hint);
-        }
+        EXPECT_EQ(a_->hintText, c.hint != nullptr ? std::string(c.hint) : hint);
         EXPECT_TRUE(Click(c.picks[last].x, c.picks[last].y));
         EXPECT_TRUE(PathArts().empty());
     }

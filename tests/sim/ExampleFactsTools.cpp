@@ -205,7 +205,7 @@ void ExampleRun::Marks()
         std::size_t children;
         std::size_t points;
     } commandMarks[] = {{14, 6, "group", 2, 2},
-                        {20, 3, "path", 0, 2},
+                        {20, 3, "path", 0, 3},
                         {23, 3, "group", 2, 2},
                         {26, 3, "group", 2, 3}};
     for (const auto& run : commandMarks) {
