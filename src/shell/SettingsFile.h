@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "graphs/SpaceFigures.h"
@@ -46,9 +47,11 @@ inline constexpr int kPanelFlagCount = 11;
 // In the order of the plug-in object's fields.
 extern const std::array<PanelFlagEntry, kPanelFlagCount> kPanelFlagTable;
 
-// Defaults of the two plain keys that index tables (dotBorder: the five solid widths; axisWidth:
-// the ten line styles); a value read outside its table takes the default.
-inline constexpr int32_t kDefaultDotBorder = 2;
-inline constexpr int32_t kDefaultAxisWidth = 1;
-
 inline constexpr std::string_view kRemoveFillKey = "Tool_ChangeLineStyle_RemoveFill";
+
+// The alert shown, once a session, when the settings file cannot be written: the message, the
+// file's path and the hint, on three lines.
+inline constexpr std::string_view kSettingsNotSavedAlert = "설정을 저장하지 못했습니다.";
+inline constexpr std::string_view kSettingsNotSavedHint =
+    "이 파일을 쓸 수 있는지 확인해 주십시오. 바꾼 설정은 다음 실행 때 사라집니다.";
+std::string SettingsNotSavedMessage(std::string_view settingsFile);

@@ -232,18 +232,53 @@ TEST(Startup, PanelVersionMismatchSetsTheStartupMessage)
     }
 }
 
-// A reload empties the texts the settings are written from: shut-down leaves the file alone.
-TEST(Startup, ReloadedObjectWritesNoSettingsAtShutdown)
+// A reload empties the texts the settings are written from (the tool fields' texts, the label
+// fonts); they are read back from the file before anything writes it, so that no write loses a
+// value the file holds.
+TEST(Startup, AReloadReadsTheEmptiedSettingsBackBeforeAnyWrite)
+{
+    StartupTestHost t;
+    t.WriteUserFile("SorvaneSetting.txt",
+                    "Tool_LengthDuzoveviv_DistanceFromLine=40\nxFont=HandPicked-Italic\n");
+    ASSERT_EQ(t.Startup(), kNoErr);
+    const fs::path file = t.UserFolder() / "SorvaneSetting.txt";
+    const std::string before = testsupport::ReadFileText(file);
+    ASSERT_NE(before.find("\nTool_LengthDuzoveviv_DistanceFromLine=40\n"), std::string::npos);
+
+    for (int reload = 0; reload < 2; ++reload) {
+        ASSERT_EQ(t.host.Reload(), kNoErr);
+        Sorvane& p = *t.Plugin();
+        EXPECT_EQ(p.toolInput.paramText[0][0][0], "40");
+        EXPECT_EQ(p.styleSettings.xFont, "HandPicked-Italic");
+        EXPECT_EQ(p.styleSettings.oFont, "LatinModernMathJax_Tauk-Regular");
+        EXPECT_TRUE(p.SaveSettings());
+        EXPECT_EQ(testsupport::ReadFileText(file), before);
+    }
+    t.Plugin()->styleSettings.dotSize = 7.5;
+    t.Shutdown();
+    std::string expected = before;
+    expected.replace(expected.find("\ndotSize=6.00\n"), 14, "\ndotSize=7.50\n");
+    EXPECT_EQ(testsupport::ReadFileText(file), expected);
+}
+
+// A settings file that exists but cannot be read at the reload: the emptied texts take their
+// defaults and nothing is written over the file.
+TEST(Startup, AReloadThatCannotReadTheSettingsHoldsEveryWrite)
 {
     StartupTestHost t;
     ASSERT_EQ(t.Startup(), kNoErr);
     const fs::path file = t.UserFolder() / "SorvaneSetting.txt";
-    const std::string before = testsupport::ReadFileText(file);
-    ASSERT_FALSE(before.empty());
+    fs::remove(file);
+    fs::create_directories(file / "kept");  // a folder in its place: there, but not readable
     ASSERT_EQ(t.host.Reload(), kNoErr);
-    t.Plugin()->styleSettings.dotSize = 7.5;
+    Sorvane& p = *t.Plugin();
+    EXPECT_EQ(p.settingsLoaded, 0);
+    EXPECT_EQ(p.toolInput.paramText[0][0][0], "25");
+    EXPECT_EQ(p.styleSettings.xFont, "LatinModernMathJax_Tauk-Italic");
+    EXPECT_FALSE(p.SaveSettings());
     t.Shutdown();
-    EXPECT_EQ(testsupport::ReadFileText(file), before);
+    EXPECT_TRUE(fs::is_directory(file / "kept"));
+    EXPECT_TRUE(t.host.alerts.empty());
 }
 
 // ---- Start-ups that fail at a registration: the host's suites with one function replaced
