@@ -281,6 +281,46 @@ TEST(Startup, AReloadThatCannotReadTheSettingsHoldsEveryWrite)
     EXPECT_TRUE(t.host.alerts.empty());
 }
 
+constexpr const char* kNotSavedAlert =
+    "설정을 저장하지 못했습니다.\nC:\\Users\\sim\\AppData\\Roaming\\Sorvane\\SorvaneSetting.txt\n"
+    "이 파일을 쓸 수 있는지 확인해 주십시오. 바꾼 설정은 다음 실행 때 사라집니다.";
+
+// A settings file that cannot be written (a read-only per-user folder) is said in one alert a
+// session, whatever writes it and however often; the file keeps what it held.
+TEST(Startup, ASettingsFileThatCannotBeWrittenIsSaidOnceASession)
+{
+    StartupTestHost t;
+    ASSERT_EQ(t.Startup(), kNoErr);
+    const fs::path file = t.UserFolder() / "SorvaneSetting.txt";
+    const std::string before = testsupport::ReadFileText(file);
+    ASSERT_TRUE(platform::control::SetFolderReadOnly(shelltest::kUserFolder, true));
+    Sorvane& p = *t.Plugin();
+    p.styleSettings.dotSize = 7.5;
+    EXPECT_FALSE(p.SaveSettings());
+    const std::string alert =
+        "설정을 저장하지 "
+        "못했습니다.\nC:\\Users\\sim\\AppData\\Roaming\\Sorvane\\SorvaneSetting.txt\n"
+        "이 파일을 쓸 수 있는지 확인해 주십시오. 바꾼 설정은 다음 실행 때 사라집니다.";
+    EXPECT_EQ(t.host.alerts, std::vector<std::string>{alert});
+    EXPECT_FALSE(p.SaveSettings());
+    ASSERT_EQ(t.host.Reload(), kNoErr);
+    EXPECT_FALSE(t.Plugin()->SaveSettings());
+    t.Shutdown();
+    EXPECT_EQ(t.host.alerts, std::vector<std::string>{kNotSavedAlert});
+    EXPECT_EQ(testsupport::ReadFileText(file), before);
+}
+
+// From the start: the start-up's own write says it, and the values read are used.
+TEST(Startup, ASettingsFileThatCannotBeWrittenAtStartupIsSaidThen)
+{
+    StartupTestHost second;
+    second.WriteUserFile("SorvaneSetting.txt", "dotSize=5\n");
+    ASSERT_TRUE(platform::control::SetFolderReadOnly(shelltest::kUserFolder, true));
+    ASSERT_EQ(second.Startup(), kNoErr);
+    EXPECT_EQ(second.host.alerts, std::vector<std::string>{kNotSavedAlert});
+    EXPECT_EQ(second.Plugin()->styleSettings.dotSize, 5.0);
+}
+
 // ---- Start-ups that fail at a registration: the host's suites with one function replaced
 
 const BasicSuite* gHostBasic = nullptr;
