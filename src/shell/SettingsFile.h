@@ -1,8 +1,9 @@
 #pragma once
 // The settings file SorvaneSetting.txt, whose lines, values and plain keys SettingsFormat.h (in
 // hostaccess) describes. The writer leaves out a value the reader would ignore. The plug-in object
-// reads the file once at start-up (Sorvane::ReadSettings), and rewrites it whole after every
-// change (Sorvane::WriteSettingsFile).
+// reads the file at start-up (Sorvane::ReadSettings), reads back the texts a reload empties
+// (Sorvane::RestoreSettingsTexts) and rewrites the file whole after every change
+// (Sorvane::SaveSettings, which tells the user once a session when it cannot be written).
 //
 // Key families: the fifty plain keys of settingsKeyTable (the StyleSettings fields), the version
 // stamp "versionNumber", the "Tool_", "Menu_" and "Special_Piecewise_" lines of the catalogue's
