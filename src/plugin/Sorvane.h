@@ -680,8 +680,9 @@ public:
     // After a reload: the emptied texts back from the file; settingsLoaded set again unless the
     // file exists but cannot be read (writes are held back then).
     void RestoreSettingsTexts();
-    // Writes settingsFile while the settings held were read from it (false otherwise). When it
-    // cannot be written, the host alert says so, once a session.
+    // Writes settingsFile while the settings held were read from it. When it cannot be written,
+    // or the writes are held back, the host alert says the settings were not saved, once a
+    // session; false then.
     bool SaveSettings();
     // Moves the legacy width and dash keys into the style settings (erasing them from settingsMap)
     // and, for files older than kLabelMigrationVersion, re-derives the axis-label positions.

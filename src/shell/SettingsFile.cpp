@@ -282,8 +282,8 @@ void Sorvane::RestoreSettingsTexts()
 
 bool Sorvane::SaveSettings()
 {
-    if (settingsLoaded == 0) return false;
-    if (WriteSettingsFile(settingsFile)) return true;
+    // Writes held back (the file could not be read after a reload) are not saved either.
+    if (settingsLoaded != 0 && WriteSettingsFile(settingsFile)) return true;
     if (settingsWriteFailureShown == 0) {
         settingsWriteFailureShown = 1;
         ShowHostAlert(SettingsNotSavedMessage(settingsFile));

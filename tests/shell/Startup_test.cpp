@@ -232,6 +232,10 @@ TEST(Startup, PanelVersionMismatchSetsTheStartupMessage)
     }
 }
 
+constexpr const char* kNotSavedAlert =
+    "설정을 저장하지 못했습니다.\nC:\\Users\\sim\\AppData\\Roaming\\Sorvane\\SorvaneSetting.txt\n"
+    "이 파일을 쓸 수 있는지 확인해 주십시오. 바꾼 설정은 다음 실행 때 사라집니다.";
+
 // A reload empties the texts the settings are written from (the tool fields' texts, the label
 // fonts); they are read back from the file before anything writes it, so that no write loses a
 // value the file holds.
@@ -262,7 +266,8 @@ TEST(Startup, AReloadReadsTheEmptiedSettingsBackBeforeAnyWrite)
 }
 
 // A settings file that exists but cannot be read at the reload: the emptied texts take their
-// defaults and nothing is written over the file.
+// defaults, nothing is written over the file, and the user is told that the settings are not
+// saved.
 TEST(Startup, AReloadThatCannotReadTheSettingsHoldsEveryWrite)
 {
     StartupTestHost t;
@@ -278,12 +283,8 @@ TEST(Startup, AReloadThatCannotReadTheSettingsHoldsEveryWrite)
     EXPECT_FALSE(p.SaveSettings());
     t.Shutdown();
     EXPECT_TRUE(fs::is_directory(file / "kept"));
-    EXPECT_TRUE(t.host.alerts.empty());
+    EXPECT_EQ(t.host.alerts, std::vector<std::string>{kNotSavedAlert});
 }
-
-constexpr const char* kNotSavedAlert =
-    "설정을 저장하지 못했습니다.\nC:\\Users\\sim\\AppData\\Roaming\\Sorvane\\SorvaneSetting.txt\n"
-    "이 파일을 쓸 수 있는지 확인해 주십시오. 바꾼 설정은 다음 실행 때 사라집니다.";
 
 // A settings file that cannot be written (a read-only per-user folder) is said in one alert a
 // session, whatever writes it and however often; the file keeps what it held.
