@@ -27,6 +27,7 @@ struct FilesState {
     std::mutex mutex;
     std::vector<Mount> mounts;
     std::optional<std::uint64_t> writeFault;
+    std::vector<detail::WindowsPath> readOnlyFolders;
 };
 
 FilesState& State()
@@ -60,6 +61,18 @@ std::optional<std::string> FindNameIgnoringCase(const fs::path& folder, const st
         }
     }
     return best;
+}
+
+// Whether the path lies in a folder made read-only (control::SetFolderReadOnly), or is one.
+bool InReadOnlyFolder(std::string_view windowsPath)
+{
+    std::optional<detail::WindowsPath> parsed = detail::ParseWindowsPath(windowsPath);
+    if (!parsed) return false;
+    FilesState& state = State();
+    std::lock_guard lock(state.mutex);
+    return std::any_of(
+        state.readOnlyFolders.begin(), state.readOnlyFolders.end(),
+        [&](const detail::WindowsPath& folder) { return HasPrefix(*parsed, folder); });
 }
 
 bool EntryExists(const fs::path& path)
@@ -170,14 +183,14 @@ bool FolderExists(std::string_view path) { return GetPathKind(path) == PathKind:
 bool CreateFolder(std::string_view path)
 {
     std::optional<fs::path> local = Resolve(path);
-    if (!local) return false;
+    if (!local || InReadOnlyFolder(path)) return false;
     return ::mkdir(local->c_str(), 0755) == 0;
 }
 
 bool RemoveFolder(std::string_view path)
 {
     std::optional<fs::path> local = Resolve(path);
-    if (!local || KindOf(*local) != PathKind::Folder) return false;
+    if (!local || KindOf(*local) != PathKind::Folder || InReadOnlyFolder(path)) return false;
     return ::rmdir(local->c_str()) == 0;
 }
 
@@ -186,6 +199,7 @@ bool MovePath(std::string_view from, std::string_view to)
     std::optional<fs::path> source = Resolve(from);
     std::optional<fs::path> target = Resolve(to);
     if (!source || !target || KindOf(*source) == PathKind::Missing) return false;
+    if (InReadOnlyFolder(from) || InReadOnlyFolder(to)) return false;
     if (*source == *target) {
         // Only the case of the name changes ("a.txt" to "A.txt"): rename to the name as asked.
         std::optional<detail::WindowsPath> asked = detail::ParseWindowsPath(to);
@@ -200,7 +214,7 @@ bool MovePath(std::string_view from, std::string_view to)
 bool DeleteFile(std::string_view path)
 {
     std::optional<fs::path> local = Resolve(path);
-    if (!local || KindOf(*local) != PathKind::File) return false;
+    if (!local || KindOf(*local) != PathKind::File || InReadOnlyFolder(path)) return false;
     return ::unlink(local->c_str()) == 0;
 }
 
@@ -235,7 +249,7 @@ std::optional<std::string> ReadFileStart(std::string_view path, std::size_t maxB
 bool WriteWholeFile(std::string_view path, std::string_view bytes)
 {
     std::optional<fs::path> local = Resolve(path);
-    if (!local) return false;
+    if (!local || InReadOnlyFolder(path)) return false;
     fs::path folder = local->parent_path();
     if (KindOf(folder) != PathKind::Folder || KindOf(*local) == PathKind::Folder) return false;
 
@@ -336,6 +350,19 @@ void SetWriteFault(std::optional<std::uint64_t> failAfterBytes)
     state.writeFault = failAfterBytes;
 }
 
+bool SetFolderReadOnly(std::string_view windowsFolder, bool readOnly)
+{
+    std::optional<detail::WindowsPath> folder = detail::ParseWindowsPath(windowsFolder);
+    if (!folder) return false;
+    FilesState& state = State();
+    std::lock_guard lock(state.mutex);
+    const std::string key = folder->Key();
+    std::erase_if(state.readOnlyFolders,
+                  [&](const detail::WindowsPath& f) { return f.Key() == key; });
+    if (readOnly) state.readOnlyFolders.push_back(std::move(*folder));
+    return true;
+}
+
 }  // namespace control
 
 namespace detail {
@@ -346,6 +373,7 @@ void ResetFiles()
     std::lock_guard lock(state.mutex);
     state.mounts.clear();
     state.writeFault.reset();
+    state.readOnlyFolders.clear();
 }
 
 }  // namespace detail

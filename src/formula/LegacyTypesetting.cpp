@@ -25,13 +25,26 @@ bool IsCurrent(const LegacyTypesetState& s, const TypesetJob& job)
     return s.runGeneration == job.generation;
 }
 
-// Sets the status while the worker's generation is current; false (nothing set) once stopped.
+// The run failed: status -1, and the dialog repaints, which sets its label to the failure.
+// Under processLock from the worker.
+void MarkFailed(LegacyTypesetState& s)
+{
+    s.typesetStatus = kTypesetFailed;
+    platform::InvalidateRect(s.typesetDialog, nullptr, true);
+}
+
+// Sets the status while the worker's generation is current; false (nothing set) once stopped. A
+// failure is shown at once (MarkFailed).
 bool SetStatus(TypesetJob& job, TypesetStatus status)
 {
     LegacyTypesetState& s = job.plugin->legacyTypeset;
     std::lock_guard lock(s.processLock);
     if (!IsCurrent(s, job)) return false;
-    s.typesetStatus = status;
+    if (status == kTypesetFailed) {
+        MarkFailed(s);
+    } else {
+        s.typesetStatus = status;
+    }
     return true;
 }
 
@@ -132,7 +145,7 @@ int RunLegacyTypesetting(TypesetJob& job)
         plugin.DeleteFormulaTempFiles();
         // The programs must not typeset whatever an earlier run left in the file.
         if (!platform::WriteWholeFile(plugin.equationFile, EquationText(job.formula))) {
-            s.typesetStatus = kTypesetFailed;
+            MarkFailed(s);
             return -1;
         }
     }
@@ -201,7 +214,7 @@ bool Sorvane::StartLegacyTypesetting(const char* formula, bool finalWorker)
     }
     s.typesetThread = platform::BeginThreadEx(&TypesetWorkerRoutine, job.get());
     if (s.typesetThread == nullptr) {
-        s.typesetStatus = kTypesetFailed;
+        MarkFailed(s);
         return false;
     }
     job.release();  // the worker owns it now

@@ -51,12 +51,13 @@ struct TypesetJob {
 // The worker's run: deletes the three outputs, writes the equation file, runs the preview stage
 // unless finalRun is set (going on after a failed preview stage only when finalRun has been set
 // meanwhile), then sets the status 3 and runs pdflatex: 4 and 1 when the PDF was made, else -1
-// (status -1, unless the worker was stopped, which leaves the status alone).
+// (status -1 and a repaint of the dialog, whose label then tells of the failure, unless the
+// worker was stopped, which leaves the status alone).
 int RunLegacyTypesetting(TypesetJob& job);
 
 // The preview stage: status 1 and latex (the DVI), status 2 and dvipng (the PNG), then status 3
-// and a repaint of the dialog; 1 when the picture is ready, -1 when a step failed or the worker
-// was stopped.
+// and a repaint of the dialog; 1 when the picture is ready, -1 when a step failed (status -1 and
+// a repaint) or the worker was stopped.
 int RunLatexAndDvipng(TypesetJob& job);
 
 // The worker thread's routine: takes the TypesetJob (allocated with new) and runs it.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <system_error>
@@ -32,7 +33,11 @@ std::size_t SkipDigits(std::string_view text, std::size_t i)
 
 }  // namespace
 
-double ReadSettingReal(std::string_view text)
+namespace {
+
+// The number at the start of a value, as ReadSettingReal reads it; NotFinite for a number beyond
+// the range of a double (the text itself holds no infinity or NaN).
+SettingProblem LeadingReal(std::string_view text, double* value)
 {
     std::size_t i = SkipBlanks(text);
     bool negative = false;
@@ -48,17 +53,34 @@ double ReadSettingReal(std::string_view text)
         digits = digits || fractionEnd > end + 1;
         end = fractionEnd;
     }
-    if (!digits) return 0.0;
+    if (!digits) return SettingProblem::NotANumber;
     if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
         std::size_t e = end + 1;
         if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
         const std::size_t exponentEnd = SkipDigits(text, e);
         if (exponentEnd > e) end = exponentEnd;
     }
+    double number = 0.0;
+    const auto [ptr, error] = std::from_chars(text.data() + start, text.data() + end, number);
+    if (error != std::errc() || ptr != text.data() + end || !std::isfinite(number))
+        return SettingProblem::NotFinite;
+    *value = negative ? -number : number;
+    return SettingProblem::None;
+}
+
+bool HasLeadingInteger(std::string_view text)
+{
+    std::size_t i = SkipBlanks(text);
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    return i < text.size() && IsDigit(text[i]);
+}
+
+}  // namespace
+
+double ReadSettingReal(std::string_view text)
+{
     double value = 0.0;
-    const auto [ptr, error] = std::from_chars(text.data() + start, text.data() + end, value);
-    if (error != std::errc() || ptr != text.data() + end) return 0.0;
-    return negative ? -value : value;
+    return LeadingReal(text, &value) == SettingProblem::None ? value : 0.0;
 }
 
 int32_t ReadSettingInteger(std::string_view text)
@@ -107,4 +129,38 @@ std::string FormatFixed(double value, int decimals)
     if (error != std::errc()) return "0";
     text.resize(static_cast<std::size_t>(ptr - text.data()));
     return text;
+}
+
+SettingProblem ReadRangedReal(std::string_view text, SettingRange range, double* value)
+{
+    double number = 0.0;
+    if (const SettingProblem problem = LeadingReal(text, &number); problem != SettingProblem::None)
+        return problem;
+    if (range == SettingRange::AboveZero && !(number > 0.0)) return SettingProblem::NotAboveZero;
+    *value = number;
+    return SettingProblem::None;
+}
+
+SettingProblem StoreSettingText(const SettingsKeyEntry& entry, StyleSettings& settings,
+                                std::string_view text)
+{
+    const SettingTarget target = entry.target(settings);
+    if (std::string* const* string = std::get_if<std::string*>(&target)) {
+        **string = text;
+        return SettingProblem::None;
+    }
+    if (double* const* real = std::get_if<double*>(&target))
+        return ReadRangedReal(text, entry.range, *real);
+    if (!HasLeadingInteger(text)) return SettingProblem::NotANumber;
+    const int32_t value = ReadSettingInteger(text);
+    const int32_t count = entry.range == SettingRange::SolidLineIndex   ? kSolidLineStyleCount
+                          : entry.range == SettingRange::LineStyleIndex ? kLineStyleCount
+                                                                        : 0;
+    if (count > 0 && (value < 0 || value >= count)) return SettingProblem::NotInList;
+    if (int32_t* const* integer = std::get_if<int32_t*>(&target)) {
+        **integer = value;
+    } else if (uint8_t* const* flag = std::get_if<uint8_t*>(&target)) {
+        **flag = value != 0 ? 1 : 0;
+    }
+    return SettingProblem::None;
 }

@@ -36,6 +36,25 @@ enum class SettingFormat {
     AsStored,        // "%s"
 };
 
+// The values a plain key takes. A value outside them, like a text that does not start with a
+// number or a number beyond the range of a double, is refused: the settings reader takes the
+// key's default instead and the setting panel marks the field.
+enum class SettingRange {
+    Any,             // any finite number, any whole number, any text
+    AboveZero,       // widths, dash and gap lengths, sizes, the hit distance, the unit length
+    SolidLineIndex,  // 0-4: one of the five solid line widths (dotBorder)
+    LineStyleIndex,  // 0-9: one of the ten line styles (axisWidth)
+};
+
+// Why a value was refused.
+enum class SettingProblem {
+    None,
+    NotANumber,    // the text does not start with a number
+    NotFinite,     // the number is beyond the range of a double
+    NotAboveZero,  // a width, length or size of 0 or less
+    NotInList,     // an index outside its table
+};
+
 // The StyleSettings field a plain key sets: double for Real, int32_t for Integer, uint8_t for
 // Flag, std::string for Text.
 using SettingTarget = std::variant<double*, int32_t*, uint8_t*, std::string*>;
@@ -45,6 +64,7 @@ struct SettingsKeyEntry {
     std::string_view defaultText;  // entered into the settings map for a missing key
     SettingKind kind;
     SettingFormat format;
+    SettingRange range;
     SettingTarget (*target)(StyleSettings& settings);
 };
 
@@ -59,6 +79,15 @@ double ReadSettingReal(std::string_view text);
 // The whole number at the start of a value (blanks, optional sign, digits); 0 without one.
 // Values beyond the int32 range are clamped to it.
 int32_t ReadSettingInteger(std::string_view text);
+
+// The number at the start of the text as ReadSettingReal reads it, into *value when it is a
+// finite number within the range (Any or AboveZero); otherwise the problem, *value left alone.
+SettingProblem ReadRangedReal(std::string_view text, SettingRange range, double* value);
+
+// Sets the StyleSettings field of the plain key from the text as the key reads it (SettingKind).
+// A value outside the key's range leaves the field alone and gives the problem.
+SettingProblem StoreSettingText(const SettingsKeyEntry& entry, StyleSettings& settings,
+                                std::string_view text);
 
 // The longest value a line may hold, in bytes. The file the plug-in writes holds values of a few
 // dozen bytes: font names and the texts of tool fields.

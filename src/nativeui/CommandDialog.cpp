@@ -280,7 +280,7 @@ void OpenStyleDialog(Sorvane& plugin, WindowHandle dialog)
     plugin.styleDialogSource = 0;
     plugin.styleDialogConfirmed = 0;
     RunDrawingStyleDialogOwnedBy(plugin, dialog);
-    if (plugin.styleDialogConfirmed == 1) plugin.WriteSettingsFile(plugin.settingsFile);
+    if (plugin.styleDialogConfirmed == 1) plugin.SaveSettings();
 }
 
 void Paint(Sorvane& plugin, WindowHandle dialog)

@@ -1,12 +1,16 @@
-// The setting panel's answer (the style settings, checked fonts, refreshed line styles and the
-// settings file written at once) and the drawing-setting panel's answer (the line style of each
-// style slot of a tool, a command or the piecewise graph).
+// The setting panel's answer (the style settings, with values outside their range refused, the
+// checked fonts, refreshed line styles and the settings file written at once) and the
+// drawing-setting panel's answer (the line style of each style slot of a tool, a command or the
+// piecewise graph).
 
 #include <string>
 #include <string_view>
 #include <variant>
 
 #include "annotator/Annotator.h"
+#include "catalog/CommandLists.h"
+#include "commands/PlaneFigureCommands.h"
+#include "hostaccess/HostAlert.h"
 #include "hostaccess/SettingsFormat.h"
 #include "panels/PanelEvents.h"
 #include "panels/TextHelpers.h"
@@ -29,13 +33,25 @@ constexpr std::string_view kOFontStandardKey = "oFontIsStandard";
 constexpr std::string_view kFontKeys[] = {kXFontKey,         kYFontKey,         kOFontKey,
                                           kXFontStandardKey, kYFontStandardKey, kOFontStandardKey};
 
-// Settings that index a table, with the table's size: a value outside keeps the setting.
-struct IndexSetting {
-    std::string_view key;
-    int32_t count;
-};
-constexpr IndexSetting kIndexSettings[] = {{"dotBorder", kSolidLineStyleCount},
-                                           {"axisWidth", kLineStyleCount}};
+// The alert's line for a refused value, by why it was refused.
+constexpr std::string_view kNotANumberMessage = "숫자를 입력하세요.";
+constexpr std::string_view kNotInListMessage = "목록에 있는 값을 고르세요.";
+
+std::string_view SettingProblemMessage(SettingProblem problem)
+{
+    switch (problem) {
+        case SettingProblem::NotFinite:
+            return kValueNotFiniteMessage;
+        case SettingProblem::NotAboveZero:
+            return kScaleNotPositiveMessage;
+        case SettingProblem::NotInList:
+            return kNotInListMessage;
+        case SettingProblem::NotANumber:
+        case SettingProblem::None:
+            break;
+    }
+    return kNotANumberMessage;
+}
 
 constexpr std::string_view kSettingTypeKey = "settingType";
 constexpr std::string_view kIndexKey = "index";
@@ -71,23 +87,6 @@ const SettingsKeyEntry* FindPanelSetting(std::string_view key)
     return FindSettingsKey(key);
 }
 
-// Stores the panel's value text into the setting's field as the settings reader reads it.
-void StoreSetting(const SettingsKeyEntry& entry, StyleSettings& settings, std::string_view text)
-{
-    const SettingTarget target = entry.target(settings);
-    if (double* const* real = std::get_if<double*>(&target)) {
-        **real = ReadSettingReal(text);
-    } else if (int32_t* const* integer = std::get_if<int32_t*>(&target)) {
-        const int32_t value = ReadSettingInteger(text);
-        for (const IndexSetting& bound : kIndexSettings) {
-            if (entry.key == bound.key && (value < 0 || value >= bound.count)) return;
-        }
-        **integer = value;
-    } else if (uint8_t* const* flag = std::get_if<uint8_t*>(&target)) {
-        **flag = ReadSettingInteger(text) != 0 ? 1 : 0;
-    }
-}
-
 std::string TextOf(const KeyValueMap& map, std::string_view key)
 {
     const auto it = map.find(std::string(key));
@@ -106,17 +105,25 @@ void Sorvane::OnSettingPanelEvent(const char* eventData)
     const std::optional<KeyValueMap> event = ReadPanelEvent(eventData, settingPanel);
     if (!event) return;
     const KeyValueMap& map = *event;
+    // Each value is stored as the settings reader reads it; one outside its key's range keeps the
+    // setting, and its field is marked.
+    std::string alert;
+    std::vector<std::string> rejected;
     for (const auto& [key, value] : map) {
-        if (const SettingsKeyEntry* entry = FindPanelSetting(key))
-            StoreSetting(*entry, styleSettings, value);
+        const SettingsKeyEntry* entry = FindPanelSetting(key);
+        if (entry == nullptr) continue;
+        const SettingProblem problem = StoreSettingText(*entry, styleSettings, value);
+        if (problem == SettingProblem::None) continue;
+        alert += FieldMessage(key, SettingProblemMessage(problem));
+        rejected.push_back(key);
     }
+    if (!alert.empty()) ShowHostAlert(alert);
 
     // The font check sets the label styles up at the font size just stored (or kept, when the
     // event has none).
     std::string xFont = TextOf(map, kXFontKey);
     std::string yFont = TextOf(map, kYFontKey);
     std::string oFont = TextOf(map, kOFontKey);
-    std::vector<std::string> rejected;
     ValidateAxisLabelFonts(xFont, yFont, oFont, FlagOf(map, kXFontStandardKey),
                            FlagOf(map, kYFontStandardKey), FlagOf(map, kOFontStandardKey),
                            styleSettings.fontSize, &rejected, 0);
@@ -128,7 +135,7 @@ void Sorvane::OnSettingPanelEvent(const char* eventData)
 
     DerivePathStyles();
     if (annotator != nullptr) annotator->thinnestLineIndex = ThinnestSolidLineIndex(styleSettings);
-    WriteSettingsFile(settingsFile);
+    SaveSettings();
 }
 
 void Sorvane::OnDrawingSettingPanelEvent(const char* eventData)

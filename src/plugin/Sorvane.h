@@ -138,6 +138,9 @@ public:
     HostErr StartupPlugin(InterfaceMessage* message) override;
     HostErr PostStartupPlugin() override;
     HostErr ShutdownPlugin(InterfaceMessage* message) override;
+    // After the fix-up of "SP Access" / "Reload": the base's reload, then the texts of the
+    // settings that the fix-up emptied, read back from the settings file.
+    HostErr ReloadPlugin(AccessMessage* message) override;
     HostErr Message(const char* caller, const char* selector, void* message) override;
     HostErr Notify(NotifierMessage* message) override;
     HostErr GoMenuItem(MenuMessage* message) override;
@@ -665,8 +668,22 @@ public:
     void SetExportOptionDefaults();
     // Reads settingsFile into settingsMap, fills in the defaults, sets the typed settings, the
     // tool, command and piecewise inputs and the panel flags, migrates older keys, resets the
-    // remembered reference axis, sets settingsLoaded and writes the file back.
+    // remembered reference axis, sets settingsLoaded and writes the file back. A plain value
+    // outside its key's range takes the key's default.
     void ReadSettings();
+    // Adds the file's lines to settingsMap and the defaults of the plain keys it lacks; false
+    // when the file exists but cannot be read.
+    bool LoadSettingsMap();
+    // The texts of the settings from settingsMap: the label fonts and the tool fields' texts
+    // (a tool field the map lacks takes its catalogue default).
+    void ApplySettingsTexts();
+    // After a reload: the emptied texts back from the file; settingsLoaded set again unless the
+    // file exists but cannot be read (writes are held back then).
+    void RestoreSettingsTexts();
+    // Writes settingsFile while the settings held were read from it. When it cannot be written,
+    // or the writes are held back, the host alert says the settings were not saved, once a
+    // session; false then.
+    bool SaveSettings();
     // Moves the legacy width and dash keys into the style settings (erasing them from settingsMap)
     // and, for files older than kLabelMigrationVersion, re-derives the axis-label positions.
     void MigrateLegacySettings();
@@ -752,10 +769,12 @@ public:
     int32_t switchToSelectionToolWhenImportAssets = 0;
 
     int32_t startupCompleted = 0;  // 1 once start-up ran the registrations
-    // 1 while the settings held were read from the settings file; the state initialisation sets it
-    // after reading, a reload clears it (a reload empties the texts the file would be written
-    // from).
+    // 1 while the settings held were read from the settings file: the state initialisation sets
+    // it after reading, a reload after reading the texts it emptied back (it stays 0 when the file
+    // exists but cannot be read). Nothing writes the file while it is 0.
     uint8_t settingsLoaded = 0;
+    // 1 once the alert that the settings file cannot be written was shown (once a session).
+    uint8_t settingsWriteFailureShown = 0;
     platform::WindowHandle hostWindow = nullptr;
     platform::ModuleHandle moduleHandle = nullptr;
 

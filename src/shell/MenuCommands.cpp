@@ -197,5 +197,5 @@ void OnPanelFlyoutMenu(PanelHandle, uint32_t itemId)
     plugin->styleDialogSource = 1;
     plugin->styleDialogConfirmed = 0;
     plugin->RunDrawingStyleDialog();
-    if (plugin->styleDialogConfirmed == 1) plugin->WriteSettingsFile(plugin->settingsFile);
+    if (plugin->styleDialogConfirmed == 1) plugin->SaveSettings();
 }

@@ -7,6 +7,7 @@
 
 #include "annotator/Annotator.h"
 #include "catalog/Catalog.h"
+#include "hostaccess/HostAlert.h"
 #include "hostaccess/PluginVersion.h"
 #include "platform/Files.h"
 #include "plugin/Sorvane.h"
@@ -115,46 +116,71 @@ int32_t StyleValueOr(const std::string* text, int32_t defaultStyle)
 
 }  // namespace
 
-void Sorvane::ReadSettings()
+std::string SettingsNotSavedMessage(std::string_view settingsFile)
 {
-    // Steps 1-2: the file's lines. A missing file leaves the map as it is. One byte beyond the
-    // limit tells whether the file goes on after it.
-    if (std::optional<std::string> content =
-            platform::ReadFileStart(settingsFile, kSettingsFileReadLimit + 1)) {
+    std::string text(kSettingsNotSavedAlert);
+    text.append("\n").append(settingsFile).append("\n").append(kSettingsNotSavedHint);
+    return text;
+}
+
+bool Sorvane::LoadSettingsMap()
+{
+    // One byte beyond the limit tells whether the file goes on after it.
+    std::optional<std::string> content =
+        platform::ReadFileStart(settingsFile, kSettingsFileReadLimit + 1);
+    if (content) {
         const bool truncated = content->size() > kSettingsFileReadLimit;
         if (truncated) content->resize(kSettingsFileReadLimit);
         ParseSettingsLines(*content, settingsMap, truncated);
     }
+    for (const SettingsKeyEntry& entry : settingsKeyTable) {
+        settingsMap.try_emplace(std::string(entry.key), entry.defaultText);
+    }
+    return content.has_value() || !platform::PathExists(settingsFile);
+}
+
+void Sorvane::ApplySettingsTexts()
+{
+    for (const SettingsKeyEntry& entry : settingsKeyTable) {
+        if (entry.kind == SettingKind::Text)
+            StoreSettingText(entry, styleSettings, settingsMap[std::string(entry.key)]);
+    }
+    for (std::size_t g = 0; g < ToolCatalog.tools.size(); ++g) {
+        if (static_cast<int>(g) == kLineStyleToolGroup) continue;
+        const std::vector<CatalogTool>& tools = ToolCatalog.tools[g];
+        for (std::size_t t = 0; t < tools.size() && HasToolStorage(g, t); ++t) {
+            const CatalogTool& tool = tools[t];
+            for (std::size_t p = 0; p < tool.numbers.size() && p < kToolInputParams; ++p) {
+                const CatalogToolNumber& number = tool.numbers[p];
+                const auto it = settingsMap.find(Key(kToolPrefix, tool.id, "_", number.id));
+                toolInput.paramText[g][t][p] =
+                    it != settingsMap.end() ? it->second : number.defaultText;
+            }
+        }
+    }
+}
+
+void Sorvane::ReadSettings()
+{
+    // Steps 1-3: the file's lines (a missing file leaves the map as it is), then the defaults of
+    // the plain keys.
+    LoadSettingsMap();
     auto find = [this](const std::string& key) -> const std::string* {
         const auto it = settingsMap.find(key);
         return it != settingsMap.end() ? &it->second : nullptr;
     };
 
-    // Steps 3-4: the plain keys, defaults first.
+    // Step 4: the plain keys. A value outside its key's range (a width of 0 or less, a text
+    // that is no number, an index outside its table) takes the default, which the map then holds
+    // as well, so that the file is written back with it.
     for (const SettingsKeyEntry& entry : settingsKeyTable) {
-        settingsMap.try_emplace(std::string(entry.key), entry.defaultText);
-    }
-    for (const SettingsKeyEntry& entry : settingsKeyTable) {
-        const std::string& text = settingsMap[std::string(entry.key)];
-        const SettingTarget target = entry.target(styleSettings);
-        if (double* const* real = std::get_if<double*>(&target)) {
-            **real = ReadSettingReal(text);
-        } else if (int32_t* const* integer = std::get_if<int32_t*>(&target)) {
-            **integer = ReadSettingInteger(text);
-        } else if (uint8_t* const* flag = std::get_if<uint8_t*>(&target)) {
-            **flag = ReadSettingInteger(text) != 0 ? 1 : 0;
-        } else if (std::string* const* string = std::get_if<std::string*>(&target)) {
-            **string = text;
+        std::string& text = settingsMap[std::string(entry.key)];
+        if (StoreSettingText(entry, styleSettings, text) != SettingProblem::None) {
+            text = entry.defaultText;
+            StoreSettingText(entry, styleSettings, text);
         }
     }
-    // Indexes into the five solid widths and the ten line styles: a value outside them takes the
-    // default, so that nothing reads past those tables.
-    if (styleSettings.dotBorder < 0 || styleSettings.dotBorder >= kSolidLineStyleCount) {
-        styleSettings.dotBorder = kDefaultDotBorder;
-    }
-    if (styleSettings.axisWidth < 0 || styleSettings.axisWidth >= kStyleValueCount) {
-        styleSettings.axisWidth = kDefaultAxisWidth;
-    }
+    ApplySettingsTexts();
     if (annotator != nullptr) annotator->thinnestLineIndex = ThinnestSolidLineIndex(styleSettings);
 
     // Steps 5-7, with the remembered reference axis reset after the migration.
@@ -166,7 +192,7 @@ void Sorvane::ReadSettings()
     lastAxisUnit = styleSettings.stdLength;
     styleSettings.versionNumber = kSorvaneVersion;
 
-    // Step 8: tool lines of every group but the line styles.
+    // Step 8: tool lines of every group but the line styles (their texts were set above).
     for (std::size_t g = 0; g < ToolCatalog.tools.size(); ++g) {
         if (static_cast<int>(g) == kLineStyleToolGroup) continue;
         const std::vector<CatalogTool>& tools = ToolCatalog.tools[g];
@@ -175,10 +201,9 @@ void Sorvane::ReadSettings()
             const std::string prefix = Key(kToolPrefix, tool.id, "_");
             for (std::size_t p = 0; p < tool.numbers.size() && p < kToolInputParams; ++p) {
                 const CatalogToolNumber& number = tool.numbers[p];
-                const std::string* text = find(prefix + number.id);
-                toolInput.paramText[g][t][p] = text != nullptr ? *text : number.defaultText;
-                // The step as the file keeps it, with two decimals: a step too small to be
-                // written (below 0.005) is left out now rather than at the next start.
+                // The text came with ApplySettingsTexts. The step as the file keeps it, with two
+                // decimals: a step too small to be written (below 0.005) is left out now rather
+                // than at the next start.
                 if (const std::string* gap = find(Key(prefix, number.id, kGapSuffix))) {
                     CatalogSetToolNumberStep(
                         static_cast<int>(g), static_cast<int>(t), static_cast<int>(p),
@@ -242,7 +267,28 @@ void Sorvane::ReadSettings()
 
     settingsLoaded = 1;
     // Step 14: every key in its current form.
-    WriteSettingsFile(settingsFile);
+    SaveSettings();
+}
+
+void Sorvane::RestoreSettingsTexts()
+{
+    // The reload emptied the label fonts and the tool texts (the numbers kept their values):
+    // they come back from the file, which every change so far was written to. A file that exists
+    // but cannot be read holds writes back, so that it is not overwritten with defaults.
+    const bool read = LoadSettingsMap();
+    ApplySettingsTexts();
+    settingsLoaded = read ? 1 : 0;
+}
+
+bool Sorvane::SaveSettings()
+{
+    // Writes held back (the file could not be read after a reload) are not saved either.
+    if (settingsLoaded != 0 && WriteSettingsFile(settingsFile)) return true;
+    if (settingsWriteFailureShown == 0) {
+        settingsWriteFailureShown = 1;
+        ShowHostAlert(SettingsNotSavedMessage(settingsFile));
+    }
+    return false;
 }
 
 void Sorvane::MigrateLegacySettings()
@@ -250,7 +296,8 @@ void Sorvane::MigrateLegacySettings()
     for (const LegacySettingEntry& legacy : kLegacySettingsTable) {
         const auto it = settingsMap.find(std::string(legacy.key));
         if (it == settingsMap.end()) continue;
-        *legacy.target(styleSettings) = ReadSettingReal(it->second);
+        // Widths, dashes and gaps: a bad legacy value leaves what the new key gave.
+        ReadRangedReal(it->second, SettingRange::AboveZero, legacy.target(styleSettings));
         if (legacy.setsArrowType) styleSettings.arrowType = 2;
         settingsMap.erase(it);
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The settings file SorvaneSetting.txt, whose lines, values and plain keys SettingsFormat.h (in
 // hostaccess) describes. The writer leaves out a value the reader would ignore. The plug-in object
-// reads the file once at start-up (Sorvane::ReadSettings), and rewrites it whole after every
-// change (Sorvane::WriteSettingsFile).
+// reads the file at start-up (Sorvane::ReadSettings), reads back the texts a reload empties
+// (Sorvane::RestoreSettingsTexts) and rewrites the file whole after every change
+// (Sorvane::SaveSettings, which tells the user once a session when it cannot be written).
 //
 // Key families: the fifty plain keys of settingsKeyTable (the StyleSettings fields), the version
 // stamp "versionNumber", the "Tool_", "Menu_" and "Special_Piecewise_" lines of the catalogue's
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "graphs/SpaceFigures.h"
@@ -46,9 +48,11 @@ inline constexpr int kPanelFlagCount = 11;
 // In the order of the plug-in object's fields.
 extern const std::array<PanelFlagEntry, kPanelFlagCount> kPanelFlagTable;
 
-// Defaults of the two plain keys that index tables (dotBorder: the five solid widths; axisWidth:
-// the ten line styles); a value read outside its table takes the default.
-inline constexpr int32_t kDefaultDotBorder = 2;
-inline constexpr int32_t kDefaultAxisWidth = 1;
-
 inline constexpr std::string_view kRemoveFillKey = "Tool_ChangeLineStyle_RemoveFill";
+
+// The alert shown, once a session, when the settings file cannot be written: the message, the
+// file's path and the hint, on three lines.
+inline constexpr std::string_view kSettingsNotSavedAlert = "설정을 저장하지 못했습니다.";
+inline constexpr std::string_view kSettingsNotSavedHint =
+    "이 파일을 쓸 수 있는지 확인해 주십시오. 바꾼 설정은 다음 실행 때 사라집니다.";
+std::string SettingsNotSavedMessage(std::string_view settingsFile);

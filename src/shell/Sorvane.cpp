@@ -129,7 +129,8 @@ void Sorvane::ResetForReload()
     ForgetBaseNotifiers();
     ForEachReloadedRecord(*this,
                           [](auto& record) { record = std::remove_cvref_t<decltype(record)>{}; });
-    // The texts the settings file is written from are gone until the settings are read again.
+    // The texts the settings file is written from are gone: nothing writes the file until they
+    // are read back from it (ReloadPlugin).
     settingsLoaded = 0;
 }
 

@@ -1,4 +1,4 @@
-// Start-up, post-start-up and shut-down of the plug-in object.
+// Start-up, post-start-up, reload and shut-down of the plug-in object.
 
 #include <cstdio>
 #include <string>
@@ -161,10 +161,19 @@ HostErr Sorvane::PostStartupPlugin()
     return error;
 }
 
+HostErr Sorvane::ReloadPlugin(AccessMessage* message)
+{
+    const HostErr error = framework::Plugin::ReloadPlugin(message);
+    // The settings were read only when start-up got that far; until the texts are back, nothing
+    // writes the file.
+    if (startupCompleted != 0) RestoreSettingsTexts();
+    return error;
+}
+
 HostErr Sorvane::ShutdownPlugin(InterfaceMessage*)
 {
     if (startupCompleted != 0) platform::UninitializeCom();
-    if (ShouldWriteSettingsAtShutdown()) WriteSettingsFile(settingsFile);
+    if (ShouldWriteSettingsAtShutdown()) SaveSettings();
     // A typesetting worker would go on writing the outputs into an object that is going.
     StopLegacyTypesetting();
     DeleteFormulaTempFiles();

@@ -137,6 +137,26 @@ TEST_F(CommandDialogTest, TypesettingWaitsForAPause)
              Escape});
 }
 
+// A preview run that fails says so in the label once it ends, without OK: in the preview stage
+// and in pdflatex after the picture was shown.
+TEST_F(CommandDialogTest, AFailedPreviewRunEndsItsTypesettingLabel)
+{
+    for (const char* formula : {"FAIL-latex", "FAIL-dvipng", "FAIL-pdflatex"}) {
+        SCOPED_TRACE(formula);
+        RunWith({[&](WindowHandle dialog) {
+                     platform::SetFocus(Edit(dialog));
+                     control::TypeText(formula);
+                     control::AdvanceTime(500);
+                     EXPECT_EQ(Label(dialog), "수식 입력 (조판 중)");
+                     ASSERT_TRUE(WaitForStatus(kTypesetFailed));
+                     EXPECT_EQ(p_->WaitForLegacyTypesetting(5000), platform::WaitResult::Ended);
+                     control::PumpMessages();
+                     EXPECT_EQ(Label(dialog), "수식 입력 (오류 발생)");
+                 },
+                 Escape});
+    }
+}
+
 // OK after a failure shows the error box and keeps the dialog, which an edit lets go on.
 TEST_F(CommandDialogTest, OkAfterAFailureKeepsTheDialog)
 {

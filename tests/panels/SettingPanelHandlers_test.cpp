@@ -102,29 +102,45 @@ TEST_F(SettingPanelHandlerTest, GoodFontsHideThePanel)
     EXPECT_FALSE(Shown(&Sorvane::settingPanel));
 }
 
-// Values are read as the settings file's are: not a number or not finite gives 0, and indexes
-// into the style tables outside them keep the setting.
-TEST_F(SettingPanelHandlerTest, ValuesAreReadAsTheSettingsReaderReadsThem)
+// Values are read as the settings file's are. One outside its key's range (a width or size not
+// above 0, a text that is no number, a number beyond a double, an index outside its table) keeps
+// the setting: its field is marked, one alert names it, and the panel stays open.
+TEST_F(SettingPanelHandlerTest, ValuesOutsideTheirRangeAreRefusedWithTheFieldMarked)
 {
     struct Case {
         const char* key;
         const char* text;
         double expected;
         double (*read)(const StyleSettings&);
+        const char* alert;  // the alert's line; null when the value is taken
     };
     auto dotSize = [](const StyleSettings& s) { return s.dotSize; };
     auto dotBorder = [](const StyleSettings& s) { return double(s.dotBorder); };
     auto axisWidth = [](const StyleSettings& s) { return double(s.axisWidth); };
     auto width5 = [](const StyleSettings& s) { return s.normalLineWidth[4]; };
+    auto unit = [](const StyleSettings& s) { return s.stdLength; };
+    auto offset = [](const StyleSettings& s) { return s.origin_xPosition; };
     auto memorize = [](const StyleSettings& s) { return double(s.memorizeMenuWindowPos); };
     const Case cases[] = {
-        {"dotSize", "7.25", 7.25, dotSize},         {"dotSize", "inf", 0.0, dotSize},
-        {"dotSize", "nan", 0.0, dotSize},           {"dotSize", "1e999", 0.0, dotSize},
-        {"dotSize", "big", 0.0, dotSize},           {"dotBorder", "4", 4, dotBorder},
-        {"dotBorder", "5", 1, dotBorder},           {"dotBorder", "-1", 1, dotBorder},
-        {"axisWidth", "9", 9, axisWidth},           {"axisWidth", "10", 3, axisWidth},
-        {"normalLineWidth5", "0.75", 0.75, width5}, {"normalLineWidth6", "0.75", 0.25, width5},
-        {"normalLineWidth", "0.75", 0.25, width5},  {"memorizeMenuWindowPos", "5", 1, memorize},
+        {"dotSize", "7.25", 7.25, dotSize, nullptr},
+        {"dotSize", "inf", 6.0, dotSize, "dotSize: 숫자를 입력하세요.\n"},
+        {"dotSize", "nan", 6.0, dotSize, "dotSize: 숫자를 입력하세요.\n"},
+        {"dotSize", "1e999", 6.0, dotSize, "dotSize: 값이 유한하지 않습니다.\n"},
+        {"dotSize", "big", 6.0, dotSize, "dotSize: 숫자를 입력하세요.\n"},
+        {"dotSize", "0", 6.0, dotSize, "dotSize: 0보다 큰 수를 입력하세요.\n"},
+        {"normalLineWidth5", "-2", 0.25, width5, "normalLineWidth5: 0보다 큰 수를 입력하세요.\n"},
+        {"stdLength", "0", 75.0, unit, "stdLength: 0보다 큰 수를 입력하세요.\n"},
+        {"origin_xPosition", "-3", -3.0, offset, nullptr},
+        {"origin_xPosition", "", -1.0, offset, "origin_xPosition: 숫자를 입력하세요.\n"},
+        {"dotBorder", "4", 4, dotBorder, nullptr},
+        {"dotBorder", "5", 1, dotBorder, "dotBorder: 목록에 있는 값을 고르세요.\n"},
+        {"dotBorder", "-1", 1, dotBorder, "dotBorder: 목록에 있는 값을 고르세요.\n"},
+        {"axisWidth", "9", 9, axisWidth, nullptr},
+        {"axisWidth", "10", 3, axisWidth, "axisWidth: 목록에 있는 값을 고르세요.\n"},
+        {"normalLineWidth5", "0.75", 0.75, width5, nullptr},
+        {"normalLineWidth6", "0.75", 0.25, width5, nullptr},
+        {"normalLineWidth", "0.75", 0.25, width5, nullptr},
+        {"memorizeMenuWindowPos", "5", 1, memorize, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.text);
@@ -132,24 +148,62 @@ TEST_F(SettingPanelHandlerTest, ValuesAreReadAsTheSettingsReaderReadsThem)
         p_->styleSettings.dotBorder = 1;
         p_->styleSettings.axisWidth = 3;
         p_->styleSettings.normalLineWidth[4] = 0.25;
+        p_->styleSettings.stdLength = 75.0;
+        p_->styleSettings.origin_xPosition = -1.0;
         p_->styleSettings.memorizeMenuWindowPos = 0;
-        Send(&Sorvane::settingPanel, Pairs{{c.key, c.text}});
+        t_.host.alerts.clear();
+        const std::size_t sent = Messages(&Sorvane::settingPanel).size();
+        SetShown(&Sorvane::settingPanel, true);
+        Send(&Sorvane::settingPanel, Answer({{c.key, c.text}}));
         EXPECT_EQ(c.read(p_->styleSettings), c.expected);
+        auto messages = Messages(&Sorvane::settingPanel);
+        messages.erase(messages.begin(), messages.begin() + static_cast<std::ptrdiff_t>(sent));
+        if (c.alert == nullptr) {
+            EXPECT_TRUE(t_.host.alerts.empty());
+            EXPECT_TRUE(messages.empty());
+            EXPECT_FALSE(Shown(&Sorvane::settingPanel));
+            continue;
+        }
+        EXPECT_EQ(t_.host.alerts, std::vector<std::string>{c.alert});
+        ASSERT_EQ(messages.size(), 1u);
+        const auto parsed = paneltest::ParseStrictJson(messages[0]);
+        ASSERT_TRUE(parsed.ok) << messages[0];
+        EXPECT_EQ(parsed.value["messageType"], "checkInputError");
+        EXPECT_EQ(parsed.value["errorIDList"], nlohmann::ordered_json::array({c.key}));
+        EXPECT_TRUE(Shown(&Sorvane::settingPanel));
     }
     // A numbered key is its prefix and one digit: "normalLineWidth15" names no style.
     p_->styleSettings.normalLineWidth[0] = 0.5;
     Send(&Sorvane::settingPanel, Pairs{{"normalLineWidth15", "0.75"}});
     EXPECT_EQ(p_->styleSettings.normalLineWidth[0], 0.5);
     EXPECT_EQ(p_->styleSettings.normalLineWidth[4], 0.25);
+
+    // Refused values and a wrong font: every field is marked, the other values are written.
+    t_.host.alerts.clear();
+    Send(&Sorvane::settingPanel, Answer({{"dotSize", "-1"},
+                                         {"arrowRatio", "0"},
+                                         {"yFont", "NoSuchFont"},
+                                         {"hitTolerance", "12"}}));
+    const auto messages = Messages(&Sorvane::settingPanel);
+    ASSERT_FALSE(messages.empty());
+    const auto parsed = paneltest::ParseStrictJson(messages.back());
+    EXPECT_EQ(parsed.value["errorIDList"],
+              nlohmann::ordered_json::array({"arrowRatio", "dotSize", "yFont"}));
+    ASSERT_EQ(t_.host.alerts.size(), 2u);  // the values', then the font check's
+    EXPECT_EQ(t_.host.alerts[0],
+              "arrowRatio: 0보다 큰 수를 입력하세요.\ndotSize: 0보다 큰 수를 입력하세요.\n");
+    const std::string file = SettingsFileText();
+    EXPECT_NE(file.find("\nhitTolerance=12.00\n"), std::string::npos);
+    EXPECT_NE(file.find("\ndotSize=6.00\n"), std::string::npos);
 }
 
-// A dash or gap beyond single precision would make an infinite dash in the path style (and in
-// every curve restyled with it): it reads as 0, as a text that is not a number does.
+// A dash beyond single precision would make an infinite dash in the path style (and in every
+// curve restyled with it): it reads as 0, as a text that is not a number does.
 TEST_F(SettingPanelHandlerTest, DashesBeyondSinglePrecisionReadAsZero)
 {
-    Send(&Sorvane::settingPanel, Answer({{"dashedLineDash1", "1e300"},
-                                         {"dashedLineGap1", "-1e39"},
-                                         {"dashedLineDash2", "4"}}));
+    Send(&Sorvane::settingPanel,
+         Answer(
+             {{"dashedLineDash1", "1e300"}, {"dashedLineGap1", "1e39"}, {"dashedLineDash2", "4"}}));
     const StrokeStyle& first = p_->pathStyles[5].stroke;
     EXPECT_EQ(first.dash.array[0], 0.0f);
     EXPECT_EQ(first.dash.array[1], 0.0f);

@@ -246,6 +246,35 @@ TEST_F(FilesTest, FailedWriteLeavesTheOldFileWholeAndNoTemporary)
     EXPECT_EQ(platform::ReadWholeFile(file), content);
 }
 
+// A read-only folder (named in any case) refuses every change at or under it, not beside it,
+// and is read as before; off makes it writable again.
+TEST_F(FilesTest, AReadOnlyFolderRefusesChangesUntilMadeWritable)
+{
+    const std::string folder = "C:\\Users\\u\\AppData\\Roaming\\Sorvane";
+    const std::string file = folder + "\\SorvaneSetting.txt";
+    ASSERT_TRUE(control::SetFolderReadOnly("c:/users/U/AppData/Roaming/SORVANE", true));
+    EXPECT_FALSE(platform::WriteWholeFile(file, "dotSize=7.0\n"));
+    EXPECT_FALSE(platform::WriteWholeFile(folder + "\\assets\\new.txt", "n"));
+    EXPECT_FALSE(platform::CreateFolder(folder + "\\made"));
+    EXPECT_FALSE(platform::RemoveFolder(folder + "\\assets"));
+    EXPECT_FALSE(platform::DeleteFile(file));
+    EXPECT_FALSE(platform::MovePath(file, "C:\\out.txt"));
+    EXPECT_FALSE(platform::MovePath("C:\\Users\\u\\AppData\\local.txt", folder + "\\in.txt"));
+    EXPECT_EQ(platform::ReadWholeFile(file), "dotSize=6.0\n");
+    EXPECT_EQ(ReadLocal(roaming_ / "Sorvane" / "SorvaneSetting.txt"), "dotSize=6.0\n");
+    // Beside it, and a folder whose name only starts like it, stay writable.
+    EXPECT_TRUE(platform::WriteWholeFile("C:\\Users\\u\\AppData\\Roaming\\other.txt", "o"));
+    EXPECT_TRUE(platform::CreateFolder("C:\\Users\\u\\AppData\\Roaming\\Sorvane2"));
+    EXPECT_FALSE(control::SetFolderReadOnly("relative\\folder", true));
+
+    ASSERT_TRUE(control::SetFolderReadOnly(folder, false));
+    EXPECT_TRUE(platform::WriteWholeFile(file, "dotSize=7.0\n"));
+    ASSERT_TRUE(control::SetFolderReadOnly(folder, true));
+    control::Reset();  // no read-only folder after a reset
+    ASSERT_TRUE(control::MountFolder("c:/Users/u/AppData/Roaming", roaming_));
+    EXPECT_TRUE(platform::WriteWholeFile(file, "dotSize=8.0\n"));
+}
+
 TEST_F(FilesTest, MoveNeverReplacesAnExistingTarget)
 {
     const std::string folder = "C:\\Users\\u\\AppData\\Roaming\\Sorvane\\";

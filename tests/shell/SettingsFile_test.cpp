@@ -149,11 +149,11 @@ TEST(SettingsKeyTable, MatchesTheFixtureAndSetsFiftyDistinctFieldsOfTheirKind)
               &settings.dashedLine[2].gap);
     EXPECT_EQ(std::get<double*>(settingsKeyTable[18].target(settings)),
               &settings.dashedLine[4].dash);
-    // The two index settings' fallbacks are their table defaults.
-    EXPECT_EQ(settingsKeyTable[21].key, "dotBorder");
-    EXPECT_EQ(ReadSettingInteger(settingsKeyTable[21].defaultText), kDefaultDotBorder);
-    EXPECT_EQ(settingsKeyTable[39].key, "axisWidth");
-    EXPECT_EQ(ReadSettingInteger(settingsKeyTable[39].defaultText), kDefaultAxisWidth);
+    // Every default is a value its key takes.
+    for (const SettingsKeyEntry& entry : settingsKeyTable) {
+        EXPECT_EQ(StoreSettingText(entry, settings, entry.defaultText), SettingProblem::None)
+            << entry.key;
+    }
 }
 
 TEST(SettingsNumbers, LeadingNumberOrZero)
@@ -272,7 +272,7 @@ TEST_F(SettingsFileTest, KeyAndValueRulesAndFlagsWrittenAsOneOrZero)
         "dotSize =9\n"        // the key is "dotSize ": sets nothing
         "hitTolerance= 5\n"   // blanks before the number are skipped
         "stdLength=80.5cm\n"  // text after the number is ignored
-        "arrowRatio=wide\n"   // no number: 0
+        "arrowRatio=wide\n"   // no number: the default
         "closeCommandPanelWhenExit=5\n"
         "memorizeLastCommandAxis=1\n"
         "previewCommandResults=0\n"
@@ -283,7 +283,7 @@ TEST_F(SettingsFileTest, KeyAndValueRulesAndFlagsWrittenAsOneOrZero)
     EXPECT_EQ(s.dotSize, 6.0);
     EXPECT_EQ(s.hitTolerance, 5.0);
     EXPECT_EQ(s.stdLength, 80.5);
-    EXPECT_EQ(s.arrowRatio, 0.0);
+    EXPECT_EQ(s.arrowRatio, 1.0);
     EXPECT_EQ(plugin().closeCommandPanelWhenExit, 5);  // stored as read
     EXPECT_EQ(plugin().memorizeLastCommandAxis, 1);
     EXPECT_EQ(plugin().previewCommandResults, 0);
@@ -298,7 +298,7 @@ TEST_F(SettingsFileTest, KeyAndValueRulesAndFlagsWrittenAsOneOrZero)
     EXPECT_TRUE(has("hitTolerance=5.00"));
     EXPECT_TRUE(has("closeCommandPanelWhenExit=1"));
     EXPECT_TRUE(has("memorizeLastCommandAxis=1"));
-    EXPECT_TRUE(has("arrowRatio=0.00"));
+    EXPECT_TRUE(has("arrowRatio=1.00"));
     EXPECT_FALSE(has("dotSize =9"));
     EXPECT_FALSE(has("unknownKey=1"));
     // Migration of a file without a version stamp resets the standard flags.
@@ -636,16 +636,105 @@ TEST_F(SettingsFileTest, DerivativeAndArithmeticGraphsKeepTheirOwnStyles)
     EXPECT_EQ(plugin().styleSlot[2][8][0], 1);
 }
 
-TEST_F(SettingsFileTest, IndexSettingsOutsideTheirTablesTakeTheirDefaults)
+// A hand-edited value outside its key's range is not taken: the key's default is used, the file
+// is written back with it, and the next start reads the same.
+TEST_F(SettingsFileTest, ValuesOutsideTheirRangeTakeTheirDefaultsAndAreWrittenBack)
 {
-    WriteSettings("dotBorder=9\naxisWidth=12\n");
+    struct Case {
+        const char* line;  // as edited by hand
+        double (*used)(const StyleSettings&);
+        double value;         // what the plug-in then uses
+        const char* written;  // the line the file is written back with
+    };
+    const Case cases[] = {
+        {"normalLineWidth1=-2", [](const StyleSettings& s) { return s.normalLineWidth[0]; }, 3.0,
+         "normalLineWidth1=3.00"},
+        {"dashedLineWidth5=0", [](const StyleSettings& s) { return s.dashedLine[4].width; }, 0.25,
+         "dashedLineWidth5=0.25"},
+        {"dashedLineGap3=0", [](const StyleSettings& s) { return s.dashedLine[2].gap; }, 1.5,
+         "dashedLineGap3=1.50"},
+        {"dotSize=abc", [](const StyleSettings& s) { return s.dotSize; }, 6.0, "dotSize=6.00"},
+        {"stdLength=0", [](const StyleSettings& s) { return s.stdLength; }, 75.0,
+         "stdLength=75.00"},
+        {"hitTolerance=nan", [](const StyleSettings& s) { return s.hitTolerance; }, 20.0,
+         "hitTolerance=20.00"},
+        {"fontSize=inf", [](const StyleSettings& s) { return s.fontSize; }, 36.665,
+         "fontSize=36.66"},
+        {"arrowRatio=1e400", [](const StyleSettings& s) { return s.arrowRatio; }, 1.0,
+         "arrowRatio=1.00"},
+        {"xAxis_xPosition=left", [](const StyleSettings& s) { return s.xAxis_xPosition; },
+         -8.2814158987494, "xAxis_xPosition=-8.28141589875"},
+        {"dotBorder=9", [](const StyleSettings& s) { return double(s.dotBorder); }, 2.0,
+         "dotBorder=2"},
+        {"dotBorder=thick", [](const StyleSettings& s) { return double(s.dotBorder); }, 2.0,
+         "dotBorder=2"},
+        {"axisWidth=-1", [](const StyleSettings& s) { return double(s.axisWidth); }, 1.0,
+         "axisWidth=1"},
+        {"memorizeMenuWindowPos=yes",
+         [](const StyleSettings& s) { return double(s.memorizeMenuWindowPos); }, 1.0,
+         "memorizeMenuWindowPos=1"},
+        // Within range: taken as read.
+        {"normalLineWidth2=0.3", [](const StyleSettings& s) { return s.normalLineWidth[1]; }, 0.3,
+         "normalLineWidth2=0.30"},
+        {"yAxis_yPosition=-0.5", [](const StyleSettings& s) { return s.yAxis_yPosition; }, -0.5,
+         "yAxis_yPosition=-0.50000000000"},
+        {"axisWidth=9", [](const StyleSettings& s) { return double(s.axisWidth); }, 9.0,
+         "axisWidth=9"},
+        {"dotSize=2.5mm", [](const StyleSettings& s) { return s.dotSize; }, 2.5, "dotSize=2.50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        WriteSettings(std::string(c.line) + "\nversionNumber=10503000\n");
+        for (int start = 0; start < 2; ++start) {
+            Restart();
+            // The second start reads what the first wrote (two or eleven decimals).
+            if (start == 0) {
+                EXPECT_EQ(c.used(plugin().styleSettings), c.value);
+            }
+            const std::vector<std::string> lines = SplitLines(SettingsText());
+            EXPECT_NE(std::find(lines.begin(), lines.end(), c.written), lines.end());
+        }
+    }
+
+    // What else reads the values: the remembered unit, the dot tool's text (from the settings
+    // map), the thinnest solid line.
+    WriteSettings("stdLength=0\ndotSize=abc\nnormalLineWidth5=-1\n");
     Restart();
-    EXPECT_EQ(plugin().styleSettings.dotBorder, 2);
-    EXPECT_EQ(plugin().styleSettings.axisWidth, 1);
-    WriteSettings("dotBorder=4\naxisWidth=9\n");
+    EXPECT_EQ(plugin().lastAxisUnit, 75.0);
+    EXPECT_EQ(plugin().settingsMap.at("dotSize"), "6.0");
+    EXPECT_EQ(annotator().thinnestLineIndex, 4);
+    // A legacy width that is no width leaves what its new key gave.
+    WriteSettings("thickWidth=-1\nnormalLineWidth1=2\nthinWidth=0.7\n");
     Restart();
-    EXPECT_EQ(plugin().styleSettings.dotBorder, 4);
-    EXPECT_EQ(plugin().styleSettings.axisWidth, 9);
+    EXPECT_EQ(plugin().styleSettings.normalLineWidth[0], 2.0);
+    EXPECT_EQ(plugin().styleSettings.normalLineWidth[2], 0.7);
+}
+
+TEST(SettingsNumbers, RangedValuesSayWhyTheyAreRefused)
+{
+    struct Case {
+        const char* text;
+        SettingRange range;
+        SettingProblem problem;
+        double value;
+    };
+    const Case cases[] = {
+        {"2.5", SettingRange::AboveZero, SettingProblem::None, 2.5},
+        {"0", SettingRange::AboveZero, SettingProblem::NotAboveZero, 7.0},
+        {"-0.1", SettingRange::AboveZero, SettingProblem::NotAboveZero, 7.0},
+        {"-0.1", SettingRange::Any, SettingProblem::None, -0.1},
+        {"abc", SettingRange::Any, SettingProblem::NotANumber, 7.0},
+        {"", SettingRange::Any, SettingProblem::NotANumber, 7.0},
+        {"nan", SettingRange::Any, SettingProblem::NotANumber, 7.0},
+        {"1e400", SettingRange::Any, SettingProblem::NotFinite, 7.0},
+        {"-1e400", SettingRange::AboveZero, SettingProblem::NotFinite, 7.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = 7.0;
+        EXPECT_EQ(ReadRangedReal(c.text, c.range, &value), c.problem);
+        EXPECT_EQ(value, c.value);
+    }
 }
 
 }  // namespace

@@ -232,18 +232,94 @@ TEST(Startup, PanelVersionMismatchSetsTheStartupMessage)
     }
 }
 
-// A reload empties the texts the settings are written from: shut-down leaves the file alone.
-TEST(Startup, ReloadedObjectWritesNoSettingsAtShutdown)
+constexpr const char* kNotSavedAlert =
+    "설정을 저장하지 못했습니다.\nC:\\Users\\sim\\AppData\\Roaming\\Sorvane\\SorvaneSetting.txt\n"
+    "이 파일을 쓸 수 있는지 확인해 주십시오. 바꾼 설정은 다음 실행 때 사라집니다.";
+
+// A reload empties the texts the settings are written from (the tool fields' texts, the label
+// fonts); they are read back from the file before anything writes it, so that no write loses a
+// value the file holds.
+TEST(Startup, AReloadReadsTheEmptiedSettingsBackBeforeAnyWrite)
+{
+    StartupTestHost t;
+    t.WriteUserFile("SorvaneSetting.txt",
+                    "Tool_LengthDuzoveviv_DistanceFromLine=40\nxFont=HandPicked-Italic\n");
+    ASSERT_EQ(t.Startup(), kNoErr);
+    const fs::path file = t.UserFolder() / "SorvaneSetting.txt";
+    const std::string before = testsupport::ReadFileText(file);
+    ASSERT_NE(before.find("\nTool_LengthDuzoveviv_DistanceFromLine=40\n"), std::string::npos);
+
+    for (int reload = 0; reload < 2; ++reload) {
+        ASSERT_EQ(t.host.Reload(), kNoErr);
+        Sorvane& p = *t.Plugin();
+        EXPECT_EQ(p.toolInput.paramText[0][0][0], "40");
+        EXPECT_EQ(p.styleSettings.xFont, "HandPicked-Italic");
+        EXPECT_EQ(p.styleSettings.oFont, "LatinModernMathJax_Tauk-Regular");
+        EXPECT_TRUE(p.SaveSettings());
+        EXPECT_EQ(testsupport::ReadFileText(file), before);
+    }
+    t.Plugin()->styleSettings.dotSize = 7.5;
+    t.Shutdown();
+    std::string expected = before;
+    expected.replace(expected.find("\ndotSize=6.00\n"), 14, "\ndotSize=7.50\n");
+    EXPECT_EQ(testsupport::ReadFileText(file), expected);
+}
+
+// A settings file that exists but cannot be read at the reload: the emptied texts take their
+// defaults, nothing is written over the file, and the user is told that the settings are not
+// saved.
+TEST(Startup, AReloadThatCannotReadTheSettingsHoldsEveryWrite)
+{
+    StartupTestHost t;
+    ASSERT_EQ(t.Startup(), kNoErr);
+    const fs::path file = t.UserFolder() / "SorvaneSetting.txt";
+    fs::remove(file);
+    fs::create_directories(file / "kept");  // a folder in its place: there, but not readable
+    ASSERT_EQ(t.host.Reload(), kNoErr);
+    Sorvane& p = *t.Plugin();
+    EXPECT_EQ(p.settingsLoaded, 0);
+    EXPECT_EQ(p.toolInput.paramText[0][0][0], "25");
+    EXPECT_EQ(p.styleSettings.xFont, "LatinModernMathJax_Tauk-Italic");
+    EXPECT_FALSE(p.SaveSettings());
+    t.Shutdown();
+    EXPECT_TRUE(fs::is_directory(file / "kept"));
+    EXPECT_EQ(t.host.alerts, std::vector<std::string>{kNotSavedAlert});
+}
+
+// A settings file that cannot be written (a read-only per-user folder) is said in one alert a
+// session, whatever writes it and however often; the file keeps what it held.
+TEST(Startup, ASettingsFileThatCannotBeWrittenIsSaidOnceASession)
 {
     StartupTestHost t;
     ASSERT_EQ(t.Startup(), kNoErr);
     const fs::path file = t.UserFolder() / "SorvaneSetting.txt";
     const std::string before = testsupport::ReadFileText(file);
-    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(platform::control::SetFolderReadOnly(shelltest::kUserFolder, true));
+    Sorvane& p = *t.Plugin();
+    p.styleSettings.dotSize = 7.5;
+    EXPECT_FALSE(p.SaveSettings());
+    const std::string alert =
+        "설정을 저장하지 "
+        "못했습니다.\nC:\\Users\\sim\\AppData\\Roaming\\Sorvane\\SorvaneSetting.txt\n"
+        "이 파일을 쓸 수 있는지 확인해 주십시오. 바꾼 설정은 다음 실행 때 사라집니다.";
+    EXPECT_EQ(t.host.alerts, std::vector<std::string>{alert});
+    EXPECT_FALSE(p.SaveSettings());
     ASSERT_EQ(t.host.Reload(), kNoErr);
-    t.Plugin()->styleSettings.dotSize = 7.5;
+    EXPECT_FALSE(t.Plugin()->SaveSettings());
     t.Shutdown();
+    EXPECT_EQ(t.host.alerts, std::vector<std::string>{kNotSavedAlert});
     EXPECT_EQ(testsupport::ReadFileText(file), before);
+}
+
+// From the start: the start-up's own write says it, and the values read are used.
+TEST(Startup, ASettingsFileThatCannotBeWrittenAtStartupIsSaidThen)
+{
+    StartupTestHost second;
+    second.WriteUserFile("SorvaneSetting.txt", "dotSize=5\n");
+    ASSERT_TRUE(platform::control::SetFolderReadOnly(shelltest::kUserFolder, true));
+    ASSERT_EQ(second.Startup(), kNoErr);
+    EXPECT_EQ(second.host.alerts, std::vector<std::string>{kNotSavedAlert});
+    EXPECT_EQ(second.Plugin()->styleSettings.dotSize, 5.0);
 }
 
 // ---- Start-ups that fail at a registration: the host's suites with one function replaced

@@ -2,6 +2,7 @@
 // their handlers, the host alone, and the native windows, each example played once by the table
 // of Examples_test.cpp.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -267,6 +268,52 @@ void ExampleRun::NativeUi()
     EXPECT_NE(testsupport::ReadFileText(dir_ / "appdata/Sorvane/SorvaneSetting.txt")
                   .find("Tool_Hyperbola_Hyperbola=6\n"),
               std::string::npos);
+}
+
+// The settings file through a session: the hand-edited bad values taken at their defaults (the
+// circle's stroke is 3 pt), every value the file held kept through the reloads and the three
+// writers after them, the refused dot size marked, and the folder that cannot be written said
+// once.
+void ExampleRun::Settings()
+{
+    const hostsim::Json state = ReadJson("out/settings.json");
+    const hostsim::Json& circle = state["documents"][0]["layers"][0]["art"][1];
+    ASSERT_EQ(circle["type"], "path");
+    EXPECT_EQ(circle["stroke"]["width"], 3.0);
+
+    const std::string settings =
+        testsupport::ReadFileText(dir_ / "appdata/Sorvane/SorvaneSetting.txt");
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = settings.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(settings.substr(start, end - start));
+    auto has = [&](const char* line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+    for (const char* line :
+         {"normalLineWidth1=3.00", "dotSize=6.00", "stdLength=75.00", "hitTolerance=20.00",
+          "fontSize=36.66", "arrowRatio=1.00", "Tool_LengthDuzoveviv_DistanceFromLine=40",
+          "Tool_Hyperbola_Parameter=3.5", "xFont=LatinModernMathJax_Tauk-Italic",
+          "yFont=LatinModernMathJax_Tauk-Italic", "oFont=LatinModernMathJax_Tauk-Regular",
+          "normalLineWidth2=2.00", "Tool_Hyperbola_Hyperbola=6", "normalLineWidth3=1.00"}) {
+        EXPECT_TRUE(has(line)) << line;
+    }
+    EXPECT_EQ(lines.size(), 205u);
+    for (const std::string& line : lines) EXPECT_NE(line.back(), '=') << line;
+
+    const auto errors =
+        PanelMessages(state, "com.adobe.illustrator.SorvaneUI.SettingPanel", "checkInputError");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]["errorIDList"], hostsim::Json::array({"dotSize"}));
+    int refused = 0;
+    int notSaved = 0;
+    for (const auto& alert : state["alerts"]) {
+        const std::string text = alert.get<std::string>();
+        refused += text == "dotSize: 0보다 큰 수를 입력하세요.\n" ? 1 : 0;
+        notSaved += text.rfind("설정을 저장하지 못했습니다.\n", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(notSaved, 1);
 }
 
 }  // namespace simtest

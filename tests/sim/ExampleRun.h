@@ -45,6 +45,7 @@ public:
     void Piecewise();
     void PlaneCommands();
     void Poles();
+    void Settings();
     void Transforms();
 
 protected:

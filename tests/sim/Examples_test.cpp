@@ -80,6 +80,7 @@ const ExampleRow kRows[] = {
     {"piecewise.scn", &ExampleRun::Piecewise},
     {"plane-commands.scn", &ExampleRun::PlaneCommands},
     {"poles.scn", &ExampleRun::Poles},
+    {"settings.scn", &ExampleRun::Settings},
     {"transforms.scn", &ExampleRun::Transforms},
 };
 

@@ -257,6 +257,7 @@ std::span<const ScenarioCommand> ScenarioRunner::Commands()
         {"host-window", 2, 2, "host-window CLASS TITLE", &R::HostWindow},
         {"file", 1, kMany, "file WINDOWS-PATH LINE...", &R::File},
         {"mount", 2, 2, "mount WINPATH DIR", &R::Mount},
+        {"read-only", 1, 2, "read-only WINPATH [off]", &R::ReadOnly},
         {"clipboard-fault", 1, 1, "clipboard-fault none/open/set", &R::ClipboardFault},
         {"refuse-plugplug", 0, kMany, "refuse-plugplug [FUNCTION...]", &R::RefusePlugPlug},
         {"ui-theme", 1, 1, "ui-theme light/dark", &R::UiTheme},

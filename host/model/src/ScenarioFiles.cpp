@@ -19,6 +19,19 @@ bool ScenarioRunner::Mount(const std::vector<std::string>& t, std::string* error
     return true;
 }
 
+bool ScenarioRunner::ReadOnly(const std::vector<std::string>& t, std::string* error)
+{
+    if (t.size() == 3 && t[2] != "off") {
+        *error = "usage: read-only WINPATH [off]";
+        return false;
+    }
+    if (!platform::control::SetFolderReadOnly(t[1], t.size() == 2)) {
+        *error = "read-only: not an absolute Windows path: " + t[1];
+        return false;
+    }
+    return true;
+}
+
 bool ScenarioRunner::ClipboardFault(const std::vector<std::string>& t, std::string* error)
 {
     using platform::control::ClipboardFault;

@@ -19,9 +19,9 @@
 
 namespace platform::control {
 
-// Puts every part back to its initial state: empty environment, no mounts, no write or
-// allocation fault, simulated clocks at their start values, COM counts 0, no windows, screen
-// 1920 x 1080, no modules or libraries (nor anything the panel bridge stand-in recorded,
+// Puts every part back to its initial state: empty environment, no mounts, no read-only folder,
+// no write or allocation fault, simulated clocks at their start values, COM counts 0, no windows,
+// screen 1920 x 1080, no modules or libraries (nor anything the panel bridge stand-in recorded,
 // platform/PanelBridge.h), no recorded message boxes or shell requests and no scripted answers.
 void Reset();
 
@@ -43,6 +43,11 @@ bool UnmountFolder(std::string_view windowsPrefix);
 // case-insensitively); nullopt for an invalid or unmounted path.
 std::optional<std::filesystem::path> LocalPathFor(std::string_view windowsPath);
 
+// Makes the folder and everything under it refuse changes, as a folder whose permissions deny
+// writing does (also to a test run as root): whole-file writes, new and removed folders, moves
+// and deletions there fail; reading goes on. false changes it back. False, changing nothing, when
+// the path is not an absolute Windows path.
+bool SetFolderReadOnly(std::string_view windowsFolder, bool readOnly);
 // Makes the next whole-file writes fail after writing this many bytes of the temporary
 // file (as a full disk would), until cleared with nullopt.
 void SetWriteFault(std::optional<std::uint64_t> failAfterBytes);

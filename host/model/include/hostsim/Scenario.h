@@ -107,6 +107,7 @@ private:
     bool UiTheme(const std::vector<std::string>& t, std::string* error);
     // Folders and the clipboard of the stand-in system (ScenarioFiles.cpp).
     bool Mount(const std::vector<std::string>& t, std::string* error);
+    bool ReadOnly(const std::vector<std::string>& t, std::string* error);
     bool ClipboardFault(const std::vector<std::string>& t, std::string* error);
 
     // The panel bridge library at start-up: registered with every function but those left out,
