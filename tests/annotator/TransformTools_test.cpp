@@ -228,6 +228,10 @@ TEST_F(TransformToolTest, DegeneratePicksHandNothingToTheClick)
          4,
          noAngle},
     };
+    // A selected triangle away from the picks: the click leaves it as it is and adds no art.
+    sLayer = hostsim::HostApp::Suite<LayerSuite>();
+    const ArtHandle triangle = stage.Line({{300, 300}, {340, 300}, {320, 340}}, true, true);
+    const std::vector<PathSegment> before = stage.ArtOf(triangle)->segments;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         a().showHints = 1;
@@ -238,7 +242,16 @@ TEST_F(TransformToolTest, DegeneratePicksHandNothingToTheClick)
         EXPECT_EQ(list().PathCount(), c.entries);
         for (int32_t k = 0; k < list().PathCount(); ++k)
             EXPECT_NE(StyleCommitKind(list().styleWords[static_cast<std::size_t>(k)]), 1);
+        stage.plugin.ToolMouseDown(nullptr);
+        const std::vector<PathSegment>& after = stage.ArtOf(triangle)->segments;
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t k = 0; k < after.size(); ++k) {
+            EXPECT_EQ(after[k].p.x, before[k].p.x) << "anchor " << k;
+            EXPECT_EQ(after[k].p.y, before[k].p.y) << "anchor " << k;
+        }
+        EXPECT_EQ(stage.TopArts().size(), 1u);
     }
+    sLayer = nullptr;
 
     stage.UseTool(kToolIdLineReflection);
     a().segmentHits = {SegmentCandidate(4, 4, 4, 4)};
