@@ -14,6 +14,9 @@ constexpr const char* kHintOneSegment = "두 개 이상의 선분이 커서 근�
 constexpr const char* kHintReady = "클릭하면 각을 균등하게 분할하는 선분을 그립니다.";
 constexpr const char* kHintPartsOutOfRange =
     "등분할 개수가 2 이상 10000 이하여야 각을 분할하는 선분을 그립니다.";
+constexpr const char* kHintLengthUnusable =
+    "등분선의 길이가 0이거나 너무 커서 각을 분할하는 선분을 그릴 수 없습니다. 등분선의 길이를 "
+    "바꾸십시오.";
 
 // The dirty square around the crossing: half size 2 * length * zoom plus this many pixels.
 constexpr double kSquareMargin = 5.0;
@@ -103,6 +106,11 @@ bool Annotator::PreviewAngleDivision(AnnotatorMessage*)
         return false;
     }
     const double length = toolParams.numeric[1];
+    // Rays of length 0 divide nothing, and past 1e154 their angle can no longer be measured.
+    if (!IsClearlyGreater(length, 0.0) || IsNanOrInfinite(length * length)) {
+        SetHint(*this, kHintLengthUnusable);
+        return false;
+    }
     AngleDivision figure;
     if (!DivideAngle(segmentHits, cursor, length, RoundHalfUp(toolParams.numeric[0]), &figure)) {
         SetHint(*this, kHintSegmentsDoNotMeet);

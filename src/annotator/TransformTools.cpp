@@ -30,9 +30,15 @@ constexpr double kArmPixels = 100.0;
 // The hints of picks that leave the transform undefined; the click then transforms nothing.
 constexpr const char* kHintUnitOnCentre =
     "단위길이에 해당하는 점이 중심과 같아 배율을 정할 수 없습니다. 처음부터 다시 선택하십시오.";
+// Factor 0: the uniform scaling collapses the selection onto the centre, the directional one
+// onto the line through the centre across the unit direction. Only the cursor's projection on
+// the line from the centre to the unit point counts.
 constexpr const char* kHintZeroScale =
-    "이 위치에서는 배율이 0이 되어 도형이 한 점으로 줄어듭니다. 중심에서 벗어난 위치를 "
-    "선택하십시오.";
+    "이 위치에서는 배율이 0이 되어 도형이 한 점으로 줄어듭니다. 중심과 단위길이에 해당하는 점을 "
+    "잇는 직선을 따라 커서를 옮기십시오.";
+constexpr const char* kHintZeroDirectionalScale =
+    "이 위치에서는 배율이 0이 되어 도형이 한 직선으로 줄어듭니다. 중심과 단위길이에 해당하는 "
+    "점을 잇는 직선을 따라 커서를 옮기십시오.";
 constexpr const char* kHintNoRotationAngle =
     "회전의 중심과 같은 점으로는 회전각을 정할 수 없습니다. 중심이 아닌 점을 선택하십시오.";
 
@@ -129,10 +135,10 @@ void PreviewScaling(Annotator& a, bool directional)
     AddGuide(a, o, f, guide | kMeasureCommitBits, PreviewColorCommit);
 
     const double k = ScaleFactorOnLine(o, u, f);
-    // A factor of 0 would collapse the selection onto the centre: refused as the rotation
-    // refuses a pick without an angle.
+    // A factor of 0 would collapse the selection: refused as the rotation refuses a pick
+    // without an angle.
     if (k == 0.0) {
-        SetHint(a, kHintZeroScale);
+        SetHint(a, directional ? kHintZeroDirectionalScale : kHintZeroScale);
         return;
     }
     const TransformMatrix m =

@@ -204,17 +204,6 @@ void Sorvane::RunTransform(int32_t, int32_t, int32_t commit)
     const double sxPercent = FieldValue(paramExpr, 0, 100.0);
     const double syPercent = FieldValue(paramExpr, 1, 100.0);
     const double sigmaDegrees = FieldValue(paramExpr, 4, 0.0);
-    // Inputs without a finite result are refused before anything changes.
-    const std::size_t errorsBefore = commandInputErrors.size();
-    if (IsApproxEqual(sxPercent, 0.0))
-        commandInputErrors.push_back(FieldMessage(CommandFieldLabel(c, i, 0), kZeroScaleMessage));
-    if (IsApproxEqual(syPercent, 0.0))
-        commandInputErrors.push_back(FieldMessage(CommandFieldLabel(c, i, 1), kZeroScaleMessage));
-    if (IsUprightShearAngle(sigmaDegrees)) {
-        commandInputErrors.push_back(
-            FieldMessage(CommandFieldLabel(c, i, kShearField), kUprightShearMessage));
-    }
-    if (commandInputErrors.size() != errorsBefore) return;
     const double sx = sxPercent / 100.0;
     const double sy = syPercent / 100.0;
     const double theta = FieldValue(paramExpr, 2, 0.0) * degree;
@@ -235,6 +224,18 @@ void Sorvane::RunTransform(int32_t, int32_t, int32_t commit)
         FindSelectedDotMarker(&dot, &x, &y, &found, true);
         return;
     }
+    // Inputs without a finite result are refused before anything changes; the reference dot
+    // above needs none of them.
+    const std::size_t errorsBefore = commandInputErrors.size();
+    if (IsApproxEqual(sxPercent, 0.0))
+        commandInputErrors.push_back(FieldMessage(CommandFieldLabel(c, i, 0), kZeroScaleMessage));
+    if (IsApproxEqual(syPercent, 0.0))
+        commandInputErrors.push_back(FieldMessage(CommandFieldLabel(c, i, 1), kZeroScaleMessage));
+    if (IsUprightShearAngle(sigmaDegrees)) {
+        commandInputErrors.push_back(
+            FieldMessage(CommandFieldLabel(c, i, kShearField), kUprightShearMessage));
+    }
+    if (commandInputErrors.size() != errorsBefore) return;
 
     // The reference point: a selected reference dot, else a selected reference segment's origin
     // or the remembered axis. Neither is restyled, and neither is transformed.
@@ -301,7 +302,7 @@ void Sorvane::RunTransform(int32_t, int32_t, int32_t commit)
             .Multiply(Block(sx, 0, 0, sy));
     TransformMatrix matrix{m.m[0][0], m.m[1][0], m.m[0][1], m.m[1][1], 0.0, 0.0};
     if (referenced) FixPoint(&matrix, reference.x, reference.y);
-    // A matrix that is not finite (a shear of 90 degrees, a formula's infinity) changes nothing.
+    // A matrix that is not finite (a formula's infinity) changes nothing.
     if (!IsFiniteTransform(matrix)) return;
 
     ArtItemTree tree = BuildArtItemTree(selected);

@@ -63,6 +63,7 @@ struct CentralConicTexts {
     const char* offConic;
     const char* ready;
     const char* degenerate;  // the picks give no conic (reference points together, a zero axis)
+    const char* unbuilt;     // the axes are found but the figure cannot be built from them
 };
 
 constexpr CentralConicTexts kEllipseTexts = {
@@ -71,6 +72,7 @@ constexpr CentralConicTexts kEllipseTexts = {
     "타원의 중심을 선택하십시오.",
     "타원이 지나는 점은 두 초점을 잇는 선분 위의 점일 수 없습니다.",
     "클릭하면 타원을 그립니다.",
+    "선택한 점들로는 타원을 그릴 수 없습니다. 다른 점을 선택하십시오.",
     "선택한 점들로는 타원을 그릴 수 없습니다. 다른 점을 선택하십시오."};
 constexpr CentralConicTexts kHyperbolaTexts = {
     "쌍곡선의 한 초점을 선택하십시오.",
@@ -78,7 +80,8 @@ constexpr CentralConicTexts kHyperbolaTexts = {
     "쌍곡선의 중심을 선택하십시오.",
     "쌍곡선이 지나는 점은 두 초점을 잇는 선분 바깥의 반직선 위에 있을 수 없습니다.",
     "클릭하면 쌍곡선을 그립니다.",
-    "선택한 점들로는 쌍곡선을 그릴 수 없습니다. 다른 점을 선택하십시오."};
+    "선택한 점들로는 쌍곡선을 그릴 수 없습니다. 다른 점을 선택하십시오.",
+    "이 매개변수로는 쌍곡선을 그릴 수 없습니다. 0보다 큰 알맞은 값을 입력하십시오."};
 
 // A parameter that defines a figure: finite and clearly above 0.
 bool IsUsableParameter(double p) { return !IsNanOrInfinite(p) && IsClearlyGreater(p, 0.0); }
@@ -146,8 +149,14 @@ bool PreviewCentralConic(Annotator& a, const CentralConicTexts& texts, Fit fit, 
             break;
     }
     ArtworkPoint u;
-    if (!UnitDirection(ref.e1, ref.e2, &u)) return true;
-    if (!build(ref.centre, u, major, minor)) return true;
+    if (!UnitDirection(ref.e1, ref.e2, &u)) {
+        SetPreviewHint(a, texts.degenerate);
+        return true;
+    }
+    if (!build(ref.centre, u, major, minor)) {
+        SetPreviewHint(a, texts.unbuilt);
+        return true;
+    }
     SetPreviewHint(a, texts.ready);
     a.previewFlags.resultReady = 1;
     return true;
@@ -211,6 +220,7 @@ bool Annotator::PreviewParabola(AnnotatorMessage*)
     BeginPreviewStep(*this, 1);
     ArtworkPoint focus;
     ArtworkPoint foot;  // of the perpendicular from the focus to the directrix
+    const SegmentCandidate* line = nullptr;
     if (method == kParabolaByVertex) {
         SetPreviewHint(*this, kParabolaByVertexHint);
         const ArtworkPoint vertex = SnapPreviewPick(*this);
@@ -224,38 +234,46 @@ bool Annotator::PreviewParabola(AnnotatorMessage*)
             return true;
         }
         if (!ReadPick(0, &focus)) return true;
-        const SegmentCandidate& line = segmentHits.front();
-        FootOfPerpendicular(line.x0, line.y0, line.x1, line.y1, focus.x, focus.y, foot.x, foot.y);
-        // The picked line is committed with the arc, as a copy of the directrix; without a
-        // parabola (a line through the focus) it is only shown.
-        const bool onLine = IsApproxEqual(foot.x, focus.x) && IsApproxEqual(foot.y, focus.y);
-        const bool drawable =
-            !onLine && !IsNanOrInfinite(foot.x) && !IsNanOrInfinite(foot.y) && IsUsableParameter(p);
-        const StyleWord lineStyle =
-            WorkingStyle(*this, thinnestLineIndex) | (drawable ? kCommitKindOne : 0);
-        AddPreviewPath(*this, StraightPath({{line.x0, line.y0}, {line.x1, line.y1}}), lineStyle,
-                       PreviewColorGuide);
-        SetPreviewHint(*this, onLine ? kParabolaFocusOnDirectrixHint : kParabolaByDirectrixHint);
-    }
-    if (IsNanOrInfinite(foot.x) || IsNanOrInfinite(foot.y)) return true;
-    if (IsApproxEqual(foot.x, focus.x) && IsApproxEqual(foot.y, focus.y)) {
-        if (method == kParabolaByVertex) SetPreviewHint(*this, kParabolaVertexOnFocusHint);
-        return true;
-    }
-    if (!IsUsableParameter(p)) {
-        SetPreviewHint(*this, kParabolaParameterHint);
-        return true;
+        line = &segmentHits.front();
+        FootOfPerpendicular(line->x0, line->y0, line->x1, line->y1, focus.x, focus.y, foot.x,
+                            foot.y);
+        SetPreviewHint(*this, kParabolaByDirectrixHint);
     }
 
+    // The arc, built before anything is added: without it the hint says why and the picked
+    // line is only shown, so that the click commits nothing.
+    ConicPath arc;
     ArtworkPoint u;
-    if (!UnitDirection(foot, focus, &u)) return true;
-    const double d = PointDistance(focus, foot);
-    const ArtworkPoint vertex{(focus.x + foot.x) / 2, (focus.y + foot.y) / 2};
-    const StyleWord style = WorkingStyle(*this, 0) | kCommitKindOne;
-    if (!AddPreviewPath(*this, ParabolaArc(vertex, u, d, p), style, PreviewColorCommit)) {
-        SetPreviewHint(*this, kParabolaParameterHint);
-        return true;
+    double d = 0.0;
+    ArtworkPoint vertex;
+    const char* unbuilt = nullptr;
+    const bool together = IsApproxEqual(foot.x, focus.x) && IsApproxEqual(foot.y, focus.y);
+    if (IsNanOrInfinite(foot.x) || IsNanOrInfinite(foot.y)) {
+        // A picked line without direction has no foot.
+        unbuilt = line != nullptr ? kParabolaDirectrixHint : nullptr;
+    } else if (together || !UnitDirection(foot, focus, &u)) {
+        unbuilt = line != nullptr ? kParabolaFocusOnDirectrixHint : kParabolaVertexOnFocusHint;
+    } else if (!IsUsableParameter(p)) {
+        unbuilt = kParabolaParameterHint;
+    } else {
+        d = PointDistance(focus, foot);
+        vertex = ArtworkPoint{(focus.x + foot.x) / 2, (focus.y + foot.y) / 2};
+        arc = ParabolaArc(vertex, u, d, p);
+        if (!arc.IsFinite()) unbuilt = kParabolaParameterHint;
     }
+    const bool drawable = !arc.anchors.empty() && unbuilt == nullptr;
+    if (line != nullptr) {
+        // The picked line is committed with the arc, as a copy of the directrix.
+        const StyleWord lineStyle =
+            WorkingStyle(*this, thinnestLineIndex) | (drawable ? kCommitKindOne : 0);
+        AddPreviewPath(*this, StraightPath({{line->x0, line->y0}, {line->x1, line->y1}}), lineStyle,
+                       PreviewColorGuide);
+    }
+    if (unbuilt != nullptr) SetPreviewHint(*this, unbuilt);
+    if (!drawable) return true;
+
+    const StyleWord style = WorkingStyle(*this, 0) | kCommitKindOne;
+    AddPreviewPath(*this, arc, style, PreviewColorCommit);
     if (method == kParabolaByVertex && toolParams.check[0] != 0) {
         const ArtworkPoint base{vertex.x - d / 2 * u.x, vertex.y - d / 2 * u.y};
         const double half = p * d / 2;  // along w(u) = (-u.y, u.x)

@@ -173,6 +173,24 @@ TEST(AngleDivision, CountOfParts)
     }
 }
 
+// A ray length of 0, not a number, or too large for the angle to be measured: the hint says
+// so, and nothing is drawn or committed.
+TEST(AngleDivision, UnusableLengths)
+{
+    for (const double length : {0.0, -10.0, std::nan(""), 1e200, HUGE_VAL}) {
+        SCOPED_TRACE(length);
+        AngleStage s;
+        s.a().toolParams.numeric[0] = 2;
+        s.a().toolParams.numeric[1] = length;
+        EXPECT_FALSE(s.Preview(203, 202));
+        EXPECT_EQ(s.a().hintText,
+                  "등분선의 길이가 0이거나 너무 커서 각을 분할하는 선분을 그릴 수 없습니다. "
+                  "등분선의 길이를 바꾸십시오.");
+        EXPECT_EQ(s.list().PathCount(), 0);
+        EXPECT_EQ(s.a().previewFlags.resultReady, 0);
+    }
+}
+
 TEST(AngleDivision, TooFewSegments)
 {
     AngleStage s;

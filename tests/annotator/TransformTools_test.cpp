@@ -186,8 +186,11 @@ TEST_F(TransformToolTest, DegeneratePicksHandNothingToTheClick)
         "단위길이에 해당하는 점이 중심과 같아 배율을 정할 수 없습니다. 처음부터 다시 "
         "선택하십시오.";
     const std::string zeroScale =
-        "이 위치에서는 배율이 0이 되어 도형이 한 점으로 줄어듭니다. 중심에서 벗어난 위치를 "
-        "선택하십시오.";
+        "이 위치에서는 배율이 0이 되어 도형이 한 점으로 줄어듭니다. 중심과 단위길이에 해당하는 "
+        "점을 잇는 직선을 따라 커서를 옮기십시오.";
+    const std::string zeroDirectionalScale =
+        "이 위치에서는 배율이 0이 되어 도형이 한 직선으로 줄어듭니다. 중심과 단위길이에 "
+        "해당하는 점을 잇는 직선을 따라 커서를 옮기십시오.";
     const std::string noAngle =
         "회전의 중심과 같은 점으로는 회전각을 정할 수 없습니다. 중심이 아닌 점을 선택하십시오.";
     struct Case {
@@ -213,7 +216,7 @@ TEST_F(TransformToolTest, DegeneratePicksHandNothingToTheClick)
          kToolIdResizeNonUniform,
          {{0, 0}, {10, 10}, {-5, 5}},
          5,
-         zeroScale},
+         zeroDirectionalScale},
         {"rotation, third pick on the centre",
          kToolIdRotation,
          {{5, 5}, {20, 5}, {5, 5}},
@@ -225,6 +228,10 @@ TEST_F(TransformToolTest, DegeneratePicksHandNothingToTheClick)
          4,
          noAngle},
     };
+    // A selected triangle away from the picks: the click leaves it as it is and adds no art.
+    sLayer = hostsim::HostApp::Suite<LayerSuite>();
+    const ArtHandle triangle = stage.Line({{300, 300}, {340, 300}, {320, 340}}, true, true);
+    const std::vector<PathSegment> before = stage.ArtOf(triangle)->segments;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         a().showHints = 1;
@@ -235,7 +242,16 @@ TEST_F(TransformToolTest, DegeneratePicksHandNothingToTheClick)
         EXPECT_EQ(list().PathCount(), c.entries);
         for (int32_t k = 0; k < list().PathCount(); ++k)
             EXPECT_NE(StyleCommitKind(list().styleWords[static_cast<std::size_t>(k)]), 1);
+        stage.plugin.ToolMouseDown(nullptr);
+        const std::vector<PathSegment>& after = stage.ArtOf(triangle)->segments;
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t k = 0; k < after.size(); ++k) {
+            EXPECT_EQ(after[k].p.x, before[k].p.x) << "anchor " << k;
+            EXPECT_EQ(after[k].p.y, before[k].p.y) << "anchor " << k;
+        }
+        EXPECT_EQ(stage.TopArts().size(), 1u);
     }
+    sLayer = nullptr;
 
     stage.UseTool(kToolIdLineReflection);
     a().segmentHits = {SegmentCandidate(4, 4, 4, 4)};

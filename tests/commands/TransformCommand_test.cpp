@@ -346,17 +346,27 @@ TEST_F(TransformCommandTest, AMagentaSegmentIsTheReferenceAndStaysPut)
     ExpectPoint(Anchor(reference, 0), 10, 20, 0, "the reference");
 }
 
+// Nothing selected: a reference dot, whatever the inputs; a scale of 0 % or an upright shear,
+// refused where art would be transformed, needs no alert here.
 TEST_F(TransformCommandTest, NothingSelectedPlacesAReferenceDot)
 {
-    Fields({"200"});
-    Run();
-    const std::vector<const Art*> arts = stage.TopArts();
-    ASSERT_EQ(arts.size(), 1u);
-    EXPECT_TRUE(Selected(*arts[0]));
-    EXPECT_TRUE(plugin().IsDotMarker(Handle(arts[0])));
-    // A preview run changes nothing.
-    plugin().RunTransform(kBasic, kTransform, 0);
-    EXPECT_EQ(stage.TopArts().size(), 1u);
+    const std::vector<std::string> inputs[] = {
+        {"200"}, {"0"}, {"100", "0"}, {"100", "100", "0", "0", "90"}};
+    for (const std::vector<std::string>& texts : inputs) {
+        SCOPED_TRACE(texts.back());
+        ClearDocument();
+        plugin().commandInputErrors.clear();
+        Fields(texts);
+        Run();
+        const std::vector<const Art*> arts = stage.TopArts();
+        ASSERT_EQ(arts.size(), 1u);
+        EXPECT_TRUE(Selected(*arts[0]));
+        EXPECT_TRUE(plugin().IsDotMarker(Handle(arts[0])));
+        EXPECT_TRUE(plugin().commandInputErrors.empty());
+        // A preview run changes nothing.
+        plugin().RunTransform(kBasic, kTransform, 0);
+        EXPECT_EQ(stage.TopArts().size(), 1u);
+    }
 }
 
 TEST_F(TransformCommandTest, GroupsMoveWholeAndTextKeepsItsShape)

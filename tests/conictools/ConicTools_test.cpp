@@ -267,6 +267,30 @@ TEST_F(ConicToolsTest, ParabolaByFocusAndDirectrix)
     EXPECT_EQ(PathArts().size(), 3u);
 }
 
+// By focus and directrix with a parameter that gives no arc (too large for finite coordinates,
+// or not above 0): the hint says so, and the picked line is only shown, so the click does not
+// commit the line alone.
+TEST_F(ConicToolsTest, ParabolaWithoutAnArcCommitsNoLine)
+{
+    t_.host.AddStraightPath({{200, 100}, {400, 100}}, false, hostsim::BlackStroke(1), false);
+    for (const char* parameter : {"1e300", "0", "nan"}) {
+        SCOPED_TRACE(parameter);
+        Select(kToolIdParabola);
+        Param(kToolParamOption, 0, "0");
+        Param(kToolParamNumber, 0, parameter);
+        EXPECT_FALSE(Click(300, 150));
+        Move(250, 101);
+        EXPECT_EQ(a_->hintText,
+                  "이 매개변수로는 포물선을 그릴 수 없습니다. 0보다 큰 알맞은 값을 입력하십시오.");
+        ASSERT_EQ(List().PathCount(), 2);
+        EXPECT_EQ(Style(1), a_->currentWorkingRow[a_->thinnestLineIndex]);
+        EXPECT_EQ(a_->previewFlags.resultReady, 0);
+        EXPECT_TRUE(ListIsFinite());
+        EXPECT_TRUE(Click(250, 101));
+        EXPECT_EQ(PathArts().size(), 1u);
+    }
+}
+
 // By focus and vertex: a vertex on the focus says so and the click commits nothing.
 TEST_F(ConicToolsTest, ParabolaVertexOnTheFocusCommitsNothing)
 {
@@ -399,17 +423,19 @@ TEST_F(ConicToolsTest, HyperbolaByVertices)
 }
 
 // Picks and parameters that define no figure: the step's preview sets only stepPreview, keeps
-// its markers, appends no coordinate that is not finite, says why (or keeps the previous step's
-// hint, which promises nothing), and the last click adds no art.
+// its markers, appends no coordinate that is not finite, says why, and the last click adds no
+// art.
 TEST_F(ConicToolsTest, NoFigureWithoutADefinedConic)
 {
+    const char* const kHyperbolaParameterHint =
+        "이 매개변수로는 쌍곡선을 그릴 수 없습니다. 0보다 큰 알맞은 값을 입력하십시오.";
     const struct {
         const char* name;
         int32_t tool;
         int32_t method;
         const char* parameter;  // null: the default
         std::vector<ArtworkPoint> picks;
-        const char* hint = nullptr;  // null: the previous step's hint stays
+        const char* hint;
     } cases[] = {
         {"collinear circle picks",
          kToolIdCircle,
@@ -447,24 +473,42 @@ TEST_F(ConicToolsTest, NoFigureWithoutADefinedConic)
          nullptr,
          {{300, 200}, {300, 200}, {330, 260}},
          "선택한 점들로는 쌍곡선을 그릴 수 없습니다. 다른 점을 선택하십시오."},
-        {"hyperbola parameter 0", kToolIdHyperbola, 0, "0", {{250, 200}, {350, 200}, {330, 230}}},
-        {"hyperbola parameter -2", kToolIdHyperbola, 0, "-2", {{250, 200}, {350, 200}, {330, 230}}},
+        {"hyperbola parameter 0",
+         kToolIdHyperbola,
+         0,
+         "0",
+         {{250, 200}, {350, 200}, {330, 230}},
+         kHyperbolaParameterHint},
+        {"hyperbola parameter -2",
+         kToolIdHyperbola,
+         0,
+         "-2",
+         {{250, 200}, {350, 200}, {330, 230}},
+         kHyperbolaParameterHint},
         {"hyperbola parameter 1e9",
          kToolIdHyperbola,
          0,
          "1e9",
-         {{250, 200}, {350, 200}, {330, 230}}},
-        {"hyperbola parameter 65", kToolIdHyperbola, 0, "65", {{250, 200}, {350, 200}, {330, 230}}},
+         {{250, 200}, {350, 200}, {330, 230}},
+         kHyperbolaParameterHint},
+        {"hyperbola parameter 65",
+         kToolIdHyperbola,
+         0,
+         "65",
+         {{250, 200}, {350, 200}, {330, 230}},
+         kHyperbolaParameterHint},
         {"hyperbola parameter nan",
          kToolIdHyperbola,
          0,
          "nan",
-         {{250, 200}, {350, 200}, {330, 230}}},
+         {{250, 200}, {350, 200}, {330, 230}},
+         kHyperbolaParameterHint},
         {"hyperbola parameter inf",
          kToolIdHyperbola,
          0,
          "inf",
-         {{250, 200}, {350, 200}, {330, 230}}},
+         {{250, 200}, {350, 200}, {330, 230}},
+         kHyperbolaParameterHint},
         {"parabola parameter nan",
          kToolIdParabola,
          1,
@@ -491,13 +535,12 @@ TEST_F(ConicToolsTest, NoFigureWithoutADefinedConic)
         if (c.parameter != nullptr) Param(kToolParamNumber, 0, c.parameter);
         const auto last = static_cast<int32_t>(c.picks.size()) - 1;
         for (int32_t k = 0; k < last; ++k) EXPECT_FALSE(Click(c.picks[k].x, c.picks[k].y));
-        const std::string hint = a_->hintText;
         Move(c.picks[last].x, c.picks[last].y);
         EXPECT_EQ(a_->previewFlags.stepPreview, 1);
         EXPECT_EQ(a_->previewFlags.resultReady, 0);
         EXPECT_EQ(List().PathCount(), last + 1);
         EXPECT_TRUE(ListIsFinite());
-        EXPECT_EQ(a_->hintText, c.hint != nullptr ? std::string(c.hint) : hint);
+        EXPECT_EQ(a_->hintText, c.hint);
         EXPECT_TRUE(Click(c.picks[last].x, c.picks[last].y));
         EXPECT_TRUE(PathArts().empty());
     }
