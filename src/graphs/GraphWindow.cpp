@@ -7,7 +7,7 @@
 namespace {
 
 // The share of the values the band reaches at least, and how far past the least reach it may.
-constexpr double kWindowShare = 0.9;
+constexpr double kWindowShare = 0.75;
 constexpr double kMostReachFactor = 4.0;
 
 // The quantile q (0 ... 1) of sorted values, interpolated between neighbours.

@@ -8,7 +8,7 @@
 // It is read from the function's values at a fixed set of abscissae (kGraphWindowIntervals + 1,
 // evenly spaced over the range), leaving out undefined values, values on a pole and the values
 // next to a pole (an infinite value, a value on a pole, or an interval that holds a pole). About
-// the median of the others, the band reaches their 90th percentile of distances from the median,
+// the median of the others, the band reaches the third quartile of their distances from the median,
 // but at least the least reach (the larger of the range's width and half the values'
 // interquartile range) and at most four times the least reach.
 //
