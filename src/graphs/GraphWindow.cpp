@@ -9,6 +9,8 @@ namespace {
 // The share of the values the band reaches at least, and how far past the least reach it may.
 constexpr double kWindowShare = 0.75;
 constexpr double kMostReachFactor = 4.0;
+// The range's ends are read to this many binary digits below its width.
+constexpr int kSnapBits = 30;
 
 // The quantile q (0 ... 1) of sorted values, interpolated between neighbours.
 double Quantile(const std::vector<double>& sorted, double q)
@@ -24,9 +26,18 @@ double Quantile(const std::vector<double>& sorted, double q)
 
 std::vector<double> GraphWindowAbscissae(double m, double n)
 {
-    const double lo = std::min(m, n);
-    const double hi = std::max(m, n);
-    if (!(hi > lo)) return {lo};
+    double lo = std::min(m, n);
+    double hi = std::max(m, n);
+    if (!(hi > lo) || !std::isfinite(hi - lo)) return {lo};
+    // The ends rounded to a power of two kSnapBits below the width's, so that ranges that differ
+    // in their last digits (the last sample of a precision, lo + P (hi - lo) / P) read one set.
+    const double step = std::ldexp(1.0, std::ilogb(hi - lo) - kSnapBits);
+    const double snappedLo = std::round(lo / step) * step;
+    const double snappedHi = std::round(hi / step) * step;
+    if (std::isfinite(snappedLo) && std::isfinite(snappedHi) && snappedHi > snappedLo) {
+        lo = snappedLo;
+        hi = snappedHi;
+    }
     std::vector<double> x(static_cast<std::size_t>(kGraphWindowIntervals) + 1);
     for (std::size_t i = 0; i < x.size(); ++i)
         x[i] = lo + static_cast<double>(i) * (hi - lo) / kGraphWindowIntervals;

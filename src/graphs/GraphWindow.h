@@ -40,7 +40,8 @@ struct GraphWindow {
 inline bool IsBeyondGraphWindow(const GraphWindow& window, double y) { return !window.Holds(y); }
 
 // The abscissae the window of a range is read at: kGraphWindowIntervals + 1 of them, evenly
-// spaced from the smaller end of m and n to the larger (one when they are equal).
+// spaced from the smaller end of m and n to the larger (one when they are equal), the ends read
+// to 2^-30 of the width so that ranges differing in their last digits give the same abscissae.
 std::vector<double> GraphWindowAbscissae(double m, double n);
 
 // The window of values that are already those to read (finite; undefined and pole values left
