@@ -47,6 +47,12 @@ std::vector<double> GraphWindowAbscissae(double m, double n)
 
 GraphWindow GraphWindowOfValues(std::vector<double> values, double width)
 {
+    return GraphWindowOfValues(std::move(values), width, {});
+}
+
+GraphWindow GraphWindowOfValues(std::vector<double> values, double width,
+                                const std::vector<double>& ends)
+{
     width = std::isfinite(width) ? std::fabs(width) : 0.0;
     std::erase_if(values, [](double v) { return !std::isfinite(v); });
     if (values.empty()) return {-width, width, 0.0, width};
@@ -56,8 +62,10 @@ GraphWindow GraphWindowOfValues(std::vector<double> values, double width)
     std::vector<double> distance(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) distance[i] = std::fabs(values[i] - middle);
     std::sort(distance.begin(), distance.end());
-    const double reach =
-        std::clamp(Quantile(distance, kWindowShare), least, kMostReachFactor * least);
+    double wanted = Quantile(distance, kWindowShare);
+    for (const double end : ends)
+        if (std::isfinite(end)) wanted = std::max(wanted, std::fabs(end - middle) + least / 2);
+    const double reach = std::clamp(wanted, least, kMostReachFactor * least);
     return {middle - reach, middle + reach, middle, least};
 }
 
@@ -100,7 +108,10 @@ GraphWindow ComputeGraphWindow(double m, double n, const SampledFunction& f)
     values.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         if (left[i] == 0) values.push_back(v[i].value);
-    return GraphWindowOfValues(std::move(values), std::fabs(n - m));
+    std::vector<double> ends;
+    for (const std::size_t i : {std::size_t{0}, count - 1})
+        if (left[i] == 0) ends.push_back(v[i].value);
+    return GraphWindowOfValues(std::move(values), std::fabs(n - m), ends);
 }
 
 bool IsPoleSample(double value, double slope, double second, double spacing)

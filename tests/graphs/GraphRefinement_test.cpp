@@ -104,9 +104,8 @@ TEST_F(RefineGraphSamplesTest, TheGivenSamplesAreNeverLeftOut)
 }
 
 // Where the function leaves its domain with a finite value, the graph reaches the edge; where it
-// grows without bound (a pole, ln x at 0), it stops where it leaves the window (the values
-// within the range's width, 4, of the samples' median, 0); a branch of one sample outside it
-// runs on by a window's height.
+// grows without bound (a pole, ln x at 0), it stops where it leaves the graph's window, at every
+// precision: samples beyond the window there are left out.
 TEST_F(RefineGraphSamplesTest, GraphsRunToTheEdgeOfTheirDomainOrWindow)
 {
     const double unit = 50;
@@ -123,37 +122,37 @@ TEST_F(RefineGraphSamplesTest, GraphsRunToTheEdgeOfTheirDomainOrWindow)
         }
     }
     {
-        // The samples next to the pole at precision 3 (+-1.5) lie within the window.
-        const Sampled s("\\frac{1}{x}", -2, 2, 3);
-        const RefinedSamples r = s.Refine(unit);
-        ASSERT_EQ(r.runs.size(), 2u);
-        const double window = 4;
-        EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[0].last)], -window, 0.01);
-        EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[1].first)], window, 0.01);
-        for (const double y : r.y) EXPECT_LE(std::fabs(y), window + 0.01);
+        // 1/x: the branches end at the window's edges, whether the samples next to the pole lie
+        // within the window (precision 3: +-1.5) or beyond it (precision 100: +-25, left out).
+        const GraphWindow window = FormulaWindow("\\frac{1}{x}", -2, 2);
+        for (const int precision : {3, 100}) {
+            const Sampled s("\\frac{1}{x}", -2, 2, precision);
+            const RefinedSamples r = s.Refine(unit);
+            ASSERT_EQ(r.runs.size(), 2u);
+            EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[0].last)], window.low, 0.01);
+            EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[1].first)], window.high, 0.01);
+            for (const double y : r.y) EXPECT_TRUE(window.Holds(y)) << precision << ": " << y;
+            for (std::size_t i = 0; i < s.x.size(); ++i) {
+                if (!window.Holds(s.y[i])) continue;
+                EXPECT_NE(std::find(r.x.begin(), r.x.end(), s.x[i]), r.x.end()) << s.x[i];
+            }
+        }
     }
     {
-        // At precision 100 the samples next to the pole (-25 and 25) lie outside the window
-        // already: the branches end there, as the precision gave them.
-        const Sampled s("\\frac{1}{x}", -2, 2, 100);
-        const RefinedSamples r = s.Refine(unit);
-        ASSERT_EQ(r.runs.size(), 2u);
-        EXPECT_EQ(r.x[static_cast<std::size_t>(r.runs[0].last)], s.x[49]);
-        EXPECT_EQ(r.x[static_cast<std::size_t>(r.runs[1].first)], s.x[51]);
-    }
-    {
-        // A branch of one sample outside the window (1/(x - 0.3) at 0: -10/3, the window 3 about
-        // the median 1/1.7) runs on by a window's height, to -10/3 - 3.
+        // A branch that begins at the range's end (1/(x - 0.3) at 0: -10/3) is drawn from there:
+        // the window reaches past it.
+        const GraphWindow window = FormulaWindow("\\frac{1}{x-0.3}", 0, 3);
+        EXPECT_LT(window.low, -10.0 / 3);
         const Sampled s("\\frac{1}{x-0.3}", 0, 3, 6);
         const RefinedSamples r = s.Refine(unit);
         ASSERT_EQ(r.runs.size(), 2u);
         EXPECT_EQ(r.x.front(), 0.0);
-        EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[0].last)], -10.0 / 3 - 3, 1e-3);
+        EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[0].last)], window.low, 1e-3);
     }
     {
-        // Samples the checks added on their way towards a pole lie within the window too (sec x
-        // at precision 3, whose first halvings land next to the poles at +-3 pi / 2; tan x^2 at
-        // precision 2): only the samples the precision gave may lie outside it.
+        // Every sample lies within the window where every branch runs towards a pole (sec x at
+        // precision 3, whose first halvings land next to the poles at +-3 pi / 2; tan x^2 at
+        // precision 2).
         const struct {
             const char* formula;
             double m, n;
@@ -161,19 +160,11 @@ TEST_F(RefineGraphSamplesTest, GraphsRunToTheEdgeOfTheirDomainOrWindow)
         } cases[] = {{"\\sec x", -7, 7, 3}, {"\\tan(x^2)", -3, 3, 2}};
         for (const auto& c : cases) {
             const Sampled s(c.formula, c.m, c.n, c.precision);
-            std::vector<double> values;
-            for (const double y : s.y)
-                if (std::isfinite(y)) values.push_back(y);
-            std::sort(values.begin(), values.end());
-            const std::size_t half = values.size() / 2;
-            const double median =
-                values.size() % 2 != 0 ? values[half] : (values[half - 1] + values[half]) / 2;
+            const GraphWindow window = FormulaWindow(c.formula, c.m, c.n);
             const RefinedSamples r = s.Refine(unit);
-            for (std::size_t i = 0; i < r.x.size(); ++i) {
-                if (std::find(s.x.begin(), s.x.end(), r.x[i]) != s.x.end()) continue;
-                EXPECT_LE(std::fabs(r.y[i] - median), c.n - c.m + 1e-6)
-                    << c.formula << " at x = " << r.x[i];
-            }
+            EXPECT_FALSE(r.runs.empty()) << c.formula;
+            for (std::size_t i = 0; i < r.x.size(); ++i)
+                EXPECT_TRUE(window.Holds(r.y[i])) << c.formula << " at x = " << r.x[i];
         }
     }
 }
