@@ -53,23 +53,6 @@ struct Sampled {
 
 class RefineGraphSamplesTest : public ExprTest {};
 
-TEST_F(RefineGraphSamplesTest, DebugDump)
-{
-    const char* f = std::getenv("DBG_F");
-    if (f == nullptr) GTEST_SKIP();
-    const Sampled s(f, std::atof(std::getenv("DBG_M")), std::atof(std::getenv("DBG_N")),
-                    std::atoi(std::getenv("DBG_P")));
-    const RefinedSamples r = s.Refine(50);
-    for (const double hi : {std::atof(std::getenv("DBG_N")), s.x.back()}) {
-        const GraphWindow w = FormulaWindow(f, s.x.front(), hi);
-        std::printf("window to %.17g: %.17g %.17g %.17g\n", hi, w.low, w.high, w.middle);
-    }
-    for (const SampleRun& run : r.runs) {
-        std::printf("run %d..%d\n", run.first, run.last);
-        for (int i = run.first; i <= run.last; ++i) std::printf("  %.9g %.9g\n", r.x[i], r.y[i]);
-    }
-}
-
 // Pieces that follow their function keep the samples they were fitted from, so a well-sampled
 // graph is drawn to the bit as before: one run of the very samples.
 TEST_F(RefineGraphSamplesTest, AWellSampledGraphKeepsItsSamples)
