@@ -3,15 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 
 #include "geometry/CubicSegment.h"
 #include "geometry/Tolerance.h"
+#include "graphs/GraphWindow.h"
 
 namespace {
 
 // Bisection steps that look for where the function leaves its domain or its window.
 constexpr int kEdgeSteps = 64;
+// How many times the halves of a stretch between undefined samples are looked at again where its
+// middle is undefined too.
+constexpr int kInsideDepth = 3;
 // Halvings that follow the function across a point's height (a crossing or a jump), and how
 // many of the last must each narrow its values by a quarter where the digits run out before the
 // values come within the tolerance.
@@ -122,37 +127,20 @@ std::optional<Sample> RemovablePoint(const SampledFunction& f, double x, double 
                   ((r2 + l2) - (r1 + l1)) / (3 * d * d)};
 }
 
-// The median of the finite values among the first `count` (the mean of the middle two of an even
-// count); 0 when none is.
-double MedianValue(const std::vector<double>& y, std::size_t count)
-{
-    std::vector<double> values;
-    values.reserve(count);
-    for (std::size_t i = 0; i < count && i < y.size(); ++i)
-        if (std::isfinite(y[i])) values.push_back(y[i]);
-    if (values.empty()) return 0.0;
-    const auto half = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), half, values.end());
-    if (values.size() % 2 != 0) return *half;
-    return (*std::max_element(values.begin(), half) + *half) / 2;
-}
-
 class Refiner {
 public:
-    // The window lies about the median of the values y (read when it is first needed) and
-    // reaches windowHalf from it; samples: how many the graph starts from (the output's arrays
-    // are reserved for them).
+    // The window is that of f over [lo, hi] (read when it is first needed); samples: how many
+    // the graph starts from (the output's arrays are reserved for them).
     Refiner(const SampledFunction& f, double unit, ExprNode* expr, ExprNode* exprDerivative,
-            const std::vector<double>& y, double windowHalf, std::size_t samples)
+            double lo, double hi, std::size_t samples)
         : f_(f),
           expr_(expr),
           exprDerivative_(exprDerivative),
           tolerance_(kGraphCheckTolerancePt / unit),
           bound_(kGraphSplitBoundPt / unit),
           limitTolerance_(kLimitTolerancePt / unit),
-          values_(y),
-          samples_(samples),
-          windowHalf_(windowHalf)
+          lo_(lo),
+          hi_(hi)
     {
         run_.reserve(samples);
         for (std::vector<double>* a : {&out_.x, &out_.y, &out_.yd, &out_.ydd}) a->reserve(samples);
@@ -179,26 +167,25 @@ public:
                 Open(samples[first]);
             else
                 OpenTowards(samples[first],
-                            r > 0 && poles[r - 1] ? *poles[r - 1] : samples[first - 1].x,
-                            first == last);
+                            r > 0 && poles[r - 1] ? *poles[r - 1] : samples[first - 1].x);
             for (std::size_t i = first; i < last; ++i) Interval(samples[i], samples[i + 1]);
             if (last + 1 == samples.size())
                 Close();
             else
-                CloseTowards(samples[last], poles[r] ? *poles[r] : samples[last + 1].x,
-                             first == last);
+                CloseTowards(samples[last], poles[r] ? *poles[r] : samples[last + 1].x);
         }
     }
 
     RefinedSamples Take() { return std::move(out_); }
 
 private:
-    double WindowMiddle()
+    // The graph's window, read when it is first needed.
+    const GraphWindow& Window()
     {
-        if (!windowMiddle_) windowMiddle_ = MedianValue(values_, samples_);
-        return *windowMiddle_;
+        if (!window_) window_ = ComputeGraphWindow(lo_, hi_, f_);
+        return *window_;
     }
-    bool InWindow(double y) { return std::fabs(y - WindowMiddle()) <= windowHalf_; }
+    bool InWindow(double y) { return Window().Holds(y); }
 
     // Counts a sample the checks add; false when the budget is spent.
     bool Spend()
@@ -208,7 +195,11 @@ private:
         return true;
     }
 
-    void Open(const Sample& a) { run_.assign(1, a); }
+    void Open(const Sample& a)
+    {
+        run_.assign(1, a);
+        headBeyond_ = false;
+    }
 
     // Adds b to the run, with the piece from the run's last sample when it was fitted.
     void Append(const Sample& b, const std::optional<CubicHandles>& piece = std::nullopt)
@@ -221,9 +212,11 @@ private:
     // joins two abscissae.
     void Close()
     {
-        TrimTail();
-        TrimHead();
-        Coarsen();
+        TrimTail(tailBeyond_);
+        TrimHead(headBeyond_);
+        tailBeyond_ = false;
+        headBeyond_ = false;
+        if (!run_.empty()) Coarsen();
         if (run_.size() >= 2 && run_.back().x != run_.front().x) {
             const int first = static_cast<int>(out_.x.size());
             for (std::size_t k = 0; k < run_.size(); ++k) {
@@ -265,28 +258,35 @@ private:
     }
 
     // The samples the checks added at the end of the run outside the window (running towards a
-    // singularity that the pole search does not find) give way to the window's edge.
-    void TrimTail()
+    // singularity that the pole search does not find) give way to the window's edge. With
+    // `all` (the run ends towards a pole or an unbounded edge) every sample outside it there
+    // goes, the given ones too, and a run with none within it goes whole. The edge is found
+    // between two samples of the run, where the function was followed already.
+    void TrimTail(bool all)
     {
-        std::optional<Sample> outside;
-        while (run_.size() > 1 && !run_.back().kept && !InWindow(run_.back().y)) {
-            outside = run_.back();
+        std::optional<double> outside;
+        const std::size_t least = all ? 0 : 1;
+        while (run_.size() > least && (all || !run_.back().kept) && !InWindow(run_.back().y)) {
+            outside = run_.back().x;
             run_.pop_back();
         }
-        if (!outside) return;
+        if (run_.empty() || !outside) return;
         const Sample keep = run_.back();
-        const Sample edge = EdgeTowards(keep, outside->x);
+        const Sample edge = WindowEdge(keep, *outside);
         if (edge.x != keep.x) Settle(keep, edge);
     }
 
     // The same at the start of the run.
-    void TrimHead()
+    void TrimHead(bool all)
     {
         std::size_t k = 0;
-        while (k + 1 < run_.size() && !run_[k].kept && !InWindow(run_[k].y)) ++k;
-        if (k == 0) return;
+        while (k < run_.size() && (all || (k + 1 < run_.size() && !run_[k].kept)) &&
+               !InWindow(run_[k].y))
+            ++k;
+        if (k == run_.size()) run_.clear();
+        if (k == 0 || run_.empty()) return;
         std::vector<Sample> rest(run_.begin() + static_cast<std::ptrdiff_t>(k), run_.end());
-        const Sample edge = EdgeTowards(rest.front(), run_[k - 1].x);
+        const Sample edge = WindowEdge(rest.front(), run_[k - 1].x);
         run_.assign(1, edge);
         if (edge.x != rest.front().x) Settle(edge, rest.front());
         run_.insert(run_.end(), rest.begin() + 1, rest.end());
@@ -301,23 +301,18 @@ private:
         settling_ = false;
     }
 
-    // The sample nearest to `bad` between good and bad (undefined, on a pole, or past the
-    // reach) that is still defined and within the reach: the window. A branch whose last sample
-    // lies outside the window already ends there, unless that sample is the branch's only one
-    // (`lone`): then it runs on by a window's height, so that the branch is drawn. Bisection down
-    // to the split bound; good itself when the budget is spent.
-    Sample EdgeTowards(const Sample& good, double bad, bool lone = false)
+    // The point nearest to `bad` between a sample (good) and bad that bisection down to the
+    // split bound (or `bound`) finds `within`: good itself when good is not, when there is none or
+    // when the budget is spent. `cut` is set to where the bisection ended on the far side.
+    template <typename Within>
+    Sample Bisect(const Sample& good, double bad, Within within, double* cut = nullptr,
+                  std::optional<double> bound = std::nullopt)
     {
-        if (!IsFiniteSample(good)) return good;
-        const double centre = WindowMiddle();
-        const double off = std::fabs(good.y - centre);
-        if ((off > windowHalf_ && !lone) || !Spend()) return good;
-        const double reach = off > windowHalf_ ? off + windowHalf_ : windowHalf_;
-        const auto within = [&](double y) {
-            return std::isfinite(y) && std::fabs(y - centre) <= reach;
-        };
+        if (cut != nullptr) *cut = bad;
+        if (!within(good.y) || !Spend()) return good;
+        const double narrowest = bound.value_or(bound_);
         double in = good.x;
-        for (int step = 0; step < kEdgeSteps && std::fabs(bad - in) > bound_; ++step) {
+        for (int step = 0; step < kEdgeSteps && std::fabs(bad - in) > narrowest; ++step) {
             const double middle = in + (bad - in) / 2;
             if (middle == in || middle == bad) break;
             if (within(f_.Value(middle)))
@@ -325,27 +320,99 @@ private:
             else
                 bad = middle;
         }
+        if (cut != nullptr) *cut = bad;
         if (in == good.x) return good;
         Sample edge = MakeSample(in, f_.At(in));
         edge.kept = true;
         return edge;
     }
 
-    // Ends the current run towards `bad` after its last sample a (alone in its run when `lone`):
-    // up to the edge.
-    void CloseTowards(const Sample& a, double bad, bool lone = false)
+    // The last point within the window from good towards bad (the window's edge).
+    Sample WindowEdge(const Sample& good, double bad)
     {
-        const Sample edge = EdgeTowards(a, bad, lone);
-        if (edge.x != a.x) Interval(a, edge);
-        Close();
+        return Bisect(good, bad, [&](double y) { return InWindow(y); });
     }
 
-    // Starts a run towards `bad` before sample b (alone in its run when `lone`): at the edge, up
-    // to b.
-    void OpenTowards(const Sample& b, double bad, bool lone = false)
+    // Where a branch from `good` towards `bad` (undefined, on a pole or past one) stops being
+    // defined, down to the digits of the abscissae (ln x is still -18 within 1e-8 of 0): the
+    // last defined point found (good when there is none), whether the function is unbounded
+    // there (its value beyond the window) and where the bisection ended.
+    struct Reach {
+        Sample edge;
+        bool unbounded = false;
+        double cut = 0.0;
+    };
+    Reach ReachTowards(const Sample& good, double bad)
     {
-        const Sample edge = EdgeTowards(b, bad, lone);
+        Reach r{good};
+        r.edge = Bisect(
+            good, bad, [](double y) { return std::isfinite(y); }, &r.cut, 0.0);
+        r.unbounded = !InWindow(r.edge.y);
+        return r;
+    }
+
+    // Where the branch stopped short of `bad` (a pole or an undefined point between the two),
+    // the stretch beyond is looked at as between two undefined samples: its middle, when
+    // defined, is drawn as a branch of its own towards both ends (x / ln x over (0, 1) when the
+    // samples lie beyond 1). Not again from within such a branch.
+    void LookBetween(double from, double to)
+    {
+        if (lookingBetween_ || std::fabs(to - from) <= bound_) return;
+        const double lo = std::min(from, to), hi = std::max(from, to);
+        const double x = lo + (hi - lo) / 2;
+        const FunctionValue v = f_.At(x);
+        if (!std::isfinite(v.value) || !Spend()) return;
+        Sample middle = MakeSample(x, v);
+        middle.kept = true;
+        lookingBetween_ = true;
+        OpenTowards(middle, lo);
+        CloseTowards(middle, hi);
+        lookingBetween_ = false;
+    }
+
+    // Where a branch from `good` towards an unbounded edge or pole (`last`, its last defined point)
+    // ends: where it leaves the window. Where that lies within the split bound of the edge (ln x
+    // at 0 leaves it at 1e-9), one split bound short of the edge, at one height whatever the
+    // precision.
+    Sample BranchEnd(const Sample& good, const Sample& last)
+    {
+        const Sample edge = WindowEdge(good, last.x);
+        if (edge.x == good.x || std::fabs(last.x - edge.x) > 2 * bound_) return edge;
+        const double x = last.x + (good.x < last.x ? -bound_ : bound_);
+        if ((x - good.x) * (last.x - x) <= 0.0) return edge;
+        const FunctionValue v = f_.At(x);
+        if (!InWindow(v.value)) return edge;
+        Sample end = MakeSample(x, v);
+        end.kept = true;
+        return end;
+    }
+
+    // Ends the current run towards `bad` after its last sample a: up to the edge of the domain
+    // where the function stays bounded there, else up to where it leaves the window (the
+    // samples beyond it at this end left out).
+    void CloseTowards(const Sample& a, double bad)
+    {
+        const Reach r = ReachTowards(a, bad);
+        const Sample edge = r.unbounded ? BranchEnd(a, r.edge) : r.edge;
+        // The halving between a and the edge ends the run at any pole the bisection passed.
+        if (edge.x != a.x) Interval(a, edge);
+        tailBeyond_ = r.unbounded;
+        Close();
+        // A last sample beyond the window leaves the stretch up to the edge unseen (the branch
+        // of tan x between two samples on either side of it).
+        if (r.unbounded && !InWindow(a.y)) LookBetween(a.x, r.edge.x);
+        LookBetween(r.cut, bad);
+    }
+
+    // Starts a run towards `bad` before sample b: as CloseTowards, the other way.
+    void OpenTowards(const Sample& b, double bad)
+    {
+        const Reach r = ReachTowards(b, bad);
+        LookBetween(bad, r.cut);
+        if (r.unbounded && !InWindow(b.y)) LookBetween(r.edge.x, b.x);
+        const Sample edge = r.unbounded ? BranchEnd(b, r.edge) : r.edge;
         Open(edge);
+        headBeyond_ = r.unbounded;
         if (edge.x != b.x) Interval(edge, b);
     }
 
@@ -426,8 +493,19 @@ private:
             Append(b);
             return;
         }
+        CutBefore(b);
+    }
+
+    // The entry ends after the run's last sample and the next begins at b. A cut with both sides
+    // beyond the window lies on the flank of a branch that grows without bound (its pieces lose
+    // their digits there): both sides end at the window as towards a pole.
+    void CutBefore(const Sample& b)
+    {
+        const bool beyond = !run_.empty() && !InWindow(run_.back().y) && !InWindow(b.y);
+        tailBeyond_ = tailBeyond_ || beyond;
         Close();
         Open(b);
+        headBeyond_ = beyond;
     }
 
     // The samples after a up to and including b (a ends the run, both finite): the piece
@@ -436,8 +514,7 @@ private:
     {
         if (IsApproxEqual(a.x, b.x) && !settling_ && std::fabs(b.y - a.y) > limitTolerance_) {
             // A corner pair whose copies part: a jump, where the entry ends.
-            Close();
-            Open(b);
+            CutBefore(b);
             return;
         }
         if (IsApproxEqual(a.x, b.x)) {
@@ -491,10 +568,13 @@ private:
     double tolerance_;
     double bound_;
     double limitTolerance_;
-    const std::vector<double>& values_;
-    std::size_t samples_;
-    std::optional<double> windowMiddle_;
-    double windowHalf_;
+    double lo_;
+    double hi_;
+    std::optional<GraphWindow> window_;
+    // Whether the current run's ends run towards a pole or an unbounded edge.
+    bool headBeyond_ = false;
+    bool tailBeyond_ = false;
+    bool lookingBetween_ = false;
     int added_ = 0;
     bool settling_ = false;
     std::vector<Sample> run_;
@@ -502,6 +582,33 @@ private:
     // The fit's polynomial roots, kept from one piece to the next.
     mutable RootList roots_;
 };
+
+// Looks at the middle of the stretch between two undefined samples (or samples on a pole),
+// rising: where the function is defined there, the middle is a sample; where it is not, the
+// halves are looked at the same way, `depth` times more, with the middle between them kept as
+// the undefined sample that parts them (cot x over (0, 2 pi) at precision 1: pi / 2 and
+// 3 pi / 2, parted by pi). Appends what it finds, in order; nothing when no middle is defined.
+void LookInside(const SampledFunction& f, double lo, double hi, int depth, std::vector<Sample>& out)
+{
+    const double x = lo + (hi - lo) / 2;
+    if (IsApproxEqual(lo, x) || IsApproxEqual(x, hi)) return;
+    const FunctionValue v = f.At(x);
+    if (std::isfinite(v.value) && !IsPoleSample(v.value, v.slope, v.second, x - lo)) {
+        out.emplace_back(x, v.value, v.slope, v.second, true);
+        return;
+    }
+    if (depth == 0) return;
+    const std::size_t before = out.size();
+    LookInside(f, lo, x, depth - 1, out);
+    const std::size_t left = out.size();
+    LookInside(f, x, hi, depth - 1, out);
+    if (out.size() == before) return;
+    const double undefined = std::isnan(v.value)
+                                 ? v.value
+                                 : std::copysign(std::numeric_limits<double>::infinity(), v.value);
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(left),
+               Sample{x, undefined, v.slope, v.second, true});
+}
 
 // The samples in reverse order, the runs and pieces with them.
 void Reverse(RefinedSamples& r)
@@ -543,13 +650,16 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
     }
 
     // An undefined sample whose limits from both sides are equal takes them; between two
-    // undefined samples the middle is looked at once, so that a graph whose range reaches past
-    // its domain at both ends of an interval (the half circle over a wider range at precision
+    // undefined samples the middle is looked at (LookInside), so that a graph whose range reaches
+    // past its domain at both ends of an interval (the half circle over a wider range at precision
     // 1) is drawn where the middle is defined.
     bool inserted = false, repaired = false;
+    // The samples found between sample i - 1 and sample i (made when the first is looked for).
+    std::vector<std::vector<Sample>> looks;
     for (std::size_t i = 0; i < count; ++i) {
         Sample& a = samples[i];
-        if (std::isfinite(a.y)) continue;
+        // (Most samples are finite values short of any pole's rounding.)
+        if (std::fabs(a.y) < kGraphPoleValue) continue;
         const bool firstCopy = i + 1 < count && IsApproxEqual(a.x, samples[i + 1].x);
         const bool secondCopy = i > 0 && IsApproxEqual(samples[i - 1].x, a.x);
         double spacing = 0.0;
@@ -559,24 +669,33 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
             if (spacing == 0.0 || d < spacing) spacing = d;
         }
         if (spacing == 0.0) continue;
+        if (std::isfinite(a.y)) {
+            // A value that only the rounding of a pole gives (tan of the double next to pi/2)
+            // is the pole.
+            if (!IsPoleSample(a.y, a.s, a.c, spacing)) continue;
+            a.y = std::copysign(std::numeric_limits<double>::infinity(), a.y);
+            repaired = true;
+        }
         if (const std::optional<Sample> limit =
                 RemovablePoint(f, a.x, spacing, firstCopy ? -1 : (secondCopy ? 1 : 0),
                                kLimitTolerancePt / scale)) {
             a = {a.x, limit->y, limit->s, limit->c, true};
             repaired = true;
         } else if (i > 0 && !std::isfinite(samples[i - 1].y) && !secondCopy) {
-            inserted |= std::isfinite(f.Value((samples[i - 1].x + a.x) / 2));
+            // Only stretches wider than the window's spacing are halved again: a dense
+            // precision over an undefined stretch looks at each middle once.
+            const double stretch = a.x - samples[i - 1].x;
+            const double range = samples.back().x - samples.front().x;
+            if (looks.empty()) looks.resize(count);
+            LookInside(f, samples[i - 1].x, a.x,
+                       stretch * kGraphWindowIntervals > range ? kInsideDepth : 0, looks[i]);
+            inserted |= !looks[i].empty();
         }
     }
     if (inserted) {
         std::vector<Sample> with;
         for (std::size_t i = 0; i < count; ++i) {
-            if (i > 0 && !std::isfinite(samples[i - 1].y) && !std::isfinite(samples[i].y) &&
-                !IsApproxEqual(samples[i - 1].x, samples[i].x)) {
-                const double middle = (samples[i - 1].x + samples[i].x) / 2;
-                const FunctionValue v = f.At(middle);
-                if (std::isfinite(v.value)) with.push_back(MakeSample(middle, v));
-            }
+            with.insert(with.end(), looks[i].begin(), looks[i].end());
             with.push_back(samples[i]);
         }
         samples.swap(with);
@@ -601,8 +720,8 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
     const SampledFunction g = changed ? f.OnSamples(all.y, all.yd, all.ydd) : f;
     const std::vector<SampleRun> runs =
         CutRunsAtPoles(FindFiniteSampleRuns(ay, static_cast<int>(samples.size()) - 1), ax, {g});
-    Refiner walker(g, scale, expr, exprDerivative, ay,
-                   std::fabs(samples.back().x - samples.front().x), samples.size());
+    Refiner walker(g, scale, expr, exprDerivative, samples.front().x, samples.back().x,
+                   samples.size());
     walker.Walk(samples, runs);
     RefinedSamples out = walker.Take();
     if (down) Reverse(out);
