@@ -662,7 +662,8 @@ TEST(FormulaArt, ClipGroupsLieAboveTheUnclippedArt)
     FormulaStage f;
     const Art* formula = f.Import(
         "<svg viewBox=\"0 0 100 100\"><rect width=\"1\" height=\"1\"/>"
-        "<svg x=\"10\" y=\"10\" viewBox=\"0 0 5 5\"><rect width=\"2\" height=\"2\"/></svg></svg>"
+        "<svg x=\"10\" y=\"10\" width=\"5\" height=\"5\" viewBox=\"0 0 5 5\"><rect width=\"2\" "
+        "height=\"2\"/></svg></svg>"
         "<rect x=\"50\" width=\"1\" height=\"1\"/>");
     ASSERT_NE(formula, nullptr);
     ASSERT_EQ(formula->children.size(), 3u);

@@ -148,7 +148,7 @@ const std::vector<SvgCase> kElementCases = {
     {"text of characters the font lacks",
      "<g transform=\"scale(1,-1)\"><text transform=\"scale(1,-1)\" font-size=\"884px\" "
      "x=\"5\">\xED\x95\x9C&amp;&#x41;&#66;&bogus;</text></g>",
-     true, "!text:0.88:rm:\xED\x95\x9C&AB&bogus; 5 0"},
+     true, "!text:0.88:tx:\xED\x95\x9C&AB&bogus; 5 0"},
     {"empty text", "<text data-id-align=\"true\"/>", false, ""},
     {"circle",
      "<g transform=\"scale(2)\"><ellipse cx=\"10\" cy=\"20\" rx=\"5\" ry=\"3\" fill=\"none\" "
@@ -198,7 +198,7 @@ const std::vector<SvgCase> kElementCases = {
      false, ""},
     {"no fill draws no text", "<g fill=\"transparent\"><text>x</text></g>", false, ""},
     {"coloured text", "<g fill=\"#00f\"><text>x</text></g>", false,
-     "!fill 0 0 1; !text:1.00:rm:x 0 0"},
+     "!fill 0 0 1; !text:1.00:tx:x 0 0"},
     {"a stroke colour of width 0 leaves a filled shape unstroked",
      "<g fill=\"red\" stroke=\"red\" stroke-width=\"0\"><polygon points=\"0,0 5,0 5,5\"/></g>",
      false, "!fill 1 0 0; M 0 0; L 5 0; L 5 5; L 0 0; Z"},
@@ -248,7 +248,7 @@ TEST(MathJaxSvg, ListsFollowDrawableElementsInOrder)
                                                "",
                                                "!text:1.00:it:a 0 750",
                                                "!stroke 1; M 0 750; L 1 750",
-                                               "!text:1.00:rm:x 0 750"};
+                                               "!text:1.00:tx:x 0 750"};
     EXPECT_EQ(AllSteps(reading), expected);
     // Defs hold no owner; what the svg draws through g and a elements is clipped by it.
     const ClipIndexMap clipped = {{6, 0}, {7, 0}, {8, 0}};
