@@ -46,7 +46,8 @@ CharStyleRef CreateFontCharStyle(TextResourcesRef resources, const char16_t* nam
     if (font != nullptr && sCharFeatures->SetFont != nullptr)
         sCharFeatures->SetFont(features, font);
     if (sCharFeatures->SetFontSize != nullptr) sCharFeatures->SetFontSize(features, size);
-    if (fauxBold && sCharFeatures->SetFauxBold != nullptr) sCharFeatures->SetFauxBold(features, true);
+    if (fauxBold && sCharFeatures->SetFauxBold != nullptr)
+        sCharFeatures->SetFauxBold(features, true);
     if (fauxItalic && sCharFeatures->SetFauxItalic != nullptr) {
         sCharFeatures->SetFauxItalic(features, true);
     }

@@ -633,8 +633,7 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
                     const TextRunFace face = TextRunFaceOf(*runFont, t.bold, t.italic);
                     const std::u16string styleName = face.StyleName();
                     SetUpTextRunStyle(face, styleName);
-                    MakeRemappedPointText(t.text, t.x, t.y, &art, face.fontName,
-                                          styleName.c_str());
+                    MakeRemappedPointText(t.text, t.x, t.y, &art, face.fontName, styleName.c_str());
                 } else {
                     MakeRemappedPointText(
                         t.text, t.x, t.y, &art, t.italic ? formulaItalicFont : formulaRegularFont,

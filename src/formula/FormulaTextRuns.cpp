@@ -61,7 +61,9 @@ TextRunFace TextRunFaceOf(FontKey base, bool bold, bool italic)
         bold && italic ? faceOf({"-BoldItalic", "-BoldOblique", "BoldItalic"}) : nullptr;
     const InstalledFont* boldFace = bold ? faceOf({"-Bold", "Bold"}) : nullptr;
     const InstalledFont* italicFace = italic ? faceOf({"-Italic", "-Oblique", "Italic"}) : nullptr;
-    const InstalledFont* chosen = both != nullptr ? both : boldFace != nullptr ? boldFace : italicFace;
+    const InstalledFont* chosen = both != nullptr       ? both
+                                  : boldFace != nullptr ? boldFace
+                                                        : italicFace;
     if (chosen == nullptr) return face;
     face.font = chosen->key;
     face.fontName = chosen->postScriptName;

@@ -224,8 +224,8 @@ double SvgLength(const std::string* text, double reference, double whenMissing)
     } else if (value.ends_with("px")) {
         value.remove_suffix(2);
     }
-    if (value.empty() || !(std::isdigit(static_cast<unsigned char>(value.back())) != 0 ||
-                           value.back() == '.')) {
+    if (value.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(value.back())) != 0 || value.back() == '.')) {
         return std::numeric_limits<double>::quiet_NaN();
     }
     return ReadLeadingNumber(value) * factor;
@@ -578,7 +578,8 @@ private:
             info.viewportHeight = height;
         } else {
             const auto [boxX, boxY, boxWidth, boxHeight] = *box;
-            const AspectRatio ratio = ReadAspectRatio(AttributeText(element, "preserveAspectRatio"));
+            const AspectRatio ratio =
+                ReadAspectRatio(AttributeText(element, "preserveAspectRatio"));
             double scaleX = width / boxWidth;
             double scaleY = height / boxHeight;
             if (!ratio.none) {
@@ -879,8 +880,8 @@ private:
         if (content.empty()) return;
         const auto size = PaintProperty(element, "font-size");
         const double fontSize = size ? ReadLeadingNumber(*size) : kEm;
-        const char* style = info.bold ? (info.italic ? "txbi:" : "txb:")
-                                      : (info.italic ? "txi:" : "tx:");
+        const char* style =
+            info.bold ? (info.italic ? "txbi:" : "txb:") : (info.italic ? "txi:" : "tx:");
         AppendTextStep(info.matrix, fontSize / kEm * MatrixScale(info.matrix), style + content,
                        NumberAttribute(element, "x"), NumberAttribute(element, "y"), list);
     }

@@ -245,9 +245,8 @@ public:
                 if (fauxItalic) style = " font-style=\"italic\"";
                 if (fauxBold) style += " font-weight=\"bold\"";
                 out_ += "<text" + id + TextPlacement(a) + " font-family=\"" + FontFamily(font) +
-                        "\"" + style + " font-size=\"" + Num(TextSize(doc_, a)) +
-                        "\" fill=\"" + SvgColor(StyleFill(doc_, a)) + "\">" + TextContent(a) +
-                        "</text>\n";
+                        "\"" + style + " font-size=\"" + Num(TextSize(doc_, a)) + "\" fill=\"" +
+                        SvgColor(StyleFill(doc_, a)) + "\">" + TextContent(a) + "</text>\n";
                 break;
             }
             case ArtKind::Placed: {
