@@ -558,7 +558,9 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
     double extent = 0;
     double largestScale = 0;
     bool stylesReady = false;
-    std::optional<FontKey> runFont;  // the base font of text runs, once a run needs it
+    // The base font of text runs and their faces, by bold and italic, once a run needs them.
+    std::optional<FontKey> runFont;
+    std::optional<TextRunFace> runFaces[2][2];
 
     auto pathStyle = [&](ArtHandle art, const FormulaShapes& shapes) {
         PathStyle style;
@@ -629,11 +631,14 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
                     stylesReady = true;
                 }
                 if (t.run) {
-                    if (!runFont) runFont = TextRunBaseFont(*this);
-                    const TextRunFace face = TextRunFaceOf(*runFont, t.bold, t.italic);
-                    const std::u16string styleName = face.StyleName();
-                    SetUpTextRunStyle(face, styleName);
-                    MakeRemappedPointText(t.text, t.x, t.y, &art, face.fontName, styleName.c_str());
+                    std::optional<TextRunFace>& face = runFaces[t.bold ? 1 : 0][t.italic ? 1 : 0];
+                    if (!face) {
+                        if (!runFont) runFont = TextRunBaseFont(*this);
+                        face = TextRunFaceOf(*runFont, t.bold, t.italic);
+                        SetUpTextRunStyle(*face, face->StyleName());
+                    }
+                    MakeRemappedPointText(t.text, t.x, t.y, &art, face->fontName,
+                                          face->StyleName().c_str());
                 } else {
                     MakeRemappedPointText(
                         t.text, t.x, t.y, &art, t.italic ? formulaItalicFont : formulaRegularFont,

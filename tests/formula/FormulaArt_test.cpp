@@ -1233,4 +1233,25 @@ TEST(FormulaArtFixtures, TextRunsTakeTheFacesOfALabelFontsFamily)
     EXPECT_EQ(seen, expected);
 }
 
+// The browser's form of each file (no xmlns on the nested svgs, end tags for empty elements)
+// imports into the same art, live and outlined.
+TEST(FormulaArtFixtures, TagsAndTextImportAlikeFromTheirBrowserForm)
+{
+    for (const char* file :
+         {"tag_number.svg", "tag_hangul.svg", "align_tags.svg", "text_hangul_area.svg",
+          "text_hangul_formula.svg", "text_bold_italic.svg"}) {
+        const std::string svg = ReadFixture(std::string("tags-and-text/") + file);
+        for (const bool outline : {false, true}) {
+            FormulaStage f;
+            const Art* formula = f.Import(svg, outline);
+            ASSERT_NE(formula, nullptr) << file;
+            for (const Art* a : f.Tree(*formula)) EXPECT_TRUE(AllFinite(*a)) << file;
+            const hostsim::Json imported = WithoutIds(f.ArtJson(*formula));
+            const Art* browser = f.Import(BrowserForm(svg), outline);
+            ASSERT_NE(browser, nullptr) << file;
+            EXPECT_EQ(WithoutIds(f.ArtJson(*browser)), imported) << file << " " << outline;
+        }
+    }
+}
+
 }  // namespace tagged

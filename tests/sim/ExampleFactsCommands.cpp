@@ -435,12 +435,11 @@ void ExampleRun::Formula()
     EXPECT_NEAR(tagged[3].get<double>(), 395 - 1000 * g, 1e-6);
     const std::string regular = "LatinModernMathJax_Tauk-Regular";
     const std::string italic = "LatinModernMathJax_Tauk-Italic";
-    EXPECT_EQ(texts(arts[4]), (std::vector<std::string>{
-                                  "y " + italic + " 2578", "= " + regular + " 3346",
-                                  "2 " + regular + " 4401", "x " + italic + " 4901",
-                                  "+ " + regular + " 5695", "1 " + regular + " 6696",
-                                  "( " + regular + " 7995", "\xEA\xB0\x80  8384",
-                                  ") " + regular + " 9384"}));
+    EXPECT_EQ(texts(arts[4]),
+              (std::vector<std::string>{
+                  "y " + italic + " 2578", "= " + regular + " 3346", "2 " + regular + " 4401",
+                  "x " + italic + " 4901", "+ " + regular + " 5695", "1 " + regular + " 6696",
+                  "( " + regular + " 7995", "\xEA\xB0\x80  8384", ") " + regular + " 9384"}));
     EXPECT_EQ(texts(arts[5]),
               (std::vector<std::string>{"S " + italic + " 0", "= " + regular + " 923",
                                         "\xEB\xB0\x91\xEB\xB3\x80  1979",
@@ -449,8 +448,7 @@ void ExampleRun::Formula()
         const std::size_t at = svg.find(run);
         ASSERT_NE(at, std::string::npos) << run;
         const std::size_t open = svg.rfind("<text", at);
-        EXPECT_NE(svg.substr(open, at - open).find("font-family=\"sans-serif\""),
-                  std::string::npos)
+        EXPECT_NE(svg.substr(open, at - open).find("font-family=\"sans-serif\""), std::string::npos)
             << run;
     }
 }
