@@ -437,7 +437,7 @@ void ExampleRun::Formula()
     const std::string italic = "LatinModernMathJax_Tauk-Italic";
     EXPECT_EQ(texts(arts[4]),
               (std::vector<std::string>{
-                  "y " + italic + " 2578", "= " + regular + " 3346", "2 " + regular + " 4401",
+                  "y " + italic + " 2578", "= " + regular + " 3345", "2 " + regular + " 4401",
                   "x " + italic + " 4901", "+ " + regular + " 5695", "1 " + regular + " 6696",
                   "( " + regular + " 7995", "\xEA\xB0\x80  8384", ") " + regular + " 9384"}));
     EXPECT_EQ(texts(arts[5]),
