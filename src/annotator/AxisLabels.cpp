@@ -6,6 +6,7 @@
 #include <string>
 
 #include "annotator/Annotator.h"
+#include "figures/CharStyles.h"
 #include "figures/FigureList.h"
 #include "hostaccess/HostSuites.h"
 #include "plugin/Sorvane.h"
@@ -125,50 +126,6 @@ void AppendGlyphContour(FigureList& list, const GlyphContour& contour, double x,
 }
 
 UnicodeString HostText(const char16_t* text) { return UnicodeString{std::u16string(text)}; }
-
-// The document's character style of that name; null when it has none.
-CharStyleRef FindCharStyle(TextResourcesRef resources, const char16_t* name)
-{
-    if (name == nullptr || name[0] == u'\0' || sDocumentTextResources->GetCharStyle == nullptr) {
-        return nullptr;
-    }
-    CharStyleRef style = nullptr;
-    sDocumentTextResources->GetCharStyle(resources, HostText(name), &style);
-    if (style == nullptr) return nullptr;
-    bool isNull = false;
-    if (sCharStyle != nullptr && sCharStyle->IsNull != nullptr) sCharStyle->IsNull(style, &isNull);
-    return isNull ? nullptr : style;
-}
-
-// Creates a character style of that name whose features set the font of fontKey (when it names
-// an installed font) and the size. Unnamed styles are never made.
-CharStyleRef CreateFontCharStyle(TextResourcesRef resources, const char16_t* name, FontKey fontKey,
-                                 double size)
-{
-    if (name == nullptr || name[0] == u'\0' || sDocumentTextResources->CreateCharStyle == nullptr) {
-        return nullptr;
-    }
-    CharStyleRef style = nullptr;
-    sDocumentTextResources->CreateCharStyle(resources, HostText(name), &style);
-    if (style == nullptr || sCharFeatures == nullptr || sCharFeatures->Create == nullptr) {
-        return style;
-    }
-    CharFeaturesRef features = nullptr;
-    sCharFeatures->Create(&features);
-    if (features == nullptr) return style;
-    TextFontRef font = nullptr;
-    if (fontKey != nullptr && sFont != nullptr && sFont->FontFromFontKey != nullptr) {
-        sFont->FontFromFontKey(fontKey, &font);
-    }
-    if (font != nullptr && sCharFeatures->SetFont != nullptr)
-        sCharFeatures->SetFont(features, font);
-    if (sCharFeatures->SetFontSize != nullptr) sCharFeatures->SetFontSize(features, size);
-    if (sCharStyle != nullptr && sCharStyle->ReplaceOrAddFeatures != nullptr) {
-        sCharStyle->ReplaceOrAddFeatures(style, features);
-    }
-    if (sCharFeatures->Release != nullptr) sCharFeatures->Release(features);
-    return style;
-}
 
 // Creates the black text style: fill colour (and stroke colour) four-colour black 100.
 CharStyleRef CreateBlackTextStyle(TextResourcesRef resources, const char16_t* name)

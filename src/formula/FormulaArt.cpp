@@ -7,10 +7,14 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "figures/ArtQueries.h"
+#include "figures/CharStyles.h"
+#include "formula/FormulaTextRuns.h"
 #include "formula/MathJaxSvg.h"
 #include "geometry/OptionalBounds.h"
 #include "geometry/PlaneVector.h"
@@ -335,7 +339,14 @@ private:
         if (!AllFinite({x, y, (1 - s) * x, (1 + s) * y})) return;
         FormulaPiece& piece = shapes_.pieces.emplace_back();
         piece.kind = FormulaPiece::Kind::kText;
-        piece.text = {s, style != "rm", std::string(text), x, y};
+        FormulaText& made = piece.text;
+        made.scale = s;
+        made.run = style == "tx" || style == "txb" || style == "txi" || style == "txbi";
+        made.italic = made.run ? style == "txi" || style == "txbi" : style != "rm";
+        made.bold = made.run && (style == "txb" || style == "txbi");
+        made.text = text;
+        made.x = x;
+        made.y = y;
     }
 
     FormulaShapes& shapes_;
@@ -441,6 +452,9 @@ void AppendArcCubics(double x0, double y0, double rx, double ry, double rotation
 
 namespace {
 
+// The size of the formula's character styles: text is set at 1000 units and scaled when placed.
+constexpr double kFormulaTextSize = 1000.0;
+
 // The clip group of a "!clipRect" list: the group, its clip rectangle and the arts it clips.
 struct ClipGroup {
     ArtHandle group = nullptr;
@@ -503,6 +517,20 @@ void FillCharacters(ArtHandle text, const Color& color)
     sCharFeatures->Release(features);
 }
 
+// The document's character style of a text run's face, made at the formula size when the
+// document has none of that name.
+void SetUpTextRunStyle(const TextRunFace& face, const std::u16string& name)
+{
+    TextResourcesRef resources = nullptr;
+    if (sDocument == nullptr || sDocument->GetDocumentTextResources == nullptr ||
+        sDocument->GetDocumentTextResources(&resources) != kNoErr || resources == nullptr) {
+        return;
+    }
+    if (FindCharStyle(resources, name.c_str()) != nullptr) return;
+    CreateFontCharStyle(resources, name.c_str(), face.font, kFormulaTextSize, face.fauxBold,
+                        face.fauxItalic);
+}
+
 bool HasDocument()
 {
     DocumentHandle document = nullptr;
@@ -530,6 +558,9 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
     double extent = 0;
     double largestScale = 0;
     bool stylesReady = false;
+    // The base font of text runs and their faces, by bold and italic, once a run needs them.
+    std::optional<FontKey> runFont;
+    std::optional<TextRunFace> runFaces[2][2];
 
     auto pathStyle = [&](ArtHandle art, const FormulaShapes& shapes) {
         PathStyle style;
@@ -599,9 +630,20 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
                     SetUpAxisLabelStyles();
                     stylesReady = true;
                 }
-                MakeRemappedPointText(t.text, t.x, t.y, &art,
-                                      t.italic ? formulaItalicFont : formulaRegularFont,
-                                      t.italic ? formulaItalicStyleName : formulaRegularStyleName);
+                if (t.run) {
+                    std::optional<TextRunFace>& face = runFaces[t.bold ? 1 : 0][t.italic ? 1 : 0];
+                    if (!face) {
+                        if (!runFont) runFont = TextRunBaseFont(*this);
+                        face = TextRunFaceOf(*runFont, t.bold, t.italic);
+                        SetUpTextRunStyle(*face, face->StyleName());
+                    }
+                    MakeRemappedPointText(t.text, t.x, t.y, &art, face->fontName,
+                                          face->StyleName().c_str());
+                } else {
+                    MakeRemappedPointText(
+                        t.text, t.x, t.y, &art, t.italic ? formulaItalicFont : formulaRegularFont,
+                        t.italic ? formulaItalicStyleName : formulaRegularStyleName);
+                }
                 // A coloured letter is a run of characters in its colour; the others keep the
                 // colour of their character style.
                 if (art != nullptr && shapes.fillColor)

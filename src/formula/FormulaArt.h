@@ -30,10 +30,14 @@ struct FormulaRect {
     double bottom = 0;
 };
 
-// Point text of UTF-8 characters with its baseline origin at (x, y), scaled by scale.
+// Point text of UTF-8 characters with its baseline origin at (x, y), scaled by scale: a glyph
+// in a formula font, or a text run of characters the formula fonts lack, to be set in a text
+// face.
 struct FormulaText {
     double scale = 1;
-    bool italic = false;  // the style of the step is anything but "rm"
+    bool run = false;     // the style of the step is "tx", "txb", "txi" or "txbi"
+    bool italic = false;  // a glyph: the style is anything but "rm"; a run: "txi" or "txbi"
+    bool bold = false;    // a run in "txb" or "txbi"
     std::string text;
     double x = 0;
     double y = 0;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,8 +82,21 @@ struct ElementInfo {
     std::size_t owner = kNone;     // index of the owning svg
     std::size_t clipList = kNone;  // for an svg that clips: the index of its "!clipRect" list
     Matrix4 matrix;                // the inherited matrix times the element's own transform
-    double shiftX = 0;             // for a container: the shift of its children
-    double shiftY = 0;
+    // For a container: what its children's matrices add to its own (the shift of its x, y and
+    // viewBox origin, or where an svg places its viewBox); none when nothing.
+    std::optional<Matrix4> childMap;
+    // For an svg: the box it clips its contents to (its viewBox), if it clips.
+    std::optional<std::array<double, 4>> clipBox;
+    // An svg that lets its contents overflow: they are clipped as its own place is.
+    bool overflows = false;
+    // The size that percentages of an svg's lengths resolve against: the viewBox size of the
+    // nearest svg, else its viewport's; NaN when not known.
+    double viewportWidth = std::numeric_limits<double>::quiet_NaN();
+    double viewportHeight = std::numeric_limits<double>::quiet_NaN();
+    // The font weight and style in effect: bold (bold, bolder or 600 and up) and italic
+    // (italic, oblique).
+    bool bold = false;
+    bool italic = false;
     double strokeWidth = kInitialStrokeWidth;  // in effect at the element, unscaled
     // The paint in effect at the element: fill and stroke as set (currentColor stays so until a
     // shape is drawn, where it takes the color then in effect), and the color, whose
@@ -178,16 +193,126 @@ std::string FormatFixed(double value, int decimals)
 
 Matrix4 Translation(double dx, double dy) { return Matrix4(1, 0, 0, dx, 0, 1, 0, dy, 0, 0, 1, 0); }
 
+// The four numbers of a viewBox text, if they make a box with a positive width and height.
+std::optional<std::array<double, 4>> ViewBoxNumbers(std::string_view text)
+{
+    PathCommand box;
+    ScanPathCommand(text, box);
+    if (box.letter != "#onlyConst" || box.numbers.size() != 4) return std::nullopt;
+    if (!(box.numbers[2] > 0) || !(box.numbers[3] > 0)) return std::nullopt;
+    return std::array<double, 4>{box.numbers[0], box.numbers[1], box.numbers[2], box.numbers[3]};
+}
+
 // The four numbers of a viewBox that can clip (positive width and height), if it has one.
 std::optional<std::array<double, 4>> ClippingViewBox(const XMLData& element)
 {
     const std::string* text = element.Attribute("viewBox");
     if (text == nullptr) return std::nullopt;
-    PathCommand box;
-    ScanPathCommand(*text, box);
-    if (box.letter != "#onlyConst" || box.numbers.size() != 4) return std::nullopt;
-    if (!(box.numbers[2] > 0) || !(box.numbers[3] > 0)) return std::nullopt;
-    return std::array<double, 4>{box.numbers[0], box.numbers[1], box.numbers[2], box.numbers[3]};
+    return ViewBoxNumbers(*text);
+}
+
+// A length of an svg element in user units: a number, in px or without a unit, or a percentage
+// of reference; whenMissing without the attribute. NaN for any other unit.
+double SvgLength(const std::string* text, double reference, double whenMissing)
+{
+    if (text == nullptr) return whenMissing;
+    std::string_view value = Trim(*text);
+    double factor = 1;
+    if (value.ends_with('%')) {
+        value.remove_suffix(1);
+        factor = reference / 100;
+    } else if (value.ends_with("px")) {
+        value.remove_suffix(2);
+    }
+    if (value.empty() ||
+        !(std::isdigit(static_cast<unsigned char>(value.back())) != 0 || value.back() == '.')) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return ReadLeadingNumber(value) * factor;
+}
+
+// An svg whose contents a browser shows beyond its viewBox: one sized in per cent of the
+// viewport it lies in (no size is 100 %), or with overflow visible. MathJax writes the equation
+// and the tag of a labelled formula so (the overflow set by its page's stylesheet).
+bool LetsContentsOverflow(const XMLData& element)
+{
+    for (const std::string_view name : {"width", "height"}) {
+        const std::string* value = element.Attribute(name);
+        if (value == nullptr || Trim(*value).ends_with('%')) return true;
+    }
+    const auto overflow = PaintProperty(element, "overflow");
+    return overflow && (*overflow == "visible" || *overflow == "auto");
+}
+
+// How an svg fits its viewBox into its viewport (preserveAspectRatio): where along each axis
+// (0 min, 0.5 mid, 1 max), scaled alike to fit inside (meet) or to cover (slice), or stretched
+// (none). Anything unreadable is the default, xMidYMid meet.
+struct AspectRatio {
+    double alignX = 0.5;
+    double alignY = 0.5;
+    bool none = false;
+    bool slice = false;
+};
+
+AspectRatio ReadAspectRatio(std::string_view text)
+{
+    AspectRatio ratio;
+    std::string_view rest = Trim(text);
+    if (rest.starts_with("defer")) rest = Trim(rest.substr(5));
+    const std::size_t end = std::min(rest.find_first_of(" \t\n\v\f\r"), rest.size());
+    const std::string_view align = rest.substr(0, end);
+    const std::string_view meetOrSlice = Trim(rest.substr(end));
+    static constexpr std::pair<std::string_view, double> kPlaces[] = {
+        {"Min", 0}, {"Mid", 0.5}, {"Max", 1}};
+    if (align == "none") {
+        ratio.none = true;
+    } else if (align.size() == 8 && align[0] == 'x' && align[4] == 'Y') {
+        const auto place = [](std::string_view word) -> std::optional<double> {
+            for (const auto& [name, value] : kPlaces) {
+                if (word == name) return value;
+            }
+            return std::nullopt;
+        };
+        const auto x = place(align.substr(1, 3));
+        const auto y = place(align.substr(5, 3));
+        if (!x || !y) return AspectRatio{};
+        ratio.alignX = *x;
+        ratio.alignY = *y;
+    } else {
+        return AspectRatio{};
+    }
+    ratio.slice = meetOrSlice == "slice";
+    return ratio;
+}
+
+// The first child element of the element with that tag name, if any.
+const XMLData* FirstChildElement(const XMLData& element, std::string_view tag)
+{
+    for (const auto& child : element.children) {
+        if (child->kind != DocumentData::kElement) continue;
+        const auto& childElement = static_cast<const XMLData&>(*child);
+        if (childElement.tagName == tag) return &childElement;
+    }
+    return nullptr;
+}
+
+// A font weight that is bold (bold, bolder, 600 and up) or not; none for inherit and the rest.
+std::optional<bool> IsBoldWeight(std::string_view value)
+{
+    if (value == "bold" || value == "bolder") return true;
+    if (value == "normal" || value == "lighter") return false;
+    if (!value.empty() && std::isdigit(static_cast<unsigned char>(value[0])) != 0) {
+        return ReadLeadingNumber(value) >= 600;
+    }
+    return std::nullopt;
+}
+
+// A font style that is italic (italic, oblique) or not; none for inherit and the rest.
+std::optional<bool> IsItalicStyle(std::string_view value)
+{
+    if (value == "italic" || value.starts_with("oblique")) return true;
+    if (value == "normal") return false;
+    return std::nullopt;
 }
 
 void AppendCodePoint(std::string& out, char32_t cp)
@@ -313,22 +438,29 @@ private:
         if (parent != kNone) {
             const ElementInfo& up = infos_[parent];
             if (IsContainer(up.kind)) {
-                info.matrix = up.shiftX != 0 || up.shiftY != 0
-                                  ? up.matrix.Multiply(Translation(up.shiftX, up.shiftY))
-                                  : up.matrix;
-                info.owner = up.kind == ElementKind::kSvg ? parent : up.owner;
+                info.matrix = up.childMap ? up.matrix.Multiply(*up.childMap) : up.matrix;
+                info.owner = up.kind == ElementKind::kSvg && !up.overflows ? parent : up.owner;
             }
             info.strokeWidth = up.strokeWidth;
             info.fill = up.fill;
             info.stroke = up.stroke;
             info.color = up.color;
+            info.viewportWidth = up.viewportWidth;
+            info.viewportHeight = up.viewportHeight;
+            info.bold = up.bold;
+            info.italic = up.italic;
         }
         if (const std::string* transform = element.Attribute("transform")) {
             info.matrix = info.matrix.Multiply(ParseTransformAttribute(*transform));
         }
         if (const auto width = OwnStrokeWidth(element, info.kind)) info.strokeWidth = *width;
         SetOwnPaint(element, info);
-        if (IsContainer(info.kind)) Shift(element, info);
+        SetOwnFontStyle(element, info);
+        if (info.kind == ElementKind::kSvg) {
+            PlaceSvg(element, info);
+        } else if (IsContainer(info.kind)) {
+            Shift(element, info);
+        }
         Register(element, info.kind);
         infos_.push_back(info);
     }
@@ -358,6 +490,111 @@ private:
         }
     }
 
+    // The font weight and style the element sets over what it inherits.
+    static void SetOwnFontStyle(const XMLData& element, ElementInfo& info)
+    {
+        const bool setsFont =
+            std::any_of(element.attributes.begin(), element.attributes.end(), [](const auto& a) {
+                return a.first == "style" || a.first == "font-weight" || a.first == "font-style";
+            });
+        if (!setsFont) return;
+        if (const auto weight = PaintProperty(element, "font-weight")) {
+            if (const auto bold = IsBoldWeight(*weight)) info.bold = *bold;
+        }
+        if (const auto style = PaintProperty(element, "font-style")) {
+            if (const auto italic = IsItalicStyle(*style)) info.italic = *italic;
+        }
+    }
+
+    // Where an svg puts its contents, what it clips them to and what percentages inside it
+    // resolve against. The outermost svg and every svg of a fixed size shift their contents by
+    // x, y and minus the viewBox origin and clip them to the viewBox (MathJax gives such an svg
+    // the size of its viewBox); an svg that lets its contents overflow places its viewBox in its
+    // viewport as a browser does and clips nothing itself.
+    static void PlaceSvg(XMLData& element, ElementInfo& info)
+    {
+        const auto box = ClippingViewBox(element);
+        const bool outermost = info.owner == kNone;
+        if (outermost && !box && PlaceWideFormula(element, info)) return;
+        if (!outermost && LetsContentsOverflow(element) && PlaceInViewport(element, box, info)) {
+            return;
+        }
+        Shift(element, info);
+        info.clipBox = box;
+        if (box) {
+            info.viewportWidth = (*box)[2];
+            info.viewportHeight = (*box)[3];
+        } else {
+            info.viewportWidth =
+                SvgLength(element.Attribute("width"), info.viewportWidth, info.viewportWidth);
+            info.viewportHeight =
+                SvgLength(element.Attribute("height"), info.viewportHeight, info.viewportHeight);
+        }
+    }
+
+    // A formula that fills its line (a tag beside its equation): MathJax makes the outermost
+    // svg 100 % wide, moves its viewBox into data-mjx-viewBox and scales the formula's units to
+    // pixels by the transform of its g. The formula is read in its units, its pixels scaled
+    // back by that scale; it clips to that box, which is its viewport at the formula's own
+    // width.
+    static bool PlaceWideFormula(const XMLData& element, ElementInfo& info)
+    {
+        const std::string* text = element.Attribute("data-mjx-viewBox");
+        const XMLData* g = FirstChildElement(element, "g");
+        if (text == nullptr || g == nullptr) return false;
+        const auto box = ViewBoxNumbers(*text);
+        const std::string* transform = g->Attribute("transform");
+        if (!box || transform == nullptr) return false;
+        const double scale = MatrixScale(ParseTransformAttribute(*transform));
+        const double unit = 1 / scale;
+        if (!(scale > 0) || !std::isfinite(unit)) return false;
+        info.childMap = Matrix4(unit, 0, 0, 0, 0, unit, 0, 0, 0, 0, 1, 0);
+        info.clipBox = box;
+        info.viewportWidth = (*box)[2] * scale;
+        info.viewportHeight = (*box)[3] * scale;
+        return true;
+    }
+
+    // The map of an svg's viewBox into its viewport (x, y, width, height, percentages of the
+    // enclosing viewport's size) by its preserveAspectRatio; without a viewBox, the shift to
+    // its x, y. false, leaving the svg to the fixed placing, when the viewport has no positive
+    // finite size.
+    static bool PlaceInViewport(const XMLData& element,
+                                const std::optional<std::array<double, 4>>& box, ElementInfo& info)
+    {
+        const double x = SvgLength(element.Attribute("x"), info.viewportWidth, 0);
+        const double y = SvgLength(element.Attribute("y"), info.viewportHeight, 0);
+        const double width =
+            SvgLength(element.Attribute("width"), info.viewportWidth, info.viewportWidth);
+        const double height =
+            SvgLength(element.Attribute("height"), info.viewportHeight, info.viewportHeight);
+        if (!std::isfinite(x) || !std::isfinite(y) || !(width > 0) || !(height > 0) ||
+            !std::isfinite(width) || !std::isfinite(height)) {
+            return false;
+        }
+        if (!box) {
+            info.childMap = Translation(x, y);
+            info.viewportWidth = width;
+            info.viewportHeight = height;
+        } else {
+            const auto [boxX, boxY, boxWidth, boxHeight] = *box;
+            const AspectRatio ratio =
+                ReadAspectRatio(AttributeText(element, "preserveAspectRatio"));
+            double scaleX = width / boxWidth;
+            double scaleY = height / boxHeight;
+            if (!ratio.none) {
+                scaleX = scaleY = ratio.slice ? std::max(scaleX, scaleY) : std::min(scaleX, scaleY);
+            }
+            const double dx = x - boxX * scaleX + ratio.alignX * (width - boxWidth * scaleX);
+            const double dy = y - boxY * scaleY + ratio.alignY * (height - boxHeight * scaleY);
+            info.childMap = Matrix4(scaleX, 0, 0, dx, 0, scaleY, 0, dy, 0, 0, 1, 0);
+            info.viewportWidth = boxWidth;
+            info.viewportHeight = boxHeight;
+        }
+        info.overflows = true;
+        return true;
+    }
+
     // The shift a container gives its children: minus the viewBox origin, plus its x and y.
     // Its text is kept in the element's scratch and the shift read back from it.
     static void Shift(XMLData& element, ElementInfo& info)
@@ -373,8 +610,7 @@ private:
         if (dx == 0 && dy == 0) return;
         element.scratch = "translate(" + FormatFixed(dx, 6) + "," + FormatFixed(dy, 6) + ")";
         const Matrix4 shift = ParseTransformAttribute(element.scratch);
-        info.shiftX = shift.m[0][3];
-        info.shiftY = shift.m[1][3];
+        info.childMap = Translation(shift.m[0][3], shift.m[1][3]);
     }
 
     void Register(const XMLData& element, ElementKind kind)
@@ -455,7 +691,7 @@ private:
 
     void ClipSteps(const ElementInfo& info, SvgCommandList& list) const
     {
-        const auto box = ClippingViewBox(*info.element);
+        const auto& box = info.clipBox;
         if (!box) return;
         // The svg's place in its parent: the parent's matrix without the parent's own shift.
         const Matrix4 place = info.parent != kNone ? infos_[info.parent].matrix : Matrix4();
@@ -644,7 +880,9 @@ private:
         if (content.empty()) return;
         const auto size = PaintProperty(element, "font-size");
         const double fontSize = size ? ReadLeadingNumber(*size) : kEm;
-        AppendTextStep(info.matrix, fontSize / kEm * MatrixScale(info.matrix), "rm:" + content,
+        const char* style =
+            info.bold ? (info.italic ? "txbi:" : "txb:") : (info.italic ? "txi:" : "tx:");
+        AppendTextStep(info.matrix, fontSize / kEm * MatrixScale(info.matrix), style + content,
                        NumberAttribute(element, "x"), NumberAttribute(element, "y"), list);
     }
 

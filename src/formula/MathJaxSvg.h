@@ -30,8 +30,9 @@ using ClipIndexMap = std::map<std::size_t, std::size_t>;
 // - "!clipRect" six numbers: the svg's (x, y), the viewBox's (min-x, min-y) as points and its
 //   (width, height) as a direction; the clip is the box from numbers 0, 1 to 0 + 4, 1 + 5.
 // - "!text:S:STYLE:TEXT" x, y: point text of TEXT (UTF-8) in STYLE ("it" italic, "rm"
-//   regular; digits and punctuation carry no STYLE: "!text:1.00:7") at scale S ("%.2f") with
-//   its baseline origin at (x, y), upright in the y-down coordinates.
+//   regular; digits and punctuation carry no STYLE: "!text:1.00:7"; a text run of characters
+//   the formula fonts lack "tx", in bold "txb", italic "txi", both "txbi") at scale S ("%.2f")
+//   with its baseline origin at (x, y), upright in the y-down coordinates.
 // - "!stroke" width [dash gap]: first, or after "!strokeColor"; the list's paths are stroked
 //   with that width (formula units, the element's scale applied), dashed when dash and gap
 //   follow, and not filled. A subpath still open at the end of such a list (a line) is drawn
@@ -48,6 +49,18 @@ using ClipIndexMap = std::map<std::size_t, std::size_t>;
 //   "!clipRect" (mapped by its parent's matrix, not by its own transform) and the use, path,
 //   rect, line, text, ellipse and polygon elements inside it through g and a elements are
 //   clipped by it. Otherwise its list stays empty and its contents are not clipped.
+//   Two kinds of svg are placed as a browser shows them:
+//   - an outermost svg without a viewBox whose data-mjx-viewBox holds such a box (MathJax's
+//     formula that fills its line, a tag beside its equation): the box is its viewBox and its
+//     viewport at the formula's own width, and the scale of the transform of its first g, which
+//     takes the formula's units to pixels, is taken back, so that its contents come out in the
+//     formula's units; it clips as above;
+//   - an svg inside another whose width or height is a percentage or missing (100 %), or whose
+//     overflow is visible: its viewBox is fitted into its viewport (x, y, width and height;
+//     percentages of the enclosing svg's viewBox size) by its preserveAspectRatio (default
+//     xMidYMid meet), and it does not clip: its contents are clipped by the svg that clips it.
+//     When its viewport has no positive size (a percentage of a size that is not known) it is
+//     read as the other svgs are.
 // - use ("xlink:href", else "href", "#" then an id): a text step for a glyph id (the part of
 //   the id after "MM-") in the glyph table, else the steps of the path or the "!rect" of the
 //   rect registered under the id (a path with id and d, a rect with id, anywhere in the
@@ -58,8 +71,11 @@ using ClipIndexMap = std::map<std::size_t, std::size_t>;
 //   outline.
 // - line: "!stroke", M, L. ellipse: "!stroke", M and four arcs, Z. polygon: its points as a
 //   closed path, filled (stroked when fill is none). Nothing when stroke is none.
-// - text: a "!text:S:rm:" step of its characters (entities decoded) at M applied to its x, y,
-//   S = font-size / 1000 × the scale of M; drawn as text even when outlineLetters is set.
+// - text: a "!text:S:tx:" step of its characters (entities decoded) at M applied to its x, y,
+//   S = font-size / 1000 × the scale of M, "txb", "txi" or "txbi" when the font-weight in effect
+//   is bold (bold, bolder, 600 and up) or the font-style italic or oblique (an element's style,
+//   else its attribute, else the nearest enclosing element's); drawn as text even when
+//   outlineLetters is set.
 // - use and text draw nothing when fill is none.
 // Paint is resolved as viewers do (ParseSvgPaint): an element's fill, stroke and color (its
 // style, else its attribute) or else those of the nearest enclosing element that sets them;

@@ -10,6 +10,7 @@
 #include "annotator/Annotator.h"
 #include "geometry/Tolerance.h"
 #include "hostaccess/HostSuites.h"
+#include "hostaccess/InstalledFonts.h"
 #include "panels/TextHelpers.h"
 #include "platform/CodePage.h"
 #include "plugin/Sorvane.h"
@@ -17,33 +18,6 @@
 namespace {
 
 constexpr int kLabelCount = 3;
-// Room for a font name from the font suite; longer names are cut by the suite.
-constexpr int16_t kFontNameBuffer = 256;
-
-struct InstalledFont {
-    FontKey key = nullptr;
-    std::string postScriptName;
-};
-
-// The installed fonts in the font suite's order with their PostScript names; empty without the
-// suite.
-std::vector<InstalledFont> InstalledFonts()
-{
-    std::vector<InstalledFont> fonts;
-    if (sFont == nullptr) return fonts;
-    int32_t count = 0;
-    if (sFont->CountFonts(&count) != kNoErr) return fonts;
-    for (int32_t i = 0; i < count; ++i) {
-        InstalledFont font;
-        if (sFont->IndexFontList(i, &font.key) != kNoErr) continue;
-        char name[kFontNameBuffer] = {};
-        sFont->GetPostScriptFontName(font.key, name, kFontNameBuffer);
-        name[kFontNameBuffer - 1] = '\0';
-        font.postScriptName = name;
-        fonts.push_back(std::move(font));
-    }
-    return fonts;
-}
 
 bool Contains(const std::string& text, const std::string& part)
 {

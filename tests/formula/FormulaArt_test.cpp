@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -662,7 +663,8 @@ TEST(FormulaArt, ClipGroupsLieAboveTheUnclippedArt)
     FormulaStage f;
     const Art* formula = f.Import(
         "<svg viewBox=\"0 0 100 100\"><rect width=\"1\" height=\"1\"/>"
-        "<svg x=\"10\" y=\"10\" viewBox=\"0 0 5 5\"><rect width=\"2\" height=\"2\"/></svg></svg>"
+        "<svg x=\"10\" y=\"10\" width=\"5\" height=\"5\" viewBox=\"0 0 5 5\"><rect width=\"2\" "
+        "height=\"2\"/></svg></svg>"
         "<rect x=\"50\" width=\"1\" height=\"1\"/>");
     ASSERT_NE(formula, nullptr);
     ASSERT_EQ(formula->children.size(), 3u);
@@ -1022,3 +1024,234 @@ TEST(FormulaArtFixtures, CancelArrowStaysInsideTheFormula)
 }
 
 }  // namespace
+
+// ---- Tags and text runs (tests/data/formula/tags-and-text) ---------------------------------
+
+namespace tagged {
+
+// A point in formula units, from the top-left corner of the formula's box, y down.
+struct UnitPoint {
+    double x = 0;
+    double y = 0;
+};
+
+UnitPoint ToUnits(FormulaStage& f, double x, double y)
+{
+    return {(x - 300) / f.G(), (400 - y) / f.G()};
+}
+
+// Formulas with tags as MathJax writes them: the equation and its tags in nested svgs one unit
+// wide that a browser fits into the formula's width, the equation in the middle, the tags at the
+// right. Imported live and outlined, the formula's clip is its box (data-mjx-viewBox) from the
+// view centre to the right and down. Outlined, its glyphs cover what a browser draws: the ink box
+// of a rendering by an SVG renderer (the root sized at 8 px per ex, as MathJax typeset it),
+// within its pixels (2.8 units) and the slack of the outlines' handles. Live, the letters stand
+// where the SVG's numbers put them (the viewBox slot's place in its viewport), on baselines 750
+// below the top and 1300 apart.
+TEST(FormulaArtFixtures, TaggedFormulasLieAsABrowserShowsThem)
+{
+    struct Letter {
+        const char16_t* text;
+        double x;
+        double y;
+    };
+    struct Row {
+        const char* file;
+        double width;
+        double height;
+        double ink[4];  // left, top, right, bottom
+        std::vector<Letter> letters;
+    };
+    const Row rows[] = {
+        {"tag_number.svg",
+         4728,
+         1000,
+         {2108.1, 2.8, 4628.0, 997.4},
+         {{u"x", 2077.5, 750}, {u"(", 3449, 750}, {u"1", 3838, 750}, {u")", 4338, 750}}},
+        {"tag_hangul.svg",
+         9774,
+         1000,
+         {2608.2, 2.8, 9673.2, 997.4},
+         {{u"y", 2577.5, 750},
+          {u"1", 6695.5, 750},
+          {u"(", 7995, 750},
+          {u"\uAC00", 8384, 750},
+          {u")", 9384, 750}}},
+        {"align_tags.svg",
+         8274,
+         2300,
+         {2104.8, 2.8, 8170.7, 2298.2},
+         {{u"x", 2077.5, 750},
+          {u"x", 2077.5, 2050},
+          {u"(", 6995, 750},
+          {u"1", 7384, 750},
+          {u"(", 6995, 2050},
+          {u"2", 7384, 2050}}},
+    };
+    for (const Row& row : rows) {
+        ForBothImports(
+            std::string("tags-and-text/") + row.file,
+            [&](FormulaStage& f, const Art& formula, bool outline) {
+                ASSERT_EQ(formula.children.size(), 1u) << "everything in the box's clip group";
+                const Art* clip = f.Child(formula, 0);
+                EXPECT_TRUE(clip->clipped);
+                ArtworkRect box;
+                ASSERT_TRUE(
+                    f.host.ArtBounds(f.doc(), *f.Child(*clip, clip->children.size() - 1), &box));
+                EXPECT_NEAR(box.left, 300, 1e-9);
+                EXPECT_NEAR(box.top, 400, 1e-9);
+                EXPECT_NEAR(box.right, 300 + row.width * f.G(), 1e-9);
+                EXPECT_NEAR(box.bottom, 400 - row.height * f.G(), 1e-9);
+                if (outline) {
+                    double drawn[4] = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+                    for (const Art* a : f.TreeOf(formula, ArtKind::Path)) {
+                        if (a->isClip) continue;
+                        for (const PathSegment& s : a->segments) {
+                            for (const ArtworkPoint& p : {s.p, s.in, s.out}) {
+                                const UnitPoint u = ToUnits(f, p.x, p.y);
+                                drawn[0] = std::min(drawn[0], u.x);
+                                drawn[1] = std::min(drawn[1], u.y);
+                                drawn[2] = std::max(drawn[2], u.x);
+                                drawn[3] = std::max(drawn[3], u.y);
+                            }
+                        }
+                    }
+                    for (int k = 0; k < 4; ++k) EXPECT_NEAR(drawn[k], row.ink[k], 4) << k;
+                    return;
+                }
+                std::vector<std::string> missing;
+                const std::vector<const Art*> texts = f.TreeOf(formula, ArtKind::Text);
+                for (const Letter& letter : row.letters) {
+                    const auto at = std::find_if(texts.begin(), texts.end(), [&](const Art* t) {
+                        const UnitPoint u = ToUnits(f, t->anchor.x, t->anchor.y);
+                        return t->text == letter.text && std::fabs(u.x - letter.x) < 0.5 &&
+                               std::fabs(u.y - letter.y) < 0.5;
+                    });
+                    if (at == texts.end()) {
+                        missing.push_back(platform::Utf16ToUtf8(letter.text) + " at " +
+                                          Number(letter.x) + " " + Number(letter.y));
+                    }
+                }
+                EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+            });
+    }
+}
+
+// Text runs as MathJax writes them (characters its fonts lack, in <text>): live text in the
+// document's default text font when the label fonts are the formula's, in the weight and style
+// the run asks for by the host's faux styles, at the run's place and size (884 of 1000), live
+// even when letters are outlined; the formula's glyphs around them are as ever.
+TEST(FormulaArtFixtures, TextRunsAreLiveTextInATextFace)
+{
+    struct Run {
+        const char16_t* text;
+        double x;
+        const char* json;  // the text's JSON besides its anchor: style, font, size, faux styles
+    };
+    const char* regular = R"({"charStyle":"FormulaText","font":"","size":32.2652,"faux":[]})";
+    struct Row {
+        const char* file;
+        std::vector<Run> runs;
+        std::size_t glyphs;  // live glyph texts besides the runs
+    };
+    const Row rows[] = {
+        {"text_hangul_area.svg", {{u"\uB113\uC774", 0, regular}}, 0},
+        {"text_hangul_formula.svg",
+         {{u"\uBC11\uBCC0", 1978.6, regular}, {u"\uB192\uC774", 5201, regular}},
+         2},
+        {"text_bold_italic.svg",
+         {{u"\uAD75\uAC8C", 0,
+           R"({"charStyle":"FormulaTextFauxBold","font":"","size":32.2652,"faux":["bold"]})"},
+          {u"\uAE30\uC6B8\uC784", 3222.4,
+           R"({"charStyle":"FormulaTextFauxItalic","font":"","size":32.2652,"faux":["italic"]})"}},
+         1},
+    };
+    for (const Row& row : rows) {
+        ForBothImports(std::string("tags-and-text/") + row.file,
+                       [&](FormulaStage& f, const Art& formula, bool outline) {
+                           std::vector<const Art*> runs;
+                           std::size_t glyphs = 0;
+                           for (const Art* t : f.TreeOf(formula, ArtKind::Text)) {
+                               if (t->charStyle.find(u"FormulaText") != std::u16string::npos) {
+                                   runs.push_back(t);
+                               } else {
+                                   ++glyphs;
+                               }
+                           }
+                           EXPECT_EQ(glyphs, outline ? 0 : row.glyphs);
+                           ASSERT_EQ(runs.size(), row.runs.size());
+                           for (std::size_t i = 0; i < runs.size(); ++i) {
+                               const Art& t = *runs[i];
+                               EXPECT_EQ(t.text, row.runs[i].text) << i;
+                               const tagged::UnitPoint u =
+                                   tagged::ToUnits(f, t.anchor.x, t.anchor.y);
+                               EXPECT_NEAR(u.x, row.runs[i].x, 1e-6) << i;
+                               EXPECT_NEAR(u.y, 750, 1e-6) << i;
+                               hostsim::Json json = f.ArtJson(t);
+                               hostsim::Json faux = hostsim::Json::array();
+                               if (json.contains("fauxBold")) faux.push_back("bold");
+                               if (json.contains("fauxItalic")) faux.push_back("italic");
+                               const hostsim::Json seen = {
+                                   {"charStyle", json["charStyle"]},
+                                   {"font", json["font"]},
+                                   {"size", std::round(json["size"].get<double>() * 1e4) / 1e4},
+                                   {"faux", faux}};
+                               EXPECT_EQ(seen.dump(), row.runs[i].json) << i;
+                           }
+                       });
+    }
+}
+
+// With a label font of a family that has a bold and an italic face, the runs take those faces.
+TEST(FormulaArtFixtures, TextRunsTakeTheFacesOfALabelFontsFamily)
+{
+    FormulaStage f;
+    f.host.SetFonts({{"LatinModernMathJax_Tauk-Regular", "LM Roman 10 Regular"},
+                     {"LatinModernMathJax_Tauk-Italic", "LM Roman 10 Italic"},
+                     {"NotoSansKR-Regular", "Noto Sans KR Regular"},
+                     {"NotoSansKR-Bold", "Noto Sans KR Bold"},
+                     {"NotoSansKR-Italic", "Noto Sans KR Italic"}});
+    f.plugin.FindFormulaFonts();
+    f.plugin.styleSettings.oFont = "NotoSansKR-Regular";
+    f.plugin.styleSettings.oFontIsStandard = 0;
+    f.plugin.FindAxisLabelFonts();
+    std::vector<std::string> seen;
+    for (const char* file : {"text_hangul_area.svg", "text_bold_italic.svg"}) {
+        const Art* formula = f.Import(ReadFixture(std::string("tags-and-text/") + file));
+        ASSERT_NE(formula, nullptr);
+        for (const Art* t : f.TreeOf(*formula, ArtKind::Text)) {
+            const hostsim::Json json = f.ArtJson(*t);
+            seen.push_back(
+                json["text"].get<std::string>() + " " + json["font"].get<std::string>() +
+                (json.contains("fauxBold") || json.contains("fauxItalic") ? " faux" : ""));
+        }
+    }
+    const std::vector<std::string> expected = {
+        "\xEB\x84\x93\xEC\x9D\xB4 NotoSansKR-Regular", "\xEA\xB5\xB5\xEA\xB2\x8C NotoSansKR-Bold",
+        "+ LatinModernMathJax_Tauk-Regular",
+        "\xEA\xB8\xB0\xEC\x9A\xB8\xEC\x9E\x84 NotoSansKR-Italic"};
+    EXPECT_EQ(seen, expected);
+}
+
+// The browser's form of each file (no xmlns on the nested svgs, end tags for empty elements)
+// imports into the same art, live and outlined.
+TEST(FormulaArtFixtures, TagsAndTextImportAlikeFromTheirBrowserForm)
+{
+    for (const char* file :
+         {"tag_number.svg", "tag_hangul.svg", "align_tags.svg", "text_hangul_area.svg",
+          "text_hangul_formula.svg", "text_bold_italic.svg"}) {
+        const std::string svg = ReadFixture(std::string("tags-and-text/") + file);
+        for (const bool outline : {false, true}) {
+            FormulaStage f;
+            const Art* formula = f.Import(svg, outline);
+            ASSERT_NE(formula, nullptr) << file;
+            for (const Art* a : f.Tree(*formula)) EXPECT_TRUE(AllFinite(*a)) << file;
+            const hostsim::Json imported = WithoutIds(f.ArtJson(*formula));
+            const Art* browser = f.Import(BrowserForm(svg), outline);
+            ASSERT_NE(browser, nullptr) << file;
+            EXPECT_EQ(WithoutIds(f.ArtJson(*browser)), imported) << file << " " << outline;
+        }
+    }
+}
+
+}  // namespace tagged

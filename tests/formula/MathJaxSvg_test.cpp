@@ -148,7 +148,7 @@ const std::vector<SvgCase> kElementCases = {
     {"text of characters the font lacks",
      "<g transform=\"scale(1,-1)\"><text transform=\"scale(1,-1)\" font-size=\"884px\" "
      "x=\"5\">\xED\x95\x9C&amp;&#x41;&#66;&bogus;</text></g>",
-     true, "!text:0.88:rm:\xED\x95\x9C&AB&bogus; 5 0"},
+     true, "!text:0.88:tx:\xED\x95\x9C&AB&bogus; 5 0"},
     {"empty text", "<text data-id-align=\"true\"/>", false, ""},
     {"circle",
      "<g transform=\"scale(2)\"><ellipse cx=\"10\" cy=\"20\" rx=\"5\" ry=\"3\" fill=\"none\" "
@@ -198,7 +198,23 @@ const std::vector<SvgCase> kElementCases = {
      false, ""},
     {"no fill draws no text", "<g fill=\"transparent\"><text>x</text></g>", false, ""},
     {"coloured text", "<g fill=\"#00f\"><text>x</text></g>", false,
-     "!fill 0 0 1; !text:1.00:rm:x 0 0"},
+     "!fill 0 0 1; !text:1.00:tx:x 0 0"},
+    // The weight and style of text runs: the element's style, else its attribute, else the
+    // enclosing element's.
+    {"bold text", "<text font-weight=\"bold\">\xEA\xB0\x80</text>", false,
+     "!text:1.00:txb:\xEA\xB0\x80 0 0"},
+    {"italic text in style", "<text style=\"font-style: italic\" font-style=\"normal\">x</text>",
+     false, "!text:1.00:txi:x 0 0"},
+    {"bold italic from the group",
+     "<g font-weight=\"700\" font-style=\"oblique\"><g><text>x</text></g></g>", false,
+     "!text:1.00:txbi:x 0 0"},
+    {"normal over the group's bold",
+     "<g font-weight=\"bold\"><text font-weight=\"normal\">x</text></g>", false,
+     "!text:1.00:tx:x 0 0"},
+    {"weight 500 and inherit",
+     "<g font-style=\"italic\"><text font-weight=\"500\" "
+     "font-style=\"inherit\">x</text></g>",
+     false, "!text:1.00:txi:x 0 0"},
     {"a stroke colour of width 0 leaves a filled shape unstroked",
      "<g fill=\"red\" stroke=\"red\" stroke-width=\"0\"><polygon points=\"0,0 5,0 5,5\"/></g>",
      false, "!fill 1 0 0; M 0 0; L 5 0; L 5 5; L 0 0; Z"},
@@ -248,7 +264,7 @@ TEST(MathJaxSvg, ListsFollowDrawableElementsInOrder)
                                                "",
                                                "!text:1.00:it:a 0 750",
                                                "!stroke 1; M 0 750; L 1 750",
-                                               "!text:1.00:rm:x 0 750"};
+                                               "!text:1.00:tx:x 0 750"};
     EXPECT_EQ(AllSteps(reading), expected);
     // Defs hold no owner; what the svg draws through g and a elements is clipped by it.
     const ClipIndexMap clipped = {{6, 0}, {7, 0}, {8, 0}};
@@ -267,6 +283,89 @@ TEST(MathJaxSvg, NestedSvgShiftsAndClipsItsContents)
     EXPECT_EQ(AllSteps(reading), expected);
     const ClipIndexMap clipped = {{2, 1}, {3, 0}};
     EXPECT_EQ(reading.clipMap, clipped);
+}
+
+// An svg inside another that is sized in per cent (none is 100 %) or lets its contents overflow
+// fits its viewBox into its viewport as a browser does, and clips nothing: its contents are
+// clipped by the outer svg. The outer viewBox is 100 x 50.
+TEST(MathJaxSvg, SvgSizedInPerCentFitsItsViewBoxIntoItsViewport)
+{
+    struct Case {
+        const char* attributes;  // of the inner svg, which holds a 1 x 1 rect at (0, 0)
+        const char* rect;
+    };
+    const Case cases[] = {
+        // A viewBox one unit wide: scaled by 1 (meet), placed along x as it asks.
+        {"viewBox=\"10 0 1 50\"", "!rect 39.5 0 1 1"},
+        {"viewBox=\"10 0 1 50\" preserveAspectRatio=\"xMaxYMid\"", "!rect 89 0 1 1"},
+        {"viewBox=\"10 0 1 50\" preserveAspectRatio=\" defer xMinYMax meet\"", "!rect -10 0 1 1"},
+        {"viewBox=\"10 0 1 50\" preserveAspectRatio=\"xMidYMid slice\"",
+         "!rect -1000 -2475 100 100"},
+        {"viewBox=\"10 0 1 50\" preserveAspectRatio=\"none\"", "!rect -1000 0 100 1"},
+        {"viewBox=\"10 0 1 50\" preserveAspectRatio=\"xLeftYMid\"", "!rect 39.5 0 1 1"},
+        // Per cent of the outer viewBox, px and plain numbers.
+        {"x=\"10%\" y=\"4px\" width=\"50%\" height=\"100%\" viewBox=\"0 0 10 10\"",
+         "!rect 10 4 5 5"},
+        {"width=\"20\" height=\"10\" viewBox=\"0 0 10 5\" overflow=\"visible\"", "!rect 0 0 2 2"},
+        {"width=\"20\" height=\"10\" viewBox=\"0 0 10 5\" style=\"overflow: visible\"",
+         "!rect 0 0 2 2"},
+        // Without a viewBox: shifted to x, y only.
+        {"x=\"3\" y=\"50%\"", "!rect 3 25 1 1"},
+    };
+    for (const Case& c : cases) {
+        const Reading reading =
+            Read(std::string("<svg viewBox=\"0 0 100 50\"><g><svg ") + c.attributes +
+                 "><rect width=\"1\" height=\"1\"/></svg></g></svg>");
+        const std::vector<std::string> expected = {"!clipRect 0 0 0 0 100 50", "", c.rect};
+        EXPECT_EQ(AllSteps(reading), expected) << c.attributes;
+        const ClipIndexMap clipped = {{2, 0}};
+        EXPECT_EQ(reading.clipMap, clipped) << c.attributes;
+    }
+    // An svg of fixed size clips to its viewBox, which only shifts; so does one whose per cent
+    // size has nothing to be taken of (no outer viewBox) or is not positive.
+    for (const char* svg :
+         {"<svg viewBox=\"0 0 100 50\"><svg width=\"20\" height=\"10\" viewBox=\"5 0 10 5\">",
+          "<svg><svg viewBox=\"5 0 10 5\">",
+          "<svg viewBox=\"0 0 100 50\"><svg width=\"0%\" viewBox=\"5 0 10 5\">",
+          "<svg viewBox=\"0 0 100 50\"><svg width=\"20em\" viewBox=\"5 0 10 5\">"}) {
+        const Reading reading =
+            Read(std::string(svg) + "<rect width=\"1\" height=\"1\"/></svg></svg>");
+        ASSERT_EQ(reading.lists.size(), 3u) << svg;
+        EXPECT_EQ(Steps(reading.lists[1]), "!clipRect 0 0 5 0 10 5") << svg;
+        EXPECT_EQ(Steps(reading.lists[2]), "!rect -5 0 1 1") << svg;
+        EXPECT_EQ(reading.clipMap.at(2), 1u) << svg;
+    }
+}
+
+// MathJax's formula that fills its line: no viewBox but data-mjx-viewBox, its g scaling units to
+// pixels, and the tag in a nested svg one unit wide at the right of the line. It is read in its
+// units, the tag's right edge at the box's right edge, the baseline 750 below the top.
+TEST(MathJaxSvg, WideFormulaIsReadInItsUnitsAtItsOwnWidth)
+{
+    const std::string tag =
+        "<svg viewBox=\"500 -750 1 1000\" preserveAspectRatio=\"xMaxYMid\"><g "
+        "transform=\"matrix(1 0 0 -1 0 0)\"><rect width=\"500\" height=\"700\"/></g></svg>";
+    const Reading reading = Read(
+        "<svg width=\"100%\" data-mjx-viewBox=\"0 -750 2000 1000\"><defs/><g "
+        "transform=\"scale(0.02,-0.02) translate(0, -750)\"><rect width=\"10\" height=\"20\"/>"
+        "<g transform=\"translate(0 750) matrix(1 0 0 -1 0 0) scale(50)\">" +
+        tag + "</g></g></svg>");
+    const std::vector<std::string> expected = {"!clipRect 0 0 0 -750 2000 1000",
+                                               "!rect 0 750 10 -20", "", "!rect 1499 750 500 -700"};
+    EXPECT_EQ(AllSteps(reading), expected);
+    const ClipIndexMap clipped = {{1, 0}, {3, 0}};
+    EXPECT_EQ(reading.clipMap, clipped);
+    // Without its box, or with a g that does not scale, the svg is read as any other.
+    for (const char* root : {"<svg width=\"100%\" data-mjx-viewBox=\"0 -750 2000\">",
+                             "<svg width=\"100%\" data-mjx-viewBox=\"0 -750 2000 1000\">"}) {
+        const bool box = std::string(root).find("1000") != std::string::npos;
+        const Reading plain = Read(std::string(root) + "<g transform=\"scale(" + (box ? "0" : "2") +
+                                   ")\"><rect width=\"1\" height=\"1\"/></g></svg>");
+        EXPECT_EQ(AllSteps(plain),
+                  (std::vector<std::string>{"", box ? "!rect 0 0 0 0" : "!rect 0 0 2 2"}))
+            << root;
+        EXPECT_TRUE(plain.clipMap.empty()) << root;
+    }
 }
 
 // Without a viewBox of four numbers with a positive size an svg neither clips nor shifts.

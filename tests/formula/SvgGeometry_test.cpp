@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr double kTolerance = 1e-9;
+constexpr double kNumberTolerance = 1e-9;
 
 void ExpectNumbers(const std::vector<double>& actual, const std::vector<double>& expected,
                    const std::string& name)
 {
     ASSERT_EQ(actual.size(), expected.size()) << name;
     for (std::size_t i = 0; i < actual.size(); ++i) {
-        EXPECT_NEAR(actual[i], expected[i], kTolerance) << name << " number " << i;
+        EXPECT_NEAR(actual[i], expected[i], kNumberTolerance) << name << " number " << i;
     }
 }
 
@@ -125,8 +125,8 @@ TEST(SvgGeometry, ParsesTransformLists)
     };
     for (const Row& row : rows) {
         const Vec3 p = ParseTransformAttribute(row.text).TransformPoint(Vec3(row.x, row.y, 0));
-        EXPECT_NEAR(p.x, row.expectX, kTolerance) << row.text;
-        EXPECT_NEAR(p.y, row.expectY, kTolerance) << row.text;
+        EXPECT_NEAR(p.x, row.expectX, kNumberTolerance) << row.text;
+        EXPECT_NEAR(p.y, row.expectY, kNumberTolerance) << row.text;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -366,12 +367,13 @@ void ExampleRun::Poles()
 
 // The formula example: the menu's LaTeX command, then the command panel's typeset SVG, once as
 // live text and once (after the check box) with outlined letters, each formula with the top-left
-// corner of its viewBox on the view centre of its time; then a fraction with a blue numerator.
+// corner of its viewBox on the view centre of its time; then a fraction with a blue numerator,
+// a framed box, a tagged equation and Korean text.
 void ExampleRun::Formula()
 {
     hostsim::Json j = ReadJson("out/formula.json");
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
-    ASSERT_EQ(arts.size(), 4u);
+    ASSERT_EQ(arts.size(), 6u);
     const double viewY[2] = {140, 260};
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -425,6 +427,49 @@ void ExampleRun::Formula()
     EXPECT_EQ(svg.find("#0000ff"), blue + blueA.find('#')) << "nothing before the a is blue";
     EXPECT_EQ(svg.find("#0000ff", blue + blueA.size()), std::string::npos)
         << "nothing after the a is blue";
+
+    // y=2x+1 \tag*{(가)} from (20, 395): the formula's box at its own width (9774 by 1000 units
+    // at 36.665 points per 1000), the equation in its middle and the tag at its right end, as a
+    // browser shows them; the 가 live text in the document's default font (its style names no
+    // font), at 884 of 1000. Then S=\text{밑변}\times\text{높이} from (20, 300), its words
+    // live text in that font between the formula's letters.
+    const double g = 36.665 / 1000;
+    const auto texts = [&](const hostsim::Json& formula) {
+        std::vector<const hostsim::Json*> tree;
+        CollectArts(formula, tree);
+        std::vector<std::string> found;
+        for (const hostsim::Json* art : tree) {
+            const hostsim::Json& a = *art;
+            if (a["type"] != "text") continue;
+            const double x = (a["anchor"][0].get<double>() - 20) / g;
+            found.push_back(a["text"].get<std::string>() + " " + a["font"].get<std::string>() +
+                            " " + std::to_string(std::lround(x)));
+        }
+        return found;
+    };
+    const hostsim::Json& tagged = arts[4]["bounds"];
+    EXPECT_NEAR(tagged[0].get<double>(), 20, 1e-6);
+    EXPECT_NEAR(tagged[1].get<double>(), 395, 1e-6);
+    EXPECT_NEAR(tagged[2].get<double>(), 20 + 9774 * g, 1e-6);
+    EXPECT_NEAR(tagged[3].get<double>(), 395 - 1000 * g, 1e-6);
+    const std::string regular = "LatinModernMathJax_Tauk-Regular";
+    const std::string italic = "LatinModernMathJax_Tauk-Italic";
+    EXPECT_EQ(texts(arts[4]),
+              (std::vector<std::string>{
+                  "y " + italic + " 2578", "= " + regular + " 3345", "2 " + regular + " 4401",
+                  "x " + italic + " 4901", "+ " + regular + " 5695", "1 " + regular + " 6696",
+                  "( " + regular + " 7995", "\xEA\xB0\x80  8384", ") " + regular + " 9384"}));
+    EXPECT_EQ(texts(arts[5]),
+              (std::vector<std::string>{"S " + italic + " 0", "= " + regular + " 923",
+                                        "\xEB\xB0\x91\xEB\xB3\x80  1979",
+                                        "\xEB\x86\x92\xEC\x9D\xB4  5201"}));
+    for (const char* run : {">\xEA\xB0\x80</text>", ">\xEB\xB0\x91\xEB\xB3\x80</text>"}) {
+        const std::size_t at = svg.find(run);
+        ASSERT_NE(at, std::string::npos) << run;
+        const std::size_t open = svg.rfind("<text", at);
+        EXPECT_NE(svg.substr(open, at - open).find("font-family=\"sans-serif\""), std::string::npos)
+            << run;
+    }
 }
 
 // The space commands from the command panel: the axes, with their arrowheads, leave a selected

@@ -41,8 +41,10 @@ void InstallExampleAssets(const fs::path& dir)
 void CopyFormulaSvg(const fs::path& dir)
 {
     fs::create_directories(dir / "tests/data/formula/coloured");
+    fs::create_directories(dir / "tests/data/formula/tags-and-text");
     for (const char* name : {"quadratic_formula.svg", "coloured/frac_blue_numerator.svg",
-                             "coloured/fcolorbox_frame.svg"}) {
+                             "coloured/fcolorbox_frame.svg", "tags-and-text/tag_hangul.svg",
+                             "tags-and-text/text_hangul_formula.svg"}) {
         fs::copy_file(testsupport::DataPath(std::string("formula/") + name),
                       dir / "tests/data/formula" / name);
     }

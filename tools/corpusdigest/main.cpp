@@ -569,6 +569,7 @@ std::vector<std::pair<std::string, std::filesystem::path>> FormulaFiles()
     const std::pair<std::string, fs::path> folders[] = {
         {"tests/data/formula/", source / "tests/data/formula"},
         {"tests/data/formula/coloured/", source / "tests/data/formula/coloured"},
+        {"tests/data/formula/tags-and-text/", source / "tests/data/formula/tags-and-text"},
         {"shared/fixtures/mathjax/", source / "../shared/fixtures/mathjax"},
     };
     std::vector<std::pair<std::string, fs::path>> files;

@@ -111,6 +111,8 @@ Json ArtJson(const HostApp& host, const Document& doc, const Art& a)
             j["size"] = TextSize(doc, a) * MatrixScale(m);
             j["fill"] = s != nullptr && s->features.fillColor ? ColorJson(*s->features.fillColor)
                                                               : Json(nullptr);
+            if (s != nullptr && s->features.fauxBold.value_or(false)) j["fauxBold"] = true;
+            if (s != nullptr && s->features.fauxItalic.value_or(false)) j["fauxItalic"] = true;
             if (HasLocalFills(a)) {
                 Json fills = Json::array();
                 for (std::size_t i = 0; i < a.text.size(); ++i)

@@ -48,6 +48,8 @@ void Merge(CharFeaturesData& into, const CharFeaturesData& from)
     if (from.strokeColor) into.strokeColor = from.strokeColor;
     if (from.fill) into.fill = from.fill;
     if (from.stroke) into.stroke = from.stroke;
+    if (from.fauxBold) into.fauxBold = from.fauxBold;
+    if (from.fauxItalic) into.fauxItalic = from.fauxItalic;
 }
 
 // f(host, document, text art, range) for a text range of a live text art;
@@ -378,6 +380,18 @@ const CharFeaturesSuite kCharFeatures = {
             if (paint == nullptr || assigned == nullptr) return kBadParameterErr;
             *assigned = d.fillColor.has_value();
             *paint = d.fillColor ? NewPaint(h, *d.fillColor) : nullptr;
+            return kNoErr;
+        });
+    },
+    .SetFauxBold = [](CharFeaturesRef features, bool fauxBold) -> HostErr {
+        return WithFeatures(features, [&](HostApp*, CharFeaturesData& d) {
+            d.fauxBold = fauxBold;
+            return kNoErr;
+        });
+    },
+    .SetFauxItalic = [](CharFeaturesRef features, bool fauxItalic) -> HostErr {
+        return WithFeatures(features, [&](HostApp*, CharFeaturesData& d) {
+            d.fauxItalic = fauxItalic;
             return kNoErr;
         });
     },

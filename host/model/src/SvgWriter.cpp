@@ -232,15 +232,21 @@ public:
             case ArtKind::Text: {
                 const CharStyleDef* s = doc_.FindCharStyle(a.charStyle);
                 std::string font = "sans-serif";
+                bool fauxBold = false;
+                bool fauxItalic = false;
                 if (s != nullptr) {
                     if (const FontInfo* f = host_.FindFont(s->features.font.value_or(0))) {
                         font = f->fullName;
                     }
+                    fauxBold = s->features.fauxBold.value_or(false);
+                    fauxItalic = s->features.fauxItalic.value_or(false);
                 }
+                std::string style = FontStyle(font);
+                if (fauxItalic) style = " font-style=\"italic\"";
+                if (fauxBold) style += " font-weight=\"bold\"";
                 out_ += "<text" + id + TextPlacement(a) + " font-family=\"" + FontFamily(font) +
-                        "\"" + FontStyle(font) + " font-size=\"" + Num(TextSize(doc_, a)) +
-                        "\" fill=\"" + SvgColor(StyleFill(doc_, a)) + "\">" + TextContent(a) +
-                        "</text>\n";
+                        "\"" + style + " font-size=\"" + Num(TextSize(doc_, a)) + "\" fill=\"" +
+                        SvgColor(StyleFill(doc_, a)) + "\">" + TextContent(a) + "</text>\n";
                 break;
             }
             case ArtKind::Placed: {

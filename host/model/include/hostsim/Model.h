@@ -150,6 +150,8 @@ struct CharFeaturesData {
     std::optional<Color> strokeColor;
     std::optional<bool> fill;
     std::optional<bool> stroke;
+    std::optional<bool> fauxBold;
+    std::optional<bool> fauxItalic;
 };
 
 struct CharStyleDef {

@@ -73,6 +73,9 @@ struct CharFeaturesSuite {
     // The fill colour the features hold as a new paint; *assigned false (and a null paint) when
     // they leave it to the style.
     HostErr (*GetFillColor)(CharFeaturesRef features, ApplicationPaintRef* paint, bool* assigned);
+    // Faux styles: the host slants (italic) or thickens (bold) the font's own letters.
+    HostErr (*SetFauxBold)(CharFeaturesRef features, bool fauxBold);
+    HostErr (*SetFauxItalic)(CharFeaturesRef features, bool fauxItalic);
 };
 
 struct TextRangeSuite {
