@@ -17,6 +17,8 @@
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "formula/GraphLabelTypesetting.h"
+#include "geometry/CubicSegment.h"
+#include "geometry/OptionalBounds.h"
 #include "geometry/Tolerance.h"
 #include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
@@ -36,6 +38,10 @@ constexpr StyleWord kGuideStyle = MakeStyleWord({.color = kNoSlot, .fill = kNoSl
 // Step of the central differences that give a curve's direction where its first three
 // derivatives vanish.
 constexpr double kDifferenceStep = 1e-5;
+// The points of each piece of a parametric curve read for its bounds, and how far past them
+// (a part of the standard length) its axes reach.
+constexpr int kBoundsReadings = 32;
+constexpr double kCurveAxisReach = 1.0 / 3.0;
 // The most anchors one host path holds; a longer graph is drawn as consecutive paths.
 constexpr std::size_t kMaxPathPoints = 32767;
 
@@ -608,21 +614,26 @@ void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commi
     for (const FittedPath& path : paths) AddFittedPath(list, path, style);
 
     if (run.Check(0) != 0) {
-        // The axes start from the bounds of the curve's anchors (the origin without any).
-        double xMin = frame.originX, xMax = frame.originX;
-        double yMin = frame.originY, yMax = frame.originY;
-        bool first = true;
-        for (const FittedPath& path : paths) {
-            for (std::size_t k = 0; k < path.Points(); ++k) {
-                const double px = path.anchors[2 * k];
-                const double py = path.anchors[2 * k + 1];
-                xMin = first ? px : std::min(xMin, px);
-                xMax = first ? px : std::max(xMax, px);
-                yMin = first ? py : std::min(yMin, py);
-                yMax = first ? py : std::max(yMax, py);
-                first = false;
+        // The axes start from the bounds of the drawn curve (its pieces read at kBoundsReadings
+        // points each), grown so that they reach past it; from the origin without a curve.
+        OptionalBounds bounds;
+        for (const FittedPath& path : paths)
+            for (std::size_t k = 0; k + 1 < path.Points(); ++k) {
+                const std::size_t i = 2 * k;
+                const CubicSegment piece(path.anchors[i], path.anchors[i + 1], path.outHandles[i],
+                                         path.outHandles[i + 1], path.inHandles[i + 2],
+                                         path.inHandles[i + 3], path.anchors[i + 2],
+                                         path.anchors[i + 3]);
+                for (int j = 0; j <= kBoundsReadings; ++j) {
+                    const double t = static_cast<double>(j) / kBoundsReadings;
+                    bounds.Join(piece.PointX(t), piece.PointY(t));
+                }
             }
-        }
+        const double reach = bounds ? styleSettings.stdLength * kCurveAxisReach : 0.0;
+        const ArtworkRect r =
+            bounds.ValueOr({frame.originX, frame.originY, frame.originX, frame.originY});
+        const double xMin = r.left - reach, xMax = r.right + reach;
+        const double yMin = r.bottom - reach, yMax = r.top + reach;
         AddGraphAxes(*this, frame, xMin, xMax, yMin, yMax, commit);
     }
     if (GraphLabelIsDue(commit, run.Check(1))) {

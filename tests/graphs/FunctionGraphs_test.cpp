@@ -524,18 +524,35 @@ TEST_F(GraphCommandTest, CurvesBuildExactCubicsCuspsAndCorners)
     EXPECT_EQ(Plugin().paramExpr[1]->signProbeX, nullptr);
 }
 
+// The axes of a curve start from the curve's own bounds (not its anchors', which at a low
+// precision lie inside them) and reach a third of the standard length past them.
 TEST_F(GraphCommandTest, CurveAxesFollowTheCurveAndUndefinedSamplesSplitIt)
 {
     ReferenceSegment(0, 0, 100);
-    // The curve first, then its axes, which start from the bounds of its anchors.
-    Curve("3\\cos t", "\\sin t", "0", "2\\pi", "8", 1);
-    Plugin().RunParameterCurve2D(kGraphs, kParameterCurve2D, 0);
-    ASSERT_GE(List().PathCount(), 4);
-    EXPECT_EQ(At(1).style & ~0x3fu, 0x103ffc0u);
-    ExpectPoint(At(2).anchors[0], {-300, 0}, 1e-9, "x axis from the curve's left");
-    ExpectPoint(At(2).anchors[1], {300, 0}, 1e-9, "x axis to the curve's right");
-    ExpectPoint(At(3).anchors[0], {0, -100}, 1e-9, "y axis from the curve's bottom");
-    ExpectPoint(At(3).anchors[1], {0, 100}, 1e-9, "y axis to the curve's top");
+    const double reach = Plugin().styleSettings.stdLength / 3;
+    struct Case {
+        const char* x;
+        const char* y;
+        const char* precision;
+        double right, top;  // the curve's bounds (symmetric about the origin)
+    };
+    const Case cases[] = {{"3\\cos t", "\\sin t", "8", 300, 100},
+                          {"\\cos t", "\\sin t", "10", 100, 100},
+                          {"\\cos t", "\\sin t", "3", 100, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + " " + c.precision);
+        List().Clear();
+        // The curve first, then its axes.
+        Curve(c.x, c.y, "0", "2\\pi", c.precision, 1);
+        Plugin().RunParameterCurve2D(kGraphs, kParameterCurve2D, 0);
+        ASSERT_GE(List().PathCount(), 4);
+        EXPECT_EQ(At(1).style & ~0x3fu, 0x103ffc0u);
+        // The curve's pieces lie within 0.25 pt of the curve, so its bounds within that too.
+        ExpectPoint(At(2).anchors[0], {-c.right - reach, 0}, 0.3, "x from");
+        ExpectPoint(At(2).anchors[1], {c.right + reach, 0}, 0.3, "x to");
+        ExpectPoint(At(3).anchors[0], {0, -c.top - reach}, 0.3, "y from");
+        ExpectPoint(At(3).anchors[1], {0, c.top + reach}, 0.3, "y to");
+    }
 
     List().Clear();
     Curve("t", "\\frac{1}{t}", "-1", "1", "4");
