@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 
 #include "geometry/CubicSegment.h"
 #include "geometry/Tolerance.h"
+#include "graphs/GraphWindow.h"
 
 namespace {
 
@@ -122,37 +124,20 @@ std::optional<Sample> RemovablePoint(const SampledFunction& f, double x, double 
                   ((r2 + l2) - (r1 + l1)) / (3 * d * d)};
 }
 
-// The median of the finite values among the first `count` (the mean of the middle two of an even
-// count); 0 when none is.
-double MedianValue(const std::vector<double>& y, std::size_t count)
-{
-    std::vector<double> values;
-    values.reserve(count);
-    for (std::size_t i = 0; i < count && i < y.size(); ++i)
-        if (std::isfinite(y[i])) values.push_back(y[i]);
-    if (values.empty()) return 0.0;
-    const auto half = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-    std::nth_element(values.begin(), half, values.end());
-    if (values.size() % 2 != 0) return *half;
-    return (*std::max_element(values.begin(), half) + *half) / 2;
-}
-
 class Refiner {
 public:
-    // The window lies about the median of the values y (read when it is first needed) and
-    // reaches windowHalf from it; samples: how many the graph starts from (the output's arrays
-    // are reserved for them).
+    // The window is that of f over [lo, hi] (read when it is first needed); samples: how many
+    // the graph starts from (the output's arrays are reserved for them).
     Refiner(const SampledFunction& f, double unit, ExprNode* expr, ExprNode* exprDerivative,
-            const std::vector<double>& y, double windowHalf, std::size_t samples)
+            double lo, double hi, std::size_t samples)
         : f_(f),
           expr_(expr),
           exprDerivative_(exprDerivative),
           tolerance_(kGraphCheckTolerancePt / unit),
           bound_(kGraphSplitBoundPt / unit),
           limitTolerance_(kLimitTolerancePt / unit),
-          values_(y),
-          samples_(samples),
-          windowHalf_(windowHalf)
+          lo_(lo),
+          hi_(hi)
     {
         run_.reserve(samples);
         for (std::vector<double>* a : {&out_.x, &out_.y, &out_.yd, &out_.ydd}) a->reserve(samples);
@@ -179,26 +164,25 @@ public:
                 Open(samples[first]);
             else
                 OpenTowards(samples[first],
-                            r > 0 && poles[r - 1] ? *poles[r - 1] : samples[first - 1].x,
-                            first == last);
+                            r > 0 && poles[r - 1] ? *poles[r - 1] : samples[first - 1].x);
             for (std::size_t i = first; i < last; ++i) Interval(samples[i], samples[i + 1]);
             if (last + 1 == samples.size())
                 Close();
             else
-                CloseTowards(samples[last], poles[r] ? *poles[r] : samples[last + 1].x,
-                             first == last);
+                CloseTowards(samples[last], poles[r] ? *poles[r] : samples[last + 1].x);
         }
     }
 
     RefinedSamples Take() { return std::move(out_); }
 
 private:
-    double WindowMiddle()
+    // The graph's window, read when it is first needed.
+    const GraphWindow& Window()
     {
-        if (!windowMiddle_) windowMiddle_ = MedianValue(values_, samples_);
-        return *windowMiddle_;
+        if (!window_) window_ = ComputeGraphWindow(lo_, hi_, f_);
+        return *window_;
     }
-    bool InWindow(double y) { return std::fabs(y - WindowMiddle()) <= windowHalf_; }
+    bool InWindow(double y) { return Window().Holds(y); }
 
     // Counts a sample the checks add; false when the budget is spent.
     bool Spend()
@@ -208,7 +192,11 @@ private:
         return true;
     }
 
-    void Open(const Sample& a) { run_.assign(1, a); }
+    void Open(const Sample& a)
+    {
+        run_.assign(1, a);
+        headBeyond_ = false;
+    }
 
     // Adds b to the run, with the piece from the run's last sample when it was fitted.
     void Append(const Sample& b, const std::optional<CubicHandles>& piece = std::nullopt)
@@ -221,9 +209,11 @@ private:
     // joins two abscissae.
     void Close()
     {
-        TrimTail();
-        TrimHead();
-        Coarsen();
+        TrimTail(tailBeyond_);
+        TrimHead(headBeyond_);
+        tailBeyond_ = false;
+        headBeyond_ = false;
+        if (!run_.empty()) Coarsen();
         if (run_.size() >= 2 && run_.back().x != run_.front().x) {
             const int first = static_cast<int>(out_.x.size());
             for (std::size_t k = 0; k < run_.size(); ++k) {
@@ -265,28 +255,35 @@ private:
     }
 
     // The samples the checks added at the end of the run outside the window (running towards a
-    // singularity that the pole search does not find) give way to the window's edge.
-    void TrimTail()
+    // singularity that the pole search does not find) give way to the window's edge. With
+    // `all` (the run ends towards a pole or an unbounded edge) every sample outside it there
+    // goes, the given ones too, and a run with none within it goes whole. The edge is found
+    // between two samples of the run, where the function was followed already.
+    void TrimTail(bool all)
     {
-        std::optional<Sample> outside;
-        while (run_.size() > 1 && !run_.back().kept && !InWindow(run_.back().y)) {
-            outside = run_.back();
+        std::optional<double> outside;
+        const std::size_t least = all ? 0 : 1;
+        while (run_.size() > least && (all || !run_.back().kept) && !InWindow(run_.back().y)) {
+            outside = run_.back().x;
             run_.pop_back();
         }
-        if (!outside) return;
+        if (run_.empty() || !outside) return;
         const Sample keep = run_.back();
-        const Sample edge = EdgeTowards(keep, outside->x);
+        const Sample edge = WindowEdge(keep, *outside);
         if (edge.x != keep.x) Settle(keep, edge);
     }
 
     // The same at the start of the run.
-    void TrimHead()
+    void TrimHead(bool all)
     {
         std::size_t k = 0;
-        while (k + 1 < run_.size() && !run_[k].kept && !InWindow(run_[k].y)) ++k;
-        if (k == 0) return;
+        while (k < run_.size() && (all || (k + 1 < run_.size() && !run_[k].kept)) &&
+               !InWindow(run_[k].y))
+            ++k;
+        if (k == run_.size()) run_.clear();
+        if (k == 0 || run_.empty()) return;
         std::vector<Sample> rest(run_.begin() + static_cast<std::ptrdiff_t>(k), run_.end());
-        const Sample edge = EdgeTowards(rest.front(), run_[k - 1].x);
+        const Sample edge = WindowEdge(rest.front(), run_[k - 1].x);
         run_.assign(1, edge);
         if (edge.x != rest.front().x) Settle(edge, rest.front());
         run_.insert(run_.end(), rest.begin() + 1, rest.end());
@@ -301,21 +298,14 @@ private:
         settling_ = false;
     }
 
-    // The sample nearest to `bad` between good and bad (undefined, on a pole, or past the
-    // reach) that is still defined and within the reach: the window. A branch whose last sample
-    // lies outside the window already ends there, unless that sample is the branch's only one
-    // (`lone`): then it runs on by a window's height, so that the branch is drawn. Bisection down
-    // to the split bound; good itself when the budget is spent.
-    Sample EdgeTowards(const Sample& good, double bad, bool lone = false)
+    // The point nearest to `bad` between a sample (good) and bad that bisection down to the
+    // split bound finds `within`: good itself when good is not, when there is none or when the
+    // budget is spent. `cut` is set to where the bisection ended on the far side.
+    template <typename Within>
+    Sample Bisect(const Sample& good, double bad, Within within, double* cut = nullptr)
     {
-        if (!IsFiniteSample(good)) return good;
-        const double centre = WindowMiddle();
-        const double off = std::fabs(good.y - centre);
-        if ((off > windowHalf_ && !lone) || !Spend()) return good;
-        const double reach = off > windowHalf_ ? off + windowHalf_ : windowHalf_;
-        const auto within = [&](double y) {
-            return std::isfinite(y) && std::fabs(y - centre) <= reach;
-        };
+        if (cut != nullptr) *cut = bad;
+        if (!within(good.y) || !Spend()) return good;
         double in = good.x;
         for (int step = 0; step < kEdgeSteps && std::fabs(bad - in) > bound_; ++step) {
             const double middle = in + (bad - in) / 2;
@@ -325,27 +315,77 @@ private:
             else
                 bad = middle;
         }
+        if (cut != nullptr) *cut = bad;
         if (in == good.x) return good;
         Sample edge = MakeSample(in, f_.At(in));
         edge.kept = true;
         return edge;
     }
 
-    // Ends the current run towards `bad` after its last sample a (alone in its run when `lone`):
-    // up to the edge.
-    void CloseTowards(const Sample& a, double bad, bool lone = false)
+    // The last point within the window from good towards bad (the window's edge).
+    Sample WindowEdge(const Sample& good, double bad)
     {
-        const Sample edge = EdgeTowards(a, bad, lone);
-        if (edge.x != a.x) Interval(a, edge);
-        Close();
+        return Bisect(good, bad, [&](double y) { return InWindow(y); });
     }
 
-    // Starts a run towards `bad` before sample b (alone in its run when `lone`): at the edge, up
-    // to b.
-    void OpenTowards(const Sample& b, double bad, bool lone = false)
+    // Where a branch from `good` towards `bad` (undefined, on a pole or past one) stops being
+    // defined: the last defined point found (good when there is none), whether the function is
+    // unbounded there (its value beyond the window) and where the bisection ended.
+    struct Reach {
+        Sample edge;
+        bool unbounded = false;
+        double cut = 0.0;
+    };
+    Reach ReachTowards(const Sample& good, double bad)
     {
-        const Sample edge = EdgeTowards(b, bad, lone);
+        Reach r{good};
+        r.edge = Bisect(
+            good, bad, [](double y) { return std::isfinite(y); }, &r.cut);
+        r.unbounded = !InWindow(r.edge.y);
+        return r;
+    }
+
+    // Where the branch stopped short of `bad` (a pole or an undefined point between the two),
+    // the stretch beyond is looked at as between two undefined samples: its middle, when
+    // defined, is drawn as a branch of its own towards both ends (x / ln x over (0, 1) when the
+    // samples lie beyond 1). Not again from within such a branch.
+    void LookBetween(double from, double to)
+    {
+        if (lookingBetween_ || std::fabs(to - from) <= bound_) return;
+        const double lo = std::min(from, to), hi = std::max(from, to);
+        const double x = lo + (hi - lo) / 2;
+        const FunctionValue v = f_.At(x);
+        if (!std::isfinite(v.value) || !Spend()) return;
+        Sample middle = MakeSample(x, v);
+        middle.kept = true;
+        lookingBetween_ = true;
+        OpenTowards(middle, lo);
+        CloseTowards(middle, hi);
+        lookingBetween_ = false;
+    }
+
+    // Ends the current run towards `bad` after its last sample a: up to the edge of the domain
+    // where the function stays bounded there, else up to where it leaves the window (the
+    // samples beyond it at this end left out).
+    void CloseTowards(const Sample& a, double bad)
+    {
+        const Reach r = ReachTowards(a, bad);
+        const Sample edge = r.unbounded ? WindowEdge(a, r.edge.x) : r.edge;
+        // The halving between a and the edge ends the run at any pole the bisection passed.
+        if (edge.x != a.x) Interval(a, edge);
+        tailBeyond_ = r.unbounded;
+        Close();
+        LookBetween(r.cut, bad);
+    }
+
+    // Starts a run towards `bad` before sample b: as CloseTowards, the other way.
+    void OpenTowards(const Sample& b, double bad)
+    {
+        const Reach r = ReachTowards(b, bad);
+        LookBetween(bad, r.cut);
+        const Sample edge = r.unbounded ? WindowEdge(b, r.edge.x) : r.edge;
         Open(edge);
+        headBeyond_ = r.unbounded;
         if (edge.x != b.x) Interval(edge, b);
     }
 
@@ -491,10 +531,13 @@ private:
     double tolerance_;
     double bound_;
     double limitTolerance_;
-    const std::vector<double>& values_;
-    std::size_t samples_;
-    std::optional<double> windowMiddle_;
-    double windowHalf_;
+    double lo_;
+    double hi_;
+    std::optional<GraphWindow> window_;
+    // Whether the current run's ends run towards a pole or an unbounded edge.
+    bool headBeyond_ = false;
+    bool tailBeyond_ = false;
+    bool lookingBetween_ = false;
     int added_ = 0;
     bool settling_ = false;
     std::vector<Sample> run_;
@@ -549,7 +592,6 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
     bool inserted = false, repaired = false;
     for (std::size_t i = 0; i < count; ++i) {
         Sample& a = samples[i];
-        if (std::isfinite(a.y)) continue;
         const bool firstCopy = i + 1 < count && IsApproxEqual(a.x, samples[i + 1].x);
         const bool secondCopy = i > 0 && IsApproxEqual(samples[i - 1].x, a.x);
         double spacing = 0.0;
@@ -559,6 +601,13 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
             if (spacing == 0.0 || d < spacing) spacing = d;
         }
         if (spacing == 0.0) continue;
+        if (std::isfinite(a.y)) {
+            // A value that only the rounding of a pole gives (tan of the double next to pi/2)
+            // is the pole.
+            if (!IsPoleSample(a.y, a.s, a.c, spacing)) continue;
+            a.y = std::copysign(std::numeric_limits<double>::infinity(), a.y);
+            repaired = true;
+        }
         if (const std::optional<Sample> limit =
                 RemovablePoint(f, a.x, spacing, firstCopy ? -1 : (secondCopy ? 1 : 0),
                                kLimitTolerancePt / scale)) {
@@ -601,8 +650,8 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
     const SampledFunction g = changed ? f.OnSamples(all.y, all.yd, all.ydd) : f;
     const std::vector<SampleRun> runs =
         CutRunsAtPoles(FindFiniteSampleRuns(ay, static_cast<int>(samples.size()) - 1), ax, {g});
-    Refiner walker(g, scale, expr, exprDerivative, ay,
-                   std::fabs(samples.back().x - samples.front().x), samples.size());
+    Refiner walker(g, scale, expr, exprDerivative, samples.front().x, samples.back().x,
+                   samples.size());
     walker.Walk(samples, runs);
     RefinedSamples out = walker.Take();
     if (down) Reverse(out);

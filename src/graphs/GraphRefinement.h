@@ -13,17 +13,25 @@
 //   its limit;
 // - a steep but continuous stretch gets more pieces;
 // - a stretch that no piece follows down to the bound (a jump, a logarithmic singularity) ends
-//   the entry; an end that lies outside the window is drawn back to its edge.
+//   the entry; samples the halving added there outside the window give way to its edge.
 // The same ends apply to undefined samples and to the poles between samples: a graph runs to
 // the edge of its domain or towards its asymptote as far as the window reaches, and an
 // undefined sample with equal limits is passed through.
 //
-// The window: the band of values within the width of the sampled range from the median of the
-// sampled values. Towards a pole or an edge of the domain where the function grows without
-// bound, a graph is drawn up to where it leaves the window; a branch whose last sample lies
-// outside the window already ends at that sample, or, when that sample is its only one, runs on
-// by a window's height. Samples the precision gave are never left out. Pieces that follow their
-// function already keep their samples, so a well-sampled graph is drawn as it was.
+// Where the halving or the edge search stops short of the pole or undefined point it ran towards
+// (a pole or a cut between the two), the stretch beyond is looked at as between two undefined
+// samples: its middle, when defined, is drawn as a branch towards both ends.
+//
+// The window (GraphWindow.h): one band of values per graph, read from the function over the
+// whole range, whatever the precision. Towards a pole or an edge of the domain where the
+// function grows without bound (its last defined value there lies beyond the window), a branch
+// ends where it leaves the window: the samples beyond the window at that end of the branch are
+// left out, those the precision gave too, and a branch with no sample within it is not drawn.
+// Towards an edge where the function stays bounded (x ln x at 0) the branch runs to the edge.
+// Stretches between the range's ends and jumps are drawn whole however tall. A sample that lies
+// on a pole up to rounding (IsPoleSample) counts as the pole. Pieces that follow their function
+// already keep their samples, so a well-sampled graph is drawn as it was, and the window is read
+// only where a branch needs it.
 
 #include <vector>
 

@@ -1,0 +1,99 @@
+#include "graphs/GraphWindow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+// The share of the values the band reaches at least, and how far past the least reach it may.
+constexpr double kWindowShare = 0.75;
+constexpr double kMostReachFactor = 4.0;
+
+// The quantile q (0 ... 1) of sorted values, interpolated between neighbours.
+double Quantile(const std::vector<double>& sorted, double q)
+{
+    const double at = q * static_cast<double>(sorted.size() - 1);
+    const auto below = static_cast<std::size_t>(std::floor(at));
+    const std::size_t above = std::min(below + 1, sorted.size() - 1);
+    const double t = at - static_cast<double>(below);
+    return sorted[below] + t * (sorted[above] - sorted[below]);
+}
+
+}  // namespace
+
+std::vector<double> GraphWindowAbscissae(double m, double n)
+{
+    const double lo = std::min(m, n);
+    const double hi = std::max(m, n);
+    if (!(hi > lo)) return {lo};
+    std::vector<double> x(static_cast<std::size_t>(kGraphWindowIntervals) + 1);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = lo + static_cast<double>(i) * (hi - lo) / kGraphWindowIntervals;
+    x.back() = hi;
+    return x;
+}
+
+GraphWindow GraphWindowOfValues(std::vector<double> values, double width)
+{
+    width = std::isfinite(width) ? std::fabs(width) : 0.0;
+    std::erase_if(values, [](double v) { return !std::isfinite(v); });
+    if (values.empty()) return {-width, width, 0.0, width};
+    std::sort(values.begin(), values.end());
+    const double middle = Quantile(values, 0.5);
+    const double least = std::max(width, (Quantile(values, 0.75) - Quantile(values, 0.25)) / 2);
+    std::vector<double> distance(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) distance[i] = std::fabs(values[i] - middle);
+    std::sort(distance.begin(), distance.end());
+    const double reach =
+        std::clamp(Quantile(distance, kWindowShare), least, kMostReachFactor * least);
+    return {middle - reach, middle + reach, middle, least};
+}
+
+GraphWindow ComputeGraphWindow(double m, double n, const SampledFunction& f)
+{
+    const std::vector<double> x = GraphWindowAbscissae(m, n);
+    const std::size_t count = x.size();
+    std::vector<FunctionValue> v(count);
+    for (std::size_t i = 0; i < count; ++i) v[i] = f.At(x[i]);
+    const double spacing = count > 1 ? x[1] - x[0] : 0.0;
+
+    // Poles: infinite values and values on a pole; the intervals that hold one.
+    std::vector<char> pole(count, 0);
+    std::vector<char> left(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        const FunctionValue& a = v[i];
+        if (std::isnan(a.value)) {
+            left[i] = 1;
+        } else if (std::isinf(a.value) ||
+                   (spacing > 0.0 && IsPoleSample(a.value, a.slope, a.second, spacing))) {
+            pole[i] = 1;
+            left[i] = 1;
+        }
+    }
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        if (left[i] != 0 || left[i + 1] != 0) {
+            if (pole[i] != 0) left[i + 1] = 1;
+            if (pole[i + 1] != 0) left[i] = 1;
+            continue;
+        }
+        const FunctionValue& a = v[i];
+        const FunctionValue& b = v[i + 1];
+        if (IsUnboundedBetween(
+                {x[i], a.value, a.slope, a.second, x[i + 1], b.value, b.slope, b.second}, f)) {
+            left[i] = 1;
+            left[i + 1] = 1;
+        }
+    }
+    std::vector<double> values;
+    values.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (left[i] == 0) values.push_back(v[i].value);
+    return GraphWindowOfValues(std::move(values), std::fabs(n - m));
+}
+
+bool IsPoleSample(double value, double slope, double second, double spacing)
+{
+    return std::isfinite(value) && std::fabs(value) >= kGraphPoleValue && spacing > 0.0 &&
+           IsAtPole(value, slope, second, spacing);
+}

@@ -1,0 +1,82 @@
+#include "graphs/GraphWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "expression/ExprTestSupport.h"
+
+namespace graphwindowtest {
+
+constexpr double kPi = 3.141592653589793;
+
+class GraphWindowTest : public ExprTest {
+protected:
+    // The window of a formula over [m, n].
+    GraphWindow Of(const std::string& text, double m, double n)
+    {
+        const ExprTree f(new ExprNode(text));
+        const ExprTree fd(DifferentiateByMainVariable(f.get()));
+        const ExprTree fdd(DifferentiateByMainVariable(fd.get()));
+        const std::vector<double> none;
+        return ComputeGraphWindow(m, n, {none, none, none, f.get(), fd.get(), fdd.get()});
+    }
+};
+
+// The band lies about the median of the values and reaches at least the larger of the range's
+// width and half their interquartile range, at most four times that.
+TEST_F(GraphWindowTest, TheBandLiesAboutTheMedianWithinItsReaches)
+{
+    // Values 0 ... 99: median 49.5, interquartile range 49.5, 90th percentile of the distances
+    // 44.6: the reach is 44.6 over a range of width 1, and the width where it is larger.
+    std::vector<double> v;
+    for (int i = 0; i < 100; ++i) v.push_back(i);
+    GraphWindow w = GraphWindowOfValues(v, 1.0);
+    EXPECT_DOUBLE_EQ(w.middle, 49.5);
+    EXPECT_DOUBLE_EQ(w.leastReach, 24.75);
+    EXPECT_NEAR(w.high - w.middle, 44.6, 1e-9);
+    EXPECT_DOUBLE_EQ(w.middle - w.low, w.high - w.middle);
+    w = GraphWindowOfValues(v, 60.0);
+    EXPECT_DOUBLE_EQ(w.high, 109.5);
+    // A far outlier among them moves the band by no more than four least reaches.
+    v.push_back(1e300);
+    v.push_back(NAN);
+    for (int i = 0; i < 20; ++i) v.push_back(1e12);
+    w = GraphWindowOfValues(v, 1.0);
+    EXPECT_LE(w.high - w.middle, 4 * w.leastReach);
+    EXPECT_FALSE(w.Holds(NAN));
+    EXPECT_TRUE(IsBeyondGraphWindow(w, INFINITY));
+    // No values: the range's width about 0.
+    w = GraphWindowOfValues({NAN}, 2.0);
+    EXPECT_EQ(w.low, -2.0);
+    EXPECT_EQ(w.high, 2.0);
+}
+
+// Values on a pole up to rounding (tan pi/2, 1 / sin pi) and the values next to poles are left
+// out; the window of a range ending on a pole is that of the range just short of it.
+TEST_F(GraphWindowTest, PolesAndTheirNeighboursAreLeftOut)
+{
+    const GraphWindow tan = Of("\\tan x", -kPi / 2, kPi / 2);
+    EXPECT_NEAR(tan.middle, 0.0, 1e-9);
+    EXPECT_GE(tan.high, kPi);
+    EXPECT_LE(tan.high, 4 * kPi);
+    const GraphWindow csc = Of("\\frac{1}{\\sin x}", 0, kPi);
+    EXPECT_GT(csc.middle, 1.0);
+    EXPECT_LT(csc.middle, 2.0);
+    EXPECT_LE(csc.high, csc.middle + 4 * kPi);
+    // One window whatever the precision: it reads the function, not the samples.
+    const GraphWindow e = Of("e^{\\frac{1}{x}}", -2, 2);
+    EXPECT_TRUE(std::isfinite(e.low) && std::isfinite(e.high));
+    EXPECT_LE(e.high - e.middle, 16.0);
+    const double x = kPi / 2;
+    EXPECT_TRUE(IsPoleSample(std::tan(x), 1 + std::tan(x) * std::tan(x),
+                             2 * std::tan(x) * (1 + std::tan(x) * std::tan(x)), 0.1));
+    // A large value that is no pole's rounding (e^{1/x} next to 0) is a value.
+    const double y = std::exp(1 / 0.029);
+    EXPECT_FALSE(IsPoleSample(y, -y / (0.029 * 0.029),
+                              y * (1 / std::pow(0.029, 4) + 2 / std::pow(0.029, 3)), 0.01));
+}
+
+}  // namespace graphwindowtest
