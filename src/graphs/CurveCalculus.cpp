@@ -15,34 +15,11 @@
 #include "geometry/Tolerance.h"
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphFitting.h"
+#include "graphs/GraphWindow.h"
 #include "hostaccess/SettingsFormat.h"
 #include "plugin/Sorvane.h"
 
 namespace {
-
-// TEMPORARY stand-in for the graphs' shared window, replaced when it lands.
-constexpr int kGraphWindowIntervals = 256;
-struct GraphWindow {
-    double low = 0.0;
-    double high = 0.0;
-    bool Holds(double y) const { return y >= low && y <= high; }
-};
-GraphWindow GraphWindowOfValues(std::vector<double> values, double width)
-{
-    if (values.empty()) return {-width, width};
-    std::sort(values.begin(), values.end());
-    const auto at = [&](double q) {
-        return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))];
-    };
-    const double middle = at(0.5);
-    const double least = std::max(width, (at(0.75) - at(0.25)) / 2);
-    std::vector<double> d;
-    for (double v : values) d.push_back(std::fabs(v - middle));
-    std::sort(d.begin(), d.end());
-    const double reach = std::clamp(
-        d[static_cast<std::size_t>(0.9 * static_cast<double>(d.size() - 1))], least, 4 * least);
-    return {middle - reach, middle + reach};
-}
 
 // A white jump dot: fill slot 11, closed, centre point shown, command origin; the line slot is
 // dotBorder's.
