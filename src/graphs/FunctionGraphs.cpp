@@ -25,6 +25,7 @@
 #include "graphs/GraphPoles.h"
 #include "graphs/GraphRefinement.h"
 #include "graphs/MidpointCubic.h"
+#include "graphs/ParametricRefinement.h"
 #include "graphs/SpaceFrame.h"
 #include "hostaccess/HostAlert.h"
 #include "hostaccess/SettingsFormat.h"
@@ -448,15 +449,30 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
         }
     }
 
-    // A pole of any coordinate between two samples cuts the curve as a non-finite sample does.
+    // Each piece is checked against the curve and split where it departs from it; poles and
+    // undefined stretches end the entries (ParametricRefinement.h).
     std::vector<SampledFunction> functions;
     for (const Coordinate* c : coordinates)
         functions.emplace_back(c->value, c->slope, c->second, c->f, c->D(1), c->D(2), &probe);
+    CurveReader reader{[&](double at) {
+                           probe = at;
+                           return ToPlane(a, EvaluatedAt(coordinates, 0, at), false);
+                       },
+                       [&](double at) {
+                           probe = at;
+                           return ToPlane(a, EvaluatedAt(coordinates, 1, at), true);
+                       },
+                       std::move(functions)};
+    std::vector<CurveSample> samples(static_cast<std::size_t>(last) + 1);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = {t[i], {u[i], v[i]}, direction[i]};
+    const RefinedCurve refined =
+        RefineCurveSamples(samples, reader, plane.scale, t.front(), t[samples.size() - 1]);
+
     std::vector<FittedPath> paths;
-    for (const SampleRun& samples :
-         CutRunsAtPoles(FindFiniteSampleRuns(u, v, last), t, functions)) {
+    for (const SampleRun& run : refined.runs) {
         FittedPath& path = paths.emplace_back();
-        const auto points = static_cast<std::size_t>(samples.last - samples.first) + 1;
+        const auto points = static_cast<std::size_t>(run.last - run.first) + 1;
         for (std::vector<double>* array : {&path.anchors, &path.inHandles, &path.outHandles})
             array->resize(2 * points);
         const auto put = [&](std::vector<double>& array, std::size_t k, const PlaneVector& p) {
@@ -464,18 +480,13 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
             array[2 * k + 1] = plane.originY + plane.scale * p.y;
         };
         std::size_t k = 0;
-        for (auto i = static_cast<std::size_t>(samples.first);; ++i) {
-            put(path.anchors, k, {u[i], v[i]});
-            if (i == static_cast<std::size_t>(samples.last)) break;
-            if (IsApproxEqual(t[i], t[i + 1])) continue;
-            const double tm = (t[i] + t[i + 1]) / 2;
-            probe = tm;
-            const CubicHandles h =
-                FitMidpointCubic({u[i], v[i]}, direction[i], {u[i + 1], v[i + 1]}, direction[i + 1],
-                                 ToPlane(a, EvaluatedAt(coordinates, 0, tm), false),
-                                 ToPlane(a, EvaluatedAt(coordinates, 1, tm), true));
-            put(path.outHandles, k, h.p1);
-            put(path.inHandles, k + 1, h.p2);
+        for (auto i = static_cast<std::size_t>(run.first);; ++i) {
+            const CurveSample& s = refined.samples[i];
+            put(path.anchors, k, s.p);
+            if (i == static_cast<std::size_t>(run.last)) break;
+            if (IsApproxEqual(s.t, refined.samples[i + 1].t)) continue;
+            put(path.outHandles, k, refined.pieces[i].p1);
+            put(path.inHandles, k + 1, refined.pieces[i].p2);
             ++k;
         }
         std::copy_n(path.anchors.begin(), 2, path.inHandles.begin());

@@ -569,7 +569,10 @@ TEST_F(GraphCommandTest, ACurveLeavesOutWhereACoordinateIsUndefined)
     Plugin().RunParameterCurve2D(kGraphs, kParameterCurve2D, 0);
     std::vector<Entry> entries = GraphEntries();
     ASSERT_EQ(entries.size(), 1u);
-    ExpectPoint(entries[0].anchors.front(), {0.5, std::log(0.5)}, kTight, "the first point");
+    // It runs from the first defined sample (0.5) down towards t = 0 as far as its window.
+    EXPECT_GT(entries[0].anchors.front().x, 0);
+    EXPECT_LT(entries[0].anchors.front().x, 0.5);
+    EXPECT_NEAR(entries[0].anchors.front().y, std::log(entries[0].anchors.front().x), 1e-9);
     for (const PlaneVector& a : entries[0].anchors) EXPECT_GT(a.x, 0);
 
     List().Clear();
