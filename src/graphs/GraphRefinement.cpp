@@ -14,6 +14,9 @@ namespace {
 
 // Bisection steps that look for where the function leaves its domain or its window.
 constexpr int kEdgeSteps = 64;
+// How many times the halves of a stretch between undefined samples are looked at again where its
+// middle is undefined too.
+constexpr int kInsideDepth = 3;
 // Halvings that follow the function across a point's height (a crossing or a jump), and how
 // many of the last must each narrow its values by a quarter where the digits run out before the
 // values come within the tolerance.
@@ -299,15 +302,17 @@ private:
     }
 
     // The point nearest to `bad` between a sample (good) and bad that bisection down to the
-    // split bound finds `within`: good itself when good is not, when there is none or when the
-    // budget is spent. `cut` is set to where the bisection ended on the far side.
+    // split bound (or `bound`) finds `within`: good itself when good is not, when there is none or
+    // when the budget is spent. `cut` is set to where the bisection ended on the far side.
     template <typename Within>
-    Sample Bisect(const Sample& good, double bad, Within within, double* cut = nullptr)
+    Sample Bisect(const Sample& good, double bad, Within within, double* cut = nullptr,
+                  std::optional<double> bound = std::nullopt)
     {
         if (cut != nullptr) *cut = bad;
         if (!within(good.y) || !Spend()) return good;
+        const double narrowest = bound.value_or(bound_);
         double in = good.x;
-        for (int step = 0; step < kEdgeSteps && std::fabs(bad - in) > bound_; ++step) {
+        for (int step = 0; step < kEdgeSteps && std::fabs(bad - in) > narrowest; ++step) {
             const double middle = in + (bad - in) / 2;
             if (middle == in || middle == bad) break;
             if (within(f_.Value(middle)))
@@ -329,8 +334,9 @@ private:
     }
 
     // Where a branch from `good` towards `bad` (undefined, on a pole or past one) stops being
-    // defined: the last defined point found (good when there is none), whether the function is
-    // unbounded there (its value beyond the window) and where the bisection ended.
+    // defined, down to the digits of the abscissae (ln x is still -18 within 1e-8 of 0): the
+    // last defined point found (good when there is none), whether the function is unbounded
+    // there (its value beyond the window) and where the bisection ended.
     struct Reach {
         Sample edge;
         bool unbounded = false;
@@ -340,7 +346,7 @@ private:
     {
         Reach r{good};
         r.edge = Bisect(
-            good, bad, [](double y) { return std::isfinite(y); }, &r.cut);
+            good, bad, [](double y) { return std::isfinite(y); }, &r.cut, 0.0);
         r.unbounded = !InWindow(r.edge.y);
         return r;
     }
@@ -364,17 +370,37 @@ private:
         lookingBetween_ = false;
     }
 
+    // Where a branch from `good` towards an unbounded edge or pole (`last`, its last defined point)
+    // ends: where it leaves the window. Where that lies within the split bound of the edge (ln x
+    // at 0 leaves it at 1e-9), one split bound short of the edge, at one height whatever the
+    // precision.
+    Sample BranchEnd(const Sample& good, const Sample& last)
+    {
+        const Sample edge = WindowEdge(good, last.x);
+        if (edge.x == good.x || std::fabs(last.x - edge.x) > 2 * bound_) return edge;
+        const double x = last.x + (good.x < last.x ? -bound_ : bound_);
+        if ((x - good.x) * (last.x - x) <= 0.0) return edge;
+        const FunctionValue v = f_.At(x);
+        if (!InWindow(v.value)) return edge;
+        Sample end = MakeSample(x, v);
+        end.kept = true;
+        return end;
+    }
+
     // Ends the current run towards `bad` after its last sample a: up to the edge of the domain
     // where the function stays bounded there, else up to where it leaves the window (the
     // samples beyond it at this end left out).
     void CloseTowards(const Sample& a, double bad)
     {
         const Reach r = ReachTowards(a, bad);
-        const Sample edge = r.unbounded ? WindowEdge(a, r.edge.x) : r.edge;
+        const Sample edge = r.unbounded ? BranchEnd(a, r.edge) : r.edge;
         // The halving between a and the edge ends the run at any pole the bisection passed.
         if (edge.x != a.x) Interval(a, edge);
         tailBeyond_ = r.unbounded;
         Close();
+        // A last sample beyond the window leaves the stretch up to the edge unseen (the branch
+        // of tan x between two samples on either side of it).
+        if (r.unbounded && !InWindow(a.y)) LookBetween(a.x, r.edge.x);
         LookBetween(r.cut, bad);
     }
 
@@ -383,7 +409,8 @@ private:
     {
         const Reach r = ReachTowards(b, bad);
         LookBetween(bad, r.cut);
-        const Sample edge = r.unbounded ? WindowEdge(b, r.edge.x) : r.edge;
+        if (r.unbounded && !InWindow(b.y)) LookBetween(r.edge.x, b.x);
+        const Sample edge = r.unbounded ? BranchEnd(b, r.edge) : r.edge;
         Open(edge);
         headBeyond_ = r.unbounded;
         if (edge.x != b.x) Interval(edge, b);
@@ -466,8 +493,19 @@ private:
             Append(b);
             return;
         }
+        CutBefore(b);
+    }
+
+    // The entry ends after the run's last sample and the next begins at b. A cut with both sides
+    // beyond the window lies on the flank of a branch that grows without bound (its pieces lose
+    // their digits there): both sides end at the window as towards a pole.
+    void CutBefore(const Sample& b)
+    {
+        const bool beyond = !run_.empty() && !InWindow(run_.back().y) && !InWindow(b.y);
+        tailBeyond_ = tailBeyond_ || beyond;
         Close();
         Open(b);
+        headBeyond_ = beyond;
     }
 
     // The samples after a up to and including b (a ends the run, both finite): the piece
@@ -476,8 +514,7 @@ private:
     {
         if (IsApproxEqual(a.x, b.x) && !settling_ && std::fabs(b.y - a.y) > limitTolerance_) {
             // A corner pair whose copies part: a jump, where the entry ends.
-            Close();
-            Open(b);
+            CutBefore(b);
             return;
         }
         if (IsApproxEqual(a.x, b.x)) {
@@ -546,6 +583,33 @@ private:
     mutable RootList roots_;
 };
 
+// Looks at the middle of the stretch between two undefined samples (or samples on a pole),
+// rising: where the function is defined there, the middle is a sample; where it is not, the
+// halves are looked at the same way, `depth` times more, with the middle between them kept as
+// the undefined sample that parts them (cot x over (0, 2 pi) at precision 1: pi / 2 and
+// 3 pi / 2, parted by pi). Appends what it finds, in order; nothing when no middle is defined.
+void LookInside(const SampledFunction& f, double lo, double hi, int depth, std::vector<Sample>& out)
+{
+    const double x = lo + (hi - lo) / 2;
+    if (IsApproxEqual(lo, x) || IsApproxEqual(x, hi)) return;
+    const FunctionValue v = f.At(x);
+    if (std::isfinite(v.value) && !IsPoleSample(v.value, v.slope, v.second, x - lo)) {
+        out.emplace_back(x, v.value, v.slope, v.second, true);
+        return;
+    }
+    if (depth == 0) return;
+    const std::size_t before = out.size();
+    LookInside(f, lo, x, depth - 1, out);
+    const std::size_t left = out.size();
+    LookInside(f, x, hi, depth - 1, out);
+    if (out.size() == before) return;
+    const double undefined = std::isnan(v.value)
+                                 ? v.value
+                                 : std::copysign(std::numeric_limits<double>::infinity(), v.value);
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(left),
+               Sample{x, undefined, v.slope, v.second, true});
+}
+
 // The samples in reverse order, the runs and pieces with them.
 void Reverse(RefinedSamples& r)
 {
@@ -586,10 +650,12 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
     }
 
     // An undefined sample whose limits from both sides are equal takes them; between two
-    // undefined samples the middle is looked at once, so that a graph whose range reaches past
-    // its domain at both ends of an interval (the half circle over a wider range at precision
+    // undefined samples the middle is looked at (LookInside), so that a graph whose range reaches
+    // past its domain at both ends of an interval (the half circle over a wider range at precision
     // 1) is drawn where the middle is defined.
     bool inserted = false, repaired = false;
+    // The samples found between sample i - 1 and sample i.
+    std::vector<std::vector<Sample>> looks(count);
     for (std::size_t i = 0; i < count; ++i) {
         Sample& a = samples[i];
         const bool firstCopy = i + 1 < count && IsApproxEqual(a.x, samples[i + 1].x);
@@ -614,18 +680,14 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
             a = {a.x, limit->y, limit->s, limit->c, true};
             repaired = true;
         } else if (i > 0 && !std::isfinite(samples[i - 1].y) && !secondCopy) {
-            inserted |= std::isfinite(f.Value((samples[i - 1].x + a.x) / 2));
+            LookInside(f, samples[i - 1].x, a.x, kInsideDepth, looks[i]);
+            inserted |= !looks[i].empty();
         }
     }
     if (inserted) {
         std::vector<Sample> with;
         for (std::size_t i = 0; i < count; ++i) {
-            if (i > 0 && !std::isfinite(samples[i - 1].y) && !std::isfinite(samples[i].y) &&
-                !IsApproxEqual(samples[i - 1].x, samples[i].x)) {
-                const double middle = (samples[i - 1].x + samples[i].x) / 2;
-                const FunctionValue v = f.At(middle);
-                if (std::isfinite(v.value)) with.push_back(MakeSample(middle, v));
-            }
+            with.insert(with.end(), looks[i].begin(), looks[i].end());
             with.push_back(samples[i]);
         }
         samples.swap(with);

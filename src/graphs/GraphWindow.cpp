@@ -9,6 +9,8 @@ namespace {
 // The share of the values the band reaches at least, and how far past the least reach it may.
 constexpr double kWindowShare = 0.75;
 constexpr double kMostReachFactor = 4.0;
+// The range's ends are read to this many binary digits below its width.
+constexpr int kSnapBits = 30;
 
 // The quantile q (0 ... 1) of sorted values, interpolated between neighbours.
 double Quantile(const std::vector<double>& sorted, double q)
@@ -24,9 +26,18 @@ double Quantile(const std::vector<double>& sorted, double q)
 
 std::vector<double> GraphWindowAbscissae(double m, double n)
 {
-    const double lo = std::min(m, n);
-    const double hi = std::max(m, n);
-    if (!(hi > lo)) return {lo};
+    double lo = std::min(m, n);
+    double hi = std::max(m, n);
+    if (!(hi > lo) || !std::isfinite(hi - lo)) return {lo};
+    // The ends rounded to a power of two kSnapBits below the width's, so that ranges that differ
+    // in their last digits (the last sample of a precision, lo + P (hi - lo) / P) read one set.
+    const double step = std::ldexp(1.0, std::ilogb(hi - lo) - kSnapBits);
+    const double snappedLo = std::round(lo / step) * step;
+    const double snappedHi = std::round(hi / step) * step;
+    if (std::isfinite(snappedLo) && std::isfinite(snappedHi) && snappedHi > snappedLo) {
+        lo = snappedLo;
+        hi = snappedHi;
+    }
     std::vector<double> x(static_cast<std::size_t>(kGraphWindowIntervals) + 1);
     for (std::size_t i = 0; i < x.size(); ++i)
         x[i] = lo + static_cast<double>(i) * (hi - lo) / kGraphWindowIntervals;
@@ -35,6 +46,12 @@ std::vector<double> GraphWindowAbscissae(double m, double n)
 }
 
 GraphWindow GraphWindowOfValues(std::vector<double> values, double width)
+{
+    return GraphWindowOfValues(std::move(values), width, {});
+}
+
+GraphWindow GraphWindowOfValues(std::vector<double> values, double width,
+                                const std::vector<double>& ends)
 {
     width = std::isfinite(width) ? std::fabs(width) : 0.0;
     std::erase_if(values, [](double v) { return !std::isfinite(v); });
@@ -45,8 +62,10 @@ GraphWindow GraphWindowOfValues(std::vector<double> values, double width)
     std::vector<double> distance(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) distance[i] = std::fabs(values[i] - middle);
     std::sort(distance.begin(), distance.end());
-    const double reach =
-        std::clamp(Quantile(distance, kWindowShare), least, kMostReachFactor * least);
+    double wanted = Quantile(distance, kWindowShare);
+    for (const double end : ends)
+        if (std::isfinite(end)) wanted = std::max(wanted, std::fabs(end - middle) + least / 2);
+    const double reach = std::clamp(wanted, least, kMostReachFactor * least);
     return {middle - reach, middle + reach, middle, least};
 }
 
@@ -89,7 +108,10 @@ GraphWindow ComputeGraphWindow(double m, double n, const SampledFunction& f)
     values.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         if (left[i] == 0) values.push_back(v[i].value);
-    return GraphWindowOfValues(std::move(values), std::fabs(n - m));
+    std::vector<double> ends;
+    for (const std::size_t i : {std::size_t{0}, count - 1})
+        if (left[i] == 0) ends.push_back(v[i].value);
+    return GraphWindowOfValues(std::move(values), std::fabs(n - m), ends);
 }
 
 bool IsPoleSample(double value, double slope, double second, double spacing)

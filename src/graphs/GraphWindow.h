@@ -9,8 +9,9 @@
 // evenly spaced over the range), leaving out undefined values, values on a pole and the values
 // next to a pole (an infinite value, a value on a pole, or an interval that holds a pole). About
 // the median of the others, the band reaches the third quartile of their distances from the median,
-// but at least the least reach (the larger of the range's width and half the values'
-// interquartile range) and at most four times the least reach.
+// and half a least reach past the values at the range's ends, but at least the least reach (the
+// larger of the range's width and half the values' interquartile range) and at most four times
+// the least reach.
 //
 // Reading it evaluates the function a few hundred times, so a graph reads it only where it
 // needs it: where a branch runs towards a pole or an unbounded edge.
@@ -40,12 +41,18 @@ struct GraphWindow {
 inline bool IsBeyondGraphWindow(const GraphWindow& window, double y) { return !window.Holds(y); }
 
 // The abscissae the window of a range is read at: kGraphWindowIntervals + 1 of them, evenly
-// spaced from the smaller end of m and n to the larger (one when they are equal).
+// spaced from the smaller end of m and n to the larger (one when they are equal), the ends read
+// to 2^-30 of the width so that ranges differing in their last digits give the same abscissae.
 std::vector<double> GraphWindowAbscissae(double m, double n);
 
 // The window of values that are already those to read (finite; undefined and pole values left
-// out), for a range of the given width. Middle 0 and reach `width` when there are none.
+// out), for a range of the given width. Middle 0 and reach `width` when there are none. With
+// `ends` (the values at the range's ends, where they are read), the band also reaches half a
+// least reach past each, within the same bounds, so that a branch that begins at an end of the
+// range is drawn some way towards its pole.
 GraphWindow GraphWindowOfValues(std::vector<double> values, double width);
+GraphWindow GraphWindowOfValues(std::vector<double> values, double width,
+                                const std::vector<double>& ends);
 
 // The window of function f over the range between m and n (either way), read as told above.
 // f's sampled arrays are not read: f is evaluated at the window's own abscissae with At.

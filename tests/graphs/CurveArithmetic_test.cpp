@@ -15,6 +15,7 @@
 #include "graphs/FunctionGraphs.h"
 #include "hostsim/DocumentSet.h"
 #include "support/FigureEntries.h"
+#include "support/FormulaWindow.h"
 #include "support/TestValues.h"
 
 namespace {
@@ -271,7 +272,8 @@ TEST_F(CurveArithmeticTest, SampleAboveNoPointOfAnOperandIsLeftOut)
 }
 
 // 1 / f for the line f = x + 0.3, sampled at -1, -0.5, 0, 0.5 and 1: the pole at -0.3 between two
-// samples ends the graph's first entry at -0.5 and begins the second at 0.
+// samples ends the graph's first entry and begins the second at the edges of the graph's window,
+// which is that of 1 / (x + 0.3).
 TEST_F(CurveArithmeticTest, APoleBetweenSamplesEndsTheEntry)
 {
     Reference();
@@ -280,8 +282,11 @@ TEST_F(CurveArithmeticTest, APoleBetweenSamplesEndsTheEntry)
     const std::vector<Entry> entries = Entries();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_NEAR(entries[0].anchors.front().x, -1, kNear);
-    EXPECT_NEAR(entries[0].anchors.back().x, -0.5, kNear);
-    EXPECT_NEAR(entries[1].anchors.front().x, 0, kNear);
+    const GraphWindow window = FormulaWindow("\\frac{1}{x+0.3}", -1, 1);
+    EXPECT_LT(entries[0].anchors.back().x, -0.3);
+    EXPECT_GT(entries[1].anchors.front().x, -0.3);
+    EXPECT_NEAR(entries[0].anchors.back().y, window.low, 1e-3);
+    EXPECT_NEAR(entries[1].anchors.front().y, window.high, 1e-3);
     EXPECT_NEAR(entries[1].anchors.back().x, 1, kNear);
     for (const Entry& e : entries)
         for (const GraphPoint& a : e.anchors) EXPECT_NEAR(a.y, 1 / (a.x + 0.3), 1e-9);

@@ -13,6 +13,7 @@
 #include "graphs/GraphFitting.h"
 #include "graphs/MidpointCubic.h"
 #include "support/FigureEntries.h"
+#include "support/FormulaWindow.h"
 #include "support/TestValues.h"
 
 namespace {
@@ -202,13 +203,14 @@ TEST_F(GraphCommandTest, RefusesInputsItCannotDrawWithOneMessage)
 TEST_F(GraphCommandTest, UndefinedSamplesSplitTheGraph)
 {
     ReferenceSegment(0, 0, 1);
-    // 1/x through its pole: two entries of finite points, which the commit keeps.
+    // 1/x through its pole: two entries of finite points, which the commit keeps: the samples
+    // at -1 and -0.5 (0.5 and 1) and the window's edge.
     Graph("\\frac{1}{x}", "-1", "1", "4");
     Plugin().RunGraph2D(kGraphs, kGraph, 1);
     const std::vector<Entry> pieces = GraphEntries(1);
     ASSERT_EQ(pieces.size(), 2u);
     for (const Entry& e : pieces) {
-        EXPECT_EQ(e.anchors.size(), 2u);
+        EXPECT_EQ(e.anchors.size(), 3u);
         for (const auto* points : {&e.anchors, &e.in, &e.out})
             for (const PlaneVector& p : *points)
                 EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
@@ -315,9 +317,9 @@ double EntryDistance(const Entry& e, const Formula& f, double unit)
 // Where a pole of f lies between two samples, its graph ends one entry on the pole's one side
 // and begins the next on the other: no cubic joins the two sides, no anchor lies on a pole that
 // a sample missed by an ulp (1/(x-1.2) at x = 1.2000000000000002, tan x at the double nearest
-// pi/2), and every sample of the precision where f is finite and not on a pole is an anchor of
-// the graph. Odd and even poles, at, near and between samples, and a jump to infinity (e^{1/x}
-// from the right).
+// pi/2), and every sample of the precision within the graph's window and not on a pole is an
+// anchor of the graph. Odd and even poles, at, near and between samples, and a jump to infinity
+// (e^{1/x} from the right).
 TEST_F(GraphCommandTest, APoleBetweenSamplesEndsTheEntry)
 {
     struct PoleCase {
@@ -360,6 +362,7 @@ TEST_F(GraphCommandTest, APoleBetweenSamplesEndsTheEntry)
             Graph(c.f, c.m, c.n, std::to_string(precision));
             Plugin().RunGraph2D(kGraphs, kGraph, 0);
             const std::vector<Entry> entries = GraphEntries();
+            const GraphWindow window = FormulaWindow(c.f, c.lo, c.hi);
             EXPECT_GE(entries.size(), 2u) << what;
             for (const Entry& e : entries) {
                 for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
@@ -368,9 +371,11 @@ TEST_F(GraphCommandTest, APoleBetweenSamplesEndsTheEntry)
                         EXPECT_FALSE(std::min(a, b) < p && p < std::max(a, b))
                             << what << ": a cubic across the pole " << p;
                     }
+                // (A side where f stays bounded, e^{1/x} left of 0, runs up to the pole.)
                 for (const PlaneVector& a : e.anchors)
                     for (const double p : c.poles)
-                        EXPECT_GT(std::fabs(a.x / 75 - p), 1e-9) << what << ": an anchor on a pole";
+                        EXPECT_TRUE(std::fabs(a.x / 75 - p) > 1e-9 || std::fabs(a.y / 75) < 1e-9)
+                            << what << ": an anchor on a pole";
             }
             const Formula f(Plugin().paramExpr[0]);
             for (int i = 0; i <= precision; ++i) {
@@ -378,7 +383,7 @@ TEST_F(GraphCommandTest, APoleBetweenSamplesEndsTheEntry)
                 const bool onPole = std::any_of(c.poles.begin(), c.poles.end(), [&](double p) {
                     return std::fabs(x - p) <= 1e-12;
                 });
-                if (onPole || !std::isfinite(f(x))) continue;
+                if (onPole || !window.Holds(f(x))) continue;
                 const bool drawn = std::any_of(entries.begin(), entries.end(), [&](const Entry& e) {
                     return std::any_of(e.anchors.begin(), e.anchors.end(),
                                        [&](const PlaneVector& a) { return a.x == 75 * x; });

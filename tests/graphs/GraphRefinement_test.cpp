@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "figuresdemo/FigureStage.h"
 #include "graphs/FunctionGraphs.h"
 #include "support/FigureEntries.h"
+#include "support/FormulaWindow.h"
 
 namespace graphrefinementtest {
 
@@ -49,6 +53,23 @@ struct Sampled {
 
 class RefineGraphSamplesTest : public ExprTest {};
 
+TEST_F(RefineGraphSamplesTest, DebugDump)
+{
+    const char* f = std::getenv("DBG_F");
+    if (f == nullptr) GTEST_SKIP();
+    const Sampled s(f, std::atof(std::getenv("DBG_M")), std::atof(std::getenv("DBG_N")),
+                    std::atoi(std::getenv("DBG_P")));
+    const RefinedSamples r = s.Refine(50);
+    for (const double hi : {std::atof(std::getenv("DBG_N")), s.x.back()}) {
+        const GraphWindow w = FormulaWindow(f, s.x.front(), hi);
+        std::printf("window to %.17g: %.17g %.17g %.17g\n", hi, w.low, w.high, w.middle);
+    }
+    for (const SampleRun& run : r.runs) {
+        std::printf("run %d..%d\n", run.first, run.last);
+        for (int i = run.first; i <= run.last; ++i) std::printf("  %.9g %.9g\n", r.x[i], r.y[i]);
+    }
+}
+
 // Pieces that follow their function keep the samples they were fitted from, so a well-sampled
 // graph is drawn to the bit as before: one run of the very samples.
 TEST_F(RefineGraphSamplesTest, AWellSampledGraphKeepsItsSamples)
@@ -83,9 +104,8 @@ TEST_F(RefineGraphSamplesTest, TheGivenSamplesAreNeverLeftOut)
 }
 
 // Where the function leaves its domain with a finite value, the graph reaches the edge; where it
-// grows without bound (a pole, ln x at 0), it stops where it leaves the window (the values
-// within the range's width, 4, of the samples' median, 0); a branch of one sample outside it
-// runs on by a window's height.
+// grows without bound (a pole, ln x at 0), it stops where it leaves the graph's window, at every
+// precision: samples beyond the window there are left out.
 TEST_F(RefineGraphSamplesTest, GraphsRunToTheEdgeOfTheirDomainOrWindow)
 {
     const double unit = 50;
@@ -102,37 +122,37 @@ TEST_F(RefineGraphSamplesTest, GraphsRunToTheEdgeOfTheirDomainOrWindow)
         }
     }
     {
-        // The samples next to the pole at precision 3 (+-1.5) lie within the window.
-        const Sampled s("\\frac{1}{x}", -2, 2, 3);
-        const RefinedSamples r = s.Refine(unit);
-        ASSERT_EQ(r.runs.size(), 2u);
-        const double window = 4;
-        EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[0].last)], -window, 0.01);
-        EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[1].first)], window, 0.01);
-        for (const double y : r.y) EXPECT_LE(std::fabs(y), window + 0.01);
+        // 1/x: the branches end at the window's edges, whether the samples next to the pole lie
+        // within the window (precision 3: +-1.5) or beyond it (precision 100: +-25, left out).
+        const GraphWindow window = FormulaWindow("\\frac{1}{x}", -2, 2);
+        for (const int precision : {3, 100}) {
+            const Sampled s("\\frac{1}{x}", -2, 2, precision);
+            const RefinedSamples r = s.Refine(unit);
+            ASSERT_EQ(r.runs.size(), 2u);
+            EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[0].last)], window.low, 0.01);
+            EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[1].first)], window.high, 0.01);
+            for (const double y : r.y) EXPECT_TRUE(window.Holds(y)) << precision << ": " << y;
+            for (std::size_t i = 0; i < s.x.size(); ++i) {
+                if (!window.Holds(s.y[i])) continue;
+                EXPECT_NE(std::find(r.x.begin(), r.x.end(), s.x[i]), r.x.end()) << s.x[i];
+            }
+        }
     }
     {
-        // At precision 100 the samples next to the pole (-25 and 25) lie outside the window
-        // already: the branches end there, as the precision gave them.
-        const Sampled s("\\frac{1}{x}", -2, 2, 100);
-        const RefinedSamples r = s.Refine(unit);
-        ASSERT_EQ(r.runs.size(), 2u);
-        EXPECT_EQ(r.x[static_cast<std::size_t>(r.runs[0].last)], s.x[49]);
-        EXPECT_EQ(r.x[static_cast<std::size_t>(r.runs[1].first)], s.x[51]);
-    }
-    {
-        // A branch of one sample outside the window (1/(x - 0.3) at 0: -10/3, the window 3 about
-        // the median 1/1.7) runs on by a window's height, to -10/3 - 3.
+        // A branch that begins at the range's end (1/(x - 0.3) at 0: -10/3) is drawn from there:
+        // the window reaches past it.
+        const GraphWindow window = FormulaWindow("\\frac{1}{x-0.3}", 0, 3);
+        EXPECT_LT(window.low, -10.0 / 3);
         const Sampled s("\\frac{1}{x-0.3}", 0, 3, 6);
         const RefinedSamples r = s.Refine(unit);
         ASSERT_EQ(r.runs.size(), 2u);
         EXPECT_EQ(r.x.front(), 0.0);
-        EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[0].last)], -10.0 / 3 - 3, 1e-3);
+        EXPECT_NEAR(r.y[static_cast<std::size_t>(r.runs[0].last)], window.low, 1e-3);
     }
     {
-        // Samples the checks added on their way towards a pole lie within the window too (sec x
-        // at precision 3, whose first halvings land next to the poles at +-3 pi / 2; tan x^2 at
-        // precision 2): only the samples the precision gave may lie outside it.
+        // Every sample lies within the window where every branch runs towards a pole (sec x at
+        // precision 3, whose first halvings land next to the poles at +-3 pi / 2; tan x^2 at
+        // precision 2).
         const struct {
             const char* formula;
             double m, n;
@@ -140,19 +160,11 @@ TEST_F(RefineGraphSamplesTest, GraphsRunToTheEdgeOfTheirDomainOrWindow)
         } cases[] = {{"\\sec x", -7, 7, 3}, {"\\tan(x^2)", -3, 3, 2}};
         for (const auto& c : cases) {
             const Sampled s(c.formula, c.m, c.n, c.precision);
-            std::vector<double> values;
-            for (const double y : s.y)
-                if (std::isfinite(y)) values.push_back(y);
-            std::sort(values.begin(), values.end());
-            const std::size_t half = values.size() / 2;
-            const double median =
-                values.size() % 2 != 0 ? values[half] : (values[half - 1] + values[half]) / 2;
+            const GraphWindow window = FormulaWindow(c.formula, c.m, c.n);
             const RefinedSamples r = s.Refine(unit);
-            for (std::size_t i = 0; i < r.x.size(); ++i) {
-                if (std::find(s.x.begin(), s.x.end(), r.x[i]) != s.x.end()) continue;
-                EXPECT_LE(std::fabs(r.y[i] - median), c.n - c.m + 1e-6)
-                    << c.formula << " at x = " << r.x[i];
-            }
+            EXPECT_FALSE(r.runs.empty()) << c.formula;
+            for (std::size_t i = 0; i < r.x.size(); ++i)
+                EXPECT_TRUE(window.Holds(r.y[i])) << c.formula << " at x = " << r.x[i];
         }
     }
 }
@@ -280,6 +292,8 @@ constexpr double kUnit = 50;  // points a graph unit
 constexpr double kToleranceChecked = kGraphTolerancePt;
 constexpr double kNearBreak = 0.5;         // points before a pole or a jump that are not measured
 constexpr double kInvisibleHolePt = 0.01;  // a hole a removable point may leave
+// The precisions at which branches are checked to end at the window.
+constexpr int kWindowPrecisions[] = {1, 2, 3, 4, 6, 7, 10, 30, 100, 300};
 
 // A formula, its range, the function in long double (NaN where it is undefined, the limit at
 // a removable point), its poles (and edges where it grows without bound) and its jumps in the
@@ -422,12 +436,14 @@ protected:
 
     // Every cubic of every entry: no pole or jump between its ends, no lone anchor, and 33
     // points of it where f is defined and within the tolerance of its graph (none measured
-    // within kNearBreak of a pole or jump).
-    void ExpectFollows(const GraphCase& c, int precision)
+    // within kNearBreak of a pole or jump). The entries go to `drawn` when given.
+    void ExpectFollows(const GraphCase& c, int precision,
+                       std::vector<figuretest::Entry>* drawn = nullptr)
     {
         const std::string what = std::string(c.formula) + " on (" + c.m + ", " + c.n + ") at " +
                                  std::to_string(precision);
         const std::vector<figuretest::Entry> entries = Draw(c, precision);
+        if (drawn != nullptr) *drawn = entries;
         for (const figuretest::Entry& e : entries) {
             EXPECT_GE(e.anchors.size(), 2u) << what << ": a lone anchor";
             for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k) {
@@ -468,21 +484,95 @@ protected:
             }
         }
         // No branch is lost: every sample the precision gives where f is defined (and that does
-        // not stand on a pole) lies within the abscissae of a drawn entry.
+        // not stand on a pole) lies within the abscissae of a drawn entry; where the function
+        // has poles, every such sample within the window. Where the function lies within the
+        // window's least reach of its middle, the graph is drawn (at 1,000 abscissae).
+        const bool poles = !c.breaks.empty();
+        const GraphWindow window = FormulaWindow(c.formula, c.lo, c.hi);
+        const auto nearBreak = [&](double x) {
+            return std::any_of(c.breaks.begin(), c.breaks.end(),
+                               [&](double p) { return std::fabs(x - p) * kUnit < kNearBreak; });
+        };
         for (int i = 0; i <= precision; ++i) {
             const double x = c.lo + i * (c.hi - c.lo) / precision;
-            if (!std::isfinite(c.f(x)) ||
-                std::any_of(c.breaks.begin(), c.breaks.end(),
-                            [&](double p) { return std::fabs(x - p) * kUnit < kNearBreak; }))
+            const double y = static_cast<double>(c.f(x));
+            if (!std::isfinite(y) || nearBreak(x) || (poles && !window.Holds(y))) continue;
+            EXPECT_TRUE(Drawn(entries, x)) << what << ": nothing drawn at the sample x = " << x;
+        }
+        if (!poles) return;
+        constexpr int kLooks = 1000;
+        for (int i = 0; i <= kLooks; ++i) {
+            const double x = c.lo + i * (c.hi - c.lo) / kLooks;
+            const double y = static_cast<double>(c.f(x));
+            if (!std::isfinite(y) || nearBreak(x) ||
+                std::fabs(y - window.middle) > window.leastReach)
                 continue;
-            const double hole = kInvisibleHolePt / kUnit;
-            const bool drawn = std::any_of(entries.begin(), entries.end(), [&](const auto& e) {
-                const auto [lo, hi] = std::minmax_element(
-                    e.anchors.begin(), e.anchors.end(),
-                    [](const PlaneVector& p, const PlaneVector& q) { return p.x < q.x; });
-                return lo->x <= x + hole && x - hole <= hi->x;
-            });
-            EXPECT_TRUE(drawn) << what << ": nothing drawn at the sample x = " << x;
+            EXPECT_TRUE(Drawn(entries, x))
+                << what << ": nothing drawn at x = " << x << " where f = " << y
+                << " lies within the window's least reach " << window.leastReach << " of "
+                << window.middle;
+        }
+    }
+
+    // Whether x lies within the abscissae of a drawn entry.
+    static bool Drawn(const std::vector<figuretest::Entry>& entries, double x)
+    {
+        const double hole = kInvisibleHolePt / kUnit;
+        return std::any_of(entries.begin(), entries.end(), [&](const auto& e) {
+            const auto [lo, hi] = std::minmax_element(
+                e.anchors.begin(), e.anchors.end(),
+                [](const PlaneVector& p, const PlaneVector& q) { return p.x < q.x; });
+            return lo->x <= x + hole && x - hole <= hi->x;
+        });
+    }
+
+    // The checks above at every precision of kWindowPrecisions, and every branch towards a pole
+    // or an unbounded edge (a break of the case) ends within the window, at one height at every
+    // precision at which the branch is found (within 1 pt). The branch towards break p from one
+    // side is the entry end nearest to p on that side with no other break between; the ends of
+    // the range are no such end.
+    void ExpectBranchesEndAtTheWindow(const GraphCase& c)
+    {
+        const GraphWindow window = FormulaWindow(c.formula, c.lo, c.hi);
+        const double pt = 1 / kUnit;
+        std::map<std::pair<std::size_t, int>, std::vector<std::pair<int, double>>> heights;
+        for (const int precision : kWindowPrecisions) {
+            std::vector<figuretest::Entry> entries;
+            ExpectFollows(c, precision, &entries);
+            for (std::size_t b = 0; b < c.breaks.size(); ++b) {
+                const double p = c.breaks[b];
+                for (const int side : {-1, 1}) {
+                    std::optional<PlaneVector> end;
+                    for (const figuretest::Entry& e : entries) {
+                        const PlaneVector& a = side < 0 ? e.anchors.back() : e.anchors.front();
+                        if ((a.x - p) * side <= 0) continue;
+                        const bool between =
+                            std::any_of(c.breaks.begin(), c.breaks.end(), [&](double q) {
+                                return q != p && (q - p) * side > 0 && (a.x - q) * side > 0;
+                            });
+                        if (between) continue;
+                        if (!end || std::fabs(a.x - p) < std::fabs(end->x - p)) end = a;
+                    }
+                    if (!end || std::fabs(end->x - c.lo) < 1e-9 || std::fabs(end->x - c.hi) < 1e-9)
+                        continue;
+                    EXPECT_TRUE(end->y >= window.low - pt && end->y <= window.high + pt)
+                        << c.formula << " on (" << c.m << ", " << c.n << ") at " << precision
+                        << ": the branch towards " << p << " ends at " << end->y
+                        << " outside the window [" << window.low << ", " << window.high << "]";
+                    heights[{b, side}].push_back({precision, end->y});
+                }
+            }
+        }
+        for (const auto& [branch, at] : heights) {
+            const auto [lo, hi] = std::minmax_element(
+                at.begin(), at.end(),
+                [](const auto& a, const auto& b) { return a.second < b.second; });
+            EXPECT_LE(hi->second - lo->second, pt)
+                << c.formula << " on (" << c.m << ", " << c.n << "): the branch towards "
+                << c.breaks[branch.first]
+                << (branch.second < 0 ? " from the left" : " from the right") << " ends at "
+                << lo->second << " at precision " << lo->first << " and at " << hi->second
+                << " at precision " << hi->first;
         }
     }
 
@@ -682,14 +772,128 @@ TEST_F(GraphFollowsItsFunctionTest, EveryPieceFollowsItsFunction)
          [](long double x) { return x != 0 ? (1 - std::cos(x)) / (x * x) : 0.5L; },
          {}},
     };
-    for (const GraphCase& c : cases)
-        for (const int precision : kPrecisionsChecked) ExpectFollows(c, precision);
+    for (const GraphCase& c : cases) ExpectBranchesEndAtTheWindow(c);
+}
+
+long double Sec(long double x) { return 1 / std::cos(x); }
+long double Csc(long double x) { return 1 / std::sin(x); }
+long double Cot(long double x) { return std::cos(x) / std::sin(x); }
+
+// Branches towards poles and unbounded edges end at one window whatever the precision, ranges
+// that end on a pole (written with pi, which doubles round to a finite value) included; bounded
+// edges run to the edge, and branches that hold no sample are drawn.
+TEST_F(GraphFollowsItsFunctionTest, BranchesEndAtTheWindowAtEveryPrecision)
+{
+    const double pi = 3.141592653589793;
+    const GraphCase cases[] = {
+        {"e^{\\frac{1}{x}}",
+         "-2",
+         "2",
+         -2,
+         2,
+         [](long double x) { return x != 0 ? std::exp(1 / x) : kNaNL; },
+         {0}},
+        {"\\frac{1}{(x-1)^2}",
+         "0",
+         "1",
+         0,
+         1,
+         [](long double x) { return 1 / ((x - 1) * (x - 1)); },
+         {1}},
+        {"\\frac{1}{\\ln x}", "0", "3", 0, 3, [](long double x) { return 1 / Ln(x); }, {1}},
+        {"\\sec(2x)", "-3", "3", -3, 3, [](long double x) { return Sec(2 * x); },
+         Every(-3 * pi / 4, pi / 2, -3, 3)},
+        {"\\tan x",
+         "0",
+         "\\frac{\\pi}{2}",
+         0,
+         pi / 2,
+         [](long double x) { return std::tan(x); },
+         {pi / 2}},
+        {"\\frac{1}{x-\\pi}", "0", "7", 0, 7, [](long double x) { return 1 / (x - kPiL); }, {pi}},
+        {"\\cot x", "0", "2\\pi", 0, 2 * pi, Cot, {0, pi, 2 * pi}},
+        {"\\csc x", "0", "\\pi", 0, pi, Csc, {0, pi}},
+        {"\\tan x",
+         "-\\frac{\\pi}{2}",
+         "\\frac{\\pi}{2}",
+         -pi / 2,
+         pi / 2,
+         [](long double x) { return std::tan(x); },
+         {-pi / 2, pi / 2}},
+        {"\\sec x", "-\\frac{\\pi}{2}", "\\frac{\\pi}{2}", -pi / 2, pi / 2, Sec, {-pi / 2, pi / 2}},
+        {"x\\ln x", "0", "3", 0, 3, [](long double x) { return x * Ln(x); }, {}},
+        {"x^2\\ln x", "0", "2", 0, 2, [](long double x) { return x * x * Ln(x); }, {}},
+        {"\\sqrt{x}\\ln x", "0", "2", 0, 2, [](long double x) { return Sqrt(x) * Ln(x); }, {}},
+        {"\\frac{x}{\\ln x}", "0", "4", 0, 4, [](long double x) { return x / Ln(x); }, {1}},
+        // Rational functions, a scale, trigonometric reciprocals over ranges ending at multiples
+        // of pi / 2, logarithms and roots.
+        {"\\frac{100}{x}", "-5", "5", -5, 5, [](long double x) { return 100 / x; }, {0}},
+        {"\\frac{1}{x^2-4}",
+         "-3",
+         "3",
+         -3,
+         3,
+         [](long double x) { return 1 / (x * x - 4); },
+         {-2, 2}},
+        {"\\frac{x+1}{x-2}",
+         "-4",
+         "4",
+         -4,
+         4,
+         [](long double x) { return (x + 1) / (x - 2); },
+         {2}},
+        {"\\frac{1}{x^3}", "-1", "2", -1, 2, [](long double x) { return 1 / (x * x * x); }, {0}},
+        {"\\frac{1}{\\sqrt{x}}", "0", "4", 0, 4, [](long double x) { return 1 / Sqrt(x); }, {0}},
+        {"\\frac{1}{\\sqrt{1-x^2}}",
+         "-1",
+         "1",
+         -1,
+         1,
+         [](long double x) { return 1 / Sqrt(1 - x * x); },
+         {-1, 1}},
+        {"\\tan x",
+         "-\\pi",
+         "\\pi",
+         -pi,
+         pi,
+         [](long double x) { return std::tan(x); },
+         {-pi / 2, pi / 2}},
+        {"\\sec x", "0", "2\\pi", 0, 2 * pi, Sec, {pi / 2, 3 * pi / 2}},
+        {"\\csc x", "-2\\pi", "2\\pi", -2 * pi, 2 * pi, Csc, {-2 * pi, -pi, 0, pi, 2 * pi}},
+        {"\\cot x", "-\\frac{\\pi}{2}", "\\frac{3\\pi}{2}", -pi / 2, 3 * pi / 2, Cot, {0, pi}},
+        {"\\ln x", "0", "5", 0, 5, Ln, {0}},
+        {"\\ln(4-x^2)", "-2", "2", -2, 2, [](long double x) { return Ln(4 - x * x); }, {-2, 2}},
+        {"e^{\\frac{1}{x}}",
+         "0",
+         "2",
+         0,
+         2,
+         [](long double x) { return x != 0 ? std::exp(1 / x) : kNaNL; },
+         {0}},
+        {"e^{-\\frac{1}{x}}",
+         "-2",
+         "2",
+         -2,
+         2,
+         [](long double x) { return x != 0 ? std::exp(-1 / x) : kNaNL; },
+         {0}},
+    };
+    for (const GraphCase& c : cases) ExpectBranchesEndAtTheWindow(c);
+    // Bounded edges: the graph starts at the edge, 0, at every precision.
+    for (const GraphCase& c : cases) {
+        if (!c.breaks.empty()) continue;
+        for (const int precision : kWindowPrecisions) {
+            const std::vector<figuretest::Entry> entries = Draw(c, precision);
+            ASSERT_FALSE(entries.empty()) << c.formula << " at " << precision;
+            EXPECT_LT(entries.front().anchors.front().x, 1e-6) << c.formula << " at " << precision;
+        }
+    }
 }
 
 // A function that grows without bound alike on both sides of a point (1/|x|, ln |x|, 1/x^2 at
 // 0, on a sample, on a corner of |...| or on neither) has equal one-sided readings there at any
 // one distance, but it is no removable point: the graph is two branches, each ending at the
-// window (the values within the range's width of the samples' median, here at most 1).
+// window.
 TEST_F(GraphFollowsItsFunctionTest, AGrowthAlikeOnBothSidesIsNoRemovablePoint)
 {
     const auto reciprocalAbs = [](long double x) { return 1 / std::fabs(x); };
@@ -711,11 +915,12 @@ TEST_F(GraphFollowsItsFunctionTest, AGrowthAlikeOnBothSidesIsNoRemovablePoint)
         const std::vector<figuretest::Entry> entries = Draw(c, precision);
         EXPECT_EQ(entries.size(), 2u) << what;
         if (entries.size() != 2) continue;
-        const double reach = c.hi - c.lo + 1;
+        const GraphWindow window = FormulaWindow(c.formula, c.lo, c.hi);
         for (std::size_t k = 0; k < 2; ++k) {
             for (const PlaneVector& p : entries[k].anchors) {
                 EXPECT_EQ(p.x > 0, k == 1) << what << " at x = " << p.x;
-                EXPECT_LE(std::fabs(p.y), reach) << what << " at x = " << p.x;
+                EXPECT_LE(p.y, window.high + 1e-9) << what << " at x = " << p.x;
+                EXPECT_GE(p.y, window.low - 1e-9) << what << " at x = " << p.x;
             }
         }
         ExpectFollows(c, precision);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "expression/ExprTestSupport.h"
+#include "support/FormulaWindow.h"
 
 namespace graphwindowtest {
 
@@ -14,14 +15,9 @@ constexpr double kPi = 3.141592653589793;
 
 class GraphWindowTest : public ExprTest {
 protected:
-    // The window of a formula over [m, n].
     GraphWindow Of(const std::string& text, double m, double n)
     {
-        const ExprTree f(new ExprNode(text));
-        const ExprTree fd(DifferentiateByMainVariable(f.get()));
-        const ExprTree fdd(DifferentiateByMainVariable(fd.get()));
-        const std::vector<double> none;
-        return ComputeGraphWindow(m, n, {none, none, none, f.get(), fd.get(), fdd.get()});
+        return FormulaWindow(text, m, n);
     }
 };
 
@@ -29,14 +25,14 @@ protected:
 // width and half their interquartile range, at most four times that.
 TEST_F(GraphWindowTest, TheBandLiesAboutTheMedianWithinItsReaches)
 {
-    // Values 0 ... 99: median 49.5, interquartile range 49.5, 90th percentile of the distances
-    // 44.6: the reach is 44.6 over a range of width 1, and the width where it is larger.
+    // Values 0 ... 99: median 49.5, interquartile range 49.5, third quartile of the distances
+    // 37.5: the reach is 37.5 over a range of width 1, and the width where it is larger.
     std::vector<double> v;
     for (int i = 0; i < 100; ++i) v.push_back(i);
     GraphWindow w = GraphWindowOfValues(v, 1.0);
     EXPECT_DOUBLE_EQ(w.middle, 49.5);
     EXPECT_DOUBLE_EQ(w.leastReach, 24.75);
-    EXPECT_NEAR(w.high - w.middle, 44.6, 1e-9);
+    EXPECT_NEAR(w.high - w.middle, 37.5, 1e-9);
     EXPECT_DOUBLE_EQ(w.middle - w.low, w.high - w.middle);
     w = GraphWindowOfValues(v, 60.0);
     EXPECT_DOUBLE_EQ(w.high, 109.5);

@@ -12,6 +12,7 @@
 #include "figuresdemo/FigureStage.h"
 #include "graphs/GraphFitting.h"
 #include "support/FigureEntries.h"
+#include "support/FormulaWindow.h"
 #include "support/TestValues.h"
 
 namespace {
@@ -345,7 +346,8 @@ TEST_F(PiecewiseGraphTest, AnUndefinedSideFollowsTheBoundaryRule)
 }
 
 // A piece with a pole between its samples: 1/(x - 0.3) on [-1, 1] at precision 1 has eight
-// intervals (-1, -0.75, ..., 1), and its graph ends at 0.25 and begins again at 0.5.
+// intervals (-1, -0.75, ..., 1); its graph ends below the pole and begins again above it at the
+// edges of the piece's window.
 TEST_F(PiecewiseGraphTest, APoleBetweenSamplesEndsThePiecesPath)
 {
     ReferenceSegment();
@@ -354,8 +356,11 @@ TEST_F(PiecewiseGraphTest, APoleBetweenSamplesEndsThePiecesPath)
     const std::vector<int32_t> graphs = EntriesOf(GraphStyle(0));
     ASSERT_EQ(graphs.size(), 2u);
     const std::vector<Point> left = Anchors(graphs[0]), right = Anchors(graphs[1]);
-    EXPECT_NEAR(left.back().x, kOriginX + 0.25 * kUnit, kTight);
-    EXPECT_NEAR(right.front().x, kOriginX + 0.5 * kUnit, kTight);
+    const GraphWindow window = FormulaWindow("\\frac{1}{x-0.3}", -1, 1);
+    EXPECT_LT(left.back().x, kOriginX + 0.3 * kUnit);
+    EXPECT_GT(right.front().x, kOriginX + 0.3 * kUnit);
+    EXPECT_NEAR(left.back().y, kOriginY + window.low * kUnit, 0.01);
+    EXPECT_NEAR(right.front().y, kOriginY + window.high * kUnit, 0.01);
 }
 
 // Inputs the drawing cannot use are refused: nothing appended, -1. So is a final drawing without
