@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 
+#include "geometry/CubicSegment.h"
 #include "geometry/Tolerance.h"
 #include "graphs/GraphRefinement.h"
 #include "graphs/GraphWindow.h"
@@ -22,14 +23,6 @@ bool IsFinitePoint(const PlaneVector& p) { return std::isfinite(p.x) && std::isf
 double Distance(const PlaneVector& a, const PlaneVector& b)
 {
     return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-PlaneVector PieceAt(const PlaneVector& p0, const CubicHandles& h, const PlaneVector& p3, double s)
-{
-    const double u = 1 - s;
-    const double w0 = u * u * u, w1 = 3 * u * u * s, w2 = 3 * u * s * s, w3 = s * s * s;
-    return {w0 * p0.x + w1 * h.p1.x + w2 * h.p2.x + w3 * p3.x,
-            w0 * p0.y + w1 * h.p1.y + w2 * h.p2.y + w3 * p3.y};
 }
 
 struct Point {
@@ -93,18 +86,22 @@ private:
         }
     }
 
-    // Where a coordinate has its pole between two finite samples; their middle when the search
-    // finds none.
-    double PoleBetween(const CurveSample& a, const CurveSample& b) const
+    // Where a coordinate has a pole between two finite samples (FindPoleBetween), if one does.
+    std::optional<double> PoleOfACoordinate(const CurveSample& a, const CurveSample& b) const
     {
         for (const SampledFunction& c : curve_.coordinates) {
             const FunctionValue va = c.At(a.t);
             const FunctionValue vb = c.At(b.t);
             if (const std::optional<double> pole = FindPoleBetween(
                     {a.t, va.value, va.slope, va.second, b.t, vb.value, vb.slope, vb.second}, c))
-                return *pole;
+                return pole;
         }
-        return (a.t + b.t) / 2;
+        return std::nullopt;
+    }
+    // The same where the samples' runs were cut at a pole: the middle when the search finds none.
+    double PoleBetween(const CurveSample& a, const CurveSample& b) const
+    {
+        return PoleOfACoordinate(a, b).value_or((a.t + b.t) / 2);
     }
 
     // The curve at t, its direction from central differences of its points where the derivative
@@ -256,9 +253,11 @@ private:
         // stands for: a point near another part of the curve (a closed curve's far side) is
         // not near the stretch the piece draws.
         const double reach = std::fabs(b.t - a.t) / 8;
+        const CubicSegment piece(a.p.x, a.p.y, h.p1.x, h.p1.y, h.p2.x, h.p2.y, b.p.x, b.p.y);
         for (const double s : {0.25, 0.75}) {
             const double t = a.t + s * (b.t - a.t);
-            if (!NearCurve(PieceAt(a.p, h, b.p, s), t, t - reach, t + reach)) return std::nullopt;
+            if (!NearCurve({piece.PointX(s), piece.PointY(s)}, t, t - reach, t + reach))
+                return std::nullopt;
         }
         return h;
     }
@@ -286,15 +285,10 @@ private:
             Append(b);
             return;
         }
-        for (const SampledFunction& c : curve_.coordinates) {
-            const FunctionValue va = c.At(a.t);
-            const FunctionValue vb = c.At(b.t);
-            if (const std::optional<double> pole = FindPoleBetween(
-                    {a.t, va.value, va.slope, va.second, b.t, vb.value, vb.slope, vb.second}, c)) {
-                CloseTowards(a, *pole);
-                OpenTowards(b, *pole);
-                return;
-            }
+        if (const std::optional<double> pole = PoleOfACoordinate(a, b)) {
+            CloseTowards(a, *pole);
+            OpenTowards(b, *pole);
+            return;
         }
         if (!Spend()) {
             EndEntryBefore(b);
