@@ -462,10 +462,19 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
                            probe = at;
                            return ToPlane(a, EvaluatedAt(coordinates, 1, at), true);
                        },
+                       [&](double at) {
+                           probe = at;
+                           return ToPlane(a, EvaluatedAt(coordinates, 2, at), true);
+                       },
                        std::move(functions)};
     std::vector<CurveSample> samples(static_cast<std::size_t>(last) + 1);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = {t[i], {u[i], v[i]}, direction[i]};
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const PlaneVector v1 = ToPlane(a, SampleAt(coordinates, &Coordinate::slope, i), true);
+        const PlaneVector v2 = ToPlane(a, SampleAt(coordinates, &Coordinate::second, i), true);
+        const bool smooth = std::isfinite(v1.x) && std::isfinite(v1.y) && std::isfinite(v2.x) &&
+                            std::isfinite(v2.y) && !IsStopped(v1);
+        samples[i] = {t[i], {u[i], v[i]}, direction[i], v1, v2, smooth};
+    }
     const RefinedCurve refined =
         RefineCurveSamples(samples, reader, plane.scale, t.front(), t[samples.size() - 1]);
 

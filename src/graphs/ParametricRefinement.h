@@ -14,6 +14,10 @@
 // - a stretch where the curve is defined between two undefined samples is found where it holds
 //   their middle, and the stretch between a pole and the next sample is looked at the same way;
 // - a stretch no piece follows down to the bound ends the entry.
+// Where both ends of a piece are smooth, the curve between them is first read from the quintic
+// that their values and first two derivatives give: when that passes within a quarter of the
+// tolerance of the curve's middle (read for the fit anyway) and the piece lies within three
+// quarters of it near the quintic, the piece follows without more evaluations.
 // A cusp that is a sample keeps its anchor (the direction there comes from the higher
 // derivatives); one between samples is closed in on by the halving. Pieces that follow the
 // curve already keep their samples and their fit, so a well-sampled curve is drawn as it was.
@@ -25,20 +29,27 @@
 #include "graphs/GraphFitting.h"
 #include "graphs/GraphPoles.h"
 
-// One sample of a curve in its plane: the parameter, the point and the direction there.
+// One sample of a curve in its plane: the parameter, the point and the direction there, and,
+// where both are finite and the curve does not stop there (smooth), its first and second
+// derivatives by t.
 struct CurveSample {
     double t = 0.0;
     PlaneVector p;
     PlaneVector d;
+    PlaneVector v1;
+    PlaneVector v2;
+    bool smooth = false;
 };
 
-// How a curve is read between its samples. point and direction give the curve in the plane at
-// a parameter (the sign probe of |...| set to it; a coordinate that is undefined gives NaN);
+// How a curve is read between its samples. point, direction and second give the curve in the
+// plane at a parameter, its first and its second derivative (the sign probe of |...| set to it;
+// a coordinate that is undefined gives NaN);
 // coordinates are the coordinate functions over the given samples' parameters (for the pole
 // search and the window).
 struct CurveReader {
     std::function<PlaneVector(double)> point;
     std::function<PlaneVector(double)> direction;
+    std::function<PlaneVector(double)> second;
     std::vector<SampledFunction> coordinates;
 };
 
