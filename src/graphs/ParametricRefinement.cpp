@@ -20,9 +20,13 @@ constexpr int kProjectionSteps = 3;
 
 bool IsFinitePoint(const PlaneVector& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// The distance of two points: hypot only where the squares overflow (it costs several times
+// as much).
 double Distance(const PlaneVector& a, const PlaneVector& b)
 {
-    return std::hypot(a.x - b.x, a.y - b.y);
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    return std::isfinite(d) ? d : std::hypot(dx, dy);
 }
 
 struct Point {
