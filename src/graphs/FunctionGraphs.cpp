@@ -428,6 +428,7 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
     const Matrix4& a = plane.a;
     std::vector<double> u(t.size()), v(t.size());
     std::vector<PlaneVector> direction(t.size());
+    std::vector<char> stopped(t.size(), 0);
     const std::vector<double> sampleProbes = OneSidedProbes(t);
     for (std::size_t i = 0; i < t.size(); ++i) {
         const PlaneVector p = ToPlane(a, SampleAt(coordinates, &Coordinate::value, i), false);
@@ -436,6 +437,7 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
         PlaneVector& d = direction[i];
         d = ToPlane(a, SampleAt(coordinates, &Coordinate::slope, i), true);
         if (!IsStopped(d)) continue;
+        stopped[i] = 1;
         probe = sampleProbes[i];
         for (int k = 2; k <= 3 && IsStopped(d); ++k)
             d = ToPlane(a, EvaluatedAt(coordinates, k, t[i]), true);
@@ -469,10 +471,12 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
                        std::move(functions)};
     std::vector<CurveSample> samples(static_cast<std::size_t>(last) + 1);
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const PlaneVector v1 = ToPlane(a, SampleAt(coordinates, &Coordinate::slope, i), true);
-        const PlaneVector v2 = ToPlane(a, SampleAt(coordinates, &Coordinate::second, i), true);
-        const bool smooth = std::isfinite(v1.x) && std::isfinite(v1.y) && std::isfinite(v2.x) &&
-                            std::isfinite(v2.y) && !IsStopped(v1);
+        // Where the curve does not stop, its direction is its first derivative.
+        const PlaneVector& v1 = direction[i];
+        const bool moves = !stopped[i] && std::isfinite(v1.x) && std::isfinite(v1.y);
+        const PlaneVector v2 =
+            moves ? ToPlane(a, SampleAt(coordinates, &Coordinate::second, i), true) : PlaneVector{};
+        const bool smooth = moves && std::isfinite(v2.x) && std::isfinite(v2.y);
         samples[i] = {t[i], {u[i], v[i]}, direction[i], v1, v2, smooth};
     }
     const RefinedCurve refined =
