@@ -202,7 +202,11 @@ bool IsUnboundedBetween(const GraphInterval& interval, const SampledFunction& fu
 
 bool IsAtPole(double value, double slope, double second, double spacing)
 {
-    const double tolerance = kAtPoleFraction * spacing;
+    return IsPoleWithin(value, slope, second, kAtPoleFraction * spacing);
+}
+
+bool IsPoleWithin(double value, double slope, double second, double tolerance)
+{
     const double g = slope / value;
     const double q = second / value;
     // ln |f| convex (a pole, not a peak), the estimate within the tolerance, and steep enough

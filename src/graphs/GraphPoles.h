@@ -122,6 +122,10 @@ bool IsUnboundedBetween(const GraphInterval& v, const SampledFunction& f);
 // own pole estimate along f / f' is within 1e-6 of the spacing to its neighbours, and its
 // value would change by more than itself over that distance.
 bool IsAtPole(double value, double slope, double second, double spacing);
+// Whether a finite sample runs into a pole within `distance`: ln |f| is convex there, its pole
+// estimate along f / f' lies within the distance, and its value would change by more than
+// itself over it.
+bool IsPoleWithin(double value, double slope, double second, double distance);
 
 // The runs cut further where any of the functions is unbounded between two consecutive samples
 // of a run (corner pairs are no interval), and without the samples at which any of them lies

@@ -654,10 +654,12 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
     // past its domain at both ends of an interval (the half circle over a wider range at precision
     // 1) is drawn where the middle is defined.
     bool inserted = false, repaired = false;
-    // The samples found between sample i - 1 and sample i.
-    std::vector<std::vector<Sample>> looks(count);
+    // The samples found between sample i - 1 and sample i (made when the first is looked for).
+    std::vector<std::vector<Sample>> looks;
     for (std::size_t i = 0; i < count; ++i) {
         Sample& a = samples[i];
+        // (Most samples are finite values short of any pole's rounding.)
+        if (std::fabs(a.y) < kGraphPoleValue) continue;
         const bool firstCopy = i + 1 < count && IsApproxEqual(a.x, samples[i + 1].x);
         const bool secondCopy = i > 0 && IsApproxEqual(samples[i - 1].x, a.x);
         double spacing = 0.0;
@@ -680,7 +682,13 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
             a = {a.x, limit->y, limit->s, limit->c, true};
             repaired = true;
         } else if (i > 0 && !std::isfinite(samples[i - 1].y) && !secondCopy) {
-            LookInside(f, samples[i - 1].x, a.x, kInsideDepth, looks[i]);
+            // Only stretches wider than the window's spacing are halved again: a dense
+            // precision over an undefined stretch looks at each middle once.
+            const double stretch = a.x - samples[i - 1].x;
+            const double range = samples.back().x - samples.front().x;
+            if (looks.empty()) looks.resize(count);
+            LookInside(f, samples[i - 1].x, a.x,
+                       stretch * kGraphWindowIntervals > range ? kInsideDepth : 0, looks[i]);
             inserted |= !looks[i].empty();
         }
     }

@@ -6,8 +6,7 @@
 
 namespace {
 
-// The share of the values the band reaches at least, and how far past the least reach it may.
-constexpr double kWindowShare = 0.75;
+// How far past the least reach the band may reach.
 constexpr double kMostReachFactor = 4.0;
 // The range's ends are read to this many binary digits below its width.
 constexpr int kSnapBits = 30;
@@ -59,10 +58,7 @@ GraphWindow GraphWindowOfValues(std::vector<double> values, double width,
     std::sort(values.begin(), values.end());
     const double middle = Quantile(values, 0.5);
     const double least = std::max(width, (Quantile(values, 0.75) - Quantile(values, 0.25)) / 2);
-    std::vector<double> distance(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) distance[i] = std::fabs(values[i] - middle);
-    std::sort(distance.begin(), distance.end());
-    double wanted = Quantile(distance, kWindowShare);
+    double wanted = least;
     for (const double end : ends)
         if (std::isfinite(end)) wanted = std::max(wanted, std::fabs(end - middle) + least / 2);
     const double reach = std::clamp(wanted, least, kMostReachFactor * least);
@@ -85,7 +81,11 @@ GraphWindow ComputeGraphWindow(double m, double n, const SampledFunction& f)
         if (std::isnan(a.value)) {
             left[i] = 1;
         } else if (std::isinf(a.value) ||
-                   (spacing > 0.0 && IsPoleSample(a.value, a.slope, a.second, spacing))) {
+                   (spacing > 0.0 && IsPoleSample(a.value, a.slope, a.second, spacing)) ||
+                   ((i == 0 || i + 1 == count) &&
+                    IsPoleWithin(a.value, a.slope, a.second, spacing))) {
+            // (An end of the range that a pole lies within a spacing of, cot x at the double
+            // that the rounded end of (0, 2 pi) gives, is as near the pole as a value gets.)
             pole[i] = 1;
             left[i] = 1;
         }

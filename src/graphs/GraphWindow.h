@@ -7,11 +7,11 @@
 //
 // It is read from the function's values at a fixed set of abscissae (kGraphWindowIntervals + 1,
 // evenly spaced over the range), leaving out undefined values, values on a pole and the values
-// next to a pole (an infinite value, a value on a pole, or an interval that holds a pole). About
-// the median of the others, the band reaches the third quartile of their distances from the median,
-// and half a least reach past the values at the range's ends, but at least the least reach (the
-// larger of the range's width and half the values' interquartile range) and at most four times
-// the least reach.
+// next to a pole (an infinite value, a value on a pole, an end of the range within a spacing of
+// a pole, or an interval that holds a pole). About
+// the median of the others, the band reaches the least reach (the larger of the range's width and
+// half the values' interquartile range), and further where the values at the range's ends lie
+// beyond it: half a least reach past them, at most four times the least reach.
 //
 // Reading it evaluates the function a few hundred times, so a graph reads it only where it
 // needs it: where a branch runs towards a pole or an unbounded edge.

@@ -203,14 +203,17 @@ TEST_F(GraphCommandTest, RefusesInputsItCannotDrawWithOneMessage)
 TEST_F(GraphCommandTest, UndefinedSamplesSplitTheGraph)
 {
     ReferenceSegment(0, 0, 1);
-    // 1/x through its pole: two entries of finite points, which the commit keeps: the samples
-    // at -1 and -0.5 (0.5 and 1) and the window's edge.
+    // 1/x through its pole: two entries of finite points, which the commit keeps, each from
+    // the range's end to the edge of the graph's window.
     Graph("\\frac{1}{x}", "-1", "1", "4");
     Plugin().RunGraph2D(kGraphs, kGraph, 1);
     const std::vector<Entry> pieces = GraphEntries(1);
     ASSERT_EQ(pieces.size(), 2u);
+    const GraphWindow window = FormulaWindow("\\frac{1}{x}", -1, 1);
+    EXPECT_NEAR(pieces[0].anchors.back().y, window.low, 1e-6);
+    EXPECT_NEAR(pieces[1].anchors.front().y, window.high, 1e-6);
     for (const Entry& e : pieces) {
-        EXPECT_EQ(e.anchors.size(), 3u);
+        EXPECT_GE(e.anchors.size(), 2u);
         for (const auto* points : {&e.anchors, &e.in, &e.out})
             for (const PlaneVector& p : *points)
                 EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));

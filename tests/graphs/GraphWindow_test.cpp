@@ -25,17 +25,23 @@ protected:
 // width and half their interquartile range, at most four times that.
 TEST_F(GraphWindowTest, TheBandLiesAboutTheMedianWithinItsReaches)
 {
-    // Values 0 ... 99: median 49.5, interquartile range 49.5, third quartile of the distances
-    // 37.5: the reach is 37.5 over a range of width 1, and the width where it is larger.
+    // Values 0 ... 99: median 49.5, interquartile range 49.5: the reach is 24.75 over a range of
+    // width 1, and the width where it is larger.
     std::vector<double> v;
     for (int i = 0; i < 100; ++i) v.push_back(i);
     GraphWindow w = GraphWindowOfValues(v, 1.0);
     EXPECT_DOUBLE_EQ(w.middle, 49.5);
     EXPECT_DOUBLE_EQ(w.leastReach, 24.75);
-    EXPECT_NEAR(w.high - w.middle, 37.5, 1e-9);
+    EXPECT_NEAR(w.high - w.middle, 24.75, 1e-9);
     EXPECT_DOUBLE_EQ(w.middle - w.low, w.high - w.middle);
     w = GraphWindowOfValues(v, 60.0);
     EXPECT_DOUBLE_EQ(w.high, 109.5);
+    // A value at an end of the range beyond the band: half a least reach past it, at most four
+    // least reaches.
+    w = GraphWindowOfValues(v, 1.0, {120.0, NAN});
+    EXPECT_DOUBLE_EQ(w.high - w.middle, 120 - 49.5 + 24.75 / 2);
+    w = GraphWindowOfValues(v, 1.0, {-1e6});
+    EXPECT_DOUBLE_EQ(w.middle - w.low, 4 * 24.75);
     // A far outlier among them moves the band by no more than four least reaches.
     v.push_back(1e300);
     v.push_back(NAN);

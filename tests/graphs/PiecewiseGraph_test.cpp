@@ -361,6 +361,23 @@ TEST_F(PiecewiseGraphTest, APoleBetweenSamplesEndsThePiecesPath)
     EXPECT_GT(right.front().x, kOriginX + 0.3 * kUnit);
     EXPECT_NEAR(left.back().y, kOriginY + window.low * kUnit, 0.01);
     EXPECT_NEAR(right.front().y, kOriginY + window.high * kUnit, 0.01);
+
+    // tan x on [-3, 3] at piece precision 10 (its sample next to pi / 2 at 1.575 lies at -238):
+    // every branch within the piece's window, at every precision.
+    const GraphWindow tan = FormulaWindow("\\tan x", -3, 3);
+    for (const int32_t precision : {1, 3, 10, 100}) {
+        List().Clear();
+        Set({"\\tan x"}, {"-3", "3"}, {}, {}, precision);
+        ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+        const std::vector<int32_t> branches = EntriesOf(GraphStyle(0));
+        EXPECT_EQ(branches.size(), 3u) << precision;
+        for (const int32_t b : branches)
+            for (const Point& a : Anchors(b))
+                EXPECT_TRUE(tan.Holds((a.y - kOriginY) / kUnit) ||
+                            std::fabs((a.y - kOriginY) / kUnit - tan.high) < 1e-6 ||
+                            std::fabs((a.y - kOriginY) / kUnit - tan.low) < 1e-6)
+                    << precision << ": " << (a.y - kOriginY) / kUnit;
+    }
 }
 
 // Inputs the drawing cannot use are refused: nothing appended, -1. So is a final drawing without

@@ -11,6 +11,7 @@
 
 #include "ExampleRun.h"
 #include "graphs/FunctionGraphs.h"
+#include "support/FormulaWindow.h"
 #include "support/PngImage.h"
 
 namespace fs = std::filesystem;
@@ -319,23 +320,41 @@ void ExampleRun::Poles()
     const auto bound = [&](std::size_t art, int side) {
         return arts[art]["bounds"][side].get<double>();
     };
+    // Every branch towards a pole or ln x's edge at 0 ends where it leaves its graph's window:
+    // the bottom (3) or top (1) of its path lies at the window's low or high edge.
+    constexpr double kAtWindow = 0.05;  // points
+    const GraphWindow reciprocal = FormulaWindow("\\frac{1}{x}", -2, 2);
+    const GraphWindow tan = FormulaWindow("\\tan x", 0, 3);
     const double pole[2] = {150, 350 + 25 * std::numbers::pi};
+    const GraphWindow* windows[2] = {&reciprocal, &tan};
     for (int graph = 0; graph < 2; ++graph) {
         SCOPED_TRACE(graph);
         EXPECT_LT(bound(3 * graph + 1, 2), pole[graph]);
         EXPECT_GT(bound(3 * graph + 2, 0), pole[graph]);
+        const GraphWindow& w = *windows[graph];
+        const bool risesToPole = graph == 1;
+        EXPECT_NEAR(bound(3 * graph + 1, risesToPole ? 1 : 3),
+                    350 + 50 * (risesToPole ? w.high : w.low), kAtWindow);
+        EXPECT_NEAR(bound(3 * graph + 2, risesToPole ? 3 : 1),
+                    350 + 50 * (risesToPole ? w.low : w.high), kAtWindow);
     }
-    // ln x: from just right of 0, below -2, up to (3, ln 3).
+    // ln x: from just right of 0 at the window's low edge up to (3, ln 3).
     EXPECT_GT(bound(7, 0), 600);
-    EXPECT_LT(bound(7, 3), 400 - 2 * 50);
+    EXPECT_NEAR(bound(7, 3), 400 + 50 * FormulaWindow("\\ln x", 0, 3).low, kAtWindow);
     EXPECT_NEAR(bound(7, 2), 750, 1e-9);
     EXPECT_NEAR(bound(7, 1), 400 + 50 * std::log(3.0), 1e-9);
-    // 1/(x^2 - 1): the branches between the poles; the middle one's top at -1.
+    // 1/(x^2 - 1): the branches between the poles, the outer ones up to the window's high edge,
+    // the middle one down to its low edge with its top at -1.
+    const GraphWindow bell =
+        FormulaWindow("\\frac{1}{x^2-1}", -2 * std::numbers::pi, 2 * std::numbers::pi);
     EXPECT_LT(bound(9, 2), 930);
+    EXPECT_NEAR(bound(9, 1), 400 + 20 * bell.high, kAtWindow);
     EXPECT_GT(bound(10, 0), 930);
     EXPECT_LT(bound(10, 2), 970);
     EXPECT_NEAR(bound(10, 1), 400 - 20, 1e-6);
+    EXPECT_NEAR(bound(10, 3), 400 + 20 * bell.low, kAtWindow);
     EXPECT_GT(bound(11, 0), 970);
+    EXPECT_NEAR(bound(11, 1), 400 + 20 * bell.high, kAtWindow);
     // |x|/x: flat at -1 and at 1, meeting at 0 without a joining cubic.
     EXPECT_EQ(bound(13, 1), 300);
     EXPECT_EQ(bound(13, 3), 300);
