@@ -37,13 +37,18 @@ struct Point {
 
 class CurveRefiner {
 public:
-    CurveRefiner(const CurveReader& curve, double scale, double m, double n)
+    // samples: how many the curve starts from (the output is reserved for them).
+    CurveRefiner(const CurveReader& curve, double scale, double m, double n, std::size_t samples)
         : curve_(curve),
           tolerance_(kGraphCheckTolerancePt / scale),
           bound_(kGraphSplitBoundPt / scale),
           m_(m),
           n_(n)
-    {}
+    {
+        run_.reserve(samples);
+        out_.samples.reserve(samples);
+        out_.pieces.reserve(samples);
+    }
 
     void Walk(const std::vector<CurveSample>& given, const std::vector<SampleRun>& runs)
     {
@@ -395,7 +400,7 @@ RefinedCurve RefineCurveSamples(const std::vector<CurveSample>& samples, const C
     }
     const std::vector<SampleRun> runs = CutRunsAtPoles(
         FindFiniteSampleRuns(u, v, static_cast<int>(samples.size()) - 1), t, curve.coordinates);
-    CurveRefiner refiner(curve, s, m, n);
+    CurveRefiner refiner(curve, s, m, n, samples.size());
     refiner.Walk(samples, runs);
     return refiner.Take();
 }
