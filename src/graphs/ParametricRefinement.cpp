@@ -54,27 +54,35 @@ public:
     {
         std::size_t next = 0;  // the first given sample not handled yet
         for (std::size_t r = 0; r < runs.size(); ++r) {
-            const auto first = static_cast<std::size_t>(runs[r].first);
-            const auto last = static_cast<std::size_t>(runs[r].last);
+            auto first = static_cast<std::size_t>(runs[r].first);
+            auto last = static_cast<std::size_t>(runs[r].last);
             Stretches(given, next, first);
-            if (first == 0) {
+            // Towards a pole or an undefined stretch, the samples beyond the window give way to
+            // its edge, so that the branch ends at one height whatever the precision.
+            const std::size_t start = first;
+            const std::size_t end = last;
+            if (start > 0)
+                while (first < last && !InWindow(given[first].t)) ++first;
+            if (end + 1 < given.size())
+                while (last > first && !InWindow(given[last].t)) --last;
+            if (start == 0) {
                 Open(given[first]);
-            } else if (first == next) {
+            } else if (start == next) {
                 // A pole between the run before and this one.
-                OpenTowards(given[first], PoleBetween(given[first - 1], given[first]));
+                OpenTowards(given[first], PoleBetween(given[start - 1], given[start]));
             } else {
-                OpenTowards(given[first], given[first - 1].t);
+                OpenTowards(given[first], given[start - 1].t);
             }
             for (std::size_t i = first; i < last; ++i) Interval(given[i], given[i + 1]);
-            if (last + 1 == given.size()) {
+            if (end + 1 == given.size()) {
                 Close();
             } else if (r + 1 < runs.size() &&
-                       static_cast<std::size_t>(runs[r + 1].first) == last + 1) {
-                CloseTowards(given[last], PoleBetween(given[last], given[last + 1]));
+                       static_cast<std::size_t>(runs[r + 1].first) == end + 1) {
+                CloseTowards(given[last], PoleBetween(given[end], given[end + 1]));
             } else {
-                CloseTowards(given[last], given[last + 1].t);
+                CloseTowards(given[last], given[end + 1].t);
             }
-            next = last + 1;
+            next = end + 1;
         }
         Stretches(given, next, given.size());
     }

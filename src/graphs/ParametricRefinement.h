@@ -10,7 +10,9 @@
 // is handled as for function graphs:
 // - a pole of a coordinate (FindPoleBetween) or a parameter where a coordinate is undefined
 //   ends the entry, and each side runs towards it up to where it leaves the curve's window (the
-//   band of each coordinate, GraphWindow.h) or its domain;
+//   band of each coordinate, GraphWindow.h) or its domain; samples the curve started from that
+//   lie beyond the window on such a branch give way to its edge, so the branch ends at one
+//   place whatever the precision;
 // - a stretch where the curve is defined between two undefined samples is found where it holds
 //   their middle, and the stretch between a pole and the next sample is looked at the same way;
 // - a stretch no piece follows down to the bound ends the entry.

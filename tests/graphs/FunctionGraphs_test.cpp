@@ -601,14 +601,15 @@ TEST_F(GraphCommandTest, APoleOfACoordinateBetweenSamplesEndsTheCurve)
         const char* m;
         const char* n;
         const char* precision;
-        // The end of the first entry and the start of the second, in t; none: one entry.
+        // The pole in t, which the first entry ends before and the second starts after (at the
+        // window's edge, or at the last sample within it); none: one entry.
         std::vector<double> cut;
     };
     const CurveCase cases[] = {
-        {"t", "\\frac{1}{t}", "-1", "1", "5", {-0.2, 0.2}},
-        {"\\frac{1}{t-0.3}", "t", "-1", "1", "10", {0.2, 0.4}},
-        {"\\tan t", "t", "0", "3", "10", {1.5, 1.8}},
-        {"\\frac{1}{t^2}", "t", "-1", "1", "21", {-1.0 / 21, 1.0 / 21}},
+        {"t", "\\frac{1}{t}", "-1", "1", "5", {0.0, 0.0}},
+        {"\\frac{1}{t-0.3}", "t", "-1", "1", "10", {0.3, 0.3}},
+        {"\\tan t", "t", "0", "3", "10", {kPi / 2, kPi / 2}},
+        {"\\frac{1}{t^2}", "t", "-1", "1", "21", {0.0, 0.0}},
         {"\\cos t", "\\sin t", "0", "2\\pi", "10", {}},
         {"t", "\\arctan(1000t)", "-1", "1", "21", {}},
         {"\\frac{1}{t^2+10^{-4}}", "t", "-1", "1", "21", {}},
@@ -630,8 +631,10 @@ TEST_F(GraphCommandTest, APoleOfACoordinateBetweenSamplesEndsTheCurve)
         const auto coordinate = [&](const PlaneVector& p) {
             return std::string(c.x) == "t" ? p.x : p.y;
         };
-        EXPECT_NEAR(coordinate(entries[0].anchors.back()), c.cut[0], 1e-12) << what;
-        EXPECT_NEAR(coordinate(entries[1].anchors.front()), c.cut[1], 1e-12) << what;
+        EXPECT_LT(coordinate(entries[0].anchors.back()), c.cut[0]) << what;
+        EXPECT_GT(coordinate(entries[1].anchors.front()), c.cut[1]) << what;
+        for (const PlaneVector& a : entries[0].anchors) EXPECT_LT(coordinate(a), c.cut[0]) << what;
+        for (const PlaneVector& a : entries[1].anchors) EXPECT_GT(coordinate(a), c.cut[1]) << what;
     }
 }
 

@@ -270,6 +270,55 @@ TEST_F(ParametricCurveTest, EveryPieceFollowsItsCurve)
     }
 }
 
+// A branch towards a pole or an edge where a coordinate grows without bound ends at the window,
+// at one place (within 1 pt) whatever the precision.
+TEST_F(ParametricCurveTest, BranchesEndAtOneWindowWhateverThePrecision)
+{
+    const auto any = [](const PlaneVector&) { return true; };
+    const std::vector<Family> family = {
+        {"(t, 1/t)",
+         "t",
+         "\\frac{1}{t}",
+         [](double t) { return t; },
+         [](double t) { return 1 / t; },
+         -2,
+         2,
+         50,
+         {},
+         any},
+        {"(ln t, t)",
+         "\\ln t",
+         "t",
+         [](double t) { return std::log(t); },
+         [](double t) { return t; },
+         0,
+         3,
+         50,
+         {},
+         any},
+    };
+    for (const Family& c : family) {
+        std::vector<PlaneVector> ends;  // at the first precision
+        for (const char* precision : {"1", "2", "3", "10", "30", "100"}) {
+            SCOPED_TRACE(std::string(c.name) + " at precision " + precision);
+            const std::vector<figuretest::Entry> entries = Draw(c, precision);
+            ASSERT_FALSE(entries.empty());
+            // The ends next to the pole (1/t: the first entry's last, the last entry's first) or
+            // the edge (ln t: the first anchor).
+            std::vector<PlaneVector> now = {entries.front().anchors.front()};
+            if (std::string(c.name) == "(t, 1/t)") {
+                ASSERT_EQ(entries.size(), 2u);
+                now = {entries[0].anchors.back(), entries[1].anchors.front()};
+            }
+            if (ends.empty()) ends = now;
+            for (std::size_t k = 0; k < now.size(); ++k) {
+                EXPECT_NEAR(now[k].x, ends[k].x, 1.0) << k;
+                EXPECT_NEAR(now[k].y, ends[k].y, 1.0) << k;
+            }
+        }
+    }
+}
+
 // A curve whose pieces follow it at its samples already keeps them, as it was drawn before the
 // checks: at precision 10 the circle's eleven anchors are its samples.
 TEST_F(ParametricCurveTest, AWellSampledCurveKeepsItsSamples)
