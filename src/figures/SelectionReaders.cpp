@@ -312,16 +312,25 @@ bool Sorvane::FindReferenceSegmentForCalculus(ArtHandle* art, double* originX, d
     *art = nullptr;
     std::vector<ArtHandle> paths;
     GetSelectedPathArts(&paths, nullptr);
+    // The magenta reference segment frames the graph as it frames every other command's (the
+    // last in selection order); without one, the first straight two-anchor path of any colour.
+    ArtHandle chosen = nullptr;
     for (ArtHandle candidate : paths) {
         if (ArtType(candidate) != kPathArt || !IsStraightTwoAnchorPath(candidate)) continue;
-        const ArtworkRect b = GeometricBounds(candidate);
+        PathStyle style;
+        if (ReadStyle(candidate, &style) && IsProcessMagenta(style.stroke.color))
+            chosen = candidate;
+        else if (chosen == nullptr)
+            chosen = candidate;
+    }
+    if (chosen != nullptr) {
+        const ArtworkRect b = GeometricBounds(chosen);
         const double width = b.right - b.left;
         *unit = width == 0.0 ? styleSettings.stdLength : width;
         *originX = b.left;
         *originY = b.bottom;
         *found = true;
-        *art = candidate;
-        break;
+        *art = chosen;
     }
     const bool rememberedUsable = memorizeLastCommandAxis == 1 && lastAxisValid != 0;
     if (!*found && rememberedUsable) {

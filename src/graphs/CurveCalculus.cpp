@@ -15,6 +15,7 @@
 #include "geometry/Tolerance.h"
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphFitting.h"
+#include "graphs/GraphWindow.h"
 #include "hostaccess/SettingsFormat.h"
 #include "plugin/Sorvane.h"
 
@@ -95,7 +96,19 @@ CubicHandles FitSampleInterval(const Sample& a, const Sample& b)
         h.p2.y = V1 - S1 * (X1 - h.p2.x);
     }
     const bool finite = IsFiniteSide(h.p1.x, h.p1.y) && IsFiniteSide(h.p2.x, h.p2.y);
-    return finite ? h : chord;
+    if (!finite) return chord;
+    // A handle past the interval's abscissae would turn the graph back: nearly equal slopes in
+    // the rule above, or a curvature so large (a tangent all but vertical) that the curvature
+    // rule's scale fails (the integral of a half circle at its ends). The curvature rule then,
+    // with the second derivatives the chord and the end slopes give.
+    const double lo = std::min(X0, X1), hi = std::max(X0, X1);
+    const auto inside = [&](double x) { return x >= lo && x <= hi; };
+    if ((inside(h.p1.x) && inside(h.p2.x)) || IsNanOrInfinite(S0) || IsNanOrInfinite(S1)) return h;
+    const double dx = X1 - X0;
+    if (dx == 0.0) return chord;
+    const double c0 = 2 * (V1 - V0 - S0 * dx) / (dx * dx);
+    const double c1 = 2 * (V0 - V1 + S1 * dx) / (dx * dx);
+    return FitGraphInterval({X0, V0, S0, c0, X1, V1, S1, c1});
 }
 
 // Appends samples first ... last of a graph as path entries. A sample's anchor takes its left
@@ -159,26 +172,36 @@ public:
                 std::string(kPrecisionBelowOneMessage));
             return false;
         }
-        precision_ = std::min(precision_, kCurvePrecisionCeiling);
-        ArtHandle art = nullptr;
         bool found = false;
-        if (!plugin_.FindReferenceSegmentForCalculus(&art, &frame_.originX, &frame_.originY,
+        if (!plugin_.FindReferenceSegmentForCalculus(&frameArt_, &frame_.originX, &frame_.originY,
                                                      &frame_.unit, &found, false, nullptr))
             return false;
-        return frame_.unit != 0.0 && !IsNanOrInfinite(frame_.unit);
+        if (frame_.unit == 0.0 || IsNanOrInfinite(frame_.unit)) return false;
+        // Every segment of every operand gets precision + 1 samples (and its roots): past the
+        // graphs' sample limit nothing is drawn.
+        double bound = 0.0;
+        for (const PathGeometry& curve : Operands())
+            bound += static_cast<double>(curve.anchorCount - 1) * (precision_ + 1.0);
+        if (bound > kGraphSampleLimit) {
+            plugin_.commandInputErrors.push_back(
+                CatalogFieldLabel(category_, index_, precisionField) + ": " + TooManySamplesText());
+            return false;
+        }
+        return true;
     }
 
-    // The operand curves: every selected path but the straight two-anchor ones, each read from
-    // its left end (reversed when its first segment runs leftwards). Closed paths lose their
-    // closing segment.
+    // The operand curves: every selected path but the frame's reference segment (a straight
+    // segment is a curve like any other), each read from its left end (reversed when its first
+    // segment runs leftwards). Closed paths lose their closing segment.
     std::vector<PathGeometry> Operands() const
     {
         std::vector<ArtHandle> arts;
         plugin_.GetSelectedPathArts(&arts, nullptr);
         std::vector<PathGeometry> curves;
         for (ArtHandle art : arts) {
+            if (art == frameArt_) continue;
             PathGeometry curve(art);
-            if (curve.anchorCount < 2 || curve.IsStraightTwoPointPath()) continue;
+            if (curve.anchorCount < 2) continue;
             if (curve.x0[0] > curve.x3[0]) curve.Reverse();
             curves.push_back(std::move(curve));
         }
@@ -205,6 +228,7 @@ private:
     int32_t index_;
     int32_t commit_;
     GraphFrame frame_;
+    ArtHandle frameArt_ = nullptr;
     int32_t precision_ = 0;
 };
 
@@ -267,12 +291,15 @@ bool IsVerticalAt(const PathGeometry& c, int s, double t)
     return IsApproxEqual(c.DerivX(s, t), 0.0) && !IsApproxEqual(c.DerivY(s, t), 0.0);
 }
 
-// The parameters inside (0, 1) where segment s has a vertical tangent.
+// The parameters in [0, 1] where segment s has a vertical tangent, its ends included.
 std::vector<double> VerticalTangents(const PathGeometry& c, int s)
 {
     std::vector<double> roots;
+    if (IsVerticalAt(c, s, 0.0)) roots.push_back(0.0);
     AppendInnerRoots(0.0, c.dxCoef2[s], c.dxCoef1[s], c.dxCoef0[s], roots);
+    if (IsVerticalAt(c, s, 1.0)) roots.push_back(1.0);
     std::erase_if(roots, [&](double t) { return !IsVerticalAt(c, s, t); });
+    std::sort(roots.begin(), roots.end());
     return roots;
 }
 
@@ -289,45 +316,161 @@ Side DerivativeSide(const PathGeometry& c, int s, double t, double unit)
                 (x1 * x1 * x1)};
 }
 
+// Bisection steps towards the parameter where the derivative graph leaves its window.
+constexpr int kWindowEdgeSteps = 60;
+
+// The window of the derivative graph of a curve with a vertical tangent: read from its values at
+// kGraphWindowIntervals + 1 parameters evenly spread over the path (the same whatever the
+// precision), leaving out those of a vertical tangent and those next to one; its least reach
+// is the width of the curve's abscissae.
+GraphWindow DerivativeWindow(const PathGeometry& c, const std::vector<std::vector<double>>& poles,
+                             const GraphFrame& f)
+{
+    const int segments = ReadSegments(c);
+    const double spacing = static_cast<double>(segments) / kGraphWindowIntervals;
+    std::vector<double> values;
+    values.reserve(kGraphWindowIntervals + 1);
+    double lo = c.x0[0], hi = c.x0[0];
+    for (int k = 0; k <= kGraphWindowIntervals; ++k) {
+        const double u = static_cast<double>(k) * segments / kGraphWindowIntervals;
+        const int s = std::min(static_cast<int>(u), segments - 1);
+        const double t = u - s;
+        lo = std::min(lo, c.PointX(s, t));
+        hi = std::max(hi, c.PointX(s, t));
+        const std::vector<double>& near = poles[static_cast<std::size_t>(s)];
+        if (std::any_of(near.begin(), near.end(),
+                        [&](double v) { return std::fabs(v - t) < spacing; }))
+            continue;
+        const double g = CurveSlope(c, s, t);
+        if (!IsNanOrInfinite(g)) values.push_back(g);
+    }
+    return GraphWindowOfValues(std::move(values), (hi - lo) / f.unit);
+}
+
+// The parameter between `in` (where the graph lies in the window) and the vertical tangent at
+// `pole` where the graph leaves the window: the last one within it.
+double WindowEdge(const PathGeometry& c, int s, double in, double pole, const GraphWindow& w)
+{
+    double out = pole;
+    for (int step = 0; step < kWindowEdgeSteps; ++step) {
+        const double middle = in + (out - in) / 2;
+        if (middle == in || middle == out) break;
+        if (w.Holds(CurveSlope(c, s, middle)))
+            in = middle;
+        else
+            out = middle;
+    }
+    return in;
+}
+
+// One sample parameter of a segment, and whether the graph is cut before it (a vertical
+// tangent lies between it and the parameter before or, for the segment's first, the anchor
+// before).
+struct Parameter {
+    double t = 0.0;
+    bool cutBefore = false;
+};
+
+// The parameter list of segment s with its vertical tangents taken out: each side runs towards
+// the tangent up to the window's edge, and the values beyond the edges are left out.
+std::vector<Parameter> CutAtVerticalTangents(const PathGeometry& c, int s,
+                                             const std::vector<double>& list,
+                                             const std::vector<double>& poles, const GraphWindow& w)
+{
+    std::vector<Parameter> out;
+    for (const double t : list) out.push_back({t, false});
+    const auto holds = [&](double t) { return w.Holds(CurveSlope(c, s, t)); };
+    for (const double pole : poles) {
+        std::vector<Parameter> cut;
+        // Before the tangent: the values up to the last one in the window, then the edge.
+        std::size_t k = 0;
+        while (k < out.size() && out[k].t < pole) ++k;
+        std::size_t before = k;
+        while (before > 0 && !holds(out[before - 1].t)) --before;
+        cut.assign(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(before));
+        if (before > 0) {
+            const double edge = WindowEdge(c, s, out[before - 1].t, pole, w);
+            if (edge != out[before - 1].t) cut.push_back({edge, false});
+        }
+        // After it: from the edge on, the first value in the window and the rest.
+        std::size_t after = k;
+        while (after < out.size() && (out[after].t <= pole || !holds(out[after].t))) ++after;
+        if (after < out.size()) {
+            const double edge = WindowEdge(c, s, out[after].t, pole, w);
+            const bool moved = edge != out[after].t;
+            if (moved) cut.push_back({edge, true});
+            cut.push_back({out[after].t, !moved});
+            cut.insert(cut.end(), out.begin() + static_cast<std::ptrdiff_t>(after) + 1, out.end());
+        }
+        out = std::move(cut);
+    }
+    return out;
+}
+
 std::vector<Sample> DerivativeSamples(const PathGeometry& c, const CalculusRun& run)
 {
     const GraphFrame& f = run.frame();
-    std::vector<Sample> samples(1);
-    samples[0].x = (c.x0[0] - f.originX) / f.unit;
-    for (int s = 0; s < ReadSegments(c); ++s) {
-        const std::vector<double> t =
+    const int segments = ReadSegments(c);
+    std::vector<std::vector<double>> poles(static_cast<std::size_t>(segments));
+    bool anyPole = false;
+    for (int s = 0; s < segments; ++s) {
+        poles[static_cast<std::size_t>(s)] = VerticalTangents(c, s);
+        anyPole |= !poles[static_cast<std::size_t>(s)].empty();
+    }
+    // The window is read only where the graph has a pole.
+    const GraphWindow window = anyPole ? DerivativeWindow(c, poles, f) : GraphWindow{};
+
+    std::vector<Sample> samples;
+    bool endsAtAnchor = false;  // the last sample is the previous segment's end anchor
+    for (int s = 0; s < segments; ++s) {
+        const std::vector<double> list =
             CurveParameterList(c, s, run.precision(), CurveCalculusKind::kDerivative, 0.0);
-        // The thinning of the list may have dropped a vertical tangent: it then lies inside an
-        // interval, which the graph must not cross.
-        const std::vector<double> vertical = VerticalTangents(c, s);
-        for (std::size_t k = 0; k + 1 < t.size(); ++k) {
-            const double w = t[k], r = t[k + 1], m = (w + r) / 2;
-            Sample& prev = samples.back();
-            if (k == 0) prev.right = DerivativeSide(c, s, w, f.unit);
-            if (samples.size() == 1) prev.left = prev.right;
+        const std::vector<double>& vertical = poles[static_cast<std::size_t>(s)];
+        std::vector<Parameter> ts;
+        if (vertical.empty()) {
+            for (const double t : list) ts.push_back({t, false});
+        } else {
+            ts = CutAtVerticalTangents(c, s, list, vertical, window);
+        }
+        for (std::size_t k = 0; k < ts.size(); ++k) {
+            const double r = ts[k].t;
+            if (k == 0 && endsAtAnchor && r == 0.0 && !ts[k].cutBefore) {
+                // The anchor between two segments: its right values come from this one.
+                samples.back().right = DerivativeSide(c, s, r, f.unit);
+                continue;
+            }
             Sample next;
-            next.poleBefore = std::any_of(vertical.begin(), vertical.end(), [&](double v) {
-                return IsClearlyGreater(v, w) && IsClearlyLess(v, r);
-            });
             next.x = (c.PointX(s, r) - f.originX) / f.unit;
             next.left = DerivativeSide(c, s, r, f.unit);
             next.right = next.left;
-            next.xm = (c.PointX(s, m) - f.originX) / f.unit;
-            next.vm = c.DerivY(s, m) / c.DerivX(s, m);
+            const bool joined = k > 0 && !ts[k].cutBefore;
+            next.poleBefore = !samples.empty() && !joined;
+            if (joined) {
+                const double m = (ts[k - 1].t + r) / 2;
+                next.xm = (c.PointX(s, m) - f.originX) / f.unit;
+                next.vm = c.DerivY(s, m) / c.DerivX(s, m);
+            }
             samples.push_back(next);
         }
+        endsAtAnchor = !ts.empty() && ts.back().t == 1.0;
     }
     return samples;
 }
 
 }  // namespace
 
-void ThinCurveParameters(std::vector<double>& t)
+double CurveParameterSpacing(int32_t precision)
+{
+    if (precision <= kCurvePrecisionThinnedAlike) return kCurveParameterSpacing;
+    return 0.5 / precision;
+}
+
+void ThinCurveParameters(std::vector<double>& t, double spacing)
 {
     if (t.empty()) return;
     std::size_t kept = 0;
     for (std::size_t j = 1; j < t.size(); ++j) {
-        if (std::fabs(t[j] - t[kept]) <= kCurveParameterSpacing) {
+        if (std::fabs(t[j] - t[kept]) <= spacing) {
             if (!IsApproxEqual(t[kept], 0.0)) t[kept] = t[j];
         } else {
             t[++kept] = t[j];
@@ -353,7 +496,7 @@ std::vector<double> CurveParameterList(const PathGeometry& c, int s, int32_t pre
         AppendInnerRoots(0.0, 3 * (ax * by - bx * ay), 3 * (ax * cy - cx * ay), bx * cy - cx * by,
                          t);
     std::sort(t.begin(), t.end());
-    ThinCurveParameters(t);
+    ThinCurveParameters(t, CurveParameterSpacing(n));
     return t;
 }
 
@@ -376,6 +519,7 @@ void Sorvane::RunDifferentialCurve2D(int32_t category, int32_t index, int32_t co
     const double jumpTolerance = run.DotSize() / f.unit / 4;
     for (const PathGeometry& curve : run.Operands()) {
         const std::vector<Sample> samples = DerivativeSamples(curve, run);
+        if (samples.empty()) continue;
         const std::size_t last = samples.size() - 1;
         std::vector<ArtworkPoint> dots;
         std::size_t first = 0;

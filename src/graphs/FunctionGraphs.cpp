@@ -17,12 +17,15 @@
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "formula/GraphLabelTypesetting.h"
+#include "geometry/CubicSegment.h"
+#include "geometry/OptionalBounds.h"
 #include "geometry/Tolerance.h"
 #include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
 #include "graphs/GraphPoles.h"
 #include "graphs/GraphRefinement.h"
 #include "graphs/MidpointCubic.h"
+#include "graphs/ParametricRefinement.h"
 #include "graphs/SpaceFrame.h"
 #include "hostaccess/HostAlert.h"
 #include "hostaccess/SettingsFormat.h"
@@ -36,6 +39,10 @@ constexpr StyleWord kGuideStyle = MakeStyleWord({.color = kNoSlot, .fill = kNoSl
 // Step of the central differences that give a curve's direction where its first three
 // derivatives vanish.
 constexpr double kDifferenceStep = 1e-5;
+// The points of each piece of a parametric curve read for its bounds, and how far past them
+// (a part of the standard length) its axes reach.
+constexpr int kBoundsReadings = 32;
+constexpr double kCurveAxisReach = 1.0 / 3.0;
 // The most anchors one host path holds; a longer graph is drawn as consecutive paths.
 constexpr std::size_t kMaxPathPoints = 32767;
 
@@ -421,6 +428,7 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
     const Matrix4& a = plane.a;
     std::vector<double> u(t.size()), v(t.size());
     std::vector<PlaneVector> direction(t.size());
+    std::vector<char> stopped(t.size(), 0);
     const std::vector<double> sampleProbes = OneSidedProbes(t);
     for (std::size_t i = 0; i < t.size(); ++i) {
         const PlaneVector p = ToPlane(a, SampleAt(coordinates, &Coordinate::value, i), false);
@@ -429,6 +437,7 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
         PlaneVector& d = direction[i];
         d = ToPlane(a, SampleAt(coordinates, &Coordinate::slope, i), true);
         if (!IsStopped(d)) continue;
+        stopped[i] = 1;
         probe = sampleProbes[i];
         for (int k = 2; k <= 3 && IsStopped(d); ++k)
             d = ToPlane(a, EvaluatedAt(coordinates, k, t[i]), true);
@@ -442,15 +451,41 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
         }
     }
 
-    // A pole of any coordinate between two samples cuts the curve as a non-finite sample does.
+    // Each piece is checked against the curve and split where it departs from it; poles and
+    // undefined stretches end the entries (ParametricRefinement.h).
     std::vector<SampledFunction> functions;
     for (const Coordinate* c : coordinates)
         functions.emplace_back(c->value, c->slope, c->second, c->f, c->D(1), c->D(2), &probe);
+    CurveReader reader{[&](double at) {
+                           probe = at;
+                           return ToPlane(a, EvaluatedAt(coordinates, 0, at), false);
+                       },
+                       [&](double at) {
+                           probe = at;
+                           return ToPlane(a, EvaluatedAt(coordinates, 1, at), true);
+                       },
+                       [&](double at) {
+                           probe = at;
+                           return ToPlane(a, EvaluatedAt(coordinates, 2, at), true);
+                       },
+                       std::move(functions)};
+    std::vector<CurveSample> samples(static_cast<std::size_t>(last) + 1);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        // Where the curve does not stop, its direction is its first derivative.
+        const PlaneVector& v1 = direction[i];
+        const bool moves = !stopped[i] && std::isfinite(v1.x) && std::isfinite(v1.y);
+        const PlaneVector v2 =
+            moves ? ToPlane(a, SampleAt(coordinates, &Coordinate::second, i), true) : PlaneVector{};
+        const bool smooth = moves && std::isfinite(v2.x) && std::isfinite(v2.y);
+        samples[i] = {t[i], {u[i], v[i]}, direction[i], v1, v2, smooth};
+    }
+    const RefinedCurve refined =
+        RefineCurveSamples(samples, reader, plane.scale, t.front(), t[samples.size() - 1]);
+
     std::vector<FittedPath> paths;
-    for (const SampleRun& samples :
-         CutRunsAtPoles(FindFiniteSampleRuns(u, v, last), t, functions)) {
+    for (const SampleRun& run : refined.runs) {
         FittedPath& path = paths.emplace_back();
-        const auto points = static_cast<std::size_t>(samples.last - samples.first) + 1;
+        const auto points = static_cast<std::size_t>(run.last - run.first) + 1;
         for (std::vector<double>* array : {&path.anchors, &path.inHandles, &path.outHandles})
             array->resize(2 * points);
         const auto put = [&](std::vector<double>& array, std::size_t k, const PlaneVector& p) {
@@ -458,18 +493,13 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
             array[2 * k + 1] = plane.originY + plane.scale * p.y;
         };
         std::size_t k = 0;
-        for (auto i = static_cast<std::size_t>(samples.first);; ++i) {
-            put(path.anchors, k, {u[i], v[i]});
-            if (i == static_cast<std::size_t>(samples.last)) break;
-            if (IsApproxEqual(t[i], t[i + 1])) continue;
-            const double tm = (t[i] + t[i + 1]) / 2;
-            probe = tm;
-            const CubicHandles h =
-                FitMidpointCubic({u[i], v[i]}, direction[i], {u[i + 1], v[i + 1]}, direction[i + 1],
-                                 ToPlane(a, EvaluatedAt(coordinates, 0, tm), false),
-                                 ToPlane(a, EvaluatedAt(coordinates, 1, tm), true));
-            put(path.outHandles, k, h.p1);
-            put(path.inHandles, k + 1, h.p2);
+        for (auto i = static_cast<std::size_t>(run.first);; ++i) {
+            const CurveSample& s = refined.samples[i];
+            put(path.anchors, k, s.p);
+            if (i == static_cast<std::size_t>(run.last)) break;
+            if (IsApproxEqual(s.t, refined.samples[i + 1].t)) continue;
+            put(path.outHandles, k, refined.pieces[i].p1);
+            put(path.inHandles, k + 1, refined.pieces[i].p2);
             ++k;
         }
         std::copy_n(path.anchors.begin(), 2, path.inHandles.begin());
@@ -608,21 +638,26 @@ void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commi
     for (const FittedPath& path : paths) AddFittedPath(list, path, style);
 
     if (run.Check(0) != 0) {
-        // The axes start from the bounds of the curve's anchors (the origin without any).
-        double xMin = frame.originX, xMax = frame.originX;
-        double yMin = frame.originY, yMax = frame.originY;
-        bool first = true;
-        for (const FittedPath& path : paths) {
-            for (std::size_t k = 0; k < path.Points(); ++k) {
-                const double px = path.anchors[2 * k];
-                const double py = path.anchors[2 * k + 1];
-                xMin = first ? px : std::min(xMin, px);
-                xMax = first ? px : std::max(xMax, px);
-                yMin = first ? py : std::min(yMin, py);
-                yMax = first ? py : std::max(yMax, py);
-                first = false;
+        // The axes start from the bounds of the drawn curve (its pieces read at kBoundsReadings
+        // points each), grown so that they reach past it; from the origin without a curve.
+        OptionalBounds bounds;
+        for (const FittedPath& path : paths)
+            for (std::size_t k = 0; k + 1 < path.Points(); ++k) {
+                const std::size_t i = 2 * k;
+                const CubicSegment piece(path.anchors[i], path.anchors[i + 1], path.outHandles[i],
+                                         path.outHandles[i + 1], path.inHandles[i + 2],
+                                         path.inHandles[i + 3], path.anchors[i + 2],
+                                         path.anchors[i + 3]);
+                for (int j = 0; j <= kBoundsReadings; ++j) {
+                    const double t = static_cast<double>(j) / kBoundsReadings;
+                    bounds.Join(piece.PointX(t), piece.PointY(t));
+                }
             }
-        }
+        const double reach = bounds ? styleSettings.stdLength * kCurveAxisReach : 0.0;
+        const ArtworkRect r =
+            bounds.ValueOr({frame.originX, frame.originY, frame.originX, frame.originY});
+        const double xMin = r.left - reach, xMax = r.right + reach;
+        const double yMin = r.bottom - reach, yMax = r.top + reach;
         AddGraphAxes(*this, frame, xMin, xMax, yMin, yMax, commit);
     }
     if (GraphLabelIsDue(commit, run.Check(1))) {

@@ -86,6 +86,8 @@ void ReadOperandsAtSample(const PathGeometry* curveF, const PathGeometry* curveG
             else if (IsApproxEqual(p[i], p[i - 1]))
                 segment = SegmentIndex(curve, (p[i] + p[i + 1]) / 2);
         }
-        FillBank(curve, p[i], segment, gExprValueSlots.curveBanks[b]);
+        double* bank = gExprValueSlots.curveBanks[b];
+        FillBank(curve, p[i], segment, bank);
+        if (std::fabs(bank[0]) <= kOperandZero) bank[0] = 0.0;
     });
 }

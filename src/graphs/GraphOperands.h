@@ -62,8 +62,12 @@ std::size_t CurveSampleCount(int n, const std::array<Operand, kOperandCount>& op
 // before it and the second copy on the segment after it, so that a pair on an operand's anchor
 // reads both sides. Where a handle is retracted onto its anchor the slope is the curve's limit
 // (CurveSlope) and a straight segment's second derivative 0; the corner step and the root
-// search over curves read the operands the same way. Absent operands (null) and a sample past
-// an operand's parameters are left.
+// search over curves read the operands the same way. A value within kOperandZero of 0 is 0:
+// the rest is the rounding of the point, and a quotient of two such values (f / g where both
+// curves cross zero at the sample) would be any number instead of 0/0, which the graph passes
+// through at its limit. Absent operands (null) and a sample past an operand's parameters are
+// left.
+inline constexpr double kOperandZero = 1e-12;
 void ReadOperandsAtSample(const PathGeometry* curveF, const PathGeometry* curveG,
                           const PathGeometry* curveH, const OperandParameters& params,
                           std::size_t i);

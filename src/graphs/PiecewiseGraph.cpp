@@ -37,6 +37,9 @@ constexpr int kCoordinateWidthSlot = 1;
 constexpr double kBoundaryTolerance = 0.001;
 // Below this the guide at a boundary has no length.
 constexpr double kGuideTolerance = 1e-7;
+// How far into a piece (a part of its width) its limit at an undefined end is read, and again
+// at a sixteenth of that, where the two readings must meet.
+constexpr double kLimitReach = 1e-6;
 // The unit of the fallback frame is stdLength * scale / 15.
 constexpr double kFrameScale = 15.0;
 // Boundary kinds: the value belongs to the left piece, to the right piece, or is given.
@@ -79,6 +82,22 @@ int32_t PieceIntervals(int32_t precision, int32_t absCount)
     return static_cast<int32_t>(std::min<int64_t>(n, kGraphSampleLimit - 1));
 }
 
+bool Differ(double a, double b) { return std::fabs(a - b) > kBoundaryTolerance; }
+bool Meet(double a, double b) { return std::fabs(a - b) < kBoundaryTolerance; }
+
+// The value of piece f at its end `at`, read towards `inside` (its other end): where f is
+// undefined there (0/0, ln x at 0), its limit from inside the piece when that settles (sin x / x
+// at 0), else infinite, as a pole is: the boundary rule then sets the dot on the other side.
+double PieceEndValue(ExprNode* f, double at, double inside)
+{
+    const double v = EvaluateExprDefinedAt(f, at);
+    if (!std::isnan(v) || !std::isfinite(at) || !std::isfinite(inside)) return v;
+    const double near = EvaluateExprDefinedAt(f, at + kLimitReach * (inside - at));
+    const double nearer = EvaluateExprDefinedAt(f, at + kLimitReach / 16 * (inside - at));
+    if (std::isfinite(near) && std::isfinite(nearer) && Meet(near, nearer)) return nearer;
+    return HUGE_VAL;
+}
+
 // Samples piece f on [m, e] and appends its graph, one path per run of finite samples; returns
 // the first and last sample (before corners are inserted). A piece of zero width, with ends
 // that are not finite or whose derivative passes the engine's budget gives its end points and
@@ -86,8 +105,8 @@ int32_t PieceIntervals(int32_t precision, int32_t absCount)
 std::array<PlaneVector, 2> AddPiece(FigureList& list, const GraphFrame& frame, ExprNode* f,
                                     int32_t precision, double m, double e, StyleWord style)
 {
-    const std::array<PlaneVector, 2> ends{PlaneVector{m, EvaluateExprDefinedAt(f, m)},
-                                          PlaneVector{e, EvaluateExprDefinedAt(f, e)}};
+    const std::array<PlaneVector, 2> ends{PlaneVector{m, PieceEndValue(f, m, e)},
+                                          PlaneVector{e, PieceEndValue(f, e, m)}};
     if (!std::isfinite(m) || !std::isfinite(e) || std::fabs(e - m) <= kGuideTolerance) return ends;
     const ExprTree fd(DifferentiateByMainVariable(f));
     if (!IsParsed(fd.get())) return ends;
@@ -144,9 +163,6 @@ private:
     StyleWord white_;
     double radius_;
 };
-
-bool Differ(double a, double b) { return std::fabs(a - b) > kBoundaryTolerance; }
-bool Meet(double a, double b) { return std::fabs(a - b) < kBoundaryTolerance; }
 
 // The dots at a boundary at x between the left value yL and the right value yR (v: the given
 // value of kind 2).

@@ -539,7 +539,8 @@ public:
     bool FindReferenceSegment(ArtHandle* art, double* originX, double* originY, double* unit,
                               bool* found, bool create, bool recolour, double scale,
                               ArtHandle exclude);
-    // The first selected straight two-anchor path whatever its colour, else the remembered axis;
+    // The last selected magenta reference segment, else the first selected straight two-anchor
+    // path whatever its colour, else the remembered axis;
     // with create, else a new segment at the placement centre painted in *color. false (origin
     // and unit unwritten) when nothing serves.
     bool FindReferenceSegmentForCalculus(ArtHandle* art, double* originX, double* originY,

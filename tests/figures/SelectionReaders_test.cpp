@@ -158,11 +158,21 @@ TEST_F(ReaderTest, ReferenceSegmentCases)
     EXPECT_EQ(r.unit, 40);
     r = Reference(false, false, 15, second);
     EXPECT_EQ(r.art, first);
-    // The calculus reader takes the first straight two-anchor path whatever its colour.
+    // The calculus reader takes the magenta reference as every other reader does (the later
+    // one), even after a black straight path; without a magenta one, the first straight path.
     ArtHandle art = nullptr;
     double x = 0, y = 0, unit = 0;
     bool found = false;
     EXPECT_TRUE(p.FindReferenceSegmentForCalculus(&art, &x, &y, &unit, &found, false, nullptr));
+    EXPECT_EQ(art, second);
+    EXPECT_EQ(unit, 40);
+    EXPECT_EQ(x, 5);
+    f.host.SelectNone();
+    const ArtHandle black = Line(100, 200, 175, 200, Stroked(0, 0, 0, 1));
+    Line(0, 0, 30, 0, Stroked(0, 0, 0, 1));
+    Circle();
+    EXPECT_TRUE(p.FindReferenceSegmentForCalculus(&art, &x, &y, &unit, &found, false, nullptr));
+    EXPECT_EQ(art, black);
     EXPECT_EQ(unit, 75);
     EXPECT_EQ(x, 100);
 }

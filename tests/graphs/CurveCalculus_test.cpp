@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -141,7 +143,6 @@ TEST(CurveParameterListTest, EvenValuesRootsAndThinning)
          0,
          {0, 0.5, 1}},
         {"extremum", &hump, 3, CurveCalculusKind::kDerivative, 0, {0, 1.0 / 3, 0.5, 2.0 / 3, 1}},
-        {"precision 21 keeps the ends", &hump, 21, CurveCalculusKind::kDerivative, 0, {0, 1}},
         {"precision below 1 counts as 1",
          &crossAt03,
          0,
@@ -155,6 +156,22 @@ TEST(CurveParameterListTest, EvenValuesRootsAndThinning)
         ASSERT_EQ(t.size(), c.expected.size()) << c.name;
         for (std::size_t i = 0; i < t.size(); ++i)
             EXPECT_NEAR(t[i], c.expected[i], kNear) << c.name;
+    }
+}
+
+TEST(CurveParameterListTest, HigherPrecisionsKeepTheirEvenValues)
+{
+    // Up to 20 the even values lie at least 0.05 apart; from 21 on the list thins at half their
+    // spacing, so that every even value stays and the list only grows with the precision.
+    const PathGeometry line = CubicPath({0, 0.5}, {1.0 / 3, 0.5}, {2.0 / 3, 0.5}, {1, 0.5});
+    std::size_t before = 0;
+    for (const int32_t precision : {10, 19, 21, 30, 100, 1000}) {
+        const std::vector<double> t =
+            CurveParameterList(line, 0, precision, CurveCalculusKind::kDerivative, 0.0);
+        EXPECT_GE(t.size(), precision == 19 ? 19u : static_cast<std::size_t>(precision) + 1)
+            << precision;
+        EXPECT_GT(t.size(), before) << precision;
+        before = t.size();
     }
 }
 
@@ -268,54 +285,236 @@ TEST_F(CurveCalculusTest, SmoothCurveGivesOnePiece)
         EXPECT_NEAR(e.At(k, 0.5).y, 2 * e.At(k, 0.5).x, kNear);
 }
 
-// x = (3t - 1)^3, y = t: the graph of (1 + cbrt x) / 3, whose tangent is vertical at x = 0
-// (t = 1/3, which no double hits: there x' is tiny, not 0). The derivative graph 1 / (9 x^(2/3))
-// goes to infinity there from both sides: no piece crosses x = 0 and no anchor stands on it,
-// whether the vertical tangent is a sample (precisions 4 and 10) or the thinning of the
-// parameter list dropped it (19: it lies between 5/19 and 7/19; 21: only t = 0 and t = 1 stay,
-// and the two lone anchors are not drawn).
-TEST_F(CurveCalculusTest, AVerticalTangentEndsTheDerivativeGraph)
+// The bounds of an entry's points (anchors and handles) in y.
+std::pair<double, double> YBounds(const std::vector<Entry>& entries)
 {
-    Reference();
-    Curve({{GraphPoint{-1, 0}, GraphPoint{-1, 0}, GraphPoint{2, 1.0 / 3}},
-           {GraphPoint{8, 1}, GraphPoint{-4, 2.0 / 3}, GraphPoint{8, 1}}});
-    const std::pair<const char*, std::size_t> cases[] = {{"4", 2}, {"10", 2}, {"19", 2}, {"21", 0}};
-    for (const auto& [precision, pieces] : cases) {
-        SCOPED_TRACE(precision);
-        List().Clear();
-        Run(kDerivative, precision);
-        EXPECT_TRUE(figuretest::ListIsFinite(List()));
-        const std::vector<Entry> entries = Entries();
-        ASSERT_EQ(entries.size(), pieces);
-        if (pieces == 0) continue;
-        EXPECT_LT(entries[0].anchors.back().x, -1e-3);
-        EXPECT_GT(entries[1].anchors.front().x, 1e-3);
-        for (const Entry& e : entries)
-            for (const GraphPoint& a : e.anchors)
-                EXPECT_NEAR(a.y, 1 / (9 * std::cbrt(a.x * a.x)), 1e-9 * a.y) << "at x = " << a.x;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (const Entry& e : entries)
+        for (const auto* points : {&e.anchors, &e.in, &e.out})
+            for (const GraphPoint& p : *points) {
+                lo = std::min(lo, p.y);
+                hi = std::max(hi, p.y);
+            }
+    return {lo, hi};
+}
+
+// Where a curve's tangent is vertical the derivative graph has a pole: no piece crosses it,
+// every anchor lies on the derivative, and each branch ends where it leaves the graph's window,
+// which the precision does not move: the same heights (within 1 pt) at every precision, alike
+// on both sides of a symmetric curve.
+TEST_F(CurveCalculusTest, VerticalTangentsEndBranchesAtOneWindow)
+{
+    const double k = 0.5522847498307936;  // the handle factor of a quarter circle
+    struct Case {
+        const char* name;
+        std::vector<std::array<GraphPoint, 3>> curve;
+        double pole;                               // the abscissa of the vertical tangent
+        std::function<double(double)> derivative;  // where the curve is a graph
+        bool symmetric;
+    };
+    const std::vector<Case> cases = {
+        // x = (3t - 1)^3, y = t: (1 + cbrt x) / 3, vertical at x = 0 (t = 1/3, which no double
+        // hits).
+        {"(1 + cbrt x) / 3",
+         {{GraphPoint{-1, 0}, GraphPoint{-1, 0}, GraphPoint{2, 1.0 / 3}},
+          {GraphPoint{8, 1}, GraphPoint{-4, 2.0 / 3}, GraphPoint{8, 1}}},
+         0.0,
+         [](double x) { return 1 / (9 * std::cbrt(x * x)); },
+         false},
+        // x = y^3 / 2 for y from -1.5 to 1.5.
+        {"x = y^3 / 2",
+         {{GraphPoint{-1.6875, -1.5}, GraphPoint{-1.6875, -1.5}, GraphPoint{1.6875, -0.5}},
+          {GraphPoint{1.6875, 1.5}, GraphPoint{-1.6875, 0.5}, GraphPoint{1.6875, 1.5}}},
+         0.0,
+         [](double x) { return 1 / (1.5 * std::cbrt(4 * x * x)); },
+         true},
+        // The upper half of the unit circle: vertical at both ends.
+        {"half circle",
+         {{GraphPoint{-1, 0}, GraphPoint{-1, 0}, GraphPoint{-1, k}},
+          {GraphPoint{0, 1}, GraphPoint{-k, 1}, GraphPoint{k, 1}},
+          {GraphPoint{1, 0}, GraphPoint{1, k}, GraphPoint{1, 0}}},
+         HUGE_VAL,
+         nullptr,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> heights;  // the ends next to the pole, at the first precision
+        for (const char* precision : {"1", "3", "4", "10", "19", "20", "21", "30", "100"}) {
+            SCOPED_TRACE(precision);
+            stage.host.NewDocument(600, 800);
+            List().Clear();
+            Reference();
+            Curve(c.curve);
+            Run(kDerivative, precision);
+            EXPECT_TRUE(figuretest::ListIsFinite(List()));
+            const std::vector<Entry> entries = Entries();
+            ASSERT_GE(entries.size(), c.pole == 0.0 ? 2u : 1u);
+            std::vector<double> ends;
+            if (c.pole == 0.0) {
+                // The branch before the pole ends left of it, the next starts right of it.
+                std::size_t cut = 0;
+                while (cut + 1 < entries.size() && entries[cut + 1].anchors.front().x < 0) ++cut;
+                ASSERT_LT(cut + 1, entries.size());
+                EXPECT_LT(entries[cut].anchors.back().x, 0);
+                EXPECT_GT(entries[cut + 1].anchors.front().x, 0);
+                ends = {entries[cut].anchors.back().y, entries[cut + 1].anchors.front().y};
+            } else {
+                ends = {entries.front().anchors.front().y, entries.back().anchors.back().y};
+            }
+            for (const Entry& e : entries)
+                for (const GraphPoint& a : e.anchors) {
+                    EXPECT_NE(a.x, c.pole);
+                    if (c.derivative) {
+                        EXPECT_NEAR(a.y, c.derivative(a.x), 1e-7 * (1 + a.y));
+                    }
+                }
+            // No handle reaches past the anchors' heights by more than a point.
+            double top = -HUGE_VAL, bottom = HUGE_VAL;
+            for (const Entry& e : entries)
+                for (const GraphPoint& a : e.anchors) {
+                    top = std::max(top, a.y);
+                    bottom = std::min(bottom, a.y);
+                }
+            const auto [lo, hi] = YBounds(entries);
+            EXPECT_LE(hi, top + 1 / kUnit);
+            EXPECT_GE(lo, bottom - 1 / kUnit);
+            if (c.symmetric) {
+                EXPECT_NEAR(std::fabs(ends[0]), std::fabs(ends[1]), 1 / kUnit);
+            }
+            if (heights.empty()) heights = ends;
+            for (std::size_t i = 0; i < ends.size(); ++i)
+                EXPECT_NEAR(ends[i], heights[i], 1 / kUnit) << "end " << i;
+        }
     }
 }
 
-TEST_F(CurveCalculusTest, PrecisionsFrom21OnDrawTheSameGraph)
+// The Bezier segment of the cubic polynomial p over [x0, x1] (x linear in t).
+std::array<std::array<GraphPoint, 3>, 2> PolynomialCurve(const std::function<double(double)>& p,
+                                                         const std::function<double(double)>& dp,
+                                                         double x0, double x1)
 {
+    const double w = x1 - x0;
+    const GraphPoint a{x0, p(x0)}, b{x1, p(x1)};
+    const GraphPoint h1{x0 + w / 3, p(x0) + dp(x0) * w / 3};
+    const GraphPoint h2{x1 - w / 3, p(x1) - dp(x1) * w / 3};
+    return {{{a, a, h1}, {b, h2, b}}};
+}
+
+// The largest vertical distance (points) of the entries from g, read at 33 points of each piece.
+double LargestDistancePt(const std::vector<Entry>& entries, const std::function<double(double)>& g)
+{
+    double largest = 0;
+    for (const Entry& e : entries)
+        for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
+            for (int j = 0; j <= 32; ++j) {
+                const GraphPoint p = e.At(k, j / 32.0);
+                largest = std::max(largest, std::fabs(p.y - g(p.x)) * kUnit);
+            }
+    return largest;
+}
+
+// Precisions from 21 on are at least as fine as 20: the integral and the derivative of
+// y = x^3 / 4 - x stay within 0.25 pt of the quartic and of the parabola at every precision
+// from 10 on; a precision past the sample limit draws nothing and says so.
+TEST_F(CurveCalculusTest, HigherPrecisionsAreAtLeastAsFine)
+{
+    const auto cubic = [](double x) { return x * x * x / 4 - x; };
+    const auto slope = [](double x) { return 3 * x * x / 4 - 1; };
+    const auto quartic = [&](double x) {
+        const auto q = [](double u) { return u * u * u * u / 16 - u * u / 2; };
+        return q(x) - q(-2.5);
+    };
+    const auto curve = PolynomialCurve(cubic, slope, -2.5, 2.5);
+    for (const char* precision : {"10", "20", "21", "30", "100", "1000"}) {
+        SCOPED_TRACE(precision);
+        for (const int32_t index : {kIntegral, kDerivative}) {
+            stage.host.NewDocument(600, 800);
+            List().Clear();
+            Reference();
+            Curve({curve[0], curve[1]});
+            Run(index, precision);
+            const std::vector<Entry> entries = Entries();
+            ASSERT_EQ(entries.size(), 1u);
+            EXPECT_LE(LargestDistancePt(entries, index == kIntegral ? std::function(quartic)
+                                                                    : std::function(slope)),
+                      0.25);
+        }
+    }
+    stage.host.NewDocument(600, 800);
+    List().Clear();
     Reference();
-    Curve({{GraphPoint{0, 0}, GraphPoint{0, 0}, GraphPoint{1.0 / 3, 0.75}},
-           {GraphPoint{1, 0}, GraphPoint{2.0 / 3, 0.75}, GraphPoint{1, 0}}});
-    for (const int32_t index : {kIntegral, kDerivative}) {
+    Curve({curve[0], curve[1]});
+    Plugin().commandInputErrors.clear();
+    Run(kIntegral, "2000000000");
+    EXPECT_EQ(List().PathCount(), 0);
+    ASSERT_EQ(Plugin().commandInputErrors.size(), 1u);
+    EXPECT_EQ(Plugin().commandInputErrors[0], "정밀도: " + TooManySamplesText());
+}
+
+// A straight segment is an operand like any other: its derivative is its slope, its integral
+// the parabola, at every precision. The magenta reference frames the graphs even when a black
+// straight path comes before it in the selection (that path is then an operand).
+TEST_F(CurveCalculusTest, StraightSegmentsAreOperandsAndTheMagentaReferenceFrames)
+{
+    for (const char* precision : {"1", "2", "21"}) {
+        for (const int32_t index : {kIntegral, kDerivative}) {
+            SCOPED_TRACE(std::string(precision) +
+                         (index == kIntegral ? " integral" : " derivative"));
+            stage.host.NewDocument(600, 800);
+            List().Clear();
+            // y = x / 2 + 1 from x = -2 to 2, drawn before the reference.
+            Polyline({{-2, 0}, {2, 2}});
+            stage.host.AddStraightPath({{kOrigin, kOrigin}, {kOrigin + kUnit, kOrigin}}, false,
+                                       hostsim::StrokeStyleOf(hostsim::ProcessColor(0, 1, 0, 0), 1),
+                                       true);
+            Run(index, precision);
+            EXPECT_TRUE(figuretest::ListIsFinite(List()));
+            const std::vector<Entry> entries = Entries();
+            ASSERT_EQ(entries.size(), 1u);
+            const std::function<double(double)> g =
+                index == kIntegral ? std::function([](double x) { return x * x / 4 + x - (1 - 2); })
+                                   : std::function([](double) { return 0.5; });
+            EXPECT_NEAR(entries[0].anchors.front().x, -2, kNear);
+            EXPECT_NEAR(entries[0].anchors.back().x, 2, kNear);
+            EXPECT_LE(LargestDistancePt(entries, g), 1e-6);
+        }
+    }
+}
+
+// The integral of a half circle (its curvature is infinite at both ends) is bounded at every
+// precision: no handle leaves the band of its values, and from precision 2 on it follows the
+// area within 0.25 pt.
+TEST_F(CurveCalculusTest, IntegralOfAHalfCircleIsBounded)
+{
+    const double k = 0.5522847498307936;
+    const auto area = [](double x) {
+        x = std::clamp(x, -1.0, 1.0);
+        return (x * std::sqrt(1 - x * x) + std::asin(x)) / 2 + M_PI / 4;
+    };
+    for (const char* precision : {"1", "2", "10", "20", "21", "30", "100"}) {
+        SCOPED_TRACE(precision);
+        stage.host.NewDocument(600, 800);
         List().Clear();
-        Run(index, "21");
-        const std::vector<Entry> at21 = Entries();
-        List().Clear();
-        Run(index, "2000000000");
-        const std::vector<Entry> atHuge = Entries();
-        ASSERT_EQ(at21.size(), 1u);
-        ASSERT_EQ(atHuge.size(), 1u);
-        ASSERT_EQ(at21[0].anchors.size(), 2u);
-        ASSERT_EQ(atHuge[0].anchors.size(), 2u);
-        for (std::size_t k = 0; k < 2; ++k) {
-            ExpectPoint(atHuge[0].anchors[k], at21[0].anchors[k], "anchor");
-            ExpectPoint(atHuge[0].in[k], at21[0].in[k], "in-handle");
-            ExpectPoint(atHuge[0].out[k], at21[0].out[k], "out-handle");
+        Reference();
+        Curve({{GraphPoint{-1, 0}, GraphPoint{-1, 0}, GraphPoint{-1, k}},
+               {GraphPoint{0, 1}, GraphPoint{-k, 1}, GraphPoint{k, 1}},
+               {GraphPoint{1, 0}, GraphPoint{1, k}, GraphPoint{1, 0}}});
+        Run(kIntegral, precision);
+        EXPECT_TRUE(figuretest::ListIsFinite(List()));
+        const std::vector<Entry> entries = Entries();
+        ASSERT_EQ(entries.size(), 1u);
+        const auto [lo, hi] = YBounds(entries);
+        EXPECT_GE(lo, -0.05);
+        EXPECT_LE(hi, M_PI / 2 + 0.05);
+        for (const auto* points : {&entries[0].in, &entries[0].out})
+            for (const GraphPoint& p : *points) {
+                EXPECT_GE(p.x, -1 - 1e-9);
+                EXPECT_LE(p.x, 1 + 1e-9);
+            }
+        // The drawn half circle is four cubics, not the circle itself: 0.5 pt of its own.
+        if (std::string(precision) != "1") {
+            EXPECT_LE(LargestDistancePt(entries, area), 0.5);
         }
     }
 }

@@ -532,18 +532,35 @@ TEST_F(GraphCommandTest, CurvesBuildExactCubicsCuspsAndCorners)
     EXPECT_EQ(Plugin().paramExpr[1]->signProbeX, nullptr);
 }
 
+// The axes of a curve start from the curve's own bounds (not its anchors', which at a low
+// precision lie inside them) and reach a third of the standard length past them.
 TEST_F(GraphCommandTest, CurveAxesFollowTheCurveAndUndefinedSamplesSplitIt)
 {
     ReferenceSegment(0, 0, 100);
-    // The curve first, then its axes, which start from the bounds of its anchors.
-    Curve("3\\cos t", "\\sin t", "0", "2\\pi", "8", 1);
-    Plugin().RunParameterCurve2D(kGraphs, kParameterCurve2D, 0);
-    ASSERT_GE(List().PathCount(), 4);
-    EXPECT_EQ(At(1).style & ~0x3fu, 0x103ffc0u);
-    ExpectPoint(At(2).anchors[0], {-300, 0}, 1e-9, "x axis from the curve's left");
-    ExpectPoint(At(2).anchors[1], {300, 0}, 1e-9, "x axis to the curve's right");
-    ExpectPoint(At(3).anchors[0], {0, -100}, 1e-9, "y axis from the curve's bottom");
-    ExpectPoint(At(3).anchors[1], {0, 100}, 1e-9, "y axis to the curve's top");
+    const double reach = Plugin().styleSettings.stdLength / 3;
+    struct Case {
+        const char* x;
+        const char* y;
+        const char* precision;
+        double right, top;  // the curve's bounds (symmetric about the origin)
+    };
+    const Case cases[] = {{"3\\cos t", "\\sin t", "8", 300, 100},
+                          {"\\cos t", "\\sin t", "10", 100, 100},
+                          {"\\cos t", "\\sin t", "3", 100, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.x) + " " + c.precision);
+        List().Clear();
+        // The curve first, then its axes.
+        Curve(c.x, c.y, "0", "2\\pi", c.precision, 1);
+        Plugin().RunParameterCurve2D(kGraphs, kParameterCurve2D, 0);
+        ASSERT_GE(List().PathCount(), 4);
+        EXPECT_EQ(At(1).style & ~0x3fu, 0x103ffc0u);
+        // The curve's pieces lie within 0.25 pt of the curve, so its bounds within that too.
+        ExpectPoint(At(2).anchors[0], {-c.right - reach, 0}, 0.3, "x from");
+        ExpectPoint(At(2).anchors[1], {c.right + reach, 0}, 0.3, "x to");
+        ExpectPoint(At(3).anchors[0], {0, -c.top - reach}, 0.3, "y from");
+        ExpectPoint(At(3).anchors[1], {0, c.top + reach}, 0.3, "y to");
+    }
 
     List().Clear();
     Curve("t", "\\frac{1}{t}", "-1", "1", "4");
@@ -560,7 +577,10 @@ TEST_F(GraphCommandTest, ACurveLeavesOutWhereACoordinateIsUndefined)
     Plugin().RunParameterCurve2D(kGraphs, kParameterCurve2D, 0);
     std::vector<Entry> entries = GraphEntries();
     ASSERT_EQ(entries.size(), 1u);
-    ExpectPoint(entries[0].anchors.front(), {0.5, std::log(0.5)}, kTight, "the first point");
+    // It runs from the first defined sample (0.5) down towards t = 0 as far as its window.
+    EXPECT_GT(entries[0].anchors.front().x, 0);
+    EXPECT_LT(entries[0].anchors.front().x, 0.5);
+    EXPECT_NEAR(entries[0].anchors.front().y, std::log(entries[0].anchors.front().x), 1e-9);
     for (const PlaneVector& a : entries[0].anchors) EXPECT_GT(a.x, 0);
 
     List().Clear();
@@ -581,14 +601,15 @@ TEST_F(GraphCommandTest, APoleOfACoordinateBetweenSamplesEndsTheCurve)
         const char* m;
         const char* n;
         const char* precision;
-        // The end of the first entry and the start of the second, in t; none: one entry.
+        // The pole in t, which the first entry ends before and the second starts after (at the
+        // window's edge, or at the last sample within it); none: one entry.
         std::vector<double> cut;
     };
     const CurveCase cases[] = {
-        {"t", "\\frac{1}{t}", "-1", "1", "5", {-0.2, 0.2}},
-        {"\\frac{1}{t-0.3}", "t", "-1", "1", "10", {0.2, 0.4}},
-        {"\\tan t", "t", "0", "3", "10", {1.5, 1.8}},
-        {"\\frac{1}{t^2}", "t", "-1", "1", "21", {-1.0 / 21, 1.0 / 21}},
+        {"t", "\\frac{1}{t}", "-1", "1", "5", {0.0, 0.0}},
+        {"\\frac{1}{t-0.3}", "t", "-1", "1", "10", {0.3, 0.3}},
+        {"\\tan t", "t", "0", "3", "10", {kPi / 2, kPi / 2}},
+        {"\\frac{1}{t^2}", "t", "-1", "1", "21", {0.0, 0.0}},
         {"\\cos t", "\\sin t", "0", "2\\pi", "10", {}},
         {"t", "\\arctan(1000t)", "-1", "1", "21", {}},
         {"\\frac{1}{t^2+10^{-4}}", "t", "-1", "1", "21", {}},
@@ -610,8 +631,10 @@ TEST_F(GraphCommandTest, APoleOfACoordinateBetweenSamplesEndsTheCurve)
         const auto coordinate = [&](const PlaneVector& p) {
             return std::string(c.x) == "t" ? p.x : p.y;
         };
-        EXPECT_NEAR(coordinate(entries[0].anchors.back()), c.cut[0], 1e-12) << what;
-        EXPECT_NEAR(coordinate(entries[1].anchors.front()), c.cut[1], 1e-12) << what;
+        EXPECT_LT(coordinate(entries[0].anchors.back()), c.cut[0]) << what;
+        EXPECT_GT(coordinate(entries[1].anchors.front()), c.cut[1]) << what;
+        for (const PlaneVector& a : entries[0].anchors) EXPECT_LT(coordinate(a), c.cut[0]) << what;
+        for (const PlaneVector& a : entries[1].anchors) EXPECT_GT(coordinate(a), c.cut[1]) << what;
     }
 }
 

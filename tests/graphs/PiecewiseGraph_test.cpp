@@ -307,6 +307,44 @@ TEST_F(PiecewiseGraphTest, ValuesThatAreNotFinite)
     EXPECT_TRUE(AllFinite());
 }
 
+// A side whose value at the boundary is undefined gives the dot to the other side, as a pole
+// does (ln x at 0 as 1/x there), and a side undefined only at the point (sin x / x) has its
+// limit there.
+TEST_F(PiecewiseGraphTest, AnUndefinedSideFollowsTheBoundaryRule)
+{
+    struct Case {
+        const char* name;
+        const char* left;
+        const char* right;
+        int32_t kind;
+        std::vector<Dot> dots;  // at x = 0
+    };
+    const auto black = [](double y) { return Dot{true, {0, y}}; };
+    const auto white = [](double y) { return Dot{false, {0, y}}; };
+    const Case cases[] = {
+        {"ln x on the right, left kind", "-x", "\\ln x", 0, {black(0)}},
+        {"1/x on the right, left kind", "-x", "\\frac{1}{x}", 0, {black(0)}},
+        {"ln x on the right, right kind", "-x", "\\ln x", 1, {white(0)}},
+        {"ln(-x) on the left, right kind", "\\ln(-x)", "x", 1, {black(0)}},
+        {"sin x / x on the left", "\\frac{\\sin x}{x}", "2", 0, {black(1), white(2)}},
+    };
+    ReferenceSegment();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        List().Clear();
+        Set({c.left, c.right}, {"-1", "0", "1"}, {c.kind});
+        ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+        EXPECT_TRUE(AllFinite());
+        const std::vector<Dot> dots = Dots(0);
+        ASSERT_EQ(dots.size(), c.dots.size());
+        for (std::size_t k = 0; k < dots.size(); ++k) {
+            EXPECT_EQ(dots[k].black, c.dots[k].black) << k;
+            EXPECT_NEAR(dots[k].at.x, c.dots[k].at.x, kTightPt) << k;
+            EXPECT_NEAR(dots[k].at.y, c.dots[k].at.y, kTightPt) << k;
+        }
+    }
+}
+
 // A piece with a pole between its samples: 1/(x - 0.3) on [-1, 1] at precision 1 has eight
 // intervals (-1, -0.75, ..., 1); its graph ends below the pole and begins again above it at the
 // edges of the piece's window.

@@ -1,0 +1,414 @@
+#include "graphs/ParametricRefinement.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+
+#include "geometry/CubicSegment.h"
+#include "geometry/Tolerance.h"
+#include "graphs/GraphRefinement.h"
+#include "graphs/GraphWindow.h"
+
+namespace {
+
+// Bisection steps that look for where the curve leaves its domain or its window.
+constexpr int kEdgeSteps = 64;
+// Gauss-Newton steps that carry a point of a piece onto the curve when the curve's point at the
+// same parameter is not near it (the piece runs at another pace than the curve).
+constexpr int kProjectionSteps = 3;
+
+bool IsFinitePoint(const PlaneVector& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+
+// The distance of two points: hypot only where the squares overflow (it costs several times
+// as much).
+double Distance(const PlaneVector& a, const PlaneVector& b)
+{
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    return std::isfinite(d) ? d : std::hypot(dx, dy);
+}
+
+struct Point {
+    CurveSample s;
+    // The piece from the point before in its run, when it was fitted already.
+    std::optional<CubicHandles> piece;
+};
+
+class CurveRefiner {
+public:
+    // samples: how many the curve starts from (the output is reserved for them).
+    CurveRefiner(const CurveReader& curve, double scale, double m, double n, std::size_t samples)
+        : curve_(curve),
+          tolerance_(kGraphCheckTolerancePt / scale),
+          bound_(kGraphSplitBoundPt / scale),
+          m_(m),
+          n_(n)
+    {
+        run_.reserve(samples);
+        out_.samples.reserve(samples);
+        out_.pieces.reserve(samples);
+    }
+
+    void Walk(const std::vector<CurveSample>& given, const std::vector<SampleRun>& runs)
+    {
+        std::size_t next = 0;  // the first given sample not handled yet
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            auto first = static_cast<std::size_t>(runs[r].first);
+            auto last = static_cast<std::size_t>(runs[r].last);
+            Stretches(given, next, first);
+            // Towards a pole or an undefined stretch, the samples beyond the window give way to
+            // its edge, so that the branch ends at one height whatever the precision.
+            const std::size_t start = first;
+            const std::size_t end = last;
+            if (start > 0)
+                while (first < last && !InWindow(given[first].t)) ++first;
+            if (end + 1 < given.size())
+                while (last > first && !InWindow(given[last].t)) --last;
+            if (start == 0) {
+                Open(given[first]);
+            } else if (start == next) {
+                // A pole between the run before and this one.
+                OpenTowards(given[first], PoleBetween(given[start - 1], given[start]));
+            } else {
+                OpenTowards(given[first], given[start - 1].t);
+            }
+            for (std::size_t i = first; i < last; ++i) Interval(given[i], given[i + 1]);
+            if (end + 1 == given.size()) {
+                Close();
+            } else if (r + 1 < runs.size() &&
+                       static_cast<std::size_t>(runs[r + 1].first) == end + 1) {
+                CloseTowards(given[last], PoleBetween(given[end], given[end + 1]));
+            } else {
+                CloseTowards(given[last], given[end + 1].t);
+            }
+            next = end + 1;
+        }
+        Stretches(given, next, given.size());
+    }
+
+    RefinedCurve Take() { return std::move(out_); }
+
+private:
+    // Between undefined samples from..to - 1: where the middle of two of them is defined, the
+    // stretch about it, each side up to its edge.
+    void Stretches(const std::vector<CurveSample>& given, std::size_t from, std::size_t to)
+    {
+        for (std::size_t j = from; j + 1 < to; ++j) {
+            if (IsApproxEqual(given[j].t, given[j + 1].t)) continue;
+            const CurveSample middle = At((given[j].t + given[j + 1].t) / 2);
+            if (!IsFinitePoint(middle.p)) continue;
+            OpenTowards(middle, given[j].t);
+            CloseTowards(middle, given[j + 1].t);
+        }
+    }
+
+    // Where a coordinate has a pole between two finite samples (FindPoleBetween), if one does.
+    std::optional<double> PoleOfACoordinate(const CurveSample& a, const CurveSample& b) const
+    {
+        for (const SampledFunction& c : curve_.coordinates) {
+            const FunctionValue va = c.At(a.t);
+            const FunctionValue vb = c.At(b.t);
+            if (const std::optional<double> pole = FindPoleBetween(
+                    {a.t, va.value, va.slope, va.second, b.t, vb.value, vb.slope, vb.second}, c))
+                return pole;
+        }
+        return std::nullopt;
+    }
+    // The same where the samples' runs were cut at a pole: the middle when the search finds none.
+    double PoleBetween(const CurveSample& a, const CurveSample& b) const
+    {
+        return PoleOfACoordinate(a, b).value_or((a.t + b.t) / 2);
+    }
+
+    // The curve at t, its direction from central differences of its points where the derivative
+    // vanishes or is not finite (a cusp, the edge of a square root's domain).
+    CurveSample At(double t) const
+    {
+        CurveSample s;
+        s.t = t;
+        s.p = curve_.point(t);
+        s.d = curve_.direction(t);
+        if (!IsFinitePoint(s.p)) return s;
+        const bool stopped = IsApproxEqual(s.d.x, 0.0) && IsApproxEqual(s.d.y, 0.0);
+        if (IsFinitePoint(s.d) && !stopped) {
+            s.v1 = s.d;
+            s.v2 = curve_.second(t);
+            s.smooth = IsFinitePoint(s.v2);
+            return s;
+        }
+        // Infinite components give the direction (the other components are negligible beside
+        // them); else a difference towards a defined side.
+        if (!std::isnan(s.d.x) && !std::isnan(s.d.y) && !stopped) {
+            s.d = {std::isinf(s.d.x) ? std::copysign(1.0, s.d.x) : 0.0,
+                   std::isinf(s.d.y) ? std::copysign(1.0, s.d.y) : 0.0};
+            return s;
+        }
+        const double h = 1e-6 * std::max(1.0, std::fabs(t));
+        for (const double step : {h, -h}) {
+            const PlaneVector q = curve_.point(t + step);
+            if (IsFinitePoint(q) && Distance(q, s.p) > 0.0) {
+                s.d = {(q.x - s.p.x) / step, (q.y - s.p.y) / step};
+                return s;
+            }
+        }
+        return s;
+    }
+
+    bool InWindow(double t)
+    {
+        if (windows_.empty())
+            for (const SampledFunction& c : curve_.coordinates)
+                windows_.push_back(ComputeGraphWindow(m_, n_, c));
+        for (std::size_t k = 0; k < windows_.size(); ++k)
+            if (!windows_[k].Holds(curve_.coordinates[k].Value(t))) return false;
+        return true;
+    }
+
+    bool Spend()
+    {
+        if (added_ >= kGraphRefinementBudget) return false;
+        ++added_;
+        return true;
+    }
+
+    // The sample nearest to `bad` between good and bad where the curve is still defined and
+    // within its window; good itself when good lies outside the window already.
+    CurveSample EdgeTowards(const CurveSample& good, double bad)
+    {
+        if (!Spend() || !InWindow(good.t)) return good;
+        double in = good.t;
+        PlaneVector inPoint = good.p;
+        for (int step = 0; step < kEdgeSteps; ++step) {
+            const double middle = in + (bad - in) / 2;
+            if (middle == in || middle == bad) break;
+            const PlaneVector p = curve_.point(middle);
+            if (IsFinitePoint(p) && InWindow(middle)) {
+                const bool settled = Distance(p, inPoint) <= bound_;
+                in = middle;
+                inPoint = p;
+                if (settled) break;
+            } else {
+                bad = middle;
+            }
+        }
+        if (in == good.t) return good;
+        return At(in);
+    }
+
+    void Open(const CurveSample& a) { run_.assign(1, Point{a, std::nullopt}); }
+
+    void Append(const CurveSample& b, const std::optional<CubicHandles>& piece = std::nullopt)
+    {
+        run_.push_back(Point{b, piece});
+    }
+
+    void Close()
+    {
+        if (run_.size() >= 2 && run_.back().s.t != run_.front().s.t) {
+            const int first = static_cast<int>(out_.samples.size());
+            for (std::size_t k = 0; k < run_.size(); ++k) {
+                out_.samples.push_back(run_[k].s);
+                out_.pieces.push_back({});
+                if (k == 0 || IsApproxEqual(run_[k - 1].s.t, run_[k].s.t)) continue;
+                out_.pieces[out_.pieces.size() - 2] =
+                    run_[k].piece ? *run_[k].piece : Fit(run_[k - 1].s, run_[k].s);
+            }
+            out_.runs.push_back({first, static_cast<int>(out_.samples.size()) - 1});
+        }
+        run_.clear();
+    }
+
+    void CloseTowards(const CurveSample& a, double bad)
+    {
+        if (run_.empty()) Open(a);
+        const CurveSample edge = EdgeTowards(a, bad);
+        if (edge.t != a.t) Interval(a, edge);
+        Close();
+    }
+
+    void OpenTowards(const CurveSample& b, double bad)
+    {
+        const CurveSample edge = EdgeTowards(b, bad);
+        Open(edge);
+        if (edge.t != b.t) Interval(edge, b);
+    }
+
+    void EndEntryBefore(const CurveSample& b)
+    {
+        Close();
+        Open(b);
+    }
+
+    // The midpoint cubic from a to b, its middle on the curve at the middle parameter.
+    CubicHandles Fit(const CurveSample& a, const CurveSample& b) const
+    {
+        const double tm = (a.t + b.t) / 2;
+        const PlaneVector q = curve_.point(tm);
+        const PlaneVector dm = curve_.direction(tm);
+        return FitMidpointCubic(a.p, a.d, b.p, b.d, q, dm);
+    }
+
+    // Whether the point lies within the tolerance of the curve near parameter t (between lo and
+    // hi): the curve's point at t, else the curve's point that Gauss-Newton steps from t reach.
+    bool NearCurve(const PlaneVector& x, double t, double lo, double hi) const
+    {
+        for (int step = 0; step <= kProjectionSteps; ++step) {
+            const PlaneVector p = curve_.point(t);
+            if (!IsFinitePoint(p)) return false;
+            if (Distance(x, p) <= tolerance_) return true;
+            if (step == kProjectionSteps) break;
+            const PlaneVector d = curve_.direction(t);
+            const double speed = d.x * d.x + d.y * d.y;
+            if (!(speed > 0.0) || !std::isfinite(speed)) return false;
+            t = std::clamp(t + ((x.x - p.x) * d.x + (x.y - p.y) * d.y) / speed, lo, hi);
+        }
+        return false;
+    }
+
+    // Whether the piece follows the quintic of two smooth ends (QuinticAt) within three quarters
+    // of the tolerance at a quarter and three quarters, and the quintic the curve's middle q
+    // within a quarter of it.
+    bool FollowsQuintic(const CurveSample& a, const CurveSample& b, const PlaneVector& q,
+                        const CubicSegment& piece) const
+    {
+        if (!a.smooth || !b.smooth) return false;
+        const double h = b.t - a.t;
+        if (Distance(QuinticAt(a, b, h, 0.5).p, q) > tolerance_ / 4) return false;
+        for (const double s : {0.25, 0.75}) {
+            const PlaneVector x{piece.PointX(s), piece.PointY(s)};
+            double u = s;
+            bool near = false;
+            for (int step = 0; step <= kProjectionSteps && !near; ++step) {
+                const CurveSample e = QuinticAt(a, b, h, u);
+                near = Distance(x, e.p) <= 0.75 * tolerance_;
+                const double speed = e.v1.x * e.v1.x + e.v1.y * e.v1.y;
+                if (near || !(speed > 0.0)) break;
+                u = std::clamp(u + ((x.x - e.p.x) * e.v1.x + (x.y - e.p.y) * e.v1.y) / speed,
+                               s - 0.125, s + 0.125);
+            }
+            if (!near) return false;
+        }
+        return true;
+    }
+
+    // The quintic through a and b (values, first and second derivatives by t, h = b.t - a.t) at
+    // s in [0, 1]: its point, and in v1 its derivative by s.
+    static CurveSample QuinticAt(const CurveSample& a, const CurveSample& b, double h, double s)
+    {
+        const double s2 = s * s, s3 = s2 * s, s4 = s3 * s, s5 = s4 * s;
+        const double w[6] = {
+            1 - 10 * s3 + 15 * s4 - 6 * s5,          (s - 6 * s3 + 8 * s4 - 3 * s5) * h,
+            (s2 - 3 * s3 + 3 * s4 - s5) * h * h / 2, 10 * s3 - 15 * s4 + 6 * s5,
+            (-4 * s3 + 7 * s4 - 3 * s5) * h,         (s3 - 2 * s4 + s5) * h * h / 2};
+        const double dw[6] = {-30 * s2 + 60 * s3 - 30 * s4,
+                              (1 - 18 * s2 + 32 * s3 - 15 * s4) * h,
+                              (2 * s - 9 * s2 + 12 * s3 - 5 * s4) * h * h / 2,
+                              30 * s2 - 60 * s3 + 30 * s4,
+                              (-12 * s2 + 28 * s3 - 15 * s4) * h,
+                              (3 * s2 - 8 * s3 + 5 * s4) * h * h / 2};
+        const PlaneVector* v[6] = {&a.p, &a.v1, &a.v2, &b.p, &b.v1, &b.v2};
+        CurveSample e;
+        for (int k = 0; k < 6; ++k) {
+            e.p = {e.p.x + w[k] * v[k]->x, e.p.y + w[k] * v[k]->y};
+            e.v1 = {e.v1.x + dw[k] * v[k]->x, e.v1.y + dw[k] * v[k]->y};
+        }
+        return e;
+    }
+
+    // The piece from a to b when it follows the curve: its points at a quarter and three
+    // quarters lie near the curve (its middle lies on it by construction).
+    std::optional<CubicHandles> Follows(const CurveSample& a, const CurveSample& b) const
+    {
+        const double tm = (a.t + b.t) / 2;
+        const PlaneVector q = curve_.point(tm);
+        if (!IsFinitePoint(q)) return std::nullopt;
+        const CubicHandles h = FitMidpointCubic(a.p, a.d, b.p, b.d, q, curve_.direction(tm));
+        if (FollowsQuintic(
+                a, b, q, CubicSegment(a.p.x, a.p.y, h.p1.x, h.p1.y, h.p2.x, h.p2.y, b.p.x, b.p.y)))
+            return h;
+        // The projection stays within an eighth of the interval of the parameter the point
+        // stands for: a point near another part of the curve (a closed curve's far side) is
+        // not near the stretch the piece draws.
+        const double reach = std::fabs(b.t - a.t) / 8;
+        const CubicSegment piece(a.p.x, a.p.y, h.p1.x, h.p1.y, h.p2.x, h.p2.y, b.p.x, b.p.y);
+        for (const double s : {0.25, 0.75}) {
+            const double t = a.t + s * (b.t - a.t);
+            if (!NearCurve({piece.PointX(s), piece.PointY(s)}, t, t - reach, t + reach))
+                return std::nullopt;
+        }
+        return h;
+    }
+
+    // The samples after a up to and including b (a ends the run, both defined).
+    void Interval(const CurveSample& a, const CurveSample& b)
+    {
+        if (IsApproxEqual(a.t, b.t)) {
+            Append(b);
+            return;
+        }
+        if (const std::optional<CubicHandles> piece = Follows(a, b)) {
+            Append(b, piece);
+            return;
+        }
+        const double middleT = a.t + (b.t - a.t) / 2;
+        if (middleT == a.t || middleT == b.t) {
+            EndEntryBefore(b);
+            return;
+        }
+        const CurveSample middle = At(middleT);
+        if (IsFinitePoint(middle.p) && Distance(a.p, b.p) <= bound_ &&
+            Distance(a.p, middle.p) <= bound_) {
+            // A stretch shorter than the bound (a cusp closed in on): drawn as it is.
+            Append(b);
+            return;
+        }
+        if (const std::optional<double> pole = PoleOfACoordinate(a, b)) {
+            CloseTowards(a, *pole);
+            OpenTowards(b, *pole);
+            return;
+        }
+        if (!Spend()) {
+            EndEntryBefore(b);
+            return;
+        }
+        if (!IsFinitePoint(middle.p)) {
+            CloseTowards(a, middleT);
+            OpenTowards(b, middleT);
+            return;
+        }
+        Interval(a, middle);
+        Interval(middle, b);
+    }
+
+    const CurveReader& curve_;
+    double tolerance_;
+    double bound_;
+    double m_;
+    double n_;
+    std::vector<GraphWindow> windows_;
+    int added_ = 0;
+    std::vector<Point> run_;
+    RefinedCurve out_;
+};
+
+}  // namespace
+
+RefinedCurve RefineCurveSamples(const std::vector<CurveSample>& samples, const CurveReader& curve,
+                                double scale, double m, double n)
+{
+    if (samples.empty()) return {};
+    double s = std::fabs(scale);
+    if (!(s > 0.0) || !std::isfinite(s)) s = 1.0;
+    std::vector<double> t(samples.size()), u(samples.size()), v(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        t[i] = samples[i].t;
+        u[i] = samples[i].p.x;
+        v[i] = samples[i].p.y;
+    }
+    const std::vector<SampleRun> runs = CutRunsAtPoles(
+        FindFiniteSampleRuns(u, v, static_cast<int>(samples.size()) - 1), t, curve.coordinates);
+    CurveRefiner refiner(curve, s, m, n, samples.size());
+    refiner.Walk(samples, runs);
+    return refiner.Take();
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+// Parametric curves (plane and space) that follow their curve between the samples, as function
+// graphs do (GraphRefinement.h). The samples the curve starts from (the precision and the
+// corners of |...|) fix where its pieces begin; every piece between two of them (the midpoint
+// cubic, MidpointCubic.h) is compared with the curve: its points at a quarter and three
+// quarters must lie within kGraphCheckTolerancePt of the curve in the plane, in both
+// coordinates. Where one does not, the interval is halved and both halves are fitted and
+// compared again, down to pieces whose chord is kGraphSplitBoundPt long. What the halving meets
+// is handled as for function graphs:
+// - a pole of a coordinate (FindPoleBetween) or a parameter where a coordinate is undefined
+//   ends the entry, and each side runs towards it up to where it leaves the curve's window (the
+//   band of each coordinate, GraphWindow.h) or its domain; samples the curve started from that
+//   lie beyond the window on such a branch give way to its edge, so the branch ends at one
+//   place whatever the precision;
+// - a stretch where the curve is defined between two undefined samples is found where it holds
+//   their middle, and the stretch between a pole and the next sample is looked at the same way;
+// - a stretch no piece follows down to the bound ends the entry.
+// Where both ends of a piece are smooth, the curve between them is first read from the quintic
+// that their values and first two derivatives give: when that passes within a quarter of the
+// tolerance of the curve's middle (read for the fit anyway) and the piece lies within three
+// quarters of it near the quintic, the piece follows without more evaluations.
+// A cusp that is a sample keeps its anchor (the direction there comes from the higher
+// derivatives); one between samples is closed in on by the halving. Pieces that follow the
+// curve already keep their samples and their fit, so a well-sampled curve is drawn as it was.
+
+#include <functional>
+#include <vector>
+
+#include "geometry/PlaneVector.h"
+#include "graphs/GraphFitting.h"
+#include "graphs/GraphPoles.h"
+
+// One sample of a curve in its plane: the parameter, the point and the direction there, and,
+// where both are finite and the curve does not stop there (smooth), its first and second
+// derivatives by t.
+struct CurveSample {
+    double t = 0.0;
+    PlaneVector p;
+    PlaneVector d;
+    PlaneVector v1;
+    PlaneVector v2;
+    bool smooth = false;
+};
+
+// How a curve is read between its samples. point, direction and second give the curve in the
+// plane at a parameter, its first and its second derivative (the sign probe of |...| set to it;
+// a coordinate that is undefined gives NaN);
+// coordinates are the coordinate functions over the given samples' parameters (for the pole
+// search and the window).
+struct CurveReader {
+    std::function<PlaneVector(double)> point;
+    std::function<PlaneVector(double)> direction;
+    std::function<PlaneVector(double)> second;
+    std::vector<SampledFunction> coordinates;
+};
+
+// The refined samples, in runs (one path each, every run of at least two samples at different
+// parameters), with the pieces fitted: pieces[i] holds the inner control points from sample i
+// to i + 1 where both lie in one run and are no corner pair.
+struct RefinedCurve {
+    std::vector<CurveSample> samples;
+    std::vector<SampleRun> runs;
+    std::vector<CubicHandles> pieces;
+};
+
+// The samples 0 ... last (parameters rising or falling, corner pairs among them; a sample with
+// a point that is not finite is undefined there) refined as told above. scale: document points
+// per plane unit. m and n: the parameter range, which the window is read over.
+RefinedCurve RefineCurveSamples(const std::vector<CurveSample>& samples, const CurveReader& curve,
+                                double scale, double m, double n);
