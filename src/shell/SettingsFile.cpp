@@ -13,15 +13,24 @@
 #include "plugin/Sorvane.h"
 
 const std::array<LegacySettingEntry, kLegacySettingCount> kLegacySettingsTable = {{
-    {"thickWidth", [](StyleSettings& s) { return &s.normalLineWidth[0]; }, true},
-    {"lineWidth", [](StyleSettings& s) { return &s.normalLineWidth[1]; }, false},
-    {"thinWidth", [](StyleSettings& s) { return &s.normalLineWidth[2]; }, false},
-    {"dashWidth", [](StyleSettings& s) { return &s.dashedLine[0].width; }, false},
-    {"dashLine", [](StyleSettings& s) { return &s.dashedLine[0].dash; }, false},
-    {"dashInterval", [](StyleSettings& s) { return &s.dashedLine[0].gap; }, false},
-    {"thickDashWidth", [](StyleSettings& s) { return &s.dashedLine[1].width; }, false},
-    {"thickDashLine", [](StyleSettings& s) { return &s.dashedLine[1].dash; }, false},
-    {"thickDashInterval", [](StyleSettings& s) { return &s.dashedLine[1].gap; }, false},
+    {"thickWidth", [](StyleSettings& s) { return &s.normalLineWidth[0]; }, SettingRange::AboveZero,
+     true},
+    {"lineWidth", [](StyleSettings& s) { return &s.normalLineWidth[1]; }, SettingRange::AboveZero,
+     false},
+    {"thinWidth", [](StyleSettings& s) { return &s.normalLineWidth[2]; }, SettingRange::AboveZero,
+     false},
+    {"dashWidth", [](StyleSettings& s) { return &s.dashedLine[0].width; }, SettingRange::AboveZero,
+     false},
+    {"dashLine", [](StyleSettings& s) { return &s.dashedLine[0].dash; }, SettingRange::NotNegative,
+     false},
+    {"dashInterval", [](StyleSettings& s) { return &s.dashedLine[0].gap; },
+     SettingRange::NotNegative, false},
+    {"thickDashWidth", [](StyleSettings& s) { return &s.dashedLine[1].width; },
+     SettingRange::AboveZero, false},
+    {"thickDashLine", [](StyleSettings& s) { return &s.dashedLine[1].dash; },
+     SettingRange::NotNegative, false},
+    {"thickDashInterval", [](StyleSettings& s) { return &s.dashedLine[1].gap; },
+     SettingRange::NotNegative, false},
 }};
 
 const std::array<PanelFlagEntry, kPanelFlagCount> kPanelFlagTable = {{
@@ -296,8 +305,8 @@ void Sorvane::MigrateLegacySettings()
     for (const LegacySettingEntry& legacy : kLegacySettingsTable) {
         const auto it = settingsMap.find(std::string(legacy.key));
         if (it == settingsMap.end()) continue;
-        // Widths, dashes and gaps: a bad legacy value leaves what the new key gave.
-        ReadRangedReal(it->second, SettingRange::AboveZero, legacy.target(styleSettings));
+        // A legacy value outside the range of its plain key leaves what that key gave.
+        ReadRangedReal(it->second, legacy.range, legacy.target(styleSettings));
         if (legacy.setsArrowType) styleSettings.arrowType = 2;
         settingsMap.erase(it);
     }
