@@ -172,8 +172,9 @@ void Sorvane::ApplySettingsTexts()
 void Sorvane::ReadSettings()
 {
     // Steps 1-3: the file's lines (a missing file leaves the map as it is), then the defaults of
-    // the plain keys.
-    LoadSettingsMap();
+    // the plain keys. A file that is there but cannot be read gives the defaults too, but is not
+    // written over this session: what it holds may be read at the next start.
+    settingsFileUnread = LoadSettingsMap() ? 0 : 1;
     auto find = [this](const std::string& key) -> const std::string* {
         const auto it = settingsMap.find(key);
         return it != settingsMap.end() ? &it->second : nullptr;
@@ -274,8 +275,8 @@ void Sorvane::ReadSettings()
             StyleValueOr(find(Key(kPiecewisePrefix, slot.styleId, "")), slot.defaultStyle);
     }
 
-    settingsLoaded = 1;
-    // Step 14: every key in its current form.
+    settingsLoaded = settingsFileUnread == 0 ? 1 : 0;
+    // Step 14: every key in its current form (held back, and said, when the file was not read).
     SaveSettings();
 }
 
@@ -283,10 +284,11 @@ void Sorvane::RestoreSettingsTexts()
 {
     // The reload emptied the label fonts and the tool texts (the numbers kept their values):
     // they come back from the file, which every change so far was written to. A file that exists
-    // but cannot be read holds writes back, so that it is not overwritten with defaults.
+    // but cannot be read holds writes back, so that it is not overwritten with defaults; so does
+    // one that start-up could not read, whose numbers the session never took.
     const bool read = LoadSettingsMap();
     ApplySettingsTexts();
-    settingsLoaded = read ? 1 : 0;
+    settingsLoaded = read && settingsFileUnread == 0 ? 1 : 0;
 }
 
 bool Sorvane::SaveSettings()

@@ -286,6 +286,29 @@ TEST(Startup, AReloadThatCannotReadTheSettingsHoldsEveryWrite)
     EXPECT_EQ(t.host.alerts, std::vector<std::string>{kNotSavedAlert});
 }
 
+// A settings file that start-up finds but cannot read is not written over with the defaults the
+// session runs on: not at start-up, not after a reload that can read it again, not at shut-down.
+// The user is told once that the settings are not saved.
+TEST(Startup, ASettingsFileThatCannotBeReadAtStartupIsNeverWrittenOver)
+{
+    StartupTestHost t;
+    const fs::path file = t.UserFolder() / "SorvaneSetting.txt";
+    fs::create_directories(file / "kept");  // a folder in its place: there, but not readable
+    ASSERT_EQ(t.Startup(), kNoErr);
+    EXPECT_EQ(t.Plugin()->styleSettings.dotSize, 6.0);
+    EXPECT_EQ(t.host.alerts, std::vector<std::string>{kNotSavedAlert});
+
+    // The file is readable again (whatever held it let go): the session still holds defaults.
+    fs::remove_all(file);
+    const std::string kept = "dotSize=5\nTool_LengthDuzoveviv_DistanceFromLine=40\n";
+    t.WriteUserFile("SorvaneSetting.txt", kept);
+    ASSERT_EQ(t.host.Reload(), kNoErr);
+    EXPECT_FALSE(t.Plugin()->SaveSettings());
+    t.Shutdown();
+    EXPECT_EQ(testsupport::ReadFileText(file), kept);
+    EXPECT_EQ(t.host.alerts, std::vector<std::string>{kNotSavedAlert});
+}
+
 // A settings file that cannot be written (a read-only per-user folder) is said in one alert a
 // session, whatever writes it and however often; the file keeps what it held.
 TEST(Startup, ASettingsFileThatCannotBeWrittenIsSaidOnceASession)
