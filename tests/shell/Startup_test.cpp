@@ -265,6 +265,41 @@ TEST(Startup, AReloadReadsTheEmptiedSettingsBackBeforeAnyWrite)
     EXPECT_EQ(testsupport::ReadFileText(file), expected);
 }
 
+// Every text a reload empties, each at a value of its own in the file (every tool field's text
+// longer than one character, the three label fonts), is written back as the file holds it.
+TEST(Startup, EveryTextTheFileHoldsIsWrittenBackAfterAReload)
+{
+    std::string edited;
+    {
+        StartupTestHost first;
+        ASSERT_EQ(first.Startup(), kNoErr);
+        const std::string defaults =
+            testsupport::ReadFileText(first.UserFolder() / "SorvaneSetting.txt");
+        for (std::size_t start = 0, end; (end = defaults.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            std::string line = defaults.substr(start, end - start);
+            const std::size_t equals = line.find('=');
+            const std::string key = line.substr(0, equals);
+            const bool toolText =
+                key.starts_with("Tool_") && !key.ends_with("Gap") && line.size() - equals > 2;
+            if (toolText) line += "5";
+            if (key == "xFont" || key == "yFont" || key == "oFont") line += "-Edited";
+            edited += line + "\n";
+        }
+    }
+    StartupTestHost t;
+    t.WriteUserFile("SorvaneSetting.txt", edited);
+    ASSERT_EQ(t.Startup(), kNoErr);
+    const fs::path file = t.UserFolder() / "SorvaneSetting.txt";
+    ASSERT_EQ(testsupport::ReadFileText(file), edited);
+    ASSERT_EQ(t.host.Reload(), kNoErr);
+    EXPECT_TRUE(t.Plugin()->SaveSettings());
+    EXPECT_EQ(testsupport::ReadFileText(file), edited);
+    ASSERT_EQ(t.host.Reload(), kNoErr);
+    t.Shutdown();
+    EXPECT_EQ(testsupport::ReadFileText(file), edited);
+}
+
 // A settings file that exists but cannot be read at the reload: the emptied texts take their
 // defaults, nothing is written over the file, and the user is told that the settings are not
 // saved.
