@@ -137,6 +137,7 @@ SettingProblem ReadRangedReal(std::string_view text, SettingRange range, double*
     if (const SettingProblem problem = LeadingReal(text, &number); problem != SettingProblem::None)
         return problem;
     if (range == SettingRange::AboveZero && !(number > 0.0)) return SettingProblem::NotAboveZero;
+    if (range == SettingRange::NotNegative && number < 0.0) return SettingProblem::Negative;
     *value = number;
     return SettingProblem::None;
 }

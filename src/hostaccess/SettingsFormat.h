@@ -41,7 +41,8 @@ enum class SettingFormat {
 // key's default instead and the setting panel marks the field.
 enum class SettingRange {
     Any,             // any finite number, any whole number, any text
-    AboveZero,       // widths, dash and gap lengths, sizes, the hit distance, the unit length
+    AboveZero,       // widths, sizes, the hit distance, the unit length
+    NotNegative,     // dash and gap lengths: 0 is a length the host draws (a gap of 0 is solid)
     SolidLineIndex,  // 0-4: one of the five solid line widths (dotBorder)
     LineStyleIndex,  // 0-9: one of the ten line styles (axisWidth)
 };
@@ -52,6 +53,7 @@ enum class SettingProblem {
     NotANumber,    // the text does not start with a number
     NotFinite,     // the number is beyond the range of a double
     NotAboveZero,  // a width, length or size of 0 or less
+    Negative,      // a dash or gap length below 0
     NotInList,     // an index outside its table
 };
 
@@ -81,7 +83,8 @@ double ReadSettingReal(std::string_view text);
 int32_t ReadSettingInteger(std::string_view text);
 
 // The number at the start of the text as ReadSettingReal reads it, into *value when it is a
-// finite number within the range (Any or AboveZero); otherwise the problem, *value left alone.
+// finite number within the range (Any, AboveZero or NotNegative); otherwise the problem, *value
+// left alone.
 SettingProblem ReadRangedReal(std::string_view text, SettingRange range, double* value);
 
 // Sets the StyleSettings field of the plain key from the text as the key reads it (SettingKind).

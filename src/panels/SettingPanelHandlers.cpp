@@ -36,6 +36,7 @@ constexpr std::string_view kFontKeys[] = {kXFontKey,         kYFontKey,         
 // The alert's line for a refused value, by why it was refused.
 constexpr std::string_view kNotANumberMessage = "숫자를 입력하세요.";
 constexpr std::string_view kNotInListMessage = "목록에 있는 값을 고르세요.";
+constexpr std::string_view kNegativeMessage = "0 이상의 수를 입력하세요.";
 
 std::string_view SettingProblemMessage(SettingProblem problem)
 {
@@ -44,6 +45,8 @@ std::string_view SettingProblemMessage(SettingProblem problem)
             return kValueNotFiniteMessage;
         case SettingProblem::NotAboveZero:
             return kScaleNotPositiveMessage;
+        case SettingProblem::Negative:
+            return kNegativeMessage;
         case SettingProblem::NotInList:
             return kNotInListMessage;
         case SettingProblem::NotANumber:

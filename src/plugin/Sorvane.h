@@ -669,7 +669,8 @@ public:
     void SetExportOptionDefaults();
     // Reads settingsFile into settingsMap, fills in the defaults, sets the typed settings, the
     // tool, command and piecewise inputs and the panel flags, migrates older keys, resets the
-    // remembered reference axis, sets settingsLoaded and writes the file back. A plain value
+    // remembered reference axis, sets settingsLoaded (not when the file exists but cannot be
+    // read: settingsFileUnread) and writes the file back. A plain value
     // outside its key's range takes the key's default.
     void ReadSettings();
     // Adds the file's lines to settingsMap and the defaults of the plain keys it lacks; false
@@ -679,7 +680,7 @@ public:
     // (a tool field the map lacks takes its catalogue default).
     void ApplySettingsTexts();
     // After a reload: the emptied texts back from the file; settingsLoaded set again unless the
-    // file exists but cannot be read (writes are held back then).
+    // file exists but cannot be read, or could not be read at start-up (writes are held back).
     void RestoreSettingsTexts();
     // Writes settingsFile while the settings held were read from it. When it cannot be written,
     // or the writes are held back, the host alert says the settings were not saved, once a
@@ -774,6 +775,9 @@ public:
     // it after reading, a reload after reading the texts it emptied back (it stays 0 when the file
     // exists but cannot be read). Nothing writes the file while it is 0.
     uint8_t settingsLoaded = 0;
+    // 1 when start-up found the settings file but could not read it: the session runs on the
+    // defaults and never writes over the file.
+    uint8_t settingsFileUnread = 0;
     // 1 once the alert that the settings file cannot be written was shown (once a session).
     uint8_t settingsWriteFailureShown = 0;
     platform::WindowHandle hostWindow = nullptr;

@@ -13,15 +13,24 @@
 #include "plugin/Sorvane.h"
 
 const std::array<LegacySettingEntry, kLegacySettingCount> kLegacySettingsTable = {{
-    {"thickWidth", [](StyleSettings& s) { return &s.normalLineWidth[0]; }, true},
-    {"lineWidth", [](StyleSettings& s) { return &s.normalLineWidth[1]; }, false},
-    {"thinWidth", [](StyleSettings& s) { return &s.normalLineWidth[2]; }, false},
-    {"dashWidth", [](StyleSettings& s) { return &s.dashedLine[0].width; }, false},
-    {"dashLine", [](StyleSettings& s) { return &s.dashedLine[0].dash; }, false},
-    {"dashInterval", [](StyleSettings& s) { return &s.dashedLine[0].gap; }, false},
-    {"thickDashWidth", [](StyleSettings& s) { return &s.dashedLine[1].width; }, false},
-    {"thickDashLine", [](StyleSettings& s) { return &s.dashedLine[1].dash; }, false},
-    {"thickDashInterval", [](StyleSettings& s) { return &s.dashedLine[1].gap; }, false},
+    {"thickWidth", [](StyleSettings& s) { return &s.normalLineWidth[0]; }, SettingRange::AboveZero,
+     true},
+    {"lineWidth", [](StyleSettings& s) { return &s.normalLineWidth[1]; }, SettingRange::AboveZero,
+     false},
+    {"thinWidth", [](StyleSettings& s) { return &s.normalLineWidth[2]; }, SettingRange::AboveZero,
+     false},
+    {"dashWidth", [](StyleSettings& s) { return &s.dashedLine[0].width; }, SettingRange::AboveZero,
+     false},
+    {"dashLine", [](StyleSettings& s) { return &s.dashedLine[0].dash; }, SettingRange::NotNegative,
+     false},
+    {"dashInterval", [](StyleSettings& s) { return &s.dashedLine[0].gap; },
+     SettingRange::NotNegative, false},
+    {"thickDashWidth", [](StyleSettings& s) { return &s.dashedLine[1].width; },
+     SettingRange::AboveZero, false},
+    {"thickDashLine", [](StyleSettings& s) { return &s.dashedLine[1].dash; },
+     SettingRange::NotNegative, false},
+    {"thickDashInterval", [](StyleSettings& s) { return &s.dashedLine[1].gap; },
+     SettingRange::NotNegative, false},
 }};
 
 const std::array<PanelFlagEntry, kPanelFlagCount> kPanelFlagTable = {{
@@ -163,8 +172,9 @@ void Sorvane::ApplySettingsTexts()
 void Sorvane::ReadSettings()
 {
     // Steps 1-3: the file's lines (a missing file leaves the map as it is), then the defaults of
-    // the plain keys.
-    LoadSettingsMap();
+    // the plain keys. A file that is there but cannot be read gives the defaults too, but is not
+    // written over this session: what it holds may be read at the next start.
+    settingsFileUnread = LoadSettingsMap() ? 0 : 1;
     auto find = [this](const std::string& key) -> const std::string* {
         const auto it = settingsMap.find(key);
         return it != settingsMap.end() ? &it->second : nullptr;
@@ -265,8 +275,8 @@ void Sorvane::ReadSettings()
             StyleValueOr(find(Key(kPiecewisePrefix, slot.styleId, "")), slot.defaultStyle);
     }
 
-    settingsLoaded = 1;
-    // Step 14: every key in its current form.
+    settingsLoaded = settingsFileUnread == 0 ? 1 : 0;
+    // Step 14: every key in its current form (held back, and said, when the file was not read).
     SaveSettings();
 }
 
@@ -274,10 +284,11 @@ void Sorvane::RestoreSettingsTexts()
 {
     // The reload emptied the label fonts and the tool texts (the numbers kept their values):
     // they come back from the file, which every change so far was written to. A file that exists
-    // but cannot be read holds writes back, so that it is not overwritten with defaults.
+    // but cannot be read holds writes back, so that it is not overwritten with defaults; so does
+    // one that start-up could not read, whose numbers the session never took.
     const bool read = LoadSettingsMap();
     ApplySettingsTexts();
-    settingsLoaded = read ? 1 : 0;
+    settingsLoaded = read && settingsFileUnread == 0 ? 1 : 0;
 }
 
 bool Sorvane::SaveSettings()
@@ -296,8 +307,8 @@ void Sorvane::MigrateLegacySettings()
     for (const LegacySettingEntry& legacy : kLegacySettingsTable) {
         const auto it = settingsMap.find(std::string(legacy.key));
         if (it == settingsMap.end()) continue;
-        // Widths, dashes and gaps: a bad legacy value leaves what the new key gave.
-        ReadRangedReal(it->second, SettingRange::AboveZero, legacy.target(styleSettings));
+        // A legacy value outside the range of its plain key leaves what that key gave.
+        ReadRangedReal(it->second, legacy.range, legacy.target(styleSettings));
         if (legacy.setsArrowType) styleSettings.arrowType = 2;
         settingsMap.erase(it);
     }

@@ -29,6 +29,7 @@ inline constexpr int32_t kLabelMigrationVersion = 140000;
 struct LegacySettingEntry {
     std::string_view key;
     double* (*target)(StyleSettings& settings);
+    SettingRange range;  // that of the plain key it moves into; a value outside it is left out
     bool setsArrowType;  // "thickWidth" also sets arrowType 2
 };
 inline constexpr int kLegacySettingCount = 9;

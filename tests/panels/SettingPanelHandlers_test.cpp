@@ -103,8 +103,9 @@ TEST_F(SettingPanelHandlerTest, GoodFontsHideThePanel)
 }
 
 // Values are read as the settings file's are. One outside its key's range (a width or size not
-// above 0, a text that is no number, a number beyond a double, an index outside its table) keeps
-// the setting: its field is marked, one alert names it, and the panel stays open.
+// above 0, a dash or gap below 0, a text that is no number, a number beyond a double, an index
+// outside its table) keeps the setting: its field is marked, one alert names it, and the panel
+// stays open.
 TEST_F(SettingPanelHandlerTest, ValuesOutsideTheirRangeAreRefusedWithTheFieldMarked)
 {
     struct Case {
@@ -121,6 +122,7 @@ TEST_F(SettingPanelHandlerTest, ValuesOutsideTheirRangeAreRefusedWithTheFieldMar
     auto unit = [](const StyleSettings& s) { return s.stdLength; };
     auto offset = [](const StyleSettings& s) { return s.origin_xPosition; };
     auto memorize = [](const StyleSettings& s) { return double(s.memorizeMenuWindowPos); };
+    auto gap1 = [](const StyleSettings& s) { return s.dashedLine[0].gap; };
     const Case cases[] = {
         {"dotSize", "7.25", 7.25, dotSize, nullptr},
         {"dotSize", "inf", 6.0, dotSize, "dotSize: 숫자를 입력하세요.\n"},
@@ -141,6 +143,8 @@ TEST_F(SettingPanelHandlerTest, ValuesOutsideTheirRangeAreRefusedWithTheFieldMar
         {"normalLineWidth6", "0.75", 0.25, width5, nullptr},
         {"normalLineWidth", "0.75", 0.25, width5, nullptr},
         {"memorizeMenuWindowPos", "5", 1, memorize, nullptr},
+        {"dashedLineGap1", "0", 0.0, gap1, nullptr},
+        {"dashedLineGap1", "-1", 3.0, gap1, "dashedLineGap1: 0 이상의 수를 입력하세요.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.text);
@@ -151,6 +155,7 @@ TEST_F(SettingPanelHandlerTest, ValuesOutsideTheirRangeAreRefusedWithTheFieldMar
         p_->styleSettings.stdLength = 75.0;
         p_->styleSettings.origin_xPosition = -1.0;
         p_->styleSettings.memorizeMenuWindowPos = 0;
+        p_->styleSettings.dashedLine[0].gap = 3.0;
         t_.host.alerts.clear();
         const std::size_t sent = Messages(&Sorvane::settingPanel).size();
         SetShown(&Sorvane::settingPanel, true);

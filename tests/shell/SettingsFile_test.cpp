@@ -651,8 +651,10 @@ TEST_F(SettingsFileTest, ValuesOutsideTheirRangeTakeTheirDefaultsAndAreWrittenBa
          "normalLineWidth1=3.00"},
         {"dashedLineWidth5=0", [](const StyleSettings& s) { return s.dashedLine[4].width; }, 0.25,
          "dashedLineWidth5=0.25"},
-        {"dashedLineGap3=0", [](const StyleSettings& s) { return s.dashedLine[2].gap; }, 1.5,
+        {"dashedLineGap3=-1", [](const StyleSettings& s) { return s.dashedLine[2].gap; }, 1.5,
          "dashedLineGap3=1.50"},
+        {"dashedLineDash1=-0.5", [](const StyleSettings& s) { return s.dashedLine[0].dash; }, 6.0,
+         "dashedLineDash1=6.00"},
         {"dotSize=abc", [](const StyleSettings& s) { return s.dotSize; }, 6.0, "dotSize=6.00"},
         {"stdLength=0", [](const StyleSettings& s) { return s.stdLength; }, 75.0,
          "stdLength=75.00"},
@@ -681,6 +683,13 @@ TEST_F(SettingsFileTest, ValuesOutsideTheirRangeTakeTheirDefaultsAndAreWrittenBa
         {"axisWidth=9", [](const StyleSettings& s) { return double(s.axisWidth); }, 9.0,
          "axisWidth=9"},
         {"dotSize=2.5mm", [](const StyleSettings& s) { return s.dotSize; }, 2.5, "dotSize=2.50"},
+        // A gap of 0 draws the dashed style solid; a dash of 0 is a length the host draws too.
+        {"dashedLineGap3=0", [](const StyleSettings& s) { return s.dashedLine[2].gap; }, 0.0,
+         "dashedLineGap3=0.00"},
+        {"dashedLineDash4=0", [](const StyleSettings& s) { return s.dashedLine[3].dash; }, 0.0,
+         "dashedLineDash4=0.00"},
+        {"origin_xPosition=0", [](const StyleSettings& s) { return s.origin_xPosition; }, 0.0,
+         "origin_xPosition=0.00000000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -704,10 +713,14 @@ TEST_F(SettingsFileTest, ValuesOutsideTheirRangeTakeTheirDefaultsAndAreWrittenBa
     EXPECT_EQ(plugin().settingsMap.at("dotSize"), "6.0");
     EXPECT_EQ(annotator().thinnestLineIndex, 4);
     // A legacy width that is no width leaves what its new key gave.
-    WriteSettings("thickWidth=-1\nnormalLineWidth1=2\nthinWidth=0.7\n");
+    WriteSettings(
+        "thickWidth=-1\nnormalLineWidth1=2\nthinWidth=0.7\ndashLine=-3\n"
+        "dashedLineDash1=5\ndashInterval=0\n");
     Restart();
     EXPECT_EQ(plugin().styleSettings.normalLineWidth[0], 2.0);
     EXPECT_EQ(plugin().styleSettings.normalLineWidth[2], 0.7);
+    EXPECT_EQ(plugin().styleSettings.dashedLine[0].dash, 5.0);
+    EXPECT_EQ(plugin().styleSettings.dashedLine[0].gap, 0.0);
 }
 
 TEST(SettingsNumbers, RangedValuesSayWhyTheyAreRefused)
@@ -728,6 +741,8 @@ TEST(SettingsNumbers, RangedValuesSayWhyTheyAreRefused)
         {"nan", SettingRange::Any, SettingProblem::NotANumber, 7.0},
         {"1e400", SettingRange::Any, SettingProblem::NotFinite, 7.0},
         {"-1e400", SettingRange::AboveZero, SettingProblem::NotFinite, 7.0},
+        {"0", SettingRange::NotNegative, SettingProblem::None, 0.0},
+        {"-0.01", SettingRange::NotNegative, SettingProblem::Negative, 7.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -265,6 +265,41 @@ TEST(Startup, AReloadReadsTheEmptiedSettingsBackBeforeAnyWrite)
     EXPECT_EQ(testsupport::ReadFileText(file), expected);
 }
 
+// Every text a reload empties, each at a value of its own in the file (every tool field's text
+// longer than one character, the three label fonts), is written back as the file holds it.
+TEST(Startup, EveryTextTheFileHoldsIsWrittenBackAfterAReload)
+{
+    std::string edited;
+    {
+        StartupTestHost first;
+        ASSERT_EQ(first.Startup(), kNoErr);
+        const std::string defaults =
+            testsupport::ReadFileText(first.UserFolder() / "SorvaneSetting.txt");
+        for (std::size_t start = 0, end; (end = defaults.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            std::string line = defaults.substr(start, end - start);
+            const std::size_t equals = line.find('=');
+            const std::string key = line.substr(0, equals);
+            const bool toolText =
+                key.starts_with("Tool_") && !key.ends_with("Gap") && line.size() - equals > 2;
+            if (toolText) line += "5";
+            if (key == "xFont" || key == "yFont" || key == "oFont") line += "-Edited";
+            edited += line + "\n";
+        }
+    }
+    StartupTestHost t;
+    t.WriteUserFile("SorvaneSetting.txt", edited);
+    ASSERT_EQ(t.Startup(), kNoErr);
+    const fs::path file = t.UserFolder() / "SorvaneSetting.txt";
+    ASSERT_EQ(testsupport::ReadFileText(file), edited);
+    ASSERT_EQ(t.host.Reload(), kNoErr);
+    EXPECT_TRUE(t.Plugin()->SaveSettings());
+    EXPECT_EQ(testsupport::ReadFileText(file), edited);
+    ASSERT_EQ(t.host.Reload(), kNoErr);
+    t.Shutdown();
+    EXPECT_EQ(testsupport::ReadFileText(file), edited);
+}
+
 // A settings file that exists but cannot be read at the reload: the emptied texts take their
 // defaults, nothing is written over the file, and the user is told that the settings are not
 // saved.
@@ -283,6 +318,29 @@ TEST(Startup, AReloadThatCannotReadTheSettingsHoldsEveryWrite)
     EXPECT_FALSE(p.SaveSettings());
     t.Shutdown();
     EXPECT_TRUE(fs::is_directory(file / "kept"));
+    EXPECT_EQ(t.host.alerts, std::vector<std::string>{kNotSavedAlert});
+}
+
+// A settings file that start-up finds but cannot read is not written over with the defaults the
+// session runs on: not at start-up, not after a reload that can read it again, not at shut-down.
+// The user is told once that the settings are not saved.
+TEST(Startup, ASettingsFileThatCannotBeReadAtStartupIsNeverWrittenOver)
+{
+    StartupTestHost t;
+    const fs::path file = t.UserFolder() / "SorvaneSetting.txt";
+    fs::create_directories(file / "kept");  // a folder in its place: there, but not readable
+    ASSERT_EQ(t.Startup(), kNoErr);
+    EXPECT_EQ(t.Plugin()->styleSettings.dotSize, 6.0);
+    EXPECT_EQ(t.host.alerts, std::vector<std::string>{kNotSavedAlert});
+
+    // The file is readable again (whatever held it let go): the session still holds defaults.
+    fs::remove_all(file);
+    const std::string kept = "dotSize=5\nTool_LengthDuzoveviv_DistanceFromLine=40\n";
+    t.WriteUserFile("SorvaneSetting.txt", kept);
+    ASSERT_EQ(t.host.Reload(), kNoErr);
+    EXPECT_FALSE(t.Plugin()->SaveSettings());
+    t.Shutdown();
+    EXPECT_EQ(testsupport::ReadFileText(file), kept);
     EXPECT_EQ(t.host.alerts, std::vector<std::string>{kNotSavedAlert});
 }
 
