@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "annotator/Annotator.h"
@@ -24,11 +25,25 @@ FontKey TextRunBaseFont(const Sorvane& plugin)
     if (plugin.annotator == nullptr) return nullptr;
     const StyleSettings& s = plugin.styleSettings;
     const uint8_t standard[3] = {s.xFontIsStandard, s.yFontIsStandard, s.oFontIsStandard};
+    const std::string* names[3] = {&s.xFont, &s.yFont, &s.oFont};
+    const std::vector<InstalledFont> fonts = InstalledFonts();
     // The upright origin label first, then x and y.
     for (const int label : {2, 0, 1}) {
-        const FontKey font = plugin.annotator->axisLabelFontKeys[label];
-        if (font == nullptr || standard[label] != 0) continue;
+        if (standard[label] != 0) continue;
+        // The installed font of exactly the name the settings hold; the label look-up's font,
+        // found by a part of its name, only when none is: that look-up takes the last font
+        // whose name holds the setting's, which can be a bold face of the family.
+        const auto named = std::find_if(fonts.begin(), fonts.end(), [&](const InstalledFont& f) {
+            return f.postScriptName == *names[label];
+        });
+        const FontKey font =
+            named != fonts.end() ? named->key : plugin.annotator->axisLabelFontKeys[label];
+        if (font == nullptr) continue;
         if (font == plugin.formulaFontKeys[0] || font == plugin.formulaFontKeys[1]) continue;
+        if (*names[label] == plugin.formulaRegularFont ||
+            *names[label] == plugin.formulaItalicFont) {
+            continue;
+        }
         return font;
     }
     return nullptr;

@@ -5,7 +5,6 @@
 // and style the run asks for.
 
 #include <string>
-#include <string_view>
 
 #include "sdk/HostTypes.h"
 
@@ -25,7 +24,8 @@ struct TextRunFace {
 };
 
 // The font runs are set in: the first of the o, x and y label fonts that is drawn as text, is
-// installed and is not a formula font; null (the document's default) when there is none.
+// installed and is not a formula font (the installed font of the name the settings hold, else
+// the one the label look-up found); null (the document's default) when there is none.
 FontKey TextRunBaseFont(const Sorvane& plugin);
 
 // The face of a run in bold and italic or not, from the family of the base font (null: the

@@ -547,7 +547,7 @@ private:
         if (!box || transform == nullptr) return false;
         const double scale = MatrixScale(ParseTransformAttribute(*transform));
         const double unit = 1 / scale;
-        if (!(scale > 0) || !std::isfinite(unit)) return false;
+        if (!(scale > 0) || !std::isfinite(scale) || !std::isfinite(unit)) return false;
         info.childMap = Matrix4(unit, 0, 0, 0, 0, unit, 0, 0, 0, 0, 1, 0);
         info.clipBox = box;
         info.viewportWidth = (*box)[2] * scale;

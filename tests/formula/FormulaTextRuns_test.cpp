@@ -37,8 +37,10 @@ TEST(FormulaTextRuns, FacesComeFromALabelFontsFamily)
          "NotoSansKR-Italic", false, false, u"NotoSansKR-ItalicFormulaText"},
         {"bold face, faux italic", "NotoSansKR-Regular", "NanumGothic", false, true, true,
          "NotoSansKR-Bold", false, true, u"NotoSansKR-BoldFormulaTextFauxItalic"},
-        {"a standard o label gives way to x", "NotoSansKR-Regular", "NanumGothic", true, true,
-         false, "NanumGothicBold", false, false, u"NanumGothicBoldFormulaText"},
+        {"a standard o label gives way to x", "NotoSansKR-Regular", "NanumGothic", true, false,
+         false, "NanumGothic", false, false, u"NanumGothicFormulaText"},
+        {"x's bold face", "NotoSansKR-Regular", "NanumGothic", true, true, false, "NanumGothicBold",
+         false, false, u"NanumGothicBoldFormulaText"},
         {"x's family has no italic", "NotoSansKR-Regular", "NanumGothic", true, false, true,
          "NanumGothic", false, true, u"NanumGothicFormulaTextFauxItalic"},
         {"a bold italic face", "NanumMyeongjo", "NanumGothic", false, true, true,
@@ -51,10 +53,11 @@ TEST(FormulaTextRuns, FacesComeFromALabelFontsFamily)
         figuresdemo::FigureStage f;
         f.host.SetFonts({{"LatinModernMathJax_Tauk-Regular", "LM Roman 10 Regular"},
                          {"LatinModernMathJax_Tauk-Italic", "LM Roman 10 Italic"},
-                         // (Before the regular face, which the label look-up takes when it
-                         // comes later: a name that holds the label font's wins.)
                          {"NanumGothicBold", "NanumGothic Bold"},
                          {"NanumGothic", "NanumGothic"},
+                         // After the regular face: the label look-up, which takes the last
+                         // font whose name holds the setting's, lands on it.
+                         {"NanumGothicExtraBold", "NanumGothic ExtraBold"},
                          {"NotoSansKR-Regular", "Noto Sans KR Regular"},
                          {"NotoSansKR-Bold", "Noto Sans KR Bold"},
                          {"NotoSansKR-Italic", "Noto Sans KR Italic"},

@@ -368,6 +368,59 @@ TEST(MathJaxSvg, WideFormulaIsReadInItsUnitsAtItsOwnWidth)
     }
 }
 
+// Sizes a hostile SVG gives the svgs that place their viewBox as a browser does: every step is
+// finite, a viewport or scale that is not (or has no size) leaves the svg to the fixed placing,
+// and contents scaled beyond a double are left out.
+TEST(MathJaxSvg, HostileViewportsGiveFiniteSteps)
+{
+    const std::string rect = "<rect width=\"1\" height=\"1\"/>";
+    struct Case {
+        const char* name;
+        std::string svg;
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {"a slice beyond a double",
+         "<svg viewBox=\"0 0 100 50\"><svg width=\"1e308%\" viewBox=\"0 0 0.001 1\" "
+         "preserveAspectRatio=\"xMidYMid slice\">" +
+             rect + "</svg></svg>",
+         {"!clipRect 0 0 0 0 100 50", "", ""}},
+        {"a huge per cent, met",
+         "<svg viewBox=\"0 0 100 50\"><svg width=\"1e300%\" viewBox=\"0 0 1 1\">" + rect +
+             "</svg></svg>",
+         {"!clipRect 0 0 0 0 100 50", "", "!rect 5e+299 0 50 50"}},
+        {"a negative per cent",
+         "<svg viewBox=\"0 0 100 50\"><svg width=\"-50%\" viewBox=\"5 0 10 5\">" + rect +
+             "</svg></svg>",
+         {"!clipRect 0 0 0 0 100 50", "!clipRect 0 0 5 0 10 5", "!rect -5 0 1 1"}},
+        {"a per cent of nothing",
+         "<svg><svg width=\"50%\" height=\"50%\" x=\"10%\">" + rect + "</svg></svg>",
+         {"", "", "!rect 10 0 1 1"}},
+        {"a wide formula whose g does not scale",
+         "<svg width=\"100%\" data-mjx-viewBox=\"0 -750 2000 1000\"><g transform=\"scale(0)\">" +
+             rect + "</g></svg>",
+         {"", "!rect 0 0 0 0"}},
+        {"a wide formula's scale whose square underflows",
+         "<svg width=\"100%\" data-mjx-viewBox=\"0 0 10 10\"><g transform=\"scale(1e-200)\">" +
+             rect + "</g></svg>",
+         {"", "!rect 0 0 0 0"}},
+        {"a wide formula whose g scales beyond a double",
+         "<svg width=\"100%\" data-mjx-viewBox=\"0 0 1000000 1000\"><g "
+         "transform=\"scale(1e200)\"><svg viewBox=\"0 0 1 1\">" +
+             rect + "</svg></g></svg>",
+         {"", "!clipRect 0 0 0 0 1e+200 1e+200", "!rect 0 0 1e+200 1e+200"}},
+    };
+    for (const Case& c : cases) {
+        const Reading reading = Read(c.svg);
+        for (const SvgCommandList& list : reading.lists) {
+            for (const PathCommand& step : list) {
+                for (const double n : step.numbers) EXPECT_TRUE(std::isfinite(n)) << c.name;
+            }
+        }
+        EXPECT_EQ(AllSteps(reading), c.steps) << c.name;
+    }
+}
+
 // Without a viewBox of four numbers with a positive size an svg neither clips nor shifts.
 TEST(MathJaxSvg, SvgWithoutUsableViewBoxDoesNotClip)
 {

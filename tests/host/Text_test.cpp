@@ -179,6 +179,54 @@ TEST(Text, TransformsScaleTurnAndFlipPointText)
         << svg;
 }
 
+// The SVG names a face's family and gives its style and weight, from the style word of its full
+// name or the host's faux styles.
+TEST(Text, SvgShowsTheStyleAndWeightOfAFace)
+{
+    struct Row {
+        const char* fullName;
+        bool fauxBold, fauxItalic;
+        const char* attributes;  // from font-family to font-size
+    };
+    const Row rows[] = {
+        {"Nanum Gothic", false, false, R"(font-family="Nanum Gothic" )"},
+        {"Nanum Gothic", true, true,
+         R"(font-family="Nanum Gothic" font-style="italic" font-weight="bold" )"},
+        {"NanumGothic Regular", false, true,
+         R"(font-family="'NanumGothic Regular', 'NanumGothic'" font-style="italic" )"},
+        {"NanumGothic Bold", false, false,
+         R"(font-family="'NanumGothic Bold', 'NanumGothic'" font-weight="bold" )"},
+        {"NanumGothic Bold", true, false,
+         R"(font-family="'NanumGothic Bold', 'NanumGothic'" font-weight="bold" )"},
+        {"Noto Serif Bold Italic", false, false,
+         R"(font-family="'Noto Serif Bold Italic', 'Noto Serif'" font-style="italic" )"
+         R"(font-weight="bold" )"},
+        {"LM Roman 10 Italic", false, false,
+         R"(font-family="'LM Roman 10 Italic', 'LM Roman 10'" font-style="italic" )"},
+    };
+    for (const Row& row : rows) {
+        TextFixture t;
+        t.host.SetFonts({{"Face", row.fullName}});
+        CharStyleRef style = t.MakeStyle(u"Face", 0, 10.0, 1.0);
+        CharFeaturesRef f = nullptr;
+        t.features->Create(&f);
+        if (row.fauxBold) t.features->SetFauxBold(f, true);
+        if (row.fauxItalic) t.features->SetFauxItalic(f, true);
+        ASSERT_EQ(t.styles->ReplaceOrAddFeatures(style, f), kNoErr);
+        t.features->Release(f);
+        ArtHandle text = nullptr;
+        t.frames->NewPointText(kPlaceAboveAll, nullptr, kHorizontalTextOrientation, {0, 0}, &text);
+        TextRangeRef range = nullptr;
+        t.frames->GetTextRange(text, &range);
+        t.ranges->InsertAfter(range, U(u"a"));
+        t.ranges->SetNamedCharStyle(range, U(u"Face"));
+        const std::string svg = hostsim::WriteDocumentSvg(t.host, *t.host.CurrentDocument());
+        EXPECT_NE(svg.find(std::string(row.attributes) + "font-size="), std::string::npos)
+            << row.fullName << " " << row.fauxBold << row.fauxItalic << "\n"
+            << svg;
+    }
+}
+
 TEST(Text, OutlinesAreAGroupOfLetterBoxesAboveTheText)
 {
     TextFixture t;

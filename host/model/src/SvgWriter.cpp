@@ -134,7 +134,8 @@ std::string TextPlacement(const Art& text)
 // the name without its style word follows it.
 std::string_view StyleWord(std::string_view fullName)
 {
-    for (std::string_view word : {" Regular", " Italic", " Oblique"}) {
+    for (std::string_view word :
+         {" Regular", " Bold Italic", " Bold Oblique", " Italic", " Oblique", " Bold"}) {
         if (fullName.size() > word.size() && fullName.ends_with(word)) return word;
     }
     return {};
@@ -148,10 +149,14 @@ std::string FontFamily(std::string_view fullName)
            XmlEscape(fullName.substr(0, fullName.size() - word.size())) + "'";
 }
 
-std::string FontStyle(std::string_view fullName)
+// The style and weight of a face, from its style word or the host's faux styles.
+std::string FontStyle(std::string_view fullName, bool fauxBold, bool fauxItalic)
 {
     const std::string_view word = StyleWord(fullName);
-    return word == " Italic" || word == " Oblique" ? " font-style=\"italic\"" : "";
+    const bool italic = fauxItalic || word.ends_with(" Italic") || word.ends_with(" Oblique");
+    const bool bold = fauxBold || word.starts_with(" Bold");
+    return std::string(italic ? " font-style=\"italic\"" : "") +
+           (bold ? " font-weight=\"bold\"" : "");
 }
 
 class SvgWriter {
@@ -241,12 +246,10 @@ public:
                     fauxBold = s->features.fauxBold.value_or(false);
                     fauxItalic = s->features.fauxItalic.value_or(false);
                 }
-                std::string style = FontStyle(font);
-                if (fauxItalic) style = " font-style=\"italic\"";
-                if (fauxBold) style += " font-weight=\"bold\"";
                 out_ += "<text" + id + TextPlacement(a) + " font-family=\"" + FontFamily(font) +
-                        "\"" + style + " font-size=\"" + Num(TextSize(doc_, a)) + "\" fill=\"" +
-                        SvgColor(StyleFill(doc_, a)) + "\">" + TextContent(a) + "</text>\n";
+                        "\"" + FontStyle(font, fauxBold, fauxItalic) + " font-size=\"" +
+                        Num(TextSize(doc_, a)) + "\" fill=\"" + SvgColor(StyleFill(doc_, a)) +
+                        "\">" + TextContent(a) + "</text>\n";
                 break;
             }
             case ArtKind::Placed: {
