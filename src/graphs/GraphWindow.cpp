@@ -44,11 +44,6 @@ std::vector<double> GraphWindowAbscissae(double m, double n)
     return x;
 }
 
-GraphWindow GraphWindowOfValues(std::vector<double> values, double width)
-{
-    return GraphWindowOfValues(std::move(values), width, {});
-}
-
 GraphWindow GraphWindowOfValues(std::vector<double> values, double width,
                                 const std::vector<double>& ends)
 {
@@ -111,7 +106,9 @@ GraphWindow ComputeGraphWindow(double m, double n, const SampledFunction& f)
     std::vector<double> ends;
     for (const std::size_t i : {std::size_t{0}, count - 1})
         if (left[i] == 0) ends.push_back(v[i].value);
-    return GraphWindowOfValues(std::move(values), std::fabs(n - m), ends);
+    // The width of the abscissae read, so that it too is the same for ranges that differ in
+    // their last digits.
+    return GraphWindowOfValues(std::move(values), x.back() - x.front(), ends);
 }
 
 bool IsPoleSample(double value, double slope, double second, double spacing)

@@ -37,9 +37,6 @@ struct GraphWindow {
     bool Holds(double y) const { return y >= low && y <= high; }
 };
 
-// Whether y lies beyond the window (or is not finite).
-inline bool IsBeyondGraphWindow(const GraphWindow& window, double y) { return !window.Holds(y); }
-
 // The abscissae the window of a range is read at: kGraphWindowIntervals + 1 of them, evenly
 // spaced from the smaller end of m and n to the larger (one when they are equal), the ends read
 // to 2^-30 of the width so that ranges differing in their last digits give the same abscissae.
@@ -50,9 +47,8 @@ std::vector<double> GraphWindowAbscissae(double m, double n);
 // `ends` (the values at the range's ends, where they are read), the band also reaches half a
 // least reach past each, within the same bounds, so that a branch that begins at an end of the
 // range is drawn some way towards its pole.
-GraphWindow GraphWindowOfValues(std::vector<double> values, double width);
 GraphWindow GraphWindowOfValues(std::vector<double> values, double width,
-                                const std::vector<double>& ends);
+                                const std::vector<double>& ends = {});
 
 // The window of function f over the range between m and n (either way), read as told above.
 // f's sampled arrays are not read: f is evaluated at the window's own abscissae with At.

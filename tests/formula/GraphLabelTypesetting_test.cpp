@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <fstream>
+#include <string>
 
 #include "LegacyTypesetFixture.h"
 #include "formula/GraphLabelTypesetting.h"
 #include "graphs/FunctionGraphs.h"
 #include "hostsim/HostApp.h"
 #include "platform/Processes.h"
+#include "support/FormulaWindow.h"
 #include "support/TestValues.h"
 
 namespace {
@@ -230,27 +232,54 @@ TEST_F(TexGraphLabelTest, AFunctionGraphsLabelStandsBesideItsLastAnchor)
     EXPECT_NEAR(dialog.right - dialog.left, b.right - b.left, 1e-6);
 }
 
-// y = tan x over (-5, 5) at precision 10: the graph's last branch begins after the pole at
-// 3 pi / 2 and ends at x = 5; the label stands beside that end, and no path of the graph is a
-// lone anchor.
+// The label stands beside the end of the graph's last drawn piece, and no path of the graph is a
+// lone anchor. y = tan x over (-5, 5) at precision 10: the last branch begins after the pole at
+// 3 pi / 2 and ends at the range's end, x = 5. y = tan x over (0, pi / 2): the only branch ends
+// below the pole where it leaves the graph's window, at one height whatever the precision.
 TEST_F(TexGraphLabelTest, ALabelStandsBesideTheEndOfTheLastDrawnPiece)
 {
-    Run(kGraph, {"\\tan x", "-5", "5", "10", "15"});
-    EXPECT_TRUE(t_.host.alerts.empty());
-    const std::vector<const hostsim::Art*> paths = OfKind(hostsim::ArtKind::Path);
-    ASSERT_GE(paths.size(), 3u) << "the reference segment and the branches";
-    for (std::size_t k = 1; k < paths.size(); ++k)
-        EXPECT_GE(paths[k]->segments.size(), 2u) << "path " << k;
-    const ArtworkPoint end = paths.back()->segments.back().p;
-    const ArtworkPoint first = paths.back()->segments.front().p;
-    EXPECT_EQ(end.x, 100 + 50 * 5.0);
-    EXPECT_NEAR(end.y, 100 + 50 * std::tan(5.0), 1e-9);
-    EXPECT_GT(first.x, 100 + 50 * 1.5 * 3.141592653589793) << "after the last pole";
-    const std::vector<const hostsim::Art*> groups = OfKind(hostsim::ArtKind::Group);
-    ASSERT_EQ(groups.size(), 1u);
-    const ArtworkRect b = Bounds(*groups[0]);
-    EXPECT_NEAR(b.left, end.x + 0.4 * kFontSize, 1.0);
-    EXPECT_NEAR((b.top + b.bottom) / 2, end.y, 1.0);
+    const double pi = 3.141592653589793;
+    const GraphWindow window = FormulaWindow("\\tan x", 0, pi / 2);
+    const struct {
+        const char* m;
+        const char* n;
+        const char* precision;
+        double lastPole;  // the end's abscissa lies past it (units)
+        double endX;      // NaN: below the pole at pi / 2
+        double endY;
+    } cases[] = {
+        {"-5", "5", "10", 1.5 * pi, 5.0, std::tan(5.0)},
+        {"0", "\\frac{\\pi}{2}", "1", 0.0, NAN, window.high},
+        {"0", "\\frac{\\pi}{2}", "10", 0.0, NAN, window.high},
+        {"0", "\\frac{\\pi}{2}", "300", 0.0, NAN, window.high},
+    };
+    for (const auto& c : cases) {
+        const std::string what =
+            std::string("tan x on (") + c.m + ", " + c.n + ") at " + c.precision;
+        Run(kGraph, {"\\tan x", c.m, c.n, c.precision, "15"});
+        EXPECT_TRUE(t_.host.alerts.empty()) << what;
+        const std::vector<const hostsim::Art*> paths = OfKind(hostsim::ArtKind::Path);
+        ASSERT_GE(paths.size(), 2u) << what << ": the reference segment and the branches";
+        for (std::size_t k = 1; k < paths.size(); ++k)
+            EXPECT_GE(paths[k]->segments.size(), 2u) << what << ": path " << k;
+        const ArtworkPoint end = paths.back()->segments.back().p;
+        const ArtworkPoint first = paths.back()->segments.front().p;
+        if (std::isnan(c.endX)) {
+            EXPECT_LT(end.x, 100 + 50 * pi / 2) << what;
+            EXPECT_GT(end.x, 100 + 50 * std::atan(window.high) - 0.05) << what;
+        } else {
+            EXPECT_EQ(end.x, 100 + 50 * c.endX) << what;
+        }
+        EXPECT_NEAR(end.y, 100 + 50 * c.endY, 0.05) << what;
+        EXPECT_GT(first.x, 100 + 50 * c.lastPole - 1e-9) << what << ": after the last pole";
+        const std::vector<const hostsim::Art*> groups = OfKind(hostsim::ArtKind::Group);
+        ASSERT_EQ(groups.size(), 1u) << what;
+        const ArtworkRect b = Bounds(*groups[0]);
+        EXPECT_NEAR(b.left, end.x + 0.4 * kFontSize, 1.0) << what;
+        EXPECT_NEAR((b.top + b.bottom) / 2, end.y, 1.0) << what;
+        t_.host.UndoChanges();
+        ASSERT_EQ(TopLevel().size(), 1u) << what;
+    }
 }
 
 // The curve's label, the coordinate formulas as cases, is centred on the view.

@@ -49,7 +49,7 @@ TEST_F(GraphWindowTest, TheBandLiesAboutTheMedianWithinItsReaches)
     w = GraphWindowOfValues(v, 1.0);
     EXPECT_LE(w.high - w.middle, 4 * w.leastReach);
     EXPECT_FALSE(w.Holds(NAN));
-    EXPECT_TRUE(IsBeyondGraphWindow(w, INFINITY));
+    EXPECT_FALSE(w.Holds(INFINITY));
     // No values: the range's width about 0.
     w = GraphWindowOfValues({NAN}, 2.0);
     EXPECT_EQ(w.low, -2.0);
@@ -79,6 +79,36 @@ TEST_F(GraphWindowTest, PolesAndTheirNeighboursAreLeftOut)
     const double y = std::exp(1 / 0.029);
     EXPECT_FALSE(IsPoleSample(y, -y / (0.029 * 0.029),
                               y * (1 / std::pow(0.029, 4) + 2 / std::pow(0.029, 3)), 0.01));
+}
+
+// The last sample of a precision, lo + P (hi - lo) / P, may differ from hi in its last digits;
+// the window read over the samples' range is the same at every precision all the same, ranges
+// that end next to a pole included.
+TEST_F(GraphWindowTest, RangesThatDifferInTheirLastDigitsReadOneWindow)
+{
+    const struct {
+        const char* formula;
+        double lo, hi;
+    } cases[] = {{"\\tan x", 0, kPi / 2},
+                 {"\\frac{1}{x-\\pi}", 0.1, 7},
+                 {"\\cot x", 0, 2 * kPi},
+                 {"\\sec(2x)", -3, kPi},
+                 {"\\frac{1}{\\ln x}", 0, std::exp(1.0)},
+                 {"e^{\\frac{1}{x}}", -kPi / 3, 2},
+                 {"\\csc x", -kPi, kPi / 3}};
+    for (const auto& c : cases) {
+        const GraphWindow window = Of(c.formula, c.lo, c.hi);
+        int differing = 0;
+        for (int precision = 1; precision <= 300; ++precision) {
+            const double last = c.lo + precision * (c.hi - c.lo) / precision;
+            if (last == c.hi) continue;
+            ++differing;
+            const GraphWindow w = Of(c.formula, c.lo, last);
+            EXPECT_EQ(w.low, window.low) << c.formula << " at " << precision;
+            EXPECT_EQ(w.high, window.high) << c.formula << " at " << precision;
+        }
+        EXPECT_GT(differing, 0) << c.formula << ": no precision tried the rounding";
+    }
 }
 
 }  // namespace graphwindowtest
