@@ -299,8 +299,12 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
         kept.h.push_back(s.Has(2) ? params[2][i] : -1.0);
     }
     if (X.size() < 2) return;
-    for (int b = 0; b < kOperands; ++b)
-        if (s.Has(b)) s.curves[std::size_t(b)].MapToGraphUnits(s.originX, s.originY, s.unit);
+    for (int b = 0; b < kOperands; ++b) {
+        if (!s.Has(b)) continue;
+        PathGeometry& curve = s.curves[std::size_t(b)];
+        kept.zero[std::size_t(b)] = OperandRounding(curve, s.originX, s.originY, s.unit);
+        curve.MapToGraphUnits(s.originX, s.originY, s.unit);
+    }
 
     // The engine's messages about the derivatives read as the formula field's.
     SetExprErrorTitle(label.c_str());

@@ -12,6 +12,9 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Units in the last place of a document coordinate that reading a value from the mapped curve
+// may lose: the mapping, the cubic's coefficients and its evaluation, with room to spare.
+constexpr double kRoundingUlps = 64.0;
 
 }  // namespace
 
@@ -51,6 +54,16 @@ void ReadOperandAt(const PathGeometry& curve, double p, double* bank)
     FillBank(curve, p, SegmentIndex(curve, p), bank);
 }
 
+double OperandRounding(const PathGeometry& curve, double originX, double originY, double unit)
+{
+    double largest = std::max(std::fabs(originX), std::fabs(originY));
+    for (int i = 0; i < curve.anchorCount; ++i)
+        for (const double* c :
+             {curve.x0, curve.x1, curve.x2, curve.x3, curve.y0, curve.y1, curve.y2, curve.y3})
+            largest = std::max(largest, std::fabs(c[i]));
+    return kRoundingUlps * std::numeric_limits<double>::epsilon() * largest / std::fabs(unit);
+}
+
 std::array<Operand, kOperandCount> Operands(const PathGeometry* f, const PathGeometry* g,
                                             const PathGeometry* h)
 {
@@ -88,6 +101,6 @@ void ReadOperandsAtSample(const PathGeometry* curveF, const PathGeometry* curveG
         }
         double* bank = gExprValueSlots.curveBanks[b];
         FillBank(curve, p[i], segment, bank);
-        if (std::fabs(bank[0]) <= kOperandZero) bank[0] = 0.0;
+        if (std::fabs(bank[0]) <= params.zero[static_cast<std::size_t>(b)]) bank[0] = 0.0;
     });
 }

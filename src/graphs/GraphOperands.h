@@ -10,15 +10,17 @@
 
 class PathGeometry;
 
+inline constexpr int kOperandCount = 3;  // f, g, h: banks 0, 1, 2
+
 // Per sample, the global parameter (segment index + t) of the point of each operand curve f, g
-// and h above the sample's abscissa; -1 where the operand was not met.
+// and h above the sample's abscissa; -1 where the operand was not met. zero: per operand, the
+// largest value that is only the rounding of its points (OperandRounding), read as 0.
 struct OperandParameters {
     std::vector<double> f;
     std::vector<double> g;
     std::vector<double> h;
+    std::array<double, kOperandCount> zero{};
 };
-
-inline constexpr int kOperandCount = 3;  // f, g, h: banks 0, 1, 2
 
 // An operand curve (null when absent) and the index of its bank.
 struct Operand {
@@ -50,6 +52,11 @@ void ForEachPresent(const std::array<Operand, kOperandCount>& operands, Visit vi
         if (operand.curve != nullptr) visit(*operand.curve, operand.bank);
 }
 
+// The rounding of a value read from the curve once mapped to graph units at the origin and
+// unit: a few dozen units in the last place of its largest coordinate in document points (the
+// origin's among them), over the unit. It follows the figure's scale and its place on the page.
+double OperandRounding(const PathGeometry& curve, double originX, double originY, double unit);
+
 // Sample count for a set with operand parameters: the present operands' arrays limit it too.
 std::size_t CurveSampleCount(int n, const std::array<Operand, kOperandCount>& operands,
                              const std::array<const std::vector<double>*, kOperandCount>& params,
@@ -62,12 +69,11 @@ std::size_t CurveSampleCount(int n, const std::array<Operand, kOperandCount>& op
 // before it and the second copy on the segment after it, so that a pair on an operand's anchor
 // reads both sides. Where a handle is retracted onto its anchor the slope is the curve's limit
 // (CurveSlope) and a straight segment's second derivative 0; the corner step and the root
-// search over curves read the operands the same way. A value within kOperandZero of 0 is 0:
-// the rest is the rounding of the point, and a quotient of two such values (f / g where both
-// curves cross zero at the sample) would be any number instead of 0/0, which the graph passes
-// through at its limit. Absent operands (null) and a sample past an operand's parameters are
-// left.
-inline constexpr double kOperandZero = 1e-12;
+// search over curves read the operands the same way. A value within the operand's params.zero
+// of 0 is 0: the rest is the rounding of the points, and a quotient of two such values (f / g
+// where both curves cross zero at the sample) would be any number instead of 0/0, which the
+// graph passes through at its limit. Absent operands (null) and a sample past an operand's
+// parameters are left.
 void ReadOperandsAtSample(const PathGeometry* curveF, const PathGeometry* curveG,
                           const PathGeometry* curveH, const OperandParameters& params,
                           std::size_t i);

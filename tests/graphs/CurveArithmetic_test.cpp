@@ -325,6 +325,65 @@ TEST_F(CurveArithmeticTest, ARemovablePointIsPassedThrough)
     }
 }
 
+// f / g with f = x^3 / 4 - x and g = x / 3 sharing the zero at 0, in frames of other scales and
+// places: units of 1 and 1/4 pt high on a tall page, where the rounding of the points is above
+// 1e-12 units (f and g read 1.4e-12 and -2.4e-12 at 0, whose quotient is any number), the
+// standard unit, and a unit of 2000 pt with curves a few hundredths of a unit wide. The hole is
+// passed through in each: one entry within 0.25 pt of 3 (x^2 / 4 - 1).
+TEST_F(CurveArithmeticTest, ARemovablePointIsPassedThroughAtEveryScale)
+{
+    const auto cubic = [](double x) { return x * x * x / 4 - x; };
+    const auto slope = [](double x) { return 3 * x * x / 4 - 1; };
+    const auto parabola = [](double x) { return 3 * (x * x / 4 - 1); };
+    struct Frame {
+        double ox, oy, unit, x0, x1;
+    };
+    for (const Frame fr :
+         {Frame{300, 12000, 1, -2.5, 2.5}, Frame{300, 15000, 0.25, -2.5, 2.5},
+          Frame{300, 12000, 1, -1.5, 3.5}, Frame{8000, 15000, 0.25, -1, 4},
+          Frame{300, 700, 50, -1.5, 3.5}, Frame{50, 5000, 2000, -0.0125, 0.0125}}) {
+        for (const char* precision : {"1", "2", "10"}) {
+            SCOPED_TRACE(::testing::Message() << "unit " << fr.unit << ", precision " << precision);
+            stage.host.NewDocument(600, 16000);
+            const auto doc = [&](double x, double y) {
+                return ArtworkPoint{fr.ox + fr.unit * x, fr.oy + fr.unit * y};
+            };
+            stage.host.AddStraightPath({doc(0, 0), doc(1, 0)}, false,
+                                       hostsim::StrokeStyleOf(kMagenta, 1), true);
+            const double x0 = fr.x0, x1 = fr.x1, w = x1 - x0;
+            stage.host.AddPath({{doc(x0, cubic(x0)), doc(x0, cubic(x0)),
+                                 doc(x0 + w / 3, cubic(x0) + slope(x0) * w / 3), false},
+                                {doc(x1, cubic(x1)), doc(x1 - w / 3, cubic(x1) - slope(x1) * w / 3),
+                                 doc(x1, cubic(x1)), false}},
+                               false, hostsim::StrokeStyleOf(kBlack, 1), true);
+            stage.host.AddPath(
+                {{doc(x0, x0 / 3), doc(x0, x0 / 3), doc(x0 + w / 3, (x0 + w / 3) / 3), false},
+                 {doc(x1, x1 / 3), doc(x1 - w / 3, (x1 - w / 3) / 3), doc(x1, x1 / 3), false}},
+                false, hostsim::StrokeStyleOf(kCyan, 1), true);
+            Run("\\frac{f}{g}", precision);
+            EXPECT_TRUE(figuretest::ListIsFinite(List()));
+            ASSERT_EQ(List().PathCount(), 1);
+            const FigureList& list = List();
+            const auto at = [&](const double* a, int32_t j) {
+                return GraphPoint{(a[2 * j] - fr.ox) / fr.unit, (a[2 * j + 1] - fr.oy) / fr.unit};
+            };
+            Entry e;
+            for (int32_t j = 0; j < list.pointCounts[0]; ++j) {
+                e.anchors.push_back(at(list.anchors[0], j));
+                e.in.push_back(at(list.inHandles[0], j));
+                e.out.push_back(at(list.outHandles[0], j));
+            }
+            EXPECT_NEAR(e.anchors.front().x, x0, 1e-9 * w);
+            EXPECT_NEAR(e.anchors.back().x, x1, 1e-9 * w);
+            for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
+                for (int j = 0; j <= 32; ++j) {
+                    const GraphPoint p = e.At(k, j / 32.0);
+                    EXPECT_NEAR(p.y, parabola(p.x), 0.25 / fr.unit) << "at x = " << p.x;
+                }
+        }
+    }
+}
+
 TEST_F(CurveArithmeticTest, NothingWithoutReferenceOperandOrOverlap)
 {
     // No reference.
