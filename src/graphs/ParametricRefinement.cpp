@@ -1,9 +1,11 @@
 #include "graphs/ParametricRefinement.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "geometry/CubicSegment.h"
 #include "geometry/Tolerance.h"
@@ -28,6 +30,20 @@ double Distance(const PlaneVector& a, const PlaneVector& b)
     const double d = std::sqrt(dx * dx + dy * dy);
     return std::isfinite(d) ? d : std::hypot(dx, dy);
 }
+
+// The weights of the quintic's point at s in [0, 1] before the interval scales them: those of
+// the start's value, first and second derivative, then the end's. The readings at a quarter, a
+// half and three quarters use them as constants (the same operations, done once).
+using QuinticWeights = std::array<double, 6>;
+constexpr QuinticWeights QuinticBases(double s)
+{
+    const double s2 = s * s, s3 = s2 * s, s4 = s3 * s, s5 = s4 * s;
+    return {1 - 10 * s3 + 15 * s4 - 6 * s5, s - 6 * s3 + 8 * s4 - 3 * s5, s2 - 3 * s3 + 3 * s4 - s5,
+            10 * s3 - 15 * s4 + 6 * s5,     -4 * s3 + 7 * s4 - 3 * s5,    s3 - 2 * s4 + s5};
+}
+constexpr QuinticWeights kQuinticAtQuarter = QuinticBases(0.25);
+constexpr QuinticWeights kQuinticAtHalf = QuinticBases(0.5);
+constexpr QuinticWeights kQuinticAtThreeQuarters = QuinticBases(0.75);
 
 struct Point {
     CurveSample s;
@@ -275,13 +291,14 @@ private:
     {
         if (!a.smooth || !b.smooth) return false;
         const double h = b.t - a.t;
-        if (Distance(QuinticPoint(a, b, h, 0.5), q) > tolerance_ / 4) return false;
-        for (const double s : {0.25, 0.75}) {
+        if (Distance(QuinticPoint(a, b, h, kQuinticAtHalf), q) > tolerance_ / 4) return false;
+        for (const auto& [s, bases] :
+             {std::pair{0.25, &kQuinticAtQuarter}, std::pair{0.75, &kQuinticAtThreeQuarters}}) {
             const PlaneVector x{piece.PointX(s), piece.PointY(s)};
             double u = s;
             bool near = false;
             for (int step = 0; step <= kProjectionSteps && !near; ++step) {
-                const PlaneVector e = QuinticPoint(a, b, h, u);
+                const PlaneVector e = QuinticPoint(a, b, h, step == 0 ? *bases : QuinticBases(u));
                 near = Distance(x, e) <= 0.75 * tolerance_;
                 if (near) break;
                 const PlaneVector v1 = QuinticDerivative(a, b, h, u);
@@ -304,13 +321,11 @@ private:
         for (int k = 0; k < 6; ++k) e = {e.x + w[k] * v[k]->x, e.y + w[k] * v[k]->y};
         return e;
     }
-    static PlaneVector QuinticPoint(const CurveSample& a, const CurveSample& b, double h, double s)
+    // The point's weights at s (QuinticBases) scaled by the interval h.
+    static PlaneVector QuinticPoint(const CurveSample& a, const CurveSample& b, double h,
+                                    const QuinticWeights& c)
     {
-        const double s2 = s * s, s3 = s2 * s, s4 = s3 * s, s5 = s4 * s;
-        const double w[6] = {
-            1 - 10 * s3 + 15 * s4 - 6 * s5,          (s - 6 * s3 + 8 * s4 - 3 * s5) * h,
-            (s2 - 3 * s3 + 3 * s4 - s5) * h * h / 2, 10 * s3 - 15 * s4 + 6 * s5,
-            (-4 * s3 + 7 * s4 - 3 * s5) * h,         (s3 - 2 * s4 + s5) * h * h / 2};
+        const double w[6] = {c[0], c[1] * h, c[2] * h * h / 2, c[3], c[4] * h, c[5] * h * h / 2};
         return QuinticSum(a, b, w);
     }
     static PlaneVector QuinticDerivative(const CurveSample& a, const CurveSample& b, double h,
