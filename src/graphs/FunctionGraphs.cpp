@@ -469,15 +469,17 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
                            return ToPlane(a, EvaluatedAt(coordinates, 2, at), true);
                        },
                        std::move(functions)};
-    std::vector<CurveSample> samples(static_cast<std::size_t>(last) + 1);
-    for (std::size_t i = 0; i < samples.size(); ++i) {
+    const std::size_t count = static_cast<std::size_t>(last) + 1;
+    std::vector<CurveSample> samples;
+    samples.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
         // Where the curve does not stop, its direction is its first derivative.
         const PlaneVector& v1 = direction[i];
         const bool moves = !stopped[i] && std::isfinite(v1.x) && std::isfinite(v1.y);
         const PlaneVector v2 =
             moves ? ToPlane(a, SampleAt(coordinates, &Coordinate::second, i), true) : PlaneVector{};
         const bool smooth = moves && std::isfinite(v2.x) && std::isfinite(v2.y);
-        samples[i] = {t[i], {u[i], v[i]}, direction[i], v1, v2, smooth};
+        samples.push_back({t[i], {u[i], v[i]}, direction[i], v1, v2, smooth});
     }
     const RefinedCurve refined =
         RefineCurveSamples(samples, reader, plane.scale, t.front(), t[samples.size() - 1]);

@@ -1,9 +1,11 @@
 #include "graphs/ParametricRefinement.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "geometry/CubicSegment.h"
 #include "geometry/Tolerance.h"
@@ -28,6 +30,20 @@ double Distance(const PlaneVector& a, const PlaneVector& b)
     const double d = std::sqrt(dx * dx + dy * dy);
     return std::isfinite(d) ? d : std::hypot(dx, dy);
 }
+
+// The weights of the quintic's point at s in [0, 1] before the interval scales them: those of
+// the start's value, first and second derivative, then the end's. The readings at a quarter, a
+// half and three quarters use them as constants (the same operations, done once).
+using QuinticWeights = std::array<double, 6>;
+constexpr QuinticWeights QuinticBases(double s)
+{
+    const double s2 = s * s, s3 = s2 * s, s4 = s3 * s, s5 = s4 * s;
+    return {1 - 10 * s3 + 15 * s4 - 6 * s5, s - 6 * s3 + 8 * s4 - 3 * s5, s2 - 3 * s3 + 3 * s4 - s5,
+            10 * s3 - 15 * s4 + 6 * s5,     -4 * s3 + 7 * s4 - 3 * s5,    s3 - 2 * s4 + s5};
+}
+constexpr QuinticWeights kQuinticAtQuarter = QuinticBases(0.25);
+constexpr QuinticWeights kQuinticAtHalf = QuinticBases(0.5);
+constexpr QuinticWeights kQuinticAtThreeQuarters = QuinticBases(0.75);
 
 struct Point {
     CurveSample s;
@@ -266,26 +282,30 @@ private:
         return false;
     }
 
-    // Whether the piece follows the quintic of two smooth ends (QuinticAt) within three quarters
-    // of the tolerance at a quarter and three quarters, and the quintic the curve's middle q
-    // within a quarter of it.
+    // Whether the piece follows the quintic of two smooth ends (QuinticPoint) within three
+    // quarters of the tolerance at a quarter and three quarters, and the quintic the curve's
+    // middle q within a quarter of it. The quintic's derivative is only read for a projection
+    // step.
     bool FollowsQuintic(const CurveSample& a, const CurveSample& b, const PlaneVector& q,
                         const CubicSegment& piece) const
     {
         if (!a.smooth || !b.smooth) return false;
         const double h = b.t - a.t;
-        if (Distance(QuinticAt(a, b, h, 0.5).p, q) > tolerance_ / 4) return false;
-        for (const double s : {0.25, 0.75}) {
+        if (Distance(QuinticPoint(a, b, h, kQuinticAtHalf), q) > tolerance_ / 4) return false;
+        for (const auto& [s, bases] :
+             {std::pair{0.25, &kQuinticAtQuarter}, std::pair{0.75, &kQuinticAtThreeQuarters}}) {
             const PlaneVector x{piece.PointX(s), piece.PointY(s)};
             double u = s;
             bool near = false;
             for (int step = 0; step <= kProjectionSteps && !near; ++step) {
-                const CurveSample e = QuinticAt(a, b, h, u);
-                near = Distance(x, e.p) <= 0.75 * tolerance_;
-                const double speed = e.v1.x * e.v1.x + e.v1.y * e.v1.y;
-                if (near || !(speed > 0.0)) break;
-                u = std::clamp(u + ((x.x - e.p.x) * e.v1.x + (x.y - e.p.y) * e.v1.y) / speed,
-                               s - 0.125, s + 0.125);
+                const PlaneVector e = QuinticPoint(a, b, h, step == 0 ? *bases : QuinticBases(u));
+                near = Distance(x, e) <= 0.75 * tolerance_;
+                if (near) break;
+                const PlaneVector v1 = QuinticDerivative(a, b, h, u);
+                const double speed = v1.x * v1.x + v1.y * v1.y;
+                if (!(speed > 0.0)) break;
+                u = std::clamp(u + ((x.x - e.x) * v1.x + (x.y - e.y) * v1.y) / speed, s - 0.125,
+                               s + 0.125);
             }
             if (!near) return false;
         }
@@ -293,27 +313,32 @@ private:
     }
 
     // The quintic through a and b (values, first and second derivatives by t, h = b.t - a.t) at
-    // s in [0, 1]: its point, and in v1 its derivative by s.
-    static CurveSample QuinticAt(const CurveSample& a, const CurveSample& b, double h, double s)
+    // s in [0, 1]: its point, and its derivative by s, each the sum of the six weighted values.
+    static PlaneVector QuinticSum(const CurveSample& a, const CurveSample& b, const double (&w)[6])
     {
-        const double s2 = s * s, s3 = s2 * s, s4 = s3 * s, s5 = s4 * s;
-        const double w[6] = {
-            1 - 10 * s3 + 15 * s4 - 6 * s5,          (s - 6 * s3 + 8 * s4 - 3 * s5) * h,
-            (s2 - 3 * s3 + 3 * s4 - s5) * h * h / 2, 10 * s3 - 15 * s4 + 6 * s5,
-            (-4 * s3 + 7 * s4 - 3 * s5) * h,         (s3 - 2 * s4 + s5) * h * h / 2};
+        const PlaneVector* v[6] = {&a.p, &a.v1, &a.v2, &b.p, &b.v1, &b.v2};
+        PlaneVector e;
+        for (int k = 0; k < 6; ++k) e = {e.x + w[k] * v[k]->x, e.y + w[k] * v[k]->y};
+        return e;
+    }
+    // The point's weights at s (QuinticBases) scaled by the interval h.
+    static PlaneVector QuinticPoint(const CurveSample& a, const CurveSample& b, double h,
+                                    const QuinticWeights& c)
+    {
+        const double w[6] = {c[0], c[1] * h, c[2] * h * h / 2, c[3], c[4] * h, c[5] * h * h / 2};
+        return QuinticSum(a, b, w);
+    }
+    static PlaneVector QuinticDerivative(const CurveSample& a, const CurveSample& b, double h,
+                                         double s)
+    {
+        const double s2 = s * s, s3 = s2 * s, s4 = s3 * s;
         const double dw[6] = {-30 * s2 + 60 * s3 - 30 * s4,
                               (1 - 18 * s2 + 32 * s3 - 15 * s4) * h,
                               (2 * s - 9 * s2 + 12 * s3 - 5 * s4) * h * h / 2,
                               30 * s2 - 60 * s3 + 30 * s4,
                               (-12 * s2 + 28 * s3 - 15 * s4) * h,
                               (3 * s2 - 8 * s3 + 5 * s4) * h * h / 2};
-        const PlaneVector* v[6] = {&a.p, &a.v1, &a.v2, &b.p, &b.v1, &b.v2};
-        CurveSample e;
-        for (int k = 0; k < 6; ++k) {
-            e.p = {e.p.x + w[k] * v[k]->x, e.p.y + w[k] * v[k]->y};
-            e.v1 = {e.v1.x + dw[k] * v[k]->x, e.v1.y + dw[k] * v[k]->y};
-        }
-        return e;
+        return QuinticSum(a, b, dw);
     }
 
     // The piece from a to b when it follows the curve: its points at a quarter and three
@@ -324,14 +349,12 @@ private:
         const PlaneVector q = curve_.point(tm);
         if (!IsFinitePoint(q)) return std::nullopt;
         const CubicHandles h = FitMidpointCubic(a.p, a.d, b.p, b.d, q, curve_.direction(tm));
-        if (FollowsQuintic(
-                a, b, q, CubicSegment(a.p.x, a.p.y, h.p1.x, h.p1.y, h.p2.x, h.p2.y, b.p.x, b.p.y)))
-            return h;
+        const CubicSegment piece(a.p.x, a.p.y, h.p1.x, h.p1.y, h.p2.x, h.p2.y, b.p.x, b.p.y);
+        if (FollowsQuintic(a, b, q, piece)) return h;
         // The projection stays within an eighth of the interval of the parameter the point
         // stands for: a point near another part of the curve (a closed curve's far side) is
         // not near the stretch the piece draws.
         const double reach = std::fabs(b.t - a.t) / 8;
-        const CubicSegment piece(a.p.x, a.p.y, h.p1.x, h.p1.y, h.p2.x, h.p2.y, b.p.x, b.p.y);
         for (const double s : {0.25, 0.75}) {
             const double t = a.t + s * (b.t - a.t);
             if (!NearCurve({piece.PointX(s), piece.PointY(s)}, t, t - reach, t + reach))
