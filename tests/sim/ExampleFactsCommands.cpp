@@ -695,4 +695,76 @@ void ExampleRun::CurveGraphs()
     }
 }
 
+// More graphs of drawn and parametric curves (examples/curve-graphs-more.scn, one document, y up):
+// the derivative of x = y^3 / 2 (50 points a unit from (200, 250)) in two branches that run up
+// to one height on each side of the vertical tangent at x = 0, and of the black line before the
+// magenta reference, flat at 1/2; f/g of f = x^3/4 - x and g = x/2 (60 points a unit from
+// (650, 300)) one path along x^2/2 - 2 through the hole at 0; the unit circle (100 points a unit
+// from (950, 250)) with axes reaching past it on every side; (t, 1/t) in two branches.
+void ExampleRun::CurveGraphsMore()
+{
+    const hostsim::Json j = ReadJson("out/curve-graphs-more.json");
+    EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
+    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
+    ASSERT_EQ(arts.size(), 20u);
+    for (const hostsim::Json& art : arts) {
+        if (art["type"] != "path") continue;
+        for (const hostsim::Json& s : art["segments"])
+            for (std::size_t k = 0; k < 6; ++k)
+                EXPECT_TRUE(s[k].is_number() && std::isfinite(s[k].get<double>())) << art["id"];
+    }
+    const auto bound = [&](std::size_t art, int side) {
+        return arts[art]["bounds"][side].get<double>();
+    };
+
+    // The line's derivative, flat at 1/2 in the magenta frame; the curve's two branches, left
+    // and right of x = 0, each ending at the window's height there.
+    for (std::size_t i = 0; i < arts[3]["segments"].size(); ++i)
+        EXPECT_EQ(Anchor(arts[3], i).second, 275.0) << i;
+    const hostsim::Json& left = arts[4];
+    const hostsim::Json& right = arts[5];
+    const auto [leftEndX, leftEndY] = Anchor(left, left["segments"].size() - 1);
+    const auto [rightStartX, rightStartY] = Anchor(right, 0);
+    EXPECT_LT(leftEndX, 200);
+    EXPECT_GT(rightStartX, 200);
+    EXPECT_NEAR(leftEndY, rightStartY, 1.0);
+    EXPECT_GT(leftEndY, 250 + 50 * 3) << "far up towards the vertical tangent";
+    for (const hostsim::Json* branch : {&left, &right})
+        for (std::size_t i = 0; i < (*branch)["segments"].size(); ++i) {
+            const auto [x, y] = Anchor(*branch, i);
+            const double u = std::fabs(x - 200) / 50;
+            EXPECT_NEAR(y, 250 + 50 * 2 / (3 * std::cbrt(4 * u * u)), 0.5) << x;
+        }
+
+    // f/g: one path from x = -2 to 2 along x^2/2 - 2, its lowest anchor the hole's (0, -2).
+    const hostsim::Json& quotient = arts[9];
+    ASSERT_EQ(quotient["segments"].size(), 9u);
+    EXPECT_EQ(Anchor(quotient, 0).first, 530.0);
+    EXPECT_EQ(Anchor(quotient, 8).first, 770.0);
+    for (std::size_t i = 0; i < 9; ++i) {
+        const auto [x, y] = Anchor(quotient, i);
+        const double u = (x - 650) / 60;
+        EXPECT_NEAR(y, 300 + 60 * (u * u / 2 - 2), 0.5) << x;
+    }
+    EXPECT_EQ(arts[10]["type"], "path") << "the circle's reference, right after f/g";
+
+    // The circle and its axes (x, then y), which reach past it on every side.
+    const std::size_t circle = 11, xAxis = 12, yAxis = 13;
+    EXPECT_NEAR(bound(circle, 0), 850, 0.3);
+    EXPECT_NEAR(bound(circle, 2), 1050, 0.3);
+    EXPECT_LT(bound(xAxis, 0), bound(circle, 0));
+    EXPECT_GT(bound(xAxis, 2), bound(circle, 2));
+    EXPECT_GT(bound(yAxis, 1), bound(circle, 1));
+    EXPECT_LT(bound(yAxis, 3), bound(circle, 3));
+
+    // (t, 1/t): two branches, left of x = 0 and below, right of it and above.
+    EXPECT_EQ(arts[17]["segments"].size(), 2u) << "its reference";
+    ASSERT_EQ(arts[18]["type"], "path");
+    ASSERT_EQ(arts[19]["type"], "path");
+    EXPECT_LT(bound(18, 2), 1200);
+    EXPECT_LT(bound(18, 1), 250);
+    EXPECT_GT(bound(19, 0), 1200);
+    EXPECT_GT(bound(19, 3), 250);
+}
+
 }  // namespace simtest

@@ -32,6 +32,7 @@ public:
     void Conics();
     void Constructions();
     void CurveGraphs();
+    void CurveGraphsMore();
     void Demo();
     void Export();
     void FigureCommands();

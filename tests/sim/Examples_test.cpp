@@ -69,6 +69,7 @@ const ExampleRow kRows[] = {
     {"conics.scn", &ExampleRun::Conics},
     {"constructions.scn", &ExampleRun::Constructions},
     {"curve-graphs.scn", &ExampleRun::CurveGraphs},
+    {"curve-graphs-more.scn", &ExampleRun::CurveGraphsMore},
     {"demo.scn", &ExampleRun::Demo},
     {"export.scn", &ExampleRun::Export},
     {"figure-commands.scn", &ExampleRun::FigureCommands},
