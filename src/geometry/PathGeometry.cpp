@@ -1,7 +1,9 @@
 #include "geometry/PathGeometry.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <limits>
 
 #include "geometry/PlaneVector.h"
 #include "geometry/Polynomial.h"
@@ -286,7 +288,31 @@ bool PathGeometry::EvaluateGraphAtX(int& i, double x, double originX, double ori
     std::vector<double> crossings;
     IntersectSegmentWithLine(x, 0.0, x, 1.0, j, crossings, true);
     if (crossings.empty()) return false;
-    EvalAsGraph(j, crossings.front() - j, originX, originY, unit, value, slope, second);
+    double t = crossings.front() - j;
+    // Next to an anchor whose handle is retracted onto it x(t) - x has two roots closer than the
+    // solver tells apart, given as one between them (the anchor's): where the crossing so misses
+    // x and the segment's x rises or falls throughout, it is found again by halving.
+    const auto xAt = [&](double u) {
+        return ((xCoef3[j] * u + xCoef2[j]) * u + xCoef1[j]) * u + xCoef0[j];
+    };
+    const double span = std::fabs(x3[j] - x0[j]);
+    const double rising = x3[j] >= x0[j] ? 1.0 : -1.0;
+    const auto between = [&](double c) {
+        return rising * (c - x0[j]) >= 0.0 && rising * (x3[j] - c) >= 0.0;
+    };
+    if (std::fabs(xAt(t) - x) > 64 * std::numeric_limits<double>::epsilon() * span &&
+        between(x1[j]) && between(x2[j]) && rising * (x2[j] - x1[j]) >= 0.0) {
+        double lo = 0.0, hi = 1.0;
+        for (int k = 0; k < 64 && lo < hi; ++k) {
+            const double mid = lo + (hi - lo) / 2;
+            if (rising * (xAt(mid) - x) < 0.0)
+                lo = mid;
+            else
+                hi = mid;
+        }
+        t = lo + (hi - lo) / 2;
+    }
+    EvalAsGraph(j, t, originX, originY, unit, value, slope, second);
     i = j;
     return true;
 }

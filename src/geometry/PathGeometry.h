@@ -208,7 +208,9 @@ public:
     // For a path drawn left to right as a graph: from segment i upward (negative i counts as
     // 0), the first segment whose anchors' x enclose x (within 1e-7) is intersected with the
     // vertical line at x; at its first crossing the outputs are filled as EvalAsGraph does,
-    // i becomes that segment and true is returned. False (i and outputs untouched) when no
+    // i becomes that segment and true is returned. On a segment whose x rises or falls
+    // throughout, a crossing that misses x (two roots next to an anchor with a retracted handle,
+    // given as one) is found again by halving. False (i and outputs untouched) when no
     // segment encloses x or the enclosing one has no crossing.
     bool EvaluateGraphAtX(int& i, double x, double originX, double originY, double unit,
                           double* value, double* slope, double* second) const;

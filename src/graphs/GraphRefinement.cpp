@@ -662,9 +662,14 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
         if (std::fabs(a.y) < kGraphPoleValue) continue;
         const bool firstCopy = i + 1 < count && IsApproxEqual(a.x, samples[i + 1].x);
         const bool secondCopy = i > 0 && IsApproxEqual(samples[i - 1].x, a.x);
+        // The spacing to the nearest samples at other abscissae: the samples at a's own (a
+        // corner pair, with an operand's anchor between its copies) are passed.
         double spacing = 0.0;
-        for (const std::size_t j : {i - 1, i + 1}) {
-            if (j >= count || IsApproxEqual(a.x, samples[j].x)) continue;
+        for (const std::ptrdiff_t step : {-1, 1}) {
+            std::size_t j = i + static_cast<std::size_t>(step);
+            while (j < count && IsApproxEqual(a.x, samples[j].x))
+                j += static_cast<std::size_t>(step);
+            if (j >= count) continue;
             const double d = std::fabs(samples[j].x - a.x);
             if (spacing == 0.0 || d < spacing) spacing = d;
         }

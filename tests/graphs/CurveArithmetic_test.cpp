@@ -293,35 +293,53 @@ TEST_F(CurveArithmeticTest, APoleBetweenSamplesEndsTheEntry)
 }
 
 // f / g with f = x^3 / 4 - x and g = x / 2, both drawn (f as its exact cubic): they share the
-// zero at 0, where the quotient x^2 / 2 - 2 has a removable point. It is passed through at every
-// precision, one entry within 0.25 pt of the parabola, with no tick at the hole.
+// zero at 0, where the quotient x^2 / 2 - 2 has a removable point. f is one cubic and g one
+// smooth segment, or f two cubics and g a straight path both with an anchor at 0 (g's a corner
+// pair there, three samples at the hole). It is passed through at every precision, one entry
+// within 0.25 pt of the parabola, with no tick at the hole.
 TEST_F(CurveArithmeticTest, ARemovablePointIsPassedThrough)
 {
     const auto cubic = [](double x) { return x * x * x / 4 - x; };
     const auto slope = [](double x) { return 3 * x * x / 4 - 1; };
-    const double x0 = -2.5, x1 = 2.5, w = x1 - x0;
     const auto parabola = [](double x) { return x * x / 2 - 2; };
-    for (const char* precision : {"1", "2", "3", "10", "30"}) {
-        SCOPED_TRACE(precision);
-        stage.host.NewDocument(600, 800);
-        Reference();
-        stage.host.AddPath({{Doc({x0, cubic(x0)}), Doc({x0, cubic(x0)}),
-                             Doc({x0 + w / 3, cubic(x0) + slope(x0) * w / 3}), false},
-                            {Doc({x1, cubic(x1)}), Doc({x1 - w / 3, cubic(x1) - slope(x1) * w / 3}),
-                             Doc({x1, cubic(x1)}), false}},
-                           false, hostsim::StrokeStyleOf(kBlack, 1), true);
-        Line(0.5, 0, x0, x1, 1, kCyan);
-        Run("\\frac{f}{g}", precision);
-        EXPECT_TRUE(figuretest::ListIsFinite(List()));
-        const std::vector<Entry> entries = Entries();
-        ASSERT_EQ(entries.size(), 1u);
-        EXPECT_NEAR(entries[0].anchors.front().x, x0, kNear);
-        EXPECT_NEAR(entries[0].anchors.back().x, x1, kNear);
-        for (std::size_t k = 0; k + 1 < entries[0].anchors.size(); ++k)
-            for (int j = 0; j <= 32; ++j) {
-                const GraphPoint p = entries[0].At(k, j / 32.0);
-                EXPECT_NEAR(p.y, parabola(p.x), 0.25 / kUnit) << "at x = " << p.x;
+    struct Drawing {
+        double x0, x1;
+        bool anchoredAtZero;
+    };
+    for (const Drawing d : {Drawing{-2.5, 2.5, false}, Drawing{-2, 2, true}}) {
+        const double x0 = d.x0, x1 = d.x1;
+        std::vector<double> knots = {x0, x1};
+        if (d.anchoredAtZero) knots.insert(knots.begin() + 1, 0.0);
+        for (const char* precision : {"1", "2", "3", "10", "30"}) {
+            SCOPED_TRACE(::testing::Message()
+                         << (d.anchoredAtZero ? "anchored" : "single") << ", " << precision);
+            stage.host.NewDocument(600, 800);
+            Reference();
+            std::vector<PathSegment> f;
+            for (std::size_t k = 0; k < knots.size(); ++k) {
+                const double x = knots[k];
+                const double in = k > 0 ? (x - knots[k - 1]) / 3 : 0.0;
+                const double out = k + 1 < knots.size() ? (knots[k + 1] - x) / 3 : 0.0;
+                f.push_back({Doc({x, cubic(x)}), Doc({x - in, cubic(x) - slope(x) * in}),
+                             Doc({x + out, cubic(x) + slope(x) * out}), false});
             }
+            stage.host.AddPath(f, false, hostsim::StrokeStyleOf(kBlack, 1), true);
+            if (d.anchoredAtZero)
+                Polyline({{x0, x0 / 2}, {0, 0}, {x1, x1 / 2}}, kCyan);
+            else
+                Line(0.5, 0, x0, x1, 1, kCyan);
+            Run("\\frac{f}{g}", precision);
+            EXPECT_TRUE(figuretest::ListIsFinite(List()));
+            const std::vector<Entry> entries = Entries();
+            ASSERT_EQ(entries.size(), 1u);
+            EXPECT_NEAR(entries[0].anchors.front().x, x0, kNear);
+            EXPECT_NEAR(entries[0].anchors.back().x, x1, kNear);
+            for (std::size_t k = 0; k + 1 < entries[0].anchors.size(); ++k)
+                for (int j = 0; j <= 32; ++j) {
+                    const GraphPoint p = entries[0].At(k, j / 32.0);
+                    EXPECT_NEAR(p.y, parabola(p.x), 0.25 / kUnit) << "at x = " << p.x;
+                }
+        }
     }
 }
 
