@@ -114,14 +114,12 @@ double DistanceToCurvePt(const Family& c, const PlaneVector& p, double& hint)
     return std::min(bestD, at(hint));
 }
 
-// Every piece within 0.25 pt of the curve (read at 33 points each), no entry across a pole,
-// nothing where a coordinate is undefined, every cusp on the drawn curve (within 0.25 pt: the
-// curve runs into its tip, not round it), every point finite and every entry of two anchors or
-// more.
-TEST_F(ParametricCurveTest, EveryPieceFollowsItsCurve)
+// The curves of the tables below, with their ranges, units, cusps, where they may be drawn
+// and their poles.
+std::vector<Family> CurveFamily()
 {
     const auto any = [](const PlaneVector&) { return true; };
-    const std::vector<Family> family = {
+    return {
         {"circle",
          "\\cos t",
          "\\sin t",
@@ -225,6 +223,24 @@ TEST_F(ParametricCurveTest, EveryPieceFollowsItsCurve)
          {},
          [](const PlaneVector& p) { return p.y > 0; }},
     };
+}
+
+// The member of CurveFamily() of the name.
+Family FamilyMember(const std::string& name)
+{
+    for (const Family& c : CurveFamily())
+        if (c.name == name) return c;
+    ADD_FAILURE() << "no curve " << name;
+    return {};
+}
+
+// Every piece within 0.25 pt of the curve (read at 33 points each), no entry across a pole,
+// nothing where a coordinate is undefined, every cusp on the drawn curve (within 0.25 pt: the
+// curve runs into its tip, not round it), every point finite and every entry of two anchors or
+// more.
+TEST_F(ParametricCurveTest, EveryPieceFollowsItsCurve)
+{
+    const std::vector<Family> family = CurveFamily();
     for (const Family& c : family) {
         for (const char* precision : {"1", "2", "3", "10", "30", "100"}) {
             SCOPED_TRACE(std::string(c.name) + " at precision " + precision);
@@ -274,29 +290,7 @@ TEST_F(ParametricCurveTest, EveryPieceFollowsItsCurve)
 // at one place (within 1 pt) whatever the precision.
 TEST_F(ParametricCurveTest, BranchesEndAtOneWindowWhateverThePrecision)
 {
-    const auto any = [](const PlaneVector&) { return true; };
-    const std::vector<Family> family = {
-        {"(t, 1/t)",
-         "t",
-         "\\frac{1}{t}",
-         [](double t) { return t; },
-         [](double t) { return 1 / t; },
-         -2,
-         2,
-         50,
-         {},
-         any},
-        {"(ln t, t)",
-         "\\ln t",
-         "t",
-         [](double t) { return std::log(t); },
-         [](double t) { return t; },
-         0,
-         3,
-         50,
-         {},
-         any},
-    };
+    const std::vector<Family> family = {FamilyMember("(t, 1/t)"), FamilyMember("(ln t, t)")};
     for (const Family& c : family) {
         std::vector<PlaneVector> ends;  // at the first precision
         for (const char* precision : {"1", "2", "3", "10", "30", "100"}) {
