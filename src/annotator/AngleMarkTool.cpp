@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "annotator/Annotator.h"
@@ -10,6 +11,7 @@
 #include "annotator/MarkRows.h"
 #include "annotator/MarkShapes.h"
 #include "annotator/MarkToolSupport.h"
+#include "annotator/ToolFieldRanges.h"
 #include "geometry/SegmentGeometry.h"
 #include "geometry/Tolerance.h"
 
@@ -25,6 +27,12 @@ constexpr const char* kAngleNoSegmentHint =
 constexpr const char* kAngleOneSegmentHint =
     "두 개 이상의 선분이 커서 근처에 있어야 합니다. (현재 1개)";
 constexpr const char* kAngleClickHint = "클릭하면 두 선분이 이루는 각을 그립니다.";
+constexpr const char* kAngleBeyondArmsHint =
+    "커서가 선분의 끝보다 바깥에 있습니다. 두 선분이 이루는 각의 안쪽으로 커서를 옮기십시오.";
+constexpr const char* kAngleSizeHint = "각의 크기가 0보다 커야 각을 그립니다.";
+
+// In value mode the cursor keeps this far short of the far end of each arm.
+constexpr double kArmEndMargin = 1.0;
 
 // The first pair of hits (j < i, i = 1, 2, ...) whose segments cross, as segment A = hit j and
 // B = hit i with the crossing O and its parameters; false when none do.
@@ -77,6 +85,19 @@ void BuildAngleMarkPoints(PlaneVector o, PlaneVector kA, PlaneVector kB, double 
     }
 }
 
+// Whether the cursor lies beyond the arm of the corner that runs from O along f·d (f the signed
+// arm factor, d the segment's direction, t the parameter of O on the segment): its distance
+// along the arm, measured square to the segment, exceeds the arm's length less kArmEndMargin.
+// Measured square to each segment rather than along the other one, so that a corner of nearly
+// 180 degrees, whose oblique frame is nearly singular, keeps the cursor's place as it is.
+bool IsBeyondArm(PlaneVector cursor, PlaneVector o, PlaneVector d, double f, double t)
+{
+    const double length = Length(d);
+    const double along = (f < 0 ? -1.0 : 1.0) * Dot(cursor - o, d) / length;
+    const double arm = (f < 0 ? t : 1.0 - t) * length;
+    return IsClearlyGreater(along, arm - kArmEndMargin);
+}
+
 }  // namespace
 
 bool Annotator::PreviewAngleMark(AnnotatorMessage*)
@@ -93,6 +114,10 @@ bool Annotator::PreviewAngleMark(AnnotatorMessage*)
 
     if (step == 0) {
         figureList.Clear();
+        if (valueMode && !IsInFieldRange(r, 0.0, true, std::numeric_limits<double>::max())) {
+            SetHint(*this, kAngleSizeHint);
+            return giveUp();
+        }
         if (segmentHits.size() < 2) {
             SetHint(*this, segmentHits.empty() ? kAngleNoSegmentHint : kAngleOneSegmentHint);
             return false;
@@ -130,13 +155,10 @@ bool Annotator::PreviewAngleMark(AnnotatorMessage*)
         fA = picks[12];
         fB = picks[13];
     }
-    if (valueMode) {
-        const double kA = fA / r;
-        const double kB = fB / r;
-        if (IsClearlyLess(alpha, kA) || IsClearlyGreater(alpha, 1 - kA) ||
-            IsClearlyLess(beta, kB) || IsClearlyGreater(beta, 1 - kB)) {
-            return giveUp();
-        }
+    if (valueMode &&
+        (IsBeyondArm(c, o, dA, fA, picks[10]) || IsBeyondArm(c, o, dB, fB, picks[11]))) {
+        SetHint(*this, kAngleBeyondArmsHint);
+        return giveUp();
     }
     const PlaneVector kA = o + (kAngleGuideFactor * fA) * dA;
     const PlaneVector kB = o + (kAngleGuideFactor * fB) * dB;

@@ -28,6 +28,8 @@ inline PlaneVector operator*(double k, const PlaneVector& v) { return {k * v.x, 
 // a.x b.y - a.y b.x: positive when b turns counter-clockwise from a (y up).
 inline double Cross(const PlaneVector& a, const PlaneVector& b) { return a.x * b.y - a.y * b.x; }
 
+inline double Dot(const PlaneVector& a, const PlaneVector& b) { return a.x * b.x + a.y * b.y; }
+
 inline double SquaredLength(const PlaneVector& v) { return v.x * v.x + v.y * v.y; }
 
 // The length without overflow or underflow on the way (hypot).

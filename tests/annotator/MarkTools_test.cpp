@@ -643,6 +643,58 @@ TEST_F(MarkToolTest, AngleMarkTwoClicks)
     EXPECT_EQ(Count(hostsim::ArtKind::Path), paths + 1);
 }
 
+// Value mode on two segments that meet at nearly a straight angle, the cursor 3 pt inside the
+// corner on its bisector: the arc of radius AngleSize is previewed and the click commits it,
+// from one arm through the bisector to the other.
+TEST_F(MarkToolTest, AngleMarkNearAStraightAngle)
+{
+    const double pi = std::acos(-1.0);
+    const double radius = 20;
+    double y = 40;
+    for (double degrees : {178.0, 178.5, 179.0, 179.5}) {
+        for (double arm : {60.0, 200.0}) {
+            SCOPED_TRACE(std::to_string(degrees) + " degrees, arms " + std::to_string(arm));
+            const double half = degrees / 2 * pi / 180;
+            const PlaneVector o{300, y};
+            const PlaneVector uA{-std::sin(half), std::cos(half)};
+            const PlaneVector uB{std::sin(half), std::cos(half)};
+            y += 40;
+            Line({{o.x, o.y}, {o.x + arm * uA.x, o.y + arm * uA.y}});
+            Line({{o.x, o.y}, {o.x + arm * uB.x, o.y + arm * uB.y}});
+            Select(kToolIdAngleDuzoveviv);
+            Options(1, 0);
+            a_->toolParams.check[0] = 0;
+            Numbers({radius});
+            Move(o.x, o.y + 3);
+            EXPECT_TRUE(Ready());
+            EXPECT_EQ(a_->hintText, "클릭하면 두 선분이 이루는 각을 그립니다.");
+
+            const std::size_t paths = Count(hostsim::ArtKind::Path);
+            Click(o.x, o.y + 3);
+            ASSERT_EQ(Count(hostsim::ArtKind::Path), paths + 1);
+            const hostsim::Art* mark = nullptr;
+            for (const auto& [id, art] : t_.host.CurrentDocument()->arts) {
+                if (art.kind == hostsim::ArtKind::Path) mark = &art;
+            }
+            ASSERT_NE(mark, nullptr);
+            ASSERT_EQ(mark->segments.size(), 3u);
+            for (const auto& segment : mark->segments) {
+                EXPECT_NEAR(std::hypot(segment.p.x - o.x, segment.p.y - o.y), radius, 1e-9);
+            }
+            ExpectPoint({mark->segments[1].p.x, mark->segments[1].p.y}, o.x, o.y + radius,
+                        "middle on the bisector", 1e-9);
+            const PlaneVector first{mark->segments[0].p.x, mark->segments[0].p.y};
+            const PlaneVector armA = o + radius * uA;
+            const PlaneVector armB = o + radius * uB;
+            const bool fromA = std::hypot(first.x - armA.x, first.y - armA.y) < 1e-9;
+            const PlaneVector last = fromA ? armB : armA;
+            if (!fromA) ExpectPoint(first, armB.x, armB.y, "first end on an arm", 1e-9);
+            ExpectPoint({mark->segments[2].p.x, mark->segments[2].p.y}, last.x, last.y,
+                        "last end on the other arm", 1e-9);
+        }
+    }
+}
+
 // ---- DrawDot
 
 TEST_F(MarkToolTest, DotsAndTheirGuides)

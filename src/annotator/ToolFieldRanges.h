@@ -1,0 +1,14 @@
+#pragma once
+// The ranges of the tools' number fields that a preview can draw with. A preview whose field
+// lies outside its range draws nothing and names the field and its range in the hint; NaN and
+// the infinities (typed "nan", "inf") lie outside every range.
+
+#include <cstdint>
+
+// Whether the value is finite, at most `high` (within 1e-7) and above `low`: by at least 1e-7
+// when `lowExcluded`, else at least `low` within 1e-7.
+bool IsInFieldRange(double value, double low, bool lowExcluded, double high);
+
+// Whether a count field's value, rounded half up (RoundHalfUp), lies within low ... high; NaN
+// never does.
+bool IsCountInRange(double value, int32_t low, int32_t high);
