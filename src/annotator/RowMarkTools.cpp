@@ -11,6 +11,7 @@
 #include "annotator/ConstructionConventions.h"
 #include "annotator/MarkRows.h"
 #include "annotator/MarkToolSupport.h"
+#include "annotator/ToolFieldRanges.h"
 #include "geometry/Tolerance.h"
 
 namespace {
@@ -29,6 +30,15 @@ constexpr const char* kParallelClickHint = "클릭하면 평행 표시를 추가
 constexpr const char* kParallelSeekHint =
     "평행 표시를 추가하고 싶은 선분 근처에 커서를 갖다 대십시오.";
 constexpr const char* kMidpointLabel = "중점";
+constexpr const char* kEqualCountHint =
+    "같음 표시의 개수가 0 이상 1000 이하여야 길이 같음 표시를 그립니다.";
+constexpr const char* kParallelCountHint =
+    "평행 표시의 개수가 1 이상 1000 이하여야 평행 표시를 그립니다.";
+// The counts the two marks draw: no tick stands for a circle on the equal-length mark, while a
+// parallel mark needs a chevron.
+constexpr int32_t kFewestEqualMarks = 0;
+constexpr int32_t kFewestParallelMarks = 1;
+static_assert(kMaxMarksPerSegment == 1000, "the count hints name the largest count");
 
 // The segment of the equal-length and parallel tools into *p0, *p1: with selectType 1 two
 // snapped points over two steps (the first step sets both flags and builds no mark), else the
@@ -133,7 +143,9 @@ bool Annotator::PreviewEqualLengthMark(AnnotatorMessage*)
     std::vector<double> ticks;
     const double size = toolParams.numeric[2];
     const double angle = toolParams.numeric[3] * std::numbers::pi / 180;
-    if (PrepareRowMark(*this, &mark) &&
+    const bool countUsable =
+        IsCountInRange(toolParams.numeric[0], kFewestEqualMarks, kMaxMarksPerSegment);
+    if (PrepareRowMark(*this, &mark) && countUsable &&
         EqualLengthTicks(mark.row, mark.n, std::cos(angle), std::sin(angle), &ticks) &&
         (mark.n != 0 || !IsNanOrInfinite(size))) {
         const StyleWord style = MarkStyle(*this, 0);
@@ -151,7 +163,7 @@ bool Annotator::PreviewEqualLengthMark(AnnotatorMessage*)
         built = true;
     }
     SetRowMarkFlags(*this, built);
-    SetHint(*this, built && mark.n >= 0 ? kEqualClickHint : kEqualSeekHint);
+    SetHint(*this, !countUsable ? kEqualCountHint : built ? kEqualClickHint : kEqualSeekHint);
     return true;
 }
 
@@ -161,7 +173,9 @@ bool Annotator::PreviewParallelMark(AnnotatorMessage*)
     bool built = false;
     std::vector<double> chevrons;
     const double t = (90 - toolParams.numeric[3]) * std::numbers::pi / 180;
-    if (PrepareRowMark(*this, &mark) &&
+    const bool countUsable =
+        IsCountInRange(toolParams.numeric[0], kFewestParallelMarks, kMaxMarksPerSegment);
+    if (PrepareRowMark(*this, &mark) && countUsable &&
         ParallelChevrons(mark.row, mark.n, std::cos(t), std::sin(t), &chevrons)) {
         const StyleWord style = MarkStyle(*this, 0);
         for (int32_t i = 0; i < mark.n; ++i) {
@@ -175,6 +189,7 @@ bool Annotator::PreviewParallelMark(AnnotatorMessage*)
         built = true;
     }
     SetRowMarkFlags(*this, built);
-    SetHint(*this, built && mark.n > 0 ? kParallelClickHint : kParallelSeekHint);
+    SetHint(*this,
+            !countUsable ? kParallelCountHint : built ? kParallelClickHint : kParallelSeekHint);
     return true;
 }

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <limits>
 
 #include "annotator/Annotator.h"
+#include "annotator/ToolFieldRanges.h"
+#include "annotator/TransformMatrices.h"
 #include "geometry/Polynomial.h"
 #include "geometry/Tolerance.h"
 #include "hostaccess/HostSuites.h"
@@ -25,6 +28,28 @@ constexpr const char* kHintOuterPoint = "접선을 긋고 싶은 위치를 선�
 constexpr const char* kHintOuterCurve = "접선을 긋고 싶은 곡선을 선택하십시오.";
 constexpr const char* kHintOuterReady = "클릭하면 해당 점에서 곡선으로 접선을 그립니다.";
 constexpr const char* kHintOuterNone = "선택한 점에서 이 곡선으로 그을 수 있는 접선이 없습니다.";
+constexpr const char* kHintTangentLength = "접선의 길이가 0보다 커야 접선을 그립니다.";
+constexpr const char* kHintOuterPointLength = "외부점 돌출 길이가 0 이상이어야 접선을 그립니다.";
+constexpr const char* kHintTangentPointLength = "접점 돌출 길이가 0 이상이어야 접선을 그립니다.";
+
+// The lengths the tangent tools draw: the tangent's half length above 0, the protrusions of the
+// tangents from a point from 0 on; finite.
+constexpr double kLongestLength = std::numeric_limits<double>::max();
+bool IsUsableTangentLength(double length)
+{
+    return IsInFieldRange(length, 0.0, true, kLongestLength);
+}
+
+// The hint naming the first protrusion of the tangents from a point outside its range; null
+// when both are usable.
+const char* OuterLengthsRefusal(const Annotator& a)
+{
+    if (!IsInFieldRange(a.toolParams.numeric[0], 0.0, false, kLongestLength))
+        return kHintOuterPointLength;
+    if (!IsInFieldRange(a.toolParams.numeric[1], 0.0, false, kLongestLength))
+        return kHintTangentPointLength;
+    return nullptr;
+}
 
 // The kind weights of the tangent tool's snap: straight, curved, end, intersection, dot, mid.
 constexpr int32_t kTangentSnapWeights[6] = {0, 2, 0, 1, 1, 0};
@@ -263,6 +288,12 @@ bool Annotator::PreviewTangentLine(AnnotatorMessage*)
 {
     Annotator& a = *this;
     cutPoints.clear();
+    const double length = toolParams.numeric[0];
+    if (!IsUsableTangentLength(length)) {
+        figureList.Clear();
+        SetHint(a, kHintTangentLength);
+        return false;
+    }
     if (pointHits.empty()) {
         SetHint(a, kHintTangentNoPoint);
         return true;
@@ -291,7 +322,6 @@ bool Annotator::PreviewTangentLine(AnnotatorMessage*)
     // The direction first: a point without one gets no tangent, and nothing else is marked.
     const double t = candidate->t;
     const ArtworkPoint p{candidate->hitX, candidate->hitY};
-    const double length = toolParams.numeric[0];
     ArtworkPoint u;
     const bool directed =
         DirectionOfLength(StraightSegment{TangentReferencePoint(*candidate, t), p}, length, &u);
@@ -331,13 +361,18 @@ bool Annotator::PreviewParallelTangent(AnnotatorMessage*)
     bool haveCurve = false;
     bool haveDirection = false;
     StraightSegment s;
+    // A length that draws nothing is named from the first step on; the picks still go on.
+    const bool lengthUsable = IsUsableTangentLength(toolParams.numeric[0]);
+    const auto hint = [&a, lengthUsable](const char* text) {
+        SetHint(a, lengthUsable ? text : kHintTangentLength);
+    };
     if (toolParams.option[0] != kCurveFirst) {
         if (step == 0) {
             if (!FirstSegmentHit(a, &s)) {
-                SetHint(a, kHintParallelNoSegment);
+                hint(kHintParallelNoSegment);
                 return true;
             }
-            SetHint(a, kHintParallelSegment);
+            hint(kHintParallelSegment);
             figureList.Clear();
             AddStraightEntries(figureList, {s}, WorkingGuideWord(a), PreviewColorGuide);
             QueueDirtyRect(a, GrownBounds({s.from, s.to}, kGuideMargin));
@@ -347,7 +382,7 @@ bool Annotator::PreviewParallelTangent(AnnotatorMessage*)
         figureList.Truncate(1);
         previewFlags.stepPreview = 1;
         if (curveHits.empty() || !AddCurveOutline(a)) {
-            SetHint(a, kHintParallelNoCurve);
+            hint(kHintParallelNoCurve);
             return true;
         }
         haveDirection = ReadSegmentEntry(figureList, 0, &direction);
@@ -355,13 +390,14 @@ bool Annotator::PreviewParallelTangent(AnnotatorMessage*)
     } else {
         if (step == 0) {
             figureList.Clear();
+            if (!lengthUsable) SetHint(a, kHintTangentLength);
             if (AddCurveOutline(a)) previewFlags.stepPreview = 1;
             return true;
         }
         figureList.Truncate(1);
         previewFlags.stepPreview = 1;
         if (!FirstSegmentHit(a, &s)) {
-            SetHint(a, kHintParallelCurveFirstNoSegment);
+            hint(kHintParallelCurveFirstNoSegment);
             return true;
         }
         AddStraightEntries(figureList, {s}, MasterGuideWord(a), PreviewColorGuide);
@@ -370,6 +406,10 @@ bool Annotator::PreviewParallelTangent(AnnotatorMessage*)
         haveDirection = ReadSegmentEntry(figureList, 1, &direction);
     }
     if (!haveCurve || !haveDirection || IsDegenerateSegment(direction)) return true;
+    if (!lengthUsable) {
+        SetHint(a, kHintTangentLength);
+        return true;
+    }
 
     ArtworkPoint h;
     if (!DirectionOfLength(direction, toolParams.numeric[0], &h)) {
@@ -413,7 +453,9 @@ bool Annotator::PreviewOuterPointTangent(AnnotatorMessage*)
     cutPoints.clear();
     const bool curveFirst = toolParams.option[0] == kCurveFirst;
     const bool pointStep = (step == 0) != curveFirst;
-    SetHint(a, pointStep ? kHintOuterPoint : kHintOuterCurve);
+    // A protrusion that draws nothing is named from the first step on; the picks still go on.
+    const char* refusal = OuterLengthsRefusal(a);
+    SetHint(a, refusal != nullptr ? refusal : pointStep ? kHintOuterPoint : kHintOuterCurve);
     BeginToolStep(a);
     if (pointStep) {
         StandardSnap(a);
@@ -431,6 +473,7 @@ bool Annotator::PreviewOuterPointTangent(AnnotatorMessage*)
     if (!ReadCurveOutline(figureList, curveEntry, &curve) || !ReadPick(1 - curveEntry, &e)) {
         return true;
     }
+    if (refusal != nullptr) return true;
     const TangentPoints found = OuterPointTangentPoints(curve, e);
     const double before = toolParams.numeric[0];
     const double beyond = toolParams.numeric[1];
@@ -442,7 +485,8 @@ bool Annotator::PreviewOuterPointTangent(AnnotatorMessage*)
         const ArtworkPoint& u = found.directions[k];
         const StraightSegment tangent{{e.x - before * u.x, e.y - before * u.y},
                                       {p.x + beyond * u.x, p.y + beyond * u.y}};
-        if (!IsFiniteSegment(tangent)) continue;
+        // From a point on the curve with no protrusion the tangent would be a single point.
+        if (!IsFiniteSegment(tangent) || IsSamePoint(tangent.from, tangent.to)) continue;
         tangents.push_back(tangent);
         touching.push_back(p);
         ends.push_back(tangent.from);

@@ -301,7 +301,7 @@ TEST_F(MarkToolTest, EqualLengthTicks)
         {"2.5 rounds up", 2.5, {-5, 0, 5}, false, true},
         {"0.4 rounds to a circle", 0.4, {}, true, true},
         {"-1 rounds to a circle", -1, {}, true, true},
-        {"-2: nothing, yet ready", -2, {}, false, true},
+        {"-2: nothing", -2, {}, false, false},
         {"above a thousand: nothing", 1e9, {}, false, false},
         {"NaN: nothing", std::nan(""), {}, false, false},
     };
@@ -327,9 +327,10 @@ TEST_F(MarkToolTest, EqualLengthTicks)
             ExpectPoint(marks[i].anchors[1], x, 90, "tick");
             EXPECT_EQ(marks[i].container, i == 0 ? static_cast<ContainerWord>(marks.size()) : 0);
         }
-        EXPECT_EQ(a_->hintText, marks.empty() ? "길이가 같음을 표시하고 싶은 선분 근처에 커서를 "
-                                                "갖다 대십시오."
-                                              : "클릭하면 길이 같음 표시를 그립니다.");
+        // A count outside 0 ... 1000 is named; nothing else leaves the row empty here.
+        EXPECT_EQ(a_->hintText, !c.ready ? "같음 표시의 개수가 0 이상 1000 이하여야 길이 같음 "
+                                           "표시를 그립니다."
+                                         : "클릭하면 길이 같음 표시를 그립니다.");
     }
 }
 
@@ -435,8 +436,9 @@ TEST_F(MarkToolTest, ParallelChevrons)
             EXPECT_EQ(marks[i].style, MarkStyle(20));
         }
         EXPECT_EQ(a_->hintText, marks.empty()
-                                    ? "평행 표시를 추가하고 싶은 선분 근처에 커서를 갖다 대십시오."
+                                    ? "평행 표시의 개수가 1 이상 1000 이하여야 평행 표시를 그립니다."
                                     : "클릭하면 평행 표시를 추가합니다.");
+        EXPECT_EQ(Ready(), !marks.empty());
     }
 }
 

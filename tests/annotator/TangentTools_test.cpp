@@ -336,8 +336,7 @@ TEST(TangentTools, ParallelTangentWithoutAFigure)
     };
     const Case cases[] = {
         {"direction of zero length", true, 100, "평행하고 싶은 직선을 선택하십시오."},
-        {"length not finite", false, kInf,
-         "이 곡선에는 선택한 직선과 같은 기울기를 갖는 접선이 존재하지 않습니다."},
+        {"length not finite", false, kInf, "접선의 길이가 0보다 커야 접선을 그립니다."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -422,7 +421,7 @@ TEST(TangentTools, TangentsFromAPointOnTheCurve)
 
     a.toolParams.numeric[0] = kInf;
     EXPECT_TRUE(s.Preview(300, 375));
-    EXPECT_EQ(a.hintText, "선택한 점에서 이 곡선으로 그을 수 있는 접선이 없습니다.");
+    EXPECT_EQ(a.hintText, "외부점 돌출 길이가 0 이상이어야 접선을 그립니다.");
     EXPECT_EQ(a.previewFlags.resultReady, 0);
     EXPECT_TRUE(a.cutPoints.empty());
     s.ExpectAllFinite();
