@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "annotator/Annotator.h"
@@ -114,7 +113,7 @@ bool Annotator::PreviewAngleMark(AnnotatorMessage*)
 
     if (step == 0) {
         figureList.Clear();
-        if (valueMode && !IsInFieldRange(r, 0.0, true, std::numeric_limits<double>::max())) {
+        if (valueMode && !IsInFieldRange(r, 0.0, true, kNoUpperEnd)) {
             SetHint(*this, kAngleSizeHint);
             return giveUp();
         }

@@ -4,6 +4,7 @@
 #include "annotator/Annotator.h"
 #include "annotator/ConstructionConventions.h"
 #include "annotator/MarkToolSupport.h"
+#include "annotator/ToolFieldRanges.h"
 
 namespace {
 
@@ -20,12 +21,18 @@ constexpr const char* kDotHint =
     "점을 찍고 싶은 위치에 커서를 갖다 대십시오. 교점이나 고정점, 도형의 중심이 커서 근처에 "
     "있을 경우 해당 점에 달라붙습니다.";
 
+constexpr const char* kDotRadiusHint = "점의 반지름이 0보다 커야 점을 찍습니다.";
+
 }  // namespace
 
 bool Annotator::PreviewDrawDot(AnnotatorMessage*)
 {
-    SetHint(*this, kDotHint);
     figureList.Clear();
+    if (!IsInFieldRange(toolParams.numeric[0], 0.0, true, kNoUpperEnd)) {
+        SetHint(*this, kDotRadiusHint);
+        return true;
+    }
+    SetHint(*this, kDotHint);
     const bool white = toolParams.option[0] == 1;
     const int32_t line = white && dotBorderRef != nullptr ? *dotBorderRef : kNoSlot;
     const int32_t fill = white ? kWhiteDotFill : kBlackDotFill;

@@ -189,7 +189,8 @@ bool Annotator::PreviewParallelMark(AnnotatorMessage*)
         built = true;
     }
     SetRowMarkFlags(*this, built);
-    SetHint(*this,
-            !countUsable ? kParallelCountHint : built ? kParallelClickHint : kParallelSeekHint);
+    SetHint(*this, !countUsable ? kParallelCountHint
+                   : built      ? kParallelClickHint
+                                : kParallelSeekHint);
     return true;
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <limits>
 
 #include "annotator/Annotator.h"
 #include "annotator/ToolFieldRanges.h"
@@ -34,19 +33,15 @@ constexpr const char* kHintTangentPointLength = "접점 돌출 길이가 0 이�
 
 // The lengths the tangent tools draw: the tangent's half length above 0, the protrusions of the
 // tangents from a point from 0 on; finite.
-constexpr double kLongestLength = std::numeric_limits<double>::max();
-bool IsUsableTangentLength(double length)
-{
-    return IsInFieldRange(length, 0.0, true, kLongestLength);
-}
+bool IsUsableTangentLength(double length) { return IsInFieldRange(length, 0.0, true, kNoUpperEnd); }
 
 // The hint naming the first protrusion of the tangents from a point outside its range; null
 // when both are usable.
 const char* OuterLengthsRefusal(const Annotator& a)
 {
-    if (!IsInFieldRange(a.toolParams.numeric[0], 0.0, false, kLongestLength))
+    if (!IsInFieldRange(a.toolParams.numeric[0], 0.0, false, kNoUpperEnd))
         return kHintOuterPointLength;
-    if (!IsInFieldRange(a.toolParams.numeric[1], 0.0, false, kLongestLength))
+    if (!IsInFieldRange(a.toolParams.numeric[1], 0.0, false, kNoUpperEnd))
         return kHintTangentPointLength;
     return nullptr;
 }

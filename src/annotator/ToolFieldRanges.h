@@ -4,6 +4,10 @@
 // the infinities (typed "nan", "inf") lie outside every range.
 
 #include <cstdint>
+#include <limits>
+
+// The upper end of a field that only its lower end bounds: every finite value is at most this.
+inline constexpr double kNoUpperEnd = std::numeric_limits<double>::max();
 
 // Whether the value is finite, at most `high` (within 1e-7) and above `low`: by at least 1e-7
 // when `lowExcluded`, else at least `low` within 1e-7.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "annotator/Annotator.h"
+#include "annotator/ToolFieldRanges.h"
 #include "conictools/ConicGeometry.h"
 #include "conictools/ToolPreview.h"
 #include "geometry/SegmentGeometry.h"
@@ -52,6 +53,23 @@ constexpr const char* kParabolaVertexOnFocusHint =
     "꼭짓점이 초점과 같으면 포물선을 그릴 수 없습니다. 초점과 다른 점을 선택하십시오.";
 constexpr const char* kParabolaParameterHint =
     "이 매개변수로는 포물선을 그릴 수 없습니다. 0보다 큰 알맞은 값을 입력하십시오.";
+constexpr const char* kParabolaRangeHint = "매개변수가 1보다 크고 100 이하여야 포물선을 그립니다.";
+constexpr const char* kHyperbolaRangeHint = "매개변수가 1보다 크고 10 이하여야 쌍곡선을 그립니다.";
+
+// The parameters the two tools draw with, above 1 as the panel's stepping keeps them. Above the
+// upper ends the figure would reach more than about ten thousand times the picked distances
+// (the parabola p^2 / 8 of its focal distance deep, the hyperbola cosh T of its half axis
+// wide), far beyond any page.
+constexpr double kLeastConicParameter = 1.0;
+constexpr double kLargestParabolaParameter = 100.0;
+constexpr double kLargestHyperbolaParameter = 10.0;
+static_assert(kLargestHyperbolaParameter <= kMaxHyperbolaParameter);
+
+// The range hint when the parameter lies outside (kLeastConicParameter, largest]; else null.
+const char* ConicParameterRefusal(double parameter, double largest, const char* hint)
+{
+    return IsInFieldRange(parameter, kLeastConicParameter, true, largest) ? nullptr : hint;
+}
 constexpr int32_t kParabolaByDirectrix = 0;
 constexpr int32_t kParabolaByVertex = 1;
 
@@ -81,10 +99,7 @@ constexpr CentralConicTexts kHyperbolaTexts = {
     "쌍곡선이 지나는 점은 두 초점을 잇는 선분 바깥의 반직선 위에 있을 수 없습니다.",
     "클릭하면 쌍곡선을 그립니다.",
     "선택한 점들로는 쌍곡선을 그릴 수 없습니다. 다른 점을 선택하십시오.",
-    "이 매개변수로는 쌍곡선을 그릴 수 없습니다. 0보다 큰 알맞은 값을 입력하십시오."};
-
-// A parameter that defines a figure: finite and clearly above 0.
-bool IsUsableParameter(double p) { return !IsNanOrInfinite(p) && IsClearlyGreater(p, 0.0); }
+    "선택한 점들로는 쌍곡선을 그릴 수 없습니다. 다른 점을 선택하십시오."};
 
 // A path of straight segments through the points (both handles on each anchor).
 ConicPath StraightPath(std::initializer_list<ArtworkPoint> points)
@@ -101,25 +116,31 @@ ConicPath StraightPath(std::initializer_list<ArtworkPoint> points)
 // The ellipse or hyperbola from its reference points (picks 0 and 1) and the point it passes
 // (pick 2): the hints of steps 0 and 1, and at step 2 the message or the figure. With
 // ReferCenter the first pick is the centre and the second a focus (or axis end, or vertex);
-// the hints ask for them in that order.
+// the hints ask for them in that order. A `refusal` (null for none) replaces every step's hint
+// and leaves the last step without a figure: the picks go on, so that the field can be mended
+// before the last click.
 template <class Fit, class Build>
-bool PreviewCentralConic(Annotator& a, const CentralConicTexts& texts, Fit fit, Build build)
+bool PreviewCentralConic(Annotator& a, const CentralConicTexts& texts, const char* refusal, Fit fit,
+                         Build build)
 {
     const bool referCenter = a.toolParams.check[0] != 0;
     const int32_t referMethod = a.toolParams.option[0];
     const char* firstHint = referCenter ? texts.centre : texts.firstFocus;
+    const auto hint = [&a, refusal](const char* text) {
+        SetPreviewHint(a, refusal != nullptr ? refusal : text);
+    };
     switch (a.step) {
         case 0:
-            SetPreviewHint(a, firstHint);
+            hint(firstHint);
             BeginPreviewStep(a, 0);
             SnapPreviewPick(a);
             a.previewFlags.stepPreview = 1;
             return true;
         case 1:
             if (referCenter) {
-                SetPreviewHint(a, texts.firstFocus);
+                hint(texts.firstFocus);
             } else {
-                SetPreviewHint(a, referMethod == kReferFoci ? texts.otherFocus : firstHint);
+                hint(referMethod == kReferFoci ? texts.otherFocus : firstHint);
             }
             BeginPreviewStep(a, 1);
             SnapPreviewPick(a);
@@ -135,6 +156,10 @@ bool PreviewCentralConic(Annotator& a, const CentralConicTexts& texts, Fit fit, 
     a.previewFlags.stepPreview = 1;
     ArtworkPoint picks[2];
     if (!ReadPreviewPicks(a, 2, picks)) return true;
+    if (refusal != nullptr) {
+        SetPreviewHint(a, refusal);
+        return true;
+    }
     const ConicReference ref = ConicReferencePoints(picks[0], picks[1], referCenter);
     double major = 0.0;
     double minor = 0.0;
@@ -208,8 +233,9 @@ bool Annotator::PreviewParabola(AnnotatorMessage*)
 {
     const double p = toolParams.numeric[0];
     const int32_t method = toolParams.option[0];
+    const char* refusal = ConicParameterRefusal(p, kLargestParabolaParameter, kParabolaRangeHint);
     if (step == 0) {
-        SetPreviewHint(*this, kParabolaFocusHint);
+        SetPreviewHint(*this, refusal != nullptr ? refusal : kParabolaFocusHint);
         BeginPreviewStep(*this, 0);
         SnapPreviewPick(*this);
         previewFlags.stepPreview = 1;
@@ -230,7 +256,7 @@ bool Annotator::PreviewParabola(AnnotatorMessage*)
     } else {
         previewFlags.stepPreview = 1;
         if (segmentHits.empty()) {
-            SetPreviewHint(*this, kParabolaDirectrixHint);
+            SetPreviewHint(*this, refusal != nullptr ? refusal : kParabolaDirectrixHint);
             return true;
         }
         if (!ReadPick(0, &focus)) return true;
@@ -253,8 +279,8 @@ bool Annotator::PreviewParabola(AnnotatorMessage*)
         unbuilt = line != nullptr ? kParabolaDirectrixHint : nullptr;
     } else if (together || !UnitDirection(foot, focus, &u)) {
         unbuilt = line != nullptr ? kParabolaFocusOnDirectrixHint : kParabolaVertexOnFocusHint;
-    } else if (!IsUsableParameter(p)) {
-        unbuilt = kParabolaParameterHint;
+    } else if (refusal != nullptr) {
+        unbuilt = refusal;
     } else {
         d = PointDistance(focus, foot);
         vertex = ArtworkPoint{(focus.x + foot.x) / 2, (focus.y + foot.y) / 2};
@@ -290,7 +316,7 @@ bool Annotator::PreviewParabola(AnnotatorMessage*)
 bool Annotator::PreviewEllipse(AnnotatorMessage*)
 {
     return PreviewCentralConic(
-        *this, kEllipseTexts, EllipseAxes,
+        *this, kEllipseTexts, nullptr, EllipseAxes,
         [this](const ArtworkPoint& centre, const ArtworkPoint& u, double a, double b) {
             const StyleWord style = WorkingStyle(*this, 0) | kClosedWithCentre;
             if (!AddPreviewPath(*this, TwelveArcEllipse(centre, u, a, b), style,
@@ -306,7 +332,8 @@ bool Annotator::PreviewHyperbola(AnnotatorMessage*)
 {
     const double T = toolParams.numeric[0];
     return PreviewCentralConic(
-        *this, kHyperbolaTexts, HyperbolaAxes,
+        *this, kHyperbolaTexts,
+        ConicParameterRefusal(T, kLargestHyperbolaParameter, kHyperbolaRangeHint), HyperbolaAxes,
         [this, T](const ArtworkPoint& centre, const ArtworkPoint& u, double a, double b) {
             ConicPath first;
             ConicPath second;

@@ -435,9 +435,9 @@ TEST_F(MarkToolTest, ParallelChevrons)
             EXPECT_EQ(marks[i].container, i == 0 ? static_cast<ContainerWord>(marks.size()) : 0);
             EXPECT_EQ(marks[i].style, MarkStyle(20));
         }
-        EXPECT_EQ(a_->hintText, marks.empty()
-                                    ? "평행 표시의 개수가 1 이상 1000 이하여야 평행 표시를 그립니다."
-                                    : "클릭하면 평행 표시를 추가합니다.");
+        EXPECT_EQ(a_->hintText,
+                  marks.empty() ? "평행 표시의 개수가 1 이상 1000 이하여야 평행 표시를 그립니다."
+                                : "클릭하면 평행 표시를 추가합니다.");
         EXPECT_EQ(Ready(), !marks.empty());
     }
 }

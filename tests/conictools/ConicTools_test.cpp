@@ -280,8 +280,7 @@ TEST_F(ConicToolsTest, ParabolaWithoutAnArcCommitsNoLine)
         Param(kToolParamNumber, 0, parameter);
         EXPECT_FALSE(Click(300, 150));
         Move(250, 101);
-        EXPECT_EQ(a_->hintText,
-                  "이 매개변수로는 포물선을 그릴 수 없습니다. 0보다 큰 알맞은 값을 입력하십시오.");
+        EXPECT_EQ(a_->hintText, "매개변수가 1보다 크고 100 이하여야 포물선을 그립니다.");
         ASSERT_EQ(List().PathCount(), 2);
         EXPECT_EQ(Style(1), a_->currentWorkingRow[a_->thinnestLineIndex]);
         EXPECT_EQ(a_->previewFlags.resultReady, 0);
@@ -428,7 +427,7 @@ TEST_F(ConicToolsTest, HyperbolaByVertices)
 TEST_F(ConicToolsTest, NoFigureWithoutADefinedConic)
 {
     const char* const kHyperbolaParameterHint =
-        "이 매개변수로는 쌍곡선을 그릴 수 없습니다. 0보다 큰 알맞은 값을 입력하십시오.";
+        "매개변수가 1보다 크고 10 이하여야 쌍곡선을 그립니다.";
     const struct {
         const char* name;
         int32_t tool;
@@ -514,19 +513,19 @@ TEST_F(ConicToolsTest, NoFigureWithoutADefinedConic)
          1,
          "nan",
          {{300, 210}, {300, 200}},
-         "이 매개변수로는 포물선을 그릴 수 없습니다. 0보다 큰 알맞은 값을 입력하십시오."},
+         "매개변수가 1보다 크고 100 이하여야 포물선을 그립니다."},
         {"parabola parameter 0",
          kToolIdParabola,
          1,
          "0",
          {{300, 210}, {300, 200}},
-         "이 매개변수로는 포물선을 그릴 수 없습니다. 0보다 큰 알맞은 값을 입력하십시오."},
+         "매개변수가 1보다 크고 100 이하여야 포물선을 그립니다."},
         {"parabola parameter 1e300",
          kToolIdParabola,
          1,
          "1e300",
          {{300, 210}, {300, 200}},
-         "이 매개변수로는 포물선을 그릴 수 없습니다. 0보다 큰 알맞은 값을 입력하십시오."},
+         "매개변수가 1보다 크고 100 이하여야 포물선을 그립니다."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -543,6 +542,60 @@ TEST_F(ConicToolsTest, NoFigureWithoutADefinedConic)
         EXPECT_EQ(a_->hintText, c.hint);
         EXPECT_TRUE(Click(c.picks[last].x, c.picks[last].y));
         EXPECT_TRUE(PathArts().empty());
+    }
+}
+
+// The parameter typed into the native panel outside the range the tool draws (above 1 as the
+// panel's stepping keeps it, up to 10 for the hyperbola and 100 for the parabola): the hint names
+// it from the first pick on, the picks go on, and the last click commits nothing. The ends of
+// the range still draw, the hyperbola within cosh 10 (about 11013) focal distances of its centre.
+TEST_F(ConicToolsTest, ParameterOutsideItsRangeIsNamed)
+{
+    const char* const kHyperbolaHint = "매개변수가 1보다 크고 10 이하여야 쌍곡선을 그립니다.";
+    const char* const kParabolaHint = "매개변수가 1보다 크고 100 이하여야 포물선을 그립니다.";
+    const std::vector<ArtworkPoint> hyperbolaPicks = {{250, 200}, {350, 200}, {330, 230}};
+    const std::vector<ArtworkPoint> parabolaPicks = {{300, 210}, {300, 200}};
+    const struct {
+        int32_t tool;
+        const char* parameter;
+        bool drawn;
+    } cases[] = {
+        {kToolIdHyperbola, "0", false},    {kToolIdHyperbola, "", false},
+        {kToolIdHyperbola, "nan", false},  {kToolIdHyperbola, "inf", false},
+        {kToolIdHyperbola, "-inf", false}, {kToolIdHyperbola, "-2", false},
+        {kToolIdHyperbola, "1", false},    {kToolIdHyperbola, "20", false},
+        {kToolIdHyperbola, "30", false},   {kToolIdHyperbola, "10.5", false},
+        {kToolIdHyperbola, "1.25", true},  {kToolIdHyperbola, "10", true},
+        {kToolIdParabola, "0", false},     {kToolIdParabola, "", false},
+        {kToolIdParabola, "-inf", false},  {kToolIdParabola, "1", false},
+        {kToolIdParabola, "100.5", false}, {kToolIdParabola, "100", true},
+    };
+    for (const auto& c : cases) {
+        const bool hyperbola = c.tool == kToolIdHyperbola;
+        SCOPED_TRACE(std::string(hyperbola ? "hyperbola " : "parabola ") + "\"" + c.parameter +
+                     "\"");
+        Select(c.tool);
+        Param(kToolParamOption, 0, hyperbola ? "0" : "1");  // foci; focus and vertex
+        Param(kToolParamNumber, 0, c.parameter);
+        const std::vector<ArtworkPoint>& picks = hyperbola ? hyperbolaPicks : parabolaPicks;
+        const char* const hint = hyperbola ? kHyperbolaHint : kParabolaHint;
+        const std::size_t before = PathArts().size();
+        Move(picks[0].x, picks[0].y);
+        EXPECT_EQ(a_->hintText == hint, !c.drawn);
+        const auto last = picks.size() - 1;
+        for (std::size_t k = 0; k < last; ++k) EXPECT_FALSE(Click(picks[k].x, picks[k].y));
+        Move(picks[last].x, picks[last].y);
+        EXPECT_EQ(a_->hintText == hint, !c.drawn);
+        EXPECT_EQ(a_->previewFlags.resultReady, c.drawn ? 1 : 0);
+        EXPECT_TRUE(ListIsFinite());
+        EXPECT_TRUE(Click(picks[last].x, picks[last].y));
+        const std::vector<const hostsim::Art*> arts = PathArts();
+        ASSERT_EQ(arts.size(), before + (c.drawn ? (hyperbola ? 2u : 1u) : 0u));
+        for (std::size_t k = before; k < arts.size(); ++k) {
+            for (const auto& segment : arts[k]->segments) {
+                EXPECT_LT(std::hypot(segment.p.x - 300, segment.p.y - 200), 11014 * 100);
+            }
+        }
     }
 }
 
