@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "annotator/Annotator.h"
+#include "annotator/ToolFieldRanges.h"
 #include "calculustools/CalculusToolCommon.h"
 #include "geometry/PathGeometry.h"
 #include "geometry/SegmentGeometry.h"
@@ -14,6 +15,10 @@ namespace {
 
 constexpr const char* kNoSegmentHint = "x축으로 지정하고 싶은 선분을 선택하십시오.";
 constexpr const char* kSegmentHint = "클릭하면 해당 선분을 x축으로 지정합니다.";
+constexpr const char* kRectangleCountHint =
+    "직사각형 개수가 1 이상 10000 이하여야 직사각형을 그립니다.";
+static_assert(kMinRectangles == 1 && kMaxRectangles == 10000,
+              "the count hint names the range of counts");
 
 // The curve piece or chord of the RangeEnd step: commit kind 0, layer 1.
 constexpr StyleWord kPieceStyle = MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .layer = 1});
@@ -325,14 +330,18 @@ bool Annotator::PreviewFunctionApproximationRectangle(AnnotatorMessage*)
     bool ready = false;
     bool drawn = false;
     PreviewAxisRangeStep(s, m, &ready, &drawn);
+    // A count that draws no rectangle is named from the first pick on; the picks still go on.
+    const bool countUsable = IsCountInRange(toolParams.numeric[0], kMinRectangles, kMaxRectangles);
+    // The picking steps mostly write no hint of their own: a mended count takes its hint away.
+    if (!countUsable && showHints != 0) hintText = kRectangleCountHint;
+    if (countUsable && hintText == kRectangleCountHint) hintText.clear();
     ArtworkPoint a, b, p1, p2;
-    if (!ready || !drawn || !ReadAxisAndRange(s, m, &a, &b, &p1, &p2)) return true;
+    if (!countUsable || !ready || !drawn || !ReadAxisAndRange(s, m, &a, &b, &p1, &p2)) return true;
 
     const ArtHandle* arts = toolScratch.pickedArts;
     FreeCachedGeometry();
     if (arts[0] != nullptr && arts[0] == arts[1])
         toolScratch.cachedGeometry = new PathGeometry(arts[0]);
-    // A count that is not a number rounds to 0 and draws nothing, as does a huge one.
     const int32_t n = RoundHalfUp(toolParams.numeric[0]);
     const std::vector<std::vector<ArtworkPoint>> rectangles =
         RiemannRectangles(a, b, p1, p2, n, toolParams.option[0], toolScratch.cachedGeometry);

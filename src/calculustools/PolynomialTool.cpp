@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "annotator/ToolFieldRanges.h"
 #include "annotator/ToolScratchNames.h"
 #include "calculustools/CalculusToolCommon.h"
 #include "expression/ExprEvaluate.h"
@@ -17,6 +18,16 @@ constexpr const char* kFirstPickHint = "처음 두 점을 선택하십시오.";
 constexpr const char* kLaterPickHint =
     "클릭하면 해당 점들을 지나는 최소 차수의 다항함수의 그래프를 그립니다. Alt키를 누르로 "
     "클릭하면 다항함수의 차수를 상승시킬 수 있습니다.";
+
+constexpr const char* kDerivativeValueHint =
+    "n계도함수 지정 시 값이 유한한 수여야 그래프를 그립니다.";
+constexpr const char* kRangeExtensionHint =
+    "x축 범위 추가 값이 0 이상 10 이하여야 그래프를 그립니다.";
+// The longest extension of the graph past the outermost picks, in units of S: ten times the
+// larger of the standard length and the first two picks' distance on either side.
+constexpr double kLongestRangeExtension = 10.0;
+// SetTangentMethod 0: a derivative condition takes the tool's value.
+constexpr int32_t kTangentByValue = 0;
 
 // Picks 0 ... 7 are the tool's steps; the picks array holds B and conditions 1 ... 9.
 constexpr int kPolyStepCount = 8;
@@ -174,11 +185,29 @@ void AddGraph(Annotator& a, const std::vector<double>& c,
     InvalidateGraphAreas(a, bounds);
 }
 
-// The first pick: the base point, and with DrawPositionWithTangent its slope.
+// The hint naming the first field the graph cannot be drawn with, null when both are usable:
+// the derivative value, when a condition takes it (set by value, or a slope with each point),
+// must be finite; the range extension must lie within 0 ... kLongestRangeExtension.
+const char* PolynomialFieldRefusal(const Annotator& a)
+{
+    const bool valueUsed = a.toolParams.option[0] == kTangentByValue || a.toolParams.check[1] != 0;
+    if (valueUsed && IsNanOrInfinite(a.toolParams.numeric[0])) return kDerivativeValueHint;
+    if (!IsInFieldRange(a.toolParams.numeric[1], 0.0, false, kLongestRangeExtension))
+        return kRangeExtensionHint;
+    return nullptr;
+}
+
+// The first pick: the base point, and with DrawPositionWithTangent its slope. With a field
+// that draws no graph the hint names it and nothing is picked.
 void PreviewBasePoint(Annotator& a)
 {
-    if (a.showHints != 0) a.hintText = kFirstPickHint;
     a.figureList.Clear();
+    if (const char* refusal = PolynomialFieldRefusal(a)) {
+        if (a.showHints != 0) a.hintText = refusal;
+        InvalidateGraphAreas(a, kNoGraph);
+        return;
+    }
+    if (a.showHints != 0) a.hintText = kFirstPickHint;
     a.ChooseSnapPoint(a.cursor, SnapMarkerRadius(a), kSnapMarkerStyleLayer3, 0, 0, 0, 0, 0, 0);
     ArtworkPoint b = a.cursor;
     a.ReadPick(0, &b);
@@ -307,6 +336,13 @@ bool Annotator::PreviewPolynomialApproximation(AnnotatorMessage*)
     ReadPick(step, &q);
     previewFlags.stepPreview = 1;
     stepEntryCounts[step] = -1;
+    if (const char* refusal = PolynomialFieldRefusal(*this)) {
+        // As for a singular pick: the click fixes nothing, and no graph is shown.
+        if (showHints != 0) hintText = refusal;
+        PolyConditionsPerClick(*this) = 0;
+        InvalidateGraphAreas(*this, kNoGraph);
+        return true;
+    }
     const double x0 = picks[0];
     const double y0 = picks[1];
 
@@ -360,6 +396,12 @@ bool Annotator::PreviewPolynomialApproximation(AnnotatorMessage*)
             v = bySlope ? (e.y - q.y) / (e.x - q.x) : toolParams.numeric[0];
         } else {
             v = (q.y - y0) / s;
+        }
+        if (IsNanOrInfinite(v)) {
+            // A higher derivative takes the value even while slopes come from the mouse.
+            if (showHints != 0) hintText = kDerivativeValueHint;
+            solvable = false;
+            break;
         }
         picks[2 * n] = x;
         picks[2 * n + 1] = v;

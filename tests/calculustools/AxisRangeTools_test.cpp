@@ -288,6 +288,33 @@ TEST_F(AxisRangeToolTest, RectangleCountsOutsideTheRangeDrawNothing)
     }
 }
 
+// The count typed into the native panel outside 1 ... 10000 is named from the first pick on; the
+// three clicks go through and commit nothing. The ends of the range draw their rectangles.
+TEST_F(AxisRangeToolTest, RectangleCountOutsideItsRangeIsNamed)
+{
+    const char* const hint = "직사각형 개수가 1 이상 10000 이하여야 직사각형을 그립니다.";
+    const struct {
+        const char* count;
+        std::size_t rectangles;
+    } cases[] = {{"0", 0},     {"-3", 0},    {"0.4", 0}, {"abc", 0}, {"", 0},
+                 {"20000", 0}, {"10001", 0}, {"nan", 0}, {"1", 1},   {"10000", 10000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.count + "\"");
+        Select(kToolIdFunctionApproximationRectangle);
+        ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, 0, c.count), kNoErr);
+        a_->showHints = 1;
+        Move(0, 0);
+        EXPECT_EQ(a_->hintText == hint, c.rectangles == 0);
+        PickRange();
+        Move(50, -20);
+        EXPECT_EQ(a_->hintText == hint, c.rectangles == 0);
+        EXPECT_TRUE(ListIsFinite());
+        const std::size_t before = PathArts().size();
+        EXPECT_TRUE(Click(50, -20));
+        EXPECT_EQ(PathArts().size(), before + c.rectangles);
+    }
+}
+
 // An axis-segment click over nothing does not advance; an option switched to a method whose
 // entries are not in the list reads no point and draws no figure.
 TEST_F(AxisRangeToolTest, MissingEntriesGiveNoFigure)

@@ -286,4 +286,65 @@ TEST_F(PolynomialToolTest, SingularPickIsRefusedByTheClick)
     EXPECT_GE(GraphEntry(), 0);
 }
 
+// The derivative value (when a condition takes it) and the range extension typed into the native
+// panel outside what draws a graph: the hint names the field, the first click picks nothing and
+// a later one fixes nothing, and no graph stops short of the picks, runs reversed or reaches
+// past ten S beyond them. The ends of the extension's range draw.
+TEST_F(PolynomialToolTest, FieldsOutsideTheirRangesAreNamed)
+{
+    const char* const valueHint = "n계도함수 지정 시 값이 유한한 수여야 그래프를 그립니다.";
+    const char* const extensionHint = "x축 범위 추가 값이 0 이상 10 이하여야 그래프를 그립니다.";
+    const struct {
+        int32_t field;
+        const char* text;
+        const char* hint;  // null: drawn
+    } cases[] = {
+        {0, "nan", valueHint},     {0, "inf", valueHint},     {0, "-inf", valueHint},
+        {1, "nan", extensionHint}, {1, "inf", extensionHint}, {1, "-0.5", extensionHint},
+        {1, "-2", extensionHint},  {1, "1e6", extensionHint}, {1, "10.5", extensionHint},
+        {1, "0", nullptr},         {1, "10", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + " \"" + c.text + "\"");
+        Select(kToolIdPolynomialApproximation);
+        ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, c.field, c.text), kNoErr);
+        a_->showHints = 1;
+        if (c.hint != nullptr) {
+            Move(0, 0);
+            EXPECT_EQ(a_->hintText, c.hint);
+            EXPECT_EQ(a_->previewFlags.stepPreview, 0);
+            EXPECT_EQ(List().PathCount(), 0);
+        }
+        if (c.hint != nullptr) {
+            // Mended for the first pick and typed again: the derivative at the base point and
+            // the next point fix nothing.
+            ASSERT_EQ(
+                t_.host.ChangeToolParam(kToolParamNumber, c.field, c.field == 0 ? "0" : "0.5"),
+                kNoErr);
+            EXPECT_FALSE(Click(0, 0));
+            ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, c.field, c.text), kNoErr);
+            const std::size_t before = PathArts().size();
+            for (const ArtworkPoint& p : {ArtworkPoint{0, 0}, ArtworkPoint{100, 100}}) {
+                Move(p.x, p.y);
+                EXPECT_EQ(a_->hintText, c.hint);
+                EXPECT_EQ(GraphEntry(), -1);
+                EXPECT_FALSE(Click(p.x, p.y));
+                EXPECT_EQ(a_->step, 1);
+            }
+            EXPECT_EQ(PathArts().size(), before);
+            continue;
+        }
+        // The line y = x: one condition X = 1, V = 1 with S = 100.
+        EXPECT_FALSE(Click(0, 0));
+        Move(100, 100);
+        const int32_t e = GraphEntry();
+        ASSERT_GE(e, 0);
+        const double extension = std::atof(c.text);
+        const int32_t last = List().pointCounts[static_cast<std::size_t>(e)] - 1;
+        EXPECT_NEAR(Anchor(e, 0).x, -100 * extension, 1e-9);
+        EXPECT_NEAR(Anchor(e, last).x, 100 + 100 * extension, 1e-9);
+        EXPECT_TRUE(ListIsFinite());
+    }
+}
+
 }  // namespace
