@@ -7,7 +7,8 @@
 // of its own, as every host message is); BM_ConicCursorCyclePlugin replays the host's hit-test
 // answers, so that what it times is the plug-in's work; BM_ConicStandInHitTest is the host's
 // hit test of the cycle alone. BM_HyperbolaPreview times the hyperbola's preview alone, without
-// candidates and without rendering, at Parameter 2.25 and 20 (the counter `anchors` per branch).
+// candidates and without rendering, at Parameter 2.25 and 10, the largest it draws (the counter
+// `anchors` per branch).
 
 #include <benchmark/benchmark.h>
 
@@ -133,6 +134,6 @@ BENCHMARK(BM_ConicCursorCyclePlugin)
     ->DenseRange(0, 3)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConicStandInHitTest)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HyperbolaPreview)->ArgName("T100")->Arg(225)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HyperbolaPreview)->ArgName("T100")->Arg(225)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
