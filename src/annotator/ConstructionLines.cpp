@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "annotator/Annotator.h"
+#include "annotator/ToolFieldRanges.h"
 #include "annotator/TransformMatrices.h"
 #include "geometry/SegmentGeometry.h"
 #include "geometry/Tolerance.h"
@@ -30,6 +31,8 @@ constexpr const char* kHintParallelSegmentFirst = "선분을 선택하십시오.
 constexpr const char* kHintParallelPointLater = "평행선이 지나는 위치를 선택하십시오.";
 constexpr const char* kHintLineStart = "시작점을 선택하십시오.";
 constexpr const char* kHintLineEnd = "끝점을 선택하십시오.";
+constexpr const char* kHintFirstPointLength = "시작점 돌출 길이가 0 이상이어야 선분을 그립니다.";
+constexpr const char* kHintSecondPointLength = "끝점 돌출 길이가 0 이상이어야 선분을 그립니다.";
 
 // DrawOrder 1 of the foot and the parallel: the segment is picked first.
 constexpr int32_t kSegmentFirst = 1;
@@ -190,11 +193,18 @@ bool Annotator::PreviewParallelLine(AnnotatorMessage*)
 bool Annotator::PreviewTwoPointLine(AnnotatorMessage*)
 {
     Annotator& a = *this;
-    SetHint(a, step == 0 ? kHintLineStart : kHintLineEnd);
+    // A protrusion that draws nothing is named from the first step on; the picks still go on.
+    const char* refusal = nullptr;
+    if (!IsInFieldRange(toolParams.numeric[0], 0.0, false, kNoUpperEnd)) {
+        refusal = kHintFirstPointLength;
+    } else if (!IsInFieldRange(toolParams.numeric[1], 0.0, false, kNoUpperEnd)) {
+        refusal = kHintSecondPointLength;
+    }
+    SetHint(a, refusal != nullptr ? refusal : step == 0 ? kHintLineStart : kHintLineEnd);
     BeginToolStep(a);
     StandardSnap(a);
     previewFlags.stepPreview = 1;
-    if (step == 0) return true;
+    if (step == 0 || refusal != nullptr) return true;
     ArtworkPoint first;
     ArtworkPoint second;
     StraightSegment line;

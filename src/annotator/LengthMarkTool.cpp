@@ -8,6 +8,7 @@
 #include "annotator/ConstructionConventions.h"
 #include "annotator/MarkShapes.h"
 #include "annotator/MarkToolSupport.h"
+#include "annotator/ToolFieldRanges.h"
 #include "geometry/SegmentGeometry.h"
 #include "geometry/Tolerance.h"
 #include "hostaccess/HostSuites.h"
@@ -21,6 +22,8 @@ constexpr double kExtensionLength = 25.0;
 constexpr const char* kLengthPickHint = "길이를 표시할 선분의 양 끝점을 선택하십시오.";
 constexpr const char* kLengthClickHint = "클릭하면 길이 표시 곡선이 그려집니다.";
 constexpr const char* kLengthSeekHint = "길이를 표시하고 싶은 선분 근처에 커서를 갖다 대십시오.";
+constexpr const char* kLengthDistanceHint = "선분과의 거리가 0보다 커야 길이 표시를 그립니다.";
+constexpr const char* kLengthHoleHint = "구멍의 크기가 0 이상이어야 길이 표시를 그립니다.";
 
 enum class LengthAction { None, TakeSegment, PickPoints, MouseDistance };
 
@@ -174,8 +177,18 @@ bool Annotator::PreviewLengthMark(AnnotatorMessage*)
             break;
     }
 
+    // The distance and the gap of a mark by values come from the fields: one outside its range
+    // is named instead of the mark.
+    const char* refusal = nullptr;
+    if (mode.final && mode.action != LengthAction::MouseDistance) {
+        if (!IsInFieldRange(d, 0.0, true, kNoUpperEnd)) {
+            refusal = kLengthDistanceHint;
+        } else if (!IsInFieldRange(g, 0.0, false, kNoUpperEnd)) {
+            refusal = kLengthHoleHint;
+        }
+    }
     bool built = false;
-    if (drawn && mode.final) {
+    if (drawn && mode.final && refusal == nullptr) {
         // One gap test decides both the layout and the builder's input.
         if (IsApproxEqual(g, 0)) g = 0.0;
         PointArray anchors = FigureList::NewPointArray(kDimensionLinePoints);
@@ -207,7 +220,7 @@ bool Annotator::PreviewLengthMark(AnnotatorMessage*)
     previewFlags.stepPreview = offered ? 1 : 0;
     previewFlags.resultReady = built ? 1 : 0;
     if (!offered) {
-        SetHint(*this, kLengthSeekHint);
+        SetHint(*this, drawn && refusal != nullptr ? refusal : kLengthSeekHint);
     } else if (mode.action == LengthAction::PickPoints && !mode.final) {
         SetHint(*this, kLengthPickHint);
     } else {

@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "annotator/Annotator.h"
@@ -114,19 +115,21 @@ TEST_F(ToolFieldRangeTest, FieldsOutsideTheirRangesAreNamedAndCommitNothing)
     const ArtworkPoint below{400, 160};
     struct Tool {
         int32_t id;
-        int32_t valueMode;                 // option 0; -1 leaves it
+        std::vector<std::pair<int32_t, int32_t>> options;  // (index, choice)
         std::vector<std::string> numbers;  // the usable values the other fields keep
         std::vector<ArtworkPoint> clicks;
         std::size_t drawn;  // paths a usable value commits
     };
-    const Tool tangentAt{kToolIdTangentLine, -1, {"100"}, {onCurve}, 1};
-    const Tool parallelTangent{kToolIdParallelTangent, -1, {"100"}, {onLine, onCurve}, 1};
-    const Tool fromPoint{kToolIdOuterPointTangent, -1, {"100", "100"}, {below, onCurve}, 2};
-    const Tool dotAt{kToolIdDrawDot, -1, {"6"}, {free}, 1};
-    const Tool parallelMark{kToolIdParallelDuzoveviv, -1, {"2", "5", "10", "45"}, {onLine}, 2};
-    const Tool equalMark{kToolIdSameDuzoveviv, -1, {"2", "5", "10", "0"}, {onLine}, 2};
-    const Tool angleMark{kToolIdAngleDuzoveviv, 1, {"20"}, {{205, 105}}, 1};
-    const Tool parallelLineThrough{kToolIdParallelLine, -1, {"100"}, {free, onLine}, 1};
+    const Tool tangentAt{kToolIdTangentLine, {}, {"100"}, {onCurve}, 1};
+    const Tool parallelTangent{kToolIdParallelTangent, {}, {"100"}, {onLine, onCurve}, 1};
+    const Tool fromPoint{kToolIdOuterPointTangent, {}, {"100", "100"}, {below, onCurve}, 2};
+    const Tool dotAt{kToolIdDrawDot, {}, {"6"}, {free}, 1};
+    const Tool parallelMark{kToolIdParallelDuzoveviv, {}, {"2", "5", "10", "45"}, {onLine}, 2};
+    const Tool equalMark{kToolIdSameDuzoveviv, {}, {"2", "5", "10", "0"}, {onLine}, 2};
+    const Tool angleMark{kToolIdAngleDuzoveviv, {{0, 1}}, {"20"}, {{205, 105}}, 1};
+    const Tool parallelLineThrough{kToolIdParallelLine, {}, {"100"}, {free, onLine}, 1};
+    const Tool twoPointLine{kToolIdTwoPointLine, {}, {"20", "20"}, {free, onLine}, 1};
+    const Tool lengthMark{kToolIdLengthDuzoveviv, {{1, 1}, {2, 0}}, {"25", "25"}, {{150, 104}}, 2};
     const struct {
         const Tool* tool;
         int32_t field;
@@ -166,15 +169,22 @@ TEST_F(ToolFieldRangeTest, FieldsOutsideTheirRangesAreNamedAndCommitNothing)
         {&parallelLineThrough, 0, "0", parallelLine},
         {&parallelLineThrough, 0, "nan", parallelLine},
         {&parallelLineThrough, 0, "50", nullptr},
+        {&twoPointLine, 0, "nan", "시작점 돌출 길이가 0 이상이어야 선분을 그립니다."},
+        {&twoPointLine, 1, "-1", "끝점 돌출 길이가 0 이상이어야 선분을 그립니다."},
+        {&twoPointLine, 1, "0", nullptr},
+        {&lengthMark, 0, "0", "선분과의 거리가 0보다 커야 길이 표시를 그립니다."},
+        {&lengthMark, 0, "nan", "선분과의 거리가 0보다 커야 길이 표시를 그립니다."},
+        {&lengthMark, 1, "-3", "구멍의 크기가 0 이상이어야 길이 표시를 그립니다."},
+        {&lengthMark, 1, "inf", "구멍의 크기가 0 이상이어야 길이 표시를 그립니다."},
+        {&lengthMark, 0, "5", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("tool " + std::to_string(c.tool->id) + ", field " + std::to_string(c.field) +
                      " \"" + c.text + "\"");
         Select(c.tool->id);
-        if (c.tool->valueMode >= 0) {
-            ASSERT_EQ(
-                t_.host.ChangeToolParam(kToolParamOption, 0, std::to_string(c.tool->valueMode)),
-                kNoErr);
+        for (const auto& [index, choice] : c.tool->options) {
+            ASSERT_EQ(t_.host.ChangeToolParam(kToolParamOption, index, std::to_string(choice)),
+                      kNoErr);
         }
         for (std::size_t k = 0; k < c.tool->numbers.size(); ++k) {
             ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, static_cast<int32_t>(k),
