@@ -53,14 +53,15 @@ constexpr const char* kParabolaVertexOnFocusHint =
     "꼭짓점이 초점과 같으면 포물선을 그릴 수 없습니다. 초점과 다른 점을 선택하십시오.";
 constexpr const char* kParabolaParameterHint =
     "이 매개변수로는 포물선을 그릴 수 없습니다. 0보다 큰 알맞은 값을 입력하십시오.";
-constexpr const char* kParabolaRangeHint = "매개변수가 1보다 크고 100 이하여야 포물선을 그립니다.";
-constexpr const char* kHyperbolaRangeHint = "매개변수가 1보다 크고 10 이하여야 쌍곡선을 그립니다.";
+constexpr const char* kParabolaRangeHint = "매개변수가 0보다 크고 100 이하여야 포물선을 그립니다.";
+constexpr const char* kHyperbolaRangeHint = "매개변수가 0보다 크고 10 이하여야 쌍곡선을 그립니다.";
 
-// The parameters the two tools draw with, above 1 as the panel's stepping keeps them. Above the
-// upper ends the figure would reach more than about ten thousand times the picked distances
-// (the parabola p^2 / 8 of its focal distance deep, the hyperbola cosh T of its half axis
-// wide), far beyond any page.
-constexpr double kLeastConicParameter = 1.0;
+// The parameters the two tools draw with. Every value above 0 defines a figure (below 1 a
+// shorter arc about the vertex, which the panel's stepping does not reach but a typed value
+// does). Above the upper ends the figure would reach more than about ten thousand times the
+// picked distances (the parabola p^2 / 8 of its focal distance deep, the hyperbola cosh T of
+// its half axis wide), far beyond any page.
+constexpr double kLeastConicParameter = 0.0;
 constexpr double kLargestParabolaParameter = 100.0;
 constexpr double kLargestHyperbolaParameter = 10.0;
 static_assert(kLargestHyperbolaParameter <= kMaxHyperbolaParameter);

@@ -280,7 +280,7 @@ TEST_F(ConicToolsTest, ParabolaWithoutAnArcCommitsNoLine)
         Param(kToolParamNumber, 0, parameter);
         EXPECT_FALSE(Click(300, 150));
         Move(250, 101);
-        EXPECT_EQ(a_->hintText, "매개변수가 1보다 크고 100 이하여야 포물선을 그립니다.");
+        EXPECT_EQ(a_->hintText, "매개변수가 0보다 크고 100 이하여야 포물선을 그립니다.");
         ASSERT_EQ(List().PathCount(), 2);
         EXPECT_EQ(Style(1), a_->currentWorkingRow[a_->thinnestLineIndex]);
         EXPECT_EQ(a_->previewFlags.resultReady, 0);
@@ -427,7 +427,7 @@ TEST_F(ConicToolsTest, HyperbolaByVertices)
 TEST_F(ConicToolsTest, NoFigureWithoutADefinedConic)
 {
     const char* const kHyperbolaParameterHint =
-        "매개변수가 1보다 크고 10 이하여야 쌍곡선을 그립니다.";
+        "매개변수가 0보다 크고 10 이하여야 쌍곡선을 그립니다.";
     const struct {
         const char* name;
         int32_t tool;
@@ -513,19 +513,19 @@ TEST_F(ConicToolsTest, NoFigureWithoutADefinedConic)
          1,
          "nan",
          {{300, 210}, {300, 200}},
-         "매개변수가 1보다 크고 100 이하여야 포물선을 그립니다."},
+         "매개변수가 0보다 크고 100 이하여야 포물선을 그립니다."},
         {"parabola parameter 0",
          kToolIdParabola,
          1,
          "0",
          {{300, 210}, {300, 200}},
-         "매개변수가 1보다 크고 100 이하여야 포물선을 그립니다."},
+         "매개변수가 0보다 크고 100 이하여야 포물선을 그립니다."},
         {"parabola parameter 1e300",
          kToolIdParabola,
          1,
          "1e300",
          {{300, 210}, {300, 200}},
-         "매개변수가 1보다 크고 100 이하여야 포물선을 그립니다."},
+         "매개변수가 0보다 크고 100 이하여야 포물선을 그립니다."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -545,16 +545,16 @@ TEST_F(ConicToolsTest, NoFigureWithoutADefinedConic)
     }
 }
 
-// The parameter typed into the native panel outside the range the tool draws (above 1 as the
-// panel's stepping keeps it, up to 10 for the hyperbola and 100 for the parabola): the hint names
-// it from the first pick on, the picks go on, and the last click commits nothing. The ends of
-// the range still draw, the hyperbola within cosh 10 (about 11013) focal distances of its centre.
+// The parameter typed into the native panel outside the range the tool draws (above 0, up to 10
+// for the hyperbola and 100 for the parabola): the hint names it from the first pick on, the
+// picks go on, and the last click commits nothing. The ends of the range still draw, and so do
+// values at or below 1, which the panel's stepping does not reach; the hyperbola lies within
+// cosh 10 (about 11013) focal distances of its centre.
 TEST_F(ConicToolsTest, ParameterOutsideItsRangeIsNamed)
 {
-    const char* const kHyperbolaHint = "매개변수가 1보다 크고 10 이하여야 쌍곡선을 그립니다.";
-    const char* const kParabolaHint = "매개변수가 1보다 크고 100 이하여야 포물선을 그립니다.";
+    const char* const kHyperbolaHint = "매개변수가 0보다 크고 10 이하여야 쌍곡선을 그립니다.";
+    const char* const kParabolaHint = "매개변수가 0보다 크고 100 이하여야 포물선을 그립니다.";
     const std::vector<ArtworkPoint> hyperbolaPicks = {{250, 200}, {350, 200}, {330, 230}};
-    const std::vector<ArtworkPoint> parabolaPicks = {{300, 210}, {300, 200}};
     const struct {
         int32_t tool;
         const char* parameter;
@@ -563,13 +563,17 @@ TEST_F(ConicToolsTest, ParameterOutsideItsRangeIsNamed)
         {kToolIdHyperbola, "0", false},    {kToolIdHyperbola, "", false},
         {kToolIdHyperbola, "nan", false},  {kToolIdHyperbola, "inf", false},
         {kToolIdHyperbola, "-inf", false}, {kToolIdHyperbola, "-2", false},
-        {kToolIdHyperbola, "1", false},    {kToolIdHyperbola, "20", false},
+        {kToolIdHyperbola, "1e-8", false}, {kToolIdHyperbola, "20", false},
         {kToolIdHyperbola, "30", false},   {kToolIdHyperbola, "10.5", false},
-        {kToolIdHyperbola, "1.25", true},  {kToolIdHyperbola, "10", true},
+        {kToolIdHyperbola, "1e-6", true},  {kToolIdHyperbola, "0.5", true},
+        {kToolIdHyperbola, "1", true},     {kToolIdHyperbola, "10", true},
         {kToolIdParabola, "0", false},     {kToolIdParabola, "", false},
-        {kToolIdParabola, "-inf", false},  {kToolIdParabola, "1", false},
-        {kToolIdParabola, "100.5", false}, {kToolIdParabola, "100", true},
+        {kToolIdParabola, "-inf", false},  {kToolIdParabola, "100.5", false},
+        {kToolIdParabola, "0.5", true},    {kToolIdParabola, "1", true},
+        {kToolIdParabola, "100", true},
     };
+    // Each parabola a little higher up, so that the picks do not snap to the one before.
+    double rise = 0;
     for (const auto& c : cases) {
         const bool hyperbola = c.tool == kToolIdHyperbola;
         SCOPED_TRACE(std::string(hyperbola ? "hyperbola " : "parabola ") + "\"" + c.parameter +
@@ -577,7 +581,11 @@ TEST_F(ConicToolsTest, ParameterOutsideItsRangeIsNamed)
         Select(c.tool);
         Param(kToolParamOption, 0, hyperbola ? "0" : "1");  // foci; focus and vertex
         Param(kToolParamNumber, 0, c.parameter);
-        const std::vector<ArtworkPoint>& picks = hyperbola ? hyperbolaPicks : parabolaPicks;
+        std::vector<ArtworkPoint> picks = hyperbolaPicks;
+        if (!hyperbola) {
+            picks = {{300, 210 + rise}, {300, 200 + rise}};
+            rise += 30;
+        }
         const char* const hint = hyperbola ? kHyperbolaHint : kParabolaHint;
         const std::size_t before = PathArts().size();
         Move(picks[0].x, picks[0].y);
@@ -593,7 +601,8 @@ TEST_F(ConicToolsTest, ParameterOutsideItsRangeIsNamed)
         ASSERT_EQ(arts.size(), before + (c.drawn ? (hyperbola ? 2u : 1u) : 0u));
         for (std::size_t k = before; k < arts.size(); ++k) {
             for (const auto& segment : arts[k]->segments) {
-                EXPECT_LT(std::hypot(segment.p.x - 300, segment.p.y - 200), 11014 * 100);
+                for (const ArtworkPoint& q : {segment.p, segment.in, segment.out})
+                    EXPECT_LT(std::hypot(q.x - 300, q.y - 200), 11014 * 100);
             }
         }
     }
