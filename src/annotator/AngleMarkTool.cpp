@@ -113,7 +113,8 @@ bool Annotator::PreviewAngleMark(AnnotatorMessage*)
 
     if (step == 0) {
         figureList.Clear();
-        if (valueMode && !IsInFieldRange(r, 0.0, true, kNoUpperEnd)) {
+        // The size sets the arms and their corner in both modes, and the radius in value mode.
+        if (!IsInFieldRange(r, 0.0, true, kNoUpperEnd)) {
             SetHint(*this, kAngleSizeHint);
             return giveUp();
         }

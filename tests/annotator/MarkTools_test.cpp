@@ -645,6 +645,28 @@ TEST_F(MarkToolTest, AngleMarkTwoClicks)
     EXPECT_EQ(Count(hostsim::ArtKind::Path), paths + 1);
 }
 
+// In mouse mode the size sets the guide arms and the corner the radius is chosen in: a size that
+// is not above 0 (none, or the opposite corner) is named at the first step, whose click then
+// picks nothing and commits nothing.
+TEST_F(MarkToolTest, AngleMarkSizeInMouseMode)
+{
+    Line({{100, 150}, {300, 150}});
+    Line({{200, 50}, {200, 250}});
+    for (double size : {0.0, -20.0, std::nan("")}) {
+        SCOPED_TRACE(size);
+        Select(kToolIdAngleDuzoveviv);
+        Options(0, 0);
+        Numbers({size});
+        Move(205, 155);
+        EXPECT_EQ(a_->hintText, "각의 크기가 0보다 커야 각을 그립니다.");
+        EXPECT_FALSE(StepPreview());
+        const std::size_t paths = Count(hostsim::ArtKind::Path);
+        Click(205, 155);
+        EXPECT_EQ(a_->step, 0);
+        EXPECT_EQ(Count(hostsim::ArtKind::Path), paths);
+    }
+}
+
 // Value mode on two segments that meet at nearly a straight angle, the cursor 3 pt inside the
 // corner on its bisector: the arc of radius AngleSize is previewed and the click commits it,
 // from one arm through the bisector to the other.
