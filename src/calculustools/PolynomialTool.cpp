@@ -26,8 +26,6 @@ constexpr const char* kRangeExtensionHint =
 // The longest extension of the graph past the outermost picks, in units of S: ten times the
 // larger of the standard length and the first two picks' distance on either side.
 constexpr double kLongestRangeExtension = 10.0;
-// SetTangentMethod 0: a derivative condition takes the tool's value.
-constexpr int32_t kTangentByValue = 0;
 
 // Picks 0 ... 7 are the tool's steps; the picks array holds B and conditions 1 ... 9.
 constexpr int kPolyStepCount = 8;
@@ -186,12 +184,13 @@ void AddGraph(Annotator& a, const std::vector<double>& c,
 }
 
 // The hint naming the first field the graph cannot be drawn with, null when both are usable:
-// the derivative value, when a condition takes it (set by value, or a slope with each point),
-// must be finite; the range extension must lie within 0 ... kLongestRangeExtension.
+// the derivative value, when every pick takes it (a slope with each point), must be finite; the
+// range extension must lie within 0 ... kLongestRangeExtension. A value that only a pick at an
+// earlier point takes is named at that pick.
 const char* PolynomialFieldRefusal(const Annotator& a)
 {
-    const bool valueUsed = a.toolParams.option[0] == kTangentByValue || a.toolParams.check[1] != 0;
-    if (valueUsed && IsNanOrInfinite(a.toolParams.numeric[0])) return kDerivativeValueHint;
+    if (a.toolParams.check[1] != 0 && IsNanOrInfinite(a.toolParams.numeric[0]))
+        return kDerivativeValueHint;
     if (!IsInFieldRange(a.toolParams.numeric[1], 0.0, false, kLongestRangeExtension))
         return kRangeExtensionHint;
     return nullptr;
@@ -398,7 +397,8 @@ bool Annotator::PreviewPolynomialApproximation(AnnotatorMessage*)
             v = (q.y - y0) / s;
         }
         if (IsNanOrInfinite(v)) {
-            // A higher derivative takes the value even while slopes come from the mouse.
+            // Only the tool's value can be so here: a pick at an earlier point takes it (a
+            // higher derivative even while slopes come from the mouse), so the pick names it.
             if (showHints != 0) hintText = kDerivativeValueHint;
             solvable = false;
             break;

@@ -286,10 +286,11 @@ TEST_F(PolynomialToolTest, SingularPickIsRefusedByTheClick)
     EXPECT_GE(GraphEntry(), 0);
 }
 
-// The derivative value (when a condition takes it) and the range extension typed into the native
-// panel outside what draws a graph: the hint names the field, the first click picks nothing and
-// a later one fixes nothing, and no graph stops short of the picks, runs reversed or reaches
-// past ten S beyond them. The ends of the extension's range draw.
+// The derivative value (with a slope at every point, DrawPositionWithTangent) and the range
+// extension typed into the native panel outside what draws a graph: the hint names the field,
+// the first click picks nothing and a later one fixes nothing, and no graph stops short of the
+// picks, runs reversed or reaches past ten S beyond them. The ends of the extension's range
+// draw.
 TEST_F(PolynomialToolTest, FieldsOutsideTheirRangesAreNamed)
 {
     const char* const valueHint = "n계도함수 지정 시 값이 유한한 수여야 그래프를 그립니다.";
@@ -307,6 +308,7 @@ TEST_F(PolynomialToolTest, FieldsOutsideTheirRangesAreNamed)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.field) + " \"" + c.text + "\"");
         Select(kToolIdPolynomialApproximation);
+        ASSERT_EQ(t_.host.ChangeToolParam(kToolParamCheck, 1, c.field == 0 ? "1" : "0"), kNoErr);
         ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, c.field, c.text), kNoErr);
         a_->showHints = 1;
         if (c.hint != nullptr) {
@@ -322,6 +324,7 @@ TEST_F(PolynomialToolTest, FieldsOutsideTheirRangesAreNamed)
                 t_.host.ChangeToolParam(kToolParamNumber, c.field, c.field == 0 ? "0" : "0.5"),
                 kNoErr);
             EXPECT_FALSE(Click(0, 0));
+            const int32_t fixed = a_->step;  // 2 with the base point's slope
             ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, c.field, c.text), kNoErr);
             const std::size_t before = PathArts().size();
             for (const ArtworkPoint& p : {ArtworkPoint{0, 0}, ArtworkPoint{100, 100}}) {
@@ -329,7 +332,7 @@ TEST_F(PolynomialToolTest, FieldsOutsideTheirRangesAreNamed)
                 EXPECT_EQ(a_->hintText, c.hint);
                 EXPECT_EQ(GraphEntry(), -1);
                 EXPECT_FALSE(Click(p.x, p.y));
-                EXPECT_EQ(a_->step, 1);
+                EXPECT_EQ(a_->step, fixed);
             }
             EXPECT_EQ(PathArts().size(), before);
             continue;
@@ -344,6 +347,38 @@ TEST_F(PolynomialToolTest, FieldsOutsideTheirRangesAreNamed)
         EXPECT_NEAR(Anchor(e, 0).x, -100 * extension, 1e-9);
         EXPECT_NEAR(Anchor(e, last).x, 100 + 100 * extension, 1e-9);
         EXPECT_TRUE(ListIsFinite());
+    }
+}
+
+// Without DrawPositionWithTangent only a pick at an earlier point takes the derivative value:
+// with a value that is not finite, new points still draw the graph, and the pick that would
+// raise the order at the base point names the value and fixes nothing. Mended, it draws.
+TEST_F(PolynomialToolTest, DerivativeValueIsNamedWhereAPickTakesIt)
+{
+    const char* const valueHint = "n계도함수 지정 시 값이 유한한 수여야 그래프를 그립니다.";
+    for (const char* method : {"0", "1"}) {
+        SCOPED_TRACE(std::string("SetTangentMethod ") + method);
+        Select(kToolIdPolynomialApproximation);
+        ASSERT_EQ(t_.host.ChangeToolParam(kToolParamOption, 0, method), kNoErr);
+        ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, 0, "nan"), kNoErr);
+        a_->showHints = 1;
+        EXPECT_FALSE(Click(0, 0));
+        ASSERT_EQ(a_->step, 1);
+        Move(100, 100);
+        EXPECT_NE(a_->hintText, valueHint);
+        EXPECT_GE(GraphEntry(), 0);
+        // At the base point: its slope by value, or with the mouse straight above it (no
+        // slope to take), the value.
+        Move(0, 20);
+        EXPECT_EQ(a_->hintText, valueHint);
+        EXPECT_EQ(GraphEntry(), -1);
+        EXPECT_TRUE(ListIsFinite());
+        EXPECT_FALSE(Click(0, 20));
+        EXPECT_EQ(a_->step, 1);
+        ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, 0, "2"), kNoErr);
+        Move(0, 20);
+        EXPECT_NE(a_->hintText, valueHint);
+        EXPECT_GE(GraphEntry(), 0);
     }
 }
 
