@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "annotator/Annotator.h"
@@ -149,14 +150,34 @@ void Sorvane::Run2DAxis(int32_t category, int32_t index, int32_t commit)
     const double gy1 = oy + unit * EvaluateExpr(paramExpr[3]);
     GridLines vertical = PlaneGridLines(gx0, gx1, ox, step);
     GridLines horizontal = PlaneGridLines(gy0, gy1, oy, step);
+    // Every grid line spans the other direction's range: a range that is empty (its minimum not
+    // below its maximum) has no grid, and a grid asked for over it is refused under its maximum.
+    bool emptyRange = false;
+    for (const auto& [lo, hi, minField] : {std::tuple{gx0, gx1, 0}, std::tuple{gy0, gy1, 2}}) {
+        if (!std::isfinite(lo) || !std::isfinite(hi) || IsClearlyLess(lo, hi)) continue;
+        emptyRange = true;
+        if (xGrid || yGrid)
+            commandInputErrors.push_back(FieldMessage(
+                CommandFieldLabel(category, index, minField + 1),
+                CommandFieldLabel(category, index, minField) + std::string(kAboveMinimumMessage)));
+    }
+    if (emptyRange) {
+        vertical.at.clear();
+        horizontal.at.clear();
+    }
     // A grid is drawn whole or not at all. Only a grid that was asked for reports its refusal:
     // the lines of a grid that is off are guides of the preview.
-    if (vertical.refused || horizontal.refused) {
+    if (!emptyRange && (vertical.refused || horizontal.refused)) {
         vertical.at.clear();
         horizontal.at.clear();
         if (xGrid || yGrid)
             commandInputErrors.push_back(FieldMessage(
                 CommandFieldLabel(category, index, kGridStepField), kGridNotDrawnMessage));
+    } else if (!emptyRange && (xGrid || yGrid) && (!xGrid || vertical.at.empty()) &&
+               (!yGrid || horizontal.at.empty())) {
+        // A step past the whole range leaves the grid asked for without a line.
+        commandInputErrors.push_back(
+            FieldMessage(CommandFieldLabel(category, index, kGridStepField), kNoGridLineMessage));
     }
     // The grid range widens the axes where it is finite.
     if (std::isfinite(gx0) && std::isfinite(gx1)) {
@@ -184,12 +205,18 @@ void Sorvane::RunDotByCoordinate2D(int32_t category, int32_t index, int32_t comm
     // Fields: 0 the coordinates, two items a point; check 0 dots, check 1 axes; option 0 the
     // dot kind; style 0 the guides' line slot, style 1 the white dots' outline.
     if (annotator == nullptr || !IsCommandCell(category, index)) return;
+    // A list with a blank item is refused before the reference is looked for, which the final
+    // run may add to the document.
+    const std::string& text = paramText[category][index][0];
+    std::vector<std::string> items;
+    SplitCommaList(&items, text);
+    if (!CheckListItems(text, items, 1, false, CommandFieldLabel(category, index, 0),
+                        &commandInputErrors))
+        return;
     FigureList& list = annotator->figureList;
     const PlaneFrame frame = FindPlaneFrame(*this, commit);
     const double ox = frame.originX, oy = frame.originY, unit = frame.unit;
 
-    std::vector<std::string> items;
-    SplitCommaList(&items, paramText[category][index][0]);
     const char* title = paramTitle[0].c_str();
     std::vector<PlaneVector> points;
     double xLo = -0.5, xHi = 1.0, yLo = -0.5, yHi = 1.0;

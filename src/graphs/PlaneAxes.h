@@ -15,6 +15,14 @@ inline constexpr std::string_view kGridNotDrawnMessage =
     "격자를 그릴 수 없습니다. 격자의 범위가 유한하고 한 방향의 선이 10000개 이하가 되도록 간격을 "
     "입력하세요.";
 
+// What a grid whose step leaves no line inside its range adds after the grid-step label.
+inline constexpr std::string_view kNoGridLineMessage =
+    "격자의 범위 안에 그릴 격자선이 없습니다. 더 작은 간격을 입력하세요.";
+
+// What a grid over an empty range adds after the label of the range's maximum, which follows
+// the label of its minimum.
+inline constexpr std::string_view kAboveMinimumMessage = "보다 큰 수를 입력하세요.";
+
 // The grid lines of one direction: where they cross the axis, in document points.
 struct GridLines {
     bool refused = false;  // the step, the range or the line count rules the grid out

@@ -320,18 +320,23 @@ TEST_F(PlaneFigureTest, CirclesByCoordinates)
     const Case cases[] = {
         {"the defaults", "1,1", "1", 0, {{{150, 150}, 50}}, {}},
         {"two centres", "0, 0, 2, 0", "1", 0, {{{100, 100}, 50}, {{200, 100}, 50}}, {}},
-        {"an odd item is left over", "1,2,3", "0.5", 0, {{{150, 200}, 25}}, {}},
+        {"an odd item is refused",
+         "1,2,3",
+         "0.5",
+         0,
+         {},
+         {"중심의 좌표: 값을 쉼표로 구분하여 2개씩 입력하세요. (현재 3개)"}},
         {"a formula without variables",
          "\\pi,0",
          "1",
          0,
          {{{100 + 50 * 3.141592653589793, 100}, 50}},
          {}},
-        {"a variable fails with the parser's message",
+        {"a variable fails with the parser's message; nothing is drawn",
          "x,1,2,2",
          "1",
          0,
-         {{{200, 200}, 50}},
+         {},
          {"parameterValue1: "}},
         {"each failing item reports only its own messages",
          "x,1,y,1",
@@ -344,9 +349,14 @@ TEST_F(PlaneFigureTest, CirclesByCoordinates)
         Fields(kGraphs, kCircByCoordinate, {c.centres, c.radius});
         p.checkValue[kGraphs][kCircByCoordinate][0] = c.dots;
         p.RunCircByCoordinate(kGraphs, kCircByCoordinate, 0);
-        ASSERT_EQ(list.PathCount(), static_cast<int>(c.circles.size()) + 1) << c.name;
-        ExpectLine(0, {100, 100}, {150, 150}, "reference preview");
-        EXPECT_EQ(list.styleWords[0], 0x103ffc0u);
+        // A refused list draws nothing, not even the reference preview.
+        if (!c.messages.empty()) {
+            EXPECT_EQ(list.PathCount(), 0) << c.name;
+        } else {
+            ASSERT_EQ(list.PathCount(), static_cast<int>(c.circles.size()) + 1) << c.name;
+            ExpectLine(0, {100, 100}, {150, 150}, "reference preview");
+            EXPECT_EQ(list.styleWords[0], 0x103ffc0u);
+        }
         for (std::size_t k = 0; k < c.circles.size(); ++k)
             ExpectCircle(static_cast<int>(k) + 1, c.circles[k].centre, c.circles[k].radius, c.name);
         ASSERT_EQ(p.commandInputErrors.size(), c.messages.size()) << c.name;
