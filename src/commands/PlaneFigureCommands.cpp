@@ -322,21 +322,19 @@ void Sorvane::RunCircByCoordinate(int32_t category, int32_t index, int32_t commi
         return;
     const char* title = paramTitle[0].c_str();
     std::vector<ArtworkPoint> centres;
-    bool read = true;
     for (std::size_t first = 0; first + 2 <= items.size(); first += 2) {
         double xy[2] = {};
-        // Both items are read, so that each reports its own messages.
+        // Both items are read, so that each reports its own messages; a pair that fails draws
+        // no circle, the others are drawn.
         const bool x = ReadConstantItem(items[first], title, &xy[0], &commandInputErrors);
         const bool y = ReadConstantItem(items[first + 1], title, &xy[1], &commandInputErrors);
-        read = read && x && y;
-        centres.push_back({xy[0], xy[1]});
+        if (x && y) centres.push_back({xy[0], xy[1]});
     }
     const double r = EvaluateExpr(paramExpr[1]);
     if (!std::isfinite(r)) {
         commandInputErrors.push_back(FieldMessage(paramTitle[1], kValueNotFiniteMessage));
         return;
     }
-    if (!read) return;
 
     FigureList& list = annotator->figureList;
     ArtHandle reference = nullptr;

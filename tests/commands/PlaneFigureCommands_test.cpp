@@ -320,23 +320,17 @@ TEST_F(PlaneFigureTest, CirclesByCoordinates)
     const Case cases[] = {
         {"the defaults", "1,1", "1", 0, {{{150, 150}, 50}}, {}},
         {"two centres", "0, 0, 2, 0", "1", 0, {{{100, 100}, 50}, {{200, 100}, 50}}, {}},
-        {"an odd item is refused",
-         "1,2,3",
-         "0.5",
-         0,
-         {},
-         {"중심의 좌표: 값을 쉼표로 구분하여 2개씩 입력하세요. (현재 3개)"}},
         {"a formula without variables",
          "\\pi,0",
          "1",
          0,
          {{{100 + 50 * 3.141592653589793, 100}, 50}},
          {}},
-        {"a variable fails with the parser's message; nothing is drawn",
+        {"a variable fails with the parser's message",
          "x,1,2,2",
          "1",
          0,
-         {},
+         {{{200, 200}, 50}},
          {"parameterValue1: "}},
         {"each failing item reports only its own messages",
          "x,1,y,1",
@@ -349,14 +343,9 @@ TEST_F(PlaneFigureTest, CirclesByCoordinates)
         Fields(kGraphs, kCircByCoordinate, {c.centres, c.radius});
         p.checkValue[kGraphs][kCircByCoordinate][0] = c.dots;
         p.RunCircByCoordinate(kGraphs, kCircByCoordinate, 0);
-        // A refused list draws nothing, not even the reference preview.
-        if (!c.messages.empty()) {
-            EXPECT_EQ(list.PathCount(), 0) << c.name;
-        } else {
-            ASSERT_EQ(list.PathCount(), static_cast<int>(c.circles.size()) + 1) << c.name;
-            ExpectLine(0, {100, 100}, {150, 150}, "reference preview");
-            EXPECT_EQ(list.styleWords[0], 0x103ffc0u);
-        }
+        ASSERT_EQ(list.PathCount(), static_cast<int>(c.circles.size()) + 1) << c.name;
+        ExpectLine(0, {100, 100}, {150, 150}, "reference preview");
+        EXPECT_EQ(list.styleWords[0], 0x103ffc0u);
         for (std::size_t k = 0; k < c.circles.size(); ++k)
             ExpectCircle(static_cast<int>(k) + 1, c.circles[k].centre, c.circles[k].radius, c.name);
         ASSERT_EQ(p.commandInputErrors.size(), c.messages.size()) << c.name;
@@ -367,6 +356,15 @@ TEST_F(PlaneFigureTest, CirclesByCoordinates)
             EXPECT_EQ(m.find('\n'), m.size() - 1) << c.name << ": " << m;
         }
     }
+
+    // A centre left without its partner refuses the list: nothing is drawn, not even the
+    // reference preview.
+    Fields(kGraphs, kCircByCoordinate, {"1,2,3", "0.5"});
+    p.RunCircByCoordinate(kGraphs, kCircByCoordinate, 0);
+    EXPECT_EQ(list.PathCount(), 0);
+    EXPECT_EQ(p.commandInputErrors,
+              std::vector<std::string>{
+                  "중심의 좌표: 값을 쉼표로 구분하여 2개씩 입력하세요. (현재 3개)\n"});
 
     // Centre dots right after their circles.
     Fields(kGraphs, kCircByCoordinate, {"0,0,1,1", "1"});
