@@ -12,17 +12,12 @@ constexpr std::string_view kNotFiniteItemMessage = "Coordinate is not a finite n
 // An item with nothing in it, about which the parser has nothing to say.
 constexpr std::string_view kBlankItemMessage = "값이 비어 있습니다.";
 
-bool IsBlank(std::string_view text)
-{
-    return text.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos;
-}
-
 }  // namespace
 
 bool ReadConstantItem(const std::string& item, const char* title, double* value,
                       std::vector<std::string>* errors)
 {
-    if (IsBlank(item)) {
+    if (IsBlankText(item)) {
         errors->push_back(FieldMessage(title, kBlankItemMessage));
         return false;
     }
@@ -42,16 +37,23 @@ bool ReadConstantItem(const std::string& item, const char* title, double* value,
     return false;
 }
 
+bool IsBlankText(std::string_view text)
+{
+    return text.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos;
+}
+
+std::string CommandFieldId(int32_t field) { return "parameterValue" + std::to_string(field + 1); }
+
 bool CheckListItems(std::string_view text, const std::vector<std::string>& items, std::size_t group,
                     bool required, std::string_view label, std::vector<std::string>* errors)
 {
-    if (IsBlank(text)) {
+    if (IsBlankText(text)) {
         if (required) errors->push_back(FieldMessage(label, kFieldEmptyMessage));
         return !required;
     }
     std::string blanks;
     for (std::size_t k = 0; k < items.size(); ++k) {
-        if (!IsBlank(items[k])) continue;
+        if (!IsBlankText(items[k])) continue;
         if (!blanks.empty()) blanks += ", ";
         blanks += std::to_string(k + 1) + "번째";
     }
@@ -83,5 +85,5 @@ std::string CommandFieldLabel(int32_t category, int32_t index, int32_t field)
     if (command != nullptr && field >= 0 &&
         static_cast<std::size_t>(field) < command->textFields.size())
         return command->textFields[static_cast<std::size_t>(field)].label;
-    return "parameterValue" + std::to_string(field + 1);
+    return CommandFieldId(field);
 }

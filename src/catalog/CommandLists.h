@@ -32,6 +32,12 @@ inline constexpr std::string_view kValueNotFiniteMessage = "값이 유한하지 
 // has nothing to say about it.
 inline constexpr std::string_view kFieldEmptyMessage = "입력란이 비어 있습니다. 값을 입력하십시오.";
 
+// Whether the text holds nothing but blanks.
+bool IsBlankText(std::string_view text);
+
+// The id of text field `field` (from 0) in the command panel: "parameterValue<field + 1>".
+std::string CommandFieldId(int32_t field);
+
 // The message text "<title>: <text>" with a line end, as the parser words its own.
 std::string FieldMessage(std::string_view title, std::string_view text);
 

@@ -47,8 +47,6 @@ constexpr CommandFieldRule kRules[] = {
     {3, 2, 4, kOtherThan, 0, 0, 3},
 };
 
-std::string FieldId(int32_t field) { return "parameterValue" + std::to_string(field + 1); }
-
 std::string RangeText(int32_t low, int32_t high, std::string_view what)
 {
     return std::to_string(low) + " 이상 " + std::to_string(high) + " 이하의 " + std::string(what) +
@@ -106,20 +104,12 @@ std::string CountRangeText(int32_t low, int32_t high) { return RangeText(low, hi
 
 std::string NumberRangeText(int32_t low, int32_t high) { return RangeText(low, high, "수"); }
 
-std::vector<CommandFieldRule> CommandFieldRules(int32_t category, int32_t index)
-{
-    std::vector<CommandFieldRule> rules;
-    for (const CommandFieldRule& r : kRules)
-        if (r.category == category && r.index == index) rules.push_back(r);
-    return rules;
-}
-
 bool CheckCommandFieldRules(int32_t category, int32_t index, ExprNode* const* trees,
                             std::vector<std::string>* errors)
 {
     bool met = true;
-    for (const CommandFieldRule& r : CommandFieldRules(category, index)) {
-        if (!IsParsedTree(trees[r.field])) continue;
+    for (const CommandFieldRule& r : kRules) {
+        if (r.category != category || r.index != index || !IsParsedTree(trees[r.field])) continue;
         const std::string text = RuleMessage(r, EvaluateExpr(trees[r.field]), trees);
         if (text.empty()) continue;
         errors->push_back(FieldMessage(CommandFieldLabel(category, index, r.field), text));
@@ -153,13 +143,13 @@ std::vector<std::string> CommandFieldIdsNamed(int32_t category, int32_t index,
         const std::size_t end = std::min(text.find('\n', from), text.size());
         for (std::string_view name : NamesOfLine(text.substr(from, end - from))) {
             for (int32_t f = 0; f < count; ++f) {
-                if (name == FieldId(f) || name == CommandFieldLabel(category, index, f))
+                if (name == CommandFieldId(f) || name == CommandFieldLabel(category, index, f))
                     named[static_cast<std::size_t>(f)] = true;
             }
         }
         from = end + 1;
     }
     for (int32_t f = 0; f < count; ++f)
-        if (named[static_cast<std::size_t>(f)]) ids.push_back(FieldId(f));
+        if (named[static_cast<std::size_t>(f)]) ids.push_back(CommandFieldId(f));
     return ids;
 }

@@ -38,9 +38,6 @@ std::string NumberRangeText(int32_t low, int32_t high);
 inline constexpr std::string_view kEmptyRangeMessage =
     "m과 n이 같아 그릴 구간이 없습니다. 서로 다른 값을 입력하세요.";
 
-// The rules of (category, index), in field order; empty for a command without rules.
-std::vector<CommandFieldRule> CommandFieldRules(int32_t category, int32_t index);
-
 // Checks every rule of (category, index) against the compiled trees (trees[f] for field f; a
 // missing or failed tree breaks no rule, the compile has reported it) and appends one message per
 // broken rule to *errors. True when none is broken.

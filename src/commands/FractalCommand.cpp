@@ -10,7 +10,6 @@
 #include "annotator/Annotator.h"
 #include "annotator/TransformMatrices.h"
 #include "commands/CommandInputRules.h"
-#include "commands/TransformCommand.h"
 #include "expression/Expression.h"
 #include "geometry/Tolerance.h"
 #include "hostaccess/HostSuites.h"
