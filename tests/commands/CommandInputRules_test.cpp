@@ -247,6 +247,13 @@ TEST_F(CommandInputRulesTest, ValuesOutsideTheirRuleAreRefusedNamingTheField)
          "f(x)를 입력: 그릴 수 있는 그래프가 없습니다. 함수가 m<x<n의 어느 곳에서도 정의되지 "
          "않습니다.",
          {p1}},
+        {2,
+         3,
+         {"t", "t^2", "-1", "-1"},
+         {},
+         kTriangle,
+         "m<t<n일 때, n의 값: m과 n이 같아 그릴 구간이 없습니다. 서로 다른 값을 입력하세요.\n",
+         {p4}},
         {3,
          2,
          {"t", "t", "t", "2", "2"},
