@@ -4,6 +4,8 @@
 #include "graphs/PlaneAxes.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -82,6 +84,17 @@ bool StepLines(double start, double step, int sign, double end, bool skipFirst, 
 }
 
 }  // namespace
+
+std::string NoGridLineText(double step)
+{
+    std::array<char, 32> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), step,
+                                   std::chars_format::general, 6)
+                         .ptr;
+    return "계산된 간격(" + std::string(digits.data(), end) +
+           ")으로는 격자의 범위 안에 그릴 격자선이 없습니다. 격자의 범위보다 작은 간격을 "
+           "입력하세요.";
+}
 
 GridLines PlaneGridLines(double lo, double hi, double origin, double step)
 {
@@ -177,7 +190,8 @@ void Sorvane::Run2DAxis(int32_t category, int32_t index, int32_t commit)
                (!yGrid || horizontal.at.empty())) {
         // A step past the whole range leaves the grid asked for without a line.
         commandInputErrors.push_back(
-            FieldMessage(CommandFieldLabel(category, index, kGridStepField), kNoGridLineMessage));
+            FieldMessage(CommandFieldLabel(category, index, kGridStepField),
+                         NoGridLineText(EvaluateExpr(paramExpr[kGridStepField]))));
     }
     // The grid range widens the axes where it is finite.
     if (std::isfinite(gx0) && std::isfinite(gx1)) {

@@ -417,9 +417,14 @@ TEST_F(CommandInputRulesTest, PlaneGridOverAnEmptyRangeIsRefused)
          "격자 간격: 격자를 그릴 수 없습니다. 격자의 범위가 유한하고 한 방향의 선이 10000개 "
          "이하가 되도록 간격을 입력하세요.\n",
          "parameterValue5"},
-        // e - 9: a step past the whole range.
+        // e - 9: a step past the whole range, shown as the formula gave it; likewise 20.
         {{"-5", "5", "-5", "5", "1e-9"},
-         "격자 간격: 격자의 범위 안에 그릴 격자선이 없습니다. 더 작은 간격을 입력하세요.\n",
+         "격자 간격: 계산된 간격(-6.28172)으로는 격자의 범위 안에 그릴 격자선이 없습니다. 격자의 "
+         "범위보다 작은 간격을 입력하세요.\n",
+         "parameterValue5"},
+        {{"-5", "5", "-5", "5", "20"},
+         "격자 간격: 계산된 간격(20)으로는 격자의 범위 안에 그릴 격자선이 없습니다. 격자의 "
+         "범위보다 작은 간격을 입력하세요.\n",
          "parameterValue5"},
     };
     for (const auto& c : cases) {
