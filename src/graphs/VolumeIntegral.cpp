@@ -178,10 +178,10 @@ bool ReadVolumeInputs(Sorvane& plugin, int32_t category, int32_t index, VolumeIn
         if (ReadConstantItem(item, title, &x, &errors)) in.sections.push_back(x);
     }
     std::sort(in.sections.begin(), in.sections.end());
-    // The solid lies between the first and the last section.
-    if (in.sections.size() == items.size() &&
-        (in.sections.size() < 2 || !IsClearlyLess(in.sections.front(), in.sections.back())))
-        return fail(kSectionsField, kTwoValuesMessage);
+    // The solid lies between the first and the last section: without two different values read
+    // nothing is drawn. An item that did not parse has said so already.
+    if (in.sections.size() < 2 || !IsClearlyLess(in.sections.front(), in.sections.back()))
+        return in.sections.size() < items.size() ? false : fail(kSectionsField, kTwoValuesMessage);
     return true;
 }
 
