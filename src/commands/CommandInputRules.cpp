@@ -7,6 +7,7 @@
 #include "catalog/CommandLists.h"
 #include "catalog/FieldTables.h"
 #include "expression/Expression.h"
+#include "geometry/Tolerance.h"
 
 namespace {
 
@@ -73,8 +74,10 @@ std::string RuleMessage(const CommandFieldRule& r, double value, ExprNode* const
         case kOtherThan: {
             if (!IsParsedTree(trees[r.other])) return {};
             const double other = EvaluateExpr(trees[r.other]);
-            return std::isfinite(value) && value == other ? std::string(kEmptyRangeMessage)
-                                                          : std::string();
+            // Ends closer than the tolerance leave no piece of the range to sample.
+            return std::isfinite(value) && IsApproxEqual(value, other)
+                       ? std::string(kEmptyRangeMessage)
+                       : std::string();
         }
     }
     return {};

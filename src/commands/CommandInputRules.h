@@ -17,8 +17,8 @@ enum class FieldRule : int32_t {
     kFinite,     // a finite number
     kCount,      // a finite number whose whole part (toward zero) lies in [low, high]
     kPercent,    // a finite number in [low, high]
-    kOtherThan,  // a value other than field `other`'s (the ends of a range); checked only when
-                 // both are finite, the body saying what else is wrong with them
+    kOtherThan,  // a value other than field `other`'s by more than the tolerance (the ends of a
+                 // range); checked only when both are finite, the body saying what else is wrong
 };
 
 struct CommandFieldRule {

@@ -601,7 +601,8 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     }
 
     // The final run fits in the frame it will use before it adds or recolours a reference for
-    // it: a formula defined nowhere in the range draws nothing, changes nothing and says why.
+    // it: a formula defined nowhere in the range, or on too short a piece of it, draws nothing,
+    // changes nothing and says why.
     const GraphFrame frame = commit != 0 ? PeekGraphFrame(*this, range.ratio)
                                          : FindGraphFrame(*this, commit, range.ratio);
     FigureList& list = annotator->figureList;
@@ -610,7 +611,8 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
         FitFunctionGraph(x, y, yd, ydd, last, {y, yd, ydd, f, fd, fdd}, frame, f, fd);
     if (paths.empty()) {
         run.Fail(0,
-                 "그릴 수 있는 그래프가 없습니다. 함수가 m<x<n의 어느 곳에서도 정의되지 않습니다.");
+                 "그릴 수 있는 그래프가 없습니다. 함수가 m<x<n에서 정의되는 구간이 없거나 너무 "
+                 "짧습니다.");
         return;
     }
     if (commit != 0) FindGraphFrame(*this, commit, range.ratio);

@@ -116,6 +116,9 @@ std::vector<std::string> With(std::vector<std::string> texts, std::size_t f, std
 
 constexpr const char* kNotFiniteTail = ": 값이 유한하지 않습니다.\n";
 constexpr const char* kLevelsAlert = "반복 횟수: 1 이상 10000 이하의 정수를 입력하세요.\n";
+constexpr const char* kNoGraphAlert =
+    "f(x)를 입력: 그릴 수 있는 그래프가 없습니다. 함수가 m<x<n에서 정의되는 구간이 없거나 너무 "
+    "짧습니다.";
 
 // Fields whose value has no finite meaning, or a count or percentage outside what can be drawn.
 TEST_F(CommandInputRulesTest, ValuesOutsideTheirRuleAreRefusedNamingTheField)
@@ -231,7 +234,8 @@ TEST_F(CommandInputRulesTest, ValuesOutsideTheirRuleAreRefusedNamingTheField)
         {1, 7, {"-5"}, {}, kFractalGuides, kLevelsAlert, {p1}},
         {1, 7, {"abc"}, {}, kFractalGuides, kLevelsAlert, {p1}},
         {1, 7, {"1/0"}, {}, kFractalGuides, kLevelsAlert, {p1}},
-        // Empty ranges and a formula defined nowhere in its range.
+        // Empty ranges (also ends closer than 1e-7), and a formula defined nowhere in its range,
+        // at a single point of it or on a piece too short to fit.
         {2,
          2,
          {"x", "1", "1"},
@@ -241,12 +245,14 @@ TEST_F(CommandInputRulesTest, ValuesOutsideTheirRuleAreRefusedNamingTheField)
          {p3}},
         {2,
          2,
-         {"\\ln(-x^2-1)", "-1", "1"},
+         {"x", "1", "1.00000005"},
          {},
          kTriangle,
-         "f(x)를 입력: 그릴 수 있는 그래프가 없습니다. 함수가 m<x<n의 어느 곳에서도 정의되지 "
-         "않습니다.",
-         {p1}},
+         "m<x<n일 때, n의 값: m과 n이 같아 그릴 구간이 없습니다. 서로 다른 값을 입력하세요.\n",
+         {p3}},
+        {2, 2, {"\\ln(-x^2-1)", "-1", "1"}, {}, kTriangle, kNoGraphAlert, {p1}},
+        {2, 2, {"\\sqrt{x}", "-3", "0"}, {}, kTriangle, kNoGraphAlert, {p1}},
+        {2, 2, {"x", "1", "1.0000005"}, {}, kTriangle, kNoGraphAlert, {p1}},
         {2,
          3,
          {"t", "t^2", "-1", "-1"},
