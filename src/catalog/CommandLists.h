@@ -14,12 +14,29 @@
 bool ReadConstantItem(const std::string& item, const char* title, double* value,
                       std::vector<std::string>* errors);
 
+// Checks the items of a list field (`text` split at its commas) before they are read `group` at
+// a time: no item may be blank and their number must be a multiple of `group`. A blank text is
+// refused only when the field is `required` (else it lists nothing). False with one message under
+// `label` for the first problem found: the empty field, the blank items by number, or the count.
+bool CheckListItems(std::string_view text, const std::vector<std::string>& items, std::size_t group,
+                    bool required, std::string_view label, std::vector<std::string>* errors);
+
+// The message of a list of sections that does not hold two different values.
+inline constexpr std::string_view kTwoValuesMessage =
+    "서로 다른 두 개 이상의 값을 쉼표로 구분하여 입력하세요.";
+
 // The message of a compiled value (a radius, an angle) that is not finite.
 inline constexpr std::string_view kValueNotFiniteMessage = "값이 유한하지 않습니다.";
 
 // The message of a compiled field left empty (or blank), under the field's label: the parser
 // has nothing to say about it.
 inline constexpr std::string_view kFieldEmptyMessage = "입력란이 비어 있습니다. 값을 입력하십시오.";
+
+// Whether the text holds nothing but blanks.
+bool IsBlankText(std::string_view text);
+
+// The id of text field `field` (from 0) in the command panel: "parameterValue<field + 1>".
+std::string CommandFieldId(int32_t field);
 
 // The message text "<title>: <text>" with a line end, as the parser words its own.
 std::string FieldMessage(std::string_view title, std::string_view text);

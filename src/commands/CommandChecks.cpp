@@ -21,17 +21,9 @@ std::string NumberedId(std::string_view prefix, int32_t number, std::string_view
     return id;
 }
 
-std::string FieldId(int32_t field) { return NumberedId("parameterValue", field + 1); }
-
 void Append(std::vector<std::string>* list, std::string id)
 {
     if (list != nullptr) list->push_back(std::move(id));
-}
-
-// Whether the text holds nothing but blanks.
-bool IsBlank(std::string_view text)
-{
-    return text.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos;
 }
 
 // A piecewise tree is valid when it exists and its last parse succeeded.
@@ -57,7 +49,7 @@ bool Sorvane::CompileCommandParameter(int32_t category, int32_t command, int32_t
         paramExprCommand[position] = CommandCell{category, command};
         paramExprText[position] = text;
         if (!ParseExpr(*root, text, paramTitle[position].c_str())) {
-            if (IsBlank(text)) {
+            if (IsBlankText(text)) {
                 commandInputErrors.push_back(FieldMessage(
                     CommandFieldLabel(category, command, position), kFieldEmptyMessage));
             } else {
@@ -67,7 +59,7 @@ bool Sorvane::CompileCommandParameter(int32_t category, int32_t command, int32_t
                 error += ')';
                 commandInputErrors.push_back(std::move(error));
             }
-            Append(errorIds, FieldId(position));
+            Append(errorIds, CommandFieldId(position));
             paramState[category][command][position] = kParamInvalid;
             return false;
         }
@@ -93,7 +85,7 @@ bool Sorvane::ValidateCommandParameters(std::vector<std::string>* errorIds, int3
     for (int32_t f = 0; f < count; ++f) {
         if (f == skippedField || paramState[category][index][f] == kParamValid) continue;
         allValid = false;
-        Append(errorIds, FieldId(f));
+        Append(errorIds, CommandFieldId(f));
     }
     return allValid;
 }

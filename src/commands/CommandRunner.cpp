@@ -8,6 +8,7 @@
 #include "annotator/Annotator.h"
 #include "catalog/FieldTables.h"
 #include "commands/CommandDispatch.h"
+#include "commands/CommandInputRules.h"
 #include "expression/Expression.h"
 #include "hostaccess/HostSuites.h"
 #include "plugin/Sorvane.h"
@@ -55,7 +56,10 @@ void Sorvane::ExecuteCommand(int32_t category, int32_t index, int32_t commit, in
         a.InvalidateArtworkRect(view);
     }
 
-    if ((rebuild == 1 || list.PathCount() == 0) && CompileStaleTrees(*this, category, index)) {
+    // A field that breaks its command's rule keeps the body from running; its message waits for
+    // the final run's report.
+    if ((rebuild == 1 || list.PathCount() == 0) && CompileStaleTrees(*this, category, index) &&
+        CheckCommandFieldRules(category, index, paramExpr, &commandInputErrors)) {
         // Matrices a previous preview queued belong to that preview's figure.
         list.copyMatrices.clear();
         RunCommandBody(*this, currentCommandCategory, currentCommandIndex, category, index, commit);

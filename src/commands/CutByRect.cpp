@@ -14,6 +14,9 @@ namespace {
 constexpr const char* kNoRectangleMessage =
     "자를 기준이 되는 직사각형이 없습니다. 변이 가로축과 세로축에 나란한 직사각형을 자를 곡선과 "
     "함께 선택하십시오.\n";
+// The alert when the rectangle is selected alone.
+constexpr const char* kNothingToCutMessage =
+    "자를 곡선이 없습니다. 직사각형과 함께 자를 곡선을 선택하십시오.\n";
 
 // The rectangle of a path of four straight anchors; empty for any other path.
 std::optional<AxisRect> RectangleOfPath(ArtHandle art)
@@ -52,6 +55,10 @@ void Sorvane::RunCutByRect(int32_t, int32_t, int32_t commit)
     }
     if (rectangle == nullptr) {
         commandInputErrors.emplace_back(kNoRectangleMessage);
+        return;
+    }
+    if (selected.size() < 2) {
+        commandInputErrors.emplace_back(kNothingToCutMessage);
         return;
     }
 

@@ -9,7 +9,8 @@
 
 #include "annotator/Annotator.h"
 #include "annotator/TransformMatrices.h"
-#include "commands/TransformCommand.h"
+#include "commands/CommandInputRules.h"
+#include "expression/Expression.h"
 #include "geometry/Tolerance.h"
 #include "hostaccess/HostSuites.h"
 #include "plugin/Sorvane.h"
@@ -107,7 +108,8 @@ void Sorvane::RunFractal(int32_t, int32_t, int32_t commit)
 
     if (haveBase && !placings.empty()) {
         const std::string& text = paramText[kFractalCategory][kFractalIndex][0];
-        const int32_t levels = LeadingWholeNumber(text);
+        // The executor runs no body with fewer than one level or more than 10000.
+        const int32_t levels = paramExpr[0] != nullptr ? WholeCount(EvaluateExpr(paramExpr[0])) : 1;
         const int64_t count =
             FractalCopyCount(static_cast<int64_t>(placings.size()), levels, kMaxFractalCopies);
         if (count > kMaxFractalCopies) {

@@ -313,31 +313,38 @@ void Sorvane::RunCircByCoordinate(int32_t category, int32_t index, int32_t commi
     if (annotator == nullptr || !IsCommandCell(category, index) || paramExpr[1] == nullptr ||
         paramExpr[1]->valid != 1)
         return;
-    FigureList& list = annotator->figureList;
-    ArtHandle reference = nullptr;
-    double ox = 0.0, oy = 0.0, u = 0.0;
-    bool found = false;
-    FindReferenceSegment(&reference, &ox, &oy, &u, &found, commit != 0, commit != 0, 15.0, nullptr);
-    list.AddSegment(ox, oy, ox + u, oy + u, kLineBits, 0, BlackColor, NoArrowheads);
-
+    // Every input is read before the reference is looked for, which the final run may add to the
+    // document: inputs that cannot be drawn change nothing.
+    const std::string& text = paramText[category][index][0];
     std::vector<std::string> items;
-    SplitCommaList(&items, paramText[category][index][0]);
+    SplitCommaList(&items, text);
+    if (!CheckListItems(text, items, 2, true, FieldLabel(category, index, 0), &commandInputErrors))
+        return;
     const char* title = paramTitle[0].c_str();
     std::vector<ArtworkPoint> centres;
     for (std::size_t first = 0; first + 2 <= items.size(); first += 2) {
         double xy[2] = {};
-        // Both items are read, so that each reports its own messages.
+        // Both items are read, so that each reports its own messages; a pair that fails draws
+        // no circle, the others are drawn.
         const bool x = ReadConstantItem(items[first], title, &xy[0], &commandInputErrors);
         const bool y = ReadConstantItem(items[first + 1], title, &xy[1], &commandInputErrors);
-        if (x && y) centres.push_back({ox + u * xy[0], oy + u * xy[1]});
+        if (x && y) centres.push_back({xy[0], xy[1]});
     }
     const double r = EvaluateExpr(paramExpr[1]);
     if (!std::isfinite(r)) {
         commandInputErrors.push_back(FieldMessage(paramTitle[1], kValueNotFiniteMessage));
         return;
     }
+
+    FigureList& list = annotator->figureList;
+    ArtHandle reference = nullptr;
+    double ox = 0.0, oy = 0.0, u = 0.0;
+    bool found = false;
+    FindReferenceSegment(&reference, &ox, &oy, &u, &found, commit != 0, commit != 0, 15.0, nullptr);
+    list.AddSegment(ox, oy, ox + u, oy + u, kLineBits, 0, BlackColor, NoArrowheads);
     const StyleWord word = Word(commit, kCircleBits, styleSlot[category][index][0]);
-    for (const ArtworkPoint& c : centres) {
+    for (const ArtworkPoint& xy : centres) {
+        const ArtworkPoint c{ox + u * xy.x, oy + u * xy.y};
         list.AddCircle(c, u * r, word, 0, PreviewColorCommit, PreviewColorCommit);
         if (checkValue[category][index][0] != 0)
             list.AddCircle(c, styleSettings.dotSize, DotStyleWord(commit), 0, PreviewColorCommit,

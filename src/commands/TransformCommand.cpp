@@ -15,6 +15,7 @@
 #include "annotator/TransformMatrices.h"
 #include "annotator/TransformedSelection.h"
 #include "catalog/CommandLists.h"
+#include "commands/CommandInputRules.h"
 #include "expression/Expression.h"
 #include "figures/ArtQueries.h"
 #include "geometry/OptionalBounds.h"
@@ -199,7 +200,8 @@ void Sorvane::RunTransform(int32_t, int32_t, int32_t commit)
     const int32_t c = kTransformCategory;
     const int32_t i = kTransformIndex;
     const std::string& repeatText = paramText[c][i][kRepeatField];
-    const int32_t repeats = LeadingWholeNumber(repeatText);
+    // The executor runs no body with fewer than one repeat or more than 10000.
+    const int32_t repeats = WholeCount(FieldValue(paramExpr, kRepeatField, 1.0));
     const double degree = gExprValueSlots.pi / 180.0;
     const double sxPercent = FieldValue(paramExpr, 0, 100.0);
     const double syPercent = FieldValue(paramExpr, 1, 100.0);
@@ -317,7 +319,11 @@ void Sorvane::RunTransform(int32_t, int32_t, int32_t commit)
                                      (copies ? kTooManyCopies : kTooManyTransforms) + ")");
         return;
     }
-    if (!StaysInRange(matrix, box, referenced, repeats)) return;
+    if (!StaysInRange(matrix, box, referenced, repeats)) {
+        commandInputErrors.push_back(
+            FieldMessage(CommandFieldLabel(c, i, kRepeatField), kPastTheDocumentMessage));
+        return;
+    }
 
     for (int32_t repeat = 0; repeat < repeats; ++repeat) {
         for (std::size_t k = 0; k < items.size(); ++k) {

@@ -22,6 +22,10 @@ inline constexpr std::string_view kZeroScaleMessage = "0%로는 크기를 조절
 inline constexpr std::string_view kUprightShearMessage =
     "90°에 180°의 배수를 더한 각으로는 기울일 수 없습니다.";
 bool IsUprightShearAngle(double degrees);
+// A transform whose repeats would carry the selection past the largest coordinate the document
+// holds changes nothing; the alert names the repeat count.
+inline constexpr std::string_view kPastTheDocumentMessage =
+    "변환한 개체가 문서의 범위를 벗어납니다. 반복 횟수나 변환의 크기를 줄이세요.";
 
 // Which containers hold the given arts: per parent (null for the top) its children on the way
 // to one of the arts, each once, in the order found (the arts in the order given). Every parent

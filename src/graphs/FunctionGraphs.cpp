@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <tuple>
 #include <vector>
 
 #include "annotator/Annotator.h"
@@ -214,6 +215,19 @@ GraphFrame FindGraphFrame(Sorvane& plugin, int32_t commit, double ratio)
     bool found = false;
     plugin.FindReferenceSegment(&art, &frame.originX, &frame.originY, &frame.unit, &found,
                                 commit != 0, commit != 0, ratio, nullptr);
+    return frame;
+}
+
+// The frame FindGraphFrame gives on the final run, found without adding or recolouring a
+// reference segment and without remembering it.
+GraphFrame PeekGraphFrame(Sorvane& plugin, double ratio)
+{
+    const auto remembered =
+        std::tuple(plugin.lastAxisValid, plugin.lastAxisOriginX, plugin.lastAxisOriginY,
+                   plugin.lastAxisUnit, plugin.lastAxisArt);
+    const GraphFrame frame = FindGraphFrame(plugin, 0, ratio);
+    std::tie(plugin.lastAxisValid, plugin.lastAxisOriginX, plugin.lastAxisOriginY,
+             plugin.lastAxisUnit, plugin.lastAxisArt) = remembered;
     return frame;
 }
 
@@ -586,11 +600,22 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
             return;
     }
 
-    const GraphFrame frame = FindGraphFrame(*this, commit, range.ratio);
+    // The final run fits in the frame it will use before it adds or recolours a reference for
+    // it: a formula defined nowhere in the range, or on too short a piece of it, draws nothing,
+    // changes nothing and says why.
+    const GraphFrame frame = commit != 0 ? PeekGraphFrame(*this, range.ratio)
+                                         : FindGraphFrame(*this, commit, range.ratio);
     FigureList& list = annotator->figureList;
     AddUnitGuide(list, frame);
     const std::vector<FittedPath> paths =
         FitFunctionGraph(x, y, yd, ydd, last, {y, yd, ydd, f, fd, fdd}, frame, f, fd);
+    if (paths.empty()) {
+        run.Fail(0,
+                 "그릴 수 있는 그래프가 없습니다. 함수가 m<x<n에서 정의되는 구간이 없거나 너무 "
+                 "짧습니다.");
+        return;
+    }
+    if (commit != 0) FindGraphFrame(*this, commit, range.ratio);
     if (run.Check(0) != 0) {
         // The axes span the range asked for (the graph's own extent where it is defined at both
         // ends), half of it below and above the origin.

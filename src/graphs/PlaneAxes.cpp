@@ -4,8 +4,11 @@
 #include "graphs/PlaneAxes.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "annotator/Annotator.h"
@@ -82,6 +85,17 @@ bool StepLines(double start, double step, int sign, double end, bool skipFirst, 
 
 }  // namespace
 
+std::string NoGridLineText(double step)
+{
+    std::array<char, 32> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), step,
+                                   std::chars_format::general, 6)
+                         .ptr;
+    return "계산된 간격(" + std::string(digits.data(), end) +
+           ")으로는 격자의 범위 안에 그릴 격자선이 없습니다. 격자의 범위보다 작은 간격을 "
+           "입력하세요.";
+}
+
 GridLines PlaneGridLines(double lo, double hi, double origin, double step)
 {
     GridLines lines;
@@ -149,14 +163,35 @@ void Sorvane::Run2DAxis(int32_t category, int32_t index, int32_t commit)
     const double gy1 = oy + unit * EvaluateExpr(paramExpr[3]);
     GridLines vertical = PlaneGridLines(gx0, gx1, ox, step);
     GridLines horizontal = PlaneGridLines(gy0, gy1, oy, step);
+    // Every grid line spans the other direction's range: a range that is empty (its minimum not
+    // below its maximum) has no grid, and a grid asked for over it is refused under its maximum.
+    bool emptyRange = false;
+    for (const auto& [lo, hi, minField] : {std::tuple{gx0, gx1, 0}, std::tuple{gy0, gy1, 2}}) {
+        if (!std::isfinite(lo) || !std::isfinite(hi) || IsClearlyLess(lo, hi)) continue;
+        emptyRange = true;
+        if (xGrid || yGrid)
+            commandInputErrors.push_back(FieldMessage(
+                CommandFieldLabel(category, index, minField + 1),
+                CommandFieldLabel(category, index, minField) + std::string(kAboveMinimumMessage)));
+    }
+    if (emptyRange) {
+        vertical.at.clear();
+        horizontal.at.clear();
+    }
     // A grid is drawn whole or not at all. Only a grid that was asked for reports its refusal:
     // the lines of a grid that is off are guides of the preview.
-    if (vertical.refused || horizontal.refused) {
+    if (!emptyRange && (vertical.refused || horizontal.refused)) {
         vertical.at.clear();
         horizontal.at.clear();
         if (xGrid || yGrid)
             commandInputErrors.push_back(FieldMessage(
                 CommandFieldLabel(category, index, kGridStepField), kGridNotDrawnMessage));
+    } else if (!emptyRange && (xGrid || yGrid) && (!xGrid || vertical.at.empty()) &&
+               (!yGrid || horizontal.at.empty())) {
+        // A step past the whole range leaves the grid asked for without a line.
+        commandInputErrors.push_back(
+            FieldMessage(CommandFieldLabel(category, index, kGridStepField),
+                         NoGridLineText(EvaluateExpr(paramExpr[kGridStepField]))));
     }
     // The grid range widens the axes where it is finite.
     if (std::isfinite(gx0) && std::isfinite(gx1)) {
@@ -184,12 +219,18 @@ void Sorvane::RunDotByCoordinate2D(int32_t category, int32_t index, int32_t comm
     // Fields: 0 the coordinates, two items a point; check 0 dots, check 1 axes; option 0 the
     // dot kind; style 0 the guides' line slot, style 1 the white dots' outline.
     if (annotator == nullptr || !IsCommandCell(category, index)) return;
+    // A list with a blank item is refused before the reference is looked for, which the final
+    // run may add to the document.
+    const std::string& text = paramText[category][index][0];
+    std::vector<std::string> items;
+    SplitCommaList(&items, text);
+    if (!CheckListItems(text, items, 1, false, CommandFieldLabel(category, index, 0),
+                        &commandInputErrors))
+        return;
     FigureList& list = annotator->figureList;
     const PlaneFrame frame = FindPlaneFrame(*this, commit);
     const double ox = frame.originX, oy = frame.originY, unit = frame.unit;
 
-    std::vector<std::string> items;
-    SplitCommaList(&items, paramText[category][index][0]);
     const char* title = paramTitle[0].c_str();
     std::vector<PlaneVector> points;
     double xLo = -0.5, xHi = 1.0, yLo = -0.5, yHi = 1.0;

@@ -4,6 +4,7 @@
 // ("DotByCoordinate2D", Sorvane::RunDotByCoordinate2D). Both draw in the frame of the magenta
 // reference segment; the bodies are in PlaneAxes.cpp.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,14 @@ inline constexpr int kMaxGridLines = 10000;
 inline constexpr std::string_view kGridNotDrawnMessage =
     "격자를 그릴 수 없습니다. 격자의 범위가 유한하고 한 방향의 선이 10000개 이하가 되도록 간격을 "
     "입력하세요.";
+
+// What a grid whose step leaves no line inside its range adds after the grid-step label. It
+// shows the step as the formula gave it: "1e-9" reads as e·1 − 9, not as a tiny step.
+std::string NoGridLineText(double step);
+
+// What a grid over an empty range adds after the label of the range's maximum, which follows
+// the label of its minimum.
+inline constexpr std::string_view kAboveMinimumMessage = "보다 큰 수를 입력하세요.";
 
 // The grid lines of one direction: where they cross the axis, in document points.
 struct GridLines {

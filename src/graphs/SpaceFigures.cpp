@@ -129,6 +129,12 @@ void Sorvane::Run3DAxis(int32_t, int32_t, int32_t commit)
 void Sorvane::RunDotByCoordinate3D(int32_t category, int32_t index, int32_t commit)
 {
     if (annotator == nullptr || !IsCommandCell(category, index)) return;
+    // A list with a blank item changes nothing, not even the frame.
+    std::vector<std::string> items;
+    SplitCommaList(&items, paramText[category][index][0]);
+    if (!CheckListItems(paramText[category][index][0], items, 1, false,
+                        CommandFieldLabel(category, index, 0), &commandInputErrors))
+        return;
     FigureList& list = annotator->figureList;
     const FoundFrame3D found = FindFrame3D(commit == 1 ? 1 : 0);
     const Frame3D& f = found.frame;
@@ -137,9 +143,7 @@ void Sorvane::RunDotByCoordinate3D(int32_t category, int32_t index, int32_t comm
     const Matrix4 projection = FrameProjection(f);
     const Matrix4 transform = SettingTransform(setting3D);
 
-    // The points, three items at a time; a trailing one or two items are left over.
-    std::vector<std::string> items;
-    SplitCommaList(&items, paramText[category][index][0]);
+    // The points, three items at a time.
     const char* title = paramTitle[0].c_str();
     std::vector<Vec3> points;
     for (std::size_t first = 0; first + 3 <= items.size(); first += 3) {

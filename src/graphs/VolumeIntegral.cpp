@@ -167,14 +167,21 @@ bool ReadVolumeInputs(Sorvane& plugin, int32_t category, int32_t index, VolumeIn
     in.precision = static_cast<int32_t>(precision);
     in.scale = value[kScaleField];
 
+    const std::string& text = plugin.paramText[category][index][kSectionsField];
     std::vector<std::string> items;
-    Sorvane::SplitCommaList(&items, plugin.paramText[category][index][kSectionsField]);
+    Sorvane::SplitCommaList(&items, text);
+    const std::string sectionsLabel = CommandFieldLabel(category, index, kSectionsField);
+    if (!CheckListItems(text, items, 1, true, sectionsLabel, &errors)) return false;
     const char* title = plugin.paramTitle[kSectionsField].c_str();
     for (const std::string& item : items) {
         double x = 0.0;
         if (ReadConstantItem(item, title, &x, &errors)) in.sections.push_back(x);
     }
     std::sort(in.sections.begin(), in.sections.end());
+    // The solid lies between the first and the last section: without two different values read
+    // nothing is drawn. An item that did not parse has said so already.
+    if (in.sections.size() < 2 || !IsClearlyLess(in.sections.front(), in.sections.back()))
+        return in.sections.size() < items.size() ? false : fail(kSectionsField, kTwoValuesMessage);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "annotator/Annotator.h"
 #include "catalog/FieldTables.h"
+#include "commands/CommandInputRules.h"
 #include "hostaccess/HostAlert.h"
 #include "panels/PanelEvents.h"
 #include "plugin/Sorvane.h"
@@ -27,9 +28,17 @@ bool Sorvane::RunCommand(int32_t category, int32_t command)
     if (commandInputErrors.empty()) ExecuteCommand(category, command, 1, 1, 1);
     if (!commandInputErrors.empty()) {
         std::sort(commandInputErrors.begin(), commandInputErrors.end());
-        SendToPanel(commandPanel, BuildCheckInputErrorMessage(errorIds));
+        // The fields the messages of the body and of the rules name are marked too, after the
+        // fields that did not compile.
         std::string joined;
-        for (const std::string& text : commandInputErrors) joined += text;
+        for (const std::string& text : commandInputErrors) {
+            joined += text;
+            for (std::string& id : CommandFieldIdsNamed(category, command, text)) {
+                if (std::find(errorIds.begin(), errorIds.end(), id) == errorIds.end())
+                    errorIds.push_back(std::move(id));
+            }
+        }
+        SendToPanel(commandPanel, BuildCheckInputErrorMessage(errorIds));
         ShowHostAlert(joined);
         result = false;
     }

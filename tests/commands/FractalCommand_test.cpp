@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/Catalog.h"
+#include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "support/TestValues.h"
 
@@ -19,6 +21,12 @@ using hostsim::Art;
 
 class FractalTest : public ::testing::Test {
 protected:
+    FractalTest()
+    {
+        BuildCatalog();
+        InitExprTables();
+    }
+
     Sorvane& plugin() { return stage.plugin; }
     std::vector<TransformMatrix>& matrices() { return stage.list().copyMatrices; }
 
@@ -39,9 +47,11 @@ protected:
         return stage.host.AddStraightPath({{0, 0}, {50, 80}, {100, 0}}, true,
                                           hostsim::BlackStroke(1), true);
     }
+    // The levels field compiled as the executor compiles it (the executor runs no body when it
+    // fails), then the body.
     void Run(const std::string& levels, int32_t commit)
     {
-        plugin().paramText[kPlane][kFractal][0] = levels;
+        figuresdemo::SetCommandFields(plugin(), kPlane, kFractal, {levels});
         plugin().RunFractal(kPlane, kFractal, commit);
     }
 
@@ -79,7 +89,7 @@ TEST_F(FractalTest, LevelsAppendEachPreviousMatrixFollowedByEachPlacing)
         std::size_t count;
     };
     for (const Levels& l : {Levels{"1", 2}, Levels{"0", 2}, Levels{"x", 2}, Levels{"-3", 2},
-                            Levels{"3 levels", 14}, Levels{"8", 510}}) {
+                            Levels{"1+2", 14}, Levels{"8", 510}}) {
         Run(l.text, 0);
         EXPECT_EQ(matrices().size(), l.count) << l.text;
     }

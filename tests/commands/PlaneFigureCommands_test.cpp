@@ -320,7 +320,6 @@ TEST_F(PlaneFigureTest, CirclesByCoordinates)
     const Case cases[] = {
         {"the defaults", "1,1", "1", 0, {{{150, 150}, 50}}, {}},
         {"two centres", "0, 0, 2, 0", "1", 0, {{{100, 100}, 50}, {{200, 100}, 50}}, {}},
-        {"an odd item is left over", "1,2,3", "0.5", 0, {{{150, 200}, 25}}, {}},
         {"a formula without variables",
          "\\pi,0",
          "1",
@@ -357,6 +356,15 @@ TEST_F(PlaneFigureTest, CirclesByCoordinates)
             EXPECT_EQ(m.find('\n'), m.size() - 1) << c.name << ": " << m;
         }
     }
+
+    // A centre left without its partner refuses the list: nothing is drawn, not even the
+    // reference preview.
+    Fields(kGraphs, kCircByCoordinate, {"1,2,3", "0.5"});
+    p.RunCircByCoordinate(kGraphs, kCircByCoordinate, 0);
+    EXPECT_EQ(list.PathCount(), 0);
+    EXPECT_EQ(p.commandInputErrors,
+              std::vector<std::string>{
+                  "중심의 좌표: 값을 쉼표로 구분하여 2개씩 입력하세요. (현재 3개)\n"});
 
     // Centre dots right after their circles.
     Fields(kGraphs, kCircByCoordinate, {"0,0,1,1", "1"});

@@ -287,15 +287,13 @@ TEST_F(VolumeIntegralTest, SquarePyramidAndItsSections)
     EXPECT_EQ(list.styleWords[OfColor(kEdgeColor)[0]], (1u << 20) | 0x103ffc3u);
 }
 
-TEST_F(VolumeIntegralTest, WithoutTwoAbscissaeOnlyTheFrameIsShown)
+TEST_F(VolumeIntegralTest, WithoutAShapeOnlyTheCurveOfFIsDrawn)
 {
     Reference();
     Shape(Circle(0, 0, 1), true);
-    for (const char* sections : {"1", "2,2", "", "1,\\foo"}) {
-        SCOPED_TRACE(sections);
-        Run({"x", sections}, 0);
-        EXPECT_EQ(list.PathCount(), 4);
-    }
+    // Two values read and one that does not parse: the solid between the two, and the message.
+    Run({"x", "0,\\foo,2"}, 0);
+    EXPECT_EQ(OfColor(kSectionColor).size(), 1u) << "x = 0 has no section";
     EXPECT_EQ(p.commandInputErrors.size(), 1u) << "the item that does not parse";
     // Without a shape only the curve of f itself.
     f.host.SelectNone();
@@ -325,6 +323,12 @@ TEST_F(VolumeIntegralTest, RefusedInputsDrawNothing)
         {"scale 0", {"x", "0,2", "-20", "60", "1.1", "1.1", "10", "0"}, "확대 비율: "},
         {"negative scale", {"x", "0,2", "-20", "60", "1.1", "1.1", "10", "-15"}, "확대 비율: "},
         {"an angle not finite", {"x", "0,2", "\\frac{1}{0}"}, "x축 방향 각도: "},
+        {"one section", {"x", "1"}, "단면을 그릴 x의 값들: "},
+        {"two equal sections", {"x", "2,2"}, "단면을 그릴 x의 값들: "},
+        {"no section", {"x", ""}, "단면을 그릴 x의 값들: "},
+        {"an empty section", {"x", "0,,2"}, "단면을 그릴 x의 값들: "},
+        // Fewer than two values read: the item that does not parse is the one message.
+        {"one section read", {"x", "1,\\foo"}, "parameterValue2: "},
     };
     for (const Case& c : cases) {
         for (int32_t commit = 0; commit < 2; ++commit) {

@@ -574,9 +574,9 @@ void ExampleRun::Artwork()
     EXPECT_EQ(box["bounds"][1], 170.0);
 }
 
-// The export of the selection from the command panel: the selection exported twice as PDF and
-// PNG into a mounted folder, the iterator advancing, the PNG on the clipboard, the document
-// unchanged.
+// The export of the selection from the command panel: the selection (a triangle with its
+// circumcircle) exported twice as PDF and PNG into a mounted folder, the iterator advancing, the
+// PNG on the clipboard, the document unchanged.
 void ExampleRun::Export()
 {
     for (const char* name : {"sheet7", "sheet8"}) {
@@ -597,7 +597,22 @@ void ExampleRun::Export()
     EXPECT_EQ(state["undoRecordingSuspended"], false);
     ASSERT_EQ(state["documents"].size(), 1u);
     EXPECT_EQ(state["documents"][0]["name"], "worksheet.ai");
-    EXPECT_EQ(state["documents"][0]["layers"][0]["art"].size(), 6u);
+    const hostsim::Json& arts = state["documents"][0]["layers"][0]["art"];
+    EXPECT_EQ(arts.size(), 6u);
+    // The circle is the triangle's circumcircle: its centre (the middle of its four anchors) is
+    // as far from each corner as from its own anchors.
+    ASSERT_EQ(arts[1]["segments"].size(), 4u);
+    double cx = 0.0, cy = 0.0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        cx += Anchor(arts[1], i).first / 4;
+        cy += Anchor(arts[1], i).second / 4;
+    }
+    const auto distance = [&](std::pair<double, double> p) {
+        return std::hypot(p.first - cx, p.second - cy);
+    };
+    const double radius = distance(Anchor(arts[1], 0));
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(distance(Anchor(arts[0], i)), radius, 1e-3) << "corner " << i;
     std::vector<std::string> iterators;
     for (const auto& event : state["panelEvents"]) {
         const hostsim::Json& m = event["message"];

@@ -75,7 +75,7 @@ FiguresDemoPictures DrawPlaneDemo(FigureStage& stage, const std::string& arrowhe
 
     // Circles by coordinates with centre dots, on a magenta reference segment.
     host.AddStraightPath({{400, 380}, {430, 410}}, false, magenta, true);
-    SetCommandFields(p, 2, 4, {"0,0,2,1,x", "1"});
+    SetCommandFields(p, 2, 4, {"0,0,2,1", "1"});
     p.checkValue[2][4][0] = 1;
     Commit(stage, [&] { p.RunCircByCoordinate(2, 4, 1); });
 

@@ -1,0 +1,158 @@
+#include "commands/CommandInputRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "catalog/CommandInput.h"
+#include "catalog/CommandLists.h"
+#include "catalog/FieldTables.h"
+#include "expression/Expression.h"
+#include "geometry/Tolerance.h"
+
+namespace {
+
+using enum FieldRule;
+
+// Every rule, by command and field. Counts are bounded by what a run can draw: the transform and
+// the fractal make at most 10000 copies, a mark command at most 1000 marks on a segment.
+constexpr CommandFieldRule kRules[] = {
+    // Transform: the scales, the angles and the repeat count.
+    {0, 3, 0, kFinite},
+    {0, 3, 1, kFinite},
+    {0, 3, 2, kFinite},
+    {0, 3, 3, kFinite},
+    {0, 3, 4, kFinite},
+    {0, 3, 5, kFinite},
+    {0, 3, 6, kCount, 1, 10000},
+    // ToColor: the tint's three percentages.
+    {0, 4, 0, kPercent, 0, 100},
+    {0, 4, 1, kPercent, 0, 100},
+    {0, 4, 2, kPercent, 0, 100},
+    // Length, Angle, LengthSame (0 marks: a circle) and Parallel.
+    {1, 0, 0, kFinite},
+    {1, 0, 1, kFinite},
+    {1, 1, 0, kFinite},
+    {1, 2, 0, kCount, 0, 1000},
+    {1, 2, 1, kFinite},
+    {1, 2, 2, kFinite},
+    {1, 2, 3, kFinite},
+    {1, 3, 0, kCount, 1, 1000},
+    {1, 3, 1, kFinite},
+    {1, 3, 2, kFinite},
+    {1, 3, 3, kFinite},
+    // Fractal: the levels.
+    {1, 7, 0, kCount, 1, 10000},
+    // The ranges m < x < n of the function graph and of the plane and space curves.
+    {2, 2, 2, kOtherThan, 0, 0, 1},
+    {2, 3, 3, kOtherThan, 0, 0, 2},
+    {3, 2, 4, kOtherThan, 0, 0, 3},
+};
+
+std::string RangeText(int32_t low, int32_t high, std::string_view what)
+{
+    return std::to_string(low) + " 이상 " + std::to_string(high) + " 이하의 " + std::string(what) +
+           "를 입력하세요.";
+}
+
+bool IsParsedTree(ExprNode* tree) { return tree != nullptr && tree->valid == 1; }
+
+// The text a value breaking the rule gets; empty when the value meets it.
+std::string RuleMessage(const CommandFieldRule& r, double value, ExprNode* const* trees)
+{
+    switch (r.rule) {
+        case kFinite:
+            return std::isfinite(value) ? std::string() : std::string(kValueNotFiniteMessage);
+        case kCount:
+            return CountInRange(value, static_cast<int32_t>(r.low), static_cast<int32_t>(r.high))
+                       ? std::string()
+                       : CountRangeText(static_cast<int32_t>(r.low), static_cast<int32_t>(r.high));
+        case kPercent:
+            if (!std::isfinite(value)) return std::string(kValueNotFiniteMessage);
+            return value >= r.low && value <= r.high
+                       ? std::string()
+                       : NumberRangeText(static_cast<int32_t>(r.low), static_cast<int32_t>(r.high));
+        case kOtherThan: {
+            if (!IsParsedTree(trees[r.other])) return {};
+            const double other = EvaluateExpr(trees[r.other]);
+            // Ends closer than the tolerance leave no piece of the range to sample.
+            return std::isfinite(value) && IsApproxEqual(value, other)
+                       ? std::string(kEmptyRangeMessage)
+                       : std::string();
+        }
+    }
+    return {};
+}
+
+// The names a line of a message gives before its first ": ".
+std::vector<std::string_view> NamesOfLine(std::string_view line)
+{
+    const std::size_t colon = line.find(": ");
+    if (colon == std::string_view::npos) return {};
+    const std::string_view head = line.substr(0, colon);
+    std::vector<std::string_view> names{head};
+    for (std::size_t from = 0;;) {
+        const std::size_t comma = head.find(", ", from);
+        names.push_back(head.substr(from, comma - from));
+        if (comma == std::string_view::npos) break;
+        from = comma + 2;
+    }
+    const std::size_t open = head.rfind('(');
+    if (open != std::string_view::npos) names.push_back(head.substr(open + 1));
+    return names;
+}
+
+}  // namespace
+
+std::string CountRangeText(int32_t low, int32_t high) { return RangeText(low, high, "정수"); }
+
+std::string NumberRangeText(int32_t low, int32_t high) { return RangeText(low, high, "수"); }
+
+bool CheckCommandFieldRules(int32_t category, int32_t index, ExprNode* const* trees,
+                            std::vector<std::string>* errors)
+{
+    bool met = true;
+    for (const CommandFieldRule& r : kRules) {
+        if (r.category != category || r.index != index || !IsParsedTree(trees[r.field])) continue;
+        const std::string text = RuleMessage(r, EvaluateExpr(trees[r.field]), trees);
+        if (text.empty()) continue;
+        errors->push_back(FieldMessage(CommandFieldLabel(category, index, r.field), text));
+        met = false;
+    }
+    return met;
+}
+
+std::optional<int32_t> CountInRange(double value, int32_t low, int32_t high)
+{
+    if (!std::isfinite(value)) return std::nullopt;
+    const double whole = std::trunc(value);
+    if (whole < low || whole > high) return std::nullopt;
+    return static_cast<int32_t>(whole);
+}
+
+int32_t WholeCount(double value)
+{
+    if (std::isnan(value)) return 0;
+    return static_cast<int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+}
+
+std::vector<std::string> CommandFieldIdsNamed(int32_t category, int32_t index,
+                                              std::string_view text)
+{
+    std::vector<std::string> ids;
+    if (!IsCommandCell(category, index)) return ids;
+    const int32_t count = gFieldCounts[category][index].textCount;
+    std::vector<bool> named(static_cast<std::size_t>(count), false);
+    for (std::size_t from = 0; from < text.size();) {
+        const std::size_t end = std::min(text.find('\n', from), text.size());
+        for (std::string_view name : NamesOfLine(text.substr(from, end - from))) {
+            for (int32_t f = 0; f < count; ++f) {
+                if (name == CommandFieldId(f) || name == CommandFieldLabel(category, index, f))
+                    named[static_cast<std::size_t>(f)] = true;
+            }
+        }
+        from = end + 1;
+    }
+    for (int32_t f = 0; f < count; ++f)
+        if (named[static_cast<std::size_t>(f)]) ids.push_back(CommandFieldId(f));
+    return ids;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The rules a command's compiled fields must meet before its body runs, and the fields a
+// message of a command names. A field that breaks its rule keeps the body from running: the
+// executor adds one message per broken rule, "<field label>: <what the field needs>", and the
+// final run marks the field in the command panel.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct ExprNode;
+
+// What a field's value must be.
+enum class FieldRule : int32_t {
+    kFinite,     // a finite number
+    kCount,      // a finite number whose whole part (toward zero) lies in [low, high]
+    kPercent,    // a finite number in [low, high]
+    kOtherThan,  // a value other than field `other`'s by more than the tolerance (the ends of a
+                 // range); checked only when both are finite, the body saying what else is wrong
+};
+
+struct CommandFieldRule {
+    int32_t category = -1;
+    int32_t index = -1;
+    int32_t field = -1;
+    FieldRule rule = FieldRule::kFinite;
+    double low = 0.0;
+    double high = 0.0;
+    int32_t other = -1;
+};
+
+// The message texts after the field label: "<low> 이상 <high> 이하의 정수를 입력하세요." for a
+// count, "... 수를 ..." for a percentage, and the empty range's.
+std::string CountRangeText(int32_t low, int32_t high);
+std::string NumberRangeText(int32_t low, int32_t high);
+inline constexpr std::string_view kEmptyRangeMessage =
+    "m과 n이 같아 그릴 구간이 없습니다. 서로 다른 값을 입력하세요.";
+
+// Checks every rule of (category, index) against the compiled trees (trees[f] for field f; a
+// missing or failed tree breaks no rule, the compile has reported it) and appends one message per
+// broken rule to *errors. True when none is broken.
+bool CheckCommandFieldRules(int32_t category, int32_t index, ExprNode* const* trees,
+                            std::vector<std::string>* errors);
+
+// The whole part (toward zero) of a count value, when the value is finite and that part lies in
+// [low, high].
+std::optional<int32_t> CountInRange(double value, int32_t low, int32_t high);
+// The whole part (toward zero) of a count value as a body reads it, held within the int32 range;
+// 0 for a value that is not a number.
+int32_t WholeCount(double value);
+
+// The ids "parameterValue<f + 1>", in field order, of the text fields of (category, index) that
+// the message text names: a line naming a field starts with its catalogue label or its id and
+// ": " (several labels joined by ", "), or, as the compile failures do, with the field's text
+// and "(<id>: ".
+std::vector<std::string> CommandFieldIdsNamed(int32_t category, int32_t index,
+                                              std::string_view text);

@@ -1,0 +1,501 @@
+// Inputs a figure command cannot draw, run from the command panel of the real plug-in in the
+// stand-in host as a user runs them: the alert names the field and what it needs, the panel's
+// "checkInputError" marks the field, and the document is left as it was.
+
+#include "commands/CommandInputRules.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "catalog/Catalog.h"
+#include "catalog/FieldTables.h"
+#include "hostsim/JsonDump.h"
+#include "support/CommandRoad.h"
+
+namespace {
+
+using commandroad::CommandRoadTest;
+using commandroad::Pair;
+
+// What is selected when the command runs.
+enum class Selection {
+    kTriangle,       // a closed triangle: something to transform, recolour or mark
+    kRectangle,      // an axis-parallel rectangle alone
+    kFractalGuides,  // the triangle with a pink base and two yellow placing segments
+};
+
+struct Refusal {
+    int32_t category;
+    int32_t index;
+    std::vector<std::string> texts;  // fields 1, 2, ... in order
+    std::vector<Pair> extra;         // check boxes and option lists
+    Selection selection;
+    std::string alert;
+    std::vector<std::string> marked;
+};
+
+class CommandInputRulesTest : public CommandRoadTest {
+protected:
+    void Select(Selection selection)
+    {
+        if (selection == Selection::kRectangle) {
+            t_.host.AddStraightPath({{100, 100}, {200, 100}, {200, 180}, {100, 180}}, true,
+                                    hostsim::BlackStroke(1), true);
+            return;
+        }
+        t_.host.AddStraightPath({{100, 100}, {200, 100}, {150, 180}}, true, hostsim::BlackStroke(1),
+                                true);
+        if (selection != Selection::kFractalGuides) return;
+        const auto segment = [&](ArtworkPoint a, ArtworkPoint b, double m, double y) {
+            t_.host.AddStraightPath(
+                {a, b}, false, hostsim::StrokeStyleOf(hostsim::ProcessColor(0, m, y, 0), 1), true);
+        };
+        segment({0, 0}, {100, 0}, 1, 0);
+        segment({0, 0}, {50, 0}, 0, 1);
+        segment({50, 0}, {100, 0}, 0, 1);
+    }
+
+    // The final run of the panel (type 0) with the texts and extra keys.
+    void RunFromPanel(const Refusal& r)
+    {
+        std::vector<Pair> pairs{{"title", std::to_string(r.category)},
+                                {"func", std::to_string(r.index)},
+                                {"type", "0"}};
+        for (std::size_t f = 0; f < r.texts.size(); ++f)
+            pairs.push_back({"parameterValue" + std::to_string(f + 1), r.texts[f]});
+        pairs.insert(pairs.end(), r.extra.begin(), r.extra.end());
+        Send(pairs);
+    }
+
+    // The art of the current document (its layers), as the host writes it.
+    hostsim::Json Art() const
+    {
+        const std::optional<hostsim::Json> state =
+            hostsim::ParseJson(hostsim::WriteStateJson(t_.host));
+        if (state) {
+            for (const hostsim::Json& document : (*state)["documents"])
+                if (document["current"] == true) return document["layers"];
+        }
+        ADD_FAILURE() << "no current document";
+        return {};
+    }
+
+    // Each refusal on a fresh document: one alert, the field marked, nothing changed and no
+    // "updateValue" of a run that worked.
+    void ExpectRefused(const Refusal& r)
+    {
+        SCOPED_TRACE(testing::Message() << r.category << "." << r.index << " " << r.alert);
+        t_.host.NewDocument(600, 400);
+        Select(r.selection);
+        t_.host.alerts.clear();
+        MarkMessages();
+        const hostsim::Json before = Art();
+        RunFromPanel(r);
+        EXPECT_EQ(t_.host.alerts, std::vector<std::string>{r.alert});
+        EXPECT_EQ(CheckInputErrors(), std::vector<std::vector<std::string>>{r.marked});
+        for (const std::string& type : CommandPanelMessageTypes()) EXPECT_NE(type, "updateValue");
+        EXPECT_TRUE(Art() == before) << "the document changed";
+    }
+};
+
+const std::vector<std::string> kTransformTexts{"100", "100", "0", "0", "0", "0", "1"};
+const std::vector<std::string> kToColorTexts{"100", "0", "0"};
+const std::vector<std::string> kLengthSameTexts{"2", "5", "10", "0"};
+const std::vector<std::string> kParallelTexts{"2", "5", "10", "45"};
+
+// kTransformTexts, kToColorTexts ... with field f replaced.
+std::vector<std::string> With(std::vector<std::string> texts, std::size_t f, std::string text)
+{
+    texts[f] = std::move(text);
+    return texts;
+}
+
+constexpr const char* kNotFiniteTail = ": 값이 유한하지 않습니다.\n";
+constexpr const char* kLevelsAlert = "반복 횟수: 1 이상 10000 이하의 정수를 입력하세요.\n";
+constexpr const char* kNoGraphAlert =
+    "f(x)를 입력: 그릴 수 있는 그래프가 없습니다. 함수가 m<x<n에서 정의되는 구간이 없거나 너무 "
+    "짧습니다.";
+
+// Fields whose value has no finite meaning, or a count or percentage outside what can be drawn.
+TEST_F(CommandInputRulesTest, ValuesOutsideTheirRuleAreRefusedNamingTheField)
+{
+    using enum Selection;
+    const std::string p1 = "parameterValue1", p2 = "parameterValue2", p3 = "parameterValue3",
+                      p4 = "parameterValue4", p5 = "parameterValue5", p6 = "parameterValue6",
+                      p7 = "parameterValue7";
+    const Refusal cases[] = {
+        {0,
+         3,
+         With(kTransformTexts, 2, "1/0"),
+         {},
+         kTriangle,
+         std::string("회전각") + kNotFiniteTail,
+         {p3}},
+        {0,
+         3,
+         With(kTransformTexts, 0, "\\sqrt{-1}"),
+         {},
+         kTriangle,
+         std::string("가로 크기 조절(%)") + kNotFiniteTail,
+         {p1}},
+        {0,
+         3,
+         With(kTransformTexts, 1, "1/0"),
+         {},
+         kTriangle,
+         std::string("세로 크기 조절(%)") + kNotFiniteTail,
+         {p2}},
+        {0,
+         3,
+         With(kTransformTexts, 4, "1/0"),
+         {},
+         kTriangle,
+         std::string("기울이기 각도") + kNotFiniteTail,
+         {p5}},
+        {0,
+         3,
+         With(kTransformTexts, 5, "\\sqrt{-1}"),
+         {},
+         kTriangle,
+         std::string("기울이기 축의 각도") + kNotFiniteTail,
+         {p6}},
+        {0, 3, With(kTransformTexts, 6, "0"), {}, kTriangle, kLevelsAlert, {p7}},
+        {0, 3, With(kTransformTexts, 6, "-5"), {}, kTriangle, kLevelsAlert, {p7}},
+        {0,
+         4,
+         With(kToColorTexts, 0, "1/0"),
+         {},
+         kTriangle,
+         std::string("Cyan값(백분율)") + kNotFiniteTail,
+         {p1}},
+        {0,
+         4,
+         With(kToColorTexts, 1, "\\sqrt{-1}"),
+         {},
+         kTriangle,
+         std::string("Magenta값(백분율)") + kNotFiniteTail,
+         {p2}},
+        {0,
+         4,
+         With(kToColorTexts, 2, "-50"),
+         {},
+         kTriangle,
+         "Yellow값(백분율): 0 이상 100 이하의 수를 입력하세요.\n",
+         {p3}},
+        {1, 0, {"25", "1/0"}, {}, kTriangle, std::string("구멍의 크기") + kNotFiniteTail, {p2}},
+        {1,
+         1,
+         {"\\sqrt{-1}"},
+         {},
+         kTriangle,
+         std::string("각 표시 도형의 크기") + kNotFiniteTail,
+         {p1}},
+        {1,
+         2,
+         With(kLengthSameTexts, 0, "-1"),
+         {},
+         kTriangle,
+         "같음 표시의 개수: 0 이상 1000 이하의 정수를 입력하세요.\n",
+         {p1}},
+        {1,
+         2,
+         With(kLengthSameTexts, 3, "1/0"),
+         {},
+         kTriangle,
+         std::string("같음 표시의 회전각") + kNotFiniteTail,
+         {p4}},
+        {1,
+         3,
+         With(kParallelTexts, 0, "0"),
+         {},
+         kTriangle,
+         "평행 표시의 개수: 1 이상 1000 이하의 정수를 입력하세요.\n",
+         {p1}},
+        {1,
+         3,
+         With(kParallelTexts, 0, "1001"),
+         {},
+         kTriangle,
+         "평행 표시의 개수: 1 이상 1000 이하의 정수를 입력하세요.\n",
+         {p1}},
+        {1,
+         3,
+         With(kParallelTexts, 2, "1/0"),
+         {},
+         kTriangle,
+         std::string("평행 표시의 길이") + kNotFiniteTail,
+         {p3}},
+        // The levels: none, below none, a formula of the panel's constants (0), no number.
+        {1, 7, {"0"}, {}, kFractalGuides, kLevelsAlert, {p1}},
+        {1, 7, {"-5"}, {}, kFractalGuides, kLevelsAlert, {p1}},
+        {1, 7, {"abc"}, {}, kFractalGuides, kLevelsAlert, {p1}},
+        {1, 7, {"1/0"}, {}, kFractalGuides, kLevelsAlert, {p1}},
+        // Empty ranges (also ends closer than 1e-7), and a formula defined nowhere in its range,
+        // at a single point of it or on a piece too short to fit.
+        {2,
+         2,
+         {"x", "1", "1"},
+         {},
+         kTriangle,
+         "m<x<n일 때, n의 값: m과 n이 같아 그릴 구간이 없습니다. 서로 다른 값을 입력하세요.\n",
+         {p3}},
+        {2,
+         2,
+         {"x", "1", "1.00000005"},
+         {},
+         kTriangle,
+         "m<x<n일 때, n의 값: m과 n이 같아 그릴 구간이 없습니다. 서로 다른 값을 입력하세요.\n",
+         {p3}},
+        {2, 2, {"\\ln(-x^2-1)", "-1", "1"}, {}, kTriangle, kNoGraphAlert, {p1}},
+        {2, 2, {"\\sqrt{x}", "-3", "0"}, {}, kTriangle, kNoGraphAlert, {p1}},
+        {2, 2, {"x", "1", "1.0000005"}, {}, kTriangle, kNoGraphAlert, {p1}},
+        {2,
+         3,
+         {"t", "t^2", "-1", "-1"},
+         {},
+         kTriangle,
+         "m<t<n일 때, n의 값: m과 n이 같아 그릴 구간이 없습니다. 서로 다른 값을 입력하세요.\n",
+         {p4}},
+        {3,
+         2,
+         {"t", "t", "t", "2", "2"},
+         {},
+         kTriangle,
+         "m<t<n일 때, n의 값: m과 n이 같아 그릴 구간이 없습니다. 서로 다른 값을 입력하세요.\n",
+         {p5}},
+    };
+    for (const Refusal& r : cases) ExpectRefused(r);
+}
+
+// Lists that cannot be read: the alert says which item is empty or how many values the field
+// needs; never an empty alert.
+TEST_F(CommandInputRulesTest, ListsThatCannotBeReadAreRefusedNamingTheFieldAndItem)
+{
+    using enum Selection;
+    const std::string centres = "중심의 좌표: ";
+    const std::string sections = "단면을 그릴 x의 값들: ";
+    const std::string p1 = "parameterValue1", p2 = "parameterValue2";
+    const Refusal cases[] = {
+        {2,
+         4,
+         {"", "1"},
+         {},
+         kTriangle,
+         centres + "입력란이 비어 있습니다. 값을 입력하십시오.\n",
+         {p1}},
+        {2,
+         4,
+         {"  ", "1"},
+         {},
+         kTriangle,
+         centres + "입력란이 비어 있습니다. 값을 입력하십시오.\n",
+         {p1}},
+        {2,
+         4,
+         {"5", "1"},
+         {},
+         kTriangle,
+         centres + "값을 쉼표로 구분하여 2개씩 입력하세요. (현재 1개)\n",
+         {p1}},
+        {2, 4, {",", "1"}, {}, kTriangle, centres + "1번째 값이 비어 있습니다.\n", {p1}},
+        {2,
+         4,
+         {"1;2", "1"},
+         {},
+         kTriangle,
+         centres + "값을 쉼표로 구분하여 2개씩 입력하세요. (현재 1개)\n",
+         {p1}},
+        {2, 1, {"1,,2,2"}, {}, kTriangle, "점의 좌표 입력: 2번째 값이 비어 있습니다.\n", {p1}},
+        {2,
+         1,
+         {"1, ,2,,"},
+         {},
+         kTriangle,
+         "점의 좌표 입력: 2번째, 4번째 값이 비어 있습니다.\n",
+         {p1}},
+        {3, 1, {"1,,2,3"}, {}, kTriangle, "점의 좌표 입력: 2번째 값이 비어 있습니다.\n", {p1}},
+        {2,
+         9,
+         {"x^2+1", ""},
+         {},
+         kTriangle,
+         sections + "입력란이 비어 있습니다. 값을 입력하십시오.\n",
+         {p2}},
+        {2,
+         9,
+         {"x^2+1", "1"},
+         {},
+         kTriangle,
+         sections + "서로 다른 두 개 이상의 값을 쉼표로 구분하여 입력하세요.\n",
+         {p2}},
+        {2,
+         9,
+         {"x^2+1", "2,2"},
+         {},
+         kTriangle,
+         sections + "서로 다른 두 개 이상의 값을 쉼표로 구분하여 입력하세요.\n",
+         {p2}},
+        {2,
+         9,
+         {"x^2+1", "a,b"},
+         {},
+         kTriangle,
+         sections + "서로 다른 두 개 이상의 값을 쉼표로 구분하여 입력하세요.\n",
+         {p2}},
+        {2, 9, {"x^2+1", "1,,2"}, {}, kTriangle, sections + "2번째 값이 비어 있습니다.\n", {p2}},
+    };
+    for (const Refusal& r : cases) ExpectRefused(r);
+}
+
+// Refusals a body raises itself mark the fields they name; a refusal about the selection marks
+// none and says what to select.
+TEST_F(CommandInputRulesTest, RefusalsOfTheBodiesMarkTheirFields)
+{
+    using enum Selection;
+    const Refusal cases[] = {
+        {0,
+         3,
+         With(kTransformTexts, 0, "0"),
+         {},
+         kTriangle,
+         "가로 크기 조절(%): 0%로는 크기를 조절할 수 없습니다.\n",
+         {"parameterValue1"}},
+        {0,
+         3,
+         With(kTransformTexts, 6, "10000"),
+         {{"check3", "1"}},
+         kFractalGuides,
+         "10000(parameterValue7: 복사본이 10000개를 넘습니다.\n)",
+         {"parameterValue7"}},
+        {0,
+         3,
+         With(With(kTransformTexts, 0, "1000"), 6, "200"),
+         {},
+         kTriangle,
+         "반복 횟수: 변환한 개체가 문서의 범위를 벗어납니다. 반복 횟수나 변환의 크기를 "
+         "줄이세요.\n",
+         {"parameterValue7"}},
+        {1,
+         4,
+         {"1", "1", "5", "0", "10"},
+         {{"radioSet1", "0"}},
+         kRectangle,
+         "길이(밑변), 길이(왼쪽), 길이(오른쪽): 삼각형을 이루지 않는 값입니다.\n",
+         {"parameterValue1", "parameterValue2", "parameterValue3"}},
+        {1,
+         7,
+         {"9999"},
+         {},
+         kFractalGuides,
+         "9999(parameterValue1: 복사본이 10000개를 넘습니다.\n)",
+         {"parameterValue1"}},
+        {1,
+         8,
+         {},
+         {},
+         kRectangle,
+         "자를 곡선이 없습니다. 직사각형과 함께 자를 곡선을 선택하십시오.\n",
+         {}},
+    };
+    for (const Refusal& r : cases) ExpectRefused(r);
+}
+
+// The plane axes refuse a grid over an empty range or without a line, and commit no line of
+// length 0; the axes are drawn.
+TEST_F(CommandInputRulesTest, PlaneGridOverAnEmptyRangeIsRefused)
+{
+    const struct {
+        std::vector<std::string> texts;  // minimum and maximum x and y, the step
+        std::string alert;
+        std::string marked;
+    } cases[] = {
+        {{"5", "5", "-5", "5", "1"},
+         "격자 최대 x: 격자 최소 x보다 큰 수를 입력하세요.\n",
+         "parameterValue2"},
+        {{"-5", "5", "3", "-3", "1"},
+         "격자 최대 y: 격자 최소 y보다 큰 수를 입력하세요.\n",
+         "parameterValue4"},
+        {{"-5", "5", "-5", "5", "0.000000001"},
+         "격자 간격: 격자를 그릴 수 없습니다. 격자의 범위가 유한하고 한 방향의 선이 10000개 "
+         "이하가 되도록 간격을 입력하세요.\n",
+         "parameterValue5"},
+        // e - 9: a step past the whole range, shown as the formula gave it; likewise 20.
+        {{"-5", "5", "-5", "5", "1e-9"},
+         "격자 간격: 계산된 간격(-6.28172)으로는 격자의 범위 안에 그릴 격자선이 없습니다. 격자의 "
+         "범위보다 작은 간격을 입력하세요.\n",
+         "parameterValue5"},
+        {{"-5", "5", "-5", "5", "20"},
+         "격자 간격: 계산된 간격(20)으로는 격자의 범위 안에 그릴 격자선이 없습니다. 격자의 "
+         "범위보다 작은 간격을 입력하세요.\n",
+         "parameterValue5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alert);
+        t_.host.NewDocument(600, 400);
+        t_.host.alerts.clear();
+        MarkMessages();
+        RunFromPanel({2, 0, c.texts, {{"radioSet1", "3"}}, Selection::kTriangle, "", {}});
+        EXPECT_EQ(t_.host.alerts, std::vector<std::string>{c.alert});
+        EXPECT_EQ(CheckInputErrors(), std::vector<std::vector<std::string>>{{c.marked}});
+        std::size_t paths = 0;
+        const std::function<void(const hostsim::Json&)> visit = [&](const hostsim::Json& arts) {
+            for (const hostsim::Json& art : arts) {
+                if (art.contains("children")) visit(art["children"]);
+                if (art["type"] != "path") continue;
+                ++paths;
+                const hostsim::Json& b = art["bounds"];
+                EXPECT_TRUE(b[0] != b[2] || b[1] != b[3]) << "a line of length 0";
+            }
+        };
+        visit(Art()[0]["art"]);
+        EXPECT_GE(paths, 2u) << "the two axes";
+    }
+}
+
+// A preview of a refused input draws nothing and alerts nothing; the next good input previews.
+TEST_F(CommandInputRulesTest, RefusedPreviewDrawsNothingAndSaysNothing)
+{
+    t_.host.AddStraightPath({{100, 100}, {200, 100}, {150, 180}}, true, hostsim::BlackStroke(1),
+                            true);
+    p_->previewCommandResults = 1;
+    Send({{"title", "1"}, {"func", "3"}, {"type", "1"}, {"parameterValue1", "0"}});
+    EXPECT_EQ(a_->figureList.PathCount(), 0);
+    EXPECT_TRUE(t_.host.alerts.empty());
+    EXPECT_TRUE(p_->commandInputErrors.empty());
+    Send({{"title", "1"}, {"func", "3"}, {"type", "1"}, {"parameterValue1", "2"}});
+    EXPECT_GT(a_->figureList.PathCount(), 0);
+}
+
+// The fields a message names: labels (also several, and one holding ", "), ids, and the typed
+// text before an id as the compile failures write it; nothing for a message naming no field.
+TEST(CommandFieldIdsNamed, ReadsTheLabelsAndIdsAtTheStartOfEachLine)
+{
+    BuildCatalog();
+    BuildCommandFieldTables();
+    const struct {
+        int32_t category, index;
+        std::string text;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {2, 2, "m<x<n일 때, n의 값: 같습니다.\n", {"parameterValue3"}},
+        {1,
+         4,
+         "길이(밑변), 길이(왼쪽), 길이(오른쪽): 아닙니다.\n",
+         {"parameterValue1", "parameterValue2", "parameterValue3"}},
+        {0,
+         3,
+         "x+(parameterValue7: a\nparameterValue2: b\n)",
+         {"parameterValue2", "parameterValue7"}},
+        {1, 8, "자를 곡선이 없습니다. 선택하십시오.\n", {}},
+        {2, 4, "반지름: 아닙니다.\n", {}},
+        {-1, 0, "parameterValue1: a\n", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CommandFieldIdsNamed(c.category, c.index, c.text), c.ids) << c.text;
+}
+
+}  // namespace
