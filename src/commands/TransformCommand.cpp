@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <set>
 #include <string>
 
@@ -124,22 +123,6 @@ double FieldValue(ExprNode* const* fields, int32_t i, double fallback)
 bool IsUprightShearAngle(double degrees)
 {
     return IsApproxEqual(std::remainder(degrees - 90.0, 180.0), 0.0);
-}
-
-int32_t LeadingWholeNumber(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
-                               text[i] == '\r' || text[i] == '\v' || text[i] == '\f'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    int64_t value = 0;
-    constexpr int64_t kLimit = std::numeric_limits<int32_t>::max();
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = std::min(value * 10 + (text[i] - '0'), kLimit + 1);
-    if (negative) return static_cast<int32_t>(-value);
-    return static_cast<int32_t>(std::min(value, kLimit));
 }
 
 ArtItemTree BuildArtItemTree(const std::vector<ArtHandle>& arts)

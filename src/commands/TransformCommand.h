@@ -10,10 +10,6 @@
 
 #include "sdk/Sdk.h"
 
-// The whole number at the start of a text, as a decimal integer: blanks skipped, an optional
-// sign, then digits; 0 when there are none. Saturates at the int32 range.
-int32_t LeadingWholeNumber(std::string_view text);
-
 // The Transform command refuses, before anything changes, the inputs that have no finite
 // result: a scale of 0 % in either direction, and a shear angle whose tangent has no finite
 // meaning (90 degrees plus a multiple of 180, within 1e-7 degrees). The alert reads

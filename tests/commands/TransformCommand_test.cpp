@@ -110,23 +110,8 @@ TEST_F(TransformCommandTest, MatrixAboutTheReferenceDot)
     }
 }
 
-TEST_F(TransformCommandTest, RepeatCountIsTheLeadingWholeNumber)
+TEST_F(TransformCommandTest, RepeatCountIsTheWholePartOfItsValue)
 {
-    struct Case {
-        std::string text;
-        int32_t value;
-    };
-    const Case cases[] = {{"3.7", 3},
-                          {" 12abc", 12},
-                          {"-2", -2},
-                          {"+4", 4},
-                          {"abc", 0},
-                          {"", 0},
-                          {"0", 0},
-                          {"99999999999999", 2147483647},
-                          {"-99999999999999", -2147483648}};
-    for (const Case& c : cases) EXPECT_EQ(LeadingWholeNumber(c.text), c.value) << c.text;
-
     // 3.7: three doublings; 0, negative or no number: nothing changes.
     for (const auto& [text, x] : std::vector<std::pair<std::string, double>>{
              {"3.7", 80}, {"0", 10}, {"-1", 10}, {"0.9", 10}}) {
