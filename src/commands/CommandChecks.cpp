@@ -2,6 +2,7 @@
 // text fields into paramExpr, checking the stored states, and the piecewise states from their
 // trees.
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,42 @@ bool IsBlank(std::string_view text)
 // A piecewise tree is valid when it exists and its last parse succeeded.
 bool IsValidTree(const ExprNode* tree) { return tree != nullptr && tree->valid == 1; }
 
+// The narrowest piece the graph draws (its sampling takes ends closer than this as one point).
+constexpr double kNarrowestPiece = 1e-7;
+
+// Boundary b under the fields that show it: the left end of piece b, the right end of piece
+// b - 1.
+void AppendBoundaryIds(std::vector<std::string>* list, int32_t b, int32_t lastPiece)
+{
+    if (b <= lastPiece) Append(list, NumberedId("piecewiseRange", b + 1, "Left"));
+    if (b > 0) Append(list, NumberedId("piecewiseRange", b, "Right"));
+}
+
 }  // namespace
+
+bool CheckPiecewiseRanges(const PiecewiseInput& pw, int32_t lastPiece,
+                          std::vector<std::string>* errorIds)
+{
+    if (lastPiece < 0 || lastPiece >= kPieceCount) return false;
+    bool sound = true;
+    double ends[kBoundaryCount] = {};
+    bool known[kBoundaryCount] = {};
+    for (int32_t b = 0; b <= lastPiece + 1; ++b) {
+        if (!IsValidTree(pw.boundaryExpr[b])) continue;
+        ends[b] = EvaluateExprDefined(pw.boundaryExpr[b]);
+        known[b] = std::isfinite(ends[b]);
+        if (known[b]) continue;
+        sound = false;
+        AppendBoundaryIds(errorIds, b, lastPiece);
+    }
+    for (int32_t k = 0; k <= lastPiece; ++k) {
+        if (!known[k] || !known[k + 1] || ends[k + 1] - ends[k] > kNarrowestPiece) continue;
+        sound = false;
+        Append(errorIds, NumberedId("piecewiseRange", k + 1, "Left"));
+        Append(errorIds, NumberedId("piecewiseRange", k + 1, "Right"));
+    }
+    return sound;
+}
 
 bool Sorvane::CompileCommandParameter(int32_t category, int32_t command, int32_t position,
                                       std::vector<std::string>* errorIds)
@@ -114,7 +150,8 @@ bool Sorvane::ValidatePiecewiseInputs(int32_t lastPieceIndex, int32_t,
                 return false;
             }
         }
-        return true;
+        // The ranges are judged by their values now: a, b and c may have changed since.
+        return CheckPiecewiseRanges(pw, last, nullptr);
     }
     const std::size_t before = errorIds->size();
     for (int32_t b = 0; b <= last + 1; ++b) {
@@ -122,8 +159,7 @@ bool Sorvane::ValidatePiecewiseInputs(int32_t lastPieceIndex, int32_t,
         if (IsValidTree(pw.boundaryExpr[b])) {
             pw.boundaryState[b] = kParamValid;
         } else {
-            if (b <= last) errorIds->push_back(NumberedId("piecewiseRange", b + 1, "Left"));
-            if (b > 0) errorIds->push_back(NumberedId("piecewiseRange", b, "Right"));
+            AppendBoundaryIds(errorIds, b, last);
             pw.boundaryState[b] = kParamInvalid;
         }
         if (b <= last) {
@@ -143,5 +179,8 @@ bool Sorvane::ValidatePiecewiseInputs(int32_t lastPieceIndex, int32_t,
             }
         }
     }
+    // Ranges whose ends are no numbers or do not increase; their states stay those of the
+    // parse, since the values may change with a, b and c.
+    CheckPiecewiseRanges(pw, last, errorIds);
     return errorIds->size() == before;
 }
