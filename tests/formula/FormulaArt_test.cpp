@@ -1233,13 +1233,61 @@ TEST(FormulaArtFixtures, TextRunsTakeTheFacesOfALabelFontsFamily)
     EXPECT_EQ(seen, expected);
 }
 
+// Circled digits, which MathJax sets as text runs in 600 units a character, are wider in a text
+// face; at the right edge of the formula's box (the ③ of a sum, a tag) the clip still shows all
+// of each: every run lies within the clip rectangle of its clip group, with an em of advance a
+// character from its anchor, live and outlined.
+TEST(FormulaArtFixtures, CircledDigitsShowWholeInsideTheFormulasClip)
+{
+    // The runs inside the clip group, each checked against the group's clip rectangle.
+    const auto runsWithin = [](FormulaStage& f, const Art& group) {
+        std::vector<std::u16string> runs;
+        ArtworkRect clip;
+        const Art* mask = f.Child(group, group.children.size() - 1);
+        EXPECT_TRUE(mask->isClip);
+        EXPECT_TRUE(f.host.ArtBounds(f.doc(), *mask, &clip));
+        for (const Art* t : f.TreeOf(group, ArtKind::Text)) {
+            if (t->charStyle.find(u"FormulaText") == std::u16string::npos) continue;
+            runs.push_back(t->text);
+            ArtworkRect box;
+            EXPECT_TRUE(f.host.ArtBounds(f.doc(), *t, &box));
+            EXPECT_GE(box.left, clip.left - 1e-9);
+            EXPECT_LE(box.right, clip.right + 1e-9);
+            EXPECT_LE(box.top, clip.top + 1e-9);
+            EXPECT_GE(box.bottom, clip.bottom - 1e-9);
+            const double size = f.ArtJson(*t)["size"].get<double>();
+            EXPECT_GE(clip.right + 1e-9, t->anchor.x + size * static_cast<double>(t->text.size()));
+        }
+        return runs;
+    };
+    const struct {
+        const char* file;
+        std::vector<std::u16string> runs;
+    } rows[] = {
+        {"circled_sum.svg", {u"\u2460", u"\u2461", u"\u2462"}},
+        {"tag_circled_limit.svg", {u"\u2460"}},
+    };
+    for (const auto& row : rows) {
+        ForBothImports(std::string("tags-and-text/") + row.file,
+                       [&](FormulaStage& f, const Art& formula, bool) {
+                           std::vector<std::u16string> seen;
+                           for (const Art* group : f.TreeOf(formula, ArtKind::Group)) {
+                               if (!group->clipped) continue;
+                               for (const std::u16string& run : runsWithin(f, *group))
+                                   seen.push_back(run);
+                           }
+                           EXPECT_EQ(seen, row.runs);
+                       });
+    }
+}
+
 // The browser's form of each file (no xmlns on the nested svgs, end tags for empty elements)
 // imports into the same art, live and outlined.
 TEST(FormulaArtFixtures, TagsAndTextImportAlikeFromTheirBrowserForm)
 {
-    for (const char* file :
-         {"tag_number.svg", "tag_hangul.svg", "align_tags.svg", "text_hangul_area.svg",
-          "text_hangul_formula.svg", "text_bold_italic.svg"}) {
+    for (const char* file : {"tag_number.svg", "tag_hangul.svg", "align_tags.svg",
+                             "text_hangul_area.svg", "text_hangul_formula.svg",
+                             "text_bold_italic.svg", "circled_sum.svg", "tag_circled_limit.svg"}) {
         const std::string svg = ReadFixture(std::string("tags-and-text/") + file);
         for (const bool outline : {false, true}) {
             FormulaStage f;
