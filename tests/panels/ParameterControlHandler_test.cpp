@@ -33,6 +33,27 @@ protected:
         gExprValueSlots.b = b;
         gExprValueSlots.c = c;
     }
+    // Makes the command current with its two text fields "a" and "2" compiled, so that its
+    // preview reads a.
+    void MakeCurrentReadingA(int32_t category, int32_t command)
+    {
+        p_->currentCommandCategory = category;
+        p_->currentCommandIndex = command;
+        p_->paramText[category][command][0] = "a";
+        p_->paramText[category][command][1] = "2";
+        for (int32_t f = 0; f < 2; ++f)
+            ASSERT_TRUE(p_->CompileCommandParameter(category, command, f, nullptr));
+    }
+    // The error ids of the last message sent, which must be "checkInputError".
+    nlohmann::ordered_json LastErrorIds()
+    {
+        const std::vector<std::string> sent = Sent();
+        if (sent.empty()) return "nothing sent";
+        const auto parsed = paneltest::ParseStrictJson(sent.back());
+        EXPECT_TRUE(parsed.ok);
+        EXPECT_EQ(parsed.value["messageType"], "checkInputError");
+        return parsed.value["errorIDList"];
+    }
 };
 
 // a = 1 + 1 x 2, b = a + 1 computed after a, c at its start texts: the order a, c, b.
@@ -137,12 +158,7 @@ TEST_F(ParameterControlHandlerTest, ValuesThatAreNotFiniteAreRefused)
     int runs = 0;
     const ScopedCommandBodyOverride body(kCategory, kCommand,
                                          [&](Sorvane&, int32_t, int32_t, int32_t) { ++runs; });
-    p_->currentCommandCategory = kCategory;
-    p_->currentCommandIndex = kCommand;
-    p_->paramText[kCategory][kCommand][0] = "a";
-    p_->paramText[kCategory][kCommand][1] = "2";
-    for (int32_t f = 0; f < 2; ++f)
-        ASSERT_TRUE(p_->CompileCommandParameter(kCategory, kCommand, f, nullptr));
+    MakeCurrentReadingA(kCategory, kCommand);
     p_->previewCommandResults = 1;
 
     struct Case {
@@ -185,12 +201,8 @@ TEST_F(ParameterControlHandlerTest, ValuesThatAreNotFiniteAreRefused)
         const std::size_t sent = Sent().size();
 
         SendControl(c.pairs);
-        const auto messages = Sent();
-        ASSERT_EQ(messages.size(), sent + 1);
-        const auto parsed = paneltest::ParseStrictJson(messages.back());
-        ASSERT_TRUE(parsed.ok);
-        EXPECT_EQ(parsed.value["messageType"], "checkInputError");
-        EXPECT_EQ(parsed.value["errorIDList"], nlohmann::ordered_json(c.ids));
+        ASSERT_EQ(Sent().size(), sent + 1);
+        EXPECT_EQ(LastErrorIds(), nlohmann::ordered_json(c.ids));
         EXPECT_EQ(gExprValueSlots.a, 1.0);
         EXPECT_EQ(gExprValueSlots.b, 2.0);
         EXPECT_EQ(gExprValueSlots.c, 3.0);
@@ -207,17 +219,13 @@ TEST_F(ParameterControlHandlerTest, LaterEventsBlameOnlyTheFormulasAtFault)
 {
     SetConstants(1, 2, 3);
     SendControl({{"parameterControlStart1", "\\ln(-1)"}, {"parameterControlStart2", "a+1"}});
-    auto expectIds = [this](const std::vector<std::string>& ids) {
-        const auto parsed = paneltest::ParseStrictJson(Sent().back());
-        ASSERT_TRUE(parsed.ok);
-        EXPECT_EQ(parsed.value["messageType"], "checkInputError");
-        EXPECT_EQ(parsed.value["errorIDList"], nlohmann::ordered_json(ids));
-    };
-    expectIds({"paramaterControlStart1"});
+    using Ids = std::vector<std::string>;
+    EXPECT_EQ(LastErrorIds(), nlohmann::ordered_json(Ids{"paramaterControlStart1"}));
     SendControl({{"parameterControlGap3", "1/0"}, {"parameterControlStep3", "1"}});
-    expectIds({"paramaterControlStart1", "paramaterControlGap3"});
+    EXPECT_EQ(LastErrorIds(),
+              nlohmann::ordered_json(Ids{"paramaterControlStart1", "paramaterControlGap3"}));
     SendControl({{"parameterControlStart1", "5"}});
-    expectIds({"paramaterControlGap3"});
+    EXPECT_EQ(LastErrorIds(), nlohmann::ordered_json(Ids{"paramaterControlGap3"}));
     EXPECT_EQ(gExprValueSlots.a, 1.0);
     SendControl({{"parameterControlGap3", "1"}});
     EXPECT_EQ(paneltest::ParseStrictJson(Sent().back()).value["messageType"], "parameterCalculate");
@@ -269,12 +277,7 @@ TEST_F(ParameterControlHandlerTest, CommandPreviewOnScreenIsRedrawn)
     double a = 5;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        p_->currentCommandCategory = kCategory;
-        p_->currentCommandIndex = kCommand;
-        p_->paramText[kCategory][kCommand][0] = "a";
-        p_->paramText[kCategory][kCommand][1] = "2";
-        for (int32_t f = 0; f < 2; ++f)
-            ASSERT_TRUE(p_->CompileCommandParameter(kCategory, kCommand, f, nullptr));
+        MakeCurrentReadingA(kCategory, kCommand);
         p_->paramState[kCategory][kCommand][1] = c.secondFieldState;
         p_->previewCommandResults = c.previews;
         a_->mode = c.mode;
