@@ -67,11 +67,12 @@ void RefreshPreview(Sorvane& plugin)
         plugin.commandInputErrors.clear();
         return;
     }
-    if (annotator->mode == kModePiecewisePreview &&
-        plugin.ValidatePiecewiseInputs(plugin.piecewiseInput.lastPiece, -1, nullptr)) {
+    if (annotator->mode == kModePiecewisePreview) {
         annotator->InvalidateArtworkRect(annotator->previewBounds);
         annotator->figureList.Clear();
-        plugin.DrawPiecewiseGraph(0, 2, 1);
+        // Inputs the new constants make undrawable (a range turned round) show nothing.
+        if (plugin.ValidatePiecewiseInputs(plugin.piecewiseInput.lastPiece, -1, nullptr))
+            plugin.DrawPiecewiseGraph(0, 2, 1);
     }
 }
 

@@ -183,8 +183,8 @@ TEST_F(DrawPiecewiseHandlerTest, RangesThatCannotBeDrawnAreRefused)
 }
 
 // A range edge that reads a constant is judged by the constant's value at the time: once the
-// parameter-control panel makes a = 3, the first piece [a, 1] is turned around, and a draw is
-// refused with its range fields marked.
+// parameter-control panel makes a = 3, the first piece [a, 1] is turned around: the preview of
+// a = 0 goes, and a draw is refused with its range fields marked.
 TEST_F(DrawPiecewiseHandlerTest, ARangeReversedByAConstantIsNotDrawn)
 {
     Send(&Sorvane::parameterControlPanel, Pairs{{"parameterControlStart1", "0"}});
@@ -195,11 +195,13 @@ TEST_F(DrawPiecewiseHandlerTest, ARangeReversedByAConstantIsNotDrawn)
     }
     SendPiecewise(With(pieces, {{"type", "1"}}));
     ASSERT_EQ(LastErrorIds(), std::vector<std::string>{});
-    EXPECT_TRUE(p_->ValidatePiecewiseInputs(p_->piecewiseInput.lastPiece, -1, nullptr));
+    SendPiecewise({{"previewPiecewiseResults", "1"}});
+    ASSERT_GT(a_->figureList.PathCount(), 0);
 
     Send(&Sorvane::parameterControlPanel, Pairs{{"parameterControlStart1", "3"}});
     ASSERT_EQ(gExprValueSlots.a, 3.0);
     EXPECT_FALSE(p_->ValidatePiecewiseInputs(p_->piecewiseInput.lastPiece, -1, nullptr));
+    EXPECT_EQ(a_->figureList.PathCount(), 0) << "the preview of a = 0 is gone";
     const std::size_t arts = Arts();
     SendPiecewise(pieces);
     EXPECT_EQ(LastErrorIds(),
