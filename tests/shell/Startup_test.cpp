@@ -378,6 +378,21 @@ TEST(Startup, ASettingsFileThatCannotBeWrittenIsSaidOnceASession)
     EXPECT_EQ(testsupport::ReadFileText(file), before);
 }
 
+// A reload follows the unloading of the code, when no alert can be shown: a write that fails
+// there leaves the alert to the next write that fails, where the user sees it.
+TEST(Startup, AWriteThatFailsAtAReloadIsSaidByTheNextWrite)
+{
+    StartupTestHost t;
+    ASSERT_EQ(t.Startup(), kNoErr);
+    ASSERT_TRUE(platform::control::SetFolderReadOnly(shelltest::kUserFolder, true));
+    ASSERT_EQ(t.host.Unload(), kNoErr);
+    ASSERT_EQ(t.host.Reload(), kNoErr);
+    EXPECT_TRUE(t.host.alerts.empty());
+    EXPECT_FALSE(t.Plugin()->SaveSettings());
+    t.Shutdown();
+    EXPECT_EQ(t.host.alerts, std::vector<std::string>{kNotSavedAlert});
+}
+
 // From the start: the start-up's own write says it, and the values read are used.
 TEST(Startup, ASettingsFileThatCannotBeWrittenAtStartupIsSaidThen)
 {
