@@ -51,7 +51,7 @@ constexpr std::string_view kFormulaErrorText = "수식에 오류가 있습니다
 constexpr std::string_view kFormulaErrorCaption = "수식 오류";
 constexpr std::string_view kFormulaLabelTooLong = "수식 입력 (1023바이트 초과)";
 constexpr std::string_view kFormulaTooLongText =
-    "수식이 너무 깁니다. 수식은 1023바이트(영문 1023자, 한글 511자)까지 입력할 수 있습니다.";
+    "수식이 너무 깁니다. 1023바이트(영문 1023자, 한글 511자)까지 입력할 수 있습니다.";
 
 // The white of the plate behind the preview picture where the dialog is too dark for its black
 // glyphs, and how far the plate reaches past the picture.

@@ -292,12 +292,15 @@ TEST_F(CommandDialogTest, ThePreviewIsLegibleInBothThemes)
 // A formula longer than the typesetting takes (1,023 bytes of the system code page) is never
 // typeset cut: the label says so at once, the pause starts no worker, OK shows the limit and
 // keeps the dialog without storing anything; shortened, it is typeset as usual. 1,023 bytes
-// are typeset whole.
+// are typeset whole: the 1,023 ASCII characters and the 511 Hangul syllables the message names.
 TEST_F(CommandDialogTest, AFormulaTooLongIsRefusedWithItsLimit)
 {
-    std::string hangul = "\\text{";
-    for (int i = 0; i < 520; ++i) hangul += "\xEA\xB0\x80";  // 가, two bytes in the code page
-    hangul += "}";
+    const auto syllables = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "\xEA\xB0\x80";  // 가, two bytes in the code page
+        return text;
+    };
+    const std::string hangul = "\\text{" + syllables(520) + "}";
     const struct {
         std::string formula;
         bool tooLong;
@@ -306,6 +309,8 @@ TEST_F(CommandDialogTest, AFormulaTooLongIsRefusedWithItsLimit)
         {std::string(1500, 'x'), true},
         {std::string(1024, 'x'), true},
         {std::string(1023, 'x'), false},
+        {syllables(512), true},
+        {syllables(511) + "x", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula.size());
@@ -334,8 +339,8 @@ TEST_F(CommandDialogTest, AFormulaTooLongIsRefusedWithItsLimit)
                      const auto boxes = control::MessageBoxes();
                      ASSERT_EQ(boxes.size(), 1u);
                      EXPECT_EQ(platform::AnsiCodePageToUtf8(boxes[0].text),
-                               "수식이 너무 깁니다. 수식은 1023바이트(영문 1023자, 한글 "
-                               "511자)까지 입력할 수 있습니다.");
+                               "수식이 너무 깁니다. 1023바이트(영문 1023자, 한글 511자)까지 "
+                               "입력할 수 있습니다.");
                      EXPECT_EQ(platform::AnsiCodePageToUtf8(boxes[0].caption), "수식 오류");
                      EXPECT_EQ(p_->paramText[0][2][0], "kept");
                      EXPECT_TRUE(Programs().empty());
