@@ -163,16 +163,19 @@ void Sorvane::OnParameterControlPanelEvent(const char* eventData)
         double values[kFormulaKinds];
         for (int kind = 0; kind < kFormulaKinds; ++kind)
             values[kind] = EvaluateExprDefined(parameterControlExprs[FormulaSlot(kind, k)]);
-        const double value = values[0] + values[1] * values[2];
+        const double stepped = values[1] * values[2];
+        const double value = values[0] + stepped;
         if (std::isfinite(value)) {
             *ConstantSlot(k) = value;
             continue;
         }
-        // Each formula finite but their value not: all three are at fault together.
-        const bool together = std::all_of(std::begin(values), std::end(values),
-                                          [](double v) { return std::isfinite(v); });
+        // Each formula finite but their value not: gap x step overflows (those two are at
+        // fault), or start + gap x step does (all three).
+        const bool eachFinite = std::all_of(std::begin(values), std::end(values),
+                                            [](double v) { return std::isfinite(v); });
         for (int kind = 0; kind < kFormulaKinds; ++kind) {
-            if (together || !std::isfinite(values[kind])) {
+            const bool inOverflow = eachFinite && (kind != 0 || std::isfinite(stepped));
+            if (inOverflow || !std::isfinite(values[kind])) {
                 notFinite.push_back(kFormulaKindTable[kind].invalidId + std::to_string(k + 1));
                 const int slot = FormulaSlot(kind, k);
                 parameterControlTexts[slot] = textsBefore[slot];

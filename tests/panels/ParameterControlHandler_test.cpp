@@ -151,7 +151,8 @@ TEST_F(ParameterControlHandlerTest, BadFormulaIsReportedUnderBothIds)
 
 // A formula that parses but gives no finite number is refused under the id of the formula at
 // fault: no constant changes, its text stays, and the command preview on screen is not redrawn.
-// Where each formula is finite but start + gap x step is not, all three are named.
+// Where each formula is finite but gap x step is not, those two are named; where only the sum
+// start + gap x step is not, all three.
 TEST_F(ParameterControlHandlerTest, ValuesThatAreNotFiniteAreRefused)
 {
     constexpr int32_t kCategory = 1, kCommand = 0;
@@ -179,6 +180,10 @@ TEST_F(ParameterControlHandlerTest, ValuesThatAreNotFiniteAreRefused)
         {{{"parameterControlStart1", "1"},
           {"parameterControlGap1", "10^{200}"},
           {"parameterControlStep1", "10^{200}"}},
+         {"paramaterControlGap1", "paramaterControlStep1"}},
+        {{{"parameterControlStart1", "10^{308}"},
+          {"parameterControlGap1", "10^{308}"},
+          {"parameterControlStep1", "1"}},
          {"paramaterControlStart1", "paramaterControlGap1", "paramaterControlStep1"}},
     };
     for (const Case& c : cases) {
