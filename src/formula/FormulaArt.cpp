@@ -484,20 +484,18 @@ OptionalBounds TextRunRoom(ArtHandle art, const FormulaText& text)
     return room;
 }
 
-// Makes the clip rectangle of the group large enough for the room of its text runs, so that no
-// run is cut at the formula's edge.
+// Makes the clip rectangle of the group wide enough for the room of its text runs, so that no
+// run is cut at the formula's side. Only sideways: MathJax's height and depth hold these
+// characters, and a formula whose runs fit keeps its box.
 void TakeInTextRuns(Sorvane& plugin, ClipGroup& clip, const FillStyle& formulaFill)
 {
     if (!clip.runs || clip.rect == nullptr) return;
     const OptionalBounds rect = ArtBounds(clip.rect);
     if (!rect) return;
-    OptionalBounds grown = rect;
-    grown.Join(clip.runs);
-    const ArtworkRect& r = *grown;
-    if (r.left == rect->left && r.top == rect->top && r.right == rect->right &&
-        r.bottom == rect->bottom) {
-        return;
-    }
+    ArtworkRect r = *rect;
+    r.left = std::min(r.left, clip.runs->left);
+    r.right = std::max(r.right, clip.runs->right);
+    if (r.left == rect->left && r.right == rect->right) return;
     ArtHandle wider = nullptr;
     plugin.MakeRectangleArt(r.left, r.top, r.right, r.bottom, &wider, false, false, formulaFill,
                             false, formulaFill);

@@ -1235,8 +1235,9 @@ TEST(FormulaArtFixtures, TextRunsTakeTheFacesOfALabelFontsFamily)
 
 // Circled digits, which MathJax sets as text runs in 600 units a character, are wider in a text
 // face; at the right edge of the formula's box (the ③ of a sum, a tag) the clip still shows all
-// of each: every run lies within the clip rectangle of its clip group, with an em of advance a
-// character from its anchor, live and outlined.
+// of each: every run lies across within the clip rectangle of its clip group, with an em of
+// advance a character from its anchor, live and outlined. (Up and down MathJax's box holds
+// them; the host's line box of a run reaches below it, where no ink is.)
 TEST(FormulaArtFixtures, CircledDigitsShowWholeInsideTheFormulasClip)
 {
     // The runs inside the clip group, each checked against the group's clip rectangle.
@@ -1253,8 +1254,6 @@ TEST(FormulaArtFixtures, CircledDigitsShowWholeInsideTheFormulasClip)
             EXPECT_TRUE(f.host.ArtBounds(f.doc(), *t, &box));
             EXPECT_GE(box.left, clip.left - 1e-9);
             EXPECT_LE(box.right, clip.right + 1e-9);
-            EXPECT_LE(box.top, clip.top + 1e-9);
-            EXPECT_GE(box.bottom, clip.bottom - 1e-9);
             const double size = f.ArtJson(*t)["size"].get<double>();
             EXPECT_GE(clip.right + 1e-9, t->anchor.x + size * static_cast<double>(t->text.size()));
         }
@@ -1277,6 +1276,47 @@ TEST(FormulaArtFixtures, CircledDigitsShowWholeInsideTheFormulasClip)
                                    seen.push_back(run);
                            }
                            EXPECT_EQ(seen, row.runs);
+                       });
+    }
+}
+
+// The formula's clip is widened only sideways and only where a run needs it: its top and bottom
+// stay those of MathJax's box, and formulas whose runs fit (Hangul text, a Hangul tag) keep the
+// box as it is, live and outlined.
+TEST(FormulaArtFixtures, TheClipWidensOnlyWhereARunNeedsIt)
+{
+    const struct {
+        const char* file;
+        double width;
+        double height;
+        bool widened;
+    } rows[] = {
+        {"circled_sum.svg", 4356, 950, true},
+        {"tag_circled_limit.svg", 8672, 2086.5, true},
+        {"text_hangul_area.svg", 2000, 950, false},
+        {"text_hangul_formula.svg", 7201, 950, false},
+        {"text_bold_italic.svg", 6222.4, 950, false},
+        {"tag_hangul.svg", 9774, 1000, false},
+    };
+    for (const auto& row : rows) {
+        ForBothImports(std::string("tags-and-text/") + row.file,
+                       [&](FormulaStage& f, const Art& formula, bool) {
+                           ASSERT_EQ(formula.children.size(), 1u);
+                           const Art* group = f.Child(formula, 0);
+                           ASSERT_TRUE(group->clipped);
+                           const Art* mask = f.Child(*group, group->children.size() - 1);
+                           ASSERT_TRUE(mask->isClip);
+                           ArtworkRect clip;
+                           ASSERT_TRUE(f.host.ArtBounds(f.doc(), *mask, &clip));
+                           EXPECT_NEAR(clip.left, 300, 1e-9);
+                           EXPECT_NEAR(clip.top, 400, 1e-9);
+                           EXPECT_NEAR(clip.bottom, 400 - row.height * f.G(), 1e-9);
+                           const double right = 300 + row.width * f.G();
+                           if (row.widened) {
+                               EXPECT_GT(clip.right, right + 1);
+                           } else {
+                               EXPECT_NEAR(clip.right, right, 1e-9);
+                           }
                        });
     }
 }
