@@ -359,6 +359,17 @@ struct FormulaStage : figuresdemo::FigureStage {
 
     const Art* Child(const Art& art, std::size_t i) { return doc().FindArt(art.children.at(i)); }
 
+    // The bounds of a clip group's clip rectangle, its last child (a failure when it is none).
+    ArtworkRect ClipRectangle(const Art& group)
+    {
+        EXPECT_TRUE(group.clipped);
+        const Art* mask = Child(group, group.children.size() - 1);
+        EXPECT_TRUE(mask->isClip);
+        ArtworkRect bounds;
+        EXPECT_TRUE(host.ArtBounds(doc(), *mask, &bounds));
+        return bounds;
+    }
+
     // The art and everything inside it, in document order.
     std::vector<const Art*> Tree(const Art& art)
     {
@@ -812,10 +823,7 @@ TEST(FormulaArtFixtures, QuadraticFormulaLandsWithItsTopLeftOnTheViewCentre)
     EXPECT_NEAR(texts[0]->anchor.x, 300, 1e-9);
     EXPECT_NEAR(texts[0]->anchor.y, 400 - 1642 * g, 1e-9);
     // The clip rectangle: the outer viewBox from the view centre to the right and down.
-    const Art* mask = f.Child(*clip, clip->children.size() - 1);
-    ASSERT_TRUE(mask->isClip);
-    ArtworkRect bounds;
-    ASSERT_TRUE(f.host.ArtBounds(f.doc(), *mask, &bounds));
+    const ArtworkRect bounds = f.ClipRectangle(*clip);
     EXPECT_NEAR(bounds.left, 300, 1e-9);
     EXPECT_NEAR(bounds.top, 400, 1e-9);
     EXPECT_NEAR(bounds.right, 300 + 10164.7 * g, 1e-9);
@@ -1243,10 +1251,7 @@ TEST(FormulaArtFixtures, CircledDigitsShowWholeInsideTheFormulasClip)
     // The runs inside the clip group, each checked against the group's clip rectangle.
     const auto runsWithin = [](FormulaStage& f, const Art& group) {
         std::vector<std::u16string> runs;
-        ArtworkRect clip;
-        const Art* mask = f.Child(group, group.children.size() - 1);
-        EXPECT_TRUE(mask->isClip);
-        EXPECT_TRUE(f.host.ArtBounds(f.doc(), *mask, &clip));
+        const ArtworkRect clip = f.ClipRectangle(group);
         for (const Art* t : f.TreeOf(group, ArtKind::Text)) {
             if (t->charStyle.find(u"FormulaText") == std::u16string::npos) continue;
             runs.push_back(t->text);
@@ -1291,23 +1296,15 @@ TEST(FormulaArtFixtures, TheClipWidensOnlyWhereARunNeedsIt)
         double height;
         bool widened;
     } rows[] = {
-        {"circled_sum.svg", 4356, 950, true},
-        {"tag_circled_limit.svg", 8672, 2086.5, true},
-        {"text_hangul_area.svg", 2000, 950, false},
-        {"text_hangul_formula.svg", 7201, 950, false},
-        {"text_bold_italic.svg", 6222.4, 950, false},
-        {"tag_hangul.svg", 9774, 1000, false},
+        {"circled_sum.svg", 4356, 950, true},         {"tag_circled_limit.svg", 8672, 2086.5, true},
+        {"text_hangul_area.svg", 2000, 950, false},   {"text_hangul_formula.svg", 7201, 950, false},
+        {"text_bold_italic.svg", 6222.4, 950, false}, {"tag_hangul.svg", 9774, 1000, false},
     };
     for (const auto& row : rows) {
         ForBothImports(std::string("tags-and-text/") + row.file,
                        [&](FormulaStage& f, const Art& formula, bool) {
                            ASSERT_EQ(formula.children.size(), 1u);
-                           const Art* group = f.Child(formula, 0);
-                           ASSERT_TRUE(group->clipped);
-                           const Art* mask = f.Child(*group, group->children.size() - 1);
-                           ASSERT_TRUE(mask->isClip);
-                           ArtworkRect clip;
-                           ASSERT_TRUE(f.host.ArtBounds(f.doc(), *mask, &clip));
+                           const ArtworkRect clip = f.ClipRectangle(*f.Child(formula, 0));
                            EXPECT_NEAR(clip.left, 300, 1e-9);
                            EXPECT_NEAR(clip.top, 400, 1e-9);
                            EXPECT_NEAR(clip.bottom, 400 - row.height * f.G(), 1e-9);
