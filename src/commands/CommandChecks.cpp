@@ -51,7 +51,7 @@ void AppendBoundaryIds(std::vector<std::string>* list, int32_t b, int32_t lastPi
 
 }  // namespace
 
-bool CheckPiecewiseRanges(const PiecewiseInput& pw, int32_t lastPiece,
+bool CheckPiecewiseValues(const PiecewiseInput& pw, int32_t lastPiece,
                           std::vector<std::string>* errorIds)
 {
     if (lastPiece < 0 || lastPiece >= kPieceCount) return false;
@@ -71,6 +71,13 @@ bool CheckPiecewiseRanges(const PiecewiseInput& pw, int32_t lastPiece,
         sound = false;
         Append(errorIds, NumberedId("piecewiseRange", k + 1, "Left"));
         Append(errorIds, NumberedId("piecewiseRange", k + 1, "Right"));
+    }
+    // A value given at an inner boundary is drawn as its dot.
+    for (int32_t k = 0; k < lastPiece; ++k) {
+        if (pw.boundaryKind[k] != 2 || !IsValidTree(pw.boundaryValueExpr[k])) continue;
+        if (std::isfinite(EvaluateExprDefined(pw.boundaryValueExpr[k]))) continue;
+        sound = false;
+        Append(errorIds, NumberedId("piecewiseFuncVal", k + 1));
     }
     return sound;
 }
@@ -151,7 +158,7 @@ bool Sorvane::ValidatePiecewiseInputs(int32_t lastPieceIndex, int32_t,
             }
         }
         // The ranges are judged by their values now: a, b and c may have changed since.
-        return CheckPiecewiseRanges(pw, last, nullptr);
+        return CheckPiecewiseValues(pw, last, nullptr);
     }
     const std::size_t before = errorIds->size();
     for (int32_t b = 0; b <= last + 1; ++b) {
@@ -179,8 +186,9 @@ bool Sorvane::ValidatePiecewiseInputs(int32_t lastPieceIndex, int32_t,
             }
         }
     }
-    // Ranges whose ends are no numbers or do not increase; their states stay those of the
-    // parse, since the values may change with a, b and c.
-    CheckPiecewiseRanges(pw, last, errorIds);
+    // Ranges whose ends are no numbers or do not increase, and given values that are no
+    // numbers; their states stay those of the parse, since the values may change with a, b and
+    // c.
+    CheckPiecewiseValues(pw, last, errorIds);
     return errorIds->size() == before;
 }

@@ -125,7 +125,8 @@ private:
     }
 
     // An edit: the changed input is checked (all of them while it was never checked) with the
-    // ranges, the panel is told which failed, and the preview follows when every input is valid.
+    // ranges and values, the panel is told which failed, and the preview follows when every input
+    // is valid.
     void CheckEdit()
     {
         Annotator& a = *p_.annotator;
@@ -141,9 +142,9 @@ private:
                     *lastState_ = kParamInvalid;
                     errorIds.push_back(lastKey_);
                 }
-                // Ranges that cannot be drawn are named whichever input changed: an edit of
-                // one end can reverse a range whose other end is not touched.
-                CheckPiecewiseRanges(pw_, pw_.lastPiece, &errorIds);
+                // Ranges and values that cannot be drawn are named whichever input changed: an
+                // edit of one end can reverse a range whose other end is not touched.
+                CheckPiecewiseValues(pw_, pw_.lastPiece, &errorIds);
             }
             SendToPanel(p_.drawPiecewisePanel, p_.BuildCheckInputErrorMessage(errorIds));
         }

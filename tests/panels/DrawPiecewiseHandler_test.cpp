@@ -149,9 +149,11 @@ TEST_F(DrawPiecewiseHandlerTest, DrawWithAnInvalidInputIsRefused)
     EXPECT_EQ(p_->previewPiecewiseResults, 1);
 }
 
-// A range that cannot be drawn (ends reversed or equal, an end that is no finite number) is
-// refused by an edit and by a draw with the range fields marked; nothing is previewed or drawn.
-TEST_F(DrawPiecewiseHandlerTest, RangesThatCannotBeDrawnAreRefused)
+// A range that cannot be drawn (ends reversed or equal, an end that is no finite number), or a
+// value given at the inner boundary that is no finite number (its dot would be left out or put
+// at 0), is refused by an edit and by a draw with its fields marked; nothing is previewed or
+// drawn.
+TEST_F(DrawPiecewiseHandlerTest, RangesAndValuesThatCannotBeDrawnAreRefused)
 {
     using Ids = std::vector<std::string>;
     const struct {
@@ -165,6 +167,9 @@ TEST_F(DrawPiecewiseHandlerTest, RangesThatCannotBeDrawnAreRefused)
         {{{"piecewiseRange2Right", "1/0"}}, {"piecewiseRange2Right"}},
         {{{"piecewiseRange1Left", "\\sqrt{-1}"}}, {"piecewiseRange1Left"}},
         {{{"piecewiseRange1Left", "\\ln 0"}}, {"piecewiseRange1Left"}},
+        {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "1/0"}}, {"piecewiseFuncVal1"}},
+        {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "\\ln(-1)"}},
+         {"piecewiseFuncVal1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change.front().second);
