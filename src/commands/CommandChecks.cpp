@@ -2,6 +2,7 @@
 // text fields into paramExpr, checking the stored states, and the piecewise states from their
 // trees.
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,49 @@ void Append(std::vector<std::string>* list, std::string id)
 // A piecewise tree is valid when it exists and its last parse succeeded.
 bool IsValidTree(const ExprNode* tree) { return tree != nullptr && tree->valid == 1; }
 
+// The narrowest piece the graph draws (its sampling takes ends closer than this as one point).
+constexpr double kNarrowestPiece = 1e-7;
+
+// Boundary b under the fields that show it: the left end of piece b, the right end of piece
+// b - 1.
+void AppendBoundaryIds(std::vector<std::string>* list, int32_t b, int32_t lastPiece)
+{
+    if (b <= lastPiece) Append(list, NumberedId("piecewiseRange", b + 1, "Left"));
+    if (b > 0) Append(list, NumberedId("piecewiseRange", b, "Right"));
+}
+
 }  // namespace
+
+bool CheckPiecewiseValues(const PiecewiseInput& pw, int32_t lastPiece,
+                          std::vector<std::string>* errorIds)
+{
+    if (lastPiece < 0 || lastPiece >= kPieceCount) return false;
+    bool sound = true;
+    double ends[kBoundaryCount] = {};
+    bool known[kBoundaryCount] = {};
+    for (int32_t b = 0; b <= lastPiece + 1; ++b) {
+        if (!IsValidTree(pw.boundaryExpr[b])) continue;
+        ends[b] = EvaluateExprDefined(pw.boundaryExpr[b]);
+        known[b] = std::isfinite(ends[b]);
+        if (known[b]) continue;
+        sound = false;
+        AppendBoundaryIds(errorIds, b, lastPiece);
+    }
+    for (int32_t k = 0; k <= lastPiece; ++k) {
+        if (!known[k] || !known[k + 1] || ends[k + 1] - ends[k] > kNarrowestPiece) continue;
+        sound = false;
+        Append(errorIds, NumberedId("piecewiseRange", k + 1, "Left"));
+        Append(errorIds, NumberedId("piecewiseRange", k + 1, "Right"));
+    }
+    // A value given at an inner boundary is drawn as its dot.
+    for (int32_t k = 0; k < lastPiece; ++k) {
+        if (pw.boundaryKind[k] != 2 || !IsValidTree(pw.boundaryValueExpr[k])) continue;
+        if (std::isfinite(EvaluateExprDefined(pw.boundaryValueExpr[k]))) continue;
+        sound = false;
+        Append(errorIds, NumberedId("piecewiseFuncVal", k + 1));
+    }
+    return sound;
+}
 
 bool Sorvane::CompileCommandParameter(int32_t category, int32_t command, int32_t position,
                                       std::vector<std::string>* errorIds)
@@ -106,7 +149,8 @@ bool Sorvane::ValidatePiecewiseInputs(int32_t lastPieceIndex, int32_t,
                 return false;
             }
         }
-        return true;
+        // The ranges are judged by their values now: a, b and c may have changed since.
+        return CheckPiecewiseValues(pw, last, nullptr);
     }
     const std::size_t before = errorIds->size();
     for (int32_t b = 0; b <= last + 1; ++b) {
@@ -114,8 +158,7 @@ bool Sorvane::ValidatePiecewiseInputs(int32_t lastPieceIndex, int32_t,
         if (IsValidTree(pw.boundaryExpr[b])) {
             pw.boundaryState[b] = kParamValid;
         } else {
-            if (b <= last) errorIds->push_back(NumberedId("piecewiseRange", b + 1, "Left"));
-            if (b > 0) errorIds->push_back(NumberedId("piecewiseRange", b, "Right"));
+            AppendBoundaryIds(errorIds, b, last);
             pw.boundaryState[b] = kParamInvalid;
         }
         if (b <= last) {
@@ -135,5 +178,9 @@ bool Sorvane::ValidatePiecewiseInputs(int32_t lastPieceIndex, int32_t,
             }
         }
     }
+    // Ranges whose ends are no numbers or do not increase, and given values that are no
+    // numbers; their states stay those of the parse, since the values may change with a, b and
+    // c.
+    CheckPiecewiseValues(pw, last, errorIds);
     return errorIds->size() == before;
 }

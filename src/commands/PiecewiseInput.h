@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct ExprNode;
 
@@ -35,3 +36,12 @@ struct PiecewiseInput : PiecewiseTexts {
     uint8_t piecewiseDrawAxis = 0;
     int32_t piecewiseStyleSlot[kPiecewiseStyleSlotCount] = {};
 };
+
+// Whether the ranges and given values of pieces 0 .. last can be drawn: every boundary that
+// parsed is a finite number (\ln(-1), 1/0 and \sqrt{-1} are not), each piece's right end lies
+// past its left end, and every value given at an inner boundary (kind 2) that parsed is a finite
+// number. The fields at fault are appended to the list when one is given: a boundary that is no
+// number under both of its fields, a piece whose ends do not increase under its two range
+// fields, a given value under its own. An input that did not parse is left to the parse check.
+bool CheckPiecewiseValues(const PiecewiseInput& input, int32_t lastPiece,
+                          std::vector<std::string>* errorIds);

@@ -111,13 +111,29 @@ double EvaluateExprAtByWalk(ExprNode* node, double value)
     return result;
 }
 
-double EvaluateExprDefinedAt(ExprNode* node, double value)
+namespace {
+
+// The evaluation with \ln, \log and \log_ of a value that is not positive NaN.
+template <class Evaluation>
+double WithUndefinedLogNaN(Evaluation evaluation)
 {
     const bool saved = gExprUndefinedLogIsNaN;
     gExprUndefinedLogIsNaN = true;
-    const double result = EvaluateExprAt(node, value);
+    const double result = evaluation();
     gExprUndefinedLogIsNaN = saved;
     return result;
+}
+
+}  // namespace
+
+double EvaluateExprDefinedAt(ExprNode* node, double value)
+{
+    return WithUndefinedLogNaN([&] { return EvaluateExprAt(node, value); });
+}
+
+double EvaluateExprDefined(ExprNode* node)
+{
+    return WithUndefinedLogNaN([&] { return EvaluateExpr(node); });
 }
 
 double EvaluateConstantText(std::string_view text)

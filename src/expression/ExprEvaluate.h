@@ -22,6 +22,8 @@ double EvaluateExprAt(ExprNode* node, double value);
 // EvaluateExprAt with \ln, \log and \log_ undefined (NaN) for a value that is not positive: the
 // value of a formula where a graph is drawn, NaN wherever the formula is undefined.
 double EvaluateExprDefinedAt(ExprNode* node, double value);
+// EvaluateExpr likewise: the value of a constant formula, NaN where it is undefined.
+double EvaluateExprDefined(ExprNode* node);
 
 // EvaluateExpr and EvaluateExprAt by the recursive walk of the tree alone, whether or not the
 // root has a program: the reference that programs are checked against.

@@ -455,12 +455,54 @@ namespace {
 // The size of the formula's character styles: text is set at 1000 units and scaled when placed.
 constexpr double kFormulaTextSize = 1000.0;
 
-// The clip group of a "!clipRect" list: the group, its clip rectangle and the arts it clips.
+// The clip group of a "!clipRect" list: the group, its clip rectangle, the arts it clips and
+// the room its text runs may take.
 struct ClipGroup {
     ArtHandle group = nullptr;
     ArtHandle rect = nullptr;
     std::vector<ArtHandle> members;
+    OptionalBounds runs;
 };
+
+// The number of characters of a UTF-8 text (its bytes that begin one).
+std::size_t CharacterCount(const std::string& text)
+{
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// The room a text run may take: its bounds as set, and at least one em of advance a character
+// from its anchor. MathJax reserves less for a character its fonts lack (600 units for a
+// circled digit) than a text face may set it in, and a browser lets such a run overflow.
+OptionalBounds TextRunRoom(ArtHandle art, const FormulaText& text)
+{
+    OptionalBounds room = ArtBounds(art);
+    const double em = kFormulaTextSize * std::fabs(text.scale);
+    room.Join(ArtworkRect{text.x, text.y,
+                          text.x + em * static_cast<double>(CharacterCount(text.text)), text.y});
+    return room;
+}
+
+// Makes the clip rectangle of the group wide enough for the room of its text runs, so that no
+// run is cut at the formula's side. Only sideways: MathJax's height and depth hold these
+// characters, and a formula whose runs fit keeps its box.
+void TakeInTextRuns(Sorvane& plugin, ClipGroup& clip, const FillStyle& formulaFill)
+{
+    if (!clip.runs || clip.rect == nullptr) return;
+    const OptionalBounds rect = ArtBounds(clip.rect);
+    if (!rect) return;
+    ArtworkRect r = *rect;
+    r.left = std::min(r.left, clip.runs->left);
+    r.right = std::max(r.right, clip.runs->right);
+    if (r.left == rect->left && r.right == rect->right) return;
+    ArtHandle wider = nullptr;
+    plugin.MakeRectangleArt(r.left, r.top, r.right, r.bottom, &wider, false, false, formulaFill,
+                            false, formulaFill);
+    if (wider == nullptr) return;
+    if (sArt != nullptr && sArt->DisposeArt != nullptr) sArt->DisposeArt(clip.rect);
+    clip.rect = wider;
+}
 
 void Reorder(ArtHandle art, int16_t paintOrder, ArtHandle target)
 {
@@ -593,6 +635,9 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
         sPathStyle->SetPathStyle(art, &style);
     };
 
+    // The room of the text runs of the list being drawn.
+    OptionalBounds listRuns;
+
     auto makePiece = [&](const FormulaPiece& piece, const FormulaShapes& shapes) -> ArtHandle {
         ArtHandle art = nullptr;
         switch (piece.kind) {
@@ -653,6 +698,7 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
                           TransformMatrix{t.scale, 0, 0, -t.scale, (1 - t.scale) * t.x,
                                           (1 + t.scale) * t.y},
                           kTransformObjects);
+                if (t.run && art != nullptr) listRuns.Join(TextRunRoom(art, t));
                 break;
             }
         }
@@ -661,6 +707,7 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
 
     for (std::size_t k = 0; k < lists.size(); ++k) {
         const FormulaShapes shapes = DrawSvgCommandList(lists[k]);
+        listRuns = OptionalBounds();
         std::vector<ArtHandle> arts;
         bool allPaths = true;
         for (const FormulaPiece& piece : shapes.pieces) {
@@ -672,7 +719,7 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
                     if (sArt != nullptr && sArt->DisposeArt != nullptr) sArt->DisposeArt(art);
                     continue;
                 }
-                clipGroups[k] = ClipGroup{NewContainer(kGroupArt), art, {}};
+                clipGroups[k] = ClipGroup{NewContainer(kGroupArt), art, {}, {}};
                 continue;
             }
             allPaths = allPaths && piece.kind != FormulaPiece::Kind::kText;
@@ -687,8 +734,9 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
         }
         const auto clip = clipMap.find(k);
         if (clip != clipMap.end() && clipGroups.contains(clip->second)) {
-            std::vector<ArtHandle>& members = clipGroups[clip->second].members;
-            members.insert(members.end(), arts.begin(), arts.end());
+            ClipGroup& group = clipGroups[clip->second];
+            group.members.insert(group.members.end(), arts.begin(), arts.end());
+            group.runs.Join(listRuns);
             continue;
         }
         for (const ArtHandle art : arts) {
@@ -699,6 +747,7 @@ void Sorvane::BuildArtFromMathJaxSvg(const std::string& svgText, bool outlineLet
 
     // Clip groups above the unclipped arts, in the order of their lists.
     for (auto& [index, clip] : clipGroups) {
+        TakeInTextRuns(*this, clip, formulaFill);
         for (const ArtHandle member : clip.members) Reorder(member, kPlaceInsideOnTop, clip.group);
         Reorder(clip.rect, kPlaceInsideOnTop, clip.group);
         if (sGroup != nullptr && sGroup->SetGroupClipped != nullptr && clip.group != nullptr) {

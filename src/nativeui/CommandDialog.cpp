@@ -40,16 +40,29 @@ constexpr int kOptionLists = kCommandOptionLists;
 constexpr int kOptionsPerList = kMaxOptionsPerList;
 // The most characters read from an edit (its text and the terminator fit 1024 bytes).
 constexpr int32_t kEditTextBuffer = 1024;
+// The longest formula the typesetting takes whole, in bytes of the system code page.
+constexpr int32_t kFormulaByteLimit = kEditTextBuffer - 1;
+static_assert(kFormulaByteLimit < kPreviewFormulaSize);
 
 constexpr std::string_view kFormulaLabel = "수식 입력";
 constexpr std::string_view kFormulaLabelTypesetting = "수식 입력 (조판 중)";
 constexpr std::string_view kFormulaLabelError = "수식 입력 (오류 발생)";
 constexpr std::string_view kFormulaErrorText = "수식에 오류가 있습니다.";
 constexpr std::string_view kFormulaErrorCaption = "수식 오류";
+constexpr std::string_view kFormulaLabelTooLong = "수식 입력 (1023바이트 초과)";
+constexpr std::string_view kFormulaTooLongText =
+    "수식이 너무 깁니다. 1023바이트(영문 1023자, 한글 511자)까지 입력할 수 있습니다.";
 
-// The dialog's own hover record and preview render target (one dialog 101 runs at a time).
+// The white of the plate behind the preview picture where the dialog is too dark for its black
+// glyphs, and how far the plate reaches past the picture.
+constexpr platform::ColorF kPreviewPlateColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr float kPreviewPlateMargin = 8.0f;
+
+// The dialog's own hover record and preview render target (one dialog 101 runs at a time), and
+// whether its formula is longer than the typesetting takes.
 WindowHandle gHoveredChild = nullptr;
 std::unique_ptr<platform::RenderTarget> gPreviewTarget;
+bool gFormulaTooLong = false;
 
 bool IsLatexCommand(const Sorvane& plugin)
 {
@@ -82,6 +95,14 @@ std::string_view FormulaLabelFor(TypesetStatus status)
     return status == kTypesetFailed ? kFormulaLabelError : kFormulaLabel;
 }
 
+// Whether the formula edit holds more than the typesetting takes (a cut text would typeset
+// something else, or break a character in two).
+bool IsFormulaTooLong(WindowHandle dialog)
+{
+    return platform::SendWindowMessage(platform::GetDlgItem(dialog, kFieldEditId),
+                                       platform::WM_GETTEXTLENGTH, 0, 0) > kFormulaByteLimit;
+}
+
 void RememberPosition(Sorvane& plugin, WindowHandle dialog)
 {
     DialogPosition& position = plugin.dialogPositions[kCommandDialogPosition];
@@ -99,6 +120,7 @@ void InitDialog(Sorvane& plugin, WindowHandle dialog)
         s.typesetProcess = nullptr;
     }
     s.typesetStatus = kTypesetIdle;
+    gFormulaTooLong = false;
 
     const int32_t c = plugin.currentCommandCategory;
     const CatalogCommand* command = CurrentCommand(plugin);
@@ -178,20 +200,30 @@ void InitDialog(Sorvane& plugin, WindowHandle dialog)
 }
 
 // An edit of the formula: the running worker is stopped before the status goes back to idle (a
-// worker finishing in between would leave its result), and the pause starts again.
+// worker finishing in between would leave its result), and the pause starts again. A formula too
+// long to typeset whole starts no pause: the label says so, and the picture of an earlier
+// formula goes, until the text is short enough again.
 void FormulaEdited(Sorvane& plugin, WindowHandle dialog)
 {
     LegacyTypesetState& s = plugin.legacyTypeset;
-    SetItemText(dialog, kFieldLabelId, kFormulaLabel);
+    const bool wasTooLong = gFormulaTooLong;
+    gFormulaTooLong = IsFormulaTooLong(dialog);
+    SetItemText(dialog, kFieldLabelId, gFormulaTooLong ? kFormulaLabelTooLong : kFormulaLabel);
     if (s.typesetThread != nullptr) plugin.StopLegacyTypesetting();
     s.typesetStatus = kTypesetIdle;
-    platform::SetTimer(dialog, kTypesetTimerId, kTypesetPauseMs);
+    if (gFormulaTooLong) {
+        platform::KillTimer(dialog, kTypesetTimerId);
+    } else {
+        platform::SetTimer(dialog, kTypesetTimerId, kTypesetPauseMs);
+    }
+    if (gFormulaTooLong != wasTooLong) platform::InvalidateRect(dialog, nullptr, false);
 }
 
 void StartPreview(Sorvane& plugin, WindowHandle dialog)
 {
     LegacyTypesetState& s = plugin.legacyTypeset;
     platform::KillTimer(dialog, kTypesetTimerId);
+    if (IsFormulaTooLong(dialog)) return;
     const std::string formula =
         platform::GetWindowTextA(platform::GetDlgItem(dialog, kFieldEditId), kEditTextBuffer);
     const std::size_t size = std::min(formula.size(), sizeof s.previewFormula - 1);
@@ -229,6 +261,17 @@ bool FinishTypesetting(Sorvane& plugin, WindowHandle dialog)
 
 void Confirm(Sorvane& plugin, WindowHandle dialog)
 {
+    // A formula too long to typeset whole is neither stored nor typeset cut: the user is told its
+    // limit and the dialog stays.
+    if (IsLatexCommand(plugin) && IsFormulaTooLong(dialog)) {
+        platform::KillTimer(dialog, kTypesetTimerId);
+        gFormulaTooLong = true;
+        platform::ShowMessageBox(dialog, Utf8ToAnsi(std::string(kFormulaTooLongText)),
+                                 Utf8ToAnsi(std::string(kFormulaErrorCaption)),
+                                 platform::kMessageBoxOk);
+        SetItemText(dialog, kFieldLabelId, kFormulaLabelTooLong);
+        return;
+    }
     const CatalogCommand* command = CurrentCommand(plugin);
     if (command != nullptr) {
         const int32_t c = plugin.currentCommandCategory;
@@ -283,14 +326,23 @@ void OpenStyleDialog(Sorvane& plugin, WindowHandle dialog)
     if (plugin.styleDialogConfirmed == 1) plugin.SaveSettings();
 }
 
+// The typeset picture is black glyphs on a clear ground: where the dialog's background is too
+// dark for them, a white plate lies behind the picture, as the page it will be placed on.
+bool NeedsPreviewPlate(const UiTheme& theme)
+{
+    return ContrastRatio(RgbBytes{0, 0, 0}, ThemeColorBytes(theme.dialogBackground)) <
+           kLegibleContrast;
+}
+
 void Paint(Sorvane& plugin, WindowHandle dialog)
 {
     LegacyTypesetState& s = plugin.legacyTypeset;
     platform::PaintStruct paint;
     platform::BeginPaint(dialog, &paint);
     if (IsLatexCommand(plugin)) {
-        SetItemText(dialog, kFieldLabelId, FormulaLabelFor(s.typesetStatus));
-        if (platform::FileExists(plugin.typesetPngFile)) {
+        SetItemText(dialog, kFieldLabelId,
+                    gFormulaTooLong ? kFormulaLabelTooLong : FormulaLabelFor(s.typesetStatus));
+        if (!gFormulaTooLong && platform::FileExists(plugin.typesetPngFile)) {
             plugin.LoadFormulaPreviewImage(plugin.typesetPngFile);
         }
         if (gPreviewTarget) {
@@ -298,11 +350,20 @@ void Paint(Sorvane& plugin, WindowHandle dialog)
             target.BeginDraw();
             const platform::ColorF background = BrushColor(plugin.uiTheme.dialogBackground);
             target.Clear({background.r, background.g, background.b, 1.0f});
-            if (s.previewBitmap) {
+            if (s.previewBitmap && !gFormulaTooLong) {
+                const PreviewArea& r = s.previewBitmapRect;
+                if (NeedsPreviewPlate(plugin.uiTheme)) {
+                    const std::unique_ptr<platform::SolidColorBrush> plate =
+                        target.CreateSolidColorBrush(kPreviewPlateColor);
+                    target.FillRectangle(
+                        {r.left - kPreviewPlateMargin,
+                         std::max(r.top - kPreviewPlateMargin, s.previewArea.top),
+                         r.right + kPreviewPlateMargin, r.bottom + kPreviewPlateMargin},
+                        plate.get());
+                }
                 const PreviewBitmap& picture = *s.previewBitmap;
                 const std::unique_ptr<platform::Bitmap> bitmap = target.CreateBitmap(
                     {picture.width, picture.height}, picture.pixels, picture.width * 4);
-                const PreviewArea& r = s.previewBitmapRect;
                 target.DrawBitmap(bitmap.get(), {r.left, r.top, r.right, r.bottom}, 1.0f,
                                   platform::BitmapInterpolation::Linear);
             }

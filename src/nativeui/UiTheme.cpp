@@ -238,6 +238,20 @@ RgbBytes ThemeColorBytes(const ThemeColor& color)
             ThemeChannelByte(color.blue)};
 }
 
+double ContrastRatio(RgbBytes first, RgbBytes second)
+{
+    const auto luminance = [](RgbBytes rgb) {
+        const auto linear = [](uint8_t byte) {
+            const double v = byte / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(rgb.red) + 0.7152 * linear(rgb.green) + 0.0722 * linear(rgb.blue);
+    };
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
 ColorRef MakeColorRef(RgbBytes rgb)
 {
     return static_cast<ColorRef>(rgb.red) | (static_cast<ColorRef>(rgb.green) << 8) |

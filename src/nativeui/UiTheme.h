@@ -63,6 +63,13 @@ ColorRef MakeColorRef(RgbBytes rgb);
 // "#RRGGBB" in upper-case hex.
 std::string FormatThemeColor(RgbBytes rgb);
 
+// The contrast ratio of two colours, (L1 + 0.05) / (L2 + 0.05) with L1 and L2 the relative
+// luminances of the lighter and the darker one (sRGB channels made linear): 1 for equal colours,
+// 21 for black on white. kLegibleContrast is the least at which text of ordinary size reads
+// well.
+double ContrastRatio(RgbBytes first, RgbBytes second);
+inline constexpr double kLegibleContrast = 4.5;
+
 // The background of a focused edit: the edit background pushed away from the dialog background
 // by their difference once more, per channel 2 E - B (E of dialogEditBackground, B of
 // dialogBackground; not limited to 0..1), with the edit background's alpha.

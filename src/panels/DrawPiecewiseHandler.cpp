@@ -124,8 +124,9 @@ private:
         lastKey_ = key;
     }
 
-    // An edit: the changed input is checked (all of them while it was never checked), the panel
-    // is told which failed, and the preview follows when every input is valid.
+    // An edit: the changed input is checked (all of them while it was never checked) with the
+    // ranges and values, the panel is told which failed, and the preview follows when every input
+    // is valid.
     void CheckEdit()
     {
         Annotator& a = *p_.annotator;
@@ -134,11 +135,16 @@ private:
             std::vector<std::string> errorIds;
             if (*lastState_ == kParamNotCompiled) {
                 p_.ValidatePiecewiseInputs(pw_.lastPiece, -1, &errorIds);
-            } else if (lastParsed_) {
-                *lastState_ = kParamValid;
             } else {
-                *lastState_ = kParamInvalid;
-                errorIds.push_back(lastKey_);
+                if (lastParsed_) {
+                    *lastState_ = kParamValid;
+                } else {
+                    *lastState_ = kParamInvalid;
+                    errorIds.push_back(lastKey_);
+                }
+                // Ranges and values that cannot be drawn are named whichever input changed: an
+                // edit of one end can reverse a range whose other end is not touched.
+                CheckPiecewiseValues(pw_, pw_.lastPiece, &errorIds);
             }
             SendToPanel(p_.drawPiecewisePanel, p_.BuildCheckInputErrorMessage(errorIds));
         }
@@ -154,12 +160,15 @@ private:
         pw_.piecewiseApplying = 0;
     }
 
-    // A draw: every input is checked first; a failed one is reported and nothing is drawn.
+    // A draw: every input is checked first; a failed one is reported and nothing is drawn (nor
+    // previewed).
     void Draw()
     {
         std::vector<std::string> errorIds;
         if (!p_.ValidatePiecewiseInputs(pw_.lastPiece, -1, &errorIds)) {
             SendToPanel(p_.drawPiecewisePanel, p_.BuildCheckInputErrorMessage(errorIds));
+            // The preview on screen showed the inputs before this event.
+            if (p_.annotator->mode == kModePiecewisePreview) EmptyPreview(*p_.annotator);
             return;
         }
         if (p_.DrawPiecewiseGraph(1, 2, 1) == -1) return;

@@ -2,7 +2,9 @@
 // and c, an order in which the constants can be computed, their values start + gap x step, and
 // the command or piecewise preview on screen redrawn with them.
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -65,11 +67,12 @@ void RefreshPreview(Sorvane& plugin)
         plugin.commandInputErrors.clear();
         return;
     }
-    if (annotator->mode == kModePiecewisePreview &&
-        plugin.ValidatePiecewiseInputs(plugin.piecewiseInput.lastPiece, -1, nullptr)) {
+    if (annotator->mode == kModePiecewisePreview) {
         annotator->InvalidateArtworkRect(annotator->previewBounds);
         annotator->figureList.Clear();
-        plugin.DrawPiecewiseGraph(0, 2, 1);
+        // Inputs the new constants make undrawable (a range turned round) show nothing.
+        if (plugin.ValidatePiecewiseInputs(plugin.piecewiseInput.lastPiece, -1, nullptr))
+            plugin.DrawPiecewiseGraph(0, 2, 1);
     }
 }
 
@@ -85,6 +88,8 @@ void Sorvane::OnParameterControlPanelEvent(const char* eventData)
     // The formulas: a failed parse still replaces the tree, so the formula stays invalid until
     // it is corrected; its text is kept.
     std::vector<std::string> rejected;
+    const std::array<std::string, kParameterControlCount> textsBefore =
+        std::to_array(parameterControlTexts);
     for (const auto& [key, value] : map) {
         for (int kind = 0; kind < kFormulaKinds; ++kind) {
             if (!StartsWith(key, kFormulaKindTable[kind].keyPrefix)) continue;
@@ -146,11 +151,41 @@ void Sorvane::OnParameterControlPanelEvent(const char* eventData)
         }
     }
 
+    // The values. A constant whose start, gap or step is not a finite number (\ln(-1), 1/0,
+    // 10^{400}), or whose value they make is not, is refused under the ids of the formulas at
+    // fault; it keeps its value meanwhile, so that a constant computed from it is judged by its
+    // own formulas alone. When any is refused, no constant changes and the refused formulas keep
+    // their texts (their trees stay, so the next event refuses them again until corrected).
+    const std::array<double, kConstantCount> before{gExprValueSlots.a, gExprValueSlots.b,
+                                                    gExprValueSlots.c};
+    std::vector<std::string> notFinite;
     for (const int k : order) {
-        const double start = EvaluateExpr(parameterControlExprs[FormulaSlot(0, k)]);
-        const double gap = EvaluateExpr(parameterControlExprs[FormulaSlot(1, k)]);
-        const double step = EvaluateExpr(parameterControlExprs[FormulaSlot(2, k)]);
-        *ConstantSlot(k) = start + gap * step;
+        double values[kFormulaKinds];
+        for (int kind = 0; kind < kFormulaKinds; ++kind)
+            values[kind] = EvaluateExprDefined(parameterControlExprs[FormulaSlot(kind, k)]);
+        const double stepped = values[1] * values[2];
+        const double value = values[0] + stepped;
+        if (std::isfinite(value)) {
+            *ConstantSlot(k) = value;
+            continue;
+        }
+        // Each formula finite but their value not: gap x step overflows (those two are at
+        // fault), or start + gap x step does (all three).
+        const bool eachFinite = std::all_of(std::begin(values), std::end(values),
+                                            [](double v) { return std::isfinite(v); });
+        for (int kind = 0; kind < kFormulaKinds; ++kind) {
+            const bool inOverflow = eachFinite && (kind != 0 || std::isfinite(stepped));
+            if (inOverflow || !std::isfinite(values[kind])) {
+                notFinite.push_back(kFormulaKindTable[kind].invalidId + std::to_string(k + 1));
+                const int slot = FormulaSlot(kind, k);
+                parameterControlTexts[slot] = textsBefore[slot];
+            }
+        }
+    }
+    if (!notFinite.empty()) {
+        for (int k = 0; k < kConstantCount; ++k) *ConstantSlot(k) = before[k];
+        SendToPanel(parameterControlPanel, BuildCheckInputErrorMessage(notFinite));
+        return;
     }
     SendToPanel(parameterControlPanel, BuildParameterCalculateMessage());
     RefreshPreview(*this);

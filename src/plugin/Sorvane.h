@@ -724,8 +724,9 @@ public:
     // Moves the dialog to its remembered position (*x, *y) or centres it, and stores the position.
     void PlaceDialog(platform::WindowHandle dialog, int32_t* x, int32_t* y);
 
-    // The reload fix-up: makes every member with a constructor new and empty, keeps the plain
-    // fields, forgets the base's notifiers and marks the settings as not read since.
+    // The reload fix-up: writes the settings file (when shut-down would), makes every member
+    // with a constructor new and empty, keeps the plain fields, forgets the base's notifiers and
+    // marks the settings as not read since.
     void ResetForReload();
 
     // Shut-down writes the settings file only when start-up ran its registrations and the

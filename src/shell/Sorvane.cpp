@@ -126,6 +126,11 @@ void Sorvane::ResetForReload()
 {
     // The object is rebuilt in place: no typesetting worker may use it meanwhile.
     StopLegacyTypesetting();
+    // What the user changed since the file was last written (a number typed into the native
+    // tool panel, say) lives only in the texts about to be emptied: the file takes it first, so
+    // that it comes back with them. The code was unloaded before the reload and no alert can be
+    // shown: a write that fails here is left for the next write to say.
+    if (ShouldWriteSettingsAtShutdown()) WriteSettingsFile(settingsFile);
     ForgetBaseNotifiers();
     ForEachReloadedRecord(*this,
                           [](auto& record) { record = std::remove_cvref_t<decltype(record)>{}; });

@@ -313,12 +313,13 @@ TEST_F(CommandRunnerTest, ParameterChecksByMode)
 // interior boundary; lastPiece outside the tables writes nothing.
 class PiecewiseCheckTest : public CommandRunnerTest {
 protected:
-    // Two pieces, every input valid, the interior boundary's value given explicitly.
+    // Two pieces on [0, 1] and [1, 2], every input valid, the interior boundary's value given
+    // explicitly.
     void SetUp() override
     {
         CommandRunnerTest::SetUp();
         PiecewiseInput& pw = p_->piecewiseInput;
-        for (int b = 0; b < 3; ++b) Parse(pw.boundaryExpr[b], "1");
+        for (int b = 0; b < 3; ++b) Parse(pw.boundaryExpr[b], std::to_string(b));
         for (int k = 0; k < 2; ++k) Parse(pw.pieceExpr[k], "x");
         Parse(pw.boundaryValueExpr[0], "1");
         pw.boundaryKind[0] = 2;
@@ -339,12 +340,16 @@ TEST_F(PiecewiseCheckTest, NamesTheInvalidInputs)
         const char* what;
         ExprNode*& tree;
         std::vector<std::string> ids;
+        const char* valid;
     } cases[] = {
-        {"first boundary", pw.boundaryExpr[0], {"piecewiseRange1Left"}},
-        {"middle boundary", pw.boundaryExpr[1], {"piecewiseRange2Left", "piecewiseRange1Right"}},
-        {"last boundary", pw.boundaryExpr[2], {"piecewiseRange2Right"}},
-        {"second piece", pw.pieceExpr[1], {"piecewiseFunc2"}},
-        {"interior value", pw.boundaryValueExpr[0], {"piecewiseFuncVal1"}},
+        {"first boundary", pw.boundaryExpr[0], {"piecewiseRange1Left"}, "0"},
+        {"middle boundary",
+         pw.boundaryExpr[1],
+         {"piecewiseRange2Left", "piecewiseRange1Right"},
+         "1"},
+        {"last boundary", pw.boundaryExpr[2], {"piecewiseRange2Right"}, "2"},
+        {"second piece", pw.pieceExpr[1], {"piecewiseFunc2"}, "1"},
+        {"interior value", pw.boundaryValueExpr[0], {"piecewiseFuncVal1"}, "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -353,7 +358,7 @@ TEST_F(PiecewiseCheckTest, NamesTheInvalidInputs)
         EXPECT_FALSE(p_->ValidatePiecewiseInputs(1, -1, &ids));
         EXPECT_EQ(ids, c.ids);
         EXPECT_FALSE(p_->ValidatePiecewiseInputs(1, -1, nullptr));
-        Parse(c.tree, "1");
+        Parse(c.tree, c.valid);
         ids.clear();
         EXPECT_TRUE(p_->ValidatePiecewiseInputs(1, -1, &ids));
         EXPECT_TRUE(ids.empty());

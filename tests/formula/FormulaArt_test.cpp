@@ -359,6 +359,17 @@ struct FormulaStage : figuresdemo::FigureStage {
 
     const Art* Child(const Art& art, std::size_t i) { return doc().FindArt(art.children.at(i)); }
 
+    // The bounds of a clip group's clip rectangle, its last child (a failure when it is none).
+    ArtworkRect ClipRectangle(const Art& group)
+    {
+        EXPECT_TRUE(group.clipped);
+        const Art* mask = Child(group, group.children.size() - 1);
+        EXPECT_TRUE(mask->isClip);
+        ArtworkRect bounds;
+        EXPECT_TRUE(host.ArtBounds(doc(), *mask, &bounds));
+        return bounds;
+    }
+
     // The art and everything inside it, in document order.
     std::vector<const Art*> Tree(const Art& art)
     {
@@ -812,10 +823,7 @@ TEST(FormulaArtFixtures, QuadraticFormulaLandsWithItsTopLeftOnTheViewCentre)
     EXPECT_NEAR(texts[0]->anchor.x, 300, 1e-9);
     EXPECT_NEAR(texts[0]->anchor.y, 400 - 1642 * g, 1e-9);
     // The clip rectangle: the outer viewBox from the view centre to the right and down.
-    const Art* mask = f.Child(*clip, clip->children.size() - 1);
-    ASSERT_TRUE(mask->isClip);
-    ArtworkRect bounds;
-    ASSERT_TRUE(f.host.ArtBounds(f.doc(), *mask, &bounds));
+    const ArtworkRect bounds = f.ClipRectangle(*clip);
     EXPECT_NEAR(bounds.left, 300, 1e-9);
     EXPECT_NEAR(bounds.top, 400, 1e-9);
     EXPECT_NEAR(bounds.right, 300 + 10164.7 * g, 1e-9);
@@ -1233,13 +1241,90 @@ TEST(FormulaArtFixtures, TextRunsTakeTheFacesOfALabelFontsFamily)
     EXPECT_EQ(seen, expected);
 }
 
+// Circled digits, which MathJax sets as text runs in 600 units a character, are wider in a text
+// face; at the right edge of the formula's box (the ③ of a sum, a tag) the clip still shows all
+// of each: every run lies across within the clip rectangle of its clip group, with an em of
+// advance a character from its anchor, live and outlined. (Up and down MathJax's box holds
+// them; the host's line box of a run reaches below it, where no ink is.)
+TEST(FormulaArtFixtures, CircledDigitsShowWholeInsideTheFormulasClip)
+{
+    // The runs inside the clip group, each checked against the group's clip rectangle.
+    const auto runsWithin = [](FormulaStage& f, const Art& group) {
+        std::vector<std::u16string> runs;
+        const ArtworkRect clip = f.ClipRectangle(group);
+        for (const Art* t : f.TreeOf(group, ArtKind::Text)) {
+            if (t->charStyle.find(u"FormulaText") == std::u16string::npos) continue;
+            runs.push_back(t->text);
+            ArtworkRect box;
+            EXPECT_TRUE(f.host.ArtBounds(f.doc(), *t, &box));
+            EXPECT_GE(box.left, clip.left - 1e-9);
+            EXPECT_LE(box.right, clip.right + 1e-9);
+            const double size = f.ArtJson(*t)["size"].get<double>();
+            EXPECT_GE(clip.right + 1e-9, t->anchor.x + size * static_cast<double>(t->text.size()));
+        }
+        return runs;
+    };
+    const struct {
+        const char* file;
+        std::vector<std::u16string> runs;
+    } rows[] = {
+        {"circled_sum.svg", {u"\u2460", u"\u2461", u"\u2462"}},
+        {"tag_circled_limit.svg", {u"\u2460"}},
+    };
+    for (const auto& row : rows) {
+        ForBothImports(std::string("tags-and-text/") + row.file,
+                       [&](FormulaStage& f, const Art& formula, bool) {
+                           std::vector<std::u16string> seen;
+                           for (const Art* group : f.TreeOf(formula, ArtKind::Group)) {
+                               if (!group->clipped) continue;
+                               for (const std::u16string& run : runsWithin(f, *group))
+                                   seen.push_back(run);
+                           }
+                           EXPECT_EQ(seen, row.runs);
+                       });
+    }
+}
+
+// The formula's clip is widened only sideways and only where a run needs it: its top and bottom
+// stay those of MathJax's box, and formulas whose runs fit (Hangul text, a Hangul tag) keep the
+// box as it is, live and outlined.
+TEST(FormulaArtFixtures, TheClipWidensOnlyWhereARunNeedsIt)
+{
+    const struct {
+        const char* file;
+        double width;
+        double height;
+        bool widened;
+    } rows[] = {
+        {"circled_sum.svg", 4356, 950, true},         {"tag_circled_limit.svg", 8672, 2086.5, true},
+        {"text_hangul_area.svg", 2000, 950, false},   {"text_hangul_formula.svg", 7201, 950, false},
+        {"text_bold_italic.svg", 6222.4, 950, false}, {"tag_hangul.svg", 9774, 1000, false},
+    };
+    for (const auto& row : rows) {
+        ForBothImports(std::string("tags-and-text/") + row.file,
+                       [&](FormulaStage& f, const Art& formula, bool) {
+                           ASSERT_EQ(formula.children.size(), 1u);
+                           const ArtworkRect clip = f.ClipRectangle(*f.Child(formula, 0));
+                           EXPECT_NEAR(clip.left, 300, 1e-9);
+                           EXPECT_NEAR(clip.top, 400, 1e-9);
+                           EXPECT_NEAR(clip.bottom, 400 - row.height * f.G(), 1e-9);
+                           const double right = 300 + row.width * f.G();
+                           if (row.widened) {
+                               EXPECT_GT(clip.right, right + 1);
+                           } else {
+                               EXPECT_NEAR(clip.right, right, 1e-9);
+                           }
+                       });
+    }
+}
+
 // The browser's form of each file (no xmlns on the nested svgs, end tags for empty elements)
 // imports into the same art, live and outlined.
 TEST(FormulaArtFixtures, TagsAndTextImportAlikeFromTheirBrowserForm)
 {
-    for (const char* file :
-         {"tag_number.svg", "tag_hangul.svg", "align_tags.svg", "text_hangul_area.svg",
-          "text_hangul_formula.svg", "text_bold_italic.svg"}) {
+    for (const char* file : {"tag_number.svg", "tag_hangul.svg", "align_tags.svg",
+                             "text_hangul_area.svg", "text_hangul_formula.svg",
+                             "text_bold_italic.svg", "circled_sum.svg", "tag_circled_limit.svg"}) {
         const std::string svg = ReadFixture(std::string("tags-and-text/") + file);
         for (const bool outline : {false, true}) {
             FormulaStage f;

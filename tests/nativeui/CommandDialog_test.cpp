@@ -15,11 +15,14 @@
 
 #include "formula/LegacyTypesetFixture.h"
 #include "nativeui/Dialogs.h"
+#include "nativeui/UiTheme.h"
 #include "platform/CodePage.h"
 #include "platform/Control.h"
+#include "platform/Repaint.h"
 #include "platform/WindowMessages.h"
 #include "platform/Windows.h"
 #include "plugin/Sorvane.h"
+#include "support/DataFiles.h"
 
 namespace {
 
@@ -228,6 +231,128 @@ TEST_F(CommandDialogTest, AnEditStopsTheWorkerBeforeTheStatusGoesIdle)
                  EXPECT_EQ(Status(), kTypesetIdle);
              },
              Escape});
+}
+
+// The typeset preview reads in both themes: every solid pixel of its glyphs stands at least
+// 4.5 : 1 from what lies behind the picture's clear pixels (black glyphs on the dark dialog's
+// own grey would give 1.66 : 1).
+TEST_F(CommandDialogTest, ThePreviewIsLegibleInBothThemes)
+{
+    std::filesystem::copy_file(testsupport::DataPath("formula/legacy/x2.png"),
+                               Out() / "Sorvane.png");
+    for (const bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light" : "dark");
+        t_.host.lightUiTheme = light;
+        ASSERT_EQ(t_.host.Notify("AI UI Brightness Changed Notifier"), kNoErr);
+        RunWith(
+            {[&](WindowHandle dialog) {
+                 platform::InvalidateRect(dialog, nullptr, false);
+                 const std::optional<control::WindowImage> image = control::CaptureWindow(dialog);
+                 ASSERT_TRUE(image);
+                 ASSERT_NE(p_->legacyTypeset.previewBitmap, nullptr);
+                 const PreviewBitmap& picture = *p_->legacyTypeset.previewBitmap;
+                 // The client area's place in the picture of the window with its frame.
+                 const platform::Rect frame = *platform::GetWindowRect(dialog);
+                 const platform::Point client = *platform::MapWindowPoint(dialog, nullptr, {0, 0});
+                 const int32_t left =
+                     client.x - frame.left +
+                     static_cast<int32_t>(p_->legacyTypeset.previewBitmapRect.left);
+                 const int32_t top = client.y - frame.top +
+                                     static_cast<int32_t>(p_->legacyTypeset.previewBitmapRect.top);
+                 const auto shown = [&](uint32_t x, uint32_t y) {
+                     const uint32_t p = image->Pixel(left + static_cast<int32_t>(x),
+                                                     top + static_cast<int32_t>(y));
+                     return RgbBytes{static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                                     static_cast<uint8_t>(p)};
+                 };
+                 std::vector<RgbBytes> behind, glyphs;
+                 for (uint32_t y = 0; y < picture.height; ++y) {
+                     for (uint32_t x = 0; x < picture.width; ++x) {
+                         const uint32_t alpha = picture.pixels[y * picture.width + x] >> 24;
+                         if (alpha == 0) behind.push_back(shown(x, y));
+                         if (alpha == 255) glyphs.push_back(shown(x, y));
+                     }
+                 }
+                 ASSERT_FALSE(behind.empty());
+                 ASSERT_FALSE(glyphs.empty());
+                 for (const RgbBytes& b : behind) ASSERT_EQ(b, behind.front());
+                 double least = 21.0;
+                 for (const RgbBytes& g : glyphs)
+                     least = std::min(least, ContrastRatio(g, behind.front()));
+                 EXPECT_GE(least, kLegibleContrast);
+                 // The light dialog is light enough for black glyphs on its own colour.
+                 if (light) {
+                     EXPECT_EQ(behind.front(), ThemeColorBytes(p_->uiTheme.dialogBackground));
+                 }
+             },
+             Escape});
+    }
+}
+
+// A formula longer than the typesetting takes (1,023 bytes of the system code page) is never
+// typeset cut: the label says so at once, the pause starts no worker, OK shows the limit and
+// keeps the dialog without storing anything; shortened, it is typeset as usual. 1,023 bytes
+// are typeset whole: the 1,023 ASCII characters and the 511 Hangul syllables the message names.
+TEST_F(CommandDialogTest, AFormulaTooLongIsRefusedWithItsLimit)
+{
+    const auto syllables = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "\xEA\xB0\x80";  // 가, two bytes in the code page
+        return text;
+    };
+    const std::string hangul = "\\text{" + syllables(520) + "}";
+    const struct {
+        std::string formula;
+        bool tooLong;
+    } cases[] = {
+        {hangul, true},
+        {std::string(1500, 'x'), true},
+        {std::string(1024, 'x'), true},
+        {std::string(1023, 'x'), false},
+        {syllables(512), true},
+        {syllables(511) + "x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula.size());
+        p_->paramText[0][2][0] = "kept";
+        const std::string ansi = platform::Utf8ToAnsiCodePage(c.formula);
+        RunWith({[&](WindowHandle dialog) {
+                     control::ClearShellRequests();
+                     control::ClearMessageBoxes();
+                     platform::SetWindowTextA(Edit(dialog), ansi);
+                     EXPECT_EQ(Label(dialog),
+                               c.tooLong ? "수식 입력 (1023바이트 초과)" : "수식 입력");
+                     control::AdvanceTime(kTypesetPauseMs);
+                     if (!c.tooLong) {
+                         EXPECT_NE(p_->legacyTypeset.typesetThread, nullptr);
+                         EXPECT_EQ(std::string(p_->legacyTypeset.previewFormula), ansi);
+                         return;
+                     }
+                     EXPECT_EQ(p_->legacyTypeset.typesetThread, nullptr);
+                     EXPECT_EQ(Status(), kTypesetIdle);
+                     control::PumpMessages();
+                     EXPECT_EQ(Label(dialog), "수식 입력 (1023바이트 초과)");
+                     Click(dialog, platform::IDOK);
+                 },
+                 [&](WindowHandle dialog) {
+                     if (!c.tooLong) return;
+                     const auto boxes = control::MessageBoxes();
+                     ASSERT_EQ(boxes.size(), 1u);
+                     EXPECT_EQ(platform::AnsiCodePageToUtf8(boxes[0].text),
+                               "수식이 너무 깁니다. 1023바이트(영문 1023자, 한글 511자)까지 "
+                               "입력할 수 있습니다.");
+                     EXPECT_EQ(platform::AnsiCodePageToUtf8(boxes[0].caption), "수식 오류");
+                     EXPECT_EQ(p_->paramText[0][2][0], "kept");
+                     EXPECT_TRUE(Programs().empty());
+                     EXPECT_EQ(p_->commandDialogOk, 0);
+                     // Shortened, the formula is typeset after the pause.
+                     platform::SetWindowTextA(Edit(dialog), "x^2");
+                     EXPECT_EQ(Label(dialog), "수식 입력");
+                     control::AdvanceTime(kTypesetPauseMs);
+                     EXPECT_STREQ(p_->legacyTypeset.previewFormula, "x^2");
+                 },
+                 Escape});
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/Windows.h"
 #include "shell/SettingsFile.h"
 #include "shell/StartupTestHost.h"
+#include "support/DataFiles.h"
 
 namespace {
 
@@ -271,6 +273,34 @@ TEST_F(ToolPanelTest, BackgroundLabelsAndEditsInTheThemesColours)
         for (const auto& p : pixels) EXPECT_EQ(image->Pixel(p.at.x, p.at.y), p.colour) << p.where;
     }
     EXPECT_NE(backgrounds[0], backgrounds[1]);
+}
+
+// A number typed into the panel outlives a reload of the plug-in object: the remembered text
+// still holds it, and every later write of the settings (a style dialog's or the setting
+// panel's, shut-down's) writes it.
+TEST_F(ToolPanelTest, ATypedNumberOutlivesAReload)
+{
+    Select(kToolIdHyperbola);
+    const int g = ToolGroupFromId(kToolIdHyperbola);
+    const int t = ToolIndexFromId(kToolIdHyperbola);
+    platform::SetFocus(Edit(0));
+    platform::SendWindowMessage(Edit(0), platform::EM_SETSEL, 0, -1);
+    ASSERT_TRUE(control::TypeText("4.5"));
+    ASSERT_EQ(p_->toolInput.paramText[g][t][0], "4.5");
+    const std::filesystem::path file = t_.UserFolder() / "SorvaneSetting.txt";
+    const auto written = [&] {
+        const std::string text = testsupport::ReadFileText(file);
+        const std::size_t at = text.find("\nTool_Hyperbola_Parameter=");
+        return at == std::string::npos ? std::string()
+                                       : text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    };
+    ASSERT_EQ(t_.host.Reload(), kNoErr);
+    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "4.5");
+    EXPECT_TRUE(p_->SaveSettings());
+    EXPECT_EQ(written(), "Tool_Hyperbola_Parameter=4.5");
+    ASSERT_EQ(t_.host.Reload(), kNoErr);
+    ASSERT_EQ(t_.Shutdown(), kNoErr);
+    EXPECT_EQ(written(), "Tool_Hyperbola_Parameter=4.5");
 }
 
 TEST(FormatFixed, PrintsAsLongAsItNeeds)

@@ -67,6 +67,28 @@ UiTheme HandMadeTheme()
     return theme;
 }
 
+// The contrast of two colours by their relative luminances, either way round: the known
+// figures of black on white, of black on the dark dialog's grey and of the lightest grey that
+// still reads on white.
+TEST(UiTheme, ContrastRatioOfKnownPairs)
+{
+    const struct {
+        RgbBytes first;
+        RgbBytes second;
+        double ratio;
+    } cases[] = {
+        {{0, 0, 0}, {255, 255, 255}, 21.0},
+        {{0x33, 0x33, 0x33}, {0, 0, 0}, 1.66},
+        {{0x76, 0x76, 0x76}, {255, 255, 255}, 4.54},
+        {{20, 92, 203}, {20, 92, 203}, 1.0},
+        {{255, 0, 0}, {0, 0, 0}, 5.25},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(ContrastRatio(c.first, c.second), c.ratio, 0.005);
+        EXPECT_EQ(ContrastRatio(c.first, c.second), ContrastRatio(c.second, c.first));
+    }
+}
+
 TEST(UiTheme, ThemeMessageHasEveryColourInItsPlace)
 {
     EXPECT_EQ(BuildThemeMessage(HandMadeTheme()),

@@ -149,6 +149,71 @@ TEST_F(DrawPiecewiseHandlerTest, DrawWithAnInvalidInputIsRefused)
     EXPECT_EQ(p_->previewPiecewiseResults, 1);
 }
 
+// A range that cannot be drawn (ends reversed or equal, an end that is no finite number), or a
+// value given at the inner boundary that is no finite number (its dot would be left out or put
+// at 0), is refused by an edit and by a draw with its fields marked; nothing is previewed or
+// drawn.
+TEST_F(DrawPiecewiseHandlerTest, RangesAndValuesThatCannotBeDrawnAreRefused)
+{
+    using Ids = std::vector<std::string>;
+    const struct {
+        Pairs change;
+        Ids ids;
+    } cases[] = {
+        {{{"piecewiseRange1Left", "3"}}, {"piecewiseRange1Left", "piecewiseRange1Right"}},
+        {{{"piecewiseRange1Left", "1"}}, {"piecewiseRange1Left", "piecewiseRange1Right"}},
+        {{{"piecewiseRange2Right", "0.5"}}, {"piecewiseRange2Left", "piecewiseRange2Right"}},
+        {{{"piecewiseRange1Right", "\\ln(-1)"}}, {"piecewiseRange2Left", "piecewiseRange1Right"}},
+        {{{"piecewiseRange2Right", "1/0"}}, {"piecewiseRange2Right"}},
+        {{{"piecewiseRange1Left", "\\sqrt{-1}"}}, {"piecewiseRange1Left"}},
+        {{{"piecewiseRange1Left", "\\ln 0"}}, {"piecewiseRange1Left"}},
+        {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "1/0"}}, {"piecewiseFuncVal1"}},
+        {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "\\ln(-1)"}},
+         {"piecewiseFuncVal1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change.front().second);
+        for (const char* type : {"1", "0"}) {
+            SCOPED_TRACE(type);
+            EnterTwoPieces();
+            const std::size_t arts = Arts();
+            SendPiecewise(With(c.change, {{"type", type}}));
+            EXPECT_EQ(LastErrorIds(), c.ids);
+            EXPECT_EQ(a_->figureList.PathCount(), 0);
+            EXPECT_EQ(Arts(), arts);
+            SendPiecewise({{"previewPiecewiseResults", "0"}});
+            SendPiecewise(With(kTwoPieces, {{"type", "1"}}));
+        }
+    }
+}
+
+// A range edge that reads a constant is judged by the constant's value at the time: once the
+// parameter-control panel makes a = 3, the first piece [a, 1] is turned around: the preview of
+// a = 0 goes, and a draw is refused with its range fields marked.
+TEST_F(DrawPiecewiseHandlerTest, ARangeReversedByAConstantIsNotDrawn)
+{
+    Send(&Sorvane::parameterControlPanel, Pairs{{"parameterControlStart1", "0"}});
+    ASSERT_EQ(gExprValueSlots.a, 0.0);
+    Pairs pieces = kTwoPieces;
+    for (auto& [key, value] : pieces) {
+        if (key == "piecewiseRange1Left") value = "a";
+    }
+    SendPiecewise(With(pieces, {{"type", "1"}}));
+    ASSERT_EQ(LastErrorIds(), std::vector<std::string>{});
+    SendPiecewise({{"previewPiecewiseResults", "1"}});
+    ASSERT_GT(a_->figureList.PathCount(), 0);
+
+    Send(&Sorvane::parameterControlPanel, Pairs{{"parameterControlStart1", "3"}});
+    ASSERT_EQ(gExprValueSlots.a, 3.0);
+    EXPECT_FALSE(p_->ValidatePiecewiseInputs(p_->piecewiseInput.lastPiece, -1, nullptr));
+    EXPECT_EQ(a_->figureList.PathCount(), 0) << "the preview of a = 0 is gone";
+    const std::size_t arts = Arts();
+    SendPiecewise(pieces);
+    EXPECT_EQ(LastErrorIds(),
+              (std::vector<std::string>{"piecewiseRange1Left", "piecewiseRange1Right"}));
+    EXPECT_EQ(Arts(), arts);
+}
+
 // Numbers outside the tables change nothing; the first and last entries are where the keys say.
 TEST_F(DrawPiecewiseHandlerTest, KeysOutsideTheTablesChangeNothing)
 {

@@ -33,6 +33,27 @@ protected:
         gExprValueSlots.b = b;
         gExprValueSlots.c = c;
     }
+    // Makes the command current with its two text fields "a" and "2" compiled, so that its
+    // preview reads a.
+    void MakeCurrentReadingA(int32_t category, int32_t command)
+    {
+        p_->currentCommandCategory = category;
+        p_->currentCommandIndex = command;
+        p_->paramText[category][command][0] = "a";
+        p_->paramText[category][command][1] = "2";
+        for (int32_t f = 0; f < 2; ++f)
+            ASSERT_TRUE(p_->CompileCommandParameter(category, command, f, nullptr));
+    }
+    // The error ids of the last message sent, which must be "checkInputError".
+    nlohmann::ordered_json LastErrorIds()
+    {
+        const std::vector<std::string> sent = Sent();
+        if (sent.empty()) return "nothing sent";
+        const auto parsed = paneltest::ParseStrictJson(sent.back());
+        EXPECT_TRUE(parsed.ok);
+        EXPECT_EQ(parsed.value["messageType"], "checkInputError");
+        return parsed.value["errorIDList"];
+    }
 };
 
 // a = 1 + 1 x 2, b = a + 1 computed after a, c at its start texts: the order a, c, b.
@@ -128,6 +149,96 @@ TEST_F(ParameterControlHandlerTest, BadFormulaIsReportedUnderBothIds)
     EXPECT_EQ(gExprValueSlots.b, 4.0);
 }
 
+// A formula that parses but gives no finite number is refused under the id of the formula at
+// fault: no constant changes, its text stays, and the command preview on screen is not redrawn.
+// Where each formula is finite but gap x step is not, those two are named; where only the sum
+// start + gap x step is not, all three.
+TEST_F(ParameterControlHandlerTest, ValuesThatAreNotFiniteAreRefused)
+{
+    constexpr int32_t kCategory = 1, kCommand = 0;
+    int runs = 0;
+    const ScopedCommandBodyOverride body(kCategory, kCommand,
+                                         [&](Sorvane&, int32_t, int32_t, int32_t) { ++runs; });
+    MakeCurrentReadingA(kCategory, kCommand);
+    p_->previewCommandResults = 1;
+
+    struct Case {
+        Pairs pairs;
+        std::vector<std::string> ids;
+    };
+    const Case cases[] = {
+        {{{"parameterControlStart1", "\\ln(-1)"}}, {"paramaterControlStart1"}},
+        {{{"parameterControlStart1", "\\ln 0"}}, {"paramaterControlStart1"}},
+        {{{"parameterControlStart1", "1/0"}}, {"paramaterControlStart1"}},
+        {{{"parameterControlStart1", "\\frac{1}{0}"}}, {"paramaterControlStart1"}},
+        {{{"parameterControlStart1", "10^{400}"}}, {"paramaterControlStart1"}},
+        {{{"parameterControlStart1", "e^{1000}"}}, {"paramaterControlStart1"}},
+        {{{"parameterControlStart1", "\\sqrt{-1}"}}, {"paramaterControlStart1"}},
+        {{{"parameterControlGap2", "1/0"}, {"parameterControlStep2", "0"}},
+         {"paramaterControlGap2"}},
+        {{{"parameterControlStep3", "\\ln(-2)"}}, {"paramaterControlStep3"}},
+        {{{"parameterControlStart1", "1"},
+          {"parameterControlGap1", "10^{200}"},
+          {"parameterControlStep1", "10^{200}"}},
+         {"paramaterControlGap1", "paramaterControlStep1"}},
+        {{{"parameterControlStart1", "10^{308}"},
+          {"parameterControlGap1", "10^{308}"},
+          {"parameterControlStep1", "1"}},
+         {"paramaterControlStart1", "paramaterControlGap1", "paramaterControlStep1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pairs.front().second);
+        // A good start, the preview on screen.
+        SendControl({{"parameterControlStart1", "1"},
+                     {"parameterControlGap1", "0.1"},
+                     {"parameterControlStep1", "0"},
+                     {"parameterControlStart2", "a+1"},
+                     {"parameterControlGap2", "0.1"},
+                     {"parameterControlStep2", "0"},
+                     {"parameterControlStart3", "3"},
+                     {"parameterControlGap3", "0.1"},
+                     {"parameterControlStep3", "0"}});
+        ASSERT_EQ(gExprValueSlots.b, 2.0);
+        const std::vector<std::string> texts(std::begin(p_->parameterControlTexts),
+                                             std::end(p_->parameterControlTexts));
+        a_->mode = kModeCommandPreview;
+        runs = 0;
+        const std::size_t sent = Sent().size();
+
+        SendControl(c.pairs);
+        ASSERT_EQ(Sent().size(), sent + 1);
+        EXPECT_EQ(LastErrorIds(), nlohmann::ordered_json(c.ids));
+        EXPECT_EQ(gExprValueSlots.a, 1.0);
+        EXPECT_EQ(gExprValueSlots.b, 2.0);
+        EXPECT_EQ(gExprValueSlots.c, 3.0);
+        EXPECT_EQ(std::vector<std::string>(std::begin(p_->parameterControlTexts),
+                                           std::end(p_->parameterControlTexts)),
+                  texts);
+        EXPECT_EQ(runs, 0);
+    }
+}
+
+// A refused constant does not blame the constants computed from it, and once its formula is
+// corrected only the formulas still at fault are named.
+TEST_F(ParameterControlHandlerTest, LaterEventsBlameOnlyTheFormulasAtFault)
+{
+    SetConstants(1, 2, 3);
+    SendControl({{"parameterControlStart1", "\\ln(-1)"}, {"parameterControlStart2", "a+1"}});
+    using Ids = std::vector<std::string>;
+    EXPECT_EQ(LastErrorIds(), nlohmann::ordered_json(Ids{"paramaterControlStart1"}));
+    SendControl({{"parameterControlGap3", "1/0"}, {"parameterControlStep3", "1"}});
+    EXPECT_EQ(LastErrorIds(),
+              nlohmann::ordered_json(Ids{"paramaterControlStart1", "paramaterControlGap3"}));
+    SendControl({{"parameterControlStart1", "5"}});
+    EXPECT_EQ(LastErrorIds(), nlohmann::ordered_json(Ids{"paramaterControlGap3"}));
+    EXPECT_EQ(gExprValueSlots.a, 1.0);
+    SendControl({{"parameterControlGap3", "1"}});
+    EXPECT_EQ(paneltest::ParseStrictJson(Sent().back()).value["messageType"], "parameterCalculate");
+    EXPECT_EQ(gExprValueSlots.a, 5.0);
+    EXPECT_EQ(gExprValueSlots.b, 6.0);
+    EXPECT_EQ(gExprValueSlots.c, 1.0);
+}
+
 // Keys whose last character names no constant are ignored; the rest of the event is served.
 TEST_F(ParameterControlHandlerTest, KeysOfNoConstantAreIgnored)
 {
@@ -171,12 +282,7 @@ TEST_F(ParameterControlHandlerTest, CommandPreviewOnScreenIsRedrawn)
     double a = 5;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        p_->currentCommandCategory = kCategory;
-        p_->currentCommandIndex = kCommand;
-        p_->paramText[kCategory][kCommand][0] = "a";
-        p_->paramText[kCategory][kCommand][1] = "2";
-        for (int32_t f = 0; f < 2; ++f)
-            ASSERT_TRUE(p_->CompileCommandParameter(kCategory, kCommand, f, nullptr));
+        MakeCurrentReadingA(kCategory, kCommand);
         p_->paramState[kCategory][kCommand][1] = c.secondFieldState;
         p_->previewCommandResults = c.previews;
         a_->mode = c.mode;

@@ -237,8 +237,8 @@ constexpr const char* kNotSavedAlert =
     "이 파일을 쓸 수 있는지 확인해 주십시오. 바꾼 설정은 다음 실행 때 사라집니다.";
 
 // A reload empties the texts the settings are written from (the tool fields' texts, the label
-// fonts); they are read back from the file before anything writes it, so that no write loses a
-// value the file holds.
+// fonts); the file takes them just before, and they are read back from it before anything else
+// writes it, so that no write loses a value the session held.
 TEST(Startup, AReloadReadsTheEmptiedSettingsBackBeforeAnyWrite)
 {
     StartupTestHost t;
@@ -246,6 +246,9 @@ TEST(Startup, AReloadReadsTheEmptiedSettingsBackBeforeAnyWrite)
                     "Tool_LengthDuzoveviv_DistanceFromLine=40\nxFont=HandPicked-Italic\n");
     ASSERT_EQ(t.Startup(), kNoErr);
     const fs::path file = t.UserFolder() / "SorvaneSetting.txt";
+    // What the session holds (the dot tool's radius took the dot size's text after the file was
+    // written at start-up).
+    ASSERT_TRUE(t.Plugin()->SaveSettings());
     const std::string before = testsupport::ReadFileText(file);
     ASSERT_NE(before.find("\nTool_LengthDuzoveviv_DistanceFromLine=40\n"), std::string::npos);
 
@@ -292,12 +295,18 @@ TEST(Startup, EveryTextTheFileHoldsIsWrittenBackAfterAReload)
     ASSERT_EQ(t.Startup(), kNoErr);
     const fs::path file = t.UserFolder() / "SorvaneSetting.txt";
     ASSERT_EQ(testsupport::ReadFileText(file), edited);
+    // The session's texts: the file's, but the dot tool's radius, which took the dot size's text.
+    std::string held = edited;
+    const std::string radius = "\nTool_DrawDot_DotRadius=6\n";
+    held.replace(held.find(radius), radius.size(), "\nTool_DrawDot_DotRadius=6.00\n");
+    ASSERT_TRUE(t.Plugin()->SaveSettings());
+    ASSERT_EQ(testsupport::ReadFileText(file), held);
     ASSERT_EQ(t.host.Reload(), kNoErr);
     EXPECT_TRUE(t.Plugin()->SaveSettings());
-    EXPECT_EQ(testsupport::ReadFileText(file), edited);
+    EXPECT_EQ(testsupport::ReadFileText(file), held);
     ASSERT_EQ(t.host.Reload(), kNoErr);
     t.Shutdown();
-    EXPECT_EQ(testsupport::ReadFileText(file), edited);
+    EXPECT_EQ(testsupport::ReadFileText(file), held);
 }
 
 // A settings file that exists but cannot be read at the reload: the emptied texts take their
@@ -367,6 +376,21 @@ TEST(Startup, ASettingsFileThatCannotBeWrittenIsSaidOnceASession)
     t.Shutdown();
     EXPECT_EQ(t.host.alerts, std::vector<std::string>{kNotSavedAlert});
     EXPECT_EQ(testsupport::ReadFileText(file), before);
+}
+
+// A reload follows the unloading of the code, when no alert can be shown: a write that fails
+// there leaves the alert to the next write that fails, where the user sees it.
+TEST(Startup, AWriteThatFailsAtAReloadIsSaidByTheNextWrite)
+{
+    StartupTestHost t;
+    ASSERT_EQ(t.Startup(), kNoErr);
+    ASSERT_TRUE(platform::control::SetFolderReadOnly(shelltest::kUserFolder, true));
+    ASSERT_EQ(t.host.Unload(), kNoErr);
+    ASSERT_EQ(t.host.Reload(), kNoErr);
+    EXPECT_TRUE(t.host.alerts.empty());
+    EXPECT_FALSE(t.Plugin()->SaveSettings());
+    t.Shutdown();
+    EXPECT_EQ(t.host.alerts, std::vector<std::string>{kNotSavedAlert});
 }
 
 // From the start: the start-up's own write says it, and the values read are used.

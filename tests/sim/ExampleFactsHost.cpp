@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,20 +13,21 @@
 #include "ExampleRun.h"
 #include "hostsim/HostApp.h"
 #include "hostsim/HtmlPanels.h"
+#include "nativeui/UiTheme.h"
 #include "support/PngImage.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The host's panel colour in the light or dark theme as an opaque 0xAARRGGBB word, as its theme
-// suite answers it.
-std::uint32_t HostPanelColour(bool light)
+// A colour of the host's light or dark theme (by its kind and state) as an opaque 0xAARRGGBB
+// word, as its theme suite answers it: (1, 0) the panels', (0, 0) the dialogs' background.
+std::uint32_t HostThemeColour(bool light, int kind, int state)
 {
     hostsim::HostApp host;
     host.lightUiTheme = light;
     ThemeColor colour;
-    hostsim::HostApp::Suite<UserInterfaceThemeSuite>()->GetUIThemeColor(1, 0, &colour);
+    hostsim::HostApp::Suite<UserInterfaceThemeSuite>()->GetUIThemeColor(kind, state, &colour);
     const auto byte = [](double v) {
         return static_cast<std::uint32_t>(std::floor(v * 255 + 0.5));
     };
@@ -249,7 +251,7 @@ void ExampleRun::NativeUi()
         SCOPED_TRACE(picture.file);
         const auto png = testsupport::DecodePng(testsupport::ReadFileText(dir_ / picture.file));
         ASSERT_TRUE(png);
-        const std::uint32_t colour = HostPanelColour(picture.light);
+        const std::uint32_t colour = HostThemeColour(picture.light, 1, 0);
         colours.push_back(colour);
         // The margins round the controls and between their rows, and the left of the first
         // label (its text is centred).
@@ -268,6 +270,61 @@ void ExampleRun::NativeUi()
     EXPECT_NE(testsupport::ReadFileText(dir_ / "appdata/Sorvane/SorvaneSetting.txt")
                   .find("Tool_Hyperbola_Hyperbola=6\n"),
               std::string::npos);
+
+    // The formula dialog's typeset preview reads in both themes. In its preview area the pixels
+    // of another colour than the dialog's make the picture (on its plate where it has one); what
+    // lies behind the glyphs is the colour most of those show, and the glyphs stand 4.5 : 1 or
+    // more from it.
+    const struct {
+        const char* file;
+        bool light;
+    } dialogs[] = {{"out/native-ui-formula-dialog-dark.png", false},
+                   {"out/native-ui-formula-dialog.png", true}};
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(dialog.file);
+        const auto png = testsupport::DecodePng(testsupport::ReadFileText(dir_ / dialog.file));
+        ASSERT_TRUE(png);
+        const auto rgb = [&](int x, int y) {
+            return RgbBytes{png->Channel(x, y, 0), png->Channel(x, y, 1), png->Channel(x, y, 2)};
+        };
+        const std::uint32_t word = HostThemeColour(dialog.light, 0, 0);
+        const RgbBytes background{static_cast<std::uint8_t>(word >> 16),
+                                  static_cast<std::uint8_t>(word >> 8),
+                                  static_cast<std::uint8_t>(word)};
+        // The client area (722 x 410) in the picture of the window with its frame and title
+        // bar; the preview area is its (15, 75) to (706, 340).
+        const int border = (png->width - 722) / 2;
+        const int top = png->height - 410 - border;
+        int x0 = png->width, y0 = png->height, x1 = 0, y1 = 0;
+        for (int y = top + 75; y < top + 340; ++y) {
+            for (int x = border + 15; x < border + 706; ++x) {
+                if (rgb(x, y) == background) continue;
+                x0 = std::min(x0, x), y0 = std::min(y0, y);
+                x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+        }
+        ASSERT_LT(x0, x1) << "no picture";
+        std::map<std::uint32_t, int> counts;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x) {
+                const RgbBytes c = rgb(x, y);
+                ++counts[(std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue];
+            }
+        }
+        const std::uint32_t most =
+            std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                return a.second < b.second;
+            })->first;
+        const RgbBytes behind{static_cast<std::uint8_t>(most >> 16),
+                              static_cast<std::uint8_t>(most >> 8),
+                              static_cast<std::uint8_t>(most)};
+        double glyphs = 1.0;
+        for (int y = y0; y <= y1; ++y) {
+            for (int x = x0; x <= x1; ++x)
+                glyphs = std::max(glyphs, ContrastRatio(rgb(x, y), behind));
+        }
+        EXPECT_GE(glyphs, kLegibleContrast);
+    }
 }
 
 // The settings file through a session: the hand-edited bad values taken at their defaults (the
