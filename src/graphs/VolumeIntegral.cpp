@@ -353,20 +353,24 @@ public:
     {}
 
     // The places at x (ContourParameters, a place shared by two pieces once), the sign probe at
-    // `probe`; none where f or f' is not finite.
-    std::vector<double> PlacesAt(double x, double probe) const
+    // `probe`; none where f or f' is not finite. The list stays valid until the next call.
+    const std::vector<double>& PlacesAt(double x, double probe) const
     {
+        static const std::vector<double> kNone;
         probe_ = probe;
         const double value = EvaluateExprDefinedAt(f_, x), slope = EvaluateExprAt(fd_, x);
-        std::vector<double> places;
-        if (!std::isfinite(value) || !std::isfinite(slope)) return places;
+        if (!std::isfinite(value) || !std::isfinite(slope)) return kNone;
+        // The places depend on the slope alone: the slope met last time gives them again.
+        if (slope == lastSlope_) return places_;
+        places_.clear();
         for (const ShapeParameter& p : ContourParameters(shape_, slope, weights_)) {
             const double u = GlobalParameter(p);
-            if (std::none_of(places.begin(), places.end(),
+            if (std::none_of(places_.begin(), places_.end(),
                              [&](double v) { return IsApproxEqual(Distance(u, v), 0.0); }))
-                places.push_back(u);
+                places_.push_back(u);
         }
-        return places;
+        lastSlope_ = slope;
+        return places_;
     }
 
     // How far apart two places lie along the shape (around the end of a closed one).
@@ -431,6 +435,8 @@ private:
     ExprNode* fd_;
     ExprNode* fdd_;
     double& probe_;
+    mutable double lastSlope_ = std::numeric_limits<double>::quiet_NaN();
+    mutable std::vector<double> places_;
 };
 
 // One place of a contour line: the abscissa, the sign probe it was read with, the place on the
@@ -445,12 +451,13 @@ struct ContourEntry {
 using ContourChain = std::vector<ContourEntry>;
 
 // Each chain (at the place from[i]) takes the nearest place that no other chain took, the
-// nearest pairs first; the index of its place, -1 for none.
-std::vector<int> MatchPlaces(const ContourField& field, const std::vector<double>& from,
-                             const std::vector<double>& places)
+// nearest pairs first: match[i] the index of its place, -1 for none.
+void MatchPlaces(const ContourField& field, const std::vector<double>& from,
+                 const std::vector<double>& places, std::vector<int>& match)
 {
-    std::vector<int> match(from.size(), -1);
-    std::vector<char> taken(places.size(), 0);
+    match.assign(from.size(), -1);
+    // Whether place k is taken.
+    std::vector<bool> taken(places.size(), false);
     for (std::size_t round = 0; round < std::min(from.size(), places.size()); ++round) {
         double best = std::numeric_limits<double>::infinity();
         std::size_t chain = 0, place = 0;
@@ -458,7 +465,7 @@ std::vector<int> MatchPlaces(const ContourField& field, const std::vector<double
             if (match[i] >= 0) continue;
             for (std::size_t k = 0; k < places.size(); ++k) {
                 const double d = field.Distance(from[i], places[k]);
-                if (taken[k] == 0 && d < best) {
+                if (!taken[k] && d < best) {
                     best = d;
                     chain = i;
                     place = k;
@@ -466,9 +473,8 @@ std::vector<int> MatchPlaces(const ContourField& field, const std::vector<double
             }
         }
         match[chain] = static_cast<int>(place);
-        taken[place] = 1;
+        taken[place] = true;
     }
-    return match;
 }
 
 // Between `present`, where the chains at the places `from` run (chain `which` among them), and
@@ -477,11 +483,12 @@ std::vector<int> MatchPlaces(const ContourField& field, const std::vector<double
 ContourEntry ContourEdge(const ContourField& field, double present, double absent,
                          std::vector<double> from, std::size_t which)
 {
+    std::vector<int> match;
     for (int step = 0; step < kContourEdgeSteps; ++step) {
         const double middle = present + (absent - present) / 2;
         if (middle == present || middle == absent) break;
-        const std::vector<double> places = field.PlacesAt(middle, middle);
-        const std::vector<int> match = MatchPlaces(field, from, places);
+        const std::vector<double>& places = field.PlacesAt(middle, middle);
+        MatchPlaces(field, from, places, match);
         if (match[which] < 0) {
             absent = middle;
             continue;
@@ -520,14 +527,18 @@ std::vector<ContourChain> TraceContours(const ContourField& field, const VolumeS
         at.push_back({x[j + 1], samples.Middle(j), true});
     }
 
-    std::vector<ContourChain> done, running;
+    std::vector<ContourChain> done, running, still;
+    std::vector<double> places, from;
+    std::vector<int> match;
+    std::vector<char> taken;
     for (std::size_t k = 0; k < at.size(); ++k) {
-        const std::vector<double> places = field.PlacesAt(at[k].x, at[k].probe);
-        std::vector<double> from;
+        const std::vector<double>& found = field.PlacesAt(at[k].x, at[k].probe);
+        places.assign(found.begin(), found.end());
+        from.clear();
         for (const ContourChain& chain : running) from.push_back(chain.back().u);
-        const std::vector<int> match = MatchPlaces(field, from, places);
-        std::vector<char> taken(places.size(), 0);
-        std::vector<ContourChain> still;
+        MatchPlaces(field, from, places, match);
+        taken.assign(places.size(), 0);
+        still.clear();
         for (std::size_t i = 0; i < running.size(); ++i) {
             ContourChain& chain = running[i];
             if (match[i] >= 0) {
@@ -551,7 +562,7 @@ std::vector<ContourChain> TraceContours(const ContourField& field, const VolumeS
             chain.push_back({at[k].x, at[k].probe, places[p], at[k].sample});
             still.push_back(std::move(chain));
         }
-        running = std::move(still);
+        std::swap(running, still);
     }
     for (ContourChain& chain : running) done.push_back(std::move(chain));
     for (ContourChain& chain : done) chain.front().given = chain.back().given = true;
