@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <complex>
-#include <functional>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -326,8 +325,8 @@ double GlobalParameter(const ShapeParameter& p) { return p.piece + p.t; }
 constexpr int kContourSearchPoints = 512;
 // Bisection steps that find where a contour appears or vanishes between two abscissae.
 constexpr int kContourEdgeSteps = 64;
-// The contour lines' fit starts from a place at least every this much of the range (besides the
-// samples), so that a coarse precision does not leave it long pieces to check.
+// The contour lines' fit starts from a place at least every 1/kContourLeastPieces of the range
+// (besides the samples), so that a coarse precision does not leave it long pieces to check.
 constexpr int kContourLeastPieces = 8;
 // Where the contour's place moves along the shape faster than this per graph unit of x, it is
 // taken as a fold (two places meet there and vanish): the contour runs along the section there.

@@ -236,6 +236,18 @@ protected:
         return s.str();
     }
 
+    // Exports the selection as PDF and PNG at 72 dpi on a transparent background; the PNG read
+    // back.
+    std::optional<testsupport::DecodedPng> ExportPdfAndPngAt72()
+    {
+        Texts("D:\\out\\", "sheet", "1", "72");
+        Option()[0] = 2;  // "PDF, PNG"
+        Option()[1] = 0;
+        Option()[3] = 0;  // transparent
+        Run();
+        return DecodePng(Read(root / "out/sheet.png"));
+    }
+
     // An unpainted 72 x 36 pt rectangle with a cyan square in its middle, and the plug-in's
     // three reference marks beside it, all selected.
     void Figure()
@@ -323,12 +335,7 @@ TEST_F(ExportRunTest, TheFilesHoldWholeStrokesAtTheirEdges)
     stage.host.AddStraightPath({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, true,
                                hostsim::BlackStroke(4), true);
     before = stage.TopArts().size();
-    Texts("D:\\out\\", "sheet", "1", "72");
-    Option()[0] = 2;  // "PDF, PNG"
-    Option()[1] = 0;
-    Option()[3] = 0;  // transparent
-    Run();
-    const auto png = DecodePng(Read(root / "out/sheet.png"));
+    const auto png = ExportPdfAndPngAt72();
     ASSERT_TRUE(png);
     ASSERT_EQ(png->width, 104);
     ASSERT_EQ(png->height, 104);
@@ -391,12 +398,7 @@ TEST_F(ExportRunTest, TextKeepsItsCharacterStyleInThePdf)
     const ArtHandle text = stage.host.AddPointText({100, 100}, u"x");
     d.FindArt(stage.host.IdOfArt(text))->charStyle = u"axis letter";
     sArt->SetArtUserAttr(text, kArtSelected, kArtSelected);
-    Texts("D:\\out\\", "sheet", "1", "72");
-    Option()[0] = 2;  // "PDF, PNG"
-    Option()[1] = 0;
-    Option()[3] = 0;  // transparent
-    Run();
-    const auto png = DecodePng(Read(root / "out/sheet.png"));
+    const auto png = ExportPdfAndPngAt72();
     ASSERT_TRUE(png);
 
     GError* error = nullptr;
