@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "annotator/ToolScratchNames.h"
@@ -160,10 +161,15 @@ TEST_F(FillPathTest, OutlineStartsWhereTheStartWasClicked)
     const ArtHandle parabola = Curve(TwoPieceParabola());
     const ArtHandle line = Line({{0, 0}, {0, -120}});
     for (const bool twoCurves : {false, true}) {
-        for (const double past : {5.0, 12.0, 25.0, 46.0}) {
+        // Zoomed out, the search for the start reaches farther (twice the hit tolerance in view
+        // pixels): starts farther from the anchor are found on the wrong piece too.
+        for (const auto& [zoom, past] : {std::pair{1.0, 5.0}, std::pair{1.0, 12.0},
+                                         std::pair{0.25, 25.0}, std::pair{0.25, 46.0}}) {
             SCOPED_TRACE(testing::Message() << (twoCurves ? "two curves, " : "one curve, ") << past
-                                            << " pt past the anchor");
+                                            << " pt past the anchor at zoom " << zoom);
             Select(kToolIdFillPath);
+            t_.host.CurrentDocument()->view.zoom = zoom;
+            a_->zoom = zoom;
             const ArtworkPoint a{100 + past, (100 + past) * (100 + past) / 100};
             const ArtworkPoint b = twoCurves ? ArtworkPoint{0, 0} : ArtworkPoint{40, 16};
             Click(60, 36);  // the parabola becomes the traced curve
