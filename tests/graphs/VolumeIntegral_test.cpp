@@ -537,7 +537,7 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                                  {"contour", OfColor(kContourColor), outline}};
                     for (const auto& part : parts) {
                         SCOPED_TRACE(part.what);
-                        ASSERT_EQ(part.entries.empty(), part.truth.Empty());
+                        EXPECT_EQ(part.entries.empty(), part.truth.Empty());
                         const Polylines drawn = Drawn(list, part.entries);
                         double off = 0, uncovered = 0;
                         PlaneVector worst, worstOff;
