@@ -533,21 +533,21 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                         const char* what;
                         std::vector<int> entries;
                         const Polylines& truth;
-                    } parts[] = {{"edge", OfColor(kEdgeColor), edges},
+                    } kinds[] = {{"edge", OfColor(kEdgeColor), edges},
                                  {"contour", OfColor(kContourColor), outline}};
-                    for (const auto& part : parts) {
-                        SCOPED_TRACE(part.what);
-                        EXPECT_EQ(part.entries.empty(), part.truth.Empty());
-                        const Polylines drawn = Drawn(list, part.entries);
+                    for (const auto& kind : kinds) {
+                        SCOPED_TRACE(kind.what);
+                        EXPECT_EQ(kind.entries.empty(), kind.truth.Empty());
+                        const Polylines drawn = Drawn(list, kind.entries);
                         double off = 0, uncovered = 0;
                         PlaneVector worst, worstOff;
                         for (const auto& line : drawn.Lines())
                             for (const PlaneVector& q : line)
-                                if (part.truth.Distance(q) > off) {
-                                    off = part.truth.Distance(q);
+                                if (kind.truth.Distance(q) > off) {
+                                    off = kind.truth.Distance(q);
                                     worstOff = q;
                                 }
-                        for (const auto& line : part.truth.Lines())
+                        for (const auto& line : kind.truth.Lines())
                             for (std::size_t k = 0; k < line.size();
                                  k += k + 8 < line.size() ? 8 : 1)
                                 if (drawn.Distance(line[k]) > uncovered) {
