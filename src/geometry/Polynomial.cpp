@@ -513,10 +513,14 @@ void QuarticClosedForm(double c4, double c3, double c2, double c1, double c0, Co
     const Complex threeC4 = Real(3.0 * c4);
     const Complex half = Real(0.5);
 
-    const Complex bigQ = QuarticCubeRoot(delta1, disc, 1.0);
+    // With a real square root of disc the two cube roots are real, their product is delta0,
+    // and Q + delta0 / Q is the same for both: take the one whose sum does not cancel (delta1
+    // < 0 with a small delta0 leaves delta1 + sqrt(disc) with hardly a digit right).
+    const double sign = disc >= 0 && delta1 < 0 ? -1.0 : 1.0;
+    const Complex bigQ = QuarticCubeRoot(delta1, disc, sign);
     Complex s;
     if (IsApproxEqual(bigQ.real(), 0.0) && IsApproxEqual(bigQ.imag(), 0.0)) {
-        const Complex otherQ = QuarticCubeRoot(delta1, disc, -1.0);
+        const Complex otherQ = QuarticCubeRoot(delta1, disc, -sign);
         s = half * SqrtComplex(DivideComplex(otherQ, threeC4) - twoPThirds);
     } else {
         s = half * SqrtComplex(DivideComplex(bigQ + DivideComplex(Real(delta0), bigQ), threeC4) -

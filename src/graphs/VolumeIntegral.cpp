@@ -720,8 +720,6 @@ std::vector<PlaneVector> ShapeCorners(const PathGeometry& shape)
 std::vector<ShapeParameter> ContourParameters(const PathGeometry& shape, double slope,
                                               const ContourWeights& weights)
 {
-    // How small the condition must be at a root, relative to the sum of its terms' sizes.
-    constexpr double kContourResidual = 1e-6;
     std::vector<ShapeParameter> places;
     RootList roots;
     for (int i = 0; i < shape.segmentCount; ++i) {
@@ -746,15 +744,6 @@ std::vector<ShapeParameter> ContourParameters(const PathGeometry& shape, double 
             if (!IsApproxEqual(r.imag(), 0.0) || !IsGreaterOrApproxEqual(r.real(), 0.0) ||
                 !IsLessOrApproxEqual(r.real(), 1.0))
                 continue;
-            // A nearly vanishing leading coefficient can leave the solver with a "root" where
-            // the condition does not hold: only roots where it vanishes beside its terms count.
-            const double t = r.real();
-            double value = 0.0, size = 0.0, power = 1.0;
-            for (int q = 0; q < 5; ++q, power *= t) {
-                value += c[q] * power;
-                size += std::fabs(c[q] * power);
-            }
-            if (std::fabs(value) > kContourResidual * size) continue;
             places.push_back({i, std::clamp(r.real(), 0.0, 1.0)});
         }
     }

@@ -42,7 +42,5 @@ std::vector<PlaneVector> ShapeCorners(const PathGeometry& shape);
 // (X'(t), Y'(t)) is parallel to the solid's projected direction along x, that is the real roots
 // in [0, 1] (within 1e-7) of xy X'(t) + xz Y'(t) + slope yz (X(t) Y'(t) - Y(t) X'(t)). Pieces in
 // order, roots of one piece by rising t; of two roots within 1e-7 of each other only the later.
-// A root the solver gives where the condition does not vanish (beside the size of its terms) is
-// no place.
 std::vector<ShapeParameter> ContourParameters(const PathGeometry& shape, double slope,
                                               const ContourWeights& weights);
