@@ -20,6 +20,10 @@
 // selected unit circle (four smooth points) at precision 10, in the command's own frame.
 // Counters: entries (8: three unit segments, the diagonal, one edge curve, one section, two
 // contour lines) and anchors, the anchors of all entries.
+//
+// BM_VolumeIntegralSpherePreview: the same for the sphere f(x) = sqrt(4 - x^2) on "-2,0,2": an
+// edge curve with vertical ends, the great circle and the outline, whose contour lines meet
+// where the contour turns back. Counters as above.
 
 #include <benchmark/benchmark.h>
 
@@ -127,12 +131,13 @@ void BM_DifferentialCurvePreview(benchmark::State& state)
 }
 BENCHMARK(BM_DifferentialCurvePreview)->Unit(benchmark::kMicrosecond);
 
-void BM_VolumeIntegralPreview(benchmark::State& state)
+// The volume-integral preview of f on the sections over the unit circle about the reference
+// segment at (100, 100) with unit 50, precision 10, in the command's own frame.
+void VolumeIntegralPreview(benchmark::State& state, const char* formula, const char* sections)
 {
     CommandStage s;
     for (int i = 0; i < kSetting3DEntryCount; ++i)
         s.stage.plugin.setting3D.values[i] = ReadSettingReal(kSetting3DStartTexts[i]);
-    // The reference segment at (100, 100) with unit 50 and the unit circle about its origin.
     s.stage.host.AddStraightPath({{100, 100}, {150, 150}}, false,
                                  hostsim::StrokeStyleOf(hostsim::ProcessColor(0, 1, 0, 0), 1),
                                  true);
@@ -142,7 +147,8 @@ void BM_VolumeIntegralPreview(benchmark::State& state)
                           {{cx - r, cy}, {cx - r, cy + k}, {cx - r, cy - k}},
                           {{cx, cy - r}, {cx - k, cy - r}, {cx + k, cy - r}}},
                          true, hostsim::BlackStroke(1.0), true);
-    const std::vector<std::string> texts = {"x", "0,2", "-20", "60", "1.1", "1.1", "10", "15"};
+    const std::vector<std::string> texts = {formula, sections, "-20", "60",
+                                            "1.1",   "1.1",    "10",  "15"};
     for (auto _ : state) {
         if (!s.Preview(9, texts, &Sorvane::RunVolumeIntegral) ||
             !s.stage.plugin.commandInputErrors.empty()) {
@@ -155,7 +161,15 @@ void BM_VolumeIntegralPreview(benchmark::State& state)
     for (int32_t count : s.stage.list().pointCounts) anchors += count;
     state.counters["anchors"] = anchors;
 }
+
+void BM_VolumeIntegralPreview(benchmark::State& state) { VolumeIntegralPreview(state, "x", "0,2"); }
 BENCHMARK(BM_VolumeIntegralPreview)->Unit(benchmark::kMicrosecond);
+
+void BM_VolumeIntegralSpherePreview(benchmark::State& state)
+{
+    VolumeIntegralPreview(state, "\\sqrt{4-x^2}", "-2,0,2");
+}
+BENCHMARK(BM_VolumeIntegralSpherePreview)->Unit(benchmark::kMicrosecond);
 
 struct PiecewiseStage {
     figuresdemo::FigureStage stage;

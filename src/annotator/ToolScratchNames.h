@@ -37,5 +37,7 @@ inline constexpr int kFillCurrentX = 2;          // this draw's point: 2, 3
 inline constexpr int kFillLastX = 4;             // the last fixed point: 4, 5
 inline constexpr int kFillCurrentParam = 6;      // its parameter on the traced curve, -1 none
 inline constexpr int kFillLastParam = 8;         // the last fixed point's parameter, -1 none
+inline constexpr int kFillStartParam = 10;       // the start's parameter on its curve, -1 none
 inline constexpr int kFillCurveUnderCursor = 0;  // pickedArts slot: the curve under the cursor
 inline constexpr int kFillTracedCurve = 6;       // pickedArts slot: the traced curve
+inline constexpr int kFillStartCurve = 7;        // pickedArts slot: the curve the start lies on

@@ -150,13 +150,23 @@ bool Annotator::PreviewFillPath(AnnotatorMessage*)
         current = p;
         ReadPick(base, &current);
         if (candidate != nullptr && candidate->art == traced) {
-            double t = kNoParameter;
-            if (candidate->FindNearestParam(last.x, last.y, near, t)) {
-                picks[kFillLastParam] = candidate->segmentIndex + t;
-            }
+            // The last fixed point keeps the parameter its click found; a point fixed off the
+            // curve is looked up on the whole curve (not only on the piece under the cursor,
+            // whose nearest point would be its end anchor).
             double u = kNoParameter;
-            if (closing && FindNearestPointOnPathArt(traced, start.x, start.y, near, &u, nullptr)) {
-                picks[kFillCurrentParam] = u;
+            if (picks[kFillLastParam] == kNoParameter &&
+                FindNearestPointOnPathArt(traced, last.x, last.y, near, &u, nullptr)) {
+                picks[kFillLastParam] = u;
+            }
+            // The close returns to the start's own parameter when the start was fixed on this
+            // curve.
+            if (closing) {
+                u = kNoParameter;
+                if (picks[kFillStartParam] != kNoParameter && arts[kFillStartCurve] == traced) {
+                    picks[kFillCurrentParam] = picks[kFillStartParam];
+                } else if (FindNearestPointOnPathArt(traced, start.x, start.y, near, &u, nullptr)) {
+                    picks[kFillCurrentParam] = u;
+                }
             }
         }
         if (picks[kFillCurrentParam] != kNoParameter && picks[kFillLastParam] != kNoParameter &&
@@ -183,6 +193,8 @@ bool Annotator::PreviewFillPath(AnnotatorMessage*)
     SetPickPoint(picks, kFillCurrentX, current);
     if (FillStartPending(*this) != 0 && FillStarted(*this) == 0) {
         SetPickPoint(picks, kFillStartX, current);
+        picks[kFillStartParam] = picks[kFillCurrentParam];
+        arts[kFillStartCurve] = picks[kFillCurrentParam] != kNoParameter ? traced : nullptr;
     }
     previewFlags.stepPreview = 1;
 

@@ -31,6 +31,8 @@ constexpr double kFarRatio = 1e3;
 // A pair of roots whose half distance h has h^2 within this many epsilons of
 // 2 sum |c_k| |m|^k / |P''(m)| is one double root.
 constexpr double kJoinUnits = 64;
+// A sum smaller than this part of its terms has lost half its digits or more.
+constexpr double kCancelledSum = 1e-8;
 
 Complex Real(double x) { return Complex(x, 0.0); }
 
@@ -513,10 +515,22 @@ void QuarticClosedForm(double c4, double c3, double c2, double c1, double c0, Co
     const Complex threeC4 = Real(3.0 * c4);
     const Complex half = Real(0.5);
 
-    const Complex bigQ = QuarticCubeRoot(delta1, disc, 1.0);
+    // With a real square root of disc the two cube roots are real, their product is delta0,
+    // and Q + delta0 / Q is the same for both. Where delta1 < 0 holds its digits and delta0 is
+    // small, delta1 + sqrt(disc) cancels and its cube root keeps hardly a digit: there the other
+    // sign is taken. (Where delta1 is itself lost in its terms, near a triple root, neither
+    // sign does better.)
+    const double delta1Terms = 2.0 * std::fabs(c2 * c2 * c2) + 9.0 * std::fabs(c3 * c2 * c1) +
+                               27.0 * std::fabs(c3 * c3 * c0) + 27.0 * std::fabs(c4 * c1 * c1) +
+                               72.0 * std::fabs(c4 * c2 * c0);
+    const double sign = disc >= 0 && -delta1 > kCancelledSum * delta1Terms &&
+                                std::fabs(delta1 + std::sqrt(disc)) < -kCancelledSum * delta1
+                            ? -1.0
+                            : 1.0;
+    const Complex bigQ = QuarticCubeRoot(delta1, disc, sign);
     Complex s;
     if (IsApproxEqual(bigQ.real(), 0.0) && IsApproxEqual(bigQ.imag(), 0.0)) {
-        const Complex otherQ = QuarticCubeRoot(delta1, disc, -1.0);
+        const Complex otherQ = QuarticCubeRoot(delta1, disc, -sign);
         s = half * SqrtComplex(DivideComplex(otherQ, threeC4) - twoPThirds);
     } else {
         s = half * SqrtComplex(DivideComplex(bigQ + DivideComplex(Real(delta0), bigQ), threeC4) -

@@ -7,8 +7,11 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "annotator/Annotator.h"
@@ -24,6 +27,7 @@
 #include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
 #include "graphs/GraphPoles.h"
+#include "graphs/ParametricRefinement.h"
 #include "graphs/SpaceFrame.h"
 #include "hostaccess/HostSuites.h"
 #include "plugin/Sorvane.h"
@@ -48,9 +52,6 @@ constexpr RgbColor kEdgeColor{65500, 49125, 65500};
 constexpr RgbColor kSectionColor{49000, 0, 49000};
 constexpr RgbColor kContourColor{65500, 32750, 10000};
 constexpr RgbColor kDiagonalColor{0, 49000, 49000};
-// Step of the central difference that gives an edge curve's direction where its first and
-// second derivatives give none.
-constexpr double kDifferenceStep = 1e-5;
 
 StyleWord GraphWord(int32_t commit, int32_t lineSlot)
 {
@@ -64,8 +65,6 @@ bool SamePoint(const PlaneVector& a, const PlaneVector& b)
 {
     return IsApproxEqual(a.x, b.x) && IsApproxEqual(a.y, b.y);
 }
-
-bool IsStopped(const PlaneVector& d) { return IsApproxEqual(d.x, 0.0) && IsApproxEqual(d.y, 0.0); }
 
 // One path of cubic segments, built from its first anchor on; points in plane units, stored in
 // document points (origin + scale point). The first in-handle and the last out-handle lie on
@@ -186,10 +185,9 @@ bool ReadVolumeInputs(Sorvane& plugin, int32_t category, int32_t index, VolumeIn
 }
 
 // f along x: samples 0 ... last with f, f' and f'' (a corner of |...| as a pair of samples at
-// one abscissa), and f and f' at the middle of every interval.
+// one abscissa).
 struct VolumeSamples {
     std::vector<double> x, y, yd, ydd;
-    std::vector<double> midY, midYd;
     int32_t last = 0;
 
     double Middle(int32_t j) const { return (x[j] + x[j + 1]) / 2; }
@@ -221,13 +219,6 @@ bool SampleVolume(Sorvane& plugin, const std::string& label, ExprNode* f, ExprNo
                 return false;
         }
     }
-    s.midY.resize(static_cast<std::size_t>(s.last));
-    s.midYd.resize(static_cast<std::size_t>(s.last));
-    for (int32_t j = 0; j < s.last; ++j) {
-        probe = s.Middle(j);
-        s.midY[j] = EvaluateExprDefinedAt(f, probe);
-        s.midYd[j] = EvaluateExprAt(fd, probe);
-    }
     return true;
 }
 
@@ -253,51 +244,56 @@ PlaneVector ProjectDirection(const Matrix4& map, const Vec3& v)
     return {q.x, q.y};
 }
 
-// The edge curve x -> (x, c f(x), s f(x)) through the corner (c, s) as paths, one per run of
-// finite samples (cut where f has a pole between two of them); each interval a cubic through
-// the curve's point at its middle abscissa.
+// The refined curve's runs as paths, one segment per interval (a corner pair gives one anchor).
+void AddRefinedCurve(FigureList& list, const RefinedCurve& curve, const FigurePlane& plane,
+                     StyleWord word, const RgbColor& color)
+{
+    PathBuilder path(plane.originX, plane.originY, plane.unit);
+    for (const SampleRun& run : curve.runs) {
+        path.Begin(curve.samples[run.first].p);
+        for (int i = run.first; i < run.last; ++i) {
+            if (IsApproxEqual(curve.samples[i].t, curve.samples[i + 1].t)) continue;
+            path.Segment(curve.pieces[i], curve.samples[i + 1].p);
+        }
+        AddFittedPath(list, path.Path(), word, color);
+    }
+}
+
+// The edge curve x -> (x, c f(x), s f(x)) through the corner (c, s). Its projection is the
+// graph of f carried by the affine map (x, y) -> T + x X + y (c Y + s Z) (T, X, Y, Z the
+// projected origin and axes), so it is the function graph of f (FitFunctionGraph: checked
+// against f between the samples and split where it departs, run to the edge of f's domain or
+// towards a pole, through vertical tangents where f reaches 0) with every control point carried
+// by that map. The graph is fitted at the graph unit times the map's largest stretch, so that
+// what stays within the tolerance there stays within it after the map.
 void AddEdgeCurve(FigureList& list, const VolumeSamples& samples, const PlaneVector& corner,
                   const FigurePlane& plane, ExprNode* f, ExprNode* fd, ExprNode* fdd, double& probe,
                   StyleWord word)
 {
-    const std::vector<double>& x = samples.x;
-    const int32_t last = samples.last;
-    const auto point = [&](double at, double value) {
-        return Project(plane.map, Vec3(at, corner.x * value, corner.y * value));
-    };
-    const auto direction = [&](double slope) {
-        return ProjectDirection(plane.map, Vec3(1.0, corner.x * slope, corner.y * slope));
-    };
-    std::vector<double> u(x.size()), v(x.size());
-    std::vector<PlaneVector> d(x.size());
-    for (int32_t j = 0; j <= last; ++j) {
-        const PlaneVector p = point(x[j], samples.y[j]);
-        u[j] = p.x;
-        v[j] = p.y;
-        d[j] = direction(samples.yd[j]);
-        if (!IsStopped(d[j])) continue;
-        probe = j < last ? samples.Middle(j) : samples.Middle(j - 1);
-        d[j] = direction(EvaluateExprAt(fdd, x[j]));
-        if (!IsStopped(d[j])) continue;
-        const double ahead = EvaluateExprDefinedAt(f, x[j] + kDifferenceStep);
-        const double behind = EvaluateExprDefinedAt(f, x[j] - kDifferenceStep);
-        d[j] = direction((ahead - behind) / (2 * kDifferenceStep));
-    }
-    PathBuilder path(plane.originX, plane.originY, plane.unit);
-    const std::vector<SampleRun> runs =
-        CutRunsAtPoles(FindFiniteSampleRuns(u, v, last), x,
-                       {{samples.y, samples.yd, samples.ydd, f, fd, fdd, &probe}});
-    for (const SampleRun& run : runs) {
-        path.Begin({u[run.first], v[run.first]});
-        for (int32_t j = run.first; j < run.last; ++j) {
-            // The two samples of a corner share one anchor.
-            if (IsApproxEqual(x[j], x[j + 1])) continue;
-            const CubicHandles h = FitMidpointCubic(
-                {u[j], v[j]}, d[j], {u[j + 1], v[j + 1]}, d[j + 1],
-                point(samples.Middle(j), samples.midY[j]), direction(samples.midYd[j]));
-            path.Segment(h, {u[j + 1], v[j + 1]});
+    const PlaneVector origin = Project(plane.map, Vec3(0.0, 0.0, 0.0));
+    const PlaneVector along = ProjectDirection(plane.map, Vec3(1.0, 0.0, 0.0));
+    const PlaneVector across = ProjectDirection(plane.map, Vec3(0.0, corner.x, corner.y));
+    // The largest singular value of the map's matrix (columns along, across).
+    const double squares =
+        along.x * along.x + along.y * along.y + across.x * across.x + across.y * across.y;
+    const double det = Cross(along, across);
+    const double stretch =
+        std::sqrt((squares + std::sqrt(std::max(0.0, squares * squares - 4 * det * det))) / 2);
+    const double scale = stretch > 0 && std::isfinite(stretch) ? plane.unit * stretch : plane.unit;
+    const SampledFunction function(samples.y, samples.yd, samples.ydd, f, fd, fdd, &probe);
+    for (FittedPath& path :
+         FitFunctionGraph(samples.x, samples.y, samples.yd, samples.ydd, samples.last, function,
+                          GraphFrame{0.0, 0.0, scale}, f, fd)) {
+        for (std::vector<double>* points : {&path.anchors, &path.inHandles, &path.outHandles}) {
+            for (std::size_t k = 0; k + 1 < points->size(); k += 2) {
+                const double gx = (*points)[k] / scale, gy = (*points)[k + 1] / scale;
+                (*points)[k] =
+                    plane.originX + plane.unit * (origin.x + gx * along.x + gy * across.x);
+                (*points)[k + 1] =
+                    plane.originY + plane.unit * (origin.y + gx * along.y + gy * across.y);
+            }
         }
-        AddFittedPath(list, path.Path(), word, kEdgeColor);
+        AddFittedPath(list, path, word, kEdgeColor);
     }
 }
 
@@ -329,81 +325,334 @@ void AddSection(FigureList& list, const PathGeometry& shape, const Matrix4& tran
                       word | (shape.closed ? kClosedBit : 0u), 0, &kSectionColor, nullptr);
 }
 
-// One point of the contour search: an abscissa with f and f' there and the contour's places on
-// the shape.
-struct ContourPoint {
-    double x = 0.0;
-    double f = 0.0;
-    double fd = 0.0;
-    std::vector<ShapeParameter> places;
-};
-
 double GlobalParameter(const ShapeParameter& p) { return p.piece + p.t; }
 
-// The contour lines: chains of contour places from the first abscissa on, each following the
-// nearest place (around the end of a closed shape too) until an abscissa has none; three
-// points (start, middle and end of a sample interval) make one cubic segment.
-void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSamples& samples,
-                 const FigurePlane& plane, ExprNode* f, ExprNode* fd, double& probe, StyleWord word)
-{
-    const Matrix4& a = plane.map;
-    const PlaneVector xA{a.m[0][0], a.m[1][0]}, yA{a.m[0][1], a.m[1][1]}, zA{a.m[0][2], a.m[1][2]};
-    const ContourWeights weights{Cross(xA, yA), Cross(xA, zA), Cross(yA, zA)};
+// The least number of abscissae the contour search looks at over the whole range, so that a
+// contour that appears and vanishes between two samples of a coarse precision is found.
+constexpr int kContourSearchPoints = 512;
+// Bisection steps that find where a contour appears or vanishes between two abscissae.
+constexpr int kContourEdgeSteps = 64;
+// The contour lines' fit starts from a place at least every 1/kContourLeastPieces of the range
+// (besides the samples), so that a coarse precision does not leave it long pieces to check.
+constexpr int kContourLeastPieces = 8;
+// Where the contour's place moves along the shape faster than this per graph unit of x, it is
+// taken as a fold (two places meet there and vanish): the contour runs along the section there.
+constexpr double kFoldRate = 1e6;
 
-    std::vector<ContourPoint> points;
-    for (int32_t j = 0; j < samples.last; ++j) {
-        const double x0 = samples.x[j], x1 = samples.x[j + 1];
-        if (IsApproxEqual(x0, x1)) continue;
-        probe = samples.Middle(j);
-        for (double at : {x0, probe, x1}) {
-            ContourPoint p{at, EvaluateExprDefinedAt(f, at), EvaluateExprAt(fd, at), {}};
-            if (!points.empty() && IsApproxEqual(points.back().x, p.x) &&
-                IsApproxEqual(points.back().fd, p.fd))
-                p.places = points.back().places;
-            else if (std::isfinite(p.f) && std::isfinite(p.fd))
-                p.places = ContourParameters(shape, p.fd, weights);
-            points.push_back(std::move(p));
+// The solid's contour where it crosses the section at an abscissa: its places on the shape (as
+// global parameters u = piece + t), its point and its direction by x. The sign probe of f and
+// its derivatives is set by the caller or, where a probe is given, here.
+class ContourField {
+public:
+    ContourField(const PathGeometry& shape, const Matrix4& axes, ExprNode* f, ExprNode* fd,
+                 ExprNode* fdd, double& probe)
+        : shape_(shape),
+          xA_{axes.m[0][0], axes.m[1][0]},
+          yA_{axes.m[0][1], axes.m[1][1]},
+          zA_{axes.m[0][2], axes.m[1][2]},
+          weights_{Cross(xA_, yA_), Cross(xA_, zA_), Cross(yA_, zA_)},
+          period_(shape.closed ? shape.anchorCount : 0.0),
+          f_(f),
+          fd_(fd),
+          fdd_(fdd),
+          probe_(probe)
+    {}
+
+    // The places at x (ContourParameters, a place shared by two pieces once), the sign probe at
+    // `probe`; none where f or f' is not finite. The list stays valid until the next call.
+    const std::vector<double>& PlacesAt(double x, double probe) const
+    {
+        static const std::vector<double> kNone;
+        probe_ = probe;
+        const double value = EvaluateExprDefinedAt(f_, x), slope = EvaluateExprAt(fd_, x);
+        if (!std::isfinite(value) || !std::isfinite(slope)) return kNone;
+        // The places depend on the slope alone: the slope met last time gives them again.
+        if (slope == lastSlope_) return places_;
+        places_.clear();
+        for (const ShapeParameter& p : ContourParameters(shape_, slope, weights_)) {
+            const double u = GlobalParameter(p);
+            if (std::none_of(places_.begin(), places_.end(),
+                             [&](double v) { return IsApproxEqual(Distance(u, v), 0.0); }))
+                places_.push_back(u);
         }
+        lastSlope_ = slope;
+        return places_;
     }
-    if (points.empty()) return;
 
-    const auto at = [&](const ContourPoint& p, const ShapeParameter& s) {
-        const PlaneVector section =
-            shape.PointX(s.piece, s.t) * yA + shape.PointY(s.piece, s.t) * zA;
-        return p.x * xA + p.f * section;
-    };
-    const auto tangent = [&](const ContourPoint& p, const ShapeParameter& s) {
-        return p.f * (shape.DerivX(s.piece, s.t) * yA + shape.DerivY(s.piece, s.t) * zA);
-    };
-    const double period = shape.closed ? shape.anchorCount : 0.0;
-    PathBuilder path(plane.originX, plane.originY, plane.unit);
-    for (const ShapeParameter& start : points.front().places) {
-        std::vector<ShapeParameter> chain{start};
-        for (std::size_t k = 1; k < points.size() && !points[k].places.empty(); ++k) {
-            const double from = GlobalParameter(chain.back());
-            const ShapeParameter* best = nullptr;
-            double bestDistance = 99999999;
-            for (const ShapeParameter& candidate : points[k].places) {
-                double distance = std::fabs(GlobalParameter(candidate) - from);
-                if (shape.closed) distance = std::min(distance, std::fabs(distance - period));
-                if (distance < bestDistance) {
-                    bestDistance = distance;
-                    best = &candidate;
+    // How far apart two places lie along the shape (around the end of a closed one).
+    double Distance(double a, double b) const
+    {
+        const double d = std::fabs(a - b);
+        return period_ > 0 ? std::min(d, std::fabs(d - period_)) : d;
+    }
+    // b moved by whole turns of a closed shape to lie within half a turn of a.
+    double Unwrapped(double a, double b) const
+    {
+        if (period_ > 0) b -= period_ * std::round((b - a) / period_);
+        return b;
+    }
+
+    // The contour's point at x and place u, with the probe as it stands.
+    PlaneVector Point(double x, double u) const
+    {
+        const ShapeParameter s = Parameter(u);
+        return x * xA_ + EvaluateExprDefinedAt(f_, x) * Section(s);
+    }
+
+    // The contour's derivative by x, xA + f' S + f S' du/dx, S the section's point and S' its
+    // tangent, du/dx from the contour condition G(x, u) = 0: -G_x / G_u with G_x = f'' yz W and
+    // G_u = xy X'' + xz Y'' + f' yz W', W = X Y' - Y X'. At a fold (du/dx beyond kFoldRate) the
+    // section's tangent f S', turned along rising u when `towards` is positive.
+    PlaneVector Direction(double x, double u, double towards) const
+    {
+        const ShapeParameter s = Parameter(u);
+        const double value = EvaluateExprDefinedAt(f_, x);
+        const double slope = EvaluateExprAt(fd_, x), curvature = EvaluateExprAt(fdd_, x);
+        const double X = shape_.PointX(s.piece, s.t), Y = shape_.PointY(s.piece, s.t);
+        const double dX = shape_.DerivX(s.piece, s.t), dY = shape_.DerivY(s.piece, s.t);
+        const double ddX = shape_.SecondDerivX(s.piece, s.t);
+        const double ddY = shape_.SecondDerivY(s.piece, s.t);
+        const double gu =
+            weights_.xy * ddX + weights_.xz * ddY + slope * weights_.yz * (X * ddY - Y * ddX);
+        const double rate = -curvature * weights_.yz * (X * dY - Y * dX) / gu;
+        const PlaneVector tangent = dX * yA_ + dY * zA_;
+        if (!std::isfinite(rate) || std::fabs(rate) > kFoldRate)
+            return (towards < 0 ? -value : value) * tangent;
+        return xA_ + slope * Section(s) + (value * rate) * tangent;
+    }
+
+private:
+    ShapeParameter Parameter(double u) const
+    {
+        if (period_ > 0) u -= period_ * std::floor(u / period_);
+        const int piece = std::clamp(static_cast<int>(std::floor(u)), 0, shape_.segmentCount - 1);
+        return {piece, u - piece};
+    }
+    PlaneVector Section(const ShapeParameter& s) const
+    {
+        return shape_.PointX(s.piece, s.t) * yA_ + shape_.PointY(s.piece, s.t) * zA_;
+    }
+
+    const PathGeometry& shape_;
+    PlaneVector xA_, yA_, zA_;
+    ContourWeights weights_;
+    double period_;
+    ExprNode* f_;
+    ExprNode* fd_;
+    ExprNode* fdd_;
+    double& probe_;
+    mutable double lastSlope_ = std::numeric_limits<double>::quiet_NaN();
+    mutable std::vector<double> places_;
+};
+
+// One place of a contour line: the abscissa, the sign probe it was read with, the place on the
+// shape, and whether the line's fit starts from it (a sample of the graph, or where the contour
+// appears or vanishes).
+struct ContourEntry {
+    double x = 0.0;
+    double probe = 0.0;
+    double u = 0.0;
+    bool given = false;
+};
+using ContourChain = std::vector<ContourEntry>;
+
+// Each chain (at the place from[i]) takes the nearest place that no other chain took, the
+// nearest pairs first: match[i] the index of its place, -1 for none.
+void MatchPlaces(const ContourField& field, const std::vector<double>& from,
+                 const std::vector<double>& places, std::vector<int>& match)
+{
+    match.assign(from.size(), -1);
+    // Whether place k is taken.
+    std::vector<bool> taken(places.size(), false);
+    for (std::size_t round = 0; round < std::min(from.size(), places.size()); ++round) {
+        double best = std::numeric_limits<double>::infinity();
+        std::size_t chain = 0, place = 0;
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            if (match[i] >= 0) continue;
+            for (std::size_t k = 0; k < places.size(); ++k) {
+                const double d = field.Distance(from[i], places[k]);
+                if (!taken[k] && d < best) {
+                    best = d;
+                    chain = i;
+                    place = k;
                 }
             }
-            chain.push_back(*best);
         }
-        if (chain.size() < 3) continue;
-        path.Begin(at(points[0], chain[0]));
-        for (std::size_t k = 0; k + 3 <= chain.size(); k += 3) {
-            const ContourPoint *p0 = &points[k], *pm = &points[k + 1], *p1 = &points[k + 2];
-            const PlaneVector end = at(*p1, chain[k + 2]);
-            path.Segment(FitMidpointCubic(at(*p0, chain[k]), tangent(*p0, chain[k]), end,
-                                          tangent(*p1, chain[k + 2]), at(*pm, chain[k + 1]),
-                                          tangent(*pm, chain[k + 1])),
-                         end);
+        match[chain] = static_cast<int>(place);
+        taken[place] = true;
+    }
+}
+
+// Between `present`, where the chains at the places `from` run (chain `which` among them), and
+// `absent`, where chain `which` has no place: the abscissa nearest `absent` where it still has
+// one, found by halving, with its place there.
+ContourEntry ContourEdge(const ContourField& field, double present, double absent,
+                         std::vector<double> from, std::size_t which)
+{
+    std::vector<int> match;
+    for (int step = 0; step < kContourEdgeSteps; ++step) {
+        const double middle = present + (absent - present) / 2;
+        if (middle == present || middle == absent) break;
+        const std::vector<double>& places = field.PlacesAt(middle, middle);
+        MatchPlaces(field, from, places, match);
+        if (match[which] < 0) {
+            absent = middle;
+            continue;
         }
-        AddFittedPath(list, path.Path(), word, kContourColor);
+        for (std::size_t i = 0; i < from.size(); ++i)
+            if (match[i] >= 0) from[i] = places[static_cast<std::size_t>(match[i])];
+        present = middle;
+    }
+    return {present, present, from[which], true};
+}
+
+// The contour lines as chains of places: the range is looked at in even steps (at least
+// kContourSearchPoints in all, every sample among them); a chain starts wherever a place appears
+// that no running chain takes, each running chain takes the nearest place at the next
+// abscissa, and a chain that finds none ends. Where a chain starts or ends between two
+// abscissae, the place where the contour appears or vanishes is found between them.
+std::vector<ContourChain> TraceContours(const ContourField& field, const VolumeSamples& samples)
+{
+    struct Abscissa {
+        double x, probe;
+        bool sample;
+    };
+    const std::vector<double>& x = samples.x;
+    int intervals = 0;
+    for (int32_t j = 0; j < samples.last; ++j) intervals += IsApproxEqual(x[j], x[j + 1]) ? 0 : 1;
+    const int steps = std::max(2, (kContourSearchPoints + intervals - 1) / std::max(1, intervals));
+    std::vector<Abscissa> at;
+    for (int32_t j = 0; j < samples.last; ++j) {
+        if (IsApproxEqual(x[j], x[j + 1])) continue;
+        // The ends read f on this interval's branch (|...| has a corner at a sample).
+        at.push_back({x[j], samples.Middle(j), true});
+        for (int k = 1; k < steps; ++k) {
+            const double xk = x[j] + k * (x[j + 1] - x[j]) / steps;
+            at.push_back({xk, xk, false});
+        }
+        at.push_back({x[j + 1], samples.Middle(j), true});
+    }
+
+    std::vector<ContourChain> done, running, still;
+    std::vector<double> places, from;
+    std::vector<int> match;
+    std::vector<char> taken;
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        const std::vector<double>& found = field.PlacesAt(at[k].x, at[k].probe);
+        places.assign(found.begin(), found.end());
+        from.clear();
+        for (const ContourChain& chain : running) from.push_back(chain.back().u);
+        MatchPlaces(field, from, places, match);
+        taken.assign(places.size(), 0);
+        still.clear();
+        for (std::size_t i = 0; i < running.size(); ++i) {
+            ContourChain& chain = running[i];
+            if (match[i] >= 0) {
+                const auto p = static_cast<std::size_t>(match[i]);
+                taken[p] = 1;
+                chain.push_back({at[k].x, at[k].probe, places[p], at[k].sample});
+                still.push_back(std::move(chain));
+                continue;
+            }
+            const ContourEntry end = ContourEdge(field, at[k - 1].x, at[k].x, from, i);
+            if (end.x != chain.back().x) chain.push_back(end);
+            done.push_back(std::move(chain));
+        }
+        for (std::size_t p = 0; p < places.size(); ++p) {
+            if (taken[p] != 0) continue;
+            ContourChain chain;
+            if (k > 0 && at[k - 1].x != at[k].x) {
+                const ContourEntry start = ContourEdge(field, at[k].x, at[k - 1].x, places, p);
+                if (start.x != at[k].x) chain.push_back(start);
+            }
+            chain.push_back({at[k].x, at[k].probe, places[p], at[k].sample});
+            still.push_back(std::move(chain));
+        }
+        std::swap(running, still);
+    }
+    for (ContourChain& chain : running) done.push_back(std::move(chain));
+    for (ContourChain& chain : done) chain.front().given = chain.back().given = true;
+    std::sort(done.begin(), done.end(), [](const ContourChain& a, const ContourChain& b) {
+        return a.front().x < b.front().x ||
+               (a.front().x == b.front().x && a.front().u < b.front().u);
+    });
+    return done;
+}
+
+// The contour lines: each chain a curve in x, its place at an abscissa the contour's place
+// nearest to the one its entries give there (linearly), the cubics between the given entries
+// checked against it and split where they depart (ParametricRefinement.h).
+void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSamples& samples,
+                 const FigurePlane& plane, ExprNode* f, ExprNode* fd, ExprNode* fdd, double& probe,
+                 StyleWord word)
+{
+    const ContourField field(shape, plane.map, f, fd, fdd, probe);
+    for (const ContourChain& chain : TraceContours(field, samples)) {
+        if (chain.size() < 2 || !(chain.front().x < chain.back().x)) continue;
+        // The direction the place moves along the shape about entry i (for a fold).
+        const auto towards = [&](std::size_t i) {
+            const std::size_t a = i > 0 ? i - 1 : i, b = i + 1 < chain.size() ? i + 1 : i;
+            return field.Unwrapped(chain[a].u, chain[b].u) - chain[a].u;
+        };
+        // The chain's place at x, and which way it moves there; none outside the chain.
+        double cachedX = std::numeric_limits<double>::quiet_NaN();
+        std::optional<std::pair<double, double>> cached;
+        const auto placeAt = [&](double at) -> std::optional<std::pair<double, double>> {
+            if (at == cachedX) return cached;
+            cachedX = at;
+            cached.reset();
+            if (!(at >= chain.front().x && at <= chain.back().x)) return cached;
+            const auto upper =
+                std::upper_bound(chain.begin(), chain.end(), at,
+                                 [](double v, const ContourEntry& e) { return v < e.x; });
+            const std::size_t b =
+                std::min(static_cast<std::size_t>(upper - chain.begin()), chain.size() - 1);
+            const std::size_t a = b - 1;
+            const double span = chain[b].x - chain[a].x;
+            const double ub = field.Unwrapped(chain[a].u, chain[b].u);
+            const double guess =
+                span > 0 ? chain[a].u + (ub - chain[a].u) * (at - chain[a].x) / span : chain[a].u;
+            double best = std::numeric_limits<double>::infinity();
+            for (const double u : field.PlacesAt(at, at)) {
+                if (field.Distance(u, guess) < best) {
+                    best = field.Distance(u, guess);
+                    cached = std::pair{u, ub - chain[a].u};
+                }
+            }
+            return cached;
+        };
+        constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+        const CurveReader reader{
+            [&](double at) {
+                const auto place = placeAt(at);
+                probe = at;
+                return place ? field.Point(at, place->first) : PlaneVector{kNaN, kNaN};
+            },
+            [&](double at) {
+                const auto place = placeAt(at);
+                probe = at;
+                return place ? field.Direction(at, place->first, place->second)
+                             : PlaneVector{kNaN, kNaN};
+            },
+            [](double) {
+                return PlaneVector{kNaN, kNaN};
+            },
+            {}};
+        const double span = (samples.x[samples.last] - samples.x[0]) / kContourLeastPieces;
+        std::vector<CurveSample> given;
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            if (!chain[i].given && !(given.empty() || chain[i].x - given.back().t >= span))
+                continue;
+            probe = chain[i].probe;
+            CurveSample s;
+            s.t = chain[i].x;
+            s.p = field.Point(chain[i].x, chain[i].u);
+            s.d = field.Direction(chain[i].x, chain[i].u, towards(i));
+            given.push_back(s);
+        }
+        AddRefinedCurve(
+            list, RefineCurveSamples(given, reader, plane.unit, chain.front().x, chain.back().x),
+            plane, word, kContourColor);
     }
 }
 
@@ -519,7 +768,7 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
     VolumeInputs in;
     if (!ReadVolumeInputs(*this, category, index, in)) return;
 
-    // f with its derivatives, and its samples when there are two abscissae to sample between.
+    // f with its derivatives, and its samples between the first and the last section.
     const std::string label = CommandFieldLabel(category, index, kFormulaField);
     SetExprErrorTitle(label.c_str());
     ClearExprErrors();
@@ -531,11 +780,10 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
     }
     double probe = -1.0;
     const ProbeScope probeScope({f, fd.get(), fdd.get()}, &probe);
-    const bool sampled =
-        in.sections.size() >= 2 && IsClearlyLess(in.sections.front(), in.sections.back());
+    // The read inputs hold two sections at least, in increasing order.
     VolumeSamples samples;
-    if (sampled && !SampleVolume(*this, label, f, fd.get(), fdd.get(), in.sections.front(),
-                                 in.sections.back(), in.precision, probe, samples))
+    if (!SampleVolume(*this, label, f, fd.get(), fdd.get(), in.sections.front(), in.sections.back(),
+                      in.precision, probe, samples))
         return;
 
     // The space frame: a marker's or the remembered one, else the command's own.
@@ -573,7 +821,6 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
                          MarkerMagentaChild(marker));
     if (!(unit > 0) || !std::isfinite(unit)) return;
     list.AddSegment(ox, oy, ox + unit, oy + unit, kLineBits, 0, kDiagonalColor, NoArrowheads);
-    if (!sampled) return;
 
     // The frame's axes in graph units.
     const Matrix4 axes(frame.xAxisDx / unit, frame.yAxisDx / unit, frame.zAxisDx / unit, 0.0,
@@ -602,5 +849,5 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
         if (!std::isfinite(r) || IsApproxEqual(r, 0.0)) continue;
         AddSection(list, shape, transform, axes, plainPlane, at, r, word);
     }
-    AddContours(list, shape, samples, plainPlane, f, fd.get(), probe, word);
+    AddContours(list, shape, samples, plainPlane, f, fd.get(), fdd.get(), probe, word);
 }

@@ -116,7 +116,7 @@ void ApplyFillRule(Sorvane& plugin, Annotator& a)
         FillClosing(a) = -1;
         FillPickKindOf(a) = -1;
         for (int i = 0; i < 8; ++i) t.pickedArts[i] = nullptr;
-        picks[10] = picks[kFillLastParam] = picks[kFillCurrentParam] = kNoValue;
+        picks[kFillStartParam] = picks[kFillLastParam] = picks[kFillCurrentParam] = kNoValue;
         picks[kFillLastX] = picks[kFillLastX + 1] = kNoPick;
     } else {
         ++a.step;

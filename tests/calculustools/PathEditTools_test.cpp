@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "annotator/ToolScratchNames.h"
 #include "calculustools/PathEditTools.h"
 #include "calculustools/ToolSession.h"
+#include "hostaccess/HostSuites.h"
 
 namespace {
 
@@ -134,6 +136,78 @@ TEST_F(FillPathTest, SwitchingCurvesAtASharedPoint)
     const int32_t piece = 2 * a_->step + 1;
     EXPECT_EQ(List().referenceArts[static_cast<std::size_t>(piece)], second);
     EXPECT_EQ(StyleCommitKind(List().styleWords[static_cast<std::size_t>(piece)]), 3);
+}
+
+// y = x^2 / 100 from x = 0 to 200 as two cubics (each exact), meeting at the anchor (100, 100).
+std::vector<PathSegment> TwoPieceParabola()
+{
+    const auto at = [](double x, double dx) {
+        const double y = x * x / 100, dy = 2 * x / 100 * dx;
+        return PathSegment{{x, y}, {x - dx, y - dy}, {x + dx, y + dy}, false};
+    };
+    std::vector<PathSegment> s{at(0, 100.0 / 3), at(100, 100.0 / 3), at(200, 100.0 / 3)};
+    s.front().in = s.front().p;
+    s.back().out = s.back().p;
+    return s;
+}
+
+// The outline starts at A, past the parabola's middle anchor, and follows the curve back to B
+// on the piece before: the region's first piece starts at A itself, not at the anchor, and lies
+// on the curve all the way to B. On two curves: B is the parabola's end, shared with a line the
+// outline turns onto.
+TEST_F(FillPathTest, OutlineStartsWhereTheStartWasClicked)
+{
+    ASSERT_EQ(sArt->DisposeArt(curve_), kNoErr);
+    const ArtHandle parabola = Curve(TwoPieceParabola());
+    const ArtHandle line = Line({{0, 0}, {0, -120}});
+    for (const bool twoCurves : {false, true}) {
+        // Zoomed out, the search for the start reaches farther (twice the hit tolerance in view
+        // pixels): starts farther from the anchor are found on the wrong piece too.
+        for (const auto& [zoom, past] : {std::pair{1.0, 5.0}, std::pair{1.0, 12.0},
+                                         std::pair{0.25, 25.0}, std::pair{0.25, 46.0}}) {
+            SCOPED_TRACE(testing::Message() << (twoCurves ? "two curves, " : "one curve, ") << past
+                                            << " pt past the anchor at zoom " << zoom);
+            Select(kToolIdFillPath);
+            t_.host.CurrentDocument()->view.zoom = zoom;
+            a_->zoom = zoom;
+            const ArtworkPoint a{100 + past, (100 + past) * (100 + past) / 100};
+            const ArtworkPoint b = twoCurves ? ArtworkPoint{0, 0} : ArtworkPoint{40, 16};
+            Click(60, 36);  // the parabola becomes the traced curve
+            ASSERT_EQ(a_->toolScratch.pickedArts[kFillTracedCurve], parabola);
+            Click(a.x, a.y);
+            Click(b.x, b.y);
+            if (twoCurves) {
+                Click(0, -60);  // the line becomes the traced curve
+                Click(0, -100);
+            }
+            Click(-60, -100);
+            Click(-60, 150);
+            Move(a.x + 1, a.y - 1);
+            ASSERT_EQ(FillClosing(*a_), 1);
+            Click(a.x + 1, a.y - 1);
+            const std::vector<const hostsim::Art*> arts = PathArts({parabola, line});
+            ASSERT_EQ(arts.size(), 1u);
+            const std::vector<PathSegment>& s = arts[0]->segments;
+            ASSERT_GE(s.size(), 3u);
+            EXPECT_NEAR(s[0].p.x, a.x, 1e-6);
+            EXPECT_NEAR(s[0].p.y, a.y, 1e-6);
+            // From A over the anchor to B, every point on the curve.
+            std::size_t k = 0;
+            for (; k + 1 < s.size() && s[k].p.x > b.x + 1e-6; ++k) {
+                for (double t = 0; t <= 1; t += 1.0 / 16) {
+                    const double u = 1 - t;
+                    const double x = u * u * u * s[k].p.x + 3 * u * u * t * s[k].out.x +
+                                     3 * u * t * t * s[k + 1].in.x + t * t * t * s[k + 1].p.x;
+                    const double y = u * u * u * s[k].p.y + 3 * u * u * t * s[k].out.y +
+                                     3 * u * t * t * s[k + 1].in.y + t * t * t * s[k + 1].p.y;
+                    EXPECT_NEAR(y, x * x / 100, 1e-6) << "piece " << k << " at " << t;
+                }
+            }
+            EXPECT_NEAR(s[k].p.x, b.x, 1e-6) << "the curved stretch ends at B";
+            EXPECT_GE(k, 2u) << "over the anchor";
+            ASSERT_EQ(sArt->DisposeArt(t_.host.HandleOfArt(arts[0]->id)), kNoErr);
+        }
+    }
 }
 
 class PartialPathTest : public calctest::ToolSession {

@@ -3,10 +3,12 @@
 
 #include "commands/ExportSelection.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 #include <poppler.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -234,6 +236,18 @@ protected:
         return s.str();
     }
 
+    // Exports the selection as PDF and PNG at 72 dpi on a transparent background; the PNG read
+    // back.
+    std::optional<testsupport::DecodedPng> ExportPdfAndPngAt72()
+    {
+        Texts("D:\\out\\", "sheet", "1", "72");
+        Option()[0] = 2;  // "PDF, PNG"
+        Option()[1] = 0;
+        Option()[3] = 0;  // transparent
+        Run();
+        return DecodePng(Read(root / "out/sheet.png"));
+    }
+
     // An unpainted 72 x 36 pt rectangle with a cyan square in its middle, and the plug-in's
     // three reference marks beside it, all selected.
     void Figure()
@@ -321,12 +335,7 @@ TEST_F(ExportRunTest, TheFilesHoldWholeStrokesAtTheirEdges)
     stage.host.AddStraightPath({{100, 100}, {200, 100}, {200, 200}, {100, 200}}, true,
                                hostsim::BlackStroke(4), true);
     before = stage.TopArts().size();
-    Texts("D:\\out\\", "sheet", "1", "72");
-    Option()[0] = 2;  // "PDF, PNG"
-    Option()[1] = 0;
-    Option()[3] = 0;  // transparent
-    Run();
-    const auto png = DecodePng(Read(root / "out/sheet.png"));
+    const auto png = ExportPdfAndPngAt72();
     ASSERT_TRUE(png);
     ASSERT_EQ(png->width, 104);
     ASSERT_EQ(png->height, 104);
@@ -354,6 +363,82 @@ TEST_F(ExportRunTest, TheFilesHoldWholeStrokesAtTheirEdges)
     EXPECT_NEAR(pdf->width, 104, 1e-6);
     EXPECT_NEAR(pdf->height, 104, 1e-6);
     ExpectDocumentAsBefore();
+}
+
+// The ink box of what covers a transparent picture (alpha above half): left, top, right, bottom
+// in pixels; empty when nothing does.
+struct InkBox {
+    int left = 0, top = 0, right = -1, bottom = -1;
+    bool operator==(const InkBox&) const = default;
+};
+template <class Alpha>
+InkBox InkOf(int width, int height, Alpha alpha)
+{
+    InkBox box{width, height, -1, -1};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (alpha(x, y) > 127) {
+                box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                       std::max(box.bottom, y)};
+            }
+    return box;
+}
+
+// Text set in a character style of its own (an axis letter of 36.665 pt): the PDF sets it at
+// that size, and its page drawn at 72 dpi has the PNG's size and the letter's ink where the PNG
+// has it.
+TEST_F(ExportRunTest, TextKeepsItsCharacterStyleInThePdf)
+{
+    hostsim::Document& d = *stage.host.CurrentDocument();
+    hostsim::CharStyleDef style;
+    style.id = stage.host.NewObjectId();
+    style.name = u"axis letter";
+    style.features.size = 36.665;
+    d.charStyles.push_back(style);
+    const ArtHandle text = stage.host.AddPointText({100, 100}, u"x");
+    d.FindArt(stage.host.IdOfArt(text))->charStyle = u"axis letter";
+    sArt->SetArtUserAttr(text, kArtSelected, kArtSelected);
+    const auto png = ExportPdfAndPngAt72();
+    ASSERT_TRUE(png);
+
+    GError* error = nullptr;
+    gchar* uri = g_filename_to_uri(fs::absolute(root / "out/sheet.pdf").c_str(), nullptr, &error);
+    ASSERT_NE(uri, nullptr);
+    PopplerDocument* pdf = poppler_document_new_from_file(uri, nullptr, &error);
+    g_free(uri);
+    ASSERT_NE(pdf, nullptr);
+    PopplerPage* page = poppler_document_get_page(pdf, 0);
+    ASSERT_NE(page, nullptr);
+    GList* attributes = poppler_page_get_text_attributes(page);
+    ASSERT_NE(attributes, nullptr);
+    EXPECT_NEAR(static_cast<PopplerTextAttributes*>(attributes->data)->font_size, 36.665, 1e-3);
+    poppler_page_free_text_attributes(attributes);
+
+    double width = 0, height = 0;
+    poppler_page_get_size(page, &width, &height);
+    EXPECT_NEAR(width, png->width, 1.0);
+    EXPECT_NEAR(height, png->height, 1.0);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, png->width, png->height);
+    cairo_t* cr = cairo_create(surface);
+    poppler_page_render(page, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const InkBox drawn = InkOf(png->width, png->height, [&](int x, int y) {
+        return data[y * stride + 4 * x + 3];  // ARGB32 is native-endian: alpha last on x86
+    });
+    const InkBox exported =
+        InkOf(png->width, png->height, [&](int x, int y) { return png->Channel(x, y, 3); });
+    cairo_surface_destroy(surface);
+    g_object_unref(page);
+    g_object_unref(pdf);
+    EXPECT_GT(exported.bottom - exported.top, 15) << "a letter of 36.665 pt, not of 12 pt";
+    EXPECT_NEAR(drawn.left, exported.left, 1);
+    EXPECT_NEAR(drawn.top, exported.top, 1);
+    EXPECT_NEAR(drawn.right, exported.right, 1);
+    EXPECT_NEAR(drawn.bottom, exported.bottom, 1);
 }
 
 TEST_F(ExportRunTest, TheActionsTheirParametersInOrderAndTheirTypes)

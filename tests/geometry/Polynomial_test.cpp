@@ -432,6 +432,61 @@ TEST(PolynomialFamilyTest, QuarticsWithFourRealRoots)
     }
 }
 
+// Two real roots and a conjugate pair, with small leading coefficients of both signs, as the
+// volume figure's contour condition gives them. Where delta1 < 0 and delta0 is small, one sign
+// of delta1 +- sqrt(disc) cancels nearly every digit; the real roots must still make the
+// quartic vanish. The first case is one such quartic, whose real roots came out as 2.759 and
+// 0.530 where they are 4.480 and -1.461.
+TEST(PolynomialFamilyTest, QuarticsWithTwoRealRootsAndAPair)
+{
+    std::vector<std::pair<Coefficients, std::vector<double>>> cases = {
+        {{-0.00066675381426960635, 0.0013335076285393337, -0.070542896823029805,
+          0.23679608219981516, 0.50352989481536858},
+         {}}};
+    std::mt19937_64 random = fixtures::SeededRandom("quartics with two real roots", 20261217);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::uniform_real_distribution<double> span(-5, 5);
+    for (int n = 0; n < 400; ++n) {
+        const double a = span(random);
+        const double b = Apart(random, span, {a}, 0.1);
+        const double re = span(random), im = 0.5 + 20 * unit(random);
+        const double lead = std::pow(10.0, -4 + 4 * unit(random)) * (n % 2 == 0 ? 1 : -1);
+        // lead (t - a)(t - b)(t^2 - 2 re t + re^2 + im^2), highest power first.
+        const Coefficients real = FromRoots(1.0, {a, b});
+        const double q[3] = {1, -2 * re, re * re + im * im};
+        const double r[3] = {real.c2, real.c1, real.c0};
+        double c[5] = {};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) c[i + j] += lead * r[i] * q[j];
+        cases.push_back({{c[0], c[1], c[2], c[3], c[4]}, {a, b}});
+    }
+    for (const auto& [c, expected] : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.c4 << " " << c.c3 << " " << c.c2 << " " << c.c1 << " " << c.c0);
+        const RootList roots = Solve(c);
+        ASSERT_EQ(roots.size(), 4u);
+        int real = 0;
+        for (const C& root : roots) {
+            if (std::fabs(root.imag()) > 1e-7) continue;
+            ++real;
+            const double t = root.real();
+            const double terms = std::fabs(c.c4 * t * t * t * t) + std::fabs(c.c3 * t * t * t) +
+                                 std::fabs(c.c2 * t * t) + std::fabs(c.c1 * t) + std::fabs(c.c0);
+            EXPECT_LE(std::fabs((((c.c4 * t + c.c3) * t + c.c2) * t + c.c1) * t + c.c0),
+                      1e-12 * terms)
+                << "root " << t;
+        }
+        EXPECT_EQ(real, 2);
+        for (const double e : expected)
+            EXPECT_TRUE(std::any_of(roots.begin(), roots.end(),
+                                    [&](const C& root) {
+                                        return std::abs(root - e) <=
+                                               1e-9 * std::max(1.0, std::fabs(e));
+                                    }))
+                << "no root near " << e;
+    }
+}
+
 // Two conjugate pairs far apart in size, the smaller one close to the real axis: the pair keeps
 // its imaginary part. Each root's squared modulus decides which path refines it; one taken from
 // the wrong root sends the smaller pair through the real-root path and drops its imaginary part.

@@ -6,16 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "geometry/PathGeometry.h"
+#include "hostaccess/HostSuites.h"
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
 #include "support/FigureEntries.h"
@@ -287,6 +292,293 @@ TEST_F(VolumeIntegralTest, SquarePyramidAndItsSections)
     EXPECT_EQ(list.styleWords[OfColor(kEdgeColor)[0]], (1u << 20) | 0x103ffc3u);
 }
 
+// A solid as drawn and as it truly is: the frame's axes in points per graph unit, f with its
+// slope, and the range.
+struct SolidCase {
+    const char* formula;
+    const char* sections;
+    double (*f)(double);
+    double (*slope)(double);
+};
+
+struct OwnFrame {
+    const char* angleX;
+    const char* angleY;
+    const char* ratioY;
+    const char* ratioZ;
+};
+
+// Polylines with the bounds of every run of 32 of their points, for nearest-distance queries.
+class Polylines {
+public:
+    void Add(std::vector<PlaneVector> line)
+    {
+        const std::size_t index = lines_.size();
+        for (std::size_t k = 0; k + 1 < line.size(); k += kChunk) {
+            Chunk c{index, k, std::min(line.size() - 1, k + kChunk), line[k], line[k]};
+            for (std::size_t i = k; i <= c.last; ++i) {
+                c.low = {std::min(c.low.x, line[i].x), std::min(c.low.y, line[i].y)};
+                c.high = {std::max(c.high.x, line[i].x), std::max(c.high.y, line[i].y)};
+            }
+            chunks_.push_back(c);
+        }
+        lines_.push_back(std::move(line));
+    }
+    bool Empty() const { return lines_.empty(); }
+    const std::vector<std::vector<PlaneVector>>& Lines() const { return lines_; }
+
+    double Distance(const PlaneVector& q) const
+    {
+        // The chunk whose bounds lie nearest first, then every chunk whose bounds lie nearer
+        // than the best point so far.
+        std::vector<double> bounds(chunks_.size());
+        std::size_t nearest = 0;
+        for (std::size_t i = 0; i < chunks_.size(); ++i) {
+            const Chunk& c = chunks_[i];
+            const double dx = std::max({c.low.x - q.x, 0.0, q.x - c.high.x});
+            const double dy = std::max({c.low.y - q.y, 0.0, q.y - c.high.y});
+            bounds[i] = dx * dx + dy * dy;
+            if (bounds[i] < bounds[nearest]) nearest = i;
+        }
+        double best = std::numeric_limits<double>::infinity();
+        const auto search = [&](const Chunk& c) {
+            const std::vector<PlaneVector>& line = lines_[c.line];
+            for (std::size_t k = c.first; k < c.last; ++k) {
+                const PlaneVector& a = line[k];
+                const double ex = line[k + 1].x - a.x, ey = line[k + 1].y - a.y;
+                const double l2 = ex * ex + ey * ey;
+                const double t =
+                    l2 > 0 ? std::clamp(((q.x - a.x) * ex + (q.y - a.y) * ey) / l2, 0.0, 1.0) : 0.0;
+                const double rx = q.x - a.x - t * ex, ry = q.y - a.y - t * ey;
+                best = std::min(best, rx * rx + ry * ry);
+            }
+        };
+        if (chunks_.empty()) return best;
+        search(chunks_[nearest]);
+        for (std::size_t i = 0; i < chunks_.size(); ++i)
+            if (i != nearest && bounds[i] < best) search(chunks_[i]);
+        return std::sqrt(best);
+    }
+
+private:
+    static constexpr std::size_t kChunk = 32;
+    struct Chunk {
+        std::size_t line, first, last;
+        PlaneVector low, high;
+    };
+    std::vector<std::vector<PlaneVector>> lines_;
+    std::vector<Chunk> chunks_;
+};
+
+// The Bezier segments of the list's entries as polylines, each segment read once for every point
+// of its control polygon's length, 16 times at least.
+Polylines Drawn(const FigureList& list, const std::vector<int>& entries)
+{
+    Polylines lines;
+    for (int e : entries) {
+        std::vector<PlaneVector> line;
+        const double *a = list.anchors[e], *in = list.inHandles[e], *out = list.outHandles[e];
+        for (int k = 0; k + 1 < list.pointCounts[e]; ++k) {
+            const PlaneVector c[4] = {{a[2 * k], a[2 * k + 1]},
+                                      {out[2 * k], out[2 * k + 1]},
+                                      {in[2 * k + 2], in[2 * k + 3]},
+                                      {a[2 * k + 2], a[2 * k + 3]}};
+            double length = 0;
+            for (int i = 0; i < 3; ++i)
+                length += std::hypot(c[i + 1].x - c[i].x, c[i + 1].y - c[i].y);
+            const int reads = std::max(16, static_cast<int>(length));
+            for (int r = 0; r < reads; ++r) {
+                const double t = static_cast<double>(r) / reads, u = 1 - t;
+                const double w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+                line.push_back({w[0] * c[0].x + w[1] * c[1].x + w[2] * c[2].x + w[3] * c[3].x,
+                                w[0] * c[0].y + w[1] * c[1].y + w[2] * c[2].y + w[3] * c[3].y});
+            }
+        }
+        const int last = list.pointCounts[e] - 1;
+        line.push_back({a[2 * last], a[2 * last + 1]});
+        lines.Add(std::move(line));
+    }
+    return lines;
+}
+
+// The abscissae of [a, b] bunched at both ends (where a square root turns vertical or a contour
+// turns back), n + 1 of them.
+std::vector<double> BunchedAbscissae(double a, double b, int n)
+{
+    std::vector<double> x;
+    for (int k = 0; k <= n; ++k)
+        x.push_back(a + (b - a) * (1 - std::cos(std::numbers::pi * k / n)) / 2);
+    return x;
+}
+
+// The unit circle in sixteen cubic arcs (within 1e-9 of it), smooth points from (1, 0) on.
+std::vector<PathSegment> FineCircle()
+{
+    const int n = 16;
+    const double k = 4.0 / 3 * std::tan(std::numbers::pi / (2 * n));
+    std::vector<PathSegment> s;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * std::numbers::pi * i / n, c = std::cos(a), d = std::sin(a);
+        s.push_back({{c, d}, {c + k * d, d - k * c}, {c - k * d, d + k * c}});
+    }
+    return s;
+}
+
+// Solids of six functions with a circle and a square as the shape, at precisions 1, 2 and 10,
+// in three frames: every edge curve and every contour line lies within 0.25 pt of the true
+// edges and silhouette computed from f and the frame, covers them wholly and ends where they
+// end (a contour where it turns back or the range ends).
+TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
+{
+    const SolidCase solids[] = {
+        {"x^2+1", "-1.5,1.5", [](double x) { return x * x + 1; }, [](double x) { return 2 * x; }},
+        {"\\sqrt{x}", "0,3", [](double x) { return std::sqrt(x); },
+         [](double x) { return 0.5 / std::sqrt(x); }},
+        {"\\sqrt{4-x^2}", "-2,2", [](double x) { return std::sqrt(std::max(0.0, 4 - x * x)); },
+         [](double x) { return -x / std::sqrt(4 - x * x); }},
+        {"2-x", "0,2", [](double x) { return 2 - x; }, [](double) { return -1.0; }},
+        {"e^{\\frac{x}{2}}", "0,3", [](double x) { return std::exp(x / 2); },
+         [](double x) { return std::exp(x / 2) / 2; }},
+        {"\\sin x+1.5", "0,6", [](double x) { return std::sin(x) + 1.5; },
+         [](double x) { return std::cos(x); }},
+    };
+    const OwnFrame frames[] = {
+        {"-20", "60", "1.1", "1.1"}, {"-35", "30", "0.8", "1.3"}, {"10", "110", "1.2", "0.9"}};
+    const double deg = std::numbers::pi / 180;
+    Reference();
+    for (const bool circle : {true, false}) {
+        const ArtHandle shape = circle ? Shape(FineCircle(), true)
+                                       : StraightShape({{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}, true);
+        const std::vector<PlaneVector> corners =
+            circle ? std::vector<PlaneVector>{{1, 0}}
+                   : std::vector<PlaneVector>{{1, 0}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+        for (const OwnFrame& frame : frames) {
+            const double a = std::stod(frame.angleX) * deg, b = std::stod(frame.angleY) * deg;
+            const PlaneVector xv{75 * std::cos(a), 75 * std::sin(a)};
+            const PlaneVector yv{75 * std::stod(frame.ratioY) * std::cos(b),
+                                 75 * std::stod(frame.ratioY) * std::sin(b)};
+            const PlaneVector zv{0, 75 * std::stod(frame.ratioZ)};
+            const auto cross = [](const PlaneVector& u, const PlaneVector& w) {
+                return u.x * w.y - u.y * w.x;
+            };
+            const double kxy = cross(xv, yv), kxz = cross(xv, zv), kyz = cross(yv, zv);
+            for (const SolidCase& solid : solids) {
+                const double x0 = std::stod(solid.sections);
+                const double x1 = std::stod(std::strchr(solid.sections, ',') + 1);
+                // The true edges (x, c f, s f) and, for the circle, the silhouette: where the
+                // section (cos q, sin q) has kxz cos q - kxy sin q + f' kyz = 0, on each side.
+                Polylines edges, outline;
+                std::vector<PlaneVector> outlineEnds;
+                for (const PlaneVector& c : corners) {
+                    std::vector<PlaneVector> line;
+                    for (double x : BunchedAbscissae(x0, x1, 2000)) {
+                        const double v = solid.f(x);
+                        line.push_back({ox + x * xv.x + v * (c.x * yv.x + c.y * zv.x),
+                                        oy + x * xv.y + v * (c.x * yv.y + c.y * zv.y)});
+                    }
+                    edges.Add(std::move(line));
+                }
+                const double r = std::hypot(kxz, kxy), phi = std::atan2(-kxy, kxz);
+                const auto exists = [&](double x) {
+                    const double s = solid.slope(x);
+                    return std::isfinite(s) && std::fabs(s * kyz) <= r;
+                };
+                if (circle) {
+                    // The stretches where the silhouette exists, their ends found by halving.
+                    const int grid = 6000;
+                    std::vector<std::pair<double, double>> stretches;
+                    const auto at = [&](int k) { return x0 + (x1 - x0) * k / grid; };
+                    const auto edge = [&](double in, double out) {
+                        for (int step = 0; step < 80; ++step) {
+                            const double m = (in + out) / 2;
+                            (exists(m) ? in : out) = m;
+                        }
+                        return in;
+                    };
+                    for (int k = 0; k <= grid; ++k) {
+                        if (!exists(at(k))) continue;
+                        const double from = k == 0 ? at(0) : edge(at(k), at(k - 1));
+                        while (k < grid && exists(at(k + 1))) ++k;
+                        stretches.push_back({from, k == grid ? at(grid) : edge(at(k), at(k + 1))});
+                    }
+                    for (const auto& [from, to] : stretches) {
+                        for (const double side : {1.0, -1.0}) {
+                            std::vector<PlaneVector> line;
+                            for (double x : BunchedAbscissae(from, to, 2000)) {
+                                const double s = std::clamp(-solid.slope(x) * kyz / r, -1.0, 1.0);
+                                const double q = phi + side * std::acos(s);
+                                const double v = solid.f(x);
+                                line.push_back(
+                                    {ox + x * xv.x + v * (std::cos(q) * yv.x + std::sin(q) * zv.x),
+                                     oy + x * xv.y +
+                                         v * (std::cos(q) * yv.y + std::sin(q) * zv.y)});
+                            }
+                            outlineEnds.push_back(line.front());
+                            outlineEnds.push_back(line.back());
+                            outline.Add(std::move(line));
+                        }
+                    }
+                }
+                for (const char* precision : {"1", "2", "10"}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << solid.formula << (circle ? ", circle" : ", square")
+                                 << ", frame " << frame.angleX << "/" << frame.angleY
+                                 << ", precision " << precision);
+                    Run({solid.formula, solid.sections, frame.angleX, frame.angleY, frame.ratioY,
+                         frame.ratioZ, precision},
+                        0);
+                    ASSERT_TRUE(AllFinite());
+                    ASSERT_TRUE(p.commandInputErrors.empty());
+                    const struct {
+                        const char* what;
+                        std::vector<int> entries;
+                        const Polylines& truth;
+                    } kinds[] = {{"edge", OfColor(kEdgeColor), edges},
+                                 {"contour", OfColor(kContourColor), outline}};
+                    for (const auto& kind : kinds) {
+                        SCOPED_TRACE(kind.what);
+                        EXPECT_EQ(kind.entries.empty(), kind.truth.Empty());
+                        const Polylines drawn = Drawn(list, kind.entries);
+                        double off = 0, uncovered = 0;
+                        PlaneVector worst, worstOff;
+                        for (const auto& line : drawn.Lines())
+                            for (const PlaneVector& q : line)
+                                if (kind.truth.Distance(q) > off) {
+                                    off = kind.truth.Distance(q);
+                                    worstOff = q;
+                                }
+                        for (const auto& line : kind.truth.Lines())
+                            for (std::size_t k = 0; k < line.size();
+                                 k += k + 8 < line.size() ? 8 : 1)
+                                if (drawn.Distance(line[k]) > uncovered) {
+                                    uncovered = drawn.Distance(line[k]);
+                                    worst = line[k];
+                                }
+                        EXPECT_LE(off, 0.25) << "the farthest drawn point from the solid "
+                                             << worstOff.x << ", " << worstOff.y;
+                        EXPECT_LE(uncovered, 0.25) << "the farthest true point from the drawing "
+                                                   << worst.x << ", " << worst.y;
+                    }
+                    // The contour lines end where the silhouette does.
+                    std::vector<PlaneVector> drawnEnds;
+                    for (int e : OfColor(kContourColor)) {
+                        drawnEnds.push_back(Anchor(e, 0));
+                        drawnEnds.push_back(Anchor(e, list.pointCounts[e] - 1));
+                    }
+                    for (const PlaneVector& end : outlineEnds) {
+                        double nearest = std::numeric_limits<double>::infinity();
+                        for (const PlaneVector& d : drawnEnds)
+                            nearest = std::min(nearest, std::hypot(d.x - end.x, d.y - end.y));
+                        EXPECT_LE(nearest, 0.25)
+                            << "the silhouette's end " << end.x << ", " << end.y;
+                    }
+                }
+            }
+        }
+        ASSERT_EQ(sArt->SetArtUserAttr(shape, kArtSelected, 0), kNoErr);
+    }
+}
+
 TEST_F(VolumeIntegralTest, WithoutAShapeOnlyTheCurveOfFIsDrawn)
 {
     Reference();
@@ -371,17 +663,23 @@ TEST_F(VolumeIntegralTest, SamplesThatAreNotFiniteEndAPath)
 {
     Reference();
     Shape(Circle(0, 0, 1), true);
-    // 1/x at precision 2 on [-1, 1]: the sample at 0 is infinite, and the edge curve would be
-    // two lone anchors, which are not drawn; sqrt(x) is not defined left of 0: the edge curve
-    // covers [0, 1] only.
+    // 1/x at precision 2 on [-1, 1]: the sample at 0 is infinite; the edge curve runs from each
+    // end towards the pole, in two paths. sqrt(x) is not defined left of 0: the edge curve
+    // covers [0, 1] only, from the apex at the origin.
     Run({"\\frac{1}{x}", "-1,1", "-20", "60", "1.1", "1.1", "2"}, 0);
     EXPECT_TRUE(AllFinite());
-    EXPECT_TRUE(OfColor(kEdgeColor).empty());
+    std::vector<int> edges = OfColor(kEdgeColor);
+    ASSERT_EQ(edges.size(), 2u);
+    const PlaneVector xA = Axis(0), yA = Axis(1);
+    EXPECT_NEAR(Anchor(edges[0], 0).x, ox - xA.x - yA.x, 1e-9);
+    EXPECT_NEAR(Anchor(edges[1], list.pointCounts[edges[1]] - 1).x, ox + xA.x + yA.x, 1e-9);
     Run({"\\sqrt{x}", "-1,1", "-20", "60", "1.1", "1.1", "4"}, 0);
     EXPECT_TRUE(AllFinite());
-    const std::vector<int> edges = OfColor(kEdgeColor);
+    edges = OfColor(kEdgeColor);
     ASSERT_EQ(edges.size(), 1u);
-    EXPECT_EQ(list.pointCounts[edges[0]], 3);
+    EXPECT_NEAR(Anchor(edges[0], 0).x, ox, 1e-9);
+    EXPECT_NEAR(Anchor(edges[0], 0).y, oy, 1e-9);
+    EXPECT_NEAR(Anchor(edges[0], list.pointCounts[edges[0]] - 1).x, ox + xA.x + yA.x, 1e-9);
     // |x| has its corner inserted: one anchor at 0 with both neighbours' directions.
     Run({"\\abs{x}", "-1,1", "-20", "60", "1.1", "1.1", "3"}, 0);
     EXPECT_TRUE(AllFinite());

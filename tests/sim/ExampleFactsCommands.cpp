@@ -231,8 +231,8 @@ void ExampleRun::Graphs()
 }
 
 // The axes-and-volume example: the axes with their arrowheads and the whole grid, the dots with
-// their guides and the cone with its frame marker, all committed from the command panel without an
-// error.
+// their guides, the cone and the sphere with their frame markers, all committed from the command
+// panel without an error.
 void ExampleRun::AxesVolume()
 {
     hostsim::Json j = ReadJson("out/axes-volume.json");
@@ -240,20 +240,25 @@ void ExampleRun::AxesVolume()
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
     // The grid -5 ... 5 at 20 points a unit about (150, 250): ten lines in each direction.
     int vertical = 0, horizontal = 0, dots = 0, groups = 0;
-    std::vector<std::size_t> cone;
-    bool afterMarker = false;
+    // The paths after each frame marker: the cone's, then the sphere's.
+    std::vector<std::size_t> solids[2];
+    std::vector<const hostsim::Json*> sphere;
     for (const hostsim::Json& art : arts) {
         if (art["type"] == "group") {
             ++groups;
             EXPECT_EQ(art["children"].size(), 3u) << "the frame marker";
-            afterMarker = true;
             continue;
         }
         if (art["type"] != "path") continue;
         const hostsim::Json& b = art["bounds"];
         const double left = b[0].get<double>(), top = b[1].get<double>();
         const double right = b[2].get<double>(), bottom = b[3].get<double>();
-        if (afterMarker) cone.push_back(art["segments"].size());
+        // The sphere's shape and reference segment are drawn before its run.
+        if (groups == 1 && left < 1200) solids[0].push_back(art["segments"].size());
+        if (groups == 2) {
+            solids[1].push_back(art["segments"].size());
+            sphere.push_back(&art);
+        }
         if (art["centerPointVisible"] == true) ++dots;
         if (left == right && top == 350.0 && bottom == 150.0) ++vertical;
         if (top == bottom && left == 50.0 && right == 250.0) ++horizontal;
@@ -261,10 +266,48 @@ void ExampleRun::AxesVolume()
     EXPECT_EQ(vertical, 10);
     EXPECT_EQ(horizontal, 10);
     EXPECT_EQ(dots, 3);
-    EXPECT_EQ(groups, 1);
+    EXPECT_EQ(groups, 2);
     // The cone: its edge curve, the section at x = 2 and two contour lines, ten segments each
     // but the section.
-    EXPECT_EQ(cone, (std::vector<std::size_t>{11, 4, 11, 11}));
+    EXPECT_EQ(solids[0], (std::vector<std::size_t>{11, 4, 11, 11}));
+    // The sphere: its edge curve, the great circle at x = 0 (none at -2 and 2, where f is 0)
+    // and its outline in two contour lines.
+    ASSERT_EQ(solids[1], (std::vector<std::size_t>{11, 4, 11, 11}));
+    const auto point = [](const hostsim::Json& art, std::size_t k) {
+        const hostsim::Json& s = art["segments"][k];
+        return std::pair{s[0].get<double>(), s[1].get<double>()};
+    };
+    // The own frame at (1100, 250): x along -20 degrees, y along 60 degrees (ratio 1.1), z up
+    // (ratio 1.1), 75 points a unit.
+    const double deg = std::numbers::pi / 180;
+    const double xv[2] = {75 * std::cos(-20 * deg), 75 * std::sin(-20 * deg)};
+    const double yv[2] = {82.5 * std::cos(60 * deg), 82.5 * std::sin(60 * deg)}, zv[2] = {0, 82.5};
+    // The edge curve follows the half circle from (-2, 0, 0) to (2, 0, 0).
+    const auto [ex0, ey0] = point(*sphere[0], 0);
+    const auto [ex1, ey1] = point(*sphere[0], 10);
+    EXPECT_NEAR(ex0, 1100 - 2 * xv[0], 1e-6);
+    EXPECT_NEAR(ey0, 250 - 2 * xv[1], 1e-6);
+    EXPECT_NEAR(ex1, 1100 + 2 * xv[0], 1e-6);
+    EXPECT_NEAR(ey1, 250 + 2 * xv[1], 1e-6);
+    // The outline's two lines meet where the contour turns back: at the points of the great
+    // circle across the view direction d (the kernel of the projection) with the least and the
+    // greatest x, +-2 (e_x - d_x d) / |e_x - d_x d| (d of length 1), carried into the frame.
+    const double r1[3] = {xv[0], yv[0], zv[0]}, r2[3] = {xv[1], yv[1], zv[1]};
+    double d[3] = {r1[1] * r2[2] - r1[2] * r2[1], r1[2] * r2[0] - r1[0] * r2[2],
+                   r1[0] * r2[1] - r1[1] * r2[0]};
+    const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    double u[3] = {1 - d[0] * d[0] / dd, -d[0] * d[1] / dd, -d[0] * d[2] / dd};
+    const double n = std::hypot(u[0], u[1], u[2]);
+    const double fx = 2 * (r1[0] * u[0] + r1[1] * u[1] + r1[2] * u[2]) / n;
+    const double fy = 2 * (r2[0] * u[0] + r2[1] * u[1] + r2[2] * u[2]) / n;
+    for (const hostsim::Json* contour : {sphere[2], sphere[3]}) {
+        const auto [x0, y0] = point(*contour, 0);
+        const auto [x1, y1] = point(*contour, 10);
+        EXPECT_NEAR(x0, 1100 - fx, 1e-3);
+        EXPECT_NEAR(y0, 250 - fy, 1e-3);
+        EXPECT_NEAR(x1, 1100 + fx, 1e-3);
+        EXPECT_NEAR(y1, 250 + fy, 1e-3);
+    }
     // Both axes with their arrowheads, drawn.
     EXPECT_EQ(EndArrowheads(arts), (std::vector<std::string>(2, "화살표 3")));
     EXPECT_EQ(DrawnArrowheads(testsupport::ReadFileText(dir_ / "out/axes-volume.svg")), 2u);

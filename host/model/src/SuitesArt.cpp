@@ -31,12 +31,20 @@ bool FiniteSegments(const PathSegment* s, int count)
     return true;
 }
 
-// Copies the art and its descendants under new ids; returns the copy's id (detached).
 // Copies the art of `from` with its descendants into `to` (the same document or another),
-// detached; the copy's id.
+// detached; the copy's id. Text copied into another document takes its character style along
+// when that document has none of the name (one it has already is kept).
 ObjectId CopyTree(HostApp* h, const Document& from, Document& to, ObjectId id)
 {
     Art copy = *from.FindArt(id);
+    if (&from != &to && copy.kind == ArtKind::Text && !copy.charStyle.empty() &&
+        to.FindCharStyle(copy.charStyle) == nullptr) {
+        if (const CharStyleDef* style = from.FindCharStyle(copy.charStyle)) {
+            CharStyleDef carried = *style;
+            carried.id = h->NewObjectId();
+            to.charStyles.push_back(std::move(carried));
+        }
+    }
     copy.id = h->NewArtId();
     copy.parent = 0;
     std::vector<ObjectId> kids;
