@@ -33,6 +33,7 @@
 // already keep their samples, so a well-sampled graph is drawn as it was, and the window is read
 // only where a branch needs it.
 
+#include <optional>
 #include <vector>
 
 #include "graphs/GraphFitting.h"
@@ -66,6 +67,21 @@ struct RefinedSamples {
     std::vector<SampleRun> runs;
     std::vector<CubicHandles> pieces;
 };
+
+// The limit of f at x from one side, where f may be undefined at x (0/0) and its values next to
+// x lose their digits to cancellation ((1 - cos x) / x^2, (e^x - 1) / x): read from the values
+// at distances reach, reach / 2, ... reach / 2^(kSideLimitLevels - 1) (reach signed: its sign is
+// the side), where they are still exact, and extrapolated to 0 (Richardson's rule, removing the
+// terms in h, h^2 ... h^kSideLimitOrder). It is the limit when the last kSideLimitSettled
+// extrapolations agree within `tolerance`; otherwise the same is tried from a reach
+// kSideLimitShrink times as far, kSideLimitAttempts times in all. None where no attempt settles
+// (a pole, ln |x| at 0, sin (1 / x) at 0) or the values are undefined.
+inline constexpr int kSideLimitLevels = 9;
+inline constexpr int kSideLimitOrder = 4;
+inline constexpr int kSideLimitSettled = 3;
+inline constexpr int kSideLimitAttempts = 4;
+inline constexpr double kSideLimitShrink = 1.0 / 16;
+std::optional<double> SideLimit(const SampledFunction& f, double x, double reach, double tolerance);
 
 // The samples 0 ... n of a function graph (x, y, yd, ydd as FitGraphBezier takes them, rising or
 // falling; corner pairs of |...| among them) refined as told above. f evaluates the function
