@@ -10,7 +10,10 @@
 //   value that is not positive, an even root of a negative value, 0/0) ends the entry, and each
 //   side runs towards it up to the edge of the graph's window (below);
 // - an undefined point with equal limits on both sides (0/0 in sin x / x) is passed through at
-//   its limit;
+//   its limit (SideLimit, which reads past the cancellation next to it), and so is a sample
+//   within a few units in the last place of one, whose value the rounding lost ((e^x - 1) / x
+//   is 0 at 5.6e-17): where no piece follows the function down to the bound, a sample whose
+//   two limits agree and differ from its value takes them;
 // - a steep but continuous stretch gets more pieces;
 // - a stretch that no piece follows down to the bound (a jump, a logarithmic singularity) ends
 //   the entry; samples the halving added there outside the window give way to its edge.
@@ -22,12 +25,18 @@
 // (a pole or a cut between the two), the stretch beyond is looked at as between two undefined
 // samples: its middle, when defined, is drawn as a branch towards both ends.
 //
-// The window (GraphWindow.h): one band of values per graph, read from the function over the
-// whole range, whatever the precision. Towards a pole or an edge of the domain where the
-// function grows without bound (its last defined value there lies beyond the window), a branch
-// ends where it leaves the window: the samples beyond the window at that end of the branch are
-// left out, those the precision gave too, and a branch with no sample within it is not drawn.
-// Towards an edge where the function stays bounded (x ln x at 0) the branch runs to the edge.
+// The window and the branches (GraphWindow.h): one band of values per graph, and the graph's
+// branches with their ends, read from the function over the whole range on fixed abscissae,
+// whatever the precision. Towards a pole or an edge of the domain where the function grows
+// without bound (its last defined value there lies beyond the window), a branch ends where the
+// function last comes within the window walking from the pole outwards: the samples between
+// that end and the pole are left out, those the precision gave too, the end becomes a sample,
+// and the branch is drawn whole up to it. So every branch the fixed abscissae find is drawn,
+// ending at the same point at every precision, and one whose values all lie outside the window
+// is drawn as a cap through its turning value. Where the walk of the samples reads the
+// branches first (a pole the samples did not show), the samples take the ends and are walked
+// again. Towards an edge where the function stays bounded (x ln x at 0) the branch runs to the
+// edge.
 // Stretches between the range's ends and jumps are drawn whole however tall. A sample that lies
 // on a pole up to rounding (IsPoleSample) counts as the pole. Pieces that follow their function
 // already keep their samples, so a well-sampled graph is drawn as it was, and the window is read

@@ -13,8 +13,8 @@
 // half the values' interquartile range), and further where the values at the range's ends lie
 // beyond it: half a least reach past them, at most four times the least reach.
 //
-// Reading it evaluates the function a few hundred times, so a graph reads it only where it
-// needs it: where a branch runs towards a pole or an unbounded edge.
+// Reading it evaluates the function a few hundred times, so a graph reads it (with its branches,
+// below) only where it needs it: where a branch runs towards a pole or an unbounded edge.
 
 #include <vector>
 
