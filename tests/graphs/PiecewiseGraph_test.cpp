@@ -134,6 +134,17 @@ protected:
         };
         return std::make_pair(graph(a[0]), graph(a[1]));
     }
+    // The dots of the preview are these, in order, their centres within `tolerance` (units).
+    void ExpectDots(const std::vector<Dot>& expected, double tolerance)
+    {
+        const std::vector<Dot> dots = Dots(0);
+        ASSERT_EQ(dots.size(), expected.size());
+        for (std::size_t k = 0; k < dots.size(); ++k) {
+            EXPECT_EQ(dots[k].black, expected[k].black) << k;
+            EXPECT_NEAR(dots[k].at.x, expected[k].at.x, tolerance) << k;
+            EXPECT_NEAR(dots[k].at.y, expected[k].at.y, tolerance) << k;
+        }
+    }
     // Every coordinate of every entry is finite.
     bool AllFinite() { return figuretest::ListIsFinite(List()); }
 
@@ -210,13 +221,7 @@ TEST_F(PiecewiseGraphTest, DotsAndGuidesByKind)
         List().Clear();
         Set({"x", c.right}, {"0", "1", "2"}, {c.kind}, {c.value});
         ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
-        const std::vector<Dot> dots = Dots(0);
-        ASSERT_EQ(dots.size(), c.dots.size());
-        for (std::size_t k = 0; k < dots.size(); ++k) {
-            EXPECT_EQ(dots[k].black, c.dots[k].black) << k;
-            EXPECT_NEAR(dots[k].at.x, c.dots[k].at.x, kTightPt) << k;
-            EXPECT_NEAR(dots[k].at.y, c.dots[k].at.y, kTightPt) << k;
-        }
+        ExpectDots(c.dots, kTightPt);
         const auto guide = Guide(0);
         ASSERT_TRUE(guide);
         EXPECT_NEAR(guide->first.y, c.guideLow, kTightPt);
@@ -335,13 +340,7 @@ TEST_F(PiecewiseGraphTest, AnUndefinedSideFollowsTheBoundaryRule)
         Set({c.left, c.right}, {"-1", "0", "1"}, {c.kind});
         ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
         EXPECT_TRUE(AllFinite());
-        const std::vector<Dot> dots = Dots(0);
-        ASSERT_EQ(dots.size(), c.dots.size());
-        for (std::size_t k = 0; k < dots.size(); ++k) {
-            EXPECT_EQ(dots[k].black, c.dots[k].black) << k;
-            EXPECT_NEAR(dots[k].at.x, c.dots[k].at.x, kTightPt) << k;
-            EXPECT_NEAR(dots[k].at.y, c.dots[k].at.y, kTightPt) << k;
-        }
+        ExpectDots(c.dots, kTightPt);
     }
 }
 
@@ -387,13 +386,7 @@ TEST_F(PiecewiseGraphTest, DotsAtPolesAndRemovablePoints)
             Set({c.left, c.right}, {c.lo, c.at, c.hi}, {c.kind}, {}, precision);
             ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
             EXPECT_TRUE(AllFinite());
-            const std::vector<Dot> dots = Dots(0);
-            ASSERT_EQ(dots.size(), c.dots.size());
-            for (std::size_t k = 0; k < dots.size(); ++k) {
-                EXPECT_EQ(dots[k].black, c.dots[k].black) << k;
-                EXPECT_NEAR(dots[k].at.x, c.dots[k].at.x, 1e-6) << k;
-                EXPECT_NEAR(dots[k].at.y, c.dots[k].at.y, 1e-6) << k;
-            }
+            ExpectDots(c.dots, 1e-6);
             const auto guide = Guide(0);
             ASSERT_TRUE(guide.has_value());
             EXPECT_NEAR(guide->first.x, c.x, 1e-9);
