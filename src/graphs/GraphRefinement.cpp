@@ -159,10 +159,14 @@ public:
                 OpenTowards(samples[first],
                             r > 0 && poles[r - 1] ? *poles[r - 1] : samples[first - 1].x);
             for (std::size_t i = first; i < last; ++i) {
-                // (A sample whose value was mended on the way, Mended, goes on as mended.)
-                const Sample from =
-                    !run_.empty() && run_.back().x == samples[i].x ? run_.back() : samples[i];
-                Interval(from, samples[i + 1]);
+                // A sample whose value was mended on the way (Mended) goes on as mended.
+                if (!run_.empty() && run_.back().x == samples[i].x &&
+                    run_.back().y != samples[i].y) {
+                    const Sample mended = run_.back();
+                    Interval(mended, samples[i + 1]);
+                } else {
+                    Interval(samples[i], samples[i + 1]);
+                }
             }
             if (last + 1 == samples.size())
                 Close();
