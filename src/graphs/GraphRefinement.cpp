@@ -700,7 +700,14 @@ void Reverse(RefinedSamples& r)
 std::optional<double> SideLimit(const SampledFunction& f, double x, double reach, double tolerance)
 {
     if (!std::isfinite(x) || !std::isfinite(reach) || reach == 0.0) return std::nullopt;
-    for (int attempt = 0; attempt < kSideLimitAttempts; ++attempt, reach *= kSideLimitShrink) {
+    // Nearer to x than this the values have lost too many digits to cancellation (1 - cos x
+    // rounds to 0 next to 0): no distance read is smaller, and a reach too short for all the
+    // levels above it is lengthened.
+    const double nearest = kSideLimitNearest * std::max(1.0, std::fabs(x));
+    const double shortest = std::ldexp(nearest, kSideLimitLevels - 1);
+    if (std::fabs(reach) < shortest) reach = std::copysign(shortest, reach);
+    for (int attempt = 0; attempt < kSideLimitAttempts && std::fabs(reach) >= shortest;
+         ++attempt, reach *= kSideLimitShrink) {
         // Richardson's table over the distances reach, reach / 2, ...: row k holds the values
         // extrapolated from the distances down to reach / 2^k, column m with the terms up to h^m
         // taken out.
@@ -730,7 +737,16 @@ std::optional<double> SideLimit(const SampledFunction& f, double x, double reach
             settled = settled && std::fabs(estimates[k] - estimates[k - 1]) <= tolerance;
         if (settled) return estimates[kSideLimitLevels - 1];
     }
-    return std::nullopt;
+    // No extrapolation settles (x sin (1/x) at 0 swings too fast for it): the values themselves
+    // at the nearest distances, where they meet within the tolerance.
+    const double side = std::copysign(nearest, reach);
+    const double at = f.Value(x + side);
+    if (!std::isfinite(at)) return std::nullopt;
+    for (int k = 1; k < kSideLimitSettled; ++k) {
+        const double v = f.Value(x + std::ldexp(side, k));
+        if (!std::isfinite(v) || std::fabs(v - at) > tolerance) return std::nullopt;
+    }
+    return at;
 }
 
 RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vector<double>& y,

@@ -83,13 +83,18 @@ struct RefinedSamples {
 // the side), where they are still exact, and extrapolated to 0 (Richardson's rule, removing the
 // terms in h, h^2 ... h^kSideLimitOrder). It is the limit when the last kSideLimitSettled
 // extrapolations agree within `tolerance`; otherwise the same is tried from a reach
-// kSideLimitShrink times as far, kSideLimitAttempts times in all. None where no attempt settles
-// (a pole, ln |x| at 0, sin (1 / x) at 0) or the values are undefined.
+// kSideLimitShrink times as far, kSideLimitAttempts times in all. No distance is below
+// kSideLimitNearest times max(1, |x|), where the values have lost their digits (1 - cos x is 0
+// there, and (1 - cos x) / (x sin x) would settle at 0): a shorter reach is lengthened, and the
+// attempts stop there. Where no attempt settles, the values at the nearest distances give the
+// limit when they meet within `tolerance` (x sin (1 / x) at 0). None otherwise (a pole,
+// ln |x| at 0, sin (1 / x) at 0) or where the values are undefined.
 inline constexpr int kSideLimitLevels = 9;
 inline constexpr int kSideLimitOrder = 4;
 inline constexpr int kSideLimitSettled = 3;
 inline constexpr int kSideLimitAttempts = 4;
 inline constexpr double kSideLimitShrink = 1.0 / 16;
+inline constexpr double kSideLimitNearest = 0x1p-17;
 std::optional<double> SideLimit(const SampledFunction& f, double x, double reach, double tolerance);
 
 // The samples 0 ... n of a function graph (x, y, yd, ydd as FitGraphBezier takes them, rising or

@@ -192,6 +192,49 @@ TEST_F(RefineGraphSamplesTest, RemovablePointsArePassedAndJumpsEndTheEntry)
     }
 }
 
+// A one-sided limit is read past the cancellation next to 0/0 whatever the reach asked for: a
+// short reach (a narrow piece, a dense graph) is not read where the values have rounded to 0,
+// which would give 0 for (1 - cos x) / (x sin x). A function that swings too fast for the
+// extrapolation but settles (x sin (1/x)) gives its limit; one without a limit gives none.
+TEST_F(RefineGraphSamplesTest, OneSidedLimitsSurviveCancellationAndInventNone)
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* formula;
+        double reach;  // signed: the side
+        double limit;  // NaN: none
+    } cases[] = {
+        {"\\frac{1-\\cos x}{x\\sin x}", -3.75e-5, 0.5},
+        {"\\frac{1-\\cos x}{x\\sin x}", 1.25e-4, 0.5},
+        {"\\frac{\\sin x-x}{x\\sin x\\sin x}", -1.25e-4, -1.0 / 6},
+        {"\\frac{1-\\cos x}{x^2}", 1.25e-5, 0.5},
+        {"\\frac{1-\\cos x}{x^2}", -0.5, 0.5},
+        {"\\frac{e^x-1}{x}", 0.25, 1},
+        {"x\\sin\\frac{1}{x}", 0.125, 0},
+        {"x\\sin\\frac{1}{x}", -0.125, 0},
+        {"\\frac{\\abs{x}}{x}", -0.1, -1},
+        {"\\frac{\\abs{x}}{x}", 0.1, 1},
+        {"\\sin\\frac{1}{x}", 0.125, none},
+        {"\\sin\\frac{1}{x}", -3.75e-5, none},
+        {"\\frac{1}{x}", 0.125, none},
+        {"\\frac{1}{x}", -3.75e-5, none},
+        {"\\ln\\abs{x}", 0.125, none},
+    };
+    const std::vector<double> noSamples;
+    for (const auto& c : cases) {
+        const ExprTree f(new ExprNode(c.formula));
+        const std::optional<double> limit = SideLimit(
+            {noSamples, noSamples, noSamples, f.get(), nullptr, nullptr}, 0.0, c.reach, 1e-4);
+        const std::string what = std::string(c.formula) + " reach " + std::to_string(c.reach);
+        if (std::isnan(c.limit)) {
+            EXPECT_FALSE(limit.has_value()) << what << ": " << limit.value_or(0);
+        } else {
+            ASSERT_TRUE(limit.has_value()) << what;
+            EXPECT_NEAR(*limit, c.limit, 1e-5) << what;
+        }
+    }
+}
+
 // Samples given from the larger end give the same samples in the other order.
 TEST_F(RefineGraphSamplesTest, AFallingRangeGivesTheRisingSamplesReversed)
 {

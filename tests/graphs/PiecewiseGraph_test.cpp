@@ -376,6 +376,16 @@ TEST_F(PiecewiseGraphTest, DotsAtPolesAndRemovablePoints)
         {"\\frac{\\sin x-x}{x^3}", "1", "-3", "0", "3", 0, 0, {black(0, -1.0 / 6), white(0, 1)}},
         {"\\frac{\\ln(1+x)}{x}", "-1", "-0.5", "0", "2", 0, 0, {black(0, 1), white(0, -1)}},
         {"-1", "\\frac{x}{e^x-1}", "-2", "0", "2", 1, 0, {white(0, -1), black(0, 1)}},
+        // Narrow pieces, whose limits are read no nearer than where the values keep their digits.
+        {"\\frac{1-\\cos x}{x\\sin x}",
+         "x",
+         "-0.0003",
+         "0",
+         "1",
+         0,
+         0,
+         {black(0, 0.5), white(0, 0)}},
+        {"x", "\\frac{1-\\cos x}{x^2}", "-1", "0", "0.0001", 1, 0, {white(0, 0), black(0, 0.5)}},
     };
     ReferenceSegment();
     for (const Case& c : cases) {
