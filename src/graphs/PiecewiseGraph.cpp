@@ -90,9 +90,9 @@ bool Differ(double a, double b) { return std::fabs(a - b) > kBoundaryTolerance; 
 bool Meet(double a, double b) { return std::fabs(a - b) < kBoundaryTolerance; }
 
 // The value of piece f at its end `at`, read towards `inside` (its other end): where f is
-// undefined there (0/0, ln x at 0), its limit from inside the piece when that settles (sin x / x,
-// (1 - cos x) / x^2 at 0: SideLimit, which reads past the cancellation next to 0/0), else
-// infinite, as a pole is. A value on a pole up to rounding (tan x at the double nearest pi/2,
+// undefined or infinite there (0/0, ln x at 0, e^{1/x} at 0), its limit from inside the piece
+// when that settles (sin x / x, (1 - cos x) / x^2 at 0: SideLimit, which reads past the
+// cancellation next to 0/0; 0 for e^{1/x} from the left), else infinite, as a pole is. A value on a pole up to rounding (tan x at the double nearest pi/2,
 // read with the derivatives fd, fdd over the piece's sample spacing) is infinite too: the
 // boundary rule then sets the dot on the other side, and the guide runs to that side only.
 double PieceEndValue(ExprNode* f, ExprNode* fd, ExprNode* fdd, double at, double inside,
@@ -105,11 +105,14 @@ double PieceEndValue(ExprNode* f, ExprNode* fd, ExprNode* fdd, double at, double
             return v;
         return HUGE_VAL;
     }
-    if (!std::isnan(v) || !std::isfinite(at) || !std::isfinite(inside)) return v;
+    if (!std::isfinite(at) || !std::isfinite(inside)) return v;
+    // An infinite value may still have a finite limit from inside the piece: e^{1/x} is
+    // infinite at 0, where 1/x is read as +inf, but tends to 0 from the left.
     const std::vector<double> none;
     const std::optional<double> limit =
         SideLimit({none, none, none, f, fd, fdd}, at, kLimitReach * (inside - at), kLimitTolerance);
-    return limit.value_or(HUGE_VAL);
+    if (limit) return *limit;
+    return std::isnan(v) ? HUGE_VAL : v;
 }
 
 // Samples piece f on [m, e] and appends its graph, one path per run of finite samples; returns

@@ -376,6 +376,8 @@ TEST_F(PiecewiseGraphTest, DotsAtPolesAndRemovablePoints)
         {"\\frac{\\sin x-x}{x^3}", "1", "-3", "0", "3", 0, 0, {black(0, -1.0 / 6), white(0, 1)}},
         {"\\frac{\\ln(1+x)}{x}", "-1", "-0.5", "0", "2", 0, 0, {black(0, 1), white(0, -1)}},
         {"-1", "\\frac{x}{e^x-1}", "-2", "0", "2", 1, 0, {white(0, -1), black(0, 1)}},
+        // e^{1/x} is infinite at 0 (1/0 is read as +inf) but tends to 0 from the left.
+        {"e^{\\frac{1}{x}}", "1", "-2", "0", "2", 0, 0, {black(0, 0), white(0, 1)}},
         // Narrow pieces, whose limits are read no nearer than where the values keep their digits.
         {"\\frac{1-\\cos x}{x\\sin x}",
          "x",
