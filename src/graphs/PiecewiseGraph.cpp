@@ -92,9 +92,10 @@ bool Meet(double a, double b) { return std::fabs(a - b) < kBoundaryTolerance; }
 // The value of piece f at its end `at`, read towards `inside` (its other end): where f is
 // undefined or infinite there (0/0, ln x at 0, e^{1/x} at 0), its limit from inside the piece
 // when that settles (sin x / x, (1 - cos x) / x^2 at 0: SideLimit, which reads past the
-// cancellation next to 0/0; 0 for e^{1/x} from the left), else infinite, as a pole is. A value on a pole up to rounding (tan x at the double nearest pi/2,
-// read with the derivatives fd, fdd over the piece's sample spacing) is infinite too: the
-// boundary rule then sets the dot on the other side, and the guide runs to that side only.
+// cancellation next to 0/0; 0 for e^{1/x} from the left), else infinite, as a pole is. A value on a
+// pole up to rounding (tan x at the double nearest pi/2, read with the derivatives fd, fdd over the
+// piece's sample spacing) is infinite too: the boundary rule then sets the dot on the other side,
+// and the guide runs to that side only.
 double PieceEndValue(ExprNode* f, ExprNode* fd, ExprNode* fdd, double at, double inside,
                      double spacing)
 {
