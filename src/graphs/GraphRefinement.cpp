@@ -24,12 +24,9 @@ constexpr int kCrossingSteps = 60;
 constexpr int kNarrowingHalvings = 4;
 // The part of a value that its rounding may change (64 units in the last place).
 constexpr double kValueDigits = 64 * 2.220446049250313e-16;
-// The limits of an undefined point are read this part of the spacing to its neighbours away,
-// and again kLimitSettles times as far, where they must be the same: a function that grows
-// without bound on both sides alike (1/|x|, ln |x| at 0) has two equal readings at one distance
-// but not at two.
-constexpr double kLimitStep = 1e-6;
-constexpr double kLimitSettles = 16;
+// The limits of an undefined point are read from this part of the spacing to its neighbours
+// inwards (SideLimit).
+constexpr double kLimitReach = 0.125;
 // Its derivatives come from values this part of the spacing away.
 constexpr double kDifferenceStep = 1e-3;
 // Limits closer than this (document points) are equal: the point is removable.
@@ -93,37 +90,28 @@ bool RunsForward(double x0, double p1, double p2, double x1)
     return d0 >= 0.0 && d2 >= 0.0 && (d1 >= 0.0 || d1 * d1 <= d0 * d2);
 }
 
-// An undefined abscissa x (0/0) where the function's limits from both sides agree: the value
-// there, extrapolated from kLimitStep of the spacing away along each side's tangent, the two
-// within `tolerance` of each other and of the same extrapolations from kLimitSettles times as
-// far. A corner copy (side -1 the first, 1 the second) takes its own side's value and
-// derivatives; any other sample takes the mean value, and a slope and second derivative from
-// central differences of the values kDifferenceStep of the spacing away (the derivative
-// formulas lose their digits next to 0/0).
+// An undefined abscissa x (0/0) where the function's limits from both sides agree (SideLimit,
+// read from kLimitReach of the spacing inwards, within `tolerance` of each other). A corner copy
+// (side -1 the first, 1 the second) takes its own side's limit and derivatives; any other
+// sample takes the mean limit, and a slope and second derivative from central differences of
+// the values kDifferenceStep of the spacing away (the derivative formulas lose their digits
+// next to 0/0).
 std::optional<Sample> RemovablePoint(const SampledFunction& f, double x, double spacing, int side,
                                      double tolerance)
 {
-    const double step = kLimitStep * spacing;
-    const auto along = [&](const FunctionValue& v, double by) {
-        return std::isfinite(v.slope) ? v.value + by * v.slope : v.value;
-    };
-    const auto near = [&](double a, double b) {
-        return std::isfinite(a) && std::isfinite(b) && std::fabs(a - b) <= tolerance;
-    };
-    const FunctionValue left = f.At(x - step);
-    const FunctionValue right = f.At(x + step);
-    const double fromLeft = along(left, step);
-    const double fromRight = along(right, -step);
-    if (!near(fromLeft, fromRight)) return std::nullopt;
-    const double far = kLimitSettles * step;
-    if (!near(along(f.At(x - far), far), fromLeft) || !near(along(f.At(x + far), -far), fromRight))
-        return std::nullopt;
-    if (side < 0) return Sample{x, fromLeft, left.slope, left.second};
-    if (side > 0) return Sample{x, fromRight, right.slope, right.second};
+    const double reach = kLimitReach * spacing;
+    const std::optional<double> fromLeft = SideLimit(f, x, -reach, tolerance);
+    if (!fromLeft) return std::nullopt;
+    const std::optional<double> fromRight = SideLimit(f, x, reach, tolerance);
+    if (!fromRight || std::fabs(*fromLeft - *fromRight) > tolerance) return std::nullopt;
     const double d = kDifferenceStep * spacing;
+    if (side != 0) {
+        const FunctionValue near = f.At(x + side * d);
+        return Sample{x, side < 0 ? *fromLeft : *fromRight, near.slope, near.second};
+    }
     const double l1 = f.Value(x - d), r1 = f.Value(x + d);
     const double l2 = f.Value(x - 2 * d), r2 = f.Value(x + 2 * d);
-    return Sample{x, (fromLeft + fromRight) / 2, (8 * (r1 - l1) - (r2 - l2)) / (12 * d),
+    return Sample{x, (*fromLeft + *fromRight) / 2, (8 * (r1 - l1) - (r2 - l2)) / (12 * d),
                   ((r2 + l2) - (r1 + l1)) / (3 * d * d)};
 }
 
@@ -132,8 +120,10 @@ public:
     // The window is that of f over [lo, hi] (read when it is first needed); samples: how many
     // the graph starts from (the output's arrays are reserved for them).
     Refiner(const SampledFunction& f, double unit, ExprNode* expr, ExprNode* exprDerivative,
-            double lo, double hi, std::size_t samples)
-        : f_(f),
+            double lo, double hi, std::size_t samples, const GraphBranches* branches)
+        : branches_(branches),
+          endsKnown_(branches != nullptr),
+          f_(f),
           expr_(expr),
           exprDerivative_(exprDerivative),
           tolerance_(kGraphCheckTolerancePt / unit),
@@ -168,7 +158,16 @@ public:
             else
                 OpenTowards(samples[first],
                             r > 0 && poles[r - 1] ? *poles[r - 1] : samples[first - 1].x);
-            for (std::size_t i = first; i < last; ++i) Interval(samples[i], samples[i + 1]);
+            for (std::size_t i = first; i < last; ++i) {
+                // A sample whose value was mended on the way (Mended) goes on as mended.
+                if (!run_.empty() && run_.back().x == samples[i].x &&
+                    run_.back().y != samples[i].y) {
+                    const Sample mended = run_.back();
+                    Interval(mended, samples[i + 1]);
+                } else {
+                    Interval(samples[i], samples[i + 1]);
+                }
+            }
             if (last + 1 == samples.size())
                 Close();
             else
@@ -177,15 +176,22 @@ public:
     }
 
     RefinedSamples Take() { return std::move(out_); }
+    // The branches this walk read, when it read them itself.
+    std::optional<GraphBranches> TakeBranches() { return std::move(ownBranches_); }
 
 private:
-    // The graph's window, read when it is first needed.
-    const GraphWindow& Window()
+    // The graph's branches and windows, read when they are first needed.
+    const GraphBranches& Branches()
     {
-        if (!window_) window_ = ComputeGraphWindow(lo_, hi_, f_);
-        return *window_;
+        if (branches_ == nullptr) {
+            ownBranches_ = ComputeGraphBranches(lo_, hi_, f_);
+            branches_ = &*ownBranches_;
+        }
+        return *branches_;
     }
-    bool InWindow(double y) { return Window().Holds(y); }
+    const GraphWindow& WindowAt(double x) { return Branches().WindowAt(x); }
+    bool InWindow(double x, double y) { return WindowAt(x).Holds(y); }
+    bool InWindow(const Sample& a) { return InWindow(a.x, a.y); }
 
     // Counts a sample the checks add; false when the budget is spent.
     bool Spend()
@@ -266,7 +272,7 @@ private:
     {
         std::optional<double> outside;
         const std::size_t least = all ? 0 : 1;
-        while (run_.size() > least && (all || !run_.back().kept) && !InWindow(run_.back().y)) {
+        while (run_.size() > least && (all || !run_.back().kept) && !InWindow(run_.back())) {
             outside = run_.back().x;
             run_.pop_back();
         }
@@ -281,7 +287,7 @@ private:
     {
         std::size_t k = 0;
         while (k < run_.size() && (all || (k + 1 < run_.size() && !run_[k].kept)) &&
-               !InWindow(run_[k].y))
+               !InWindow(run_[k]))
             ++k;
         if (k == run_.size()) run_.clear();
         if (k == 0 || run_.empty()) return;
@@ -330,7 +336,8 @@ private:
     // The last point within the window from good towards bad (the window's edge).
     Sample WindowEdge(const Sample& good, double bad)
     {
-        return Bisect(good, bad, [&](double y) { return InWindow(y); });
+        const GraphWindow& window = WindowAt(good.x);
+        return Bisect(good, bad, [&](double y) { return window.Holds(y); });
     }
 
     // Where a branch from `good` towards `bad` (undefined, on a pole or past one) stops being
@@ -347,7 +354,7 @@ private:
         Reach r{good};
         r.edge = Bisect(
             good, bad, [](double y) { return std::isfinite(y); }, &r.cut, 0.0);
-        r.unbounded = !InWindow(r.edge.y);
+        r.unbounded = !InWindow(r.edge);
         return r;
     }
 
@@ -376,12 +383,15 @@ private:
     // precision.
     Sample BranchEnd(const Sample& good, const Sample& last)
     {
+        if (endsKnown_ && std::any_of(branches_->ends.begin(), branches_->ends.end(),
+                                      [&](const GraphBranchEnd& e) { return e.end == good.x; }))
+            return good;
         const Sample edge = WindowEdge(good, last.x);
         if (edge.x == good.x || std::fabs(last.x - edge.x) > 2 * bound_) return edge;
         const double x = last.x + (good.x < last.x ? -bound_ : bound_);
         if ((x - good.x) * (last.x - x) <= 0.0) return edge;
         const FunctionValue v = f_.At(x);
-        if (!InWindow(v.value)) return edge;
+        if (!InWindow(x, v.value)) return edge;
         Sample end = MakeSample(x, v);
         end.kept = true;
         return end;
@@ -400,7 +410,7 @@ private:
         Close();
         // A last sample beyond the window leaves the stretch up to the edge unseen (the branch
         // of tan x between two samples on either side of it).
-        if (r.unbounded && !InWindow(a.y)) LookBetween(a.x, r.edge.x);
+        if (r.unbounded && !InWindow(a)) LookBetween(a.x, r.edge.x);
         LookBetween(r.cut, bad);
     }
 
@@ -409,7 +419,7 @@ private:
     {
         const Reach r = ReachTowards(b, bad);
         LookBetween(bad, r.cut);
-        if (r.unbounded && !InWindow(b.y)) LookBetween(r.edge.x, b.x);
+        if (r.unbounded && !InWindow(b)) LookBetween(r.edge.x, b.x);
         const Sample edge = r.unbounded ? BranchEnd(b, r.edge) : r.edge;
         Open(edge);
         headBeyond_ = r.unbounded;
@@ -485,6 +495,20 @@ private:
         return h;
     }
 
+    // A sample within a few units in the last place of a removable point, whose value the
+    // rounding lost ((e^x - 1) / x is 0 at 5.6e-17): its limit there, where the limits from both
+    // sides agree and differ from its value. None elsewhere.
+    std::optional<Sample> Mended(const Sample& a)
+    {
+        const double spacing = (hi_ - lo_) / kGraphWindowIntervals;
+        if (!(spacing > 0.0)) return std::nullopt;
+        const std::optional<Sample> limit = RemovablePoint(f_, a.x, spacing, 0, limitTolerance_);
+        if (!limit || std::fabs(limit->y - a.y) <= limitTolerance_) return std::nullopt;
+        Sample mended = *limit;
+        mended.kept = a.kept;
+        return mended;
+    }
+
     // The entry ends after the run's last sample and the next begins at b; within a stretch
     // followed already (settling), b only follows.
     void EndEntryBefore(const Sample& b)
@@ -501,7 +525,7 @@ private:
     // their digits there): both sides end at the window as towards a pole.
     void CutBefore(const Sample& b)
     {
-        const bool beyond = !run_.empty() && !InWindow(run_.back().y) && !InWindow(b.y);
+        const bool beyond = !run_.empty() && !InWindow(run_.back()) && !InWindow(b);
         tailBeyond_ = tailBeyond_ || beyond;
         Close();
         Open(b);
@@ -526,6 +550,19 @@ private:
             return;
         }
         if (std::fabs(b.x - a.x) <= bound_) {
+            if (!settling_) {
+                if (const std::optional<Sample> mended = Mended(b)) {
+                    Interval(a, *mended);
+                    return;
+                }
+                if (run_.size() == 1 && run_.back().x == a.x) {
+                    if (const std::optional<Sample> mended = Mended(a)) {
+                        run_.back() = *mended;
+                        Interval(*mended, b);
+                        return;
+                    }
+                }
+            }
             // No piece follows the function here (a jump, a logarithmic singularity).
             EndEntryBefore(b);
             return;
@@ -562,6 +599,10 @@ private:
         Interval(middle, b);
     }
 
+    const GraphBranches* branches_ = nullptr;
+    std::optional<GraphBranches> ownBranches_;
+    // Whether the samples hold the branches' ends already (ApplyBranchEnds).
+    bool endsKnown_ = false;
     const SampledFunction& f_;
     ExprNode* expr_;
     ExprNode* exprDerivative_;
@@ -570,7 +611,6 @@ private:
     double limitTolerance_;
     double lo_;
     double hi_;
-    std::optional<GraphWindow> window_;
     // Whether the current run's ends run towards a pole or an unbounded edge.
     bool headBeyond_ = false;
     bool tailBeyond_ = false;
@@ -610,6 +650,35 @@ void LookInside(const SampledFunction& f, double lo, double hi, int depth, std::
                Sample{x, undefined, v.slope, v.second, true});
 }
 
+// Gives the samples (rising) the ends of the branches: towards each pole or unbounded edge the
+// samples between the branch's end and the edge are left out, the end is a sample, and a
+// sample that is not finite stands at the edge (one the samples hold, else one added there),
+// so that the branch ends where the branches say whatever the precision.
+void ApplyBranchEnds(std::vector<Sample>& samples, const GraphBranches& branches,
+                     const SampledFunction& f)
+{
+    for (const GraphBranchEnd& e : branches.ends) {
+        const double lo = std::min(e.edge, e.end), hi = std::max(e.edge, e.end);
+        std::erase_if(samples, [&](const Sample& a) {
+            return (a.x > lo && a.x < hi) || (std::isfinite(a.y) && IsApproxEqual(a.x, e.end));
+        });
+        const auto at = [&](double x) {
+            return std::lower_bound(samples.begin(), samples.end(), x,
+                                    [](const Sample& a, double v) { return a.x < v; });
+        };
+        Sample end = MakeSample(e.end, f.At(e.end));
+        end.kept = true;
+        const auto placed = samples.insert(at(e.end), end);
+        // The sample next to the end on the edge's side.
+        const auto beyond = e.side > 0
+                                ? (placed == samples.begin() ? samples.end() : std::prev(placed))
+                                : std::next(placed);
+        if (beyond != samples.end() && !std::isfinite(beyond->y)) continue;
+        const Sample edge{e.edge, std::numeric_limits<double>::infinity(), 0.0, 0.0, true};
+        samples.insert(e.side > 0 ? placed : std::next(placed), edge);
+    }
+}
+
 // The samples in reverse order, the runs and pieces with them.
 void Reverse(RefinedSamples& r)
 {
@@ -627,6 +696,58 @@ void Reverse(RefinedSamples& r)
 }
 
 }  // namespace
+
+std::optional<double> SideLimit(const SampledFunction& f, double x, double reach, double tolerance)
+{
+    if (!std::isfinite(x) || !std::isfinite(reach) || reach == 0.0) return std::nullopt;
+    // Nearer to x than this the values have lost too many digits to cancellation (1 - cos x
+    // rounds to 0 next to 0): no distance read is smaller, and a reach too short for all the
+    // levels above it is lengthened.
+    const double nearest = kSideLimitNearest * std::max(1.0, std::fabs(x));
+    const double shortest = std::ldexp(nearest, kSideLimitLevels - 1);
+    if (std::fabs(reach) < shortest) reach = std::copysign(shortest, reach);
+    for (int attempt = 0; attempt < kSideLimitAttempts && std::fabs(reach) >= shortest;
+         ++attempt, reach *= kSideLimitShrink) {
+        // Richardson's table over the distances reach, reach / 2, ...: row k holds the values
+        // extrapolated from the distances down to reach / 2^k, column m with the terms up to h^m
+        // taken out.
+        double row[kSideLimitOrder + 1] = {};
+        double estimates[kSideLimitLevels];
+        bool defined = true;
+        for (int k = 0; k < kSideLimitLevels && defined; ++k) {
+            const double v = f.Value(x + std::ldexp(reach, -k));
+            if (!std::isfinite(v)) {
+                defined = false;
+                break;
+            }
+            double previous = row[0];
+            row[0] = v;
+            const int order = std::min(k, kSideLimitOrder);
+            for (int m = 1; m <= order; ++m) {
+                const double before = row[m];
+                row[m] = row[m - 1] + (row[m - 1] - previous) / (std::ldexp(1.0, m) - 1);
+                previous = before;
+            }
+            estimates[k] = row[order];
+        }
+        if (!defined) continue;
+        // Settled: the last estimates agree within the tolerance.
+        bool settled = true;
+        for (int k = kSideLimitLevels - kSideLimitSettled; k < kSideLimitLevels; ++k)
+            settled = settled && std::fabs(estimates[k] - estimates[k - 1]) <= tolerance;
+        if (settled) return estimates[kSideLimitLevels - 1];
+    }
+    // No extrapolation settles (x sin (1/x) at 0 swings too fast for it): the values themselves
+    // at the nearest distances, where they meet within the tolerance.
+    const double side = std::copysign(nearest, reach);
+    const double at = f.Value(x + side);
+    if (!std::isfinite(at)) return std::nullopt;
+    for (int k = 1; k < kSideLimitSettled; ++k) {
+        const double v = f.Value(x + std::ldexp(side, k));
+        if (!std::isfinite(v) || std::fabs(v - at) > tolerance) return std::nullopt;
+    }
+    return at;
+}
 
 RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vector<double>& y,
                                   const std::vector<double>& yd, const std::vector<double>& ydd,
@@ -707,28 +828,52 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
     }
 
     // The runs of finite samples cut at poles, read from the caller's arrays when the samples
-    // are theirs unchanged.
-    const bool changed = down || inserted || repaired;
-    RefinedSamples all;
-    if (changed) {
-        for (std::vector<double>* a : {&all.x, &all.y, &all.yd, &all.ydd})
-            a->reserve(samples.size());
-        for (const Sample& a : samples) {
-            all.x.push_back(a.x);
-            all.y.push_back(a.y);
-            all.yd.push_back(a.s);
-            all.ydd.push_back(a.c);
+    // are theirs unchanged, and walked. Where the walk reads the graph's branches (a branch runs
+    // towards a pole or an unbounded edge), the samples take the branches' ends
+    // (ApplyBranchEnds) and are walked again; the branches are read first where the samples
+    // show a pole already.
+    const double lo = samples.front().x, hi = samples.back().x;
+    const auto walk = [&](const std::vector<Sample>& s, bool changed, const GraphBranches* known,
+                          std::optional<GraphBranches>* read) {
+        RefinedSamples all;
+        if (changed) {
+            for (std::vector<double>* a : {&all.x, &all.y, &all.yd, &all.ydd}) a->reserve(s.size());
+            for (const Sample& a : s) {
+                all.x.push_back(a.x);
+                all.y.push_back(a.y);
+                all.yd.push_back(a.s);
+                all.ydd.push_back(a.c);
+            }
         }
+        const std::vector<double>& ax = changed ? all.x : x;
+        const std::vector<double>& ay = changed ? all.y : y;
+        const SampledFunction g = changed ? f.OnSamples(all.y, all.yd, all.ydd) : f;
+        const std::vector<SampleRun> finite =
+            FindFiniteSampleRuns(ay, static_cast<int>(s.size()) - 1);
+        const std::vector<SampleRun> runs = CutRunsAtPoles(finite, ax, {g});
+        std::optional<GraphBranches> early;
+        if (known == nullptr && read != nullptr &&
+            (runs.size() != finite.size() ||
+             std::any_of(s.begin(), s.end(), [](const Sample& a) { return std::isinf(a.y); })))
+            early = ComputeGraphBranches(lo, hi, g);
+        if (early) {
+            *read = std::move(early);
+            return RefinedSamples{};
+        }
+        Refiner walker(g, scale, expr, exprDerivative, lo, hi, s.size(), known);
+        walker.Walk(s, runs);
+        if (read != nullptr) *read = walker.TakeBranches();
+        return walker.Take();
+    };
+    std::optional<GraphBranches> branches;
+    RefinedSamples out = walk(samples, down || inserted || repaired, nullptr, &branches);
+    if (branches && (!branches->ends.empty() || !branches->caps.empty())) {
+        ApplyBranchEnds(samples, *branches, f);
+        out = walk(samples, true, &*branches, nullptr);
+    } else if (branches) {
+        // Read early, with no end to apply: the walk as it was.
+        out = walk(samples, down || inserted || repaired, &*branches, nullptr);
     }
-    const std::vector<double>& ax = changed ? all.x : x;
-    const std::vector<double>& ay = changed ? all.y : y;
-    const SampledFunction g = changed ? f.OnSamples(all.y, all.yd, all.ydd) : f;
-    const std::vector<SampleRun> runs =
-        CutRunsAtPoles(FindFiniteSampleRuns(ay, static_cast<int>(samples.size()) - 1), ax, {g});
-    Refiner walker(g, scale, expr, exprDerivative, samples.front().x, samples.back().x,
-                   samples.size());
-    walker.Walk(samples, runs);
-    RefinedSamples out = walker.Take();
     if (down) Reverse(out);
     return out;
 }

@@ -3,11 +3,20 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <optional>
+
+#include "geometry/Tolerance.h"
 
 namespace {
 
 // How far past the least reach the band may reach.
 constexpr double kMostReachFactor = 4.0;
+// Bisection and search steps that find where a branch ends and where it turns.
+constexpr int kBranchBisections = 64;
+// The least distance of a branch's end from its pole or edge: samples closer together than the
+// shared tolerance are one abscissa.
+constexpr double kEdgeGap = 4 * kTolerance;
 // The range's ends are read to this many binary digits below its width.
 constexpr int kSnapBits = 30;
 
@@ -60,17 +69,35 @@ GraphWindow GraphWindowOfValues(std::vector<double> values, double width,
     return {middle - reach, middle + reach, middle, least};
 }
 
-GraphWindow ComputeGraphWindow(double m, double n, const SampledFunction& f)
+namespace {
+
+// The function read at the window's abscissae: values, the abscissae on a pole and those left
+// out of the window (undefined, on a pole or next to one), and the poles between two abscissae.
+struct WindowGrid {
+    std::vector<double> x;
+    std::vector<FunctionValue> v;
+    std::vector<char> pole;
+    std::vector<char> left;
+    std::vector<std::optional<double>> between;
+};
+
+WindowGrid ReadWindowGrid(double m, double n, const SampledFunction& f)
 {
-    const std::vector<double> x = GraphWindowAbscissae(m, n);
+    WindowGrid g;
+    g.x = GraphWindowAbscissae(m, n);
+    const std::vector<double>& x = g.x;
     const std::size_t count = x.size();
-    std::vector<FunctionValue> v(count);
-    for (std::size_t i = 0; i < count; ++i) v[i] = f.At(x[i]);
+    g.v.resize(count);
+    for (std::size_t i = 0; i < count; ++i) g.v[i] = f.At(x[i]);
+    const std::vector<FunctionValue>& v = g.v;
     const double spacing = count > 1 ? x[1] - x[0] : 0.0;
 
     // Poles: infinite values and values on a pole; the intervals that hold one.
-    std::vector<char> pole(count, 0);
-    std::vector<char> left(count, 0);
+    g.pole.assign(count, 0);
+    g.left.assign(count, 0);
+    g.between.assign(count, std::nullopt);
+    std::vector<char>& pole = g.pole;
+    std::vector<char>& left = g.left;
     for (std::size_t i = 0; i < count; ++i) {
         const FunctionValue& a = v[i];
         if (std::isnan(a.value)) {
@@ -93,22 +120,191 @@ GraphWindow ComputeGraphWindow(double m, double n, const SampledFunction& f)
         }
         const FunctionValue& a = v[i];
         const FunctionValue& b = v[i + 1];
-        if (IsUnboundedBetween(
-                {x[i], a.value, a.slope, a.second, x[i + 1], b.value, b.slope, b.second}, f)) {
+        g.between[i] = FindPoleBetween(
+            {x[i], a.value, a.slope, a.second, x[i + 1], b.value, b.slope, b.second}, f);
+        if (g.between[i]) {
             left[i] = 1;
             left[i + 1] = 1;
         }
     }
+    return g;
+}
+
+GraphWindow WindowOfGrid(const WindowGrid& g)
+{
+    const std::size_t count = g.x.size();
     std::vector<double> values;
     values.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
-        if (left[i] == 0) values.push_back(v[i].value);
+        if (g.left[i] == 0) values.push_back(g.v[i].value);
     std::vector<double> ends;
     for (const std::size_t i : {std::size_t{0}, count - 1})
-        if (left[i] == 0) ends.push_back(v[i].value);
+        if (g.left[i] == 0) ends.push_back(g.v[i].value);
     // The width of the abscissae read, so that it too is the same for ranges that differ in
     // their last digits.
-    return GraphWindowOfValues(std::move(values), x.back() - x.front(), ends);
+    return GraphWindowOfValues(std::move(values), g.x.back() - g.x.front(), ends);
+}
+
+// The last point from `in` towards `out` at which `within` holds, by bisection down to the
+// digits of the abscissae.
+template <typename Within>
+double BisectTowards(double in, double out, Within within)
+{
+    for (int step = 0; step < kBranchBisections; ++step) {
+        const double middle = in + (out - in) / 2;
+        if (middle == in || middle == out) break;
+        if (within(middle))
+            in = middle;
+        else
+            out = middle;
+    }
+    return in;
+}
+
+// How far a value lies outside a window (0 within it, infinite where it is not finite).
+double Outside(const GraphWindow& w, double y)
+{
+    if (!std::isfinite(y)) return std::numeric_limits<double>::infinity();
+    return y < w.low ? w.low - y : (y > w.high ? y - w.high : 0.0);
+}
+
+// One side of a branch: what bounds it there.
+struct BranchSide {
+    bool pole = false;        // a pole (on an abscissa or between two)
+    bool domainEdge = false;  // the edge of the domain, at `edge`
+    double edge = 0.0;
+};
+
+}  // namespace
+
+GraphWindow ComputeGraphWindow(double m, double n, const SampledFunction& f)
+{
+    return WindowOfGrid(ReadWindowGrid(m, n, f));
+}
+
+const GraphWindow& GraphBranches::WindowAt(double x) const
+{
+    for (const GraphBranchCap& cap : caps)
+        if (x >= cap.lo && x <= cap.hi) return cap.window;
+    return window;
+}
+
+GraphBranches ComputeGraphBranches(double m, double n, const SampledFunction& f)
+{
+    const WindowGrid g = ReadWindowGrid(m, n, f);
+    GraphBranches out;
+    out.window = WindowOfGrid(g);
+    const std::size_t count = g.x.size();
+    const auto defined = [&](std::size_t i) {
+        return std::isfinite(g.v[i].value) && g.pole[i] == 0;
+    };
+    const auto isFinite = [&](double x) { return std::isfinite(f.Value(x)); };
+    // What bounds the branch whose outermost abscissa is i, on the side of its neighbour j.
+    const auto sideOf = [&](std::size_t i, std::size_t j, bool poleBetween) {
+        BranchSide s;
+        if (poleBetween) {
+            s.pole = true;
+            s.edge = *g.between[std::min(i, j)];
+        } else if (g.pole[j] != 0) {
+            s.pole = true;
+            s.edge = g.x[j];
+        } else {
+            s.domainEdge = true;
+            s.edge = BisectTowards(g.x[i], g.x[j], isFinite);
+        }
+        return s;
+    };
+
+    std::size_t first = 0;
+    while (first < count) {
+        if (!defined(first)) {
+            ++first;
+            continue;
+        }
+        std::size_t last = first;
+        while (last + 1 < count && defined(last + 1) && !g.between[last]) ++last;
+        std::optional<BranchSide> sides[2];
+        if (first > 0) sides[0] = sideOf(first, first - 1, g.between[first - 1].has_value());
+        if (last + 1 < count) sides[1] = sideOf(last, last + 1, g.between[last].has_value());
+        const double lo = sides[0] ? sides[0]->edge : g.x[first];
+        const double hi = sides[1] ? sides[1]->edge : g.x[last];
+
+        // The branch's window: the graph's, or a cap's where every value lies outside it and
+        // the branch runs towards a pole.
+        GraphWindow window = out.window;
+        const bool towardsPole = (sides[0] && sides[0]->pole) || (sides[1] && sides[1]->pole);
+        std::optional<double> turn;
+        std::size_t nearest = first;
+        for (std::size_t i = first; i <= last; ++i)
+            if (Outside(out.window, g.v[i].value) < Outside(out.window, g.v[nearest].value))
+                nearest = i;
+        if (towardsPole && Outside(out.window, g.v[nearest].value) > 0.0) {
+            // Golden-section search for the value nearest the window about `nearest`.
+            double a = nearest > first ? g.x[nearest - 1] : lo;
+            double b = nearest < last ? g.x[nearest + 1] : hi;
+            const double ratio = (std::sqrt(5.0) - 1) / 2;
+            const auto distance = [&](double x) { return Outside(out.window, f.Value(x)); };
+            double c = b - ratio * (b - a), d = a + ratio * (b - a);
+            double fc = distance(c), fd = distance(d);
+            for (int step = 0; step < kBranchBisections && c < d; ++step) {
+                if (fc <= fd) {
+                    b = d;
+                    d = c;
+                    fd = fc;
+                    c = b - ratio * (b - a);
+                    fc = distance(c);
+                } else {
+                    a = c;
+                    c = d;
+                    fc = fd;
+                    d = a + ratio * (b - a);
+                    fd = distance(d);
+                }
+            }
+            double at = fc <= fd ? c : d;
+            if (distance(at) > Outside(out.window, g.v[nearest].value)) at = g.x[nearest];
+            const double y = f.Value(at);
+            if (std::isfinite(y)) {
+                turn = at;
+                const double half = (out.window.high - out.window.low) / 2;
+                const double away = y < out.window.low ? -half : half;
+                window = {std::min(y, y + away), std::max(y, y + away), y + away / 2,
+                          out.window.leastReach};
+                out.caps.push_back({lo, hi, window});
+            }
+        }
+
+        // The ends towards poles and unbounded edges of the domain.
+        for (int k = 0; k < 2; ++k) {
+            if (!sides[k]) continue;
+            const BranchSide& s = *sides[k];
+            if (s.domainEdge && window.Holds(f.Value(s.edge))) continue;
+            // The abscissae from the edge inwards, the turn among them.
+            std::vector<double> inward;
+            for (std::size_t i = first; i <= last; ++i) inward.push_back(g.x[i]);
+            if (turn) inward.insert(std::lower_bound(inward.begin(), inward.end(), *turn), *turn);
+            if (k == 1) std::reverse(inward.begin(), inward.end());
+            double before = s.edge;
+            for (const double x : inward) {
+                if (window.Holds(f.Value(x))) {
+                    const int side = k == 0 ? 1 : -1;
+                    double end = BisectTowards(x, before,
+                                               [&](double t) { return window.Holds(f.Value(t)); });
+                    // An end closer to the edge than kEdgeGap (ln x at 0 leaves the window at
+                    // 1e-9) stands kEdgeGap from it, where the samples next to it are told apart.
+                    const double gapped = s.edge + side * kEdgeGap;
+                    if ((end - s.edge) * side < kEdgeGap && (x - gapped) * side > 0.0 &&
+                        window.Holds(f.Value(gapped)))
+                        end = gapped;
+                    out.ends.push_back({s.edge, side, end});
+                    break;
+                }
+                before = x;
+            }
+        }
+        first = last + 1;
+    }
+    return out;
 }
 
 bool IsPoleSample(double value, double slope, double second, double spacing)

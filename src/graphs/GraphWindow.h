@@ -13,8 +13,8 @@
 // half the values' interquartile range), and further where the values at the range's ends lie
 // beyond it: half a least reach past them, at most four times the least reach.
 //
-// Reading it evaluates the function a few hundred times, so a graph reads it only where it
-// needs it: where a branch runs towards a pole or an unbounded edge.
+// Reading it evaluates the function a few hundred times, so a graph reads it (with its branches,
+// below) only where it needs it: where a branch runs towards a pole or an unbounded edge.
 
 #include <vector>
 
@@ -53,6 +53,46 @@ GraphWindow GraphWindowOfValues(std::vector<double> values, double width,
 // The window of function f over the range between m and n (either way), read as told above.
 // f's sampled arrays are not read: f is evaluated at the window's own abscissae with At.
 GraphWindow ComputeGraphWindow(double m, double n, const SampledFunction& f);
+
+// The branches of a function graph, read on the window's abscissae (GraphWindowAbscissae), so
+// that a graph draws the same branches and ends them at the same points whatever its precision.
+// A branch is a stretch of consecutive abscissae where the function is defined, with no pole
+// between two of them; it is bounded by the range's ends, poles (an infinite value, a value on a
+// pole, a pole between two abscissae) and edges of the domain (where the function becomes
+// undefined, found by bisection).
+// - Window: a branch is drawn within the graph's window, except a branch that runs towards a
+//   pole and whose values all lie outside the window (the middle branch of 1/((x-1)(x-2)) over
+//   (0, 3)): it gets a window of its own, as tall as the graph's, reaching from its value
+//   nearest the graph's window (found by golden-section search about the abscissa nearest it)
+//   away from it, so that it shows as a cap through its turning value.
+// - Ends: towards a pole, or an edge of the domain where the value lies beyond the branch's
+//   window, a branch is drawn up to where the function last comes within the branch's window,
+//   walking from the pole outwards: the first abscissa within it, bisected against the one
+//   before (or the pole). From there the branch is drawn whole, so an oscillating approach
+//   (sin 10x / (x - 1)) ends at one point and draws the same arcs at every precision.
+struct GraphBranchEnd {
+    double edge = 0.0;  // the pole or the edge of the domain
+    int side = 0;       // the branch lies on this side of it: -1 left, 1 right
+    double end = 0.0;   // where the branch is drawn to
+};
+
+struct GraphBranchCap {
+    double lo = 0.0;
+    double hi = 0.0;
+    GraphWindow window;
+};
+
+struct GraphBranches {
+    GraphWindow window;
+    std::vector<GraphBranchEnd> ends;
+    std::vector<GraphBranchCap> caps;
+
+    // The window of the branch at x: a cap's own, else the graph's.
+    const GraphWindow& WindowAt(double x) const;
+};
+
+// The branches of f over the range between m and n (either way), read as told above.
+GraphBranches ComputeGraphBranches(double m, double n, const SampledFunction& f);
 
 // Whether a finite sample lies on a pole up to rounding: |value| is at least kGraphPoleValue
 // and its neighbours race apart (IsAtPole over the spacing to them). Such a sample is drawn as

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "annotator/Annotator.h"
@@ -15,6 +16,8 @@
 #include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
 #include "graphs/GraphPoles.h"
+#include "graphs/GraphRefinement.h"
+#include "graphs/GraphWindow.h"
 #include "graphs/MidpointCubic.h"
 #include "hostaccess/HostSuites.h"
 #include "plugin/Sorvane.h"
@@ -37,9 +40,10 @@ constexpr int kCoordinateWidthSlot = 1;
 constexpr double kBoundaryTolerance = 0.001;
 // Below this the guide at a boundary has no length.
 constexpr double kGuideTolerance = 1e-7;
-// How far into a piece (a part of its width) its limit at an undefined end is read, and again
-// at a sixteenth of that, where the two readings must meet.
-constexpr double kLimitReach = 1e-6;
+// How far into a piece (a part of its width) its limit at an undefined end is read from, and
+// how near the readings must come (a tenth of the boundary tolerance).
+constexpr double kLimitReach = 0.125;
+constexpr double kLimitTolerance = kBoundaryTolerance / 10;
 // The unit of the fallback frame is stdLength * scale / 15.
 constexpr double kFrameScale = 15.0;
 // Boundary kinds: the value belongs to the left piece, to the right piece, or is given.
@@ -86,16 +90,30 @@ bool Differ(double a, double b) { return std::fabs(a - b) > kBoundaryTolerance; 
 bool Meet(double a, double b) { return std::fabs(a - b) < kBoundaryTolerance; }
 
 // The value of piece f at its end `at`, read towards `inside` (its other end): where f is
-// undefined there (0/0, ln x at 0), its limit from inside the piece when that settles (sin x / x
-// at 0), else infinite, as a pole is: the boundary rule then sets the dot on the other side.
-double PieceEndValue(ExprNode* f, double at, double inside)
+// undefined or infinite there (0/0, ln x at 0, e^{1/x} at 0), its limit from inside the piece
+// when that settles (sin x / x, (1 - cos x) / x^2 at 0: SideLimit, which reads past the
+// cancellation next to 0/0; 0 for e^{1/x} from the left), else infinite, as a pole is. A value on a
+// pole up to rounding (tan x at the double nearest pi/2, read with the derivatives fd, fdd over the
+// piece's sample spacing) is infinite too: the boundary rule then sets the dot on the other side,
+// and the guide runs to that side only.
+double PieceEndValue(ExprNode* f, ExprNode* fd, ExprNode* fdd, double at, double inside,
+                     double spacing)
 {
     const double v = EvaluateExprDefinedAt(f, at);
-    if (!std::isnan(v) || !std::isfinite(at) || !std::isfinite(inside)) return v;
-    const double near = EvaluateExprDefinedAt(f, at + kLimitReach * (inside - at));
-    const double nearer = EvaluateExprDefinedAt(f, at + kLimitReach / 16 * (inside - at));
-    if (std::isfinite(near) && std::isfinite(nearer) && Meet(near, nearer)) return nearer;
-    return HUGE_VAL;
+    if (std::isfinite(v)) {
+        if (fd == nullptr || fdd == nullptr ||
+            !IsPoleSample(v, EvaluateExprAt(fd, at), EvaluateExprAt(fdd, at), spacing))
+            return v;
+        return HUGE_VAL;
+    }
+    if (!std::isfinite(at) || !std::isfinite(inside)) return v;
+    // An infinite value may still have a finite limit from inside the piece: e^{1/x} is
+    // infinite at 0, where 1/x is read as +inf, but tends to 0 from the left.
+    const std::vector<double> none;
+    const std::optional<double> limit =
+        SideLimit({none, none, none, f, fd, fdd}, at, kLimitReach * (inside - at), kLimitTolerance);
+    if (limit) return *limit;
+    return std::isnan(v) ? HUGE_VAL : v;
 }
 
 // Samples piece f on [m, e] and appends its graph, one path per run of finite samples; returns
@@ -105,17 +123,21 @@ double PieceEndValue(ExprNode* f, double at, double inside)
 std::array<PlaneVector, 2> AddPiece(FigureList& list, const GraphFrame& frame, ExprNode* f,
                                     int32_t precision, double m, double e, StyleWord style)
 {
-    const std::array<PlaneVector, 2> ends{PlaneVector{m, PieceEndValue(f, m, e)},
-                                          PlaneVector{e, PieceEndValue(f, e, m)}};
-    if (!std::isfinite(m) || !std::isfinite(e) || std::fabs(e - m) <= kGuideTolerance) return ends;
     const ExprTree fd(DifferentiateByMainVariable(f));
-    if (!IsParsed(fd.get())) return ends;
-    const ExprTree fdd(DifferentiateByMainVariable(fd.get()));
-    if (!IsParsed(fdd.get())) return ends;
-
+    const ExprTree fdd(IsParsed(fd.get()) ? DifferentiateByMainVariable(fd.get()) : nullptr);
+    const bool differentiated = IsParsed(fd.get()) && IsParsed(fdd.get());
     const int32_t absCount = AbsCount(f);
     int32_t n = PieceIntervals(precision, absCount);
     const double dx = (e - m) / n;
+    ExprNode* d1 = differentiated ? fd.get() : nullptr;
+    ExprNode* d2 = differentiated ? fdd.get() : nullptr;
+    const std::array<PlaneVector, 2> ends{
+        PlaneVector{m, PieceEndValue(f, d1, d2, m, e, std::fabs(dx))},
+        PlaneVector{e, PieceEndValue(f, d1, d2, e, m, std::fabs(dx))}};
+    if (!std::isfinite(m) || !std::isfinite(e) || std::fabs(e - m) <= kGuideTolerance ||
+        !differentiated)
+        return ends;
+
     const auto samples = static_cast<std::size_t>(n) + 1;
     std::vector<double> x(samples), y(samples), yd(samples), ydd(samples);
     for (std::size_t j = 0; j < samples; ++j) {

@@ -192,6 +192,49 @@ TEST_F(RefineGraphSamplesTest, RemovablePointsArePassedAndJumpsEndTheEntry)
     }
 }
 
+// A one-sided limit is read past the cancellation next to 0/0 whatever the reach asked for: a
+// short reach (a narrow piece, a dense graph) is not read where the values have rounded to 0,
+// which would give 0 for (1 - cos x) / (x sin x). A function that swings too fast for the
+// extrapolation but settles (x sin (1/x)) gives its limit; one without a limit gives none.
+TEST_F(RefineGraphSamplesTest, OneSidedLimitsSurviveCancellationAndInventNone)
+{
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* formula;
+        double reach;  // signed: the side
+        double limit;  // NaN: none
+    } cases[] = {
+        {"\\frac{1-\\cos x}{x\\sin x}", -3.75e-5, 0.5},
+        {"\\frac{1-\\cos x}{x\\sin x}", 1.25e-4, 0.5},
+        {"\\frac{\\sin x-x}{x\\sin x\\sin x}", -1.25e-4, -1.0 / 6},
+        {"\\frac{1-\\cos x}{x^2}", 1.25e-5, 0.5},
+        {"\\frac{1-\\cos x}{x^2}", -0.5, 0.5},
+        {"\\frac{e^x-1}{x}", 0.25, 1},
+        {"x\\sin\\frac{1}{x}", 0.125, 0},
+        {"x\\sin\\frac{1}{x}", -0.125, 0},
+        {"\\frac{\\abs{x}}{x}", -0.1, -1},
+        {"\\frac{\\abs{x}}{x}", 0.1, 1},
+        {"\\sin\\frac{1}{x}", 0.125, none},
+        {"\\sin\\frac{1}{x}", -3.75e-5, none},
+        {"\\frac{1}{x}", 0.125, none},
+        {"\\frac{1}{x}", -3.75e-5, none},
+        {"\\ln\\abs{x}", 0.125, none},
+    };
+    const std::vector<double> noSamples;
+    for (const auto& c : cases) {
+        const ExprTree f(new ExprNode(c.formula));
+        const std::optional<double> limit = SideLimit(
+            {noSamples, noSamples, noSamples, f.get(), nullptr, nullptr}, 0.0, c.reach, 1e-4);
+        const std::string what = std::string(c.formula) + " reach " + std::to_string(c.reach);
+        if (std::isnan(c.limit)) {
+            EXPECT_FALSE(limit.has_value()) << what << ": " << limit.value_or(0);
+        } else {
+            ASSERT_TRUE(limit.has_value()) << what;
+            EXPECT_NEAR(*limit, c.limit, 1e-5) << what;
+        }
+    }
+}
+
 // Samples given from the larger end give the same samples in the other order.
 TEST_F(RefineGraphSamplesTest, AFallingRangeGivesTheRisingSamplesReversed)
 {
@@ -954,6 +997,229 @@ TEST_F(GraphFollowsItsFunctionTest, ContinuousFunctionsStayOnePath)
         for (const int precision : kPrecisionsChecked) {
             EXPECT_EQ(Draw(c, precision).size(), 1u) << c.formula << " at " << precision;
             ExpectFollows(c, precision);
+        }
+    }
+}
+
+// The value of an entry (graph units) at abscissa x, where one of its cubics spans it.
+std::optional<double> EntryValueAt(const figuretest::Entry& e, double x)
+{
+    for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k) {
+        double lo = 0, hi = 1;
+        const double x0 = e.anchors[k].x, x1 = e.anchors[k + 1].x;
+        if ((x - x0) * (x - x1) > 0) continue;
+        const bool rising = x1 > x0;
+        for (int step = 0; step < 80; ++step) {
+            const double t = (lo + hi) / 2;
+            if ((PointOf(e, k, t).x < x) == rising)
+                lo = t;
+            else
+                hi = t;
+        }
+        return PointOf(e, k, (lo + hi) / 2).y;
+    }
+    return std::nullopt;
+}
+
+// Every branch is drawn, the same at every precision: the graph has the same entries at every
+// precision (a continuous graph through a removable point one), each entry's ends within 1 pt
+// of the same end at the other precisions, a branch whose values all lie outside the window
+// drawn through its turning value (within 0.25 pt) and out to the window's half-height beyond
+// it, and the checks of ExpectFollows at each. Middle branches below and above the others,
+// oscillating numerators over a pole, ranges ending on a pole written with pi, removable
+// points that lose their digits to cancellation.
+TEST_F(GraphFollowsItsFunctionTest, EveryBranchIsDrawnAlikeAtEveryPrecision)
+{
+    const double pi = 3.141592653589793;
+    struct Turn {
+        double x;
+        double y;
+    };
+    struct BranchCase {
+        GraphCase c;
+        std::vector<Turn> caps;  // turning points of branches wholly outside the window
+    };
+    const auto reciprocalProduct = [](long double x) { return 1 / ((x - 1) * (x - 2)); };
+    const auto twoPoles = [](long double x) { return 1 / x - 1 / (x - 1); };
+    const BranchCase cases[] = {
+        {{"\\frac{1}{(x-1)(x-2)}", "0", "3", 0, 3, reciprocalProduct, {1, 2}}, {{1.5, -4}}},
+        {{"\\frac{-1}{(x-1)(x-2)}",
+          "0",
+          "3",
+          0,
+          3,
+          [](long double x) { return -1 / ((x - 1) * (x - 2)); },
+          {1, 2}},
+         {{1.5, 4}}},
+        {{"\\frac{1}{x}-\\frac{1}{x-1}", "-1", "2", -1, 2, twoPoles, {0, 1}}, {{0.5, 4}}},
+        {{"\\frac{1}{x}-\\frac{1}{x-1}", "-2", "3", -2, 3, twoPoles, {0, 1}}, {}},
+        {{"\\frac{1}{x(x-1)(x-2)}",
+          "-0.5",
+          "2.5",
+          -0.5,
+          2.5,
+          [](long double x) { return 1 / (x * (x - 1) * (x - 2)); },
+          {0, 1, 2}},
+         {}},
+        {{"\\frac{x^2+1}{(x-1)(x-3)}",
+          "0",
+          "4",
+          0,
+          4,
+          [](long double x) { return (x * x + 1) / ((x - 1) * (x - 3)); },
+          {1, 3}},
+         {}},
+        {{"\\frac{1}{x^2-1}",
+          "-1.2",
+          "1.2",
+          -1.2,
+          1.2,
+          [](long double x) { return 1 / (x * x - 1); },
+          {-1, 1}},
+         {}},
+        // Oscillating numerators over a pole.
+        {{"\\frac{\\sin(10x)}{x-1}",
+          "0",
+          "2",
+          0,
+          2,
+          [](long double x) { return std::sin(10 * x) / (x - 1); },
+          {1}},
+         {}},
+        {{"\\frac{\\cos(20x)}{x}",
+          "0",
+          "2",
+          0,
+          2,
+          [](long double x) { return std::cos(20 * x) / x; },
+          {0}},
+         {}},
+        {{"\\frac{\\sin(15x)}{x-0.5}",
+          "0",
+          "1",
+          0,
+          1,
+          [](long double x) { return std::sin(15 * x) / (x - 0.5L); },
+          {0.5}},
+         {}},
+        {{"\\frac{\\cos(10x)}{x^2-1}",
+          "-2",
+          "2",
+          -2,
+          2,
+          [](long double x) { return std::cos(10 * x) / (x * x - 1); },
+          {-1, 1}},
+         {}},
+        // Trigonometric functions over ranges that end on a pole.
+        {{"\\tan x",
+          "0",
+          "\\frac{\\pi}{2}",
+          0,
+          pi / 2,
+          [](long double x) { return std::tan(x); },
+          {pi / 2}},
+         {}},
+        {{"\\sec x",
+          "-\\frac{\\pi}{2}",
+          "\\frac{\\pi}{2}",
+          -pi / 2,
+          pi / 2,
+          Sec,
+          {-pi / 2, pi / 2}},
+         {}},
+        {{"\\tan x",
+          "-\\frac{\\pi}{2}",
+          "\\frac{3\\pi}{2}",
+          -pi / 2,
+          3 * pi / 2,
+          [](long double x) { return std::tan(x); },
+          {-pi / 2, pi / 2, 3 * pi / 2}},
+         {}},
+        // Removable points where the values lose their digits to cancellation.
+        {{"\\frac{e^x-1}{x}",
+          "-2",
+          "2",
+          -2,
+          2,
+          [](long double x) { return x != 0 ? std::expm1(x) / x : 1.0L; },
+          {}},
+         {}},
+        {{"\\frac{1-\\cos x}{x^2}",
+          "-2",
+          "2",
+          -2,
+          2,
+          [](long double x) { return x != 0 ? (1 - std::cos(x)) / (x * x) : 0.5L; },
+          {}},
+         {}},
+        {{"\\frac{\\sin x-x}{x^3}",
+          "-2",
+          "2",
+          -2,
+          2,
+          [](long double x) { return x != 0 ? (std::sin(x) - x) / (x * x * x) : -1.0L / 6; },
+          {}},
+         {}},
+        {{"\\frac{\\ln(1+x)}{x}",
+          "-0.5",
+          "2",
+          -0.5,
+          2,
+          [](long double x) { return x != 0 ? std::log1p(x) / x : 1.0L; },
+          {}},
+         {}},
+        {{"\\frac{x}{e^x-1}",
+          "-2",
+          "2",
+          -2,
+          2,
+          [](long double x) { return x != 0 ? x / std::expm1(x) : 1.0L; },
+          {}},
+         {}},
+    };
+    constexpr int kPrecisions[] = {1, 2, 3, 5, 10, 20, 50, 100, 300};
+    const double pt = 1 / kUnit;
+    for (const BranchCase& bc : cases) {
+        const GraphCase& c = bc.c;
+        const GraphWindow window = FormulaWindow(c.formula, c.lo, c.hi);
+        const double half = (window.high - window.low) / 2;
+        std::vector<figuretest::Entry> first;
+        for (const int precision : kPrecisions) {
+            const std::string what = std::string(c.formula) + " on (" + c.m + ", " + c.n + ") at " +
+                                     std::to_string(precision);
+            std::vector<figuretest::Entry> entries;
+            ExpectFollows(c, precision, &entries);
+            if (precision == kPrecisions[0]) first = entries;
+            ASSERT_EQ(entries.size(), first.size()) << what;
+            // A continuous graph is one path, through its removable points too.
+            if (c.breaks.empty() && c.jumps.empty()) {
+                ASSERT_EQ(entries.size(), 1u) << what;
+            }
+            for (std::size_t k = 0; k < entries.size(); ++k) {
+                for (const bool front : {true, false}) {
+                    const PlaneVector& p =
+                        front ? entries[k].anchors.front() : entries[k].anchors.back();
+                    const PlaneVector& q =
+                        front ? first[k].anchors.front() : first[k].anchors.back();
+                    EXPECT_LE(std::hypot(p.x - q.x, p.y - q.y), pt)
+                        << what << ": entry " << k << (front ? " starts" : " ends") << " at ("
+                        << p.x << ", " << p.y << "), at precision 1 at (" << q.x << ", " << q.y
+                        << ")";
+                }
+            }
+            for (const Turn& t : bc.caps) {
+                ASSERT_FALSE(window.Holds(t.y)) << what;
+                std::optional<double> y;
+                const figuretest::Entry* cap = nullptr;
+                for (const figuretest::Entry& e : entries)
+                    if (!y && (y = EntryValueAt(e, t.x))) cap = &e;
+                ASSERT_TRUE(y.has_value()) << what << ": nothing drawn at the turn x = " << t.x;
+                EXPECT_NEAR(*y, t.y, kToleranceChecked / kUnit) << what;
+                // Out to the window's half-height beyond the turn at both ends.
+                const double beyond = t.y + (t.y < window.low ? -half : half);
+                EXPECT_NEAR(cap->anchors.front().y, beyond, pt) << what;
+                EXPECT_NEAR(cap->anchors.back().y, beyond, pt) << what;
+            }
         }
     }
 }

@@ -134,6 +134,17 @@ protected:
         };
         return std::make_pair(graph(a[0]), graph(a[1]));
     }
+    // The dots of the preview are these, in order, their centres within `tolerance` (units).
+    void ExpectDots(const std::vector<Dot>& expected, double tolerance)
+    {
+        const std::vector<Dot> dots = Dots(0);
+        ASSERT_EQ(dots.size(), expected.size());
+        for (std::size_t k = 0; k < dots.size(); ++k) {
+            EXPECT_EQ(dots[k].black, expected[k].black) << k;
+            EXPECT_NEAR(dots[k].at.x, expected[k].at.x, tolerance) << k;
+            EXPECT_NEAR(dots[k].at.y, expected[k].at.y, tolerance) << k;
+        }
+    }
     // Every coordinate of every entry is finite.
     bool AllFinite() { return figuretest::ListIsFinite(List()); }
 
@@ -210,13 +221,7 @@ TEST_F(PiecewiseGraphTest, DotsAndGuidesByKind)
         List().Clear();
         Set({"x", c.right}, {"0", "1", "2"}, {c.kind}, {c.value});
         ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
-        const std::vector<Dot> dots = Dots(0);
-        ASSERT_EQ(dots.size(), c.dots.size());
-        for (std::size_t k = 0; k < dots.size(); ++k) {
-            EXPECT_EQ(dots[k].black, c.dots[k].black) << k;
-            EXPECT_NEAR(dots[k].at.x, c.dots[k].at.x, kTightPt) << k;
-            EXPECT_NEAR(dots[k].at.y, c.dots[k].at.y, kTightPt) << k;
-        }
+        ExpectDots(c.dots, kTightPt);
         const auto guide = Guide(0);
         ASSERT_TRUE(guide);
         EXPECT_NEAR(guide->first.y, c.guideLow, kTightPt);
@@ -335,13 +340,112 @@ TEST_F(PiecewiseGraphTest, AnUndefinedSideFollowsTheBoundaryRule)
         Set({c.left, c.right}, {"-1", "0", "1"}, {c.kind});
         ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
         EXPECT_TRUE(AllFinite());
-        const std::vector<Dot> dots = Dots(0);
-        ASSERT_EQ(dots.size(), c.dots.size());
-        for (std::size_t k = 0; k < dots.size(); ++k) {
-            EXPECT_EQ(dots[k].black, c.dots[k].black) << k;
-            EXPECT_NEAR(dots[k].at.x, c.dots[k].at.x, kTightPt) << k;
-            EXPECT_NEAR(dots[k].at.y, c.dots[k].at.y, kTightPt) << k;
+        ExpectDots(c.dots, kTightPt);
+    }
+}
+
+// Piece ends at a pole, a rounded pole included (tan x at the double nearest pi/2 is 1.6e16),
+// have no dot and the guide does not run to them: the other side's value takes its dot and the
+// guide runs from the x axis to it, and no art reaches beyond the pieces' windows. Piece ends at
+// a removable point (0/0) take the limit, read past the cancellation next to it, to 1e-6.
+TEST_F(PiecewiseGraphTest, DotsAtPolesAndRemovablePoints)
+{
+    const double halfPi = 1.5707963267948966;
+    struct Case {
+        const char* left;
+        const char* right;
+        const char* lo;
+        const char* at;
+        const char* hi;
+        int32_t kind;
+        double x;               // the boundary
+        std::vector<Dot> dots;  // left to right; the guide runs from the x axis over them
+    };
+    const auto black = [](double x, double y) { return Dot{true, {x, y}}; };
+    const auto white = [](double x, double y) { return Dot{false, {x, y}}; };
+    const Case cases[] = {
+        {"\\tan x", "1", "0", "\\frac{\\pi}{2}", "3", 1, halfPi, {black(halfPi, 1)}},
+        {"\\sec x", "1", "0", "\\frac{\\pi}{2}", "3", 1, halfPi, {black(halfPi, 1)}},
+        {"\\tan x", "1", "0", "\\frac{\\pi}{2}", "3", 0, halfPi, {white(halfPi, 1)}},
+        {"1", "\\tan x", "0", "\\frac{\\pi}{2}", "3", 0, halfPi, {black(halfPi, 1)}},
+        {"1", "\\sec x", "0", "\\frac{\\pi}{2}", "3", 0, halfPi, {black(halfPi, 1)}},
+        {"\\frac{1-\\cos x}{x^2}", "3", "-4", "0", "2", 0, 0, {black(0, 0.5), white(0, 3)}},
+        {"\\frac{e^x-1}{x}", "3", "-4", "0", "2", 0, 0, {black(0, 1), white(0, 3)}},
+        {"3", "\\frac{1-\\cos x}{x^2}", "-2", "0", "4", 1, 0, {white(0, 3), black(0, 0.5)}},
+        {"3", "\\frac{e^x-1}{x}", "-2", "0", "4", 1, 0, {white(0, 3), black(0, 1)}},
+        {"\\frac{\\sin x-x}{x^3}", "1", "-3", "0", "3", 0, 0, {black(0, -1.0 / 6), white(0, 1)}},
+        {"\\frac{\\ln(1+x)}{x}", "-1", "-0.5", "0", "2", 0, 0, {black(0, 1), white(0, -1)}},
+        {"-1", "\\frac{x}{e^x-1}", "-2", "0", "2", 1, 0, {white(0, -1), black(0, 1)}},
+        // e^{1/x} is infinite at 0 (1/0 is read as +inf) but tends to 0 from the left.
+        {"e^{\\frac{1}{x}}", "1", "-2", "0", "2", 0, 0, {black(0, 0), white(0, 1)}},
+        // Narrow pieces, whose limits are read no nearer than where the values keep their digits.
+        {"\\frac{1-\\cos x}{x\\sin x}",
+         "x",
+         "-0.0003",
+         "0",
+         "1",
+         0,
+         0,
+         {black(0, 0.5), white(0, 0)}},
+        {"x", "\\frac{1-\\cos x}{x^2}", "-1", "0", "0.0001", 1, 0, {white(0, 0), black(0, 0.5)}},
+    };
+    ReferenceSegment();
+    for (const Case& c : cases) {
+        for (const int32_t precision : {1, 2, 5, 20}) {
+            SCOPED_TRACE(std::string(c.left) + " | " + c.right + " at " +
+                         std::to_string(precision));
+            List().Clear();
+            Set({c.left, c.right}, {c.lo, c.at, c.hi}, {c.kind}, {}, precision);
+            ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+            EXPECT_TRUE(AllFinite());
+            ExpectDots(c.dots, 1e-6);
+            const auto guide = Guide(0);
+            ASSERT_TRUE(guide.has_value());
+            EXPECT_NEAR(guide->first.x, c.x, 1e-9);
+            double low = 0, high = 0;
+            for (const Dot& d : c.dots) {
+                low = std::min(low, d.at.y);
+                high = std::max(high, d.at.y);
+            }
+            EXPECT_NEAR(std::min(guide->first.y, guide->second.y), low, 1e-6);
+            EXPECT_NEAR(std::max(guide->first.y, guide->second.y), high, 1e-6);
+            // No art beyond the windows of the pieces (a dot's radius aside).
+            const double lo = EvaluateExpr(ExprTree(new ExprNode(c.lo)).get());
+            const double at = EvaluateExpr(ExprTree(new ExprNode(c.at)).get());
+            const double hi = EvaluateExpr(ExprTree(new ExprNode(c.hi)).get());
+            const GraphWindow windows[2] = {FormulaWindow(c.left, lo, at),
+                                            FormulaWindow(c.right, at, hi)};
+            low = std::min(windows[0].low, windows[1].low);
+            high = std::max(windows[0].high, windows[1].high);
+            for (int32_t i = 1; i < List().PathCount(); ++i) {
+                for (const Point& a : Anchors(i)) {
+                    const double y = (a.y - kOriginY) / kUnit;
+                    EXPECT_GE(y, low - kDotSize / kUnit - 1e-9) << "entry " << i;
+                    EXPECT_LE(y, high + kDotSize / kUnit + 1e-9) << "entry " << i;
+                }
+            }
         }
+    }
+}
+
+// A piece whose approach to a pole oscillates (sin 10x / (x - 1) on [0, 2]) ends its branches at
+// one point at every piece precision.
+TEST_F(PiecewiseGraphTest, APieceEndsItsBranchesAtOnePointAtEveryPrecision)
+{
+    ReferenceSegment();
+    std::optional<std::pair<Point, Point>> first;
+    for (const int32_t precision : {1, 2, 5, 10, 50}) {
+        List().Clear();
+        Set({"\\frac{\\sin(10x)}{x-1}", "0"}, {"0", "2", "3"}, {0}, {}, precision);
+        ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+        const std::vector<int32_t> graphs = EntriesOf(GraphStyle(0));
+        ASSERT_EQ(graphs.size(), 3u) << precision;
+        const std::pair<Point, Point> ends{Anchors(graphs[0]).back(), Anchors(graphs[1]).front()};
+        if (!first) first = ends;
+        EXPECT_NEAR(ends.first.x, first->first.x, 1.0) << precision;
+        EXPECT_NEAR(ends.first.y, first->first.y, 1.0) << precision;
+        EXPECT_NEAR(ends.second.x, first->second.x, 1.0) << precision;
+        EXPECT_NEAR(ends.second.y, first->second.y, 1.0) << precision;
     }
 }
 
