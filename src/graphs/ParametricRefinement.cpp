@@ -330,6 +330,11 @@ private:
         const double tm = (a.t + b.t) / 2;
         const PlaneVector q = curve_.point(tm);
         if (!IsFinitePoint(q)) return std::nullopt;
+        // Ends and middle at one point while the curve moves: the piece stands for a loop
+        // (or several) that it cannot draw, whatever points of the loop it meets.
+        if (PlaneDistance(a.p, b.p) <= tolerance_ && PlaneDistance(a.p, q) <= tolerance_ &&
+            Travel(a, b, tm) / 4 > tolerance_)
+            return std::nullopt;
         const CubicHandles h = FitMidpointCubic(a.p, a.d, b.p, b.d, q, curve_.direction(tm));
         const CubicSegment piece(a.p.x, a.p.y, h.p1.x, h.p1.y, h.p2.x, h.p2.y, b.p.x, b.p.y);
         if (FollowsQuintic(a, b, q, piece)) return h;
@@ -345,30 +350,34 @@ private:
         return h;
     }
 
+    // How far the curve may travel from a to b as its speed at the ends and at the middle
+    // parameter tm tells: the largest speed times the interval (speeds that are not finite,
+    // at the edge of a square root's domain, are left out).
+    double Travel(const CurveSample& a, const CurveSample& b, double tm) const
+    {
+        double travel = 0.0;
+        for (const double t : {a.t, tm, b.t}) {
+            const PlaneVector d = curve_.direction(t);
+            const double speed = std::hypot(d.x, d.y);
+            if (std::isfinite(speed)) travel = std::max(travel, speed * std::fabs(b.t - a.t));
+        }
+        return travel;
+    }
+
     // Whether the curve from a to b (middle: its point at the middle parameter) stays within the
-    // bound of a: its ends, its middle and its quarters all lie there, and nowhere between them
-    // does it move fast enough to leave (its speed over a quarter of the interval is within the
-    // bound wherever it is read). A curve whose samples coincide while it runs a loop between
-    // them (sin 3t, sin 2t over a whole period) is not short.
+    // bound of a: its ends, its middle and its quarters lie there, and it does not move fast
+    // enough to leave it in a quarter of the interval. A curve whose samples coincide while it
+    // runs a loop between them (sin 3t, sin 2t over a whole period) is not short.
     bool IsShortStretch(const CurveSample& a, const CurveSample& b, const CurveSample& middle) const
     {
         if (!IsFinitePoint(middle.p) || PlaneDistance(a.p, b.p) > bound_ ||
             PlaneDistance(a.p, middle.p) > bound_)
             return false;
-        const double quarter = std::fabs(b.t - a.t) / 4;
-        const auto slow = [&](double t) {
-            const PlaneVector d = curve_.direction(t);
-            const double speed = std::hypot(d.x, d.y);
-            return !std::isfinite(speed) || speed * quarter <= bound_;
-        };
-        for (const double t : {a.t, middle.t, b.t})
-            if (!slow(t)) return false;
         for (const double s : {0.25, 0.75}) {
-            const double t = a.t + s * (b.t - a.t);
-            const PlaneVector p = curve_.point(t);
-            if (!IsFinitePoint(p) || PlaneDistance(a.p, p) > bound_ || !slow(t)) return false;
+            const PlaneVector p = curve_.point(a.t + s * (b.t - a.t));
+            if (!IsFinitePoint(p) || PlaneDistance(a.p, p) > bound_) return false;
         }
-        return true;
+        return Travel(a, b, middle.t) / 4 <= bound_;
     }
 
     // The samples after a up to and including b (a ends the run, both defined).

@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "graphs/CurveGraphFrame.h"
 #include "graphs/FunctionGraphs.h"
 #include "support/FigureEntries.h"
+#include "support/PolylineDistance.h"
 #include "support/TestValues.h"
 
 namespace {
@@ -531,20 +531,20 @@ using DrawnCurve = std::vector<std::array<GraphPoint, 3>>;
 // segment, the points at kTruthSteps + 1 parameters, the integral summed from the left end by
 // the trapezoid rule at 64 times as many steps.
 constexpr int kTruthSteps = 4000;
-std::vector<std::vector<PlaneVector>> TruthPolylines(DrawnCurve curve, bool integral,
-                                                     PlaneVector origin, double unit)
+std::vector<figuretest::Polyline> TruthPolylines(DrawnCurve curve, bool integral,
+                                                 PlaneVector origin, double unit)
 {
     if (curve.front()[0].x > curve[1][0].x) {
         std::reverse(curve.begin(), curve.end());
         for (auto& a : curve) std::swap(a[1], a[2]);
     }
-    std::vector<std::vector<PlaneVector>> lines;
+    std::vector<figuretest::Polyline> lines;
     double area = 0.0;  // graph units
     for (std::size_t k = 0; k + 1 < curve.size(); ++k) {
         const CubicSegment c(curve[k][0].x, curve[k][0].y, curve[k][2].x, curve[k][2].y,
                              curve[k + 1][1].x, curve[k + 1][1].y, curve[k + 1][0].x,
                              curve[k + 1][0].y);
-        std::vector<PlaneVector> line;
+        figuretest::Polyline line;
         constexpr int kFine = 64;
         for (int j = 0; j <= kTruthSteps; ++j) {
             const double t = static_cast<double>(j) / kTruthSteps;
@@ -563,47 +563,6 @@ std::vector<std::vector<PlaneVector>> TruthPolylines(DrawnCurve curve, bool inte
     }
     return lines;
 }
-
-// The distance of a point from a segment.
-double DistanceToSegment(const PlaneVector& p, const PlaneVector& a, const PlaneVector& b)
-{
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double length2 = dx * dx + dy * dy;
-    double s = length2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
-    s = std::clamp(s, 0.0, 1.0);
-    return std::hypot(p.x - a.x - s * dx, p.y - a.y - s * dy);
-}
-
-// Polylines indexed by abscissa (buckets of 1 pt): the distance of a point from them, exact
-// up to 1 pt and "more than 1 pt" beyond.
-class NearestLine {
-public:
-    explicit NearestLine(const std::vector<std::vector<PlaneVector>>& lines)
-    {
-        for (const auto& line : lines)
-            for (std::size_t k = 0; k + 1 < line.size(); ++k) {
-                const double lo = std::min(line[k].x, line[k + 1].x);
-                const double hi = std::max(line[k].x, line[k + 1].x);
-                for (auto b = static_cast<long>(std::floor(lo)); b <= static_cast<long>(hi); ++b)
-                    buckets_[b].push_back({line[k], line[k + 1]});
-            }
-    }
-    double Distance(const PlaneVector& p) const
-    {
-        double best = 1.0;
-        const auto b = static_cast<long>(std::floor(p.x));
-        for (long k = b - 1; k <= b + 1; ++k) {
-            const auto found = buckets_.find(k);
-            if (found == buckets_.end()) continue;
-            for (const auto& [a, c] : found->second)
-                best = std::min(best, DistanceToSegment(p, a, c));
-        }
-        return best;
-    }
-
-private:
-    std::map<long, std::vector<std::pair<PlaneVector, PlaneVector>>> buckets_;
-};
 
 // Every piece of the derivative and integral graphs of drawn curves lies within 0.25 pt of the
 // graph computed from the drawn path (read at 33 points of each piece), at every precision (the
@@ -650,7 +609,9 @@ TEST_F(CurveCalculusTest, GraphsOfDrawnCurvesFollowTheirTruthAtEveryPrecision)
     for (const Case& c : cases) {
         for (const double unit : {50.0, 400.0}) {
             for (const int32_t index : {kDerivative, kIntegral}) {
-                const NearestLine truth(TruthPolylines(c.curve, index == kIntegral, origin, unit));
+                const std::vector<figuretest::Polyline> truth =
+                    TruthPolylines(c.curve, index == kIntegral, origin, unit);
+                const figuretest::NearestLine nearTruth(truth);
                 for (const char* precision : {"1", "2", "5", "10", "20", "21", "50"}) {
                     SCOPED_TRACE(std::string(c.name) +
                                  (index == kIntegral ? " integral" : " derivative") + " at " +
@@ -670,39 +631,26 @@ TEST_F(CurveCalculusTest, GraphsOfDrawnCurvesFollowTheirTruthAtEveryPrecision)
                     stage.host.AddPath(segments, false, hostsim::BlackStroke(1), true);
                     Run(index, precision);
                     EXPECT_TRUE(figuretest::ListIsFinite(List()));
-                    std::vector<CubicSegment> pieces;
+                    std::vector<figuretest::Polyline> drawn;
                     double lo = HUGE_VAL, hi = -HUGE_VAL;
                     for (int32_t i = 0; i < List().PathCount(); ++i) {
-                        const figuretest::Entry e = figuretest::ReadEntry(List(), i);
-                        if (e.style != GraphStyle(0, 3)) continue;  // a jump's dot
-                        for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
-                            pieces.emplace_back(e.anchors[k].x, e.anchors[k].y, e.out[k].x,
-                                                e.out[k].y, e.in[k + 1].x, e.in[k + 1].y,
-                                                e.anchors[k + 1].x, e.anchors[k + 1].y);
-                        for (const PlaneVector& a : e.anchors) {
-                            lo = std::min(lo, a.y);
-                            hi = std::max(hi, a.y);
+                        if (List().styleWords[static_cast<std::size_t>(i)] != GraphStyle(0, 3))
+                            continue;  // a jump's dot
+                        drawn.push_back(figuretest::EntryPolyline(List(), i));
+                        for (const PlaneVector& p : drawn.back()) {
+                            lo = std::min(lo, p.y);
+                            hi = std::max(hi, p.y);
                         }
                     }
-                    ASSERT_FALSE(pieces.empty());
-                    double worst = 0.0;
-                    std::vector<std::vector<PlaneVector>> drawn;
-                    for (const CubicSegment& piece : pieces) {
-                        std::vector<PlaneVector>& line = drawn.emplace_back();
-                        for (int j = 0; j <= 32; ++j) {
-                            const PlaneVector p{piece.PointX(j / 32.0), piece.PointY(j / 32.0)};
-                            worst = std::max(worst, truth.Distance(p));
-                            line.push_back(p);
-                        }
-                    }
-                    EXPECT_LE(worst, 0.25);
-                    const NearestLine near(drawn);
-                    double missed = 0.0;
-                    for (const auto& line :
-                         TruthPolylines(c.curve, index == kIntegral, origin, unit))
+                    ASSERT_FALSE(drawn.empty());
+                    EXPECT_LE(nearTruth.Farthest(drawn), 0.25);
+                    // The truth within the drawn heights (the derivative's branches end at
+                    // the window).
+                    std::vector<figuretest::Polyline> seen(1);
+                    for (const figuretest::Polyline& line : truth)
                         for (const PlaneVector& p : line)
-                            if (p.y >= lo && p.y <= hi) missed = std::max(missed, near.Distance(p));
-                    EXPECT_LE(missed, 0.25);
+                            if (p.y >= lo && p.y <= hi) seen[0].push_back(p);
+                    EXPECT_LE(figuretest::NearestLine(drawn).Farthest(seen), 0.25);
                 }
             }
         }
