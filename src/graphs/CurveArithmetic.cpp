@@ -53,6 +53,12 @@ struct Sample {
     int flags;
 };
 
+// The samples' order: by x, then by flags.
+bool SortsBefore(const Sample& a, const Sample& b)
+{
+    return a.x != b.x ? a.x < b.x : a.flags < b.flags;
+}
+
 ArtworkRect ControlBounds(ArtHandle art)
 {
     ArtworkRect r;
@@ -170,10 +176,58 @@ std::vector<Sample> BuildSamples(const Selection& s, int32_t precision)
             }
         }
     }
-    std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) {
-        return a.x != b.x ? a.x < b.x : a.flags < b.flags;
-    });
+    std::sort(samples.begin(), samples.end(), SortsBefore);
     return samples;
+}
+
+// Where the formula, at document abscissa x, is undefined while two operands or more are 0
+// there (a value within `zero` of 0, the rounding of the operand's points, is 0): f / g through
+// a zero of both. The operands are read as graphs in the selection's frame into their banks.
+bool IsHoleAt(const Selection& s, ExprNode* formula, const std::array<double, kOperands>& zero,
+              double x)
+{
+    int zeros = 0;
+    for (int b = 0; b < kOperands; ++b) {
+        if (!s.Has(b)) continue;
+        double* bank = gExprValueSlots.curveBanks[b];
+        int hint = 0;
+        if (!s.Curve(b)->EvaluateGraphAtX(hint, x, s.originX, s.originY, s.unit, &bank[0], &bank[1],
+                                          &bank[2]))
+            return false;
+        if (std::fabs(bank[0]) <= zero[static_cast<std::size_t>(b)]) {
+            bank[0] = 0.0;
+            ++zeros;
+        }
+    }
+    return zeros >= 2 && !std::isfinite(EvaluateExprDefinedAt(formula, (x - s.originX) / s.unit));
+}
+
+// The holes of the formula (IsHoleAt) where an operand crosses the frame's axis strictly inside
+// the range, as samples of that operand: the graph then passes through each at its limit
+// wherever the zero lies, at an anchor or inside a segment. One sample per hole.
+std::vector<Sample> HoleSamples(const Selection& s, ExprNode* formula,
+                                const std::array<double, kOperands>& zero)
+{
+    std::vector<Sample> holes;
+    std::vector<double> crossings;
+    for (int b = 0; b < kOperands; ++b) {
+        if (!s.Has(b)) continue;
+        const PathGeometry& c = *s.Curve(b);
+        for (int segment = 0; segment + 1 < c.anchorCount; ++segment) {
+            crossings.clear();
+            c.IntersectSegmentWithLine(s.originX, s.originY, s.originX + 1.0, s.originY, segment,
+                                       crossings, false);
+            for (const double t : crossings) {
+                const double x = c.PointX(segment, std::clamp(t, 0.0, 1.0));
+                if (!IsClearlyGreater(x, s.lo) || !IsClearlyLess(x, s.hi)) continue;
+                if (std::any_of(holes.begin(), holes.end(),
+                                [&](const Sample& h) { return IsApproxEqual(h.x, x); }))
+                    continue;
+                if (IsHoleAt(s, formula, zero, x)) holes.push_back({x, kEvenSample | (1 << b)});
+            }
+        }
+    }
+    return holes;
 }
 
 // The most samples BuildSamples can make for the precision.
@@ -280,7 +334,18 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
                                      TooManySamplesText());
     };
     if (SampleBound(s, precision) > kGraphSampleLimit) return failOnPrecision();
-    const std::vector<Sample> samples = BuildSamples(s, precision);
+    std::array<double, kOperands> zero{};
+    for (int b = 0; b < kOperands; ++b)
+        if (s.Has(b))
+            zero[std::size_t(b)] = OperandRounding(*s.Curve(b), s.originX, s.originY, s.unit);
+    std::vector<Sample> samples = BuildSamples(s, precision);
+    // A hole that no sample meets becomes one.
+    for (const Sample& hole : HoleSamples(s, formula, zero)) {
+        if (std::none_of(samples.begin(), samples.end(),
+                         [&](const Sample& a) { return IsApproxEqual(a.x, hole.x); }))
+            samples.push_back(hole);
+    }
+    std::sort(samples.begin(), samples.end(), SortsBefore);
 
     std::array<std::vector<double>, kOperands> params;
     for (int b = 0; b < kOperands; ++b)
@@ -302,7 +367,7 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
     for (int b = 0; b < kOperands; ++b) {
         if (!s.Has(b)) continue;
         PathGeometry& curve = s.curves[std::size_t(b)];
-        kept.zero[std::size_t(b)] = OperandRounding(curve, s.originX, s.originY, s.unit);
+        kept.zero[std::size_t(b)] = zero[std::size_t(b)];
         curve.MapToGraphUnits(s.originX, s.originY, s.unit);
     }
 

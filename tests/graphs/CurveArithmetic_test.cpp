@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/Catalog.h"
@@ -398,6 +400,99 @@ TEST_F(CurveArithmeticTest, ARemovablePointIsPassedThroughAtEveryScale)
                     const GraphPoint p = e.At(k, j / 32.0);
                     EXPECT_NEAR(p.y, parabola(p.x), 0.25 / fr.unit) << "at x = " << p.x;
                 }
+        }
+    }
+}
+
+// f / g where f and g share a zero z that the precision's evenly spaced samples need not meet
+// (the rounding of the points at the hole differs from one drawing to the next, so several z):
+// two lines of one segment or of several, a polyline over a falling line, a cubic over a line,
+// and the cubic with an anchor at z on f or on g. Each is one entry through the limit at the
+// hole, within 0.25 pt of the quotient, at every precision.
+TEST_F(CurveArithmeticTest, AHoleAnywhereIsPassedThroughInOnePath)
+{
+    // The cubic (x - z)(x + 1.5)(x - 1.8) / 2 drawn exactly over the knots (x linear in t).
+    const auto cubic = [&](double z, const std::vector<double>& knots) {
+        const auto p = [&](double x) { return (x - z) * (x + 1.5) * (x - 1.8) / 2; };
+        const auto dp = [&](double x) {
+            return ((x + 1.5) * (x - 1.8) + (x - z) * (x - 1.8) + (x - z) * (x + 1.5)) / 2;
+        };
+        std::vector<PathSegment> path;
+        for (std::size_t k = 0; k < knots.size(); ++k) {
+            const double x = knots[k];
+            const double in = k > 0 ? (x - knots[k - 1]) / 3 : 0.0;
+            const double out = k + 1 < knots.size() ? (knots[k + 1] - x) / 3 : 0.0;
+            path.push_back({Doc({x, p(x)}), Doc({x - in, p(x) - dp(x) * in}),
+                            Doc({x + out, p(x) + dp(x) * out}), false});
+        }
+        stage.host.AddPath(path, false, hostsim::StrokeStyleOf(kBlack, 1), true);
+    };
+    const auto parabola = [](double x) { return (x + 1.5) * (x - 1.8); };
+    struct Drawing {
+        const char* name;
+        std::function<void(double z)> draw;  // f in black, g in cyan
+        std::function<double(double)> quotient;
+        double x0, x1;
+    };
+    const std::vector<Drawing> drawings = {
+        {"two lines",
+         [&](double z) {
+             Line(1, -z, -1, 2, 1, kBlack);
+             Line(0.5, -z / 2, -1, 2, 1, kCyan);
+         },
+         [](double) { return 2.0; }, -1, 2},
+        {"two lines of several segments",
+         [&](double z) {
+             Line(1, -z, -1, 2, 3, kBlack);
+             Line(0.5, -z / 2, -0.5, 1.7, 2, kCyan);
+         },
+         [](double) { return 2.0; }, -0.5, 1.7},
+        {"a polyline over a falling line",
+         [&](double z) {
+             Polyline({{-1, -1 - z}, {0.9, 0.9 - z}, {2, 2 - z}}, kBlack);
+             Line(-0.5, z / 2, -1, 2, 1, kCyan);
+         },
+         [](double) { return -2.0; }, -1, 2},
+        {"a cubic over a line",
+         [&](double z) {
+             cubic(z, {-1.5, 2});
+             Line(0.5, -z / 2, -1.5, 2, 1, kCyan);
+         },
+         parabola, -1.5, 2},
+        {"an anchor of f at the zero",
+         [&](double z) {
+             cubic(z, {-1.5, z, 2});
+             Line(0.5, -z / 2, -1.5, 2, 1, kCyan);
+         },
+         parabola, -1.5, 2},
+        {"an anchor of g at the zero",
+         [&](double z) {
+             cubic(z, {-1.5, 2});
+             Polyline({{-1.5, (-1.5 - z) / 2}, {z, 0}, {2, (2 - z) / 2}}, kCyan);
+         },
+         parabola, -1.5, 2},
+    };
+    for (const Drawing& d : drawings) {
+        for (const double z : {0.1, 0.25, 0.37, 0.123456, 1.3, 0.3333333}) {
+            for (const char* precision : {"1", "2", "3", "5", "7", "10"}) {
+                SCOPED_TRACE(::testing::Message()
+                             << d.name << ", zero at " << z << ", precision " << precision);
+                stage.host.NewDocument(600, 800);
+                Reference();
+                d.draw(z);
+                Run("\\frac{f}{g}", precision);
+                EXPECT_TRUE(figuretest::ListIsFinite(List()));
+                const std::vector<Entry> entries = Entries();
+                ASSERT_EQ(entries.size(), 1u);
+                const Entry& e = entries[0];
+                EXPECT_NEAR(e.anchors.front().x, d.x0, kNear);
+                EXPECT_NEAR(e.anchors.back().x, d.x1, kNear);
+                for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
+                    for (int j = 0; j <= 32; ++j) {
+                        const GraphPoint p = e.At(k, j / 32.0);
+                        EXPECT_NEAR(p.y, d.quotient(p.x), 0.25 / kUnit) << "at x = " << p.x;
+                    }
+            }
         }
     }
 }
