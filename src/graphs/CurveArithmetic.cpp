@@ -48,6 +48,22 @@ bool IsColor(const std::array<double, 4>& components, const std::array<double, 4
     return true;
 }
 
+// The plug-in's own styles write a four-colour component at full strength as 100.
+constexpr double kPercentScale = 100.0;
+
+// Whether the stroke is the operand colour `pure` (black, cyan or yellow): its components, or,
+// for a four-colour stroke, its components written in hundreds (the plug-in's own graphs stroke
+// with black 100), so that a graph the plug-in drew is an operand like a drawn curve.
+bool IsOperandColor(const Color& stroke, const std::array<double, 4>& components,
+                    const std::array<double, 4>& pure)
+{
+    if (IsColor(components, pure)) return true;
+    if (stroke.kind != kFourColor) return false;
+    std::array<double, 4> scaled = components;
+    for (double& c : scaled) c /= kPercentScale;
+    return IsColor(scaled, pure);
+}
+
 struct Sample {
     double x;
     int flags;
@@ -121,9 +137,10 @@ Selection ReadSelection(Sorvane& plugin)
         if (sPathStyle->GetPathStyle(art, &style, &advanced) != kNoErr) continue;
         const std::optional<std::array<double, 4>> c = OperandColorComponents(style.stroke.color);
         if (!c) continue;
-        if (!s.Has(0) && IsColor(*c, kBlack)) {
+        const Color& stroke = style.stroke.color;
+        if (!s.Has(0) && IsOperandColor(stroke, *c, kBlack)) {
             s.Take(0, art);
-        } else if (!s.Has(1) && IsColor(*c, kCyan)) {
+        } else if (!s.Has(1) && IsOperandColor(stroke, *c, kCyan)) {
             s.Take(1, art);
         } else if (s.unit == 0.0 && IsColor(*c, kMagenta)) {
             if (!IsStraightTwoAnchorArt(art)) continue;
@@ -132,7 +149,7 @@ Selection ReadSelection(Sorvane& plugin)
             if (IsApproxEqual(s.unit, 0.0)) s.unit = plugin.styleSettings.stdLength;
             s.originX = r.left;
             s.originY = r.bottom;
-        } else if (!s.Has(2) && IsColor(*c, kYellow)) {
+        } else if (!s.Has(2) && IsOperandColor(stroke, *c, kYellow)) {
             s.Take(2, art);
         }
     }

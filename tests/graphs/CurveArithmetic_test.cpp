@@ -15,6 +15,7 @@
 #include "figuresdemo/FigureStage.h"
 #include "graphs/CurveGraphFrame.h"
 #include "graphs/FunctionGraphs.h"
+#include "hostaccess/StyleSettings.h"
 #include "hostsim/DocumentSet.h"
 #include "support/FigureEntries.h"
 #include "support/FormulaWindow.h"
@@ -225,6 +226,20 @@ TEST_F(CurveArithmeticTest, OperandsAndReferenceByStrokeColour)
         {"RGB magenta is a reference", {kBlack}, Rgb(1, 0, 1), "f", true, 1},
         {"a black reference is no reference", {kBlack}, kBlack, "f", false, 0},
         {"other colours are ignored", {kMagenta, Rgb(1, 0, 0), kBlack}, kMagenta, "f", true, 3},
+        {"black, cyan and yellow written 100",
+         {hostsim::ProcessColor(0, 0, 0, 100), hostsim::ProcessColor(100, 0, 0, 0),
+          hostsim::ProcessColor(0, 0, 100, 0)},
+         kMagenta,
+         "f+10g+100h",
+         true,
+         1 + 20 + 300},
+        {"black 50 is no operand", {hostsim::ProcessColor(0, 0, 0, 50)}, kMagenta, "f", false, 0},
+        {"magenta written 100 is no reference",
+         {kBlack},
+         hostsim::ProcessColor(0, 100, 0, 0),
+         "f",
+         false,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,6 +254,34 @@ TEST_F(CurveArithmeticTest, OperandsAndReferenceByStrokeColour)
         }
         ExpectGraphOf([&](double x) { return c.slope * x; }, 0, 2);
     }
+}
+
+// A graph the plug-in drew (its own style strokes with four-colour black 100) is the operand f:
+// the derivative of y = x^2 / 2 drawn exactly over [0, 2] is committed as y = x, and f + g with
+// the cyan line y = 1 is x + 1.
+TEST_F(CurveArithmeticTest, ThePlugInsOwnGraphIsAnOperand)
+{
+    stage.host.NewDocument(600, 800);
+    Reference();
+    stage.host.AddPath({{Doc({0, 0}), Doc({0, 0}), Doc({2.0 / 3, 0}), false},
+                        {Doc({2, 2}), Doc({4.0 / 3, 2.0 / 3}), Doc({2, 2}), false}},
+                       false, hostsim::BlackStroke(1), true);
+    Plugin().paramText[kGraphs][7][0] = "2";
+    List().Clear();
+    Plugin().RunDifferentialCurve2D(kGraphs, 7, 1);
+    ASSERT_EQ(List().PathCount(), 1);
+    const Entry derivative = Entries()[0];
+    std::vector<PathSegment> own;
+    for (std::size_t k = 0; k < derivative.anchors.size(); ++k)
+        own.push_back(
+            {Doc(derivative.anchors[k]), Doc(derivative.in[k]), Doc(derivative.out[k]), false});
+    stage.host.SelectNone();
+    Reference();
+    stage.host.AddPath(own, false, SolidLinePathStyle(3), true);
+    Line(0, 1, 0, 2, 1, kCyan);
+    Run("f+g", "2");
+    EXPECT_TRUE(Plugin().commandInputErrors.empty());
+    ExpectGraphOf([](double x) { return x + 1; }, 0, 2);
 }
 
 TEST_F(CurveArithmeticTest, SampleAboveNoPointOfAnOperandIsLeftOut)
