@@ -15,7 +15,11 @@
 //   place whatever the precision;
 // - a stretch where the curve is defined between two undefined samples is found where it holds
 //   their middle, and the stretch between a pole and the next sample is looked at the same way;
-// - a stretch no piece follows down to the bound ends the entry.
+// - a stretch no piece follows down to the bound ends the entry;
+// - an interval whose ends and middle lie at one point while the curve moves between them (a
+//   loop sampled at its start, middle and end) is halved, whatever points of the loop the piece
+//   meets, so that no precision draws a piece of length 0 for it; only a stretch where the curve
+//   stands still (or a cusp closed in on, down to the bound) is drawn as it is.
 // Where both ends of a piece are smooth, the curve between them is first read from the quintic
 // that their values and first two derivatives give: when that passes within a quarter of the
 // tolerance of the curve's middle (read for the fit anyway) and the piece lies within three
