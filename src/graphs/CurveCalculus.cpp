@@ -516,32 +516,31 @@ std::vector<Sample> DerivativeSamples(const PathGeometry& c, const CalculusRun& 
 
 // Gauss-Newton steps that carry a point onto the graph or onto a piece.
 constexpr int kProjectionSteps = 4;
-// Bisection steps that find the parameter of an abscissa.
-constexpr int kAbscissaSteps = 60;
+// Newton steps that find the parameter of an abscissa from its linear guess.
+constexpr int kAbscissaSteps = 2;
 // Where the pieces are read against the graph (fractions of the piece), and the graph against
 // the pieces (fractions of the parameter interval).
-constexpr double kPieceReadings[] = {1.0 / 6, 1.0 / 3, 0.5, 2.0 / 3, 5.0 / 6};
+constexpr double kPieceReadings[] = {1.0 / 3, 2.0 / 3};
 constexpr double kGraphReadings[] = {0.25, 0.5, 0.75};
 
-// The parameter in [lo, hi] where x(u) (running one way between them) meets the abscissa;
-// `guess` where the abscissa does not lie between x(lo) and x(hi).
-template <typename Abscissa>
-double ParameterOfAbscissa(const Abscissa& x, double lo, double hi, double abscissa, double guess)
+// The parameter in [lo, hi] near which x(u) meets the abscissa: from the guess that x runs
+// linearly from xLo at lo to xHi at hi (the fraction `fallback` of the way where they are
+// equal), a few Newton steps along dx(u), kept within [lo, hi]. The point found there is then
+// carried onto the nearest by IsNearCurveAt.
+template <typename Abscissa, typename Slope>
+double ParameterOfAbscissa(const Abscissa& x, const Slope& dx, double lo, double hi, double xLo,
+                           double xHi, double abscissa, double fallback)
 {
-    double atLo = x(lo) - abscissa;
-    if (atLo * (x(hi) - abscissa) > 0.0) return guess;
+    double u = xHi != xLo ? std::clamp((abscissa - xLo) / (xHi - xLo), 0.0, 1.0) : fallback;
+    u = lo + u * (hi - lo);
     for (int step = 0; step < kAbscissaSteps; ++step) {
-        const double middle = lo + (hi - lo) / 2;
-        if (middle == lo || middle == hi) break;
-        const double at = x(middle) - abscissa;
-        if ((at < 0.0) == (atLo < 0.0)) {
-            lo = middle;
-            atLo = at;
-        } else {
-            hi = middle;
-        }
+        const double slope = dx(u);
+        if (slope == 0.0 || !std::isfinite(slope)) break;
+        const double next = std::clamp(u - (x(u) - abscissa) / slope, lo, hi);
+        if (!std::isfinite(next)) break;
+        u = next;
     }
-    return lo + (hi - lo) / 2;
+    return u;
 }
 
 // The graph's samples with every piece checked against the graph between them: where the
@@ -598,22 +597,24 @@ private:
     }
 
     // Whether the piece fitted from a to b follows the graph: its points at kPieceReadings lie
-    // within the tolerance of the graph between the two samples, and the graph's points at
-    // kGraphReadings within it of the piece. Each point is first compared with the point at
-    // its abscissa (the graph runs one way in x between two samples: the curve's turns in x are
-    // samples), then carried along towards the nearest.
+    // within the tolerance of the graph between the two samples (parameters w < t), and the
+    // graph's points at kGraphReadings within it of the piece. Each point is first compared
+    // with the point near its abscissa (the graph runs one way in x between two samples: the
+    // curve's turns in x are samples), then carried along towards the nearest.
     bool Follows(const Sample& a, const Sample& b) const
     {
         const CubicHandles h = FitSampleInterval(a, b);
         const CubicSegment piece(a.x, a.right.v, h.p1.x, h.p1.y, h.p2.x, h.p2.y, b.x, b.left.v);
         const int s = b.segment;
-        const double w = std::min(b.from, b.t), t = std::max(b.from, b.t);
-        const auto point = [&](double u) { return graph_.Point(a, s, b.from, u); };
+        const double w = b.from, t = b.t;
+        const auto point = [&](double u) { return graph_.Point(a, s, w, u); };
         const auto derivative = [&](double u) { return graph_.Derivative(s, u); };
         const auto abscissa = [&](double u) { return graph_.X(s, u); };
+        const auto abscissaSlope = [&](double u) { return graph_.Derivative(s, u).x; };
         for (const double u : kPieceReadings) {
             const PlaneVector p{piece.PointX(u), piece.PointY(u)};
-            const double guess = ParameterOfAbscissa(abscissa, w, t, p.x, w + u * (t - w));
+            const double guess =
+                ParameterOfAbscissa(abscissa, abscissaSlope, w, t, a.x, b.x, p.x, u);
             if (!IsNearCurveAt(p, guess, w, t, tolerance_, kProjectionSteps, point, derivative))
                 return false;
         }
@@ -624,9 +625,11 @@ private:
             return PlaneVector{piece.DerivX(u), piece.DerivY(u)};
         };
         const auto pieceAbscissa = [&](double u) { return piece.PointX(u); };
+        const auto pieceSlope = [&](double u) { return piece.DerivX(u); };
         for (const double v : kGraphReadings) {
             const PlaneVector q = point(w + v * (t - w));
-            const double guess = ParameterOfAbscissa(pieceAbscissa, 0.0, 1.0, q.x, v);
+            const double guess =
+                ParameterOfAbscissa(pieceAbscissa, pieceSlope, 0.0, 1.0, a.x, b.x, q.x, v);
             if (!IsNearCurveAt(q, guess, 0.0, 1.0, tolerance_, kProjectionSteps, piecePoint,
                                pieceDerivative))
                 return false;
