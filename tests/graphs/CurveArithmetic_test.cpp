@@ -71,6 +71,21 @@ protected:
         }
         stage.host.AddPath(s, false, hostsim::StrokeStyleOf(color, 1), true);
     }
+    // A selected path of the polynomial p of degree 3 or less (its slope dp) drawn exactly over
+    // the knots: x linear in t, the handles a third of the way along the tangents.
+    void Polynomial(const std::function<double(double)>& p, const std::function<double(double)>& dp,
+                    const std::vector<double>& knots, const Color& color)
+    {
+        std::vector<PathSegment> path;
+        for (std::size_t k = 0; k < knots.size(); ++k) {
+            const double x = knots[k];
+            const double in = k > 0 ? (x - knots[k - 1]) / 3 : 0.0;
+            const double out = k + 1 < knots.size() ? (knots[k + 1] - x) / 3 : 0.0;
+            path.push_back({Doc({x, p(x)}), Doc({x - in, p(x) - dp(x) * in}),
+                            Doc({x + out, p(x) + dp(x) * out}), false});
+        }
+        stage.host.AddPath(path, false, hostsim::StrokeStyleOf(color, 1), true);
+    }
     void Run(const std::string& formula, const std::string& precision, int32_t commit = 0)
     {
         ASSERT_TRUE(
@@ -360,15 +375,7 @@ TEST_F(CurveArithmeticTest, ARemovablePointIsPassedThrough)
                          << (d.anchoredAtZero ? "anchored" : "single") << ", " << precision);
             stage.host.NewDocument(600, 800);
             Reference();
-            std::vector<PathSegment> f;
-            for (std::size_t k = 0; k < knots.size(); ++k) {
-                const double x = knots[k];
-                const double in = k > 0 ? (x - knots[k - 1]) / 3 : 0.0;
-                const double out = k + 1 < knots.size() ? (knots[k + 1] - x) / 3 : 0.0;
-                f.push_back({Doc({x, cubic(x)}), Doc({x - in, cubic(x) - slope(x) * in}),
-                             Doc({x + out, cubic(x) + slope(x) * out}), false});
-            }
-            stage.host.AddPath(f, false, hostsim::StrokeStyleOf(kBlack, 1), true);
+            Polynomial(cubic, slope, knots, kBlack);
             if (d.anchoredAtZero)
                 Polyline({{x0, x0 / 2}, {0, 0}, {x1, x1 / 2}}, kCyan);
             else
@@ -456,19 +463,12 @@ TEST_F(CurveArithmeticTest, AHoleAnywhereIsPassedThroughInOnePath)
 {
     // The cubic (x - z)(x + 1.5)(x - 1.8) / 2 drawn exactly over the knots (x linear in t).
     const auto cubic = [&](double z, const std::vector<double>& knots) {
-        const auto p = [&](double x) { return (x - z) * (x + 1.5) * (x - 1.8) / 2; };
-        const auto dp = [&](double x) {
-            return ((x + 1.5) * (x - 1.8) + (x - z) * (x - 1.8) + (x - z) * (x + 1.5)) / 2;
-        };
-        std::vector<PathSegment> path;
-        for (std::size_t k = 0; k < knots.size(); ++k) {
-            const double x = knots[k];
-            const double in = k > 0 ? (x - knots[k - 1]) / 3 : 0.0;
-            const double out = k + 1 < knots.size() ? (knots[k + 1] - x) / 3 : 0.0;
-            path.push_back({Doc({x, p(x)}), Doc({x - in, p(x) - dp(x) * in}),
-                            Doc({x + out, p(x) + dp(x) * out}), false});
-        }
-        stage.host.AddPath(path, false, hostsim::StrokeStyleOf(kBlack, 1), true);
+        Polynomial([&](double x) { return (x - z) * (x + 1.5) * (x - 1.8) / 2; },
+                   [&](double x) {
+                       return ((x + 1.5) * (x - 1.8) + (x - z) * (x - 1.8) + (x - z) * (x + 1.5)) /
+                              2;
+                   },
+                   knots, kBlack);
     };
     const auto parabola = [](double x) { return (x + 1.5) * (x - 1.8); };
     struct Drawing {
