@@ -199,17 +199,17 @@ std::vector<Sample> BuildSamples(const Selection& s, int32_t precision)
 
 // Where the formula, at document abscissa x, is undefined while two operands or more are 0
 // there (a value within `zero` of 0, the rounding of the operand's points, is 0): f / g through
-// a zero of both. The operands are read as graphs in the selection's frame into their banks.
+// a zero of both. The operands are read as graphs in the selection's frame into their banks,
+// each from its segment in `hints` on (abscissae asked for in rising order), which is kept.
 bool IsHoleAt(const Selection& s, ExprNode* formula, const std::array<double, kOperands>& zero,
-              double x)
+              double x, std::array<int, kOperands>& hints)
 {
     int zeros = 0;
     for (int b = 0; b < kOperands; ++b) {
         if (!s.Has(b)) continue;
         double* bank = gExprValueSlots.curveBanks[b];
-        int hint = 0;
-        if (!s.Curve(b)->EvaluateGraphAtX(hint, x, s.originX, s.originY, s.unit, &bank[0], &bank[1],
-                                          &bank[2]))
+        if (!s.Curve(b)->EvaluateGraphAtX(hints[static_cast<std::size_t>(b)], x, s.originX,
+                                          s.originY, s.unit, &bank[0], &bank[1], &bank[2]))
             return false;
         if (std::fabs(bank[0]) <= zero[static_cast<std::size_t>(b)]) {
             bank[0] = 0.0;
@@ -230,17 +230,25 @@ std::vector<Sample> HoleSamples(const Selection& s, ExprNode* formula,
     for (int b = 0; b < kOperands; ++b) {
         if (!s.Has(b)) continue;
         const PathGeometry& c = *s.Curve(b);
+        std::array<int, kOperands> hints{};
         for (int segment = 0; segment + 1 < c.anchorCount; ++segment) {
+            // A segment whose control points all lie on one side of the axis does not cross it.
+            const double ys[4] = {c.y0[segment], c.y1[segment], c.y2[segment], c.y3[segment]};
+            if (*std::min_element(ys, ys + 4) > s.originY + kTolerance ||
+                *std::max_element(ys, ys + 4) < s.originY - kTolerance)
+                continue;
             crossings.clear();
             c.IntersectSegmentWithLine(s.originX, s.originY, s.originX + 1.0, s.originY, segment,
                                        crossings, false);
+            std::sort(crossings.begin(), crossings.end());
             for (const double t : crossings) {
                 const double x = c.PointX(segment, std::clamp(t, 0.0, 1.0));
                 if (!IsClearlyGreater(x, s.lo) || !IsClearlyLess(x, s.hi)) continue;
                 if (std::any_of(holes.begin(), holes.end(),
                                 [&](const Sample& h) { return IsApproxEqual(h.x, x); }))
                     continue;
-                if (IsHoleAt(s, formula, zero, x)) holes.push_back({x, kEvenSample | (1 << b)});
+                if (IsHoleAt(s, formula, zero, x, hints))
+                    holes.push_back({x, kEvenSample | (1 << b)});
             }
         }
     }
