@@ -457,7 +457,8 @@ TEST_F(CurveArithmeticTest, ARemovablePointIsPassedThroughAtEveryScale)
 // f / g where f and g share a zero z that the precision's evenly spaced samples need not meet
 // (the rounding of the points at the hole differs from one drawing to the next, so several z):
 // two lines of one segment or of several, a polyline over a falling line, a cubic over a line,
-// and the cubic with an anchor at z on f or on g. Each is one entry through the limit at the
+// the cubic with an anchor at z on f or on g, zeros of higher order (touching the axis, or a
+// triple zero), and curves that start or end at z. Each is one entry through the limit at the
 // hole, within 0.25 pt of the quotient, at every precision.
 TEST_F(CurveArithmeticTest, AHoleAnywhereIsPassedThroughInOnePath)
 {
@@ -470,12 +471,20 @@ TEST_F(CurveArithmeticTest, AHoleAnywhereIsPassedThroughInOnePath)
                    },
                    knots, kBlack);
     };
-    const auto parabola = [](double x) { return (x + 1.5) * (x - 1.8); };
+    const auto parabola = [](double x, double) { return (x + 1.5) * (x - 1.8); };
+    // a (x - z)^k drawn exactly over the knots, in the colour.
+    const auto power = [&](double a, int k, double z, const std::vector<double>& knots,
+                           const Color& color) {
+        Polynomial([=](double x) { return a * std::pow(x - z, k); },
+                   [=](double x) { return a * k * std::pow(x - z, k - 1); }, knots, color);
+    };
     struct Drawing {
         const char* name;
         std::function<void(double z)> draw;  // f in black, g in cyan
-        std::function<double(double)> quotient;
-        double x0, x1;
+        std::function<double(double x, double z)> quotient;
+        double x0, x1;  // the range, but for an end at the zero:
+        bool startsAtZero = false;
+        bool endsAtZero = false;
     };
     const std::vector<Drawing> drawings = {
         {"two lines",
@@ -483,19 +492,19 @@ TEST_F(CurveArithmeticTest, AHoleAnywhereIsPassedThroughInOnePath)
              Line(1, -z, -1, 2, 1, kBlack);
              Line(0.5, -z / 2, -1, 2, 1, kCyan);
          },
-         [](double) { return 2.0; }, -1, 2},
+         [](double, double) { return 2.0; }, -1, 2},
         {"two lines of several segments",
          [&](double z) {
              Line(1, -z, -1, 2, 3, kBlack);
              Line(0.5, -z / 2, -0.5, 1.7, 2, kCyan);
          },
-         [](double) { return 2.0; }, -0.5, 1.7},
+         [](double, double) { return 2.0; }, -0.5, 1.7},
         {"a polyline over a falling line",
          [&](double z) {
              Polyline({{-1, -1 - z}, {0.9, 0.9 - z}, {2, 2 - z}}, kBlack);
              Line(-0.5, z / 2, -1, 2, 1, kCyan);
          },
-         [](double) { return -2.0; }, -1, 2},
+         [](double, double) { return -2.0; }, -1, 2},
         {"a cubic over a line",
          [&](double z) {
              cubic(z, {-1.5, 2});
@@ -514,6 +523,32 @@ TEST_F(CurveArithmeticTest, AHoleAnywhereIsPassedThroughInOnePath)
              Polyline({{-1.5, (-1.5 - z) / 2}, {z, 0}, {2, (2 - z) / 2}}, kCyan);
          },
          parabola, -1.5, 2},
+        // Zeros of higher order: the operands are as small as their rounding farther from it.
+        {"two parabolas touching the axis at the zero",
+         [&](double z) {
+             power(1.3, 2, z, {-1.5, 2}, kBlack);
+             power(0.4, 2, z, {-1.2, 2.3}, kCyan);
+         },
+         [](double, double) { return 3.25; }, -1.2, 2},
+        {"a triple zero over a simple one",
+         [&](double z) {
+             power(1, 3, z, {-1.5, 2}, kBlack);
+             Line(0.5, -z / 2, -1.5, 2, 1, kCyan);
+         },
+         [](double x, double z) { return 2 * (x - z) * (x - z); }, -1.5, 2},
+        // Curves that start or end at their common zero: the end of the range is the hole.
+        {"both start at the zero",
+         [&](double z) {
+             Line(1, -z, z, 2, 1, kBlack);
+             Line(0.5, -z / 2, z, 2.3, 2, kCyan);
+         },
+         [](double, double) { return 2.0; }, 0, 2, true},
+        {"both end at the zero",
+         [&](double z) {
+             Line(1, -z, -1, z, 2, kBlack);
+             Line(-0.5, z / 2, -1.2, z, 1, kCyan);
+         },
+         [](double, double) { return -2.0; }, -1, 0, false, true},
     };
     for (const Drawing& d : drawings) {
         for (const double z : {0.1, 0.25, 0.37, 0.123456, 1.3, 0.3333333}) {
@@ -528,12 +563,12 @@ TEST_F(CurveArithmeticTest, AHoleAnywhereIsPassedThroughInOnePath)
                 const std::vector<Entry> entries = Entries();
                 ASSERT_EQ(entries.size(), 1u);
                 const Entry& e = entries[0];
-                EXPECT_NEAR(e.anchors.front().x, d.x0, kNear);
-                EXPECT_NEAR(e.anchors.back().x, d.x1, kNear);
+                EXPECT_NEAR(e.anchors.front().x, d.startsAtZero ? z : d.x0, kNear);
+                EXPECT_NEAR(e.anchors.back().x, d.endsAtZero ? z : d.x1, kNear);
                 for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
                     for (int j = 0; j <= 32; ++j) {
                         const GraphPoint p = e.At(k, j / 32.0);
-                        EXPECT_NEAR(p.y, d.quotient(p.x), 0.25 / kUnit) << "at x = " << p.x;
+                        EXPECT_NEAR(p.y, d.quotient(p.x, z), 0.25 / kUnit) << "at x = " << p.x;
                     }
             }
         }
