@@ -10,6 +10,9 @@
 // BM_DifferentialCurvePreview: the derivative graph of one selected curve of 100 smooth cubics
 // at precision 10.
 //
+// BM_CalculusCurvePreviewAtDefault/derivative, /integral: the derivative and the integral graph
+// of the same curve at the default precision 2, where most pieces are checked and split.
+//
 // BM_PiecewisePreview: one piecewise preview as the panel or a notifier causes it: the figure
 // list cleared, Sorvane::DrawPiecewiseGraph with commit 0 and Annotator::DrawPiecewisePreview
 // into the recording drawer; eight pieces on [0, 1], [1, 2], ... [7, 8] at precision 2, one of
@@ -41,6 +44,7 @@
 namespace {
 
 constexpr int32_t kCategory = 2;
+constexpr int32_t kIntegral = 6;
 constexpr int32_t kDifferential = 7;
 constexpr int32_t kArithmetic = 8;
 constexpr int kCubics = 100;
@@ -130,6 +134,26 @@ void BM_DifferentialCurvePreview(benchmark::State& state)
     state.counters["segments"] = s.Segments();
 }
 BENCHMARK(BM_DifferentialCurvePreview)->Unit(benchmark::kMicrosecond);
+
+void BM_CalculusCurvePreviewAtDefault(benchmark::State& state, int32_t index)
+{
+    CommandStage s;
+    s.Reference(hostsim::ProcessColor(0, 1, 0, 0));
+    s.Wave(60, 40, hostsim::ProcessColor(0, 0, 0, 1));
+    const bool derivative = index == kDifferential;
+    const std::vector<std::string> texts =
+        derivative ? std::vector<std::string>{"2"} : std::vector<std::string>{"1", "2"};
+    for (auto _ : state)
+        if (!s.Preview(
+                index, texts,
+                derivative ? &Sorvane::RunDifferentialCurve2D : &Sorvane::RunIntegralCurve2D))
+            state.SkipWithError("the fields did not compile");
+    state.counters["segments"] = s.Segments();
+}
+BENCHMARK_CAPTURE(BM_CalculusCurvePreviewAtDefault, derivative, kDifferential)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CalculusCurvePreviewAtDefault, integral, kIntegral)
+    ->Unit(benchmark::kMicrosecond);
 
 // The volume-integral preview of f on the sections over the unit circle about the reference
 // segment at (100, 100) with unit 50, precision 10, in the command's own frame.

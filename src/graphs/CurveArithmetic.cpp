@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,32 @@ bool IsColor(const std::array<double, 4>& components, const std::array<double, 4
     return true;
 }
 
+// The plug-in's own styles write a four-colour component at full strength as 100.
+constexpr double kPercentScale = 100.0;
+
+// Whether the stroke is the operand colour `pure` (black, cyan or yellow): its components, or,
+// for a four-colour stroke, its components written in hundreds (the plug-in's own graphs stroke
+// with black 100), so that a graph the plug-in drew is an operand like a drawn curve.
+bool IsOperandColor(const Color& stroke, const std::array<double, 4>& components,
+                    const std::array<double, 4>& pure)
+{
+    if (IsColor(components, pure)) return true;
+    if (stroke.kind != kFourColor) return false;
+    std::array<double, 4> scaled = components;
+    for (double& c : scaled) c /= kPercentScale;
+    return IsColor(scaled, pure);
+}
+
 struct Sample {
     double x;
     int flags;
 };
+
+// The samples' order: by x, then by flags.
+bool SortsBefore(const Sample& a, const Sample& b)
+{
+    return a.x != b.x ? a.x < b.x : a.flags < b.flags;
+}
 
 ArtworkRect ControlBounds(ArtHandle art)
 {
@@ -115,9 +138,10 @@ Selection ReadSelection(Sorvane& plugin)
         if (sPathStyle->GetPathStyle(art, &style, &advanced) != kNoErr) continue;
         const std::optional<std::array<double, 4>> c = OperandColorComponents(style.stroke.color);
         if (!c) continue;
-        if (!s.Has(0) && IsColor(*c, kBlack)) {
+        const Color& stroke = style.stroke.color;
+        if (!s.Has(0) && IsOperandColor(stroke, *c, kBlack)) {
             s.Take(0, art);
-        } else if (!s.Has(1) && IsColor(*c, kCyan)) {
+        } else if (!s.Has(1) && IsOperandColor(stroke, *c, kCyan)) {
             s.Take(1, art);
         } else if (s.unit == 0.0 && IsColor(*c, kMagenta)) {
             if (!IsStraightTwoAnchorArt(art)) continue;
@@ -126,7 +150,7 @@ Selection ReadSelection(Sorvane& plugin)
             if (IsApproxEqual(s.unit, 0.0)) s.unit = plugin.styleSettings.stdLength;
             s.originX = r.left;
             s.originY = r.bottom;
-        } else if (!s.Has(2) && IsColor(*c, kYellow)) {
+        } else if (!s.Has(2) && IsOperandColor(stroke, *c, kYellow)) {
             s.Take(2, art);
         }
     }
@@ -170,11 +194,179 @@ std::vector<Sample> BuildSamples(const Selection& s, int32_t precision)
             }
         }
     }
-    std::sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& b) {
-        return a.x != b.x ? a.x < b.x : a.flags < b.flags;
-    });
+    std::sort(samples.begin(), samples.end(), SortsBefore);
     return samples;
 }
+
+// Where the formula, at document abscissa x, is undefined while two operands or more are 0
+// there (a value within `zero` of 0, the rounding of the operand's points, is 0): f / g through
+// a zero of both. The operands are read as graphs in the selection's frame into their banks,
+// each from its segment in `hints` on (abscissae asked for in rising order), which is kept.
+bool IsHoleAt(const Selection& s, ExprNode* formula, const std::array<double, kOperands>& zero,
+              double x, std::array<int, kOperands>& hints)
+{
+    int zeros = 0;
+    for (int b = 0; b < kOperands; ++b) {
+        if (!s.Has(b)) continue;
+        double* bank = gExprValueSlots.curveBanks[b];
+        if (!s.Curve(b)->EvaluateGraphAtX(hints[static_cast<std::size_t>(b)], x, s.originX,
+                                          s.originY, s.unit, &bank[0], &bank[1], &bank[2]))
+            return false;
+        if (std::fabs(bank[0]) <= zero[static_cast<std::size_t>(b)]) {
+            bank[0] = 0.0;
+            ++zeros;
+        }
+    }
+    return zeros >= 2 && !std::isfinite(EvaluateExprDefinedAt(formula, (x - s.originX) / s.unit));
+}
+
+// The holes of the formula (IsHoleAt) where an operand crosses the frame's axis strictly inside
+// the range, as samples of that operand: the graph then passes through each at its limit
+// wherever the zero lies, at an anchor or inside a segment. One sample per hole.
+std::vector<Sample> HoleSamples(const Selection& s, ExprNode* formula,
+                                const std::array<double, kOperands>& zero)
+{
+    std::vector<Sample> holes;
+    std::vector<double> crossings;
+    for (int b = 0; b < kOperands; ++b) {
+        if (!s.Has(b)) continue;
+        const PathGeometry& c = *s.Curve(b);
+        std::array<int, kOperands> hints{};
+        for (int segment = 0; segment + 1 < c.anchorCount; ++segment) {
+            // A segment whose control points all lie on one side of the axis does not cross it.
+            const double ys[4] = {c.y0[segment], c.y1[segment], c.y2[segment], c.y3[segment]};
+            if (*std::min_element(ys, ys + 4) > s.originY + kTolerance ||
+                *std::max_element(ys, ys + 4) < s.originY - kTolerance)
+                continue;
+            crossings.clear();
+            c.IntersectSegmentWithLine(s.originX, s.originY, s.originX + 1.0, s.originY, segment,
+                                       crossings, false);
+            std::sort(crossings.begin(), crossings.end());
+            for (const double t : crossings) {
+                const double x = c.PointX(segment, std::clamp(t, 0.0, 1.0));
+                if (!IsClearlyGreater(x, s.lo) || !IsClearlyLess(x, s.hi)) continue;
+                if (std::any_of(holes.begin(), holes.end(),
+                                [&](const Sample& h) { return IsApproxEqual(h.x, x); }))
+                    continue;
+                if (IsHoleAt(s, formula, zero, x, hints))
+                    holes.push_back({x, kEvenSample | (1 << b)});
+            }
+        }
+    }
+    return holes;
+}
+
+// Next to a hole the operands that vanish there are about as small as their rounding, so that
+// the formula and its derivatives read there are noise (the quotient of two such values): the
+// wider, the higher the order of their zeros. Its band is where such an operand stays within
+// kHoleNoise times its rounding of 0 (the derivatives lose as many more digits as the band is
+// narrow); the formula is read there from the band's edge on the same side, to second order.
+constexpr double kHoleNoise = 1e7;
+// The band's half-width is looked for from this part of the range on, growing by a factor, up
+// to the last part and to half the way to the nearest other anchor of an operand (where it may
+// turn); a hole whose band would be wider keeps the formula's own readings.
+constexpr double kHoleBandStart = 1e-12;
+constexpr double kHoleBandGrowth = 1.5;
+constexpr double kHoleBandLimit = 1.0 / 32;
+
+// The half-width of the band of the hole at x in the range [lo, hi] (graph units, the operands
+// mapped to them, `zero` their rounding), or none.
+std::optional<double> HoleBandWidth(const Selection& s, const std::array<double, kOperands>& zero,
+                                    double x, double lo, double hi)
+{
+    double limit = (hi - lo) * kHoleBandLimit;
+    for (int b = 0; b < kOperands; ++b) {
+        if (!s.Has(b)) continue;
+        const PathGeometry& c = *s.Curve(b);
+        for (int k = 0; k + 1 < c.anchorCount; ++k)
+            for (const double anchor : {c.x0[k], c.x3[k]})
+                if (!IsApproxEqual(anchor, x)) limit = std::min(limit, std::fabs(anchor - x) / 2);
+    }
+    double v = 0.0, d1 = 0.0, d2 = 0.0;
+    const auto read = [&](int b, double at) {
+        int segment = 0;
+        return s.Curve(b)->EvaluateGraphAtX(segment, at, 0.0, 0.0, 1.0, &v, &d1, &d2);
+    };
+    std::array<bool, kOperands> vanishes{};
+    for (int b = 0; b < kOperands; ++b)
+        vanishes[std::size_t(b)] = s.Has(b) && read(b, x) && std::fabs(v) <= zero[std::size_t(b)];
+    for (double width = (hi - lo) * kHoleBandStart; width <= limit; width *= kHoleBandGrowth) {
+        bool clear = true;
+        for (const double at : {x - width, x + width}) {
+            if (at < lo || at > hi) continue;
+            for (int b = 0; b < kOperands && clear; ++b)
+                if (vanishes[std::size_t(b)])
+                    clear = read(b, at) && std::fabs(v) > kHoleNoise * zero[std::size_t(b)];
+        }
+        if (clear) return width;
+    }
+    return std::nullopt;
+}
+
+// The formula next to its holes (graph units): within a hole's band it is read from its value
+// and first two derivatives at the band's edge on the same side, not defined at the hole itself
+// (its limit is taken there as at any undefined sample). At an end of the range the band runs from
+// the edge inside the range on, past the end too.
+class HoleBands {
+public:
+    explicit HoleBands(const FunctionAt& read) : read_(read) {}
+
+    // A hole at x with its band's half-width; a band whose edges are not defined is left out.
+    void Add(double x, double width, bool atStart, bool atEnd)
+    {
+        Band band{x, width, atStart, atEnd, {}, {}};
+        band.left = read_(x - (atStart ? -width : width));
+        band.right = read_(x + (atEnd ? -width : width));
+        for (const FunctionValue& v : {band.left, band.right})
+            if (!std::isfinite(v.value) || !std::isfinite(v.slope) || !std::isfinite(v.second))
+                return;
+        bands_.push_back(band);
+    }
+
+    std::optional<FunctionValue> At(double x) const
+    {
+        for (const Band& band : bands_) {
+            const bool before = x < band.x;
+            if (x == band.x) return FunctionValue{std::nan(""), std::nan(""), std::nan("")};
+            if (std::fabs(x - band.x) >= band.width && !(before ? band.atStart : band.atEnd))
+                continue;
+            const bool left = band.atEnd || (before && !band.atStart);
+            const FunctionValue& v = left ? band.left : band.right;
+            const double step = x - (band.x + (left ? -band.width : band.width));
+            return FunctionValue{v.value + step * (v.slope + step * v.second / 2),
+                                 v.slope + step * v.second, v.second};
+        }
+        return std::nullopt;
+    }
+
+    // The samples 0 ... n read again where they lie in a band: one at a hole (within the shared
+    // tolerance) is undefined there.
+    void Reread(const std::vector<double>& X, int32_t n, std::vector<double>& y,
+                std::vector<double>& yd, std::vector<double>& ydd) const
+    {
+        for (std::size_t i = 0; i <= static_cast<std::size_t>(n); ++i) {
+            std::optional<FunctionValue> v = At(X[i]);
+            if (!v) continue;
+            for (const Band& band : bands_)
+                if (IsApproxEqual(X[i], band.x)) v = At(band.x);
+            y[i] = v->value;
+            yd[i] = v->slope;
+            ydd[i] = v->second;
+        }
+    }
+
+private:
+    struct Band {
+        double x;
+        double width;
+        bool atStart;
+        bool atEnd;
+        FunctionValue left;   // the formula at the band's left edge (the inside one at an end)
+        FunctionValue right;  // and at its right edge
+    };
+    const FunctionAt& read_;
+    std::vector<Band> bands_;
+};
 
 // The most samples BuildSamples can make for the precision.
 double SampleBound(const Selection& s, int32_t precision)
@@ -280,7 +472,24 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
                                      TooManySamplesText());
     };
     if (SampleBound(s, precision) > kGraphSampleLimit) return failOnPrecision();
-    const std::vector<Sample> samples = BuildSamples(s, precision);
+    std::array<double, kOperands> zero{};
+    for (int b = 0; b < kOperands; ++b)
+        if (s.Has(b))
+            zero[std::size_t(b)] = OperandRounding(*s.Curve(b), s.originX, s.originY, s.unit);
+    std::vector<Sample> samples = BuildSamples(s, precision);
+    // A hole that no sample meets becomes one; the ends of the range may be holes too (curves
+    // that start at their common zero).
+    std::vector<double> holes;
+    for (const Sample& hole : HoleSamples(s, formula, zero)) {
+        holes.push_back(hole.x);
+        if (std::none_of(samples.begin(), samples.end(),
+                         [&](const Sample& a) { return IsApproxEqual(a.x, hole.x); }))
+            samples.push_back(hole);
+    }
+    std::array<int, kOperands> hints{};
+    for (const double end : {s.lo, s.hi})
+        if (IsHoleAt(s, formula, zero, end, hints)) holes.push_back(end);
+    std::sort(samples.begin(), samples.end(), SortsBefore);
 
     std::array<std::vector<double>, kOperands> params;
     for (int b = 0; b < kOperands; ++b)
@@ -302,7 +511,7 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
     for (int b = 0; b < kOperands; ++b) {
         if (!s.Has(b)) continue;
         PathGeometry& curve = s.curves[std::size_t(b)];
-        kept.zero[std::size_t(b)] = OperandRounding(curve, s.originX, s.originY, s.unit);
+        kept.zero[std::size_t(b)] = zero[std::size_t(b)];
         curve.MapToGraphUnits(s.originX, s.originY, s.unit);
     }
 
@@ -340,7 +549,7 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
     // the branch its samples follow); an abscissa where one cannot be read gives no step towards
     // a pole.
     const std::array<const std::vector<double>*, kOperands> parameters{&kept.f, &kept.g, &kept.h};
-    const FunctionAt between = [&](double x) {
+    const FunctionAt read = [&](double x) {
         const auto after = std::upper_bound(X.begin(), X.begin() + n + 1, x);
         const auto before = static_cast<std::size_t>(
             std::max<std::ptrdiff_t>(std::distance(X.begin(), after) - 1, 0));
@@ -354,6 +563,19 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
         }
         return FunctionValue{EvaluateExprDefinedAt(formula, x), EvaluateExprAt(d1.get(), x),
                              EvaluateExprAt(d2.get(), x)};
+    };
+    // Next to a hole the formula is read from the edge of its band.
+    HoleBands bands(read);
+    const double lo = (s.lo - s.originX) / s.unit, hi = (s.hi - s.originX) / s.unit;
+    for (const double hole : holes) {
+        const double x = (hole - s.originX) / s.unit;
+        if (const std::optional<double> width = HoleBandWidth(s, zero, x, lo, hi))
+            bands.Add(x, *width, hole == s.lo, hole == s.hi);
+    }
+    bands.Reread(X, n, y, yd, ydd);
+    const FunctionAt between = [&](double x) {
+        const std::optional<FunctionValue> near = bands.At(x);
+        return near ? *near : read(x);
     };
     const StyleWord style = GraphStyle(commit, styleSlot[category][index][0]);
     for (const FittedPath& path :

@@ -2,10 +2,12 @@
 
 // The graph of a formula over curves drawn in the document (command 2.8, "CurveArithmetic2D";
 // body Sorvane::RunCurveArithmetic in CurveArithmetic.cpp). The operands are told apart by the
-// stroke colour of the selected paths: black is f, cyan g, yellow h, and a straight magenta
-// two-anchor path is the reference segment. A formula that names an operand without a curve
-// draws nothing and adds "<formula field label>: <message>" to commandInputErrors, one per
-// missing operand.
+// stroke colour of the selected paths: black is f, cyan g, yellow h (a four-colour component at
+// full strength written 1 or, as the plug-in's own graph styles write it, 100), and a straight
+// magenta two-anchor path is the reference segment. Where two operands share a zero and the
+// formula is undefined there (f / g), the graph passes the hole at its limit. A formula that names
+// an operand without a curve draws nothing and adds "<formula field label>: <message>" to
+// commandInputErrors, one per missing operand.
 
 #include <array>
 #include <optional>

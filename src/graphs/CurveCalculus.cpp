@@ -10,12 +10,15 @@
 #include "annotator/Annotator.h"
 #include "catalog/Catalog.h"
 #include "figures/FigureList.h"
+#include "geometry/CubicSegment.h"
 #include "geometry/PathGeometry.h"
 #include "geometry/Polynomial.h"
 #include "geometry/Tolerance.h"
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphFitting.h"
+#include "graphs/GraphRefinement.h"
 #include "graphs/GraphWindow.h"
+#include "graphs/ParametricRefinement.h"
 #include "hostaccess/SettingsFormat.h"
 #include "plugin/Sorvane.h"
 
@@ -35,7 +38,9 @@ struct Side {
 
 // One sample of a graph: its abscissa, the values on its left and right (they differ only
 // where the curve has a corner), the graph at the parameter midpoint of the interval that
-// ends at the sample, and whether the graph is unbounded inside that interval.
+// ends at the sample, and whether the graph is unbounded inside that interval. That interval
+// runs from parameter `from` to `t` of segment `segment` of the curve (-1 for the first sample
+// and one after a cut).
 struct Sample {
     double x = 0.0;
     Side left;
@@ -43,6 +48,9 @@ struct Sample {
     double xm = 0.0;
     double vm = 0.0;
     bool poleBefore = false;
+    int segment = -1;
+    double from = 0.0;
+    double t = 0.0;
 };
 
 bool IsFiniteSide(double x, double v) { return !IsNanOrInfinite(x) && !IsNanOrInfinite(v); }
@@ -249,12 +257,79 @@ double SegmentArea(const PathGeometry& c, int s, double t)
     return ((((((k6 * t + k5) * t + k4) * t + k3) * t + k2) * t + k1) * t);
 }
 
+// The graph of a curve's integral or derivative between two of its samples: the sample at
+// parameter t of segment s that ends the interval from sample a (at parameter w of the same
+// segment), and the graph's point and derivative by the parameter in between (graph units).
+class GraphOfCurve {
+public:
+    GraphOfCurve(const PathGeometry& c, const GraphFrame& f, CurveCalculusKind kind)
+        : c_(c), f_(f), kind_(kind)
+    {}
+
+    Sample At(const Sample& a, int s, double w, double t) const
+    {
+        const double m = (w + t) / 2;
+        Sample next;
+        next.x = X(s, t);
+        next.xm = X(s, m);
+        next.segment = s;
+        next.from = w;
+        next.t = t;
+        if (kind_ == CurveCalculusKind::kIntegral) {
+            next.left = {a.right.v + Area(s, w, t), (c_.PointY(s, t) - f_.originY) / f_.unit,
+                         CurveSlope(c_, s, t)};
+            next.vm = a.right.v + Area(s, w, m);
+        } else {
+            next.left = DerivativeSide(s, t);
+            next.vm = c_.DerivY(s, m) / c_.DerivX(s, m);
+        }
+        next.right = next.left;
+        return next;
+    }
+
+    PlaneVector Point(const Sample& a, int s, double w, double t) const
+    {
+        if (kind_ == CurveCalculusKind::kIntegral) return {X(s, t), a.right.v + Area(s, w, t)};
+        return {X(s, t), CurveSlope(c_, s, t)};
+    }
+
+    PlaneVector Derivative(int s, double t) const
+    {
+        const double x1 = c_.DerivX(s, t);
+        if (kind_ == CurveCalculusKind::kIntegral)
+            return {x1 / f_.unit, (c_.PointY(s, t) - f_.originY) / f_.unit * x1 / f_.unit};
+        const double y1 = c_.DerivY(s, t);
+        return {x1 / f_.unit,
+                (c_.SecondDerivY(s, t) * x1 - c_.SecondDerivX(s, t) * y1) / (x1 * x1)};
+    }
+
+    // The graph abscissa of the curve's point.
+    double X(int s, double t) const { return (c_.PointX(s, t) - f_.originX) / f_.unit; }
+
+    // The derivative graph's value, slope and second derivative (graph units) at t of segment
+    // s; not finite at a vertical tangent, where the graph has its pole.
+    Side DerivativeSide(int s, double t) const;
+
+private:
+    // The signed area under segment s from w to t above the frame's axis, in graph units.
+    double Area(int s, double w, double t) const
+    {
+        return (SegmentArea(c_, s, t) - SegmentArea(c_, s, w) -
+                (c_.PointX(s, t) - c_.PointX(s, w)) * f_.originY) /
+               (f_.unit * f_.unit);
+    }
+
+    const PathGeometry& c_;
+    const GraphFrame& f_;
+    CurveCalculusKind kind_;
+};
+
 // The samples of the integral of one curve: Y from 0 at the curve's left end, its slope the
 // curve's height, its second derivative the curve's slope.
-std::vector<Sample> IntegralSamples(const PathGeometry& c, const CalculusRun& run)
+std::vector<Sample> IntegralSamples(const PathGeometry& c, const CalculusRun& run,
+                                    const GraphOfCurve& graph)
 {
     const GraphFrame& f = run.frame();
-    const double unit2 = f.unit * f.unit;
     std::vector<Sample> samples(1);
     samples[0].x = (c.x0[0] - f.originX) / f.unit;
     samples[0].left.s = (c.y0[0] - f.originY) / f.unit;
@@ -262,33 +337,22 @@ std::vector<Sample> IntegralSamples(const PathGeometry& c, const CalculusRun& ru
         const std::vector<double> t =
             CurveParameterList(c, s, run.precision(), CurveCalculusKind::kIntegral, f.originY);
         for (std::size_t k = 0; k + 1 < t.size(); ++k) {
-            const double w = t[k], r = t[k + 1], m = (w + r) / 2;
-            const double Yj = samples.back().left.v;
-            const auto area = [&](double u) {
-                return (SegmentArea(c, s, u) - SegmentArea(c, s, w) -
-                        (c.PointX(s, u) - c.PointX(s, w)) * f.originY) /
-                       unit2;
-            };
             Sample& prev = samples.back();
-            if (k == 0) prev.right = {prev.left.v, prev.left.s, CurveSlope(c, s, w)};
+            if (k == 0) prev.right = {prev.left.v, prev.left.s, CurveSlope(c, s, t[k])};
             if (samples.size() == 1) prev.left.c = prev.right.c;
-            Sample next;
-            next.x = (c.PointX(s, r) - f.originX) / f.unit;
-            next.left = {Yj + area(r), (c.PointY(s, r) - f.originY) / f.unit, CurveSlope(c, s, r)};
-            next.right = next.left;
-            next.xm = (c.PointX(s, m) - f.originX) / f.unit;
-            next.vm = Yj + area(m);
-            samples.push_back(next);
+            samples.push_back(graph.At(prev, s, t[k], t[k + 1]));
         }
     }
     return samples;
 }
 
-// Where segment s has a vertical tangent: x' = 0 while y' is not (within 1e-7), so that the
-// derivative graph is unbounded there.
+// Where segment s has a vertical tangent: x' = 0 while y' is not (within 1e-7), or, where
+// both vanish (a cusp), x'' = 0 while y'' is not; the derivative graph is unbounded there.
 bool IsVerticalAt(const PathGeometry& c, int s, double t)
 {
-    return IsApproxEqual(c.DerivX(s, t), 0.0) && !IsApproxEqual(c.DerivY(s, t), 0.0);
+    if (!IsApproxEqual(c.DerivX(s, t), 0.0)) return false;
+    if (!IsApproxEqual(c.DerivY(s, t), 0.0)) return true;
+    return IsApproxEqual(c.SecondDerivX(s, t), 0.0) && !IsApproxEqual(c.SecondDerivY(s, t), 0.0);
 }
 
 // The parameters in [0, 1] where segment s has a vertical tangent, its ends included.
@@ -303,15 +367,14 @@ std::vector<double> VerticalTangents(const PathGeometry& c, int s)
     return roots;
 }
 
-// The derivative graph's value, slope and second derivative (graph units) at t of segment s;
-// not finite at a vertical tangent, where the graph has its pole.
-Side DerivativeSide(const PathGeometry& c, int s, double t, double unit)
+Side GraphOfCurve::DerivativeSide(int s, double t) const
 {
-    if (IsVerticalAt(c, s, t)) return {std::nan(""), std::nan(""), std::nan("")};
-    const double x1 = c.DerivX(s, t), y1 = c.DerivY(s, t);
-    const double x2 = c.SecondDerivX(s, t), y2 = c.SecondDerivY(s, t);
-    const double x3 = 6 * c.xCoef3[s], y3 = 6 * c.yCoef3[s];
-    return {CurveSlope(c, s, t), unit * (y2 - x2 * y1 / x1) / (x1 * x1),
+    if (IsVerticalAt(c_, s, t)) return {std::nan(""), std::nan(""), std::nan("")};
+    const double unit = f_.unit;
+    const double x1 = c_.DerivX(s, t), y1 = c_.DerivY(s, t);
+    const double x2 = c_.SecondDerivX(s, t), y2 = c_.SecondDerivY(s, t);
+    const double x3 = 6 * c_.xCoef3[s], y3 = 6 * c_.yCoef3[s];
+    return {CurveSlope(c_, s, t), unit * (y2 - x2 * y1 / x1) / (x1 * x1),
             unit * unit * (y3 - (x3 * y1 + 3 * x2 * y2) / x1 + 3 * x2 * x2 * y1 / (x1 * x1)) /
                 (x1 * x1 * x1)};
 }
@@ -407,7 +470,8 @@ std::vector<Parameter> CutAtVerticalTangents(const PathGeometry& c, int s,
     return out;
 }
 
-std::vector<Sample> DerivativeSamples(const PathGeometry& c, const CalculusRun& run)
+std::vector<Sample> DerivativeSamples(const PathGeometry& c, const CalculusRun& run,
+                                      const GraphOfCurve& graph)
 {
     const GraphFrame& f = run.frame();
     const int segments = ReadSegments(c);
@@ -436,26 +500,147 @@ std::vector<Sample> DerivativeSamples(const PathGeometry& c, const CalculusRun& 
             const double r = ts[k].t;
             if (k == 0 && endsAtAnchor && r == 0.0 && !ts[k].cutBefore) {
                 // The anchor between two segments: its right values come from this one.
-                samples.back().right = DerivativeSide(c, s, r, f.unit);
+                samples.back().right = graph.DerivativeSide(s, r);
                 continue;
             }
-            Sample next;
-            next.x = (c.PointX(s, r) - f.originX) / f.unit;
-            next.left = DerivativeSide(c, s, r, f.unit);
-            next.right = next.left;
             const bool joined = k > 0 && !ts[k].cutBefore;
+            Sample next = graph.At(Sample{}, s, joined ? ts[k - 1].t : r, r);
+            if (!joined) next.segment = -1;
             next.poleBefore = !samples.empty() && !joined;
-            if (joined) {
-                const double m = (ts[k - 1].t + r) / 2;
-                next.xm = (c.PointX(s, m) - f.originX) / f.unit;
-                next.vm = c.DerivY(s, m) / c.DerivX(s, m);
-            }
             samples.push_back(next);
         }
         endsAtAnchor = !ts.empty() && ts.back().t == 1.0;
     }
     return samples;
 }
+
+// Gauss-Newton steps that carry a point onto the graph or onto a piece.
+constexpr int kProjectionSteps = 4;
+// Newton steps that find the parameter of an abscissa from its linear guess.
+constexpr int kAbscissaSteps = 2;
+// Where the pieces are read against the graph (fractions of the piece), and the graph against
+// the pieces (fractions of the parameter interval).
+constexpr double kPieceReadings[] = {1.0 / 3, 2.0 / 3};
+constexpr double kGraphReadings[] = {0.25, 0.5, 0.75};
+
+// The parameter in [lo, hi] near which x(u) meets the abscissa: from the guess that x runs
+// linearly from xLo at lo to xHi at hi (the fraction `fallback` of the way where they are
+// equal), a few Newton steps along dx(u), kept within [lo, hi]. The point found there is then
+// carried onto the nearest by IsNearCurveAt.
+template <typename Abscissa, typename Slope>
+double ParameterOfAbscissa(const Abscissa& x, const Slope& dx, double lo, double hi, double xLo,
+                           double xHi, double abscissa, double fallback)
+{
+    double u = xHi != xLo ? std::clamp((abscissa - xLo) / (xHi - xLo), 0.0, 1.0) : fallback;
+    u = lo + u * (hi - lo);
+    for (int step = 0; step < kAbscissaSteps; ++step) {
+        const double slope = dx(u);
+        if (slope == 0.0 || !std::isfinite(slope)) break;
+        const double next = std::clamp(u - (x(u) - abscissa) / slope, lo, hi);
+        if (!std::isfinite(next)) break;
+        u = next;
+    }
+    return u;
+}
+
+// The graph's samples with every piece checked against the graph between them: where the
+// piece fitted from one sample to the next departs from the graph by more than
+// kGraphCheckTolerancePt (its points read against the graph, and the graph's points against
+// the piece), the parameter interval is halved and both halves are fitted and checked again,
+// within kGraphRefinementBudget added samples. A sample's right side (an anchor's, where the
+// curve has a corner) stays with it.
+class GraphRefiner {
+public:
+    GraphRefiner(const GraphOfCurve& graph, double unit)
+        : graph_(graph), tolerance_(kGraphCheckTolerancePt / std::fabs(unit))
+    {}
+
+    std::vector<Sample> Refine(const std::vector<Sample>& samples)
+    {
+        std::vector<Sample> out;
+        out.reserve(samples.size());
+        for (std::size_t k = 0; k < samples.size(); ++k) {
+            const Sample& b = samples[k];
+            if (k == 0 || b.segment < 0 || b.poleBefore || !IsFinite(out.back()) || !IsFinite(b))
+                out.push_back(b);
+            else
+                Interval(out.back(), b, out);
+        }
+        return out;
+    }
+
+private:
+    static bool IsFinite(const Sample& a)
+    {
+        return IsFiniteSide(a.x, a.left.v) && IsFiniteSide(a.x, a.right.v);
+    }
+
+    // Appends the samples after a up to and including b.
+    void Interval(const Sample a, const Sample& b, std::vector<Sample>& out)
+    {
+        const double middle = b.from + (b.t - b.from) / 2;
+        if (middle == b.from || middle == b.t || Follows(a, b) ||
+            added_ >= kGraphRefinementBudget) {
+            out.push_back(b);
+            return;
+        }
+        ++added_;
+        const Sample m = graph_.At(a, b.segment, b.from, middle);
+        if (!IsFinite(m)) {
+            out.push_back(b);
+            return;
+        }
+        Sample rest = graph_.At(m, b.segment, middle, b.t);
+        rest.right = b.right;
+        Interval(a, m, out);
+        Interval(out.back(), rest, out);
+    }
+
+    // Whether the piece fitted from a to b follows the graph: its points at kPieceReadings lie
+    // within the tolerance of the graph between the two samples (parameters w < t), and the
+    // graph's points at kGraphReadings within it of the piece. Each point is first compared
+    // with the point near its abscissa (the graph runs one way in x between two samples: the
+    // curve's turns in x are samples), then carried along towards the nearest.
+    bool Follows(const Sample& a, const Sample& b) const
+    {
+        const CubicHandles h = FitSampleInterval(a, b);
+        const CubicSegment piece(a.x, a.right.v, h.p1.x, h.p1.y, h.p2.x, h.p2.y, b.x, b.left.v);
+        const int s = b.segment;
+        const double w = b.from, t = b.t;
+        const auto point = [&](double u) { return graph_.Point(a, s, w, u); };
+        const auto derivative = [&](double u) { return graph_.Derivative(s, u); };
+        const auto abscissa = [&](double u) { return graph_.X(s, u); };
+        const auto abscissaSlope = [&](double u) { return graph_.Derivative(s, u).x; };
+        for (const double u : kPieceReadings) {
+            const PlaneVector p{piece.PointX(u), piece.PointY(u)};
+            const double guess =
+                ParameterOfAbscissa(abscissa, abscissaSlope, w, t, a.x, b.x, p.x, u);
+            if (!IsNearCurveAt(p, guess, w, t, tolerance_, kProjectionSteps, point, derivative))
+                return false;
+        }
+        const auto piecePoint = [&](double u) {
+            return PlaneVector{piece.PointX(u), piece.PointY(u)};
+        };
+        const auto pieceDerivative = [&](double u) {
+            return PlaneVector{piece.DerivX(u), piece.DerivY(u)};
+        };
+        const auto pieceAbscissa = [&](double u) { return piece.PointX(u); };
+        const auto pieceSlope = [&](double u) { return piece.DerivX(u); };
+        for (const double v : kGraphReadings) {
+            const PlaneVector q = point(w + v * (t - w));
+            const double guess =
+                ParameterOfAbscissa(pieceAbscissa, pieceSlope, 0.0, 1.0, a.x, b.x, q.x, v);
+            if (!IsNearCurveAt(q, guess, 0.0, 1.0, tolerance_, kProjectionSteps, piecePoint,
+                               pieceDerivative))
+                return false;
+        }
+        return true;
+    }
+
+    const GraphOfCurve& graph_;
+    double tolerance_;
+    int added_ = 0;
+};
 
 }  // namespace
 
@@ -505,7 +690,9 @@ void Sorvane::RunIntegralCurve2D(int32_t category, int32_t index, int32_t commit
     CalculusRun run(*this, category, index, commit);
     if (!run.Prepare(1)) return;
     for (const PathGeometry& curve : run.Operands()) {
-        const std::vector<Sample> samples = IntegralSamples(curve, run);
+        const GraphOfCurve graph(curve, run.frame(), CurveCalculusKind::kIntegral);
+        const std::vector<Sample> samples =
+            GraphRefiner(graph, run.frame().unit).Refine(IntegralSamples(curve, run, graph));
         AppendPiece(run.List(), samples, 0, samples.size() - 1, false, run.frame(),
                     run.GraphWord());
     }
@@ -518,7 +705,9 @@ void Sorvane::RunDifferentialCurve2D(int32_t category, int32_t index, int32_t co
     const GraphFrame& f = run.frame();
     const double jumpTolerance = run.DotSize() / f.unit / 4;
     for (const PathGeometry& curve : run.Operands()) {
-        const std::vector<Sample> samples = DerivativeSamples(curve, run);
+        const GraphOfCurve graph(curve, f, CurveCalculusKind::kDerivative);
+        const std::vector<Sample> samples =
+            GraphRefiner(graph, f.unit).Refine(DerivativeSamples(curve, run, graph));
         if (samples.empty()) continue;
         const std::size_t last = samples.size() - 1;
         std::vector<ArtworkPoint> dots;

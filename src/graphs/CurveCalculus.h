@@ -5,12 +5,15 @@
 // in CurveCalculus.cpp). Every selected path but the straight two-anchor ones is read as the
 // graph of a function in the frame of the magenta reference segment (else the first straight
 // two-anchor path, else the remembered axis); every other selected path, a straight segment
-// too, is an operand. Its samples come from the exact cubic segments, one Bezier segment per
-// sample interval. Where the curve's tangent is vertical the derivative graph is unbounded: the
-// entry ends there, each side running towards it up to the edge of the graph's window (read
-// from the derivative at a fixed set of parameters, whatever the precision). A precision below
-// 1, or one that would give more than kGraphSampleLimit samples, draws nothing and adds
-// "정밀도: <message>" to commandInputErrors.
+// too, is an operand. Its samples come from the exact cubic segments (the precision's evenly
+// spaced parameters and the roots that matter); every Bezier segment fitted between two of them
+// is then checked against the graph of the curve's exact derivative or integral and halved where
+// it departs by more than kGraphCheckTolerancePt, so that every precision draws the graph within
+// kGraphTolerancePt. A cusp whose tangent is vertical counts as a vertical tangent. Where the
+// curve's tangent is vertical the derivative graph is unbounded: the entry ends there, each side
+// running towards it up to the edge of the graph's window (read from the derivative at a fixed set
+// of parameters, whatever the precision). A precision below 1, or one that would give more than
+// kGraphSampleLimit samples, draws nothing and adds "정밀도: <message>" to commandInputErrors.
 
 #include <cstdint>
 #include <vector>

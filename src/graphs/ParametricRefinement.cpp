@@ -22,15 +22,6 @@ constexpr int kProjectionSteps = 3;
 
 bool IsFinitePoint(const PlaneVector& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
-// The distance of two points: hypot only where the squares overflow (it costs several times
-// as much).
-double Distance(const PlaneVector& a, const PlaneVector& b)
-{
-    const double dx = a.x - b.x, dy = a.y - b.y;
-    const double d = std::sqrt(dx * dx + dy * dy);
-    return std::isfinite(d) ? d : std::hypot(dx, dy);
-}
-
 // The weights of the quintic's point at s in [0, 1] before the interval scales them: those of
 // the start's value, first and second derivative, then the end's. The readings at a quarter, a
 // half and three quarters use them as constants (the same operations, done once).
@@ -163,7 +154,7 @@ private:
         const double h = 1e-6 * std::max(1.0, std::fabs(t));
         for (const double step : {h, -h}) {
             const PlaneVector q = curve_.point(t + step);
-            if (IsFinitePoint(q) && Distance(q, s.p) > 0.0) {
+            if (IsFinitePoint(q) && PlaneDistance(q, s.p) > 0.0) {
                 s.d = {(q.x - s.p.x) / step, (q.y - s.p.y) / step};
                 return s;
             }
@@ -200,7 +191,7 @@ private:
             if (middle == in || middle == bad) break;
             const PlaneVector p = curve_.point(middle);
             if (IsFinitePoint(p) && InWindow(middle)) {
-                const bool settled = Distance(p, inPoint) <= bound_;
+                const bool settled = PlaneDistance(p, inPoint) <= bound_;
                 in = middle;
                 inPoint = p;
                 if (settled) break;
@@ -269,17 +260,8 @@ private:
     // hi): the curve's point at t, else the curve's point that Gauss-Newton steps from t reach.
     bool NearCurve(const PlaneVector& x, double t, double lo, double hi) const
     {
-        for (int step = 0; step <= kProjectionSteps; ++step) {
-            const PlaneVector p = curve_.point(t);
-            if (!IsFinitePoint(p)) return false;
-            if (Distance(x, p) <= tolerance_) return true;
-            if (step == kProjectionSteps) break;
-            const PlaneVector d = curve_.direction(t);
-            const double speed = d.x * d.x + d.y * d.y;
-            if (!(speed > 0.0) || !std::isfinite(speed)) return false;
-            t = std::clamp(t + ((x.x - p.x) * d.x + (x.y - p.y) * d.y) / speed, lo, hi);
-        }
-        return false;
+        return IsNearCurveAt(x, t, lo, hi, tolerance_, kProjectionSteps, curve_.point,
+                             curve_.direction);
     }
 
     // Whether the piece follows the quintic of two smooth ends (QuinticPoint) within three
@@ -291,7 +273,7 @@ private:
     {
         if (!a.smooth || !b.smooth) return false;
         const double h = b.t - a.t;
-        if (Distance(QuinticPoint(a, b, h, kQuinticAtHalf), q) > tolerance_ / 4) return false;
+        if (PlaneDistance(QuinticPoint(a, b, h, kQuinticAtHalf), q) > tolerance_ / 4) return false;
         for (const auto& [s, bases] :
              {std::pair{0.25, &kQuinticAtQuarter}, std::pair{0.75, &kQuinticAtThreeQuarters}}) {
             const PlaneVector x{piece.PointX(s), piece.PointY(s)};
@@ -299,7 +281,7 @@ private:
             bool near = false;
             for (int step = 0; step <= kProjectionSteps && !near; ++step) {
                 const PlaneVector e = QuinticPoint(a, b, h, step == 0 ? *bases : QuinticBases(u));
-                near = Distance(x, e) <= 0.75 * tolerance_;
+                near = PlaneDistance(x, e) <= 0.75 * tolerance_;
                 if (near) break;
                 const PlaneVector v1 = QuinticDerivative(a, b, h, u);
                 const double speed = v1.x * v1.x + v1.y * v1.y;
@@ -348,6 +330,11 @@ private:
         const double tm = (a.t + b.t) / 2;
         const PlaneVector q = curve_.point(tm);
         if (!IsFinitePoint(q)) return std::nullopt;
+        // Ends and middle at one point while the curve moves: the piece stands for a loop
+        // (or several) that it cannot draw, whatever points of the loop it meets.
+        if (PlaneDistance(a.p, b.p) <= tolerance_ && PlaneDistance(a.p, q) <= tolerance_ &&
+            Travel(a, b, tm) / 4 > tolerance_)
+            return std::nullopt;
         const CubicHandles h = FitMidpointCubic(a.p, a.d, b.p, b.d, q, curve_.direction(tm));
         const CubicSegment piece(a.p.x, a.p.y, h.p1.x, h.p1.y, h.p2.x, h.p2.y, b.p.x, b.p.y);
         if (FollowsQuintic(a, b, q, piece)) return h;
@@ -361,6 +348,36 @@ private:
                 return std::nullopt;
         }
         return h;
+    }
+
+    // How far the curve may travel from a to b as its speed at the ends and at the middle
+    // parameter tm tells: the largest speed times the interval (speeds that are not finite,
+    // at the edge of a square root's domain, are left out).
+    double Travel(const CurveSample& a, const CurveSample& b, double tm) const
+    {
+        double travel = 0.0;
+        for (const double t : {a.t, tm, b.t}) {
+            const PlaneVector d = curve_.direction(t);
+            const double speed = std::hypot(d.x, d.y);
+            if (std::isfinite(speed)) travel = std::max(travel, speed * std::fabs(b.t - a.t));
+        }
+        return travel;
+    }
+
+    // Whether the curve from a to b (middle: its point at the middle parameter) stays within the
+    // bound of a: its ends, its middle and its quarters lie there, and it does not move fast
+    // enough to leave it in a quarter of the interval. A curve whose samples coincide while it
+    // runs a loop between them (sin 3t, sin 2t over a whole period) is not short.
+    bool IsShortStretch(const CurveSample& a, const CurveSample& b, const CurveSample& middle) const
+    {
+        if (!IsFinitePoint(middle.p) || PlaneDistance(a.p, b.p) > bound_ ||
+            PlaneDistance(a.p, middle.p) > bound_)
+            return false;
+        for (const double s : {0.25, 0.75}) {
+            const PlaneVector p = curve_.point(a.t + s * (b.t - a.t));
+            if (!IsFinitePoint(p) || PlaneDistance(a.p, p) > bound_) return false;
+        }
+        return Travel(a, b, middle.t) / 4 <= bound_;
     }
 
     // The samples after a up to and including b (a ends the run, both defined).
@@ -380,8 +397,7 @@ private:
             return;
         }
         const CurveSample middle = At(middleT);
-        if (IsFinitePoint(middle.p) && Distance(a.p, b.p) <= bound_ &&
-            Distance(a.p, middle.p) <= bound_) {
+        if (IsShortStretch(a, b, middle)) {
             // A stretch shorter than the bound (a cusp closed in on): drawn as it is.
             Append(b);
             return;

@@ -15,7 +15,11 @@
 //   place whatever the precision;
 // - a stretch where the curve is defined between two undefined samples is found where it holds
 //   their middle, and the stretch between a pole and the next sample is looked at the same way;
-// - a stretch no piece follows down to the bound ends the entry.
+// - a stretch no piece follows down to the bound ends the entry;
+// - an interval whose ends and middle lie at one point while the curve moves between them (a
+//   loop sampled at its start, middle and end) is halved, whatever points of the loop the piece
+//   meets, so that no precision draws a piece of length 0 for it; only a stretch where the curve
+//   stands still (or a cusp closed in on, down to the bound) is drawn as it is.
 // Where both ends of a piece are smooth, the curve between them is first read from the quintic
 // that their values and first two derivatives give: when that passes within a quarter of the
 // tolerance of the curve's middle (read for the fit anyway) and the piece lies within three
@@ -24,6 +28,8 @@
 // derivatives); one between samples is closed in on by the halving. Pieces that follow the
 // curve already keep their samples and their fit, so a well-sampled curve is drawn as it was.
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -54,6 +60,36 @@ struct CurveReader {
     std::function<PlaneVector(double)> second;
     std::vector<SampledFunction> coordinates;
 };
+
+// The distance of two points: hypot only where the squares overflow (it costs several times
+// as much).
+inline double PlaneDistance(const PlaneVector& a, const PlaneVector& b)
+{
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    const double d = std::sqrt(dx * dx + dy * dy);
+    return std::isfinite(d) ? d : std::hypot(dx, dy);
+}
+
+// Whether the point x lies within `tolerance` of a curve near its parameter t: the curve's
+// point at t (point(t)), else one that up to `steps` Gauss-Newton steps from t reach along its
+// derivative (derivative(t)), the parameter kept within [lo, hi]. A curve that is not defined
+// there, or stands still, is not near.
+template <typename Point, typename Derivative>
+bool IsNearCurveAt(const PlaneVector& x, double t, double lo, double hi, double tolerance,
+                   int steps, const Point& point, const Derivative& derivative)
+{
+    for (int step = 0; step <= steps; ++step) {
+        const PlaneVector p = point(t);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        if (PlaneDistance(x, p) <= tolerance) return true;
+        if (step == steps) break;
+        const PlaneVector d = derivative(t);
+        const double speed = d.x * d.x + d.y * d.y;
+        if (!(speed > 0.0) || !std::isfinite(speed)) return false;
+        t = std::clamp(t + ((x.x - p.x) * d.x + (x.y - p.y) * d.y) / speed, lo, hi);
+    }
+    return false;
+}
 
 // The refined samples, in runs (one path each, every run of at least two samples at different
 // parameters), with the pieces fitted: pieces[i] holds the inner control points from sample i

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/Catalog.h"
@@ -13,6 +15,7 @@
 #include "figuresdemo/FigureStage.h"
 #include "graphs/CurveGraphFrame.h"
 #include "graphs/FunctionGraphs.h"
+#include "hostaccess/StyleSettings.h"
 #include "hostsim/DocumentSet.h"
 #include "support/FigureEntries.h"
 #include "support/FormulaWindow.h"
@@ -67,6 +70,21 @@ protected:
                          false});
         }
         stage.host.AddPath(s, false, hostsim::StrokeStyleOf(color, 1), true);
+    }
+    // A selected path of the polynomial p of degree 3 or less (its slope dp) drawn exactly over
+    // the knots: x linear in t, the handles a third of the way along the tangents.
+    void Polynomial(const std::function<double(double)>& p, const std::function<double(double)>& dp,
+                    const std::vector<double>& knots, const Color& color)
+    {
+        std::vector<PathSegment> path;
+        for (std::size_t k = 0; k < knots.size(); ++k) {
+            const double x = knots[k];
+            const double in = k > 0 ? (x - knots[k - 1]) / 3 : 0.0;
+            const double out = k + 1 < knots.size() ? (knots[k + 1] - x) / 3 : 0.0;
+            path.push_back({Doc({x, p(x)}), Doc({x - in, p(x) - dp(x) * in}),
+                            Doc({x + out, p(x) + dp(x) * out}), false});
+        }
+        stage.host.AddPath(path, false, hostsim::StrokeStyleOf(color, 1), true);
     }
     void Run(const std::string& formula, const std::string& precision, int32_t commit = 0)
     {
@@ -223,6 +241,20 @@ TEST_F(CurveArithmeticTest, OperandsAndReferenceByStrokeColour)
         {"RGB magenta is a reference", {kBlack}, Rgb(1, 0, 1), "f", true, 1},
         {"a black reference is no reference", {kBlack}, kBlack, "f", false, 0},
         {"other colours are ignored", {kMagenta, Rgb(1, 0, 0), kBlack}, kMagenta, "f", true, 3},
+        {"black, cyan and yellow written 100",
+         {hostsim::ProcessColor(0, 0, 0, 100), hostsim::ProcessColor(100, 0, 0, 0),
+          hostsim::ProcessColor(0, 0, 100, 0)},
+         kMagenta,
+         "f+10g+100h",
+         true,
+         1 + 20 + 300},
+        {"black 50 is no operand", {hostsim::ProcessColor(0, 0, 0, 50)}, kMagenta, "f", false, 0},
+        {"magenta written 100 is no reference",
+         {kBlack},
+         hostsim::ProcessColor(0, 100, 0, 0),
+         "f",
+         false,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,6 +269,34 @@ TEST_F(CurveArithmeticTest, OperandsAndReferenceByStrokeColour)
         }
         ExpectGraphOf([&](double x) { return c.slope * x; }, 0, 2);
     }
+}
+
+// A graph the plug-in drew (its own style strokes with four-colour black 100) is the operand f:
+// the derivative of y = x^2 / 2 drawn exactly over [0, 2] is committed as y = x, and f + g with
+// the cyan line y = 1 is x + 1.
+TEST_F(CurveArithmeticTest, ThePlugInsOwnGraphIsAnOperand)
+{
+    stage.host.NewDocument(600, 800);
+    Reference();
+    stage.host.AddPath({{Doc({0, 0}), Doc({0, 0}), Doc({2.0 / 3, 0}), false},
+                        {Doc({2, 2}), Doc({4.0 / 3, 2.0 / 3}), Doc({2, 2}), false}},
+                       false, hostsim::BlackStroke(1), true);
+    Plugin().paramText[kGraphs][7][0] = "2";
+    List().Clear();
+    Plugin().RunDifferentialCurve2D(kGraphs, 7, 1);
+    ASSERT_EQ(List().PathCount(), 1);
+    const Entry derivative = Entries()[0];
+    std::vector<PathSegment> own;
+    for (std::size_t k = 0; k < derivative.anchors.size(); ++k)
+        own.push_back(
+            {Doc(derivative.anchors[k]), Doc(derivative.in[k]), Doc(derivative.out[k]), false});
+    stage.host.SelectNone();
+    Reference();
+    stage.host.AddPath(own, false, SolidLinePathStyle(3), true);
+    Line(0, 1, 0, 2, 1, kCyan);
+    Run("f+g", "2");
+    EXPECT_TRUE(Plugin().commandInputErrors.empty());
+    ExpectGraphOf([](double x) { return x + 1; }, 0, 2);
 }
 
 TEST_F(CurveArithmeticTest, SampleAboveNoPointOfAnOperandIsLeftOut)
@@ -315,15 +375,7 @@ TEST_F(CurveArithmeticTest, ARemovablePointIsPassedThrough)
                          << (d.anchoredAtZero ? "anchored" : "single") << ", " << precision);
             stage.host.NewDocument(600, 800);
             Reference();
-            std::vector<PathSegment> f;
-            for (std::size_t k = 0; k < knots.size(); ++k) {
-                const double x = knots[k];
-                const double in = k > 0 ? (x - knots[k - 1]) / 3 : 0.0;
-                const double out = k + 1 < knots.size() ? (knots[k + 1] - x) / 3 : 0.0;
-                f.push_back({Doc({x, cubic(x)}), Doc({x - in, cubic(x) - slope(x) * in}),
-                             Doc({x + out, cubic(x) + slope(x) * out}), false});
-            }
-            stage.host.AddPath(f, false, hostsim::StrokeStyleOf(kBlack, 1), true);
+            Polynomial(cubic, slope, knots, kBlack);
             if (d.anchoredAtZero)
                 Polyline({{x0, x0 / 2}, {0, 0}, {x1, x1 / 2}}, kCyan);
             else
@@ -398,6 +450,127 @@ TEST_F(CurveArithmeticTest, ARemovablePointIsPassedThroughAtEveryScale)
                     const GraphPoint p = e.At(k, j / 32.0);
                     EXPECT_NEAR(p.y, parabola(p.x), 0.25 / fr.unit) << "at x = " << p.x;
                 }
+        }
+    }
+}
+
+// f / g where f and g share a zero z that the precision's evenly spaced samples need not meet
+// (the rounding of the points at the hole differs from one drawing to the next, so several z):
+// two lines of one segment or of several, a polyline over a falling line, a cubic over a line,
+// the cubic with an anchor at z on f or on g, zeros of higher order (touching the axis, or a
+// triple zero), and curves that start or end at z. Each is one entry through the limit at the
+// hole, within 0.25 pt of the quotient, at every precision.
+TEST_F(CurveArithmeticTest, AHoleAnywhereIsPassedThroughInOnePath)
+{
+    // The cubic (x - z)(x + 1.5)(x - 1.8) / 2 drawn exactly over the knots (x linear in t).
+    const auto cubic = [&](double z, const std::vector<double>& knots) {
+        Polynomial([&](double x) { return (x - z) * (x + 1.5) * (x - 1.8) / 2; },
+                   [&](double x) {
+                       return ((x + 1.5) * (x - 1.8) + (x - z) * (x - 1.8) + (x - z) * (x + 1.5)) /
+                              2;
+                   },
+                   knots, kBlack);
+    };
+    const auto parabola = [](double x, double) { return (x + 1.5) * (x - 1.8); };
+    // a (x - z)^k drawn exactly over the knots, in the colour.
+    const auto power = [&](double a, int k, double z, const std::vector<double>& knots,
+                           const Color& color) {
+        Polynomial([=](double x) { return a * std::pow(x - z, k); },
+                   [=](double x) { return a * k * std::pow(x - z, k - 1); }, knots, color);
+    };
+    struct Drawing {
+        const char* name;
+        std::function<void(double z)> draw;  // f in black, g in cyan
+        std::function<double(double x, double z)> quotient;
+        double x0, x1;  // the range, but for an end at the zero:
+        bool startsAtZero = false;
+        bool endsAtZero = false;
+    };
+    const std::vector<Drawing> drawings = {
+        {"two lines",
+         [&](double z) {
+             Line(1, -z, -1, 2, 1, kBlack);
+             Line(0.5, -z / 2, -1, 2, 1, kCyan);
+         },
+         [](double, double) { return 2.0; }, -1, 2},
+        {"two lines of several segments",
+         [&](double z) {
+             Line(1, -z, -1, 2, 3, kBlack);
+             Line(0.5, -z / 2, -0.5, 1.7, 2, kCyan);
+         },
+         [](double, double) { return 2.0; }, -0.5, 1.7},
+        {"a polyline over a falling line",
+         [&](double z) {
+             Polyline({{-1, -1 - z}, {0.9, 0.9 - z}, {2, 2 - z}}, kBlack);
+             Line(-0.5, z / 2, -1, 2, 1, kCyan);
+         },
+         [](double, double) { return -2.0; }, -1, 2},
+        {"a cubic over a line",
+         [&](double z) {
+             cubic(z, {-1.5, 2});
+             Line(0.5, -z / 2, -1.5, 2, 1, kCyan);
+         },
+         parabola, -1.5, 2},
+        {"an anchor of f at the zero",
+         [&](double z) {
+             cubic(z, {-1.5, z, 2});
+             Line(0.5, -z / 2, -1.5, 2, 1, kCyan);
+         },
+         parabola, -1.5, 2},
+        {"an anchor of g at the zero",
+         [&](double z) {
+             cubic(z, {-1.5, 2});
+             Polyline({{-1.5, (-1.5 - z) / 2}, {z, 0}, {2, (2 - z) / 2}}, kCyan);
+         },
+         parabola, -1.5, 2},
+        // Zeros of higher order: the operands are as small as their rounding farther from it.
+        {"two parabolas touching the axis at the zero",
+         [&](double z) {
+             power(1.3, 2, z, {-1.5, 2}, kBlack);
+             power(0.4, 2, z, {-1.2, 2.3}, kCyan);
+         },
+         [](double, double) { return 3.25; }, -1.2, 2},
+        {"a triple zero over a simple one",
+         [&](double z) {
+             power(1, 3, z, {-1.5, 2}, kBlack);
+             Line(0.5, -z / 2, -1.5, 2, 1, kCyan);
+         },
+         [](double x, double z) { return 2 * (x - z) * (x - z); }, -1.5, 2},
+        // Curves that start or end at their common zero: the end of the range is the hole.
+        {"both start at the zero",
+         [&](double z) {
+             Line(1, -z, z, 2, 1, kBlack);
+             Line(0.5, -z / 2, z, 2.3, 2, kCyan);
+         },
+         [](double, double) { return 2.0; }, 0, 2, true},
+        {"both end at the zero",
+         [&](double z) {
+             Line(1, -z, -1, z, 2, kBlack);
+             Line(-0.5, z / 2, -1.2, z, 1, kCyan);
+         },
+         [](double, double) { return -2.0; }, -1, 0, false, true},
+    };
+    for (const Drawing& d : drawings) {
+        for (const double z : {0.1, 0.25, 0.37, 0.123456, 1.3, 0.3333333}) {
+            for (const char* precision : {"1", "2", "3", "5", "7", "10"}) {
+                SCOPED_TRACE(::testing::Message()
+                             << d.name << ", zero at " << z << ", precision " << precision);
+                stage.host.NewDocument(600, 800);
+                Reference();
+                d.draw(z);
+                Run("\\frac{f}{g}", precision);
+                EXPECT_TRUE(figuretest::ListIsFinite(List()));
+                const std::vector<Entry> entries = Entries();
+                ASSERT_EQ(entries.size(), 1u);
+                const Entry& e = entries[0];
+                EXPECT_NEAR(e.anchors.front().x, d.startsAtZero ? z : d.x0, kNear);
+                EXPECT_NEAR(e.anchors.back().x, d.endsAtZero ? z : d.x1, kNear);
+                for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
+                    for (int j = 0; j <= 32; ++j) {
+                        const GraphPoint p = e.At(k, j / 32.0);
+                        EXPECT_NEAR(p.y, d.quotient(p.x, z), 0.25 / kUnit) << "at x = " << p.x;
+                    }
+            }
         }
     }
 }

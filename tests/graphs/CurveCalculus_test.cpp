@@ -13,10 +13,12 @@
 #include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
+#include "geometry/CubicSegment.h"
 #include "geometry/PathGeometry.h"
 #include "graphs/CurveGraphFrame.h"
 #include "graphs/FunctionGraphs.h"
 #include "support/FigureEntries.h"
+#include "support/PolylineDistance.h"
 #include "support/TestValues.h"
 
 namespace {
@@ -515,6 +517,142 @@ TEST_F(CurveCalculusTest, IntegralOfAHalfCircleIsBounded)
         // The drawn half circle is four cubics, not the circle itself: 0.5 pt of its own.
         if (std::string(precision) != "1") {
             EXPECT_LE(LargestDistancePt(entries, area), 0.5);
+        }
+    }
+}
+
+// ---- Both graphs against the truth of the drawn path
+
+// A drawn curve in graph units: per anchor the anchor, its in-handle and its out-handle.
+using DrawnCurve = std::vector<std::array<GraphPoint, 3>>;
+
+// The graph of the drawn path's derivative or integral as a dense polyline in document points,
+// computed from its Bezier segments (read from its left end as the commands read it): per
+// segment, the points at kTruthSteps + 1 parameters, the integral summed from the left end by
+// the trapezoid rule at 64 times as many steps.
+constexpr int kTruthSteps = 4000;
+std::vector<figuretest::Polyline> TruthPolylines(DrawnCurve curve, bool integral,
+                                                 PlaneVector origin, double unit)
+{
+    if (curve.front()[0].x > curve[1][0].x) {
+        std::reverse(curve.begin(), curve.end());
+        for (auto& a : curve) std::swap(a[1], a[2]);
+    }
+    std::vector<figuretest::Polyline> lines;
+    double area = 0.0;  // graph units
+    for (std::size_t k = 0; k + 1 < curve.size(); ++k) {
+        const CubicSegment c(curve[k][0].x, curve[k][0].y, curve[k][2].x, curve[k][2].y,
+                             curve[k + 1][1].x, curve[k + 1][1].y, curve[k + 1][0].x,
+                             curve[k + 1][0].y);
+        figuretest::Polyline line;
+        constexpr int kFine = 64;
+        for (int j = 0; j <= kTruthSteps; ++j) {
+            const double t = static_cast<double>(j) / kTruthSteps;
+            if (integral && j > 0) {
+                for (int i = 0; i < kFine; ++i) {
+                    const double a = (j - 1 + static_cast<double>(i) / kFine) / kTruthSteps;
+                    const double b = (j - 1 + static_cast<double>(i + 1) / kFine) / kTruthSteps;
+                    area += (c.PointY(a) * c.DerivX(a) + c.PointY(b) * c.DerivX(b)) / 2 * (b - a);
+                }
+            }
+            const double value = integral ? area : c.DerivY(t) / c.DerivX(t);
+            if (!std::isfinite(value)) continue;
+            line.push_back({origin.x + unit * c.PointX(t), origin.y + unit * value});
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// Every piece of the derivative and integral graphs of drawn curves lies within 0.25 pt of the
+// graph computed from the drawn path (read at 33 points of each piece), at every precision (the
+// default 2 and 1 among them) and at 50 and 400 pt a unit; and the graph is drawn: each of its
+// points within the drawn entries' heights lies within 0.25 pt of them (so no piece is missing
+// and none collapses). The cusp, the quarter circle and x = y^3 / 2 have a vertical tangent,
+// where the derivative's branches end at the window.
+TEST_F(CurveCalculusTest, GraphsOfDrawnCurvesFollowTheirTruthAtEveryPrecision)
+{
+    const double q = 0.5522847498307936;
+    // A sine wave over [0, 4], drawn from right to left: anchors at its zeros and crests.
+    DrawnCurve sine;
+    for (int k = 4; k >= 0; --k) {
+        const double y = k % 2 == 0 ? 0.0 : (k == 1 ? 1.0 : -1.0);
+        const double slope = k % 2 == 0 ? (k == 2 ? -M_PI / 2 : M_PI / 2) : 0.0;
+        const double h = 1.0 / 3;
+        sine.push_back({GraphPoint{double(k), y}, GraphPoint{k + h, y + h * slope},
+                        GraphPoint{k - h, y - h * slope}});
+    }
+    struct Case {
+        const char* name;
+        DrawnCurve curve;
+    };
+    const std::vector<Case> cases = {
+        {"S-curve", {{GraphPoint{0, 0}, {0, 0}, {1.6, 0}}, {GraphPoint{2, 1}, {0.4, 1}, {2, 1}}}},
+        {"cusp", {{GraphPoint{0, 0}, {0, 0}, {1, 1}}, {GraphPoint{1, 0}, {0, 1}, {1, 0}}}},
+        {"quarter circle",
+         {{GraphPoint{0, 1}, {0, 1}, {q, 1}}, {GraphPoint{1, 0}, {1, q}, {1, 0}}}},
+        {"x = y^3 / 2, one cubic",
+         {{GraphPoint{-1.6875, -1.5}, {-1.6875, -1.5}, {1.6875, -0.5}},
+          {GraphPoint{1.6875, 1.5}, {-1.6875, 0.5}, {1.6875, 1.5}}}},
+        {"x = y^3 / 2, two cubics",
+         {{GraphPoint{-1.6875, -1.5}, {-1.6875, -1.5}, {0, -1}},
+          {GraphPoint{0, 0}, {0, -0.5}, {0, 0.5}},
+          {GraphPoint{1.6875, 1.5}, {0, 1}, {1.6875, 1.5}}}},
+        {"sine drawn right to left", sine},
+        {"polyline",
+         {{GraphPoint{0, 0}, {0, 0}, {0, 0}},
+          {GraphPoint{1, 1}, {1, 1}, {1, 1}},
+          {GraphPoint{2, 0.5}, {2, 0.5}, {2, 0.5}},
+          {GraphPoint{3, 1.5}, {3, 1.5}, {3, 1.5}}}},
+    };
+    const PlaneVector origin{200, 1200};
+    for (const Case& c : cases) {
+        for (const double unit : {50.0, 400.0}) {
+            for (const int32_t index : {kDerivative, kIntegral}) {
+                const std::vector<figuretest::Polyline> truth =
+                    TruthPolylines(c.curve, index == kIntegral, origin, unit);
+                const figuretest::NearestLine nearTruth(truth);
+                for (const char* precision : {"1", "2", "5", "10", "20", "21", "50"}) {
+                    SCOPED_TRACE(std::string(c.name) +
+                                 (index == kIntegral ? " integral" : " derivative") + " at " +
+                                 std::to_string(unit) + " pt a unit, precision " + precision);
+                    stage.host.NewDocument(2600, 2400);
+                    List().Clear();
+                    stage.host.AddStraightPath(
+                        {{origin.x, origin.y}, {origin.x + unit, origin.y}}, false,
+                        hostsim::StrokeStyleOf(hostsim::ProcessColor(0, 1, 0, 0), 1), true);
+                    std::vector<PathSegment> segments;
+                    for (const auto& p : c.curve) {
+                        const auto doc = [&](const GraphPoint& g) {
+                            return ArtworkPoint{origin.x + unit * g.x, origin.y + unit * g.y};
+                        };
+                        segments.push_back({doc(p[0]), doc(p[1]), doc(p[2]), false});
+                    }
+                    stage.host.AddPath(segments, false, hostsim::BlackStroke(1), true);
+                    Run(index, precision);
+                    EXPECT_TRUE(figuretest::ListIsFinite(List()));
+                    std::vector<figuretest::Polyline> drawn;
+                    double lo = HUGE_VAL, hi = -HUGE_VAL;
+                    for (int32_t i = 0; i < List().PathCount(); ++i) {
+                        if (List().styleWords[static_cast<std::size_t>(i)] != GraphStyle(0, 3))
+                            continue;  // a jump's dot
+                        drawn.push_back(figuretest::EntryPolyline(List(), i));
+                        for (const PlaneVector& p : drawn.back()) {
+                            lo = std::min(lo, p.y);
+                            hi = std::max(hi, p.y);
+                        }
+                    }
+                    ASSERT_FALSE(drawn.empty());
+                    EXPECT_LE(nearTruth.Farthest(drawn), 0.25);
+                    // The truth within the drawn heights (the derivative's branches end at
+                    // the window).
+                    std::vector<figuretest::Polyline> seen(1);
+                    for (const figuretest::Polyline& line : truth)
+                        for (const PlaneVector& p : line)
+                            if (p.y >= lo && p.y <= hi) seen[0].push_back(p);
+                    EXPECT_LE(figuretest::NearestLine(drawn).Farthest(seen), 0.25);
+                }
+            }
         }
     }
 }

@@ -15,6 +15,7 @@
 #include "geometry/CubicSegment.h"
 #include "graphs/FunctionGraphs.h"
 #include "support/FigureEntries.h"
+#include "support/PolylineDistance.h"
 #include "support/TestValues.h"
 
 namespace {
@@ -282,6 +283,97 @@ TEST_F(ParametricCurveTest, EveryPieceFollowsItsCurve)
                 EXPECT_TRUE(left) << "the branch left of the pole";
                 EXPECT_TRUE(right) << "the branch right of the pole";
             }
+        }
+    }
+}
+
+// Curves whose samples (the ends and middle of each interval) coincide at low precisions while
+// the curve runs a loop between them are drawn whole: every drawn point within 0.25 pt of the
+// curve, every point of the curve within 0.25 pt of the drawing, no entry of length 0.
+TEST_F(ParametricCurveTest, CurvesWhoseSamplesCoincideAreDrawnWhole)
+{
+    const auto any = [](const PlaneVector&) { return true; };
+    std::vector<Family> rows = {
+        FamilyMember("Lissajous"),
+        {"rose",
+         "\\sin 2t\\cos t",
+         "\\sin 2t\\sin t",
+         [](double t) { return std::sin(2 * t) * std::cos(t); },
+         [](double t) { return std::sin(2 * t) * std::sin(t); },
+         0,
+         2 * kPi,
+         100,
+         {},
+         any},
+        {"(sin 2t, sin 4t)",
+         "\\sin 2t",
+         "\\sin 4t",
+         [](double t) { return std::sin(2 * t); },
+         [](double t) { return std::sin(4 * t); },
+         0,
+         2 * kPi,
+         50,
+         {},
+         any},
+        {"figure eight",
+         "\\sin t",
+         "\\sin t\\cos t",
+         [](double t) { return std::sin(t); },
+         [](double t) { return std::sin(t) * std::cos(t); },
+         0,
+         2 * kPi,
+         50,
+         {},
+         any},
+        {"circle twice",
+         "\\cos t",
+         "\\sin t",
+         [](double t) { return std::cos(t); },
+         [](double t) { return std::sin(t); },
+         0,
+         4 * kPi,
+         50,
+         {},
+         any},
+    };
+    // A family of circles wound n times over one period: at precisions up to n / 2 every
+    // sample and middle lies on (1, 0).
+    std::vector<std::string> names, xs, ys;
+    for (std::vector<std::string>* texts : {&names, &xs, &ys}) texts->reserve(3);
+    for (const int n : {2, 4, 8}) {
+        names.push_back("circle wound " + std::to_string(n) + " times");
+        xs.push_back("\\cos " + std::to_string(n) + "t");
+        ys.push_back("\\sin " + std::to_string(n) + "t");
+        rows.push_back({names.back().c_str(),
+                        xs.back().c_str(),
+                        ys.back().c_str(),
+                        [n](double t) { return std::cos(n * t); },
+                        [n](double t) { return std::sin(n * t); },
+                        0,
+                        2 * kPi,
+                        50,
+                        {},
+                        any});
+    }
+    for (const Family& c : rows) {
+        constexpr int kDense = 40000;
+        figuretest::Polyline curve;
+        for (int k = 0; k <= kDense; ++k) {
+            const double t = c.m + (c.n - c.m) * k / kDense;
+            curve.push_back({c.unit * c.fx(t), c.unit * c.fy(t)});
+        }
+        const figuretest::NearestLine nearCurve({curve});
+        for (const char* precision : {"1", "2", "3", "10"}) {
+            SCOPED_TRACE(std::string(c.name) + " at precision " + precision);
+            Draw(c, precision);
+            std::vector<figuretest::Polyline> drawn;
+            for (int32_t i = 1; i < stage.list().PathCount(); ++i) {
+                drawn.push_back(figuretest::EntryPolyline(stage.list(), i));
+                EXPECT_GT(figuretest::PolylineLength(drawn.back()), 1.0) << "entry " << i;
+            }
+            ASSERT_FALSE(drawn.empty());
+            EXPECT_LE(nearCurve.Farthest(drawn), 0.25);
+            EXPECT_LE(figuretest::NearestLine(drawn).Farthest({curve}), 0.25);
         }
     }
 }

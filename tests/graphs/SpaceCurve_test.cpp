@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "graphs/SpaceFrame.h"
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
+#include "support/PolylineDistance.h"
 #include "support/TestValues.h"
 
 namespace {
@@ -220,6 +223,60 @@ TEST_F(SpaceCurveTest, AFrameWithoutSizeStillGivesTheCurve)
         EXPECT_NEAR(Anchor(0, k).y - 200, (Anchor(0, k).x - 100) / 2, 1e-9) << k;
         EXPECT_TRUE(std::isfinite(Out(0, k).x) && std::isfinite(Out(0, k).y));
         EXPECT_TRUE(std::isfinite(In(0, k).x) && std::isfinite(In(0, k).y));
+    }
+}
+
+// Space curves whose samples (ends and middle of each interval) project to one point at low
+// precisions while the curve runs a loop between them are drawn whole: every drawn point within
+// 0.25 pt of the projected curve, every point of it within 0.25 pt of the drawing, no entry of
+// length 0.
+TEST_F(SpaceCurveTest, CurvesWhoseSamplesCoincideAreDrawnWhole)
+{
+    const Frame3D fr = DefaultFrame();
+    struct Case {
+        const char* name;
+        std::vector<std::string> fields;  // x, y, z, m, n
+        std::function<std::array<double, 3>(double)> at;
+        double n;
+    };
+    const std::vector<Case> cases = {
+        {"(1 + cos t, sin t, 2 sin(t/2))",
+         {"1+\\cos t", "\\sin t", "2\\sin\\frac{t}{2}", "0", "4\\pi"},
+         [](double t) {
+             return std::array<double, 3>{1 + std::cos(t), std::sin(t), 2 * std::sin(t / 2)};
+         },
+         4 * kPi},
+        {"(cos 2t, sin 2t, sin 4t)",
+         {"\\cos 2t", "\\sin 2t", "\\sin 4t", "0", "2\\pi"},
+         [](double t) {
+             return std::array<double, 3>{std::cos(2 * t), std::sin(2 * t), std::sin(4 * t)};
+         },
+         2 * kPi},
+    };
+    for (const Case& c : cases) {
+        constexpr int kDense = 40000;
+        figuretest::Polyline curve;
+        for (int k = 0; k <= kDense; ++k) {
+            const std::array<double, 3> v = c.at(c.n * k / kDense);
+            curve.push_back(
+                {fr.originX + fr.xAxisDx * v[0] + fr.yAxisDx * v[1] + fr.zAxisDx * v[2],
+                 fr.originY + fr.xAxisDy * v[0] + fr.yAxisDy * v[1] + fr.zAxisDy * v[2]});
+        }
+        const figuretest::NearestLine nearCurve({curve});
+        for (const char* precision : {"1", "2", "3", "10"}) {
+            SCOPED_TRACE(std::string(c.name) + " at precision " + precision);
+            std::vector<std::string> fields = c.fields;
+            fields.push_back(precision);
+            Run(fields);
+            ASSERT_GE(list.PathCount(), 1);
+            std::vector<figuretest::Polyline> drawn;
+            for (int32_t i = 0; i < list.PathCount(); ++i) {
+                drawn.push_back(figuretest::EntryPolyline(list, i));
+                EXPECT_GT(figuretest::PolylineLength(drawn.back()), 1.0) << "entry " << i;
+            }
+            EXPECT_LE(nearCurve.Farthest(drawn), 0.25);
+            EXPECT_LE(figuretest::NearestLine(drawn).Farthest({curve}), 0.25);
+        }
     }
 }
 

@@ -788,13 +788,16 @@ void ExampleRun::CurveGraphs()
 // to one height on each side of the vertical tangent at x = 0, and of the black line before the
 // magenta reference, flat at 1/2; f/g of f = x^3/4 - x and g = x/2 (60 points a unit from
 // (650, 300)) one path along x^2/2 - 2 through the hole at 0; the unit circle (100 points a unit
-// from (950, 250)) with axes reaching past it on every side; (t, 1/t) in two branches.
+// from (950, 250)) with axes reaching past it on every side; (t, 1/t) in two branches; the
+// derivative of a drawn S-curve (50 points a unit from (100, 560)) at the default precision 2,
+// within 0.25 pt of its dy/dx with more anchors than the precision's three, and f g of that
+// committed derivative (the plug-in's own black graph as f) and the cyan line g = 1/2.
 void ExampleRun::CurveGraphsMore()
 {
     const hostsim::Json j = ReadJson("out/curve-graphs-more.json");
     EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
-    ASSERT_EQ(arts.size(), 20u);
+    ASSERT_EQ(arts.size(), 25u);
     for (const hostsim::Json& art : arts) {
         if (art["type"] != "path") continue;
         for (const hostsim::Json& s : art["segments"])
@@ -853,6 +856,48 @@ void ExampleRun::CurveGraphsMore()
     EXPECT_LT(bound(18, 1), 250);
     EXPECT_GT(bound(19, 0), 1200);
     EXPECT_GT(bound(19, 3), 250);
+
+    // The S-curve's derivative: its dy/dx as a dense line in document points (the curve's x
+    // rises with t), each piece's points within 0.25 pt of it, and f g at half its height.
+    const auto bezier = [](double a, double b, double c, double d, double t) {
+        const double u = 1 - t;
+        return u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * d;
+    };
+    const auto derivativeLine = [&](double scale) {
+        std::vector<std::pair<double, double>> line;
+        for (int k = 0; k <= 4000; ++k) {
+            const double t = k / 4000.0, h = 1e-6;
+            const double dx = bezier(100, 180, 120, 200, t + h) - bezier(100, 180, 120, 200, t - h);
+            const double dy = bezier(560, 560, 610, 610, t + h) - bezier(560, 560, 610, 610, t - h);
+            line.emplace_back(bezier(100, 180, 120, 200, t), 560 + 50 * scale * dy / dx);
+        }
+        return line;
+    };
+    const auto farthest = [&](const hostsim::Json& path,
+                              const std::vector<std::pair<double, double>>& line) {
+        double worst = 0.0;
+        const hostsim::Json& s = path["segments"];
+        for (std::size_t i = 0; i + 1 < s.size(); ++i)
+            for (const double u : {0.125, 0.25, 0.375, 0.5, 0.625, 0.75, 0.875}) {
+                const double x = bezier(s[i][0].get<double>(), s[i][4].get<double>(),
+                                        s[i + 1][2].get<double>(), s[i + 1][0].get<double>(), u);
+                const double y = bezier(s[i][1].get<double>(), s[i][5].get<double>(),
+                                        s[i + 1][3].get<double>(), s[i + 1][1].get<double>(), u);
+                double nearest = HUGE_VAL;
+                for (const auto& [lx, ly] : line)
+                    nearest = std::min(nearest, std::hypot(x - lx, y - ly));
+                worst = std::max(worst, nearest);
+            }
+        return worst;
+    };
+    const hostsim::Json& derivative = arts[22];
+    EXPECT_GT(derivative["segments"].size(), 3u) << "pieces checked and split";
+    EXPECT_EQ(Anchor(derivative, 0), (std::pair{100.0, 560.0}));
+    EXPECT_LE(farthest(derivative, derivativeLine(1)), 0.25);
+    EXPECT_NEAR(bound(22, 1), 560 + 50 * 2.5, 0.25) << "the bell's top, dy/dx = 2.5";
+    const hostsim::Json& product = arts[24];
+    EXPECT_EQ(product["stroke"]["color"]["k"], 100);
+    EXPECT_LE(farthest(product, derivativeLine(0.5)), 0.25);
 }
 
 }  // namespace simtest
