@@ -53,6 +53,19 @@ std::vector<double> GraphWindowAbscissae(double m, double n)
     return x;
 }
 
+double GraphWindowSpacing(double m, double n)
+{
+    const std::vector<double> x = GraphWindowAbscissae(m, n);
+    return x.size() > 1 ? x[1] - x[0] : 0.0;
+}
+
+bool IsPoleAtRangeEnd(const FunctionValue& v, double spacing)
+{
+    // (A value on a pole up to rounding, IsPoleSample, runs into it well within the spacing.)
+    return std::isinf(v.value) ||
+           (spacing > 0.0 && IsPoleWithin(v.value, v.slope, v.second, spacing));
+}
+
 GraphWindow GraphWindowOfValues(std::vector<double> values, double width,
                                 const std::vector<double>& ends)
 {
@@ -102,10 +115,10 @@ WindowGrid ReadWindowGrid(double m, double n, const SampledFunction& f)
         const FunctionValue& a = v[i];
         if (std::isnan(a.value)) {
             left[i] = 1;
-        } else if (std::isinf(a.value) ||
-                   (spacing > 0.0 && IsPoleSample(a.value, a.slope, a.second, spacing)) ||
-                   ((i == 0 || i + 1 == count) &&
-                    IsPoleWithin(a.value, a.slope, a.second, spacing))) {
+        } else if (i == 0 || i + 1 == count
+                       ? IsPoleAtRangeEnd(a, spacing)
+                       : std::isinf(a.value) ||
+                             (spacing > 0.0 && IsPoleSample(a.value, a.slope, a.second, spacing))) {
             // (An end of the range that a pole lies within a spacing of, cot x at the double
             // that the rounded end of (0, 2 pi) gives, is as near the pole as a value gets.)
             pole[i] = 1;

@@ -42,6 +42,16 @@ struct GraphWindow {
 // to 2^-30 of the width so that ranges differing in their last digits give the same abscissae.
 std::vector<double> GraphWindowAbscissae(double m, double n);
 
+// The spacing of the window's abscissae over the range between m and n (0 where there is only one).
+double GraphWindowSpacing(double m, double n);
+
+// Whether the value at an end of a range counts as a pole: infinite, or running into a pole
+// within `spacing` (the range's GraphWindowSpacing), whether it lies on one up to rounding (tan x
+// at the double nearest pi/2 is 1.6e16) or just short of one (tan x at 1.5707963, 2.7e-8 short
+// of pi/2, is 3.7e7). The window leaves such an end out, and the branch that runs to it ends
+// where it leaves the window, as at a pole.
+bool IsPoleAtRangeEnd(const FunctionValue& v, double spacing);
+
 // The window of values that are already those to read (finite; undefined and pole values left
 // out), for a range of the given width. Middle 0 and reach `width` when there are none. With
 // `ends` (the values at the range's ends, where they are read), the band also reaches half a

@@ -92,17 +92,21 @@ bool Meet(double a, double b) { return std::fabs(a - b) < kBoundaryTolerance; }
 // The value of piece f at its end `at`, read towards `inside` (its other end): where f is
 // undefined or infinite there (0/0, ln x at 0, e^{1/x} at 0), its limit from inside the piece
 // when that settles (sin x / x, (1 - cos x) / x^2 at 0: SideLimit, which reads past the
-// cancellation next to 0/0; 0 for e^{1/x} from the left), else infinite, as a pole is. A value on a
-// pole up to rounding (tan x at the double nearest pi/2, read with the derivatives fd, fdd over the
-// piece's sample spacing) is infinite too: the boundary rule then sets the dot on the other side,
-// and the guide runs to that side only.
+// cancellation next to 0/0; 0 for e^{1/x} from the left), else infinite, as a pole is. A finite
+// value that the piece's graph takes for a pole is infinite too: the end runs into a pole within
+// the spacing of the graph's window (IsPoleAtRangeEnd, read with the derivatives fd, fdd: tan x
+// at the double nearest pi/2, or at 1.5707963, just short of it) and the graph, ending at its
+// window, is not drawn to it (`drawnTo` false). The boundary rule then sets the dot on the other
+// side, and the guide runs to that side only. Where the graph is drawn to such an end (a range
+// end next to a pole whose graph the window does not cut), the end keeps its value.
 double PieceEndValue(ExprNode* f, ExprNode* fd, ExprNode* fdd, double at, double inside,
-                     double spacing)
+                     bool drawnTo)
 {
     const double v = EvaluateExprDefinedAt(f, at);
     if (std::isfinite(v)) {
-        if (fd == nullptr || fdd == nullptr ||
-            !IsPoleSample(v, EvaluateExprAt(fd, at), EvaluateExprAt(fdd, at), spacing))
+        if (drawnTo || fd == nullptr || fdd == nullptr ||
+            !IsPoleAtRangeEnd({v, EvaluateExprAt(fd, at), EvaluateExprAt(fdd, at)},
+                              GraphWindowSpacing(at, inside)))
             return v;
         return HUGE_VAL;
     }
@@ -116,10 +120,21 @@ double PieceEndValue(ExprNode* f, ExprNode* fd, ExprNode* fdd, double at, double
     return std::isnan(v) ? HUGE_VAL : v;
 }
 
+// Whether one of the paths begins or ends at abscissa x (document points, within the guide
+// tolerance).
+bool PathsReach(const std::vector<FittedPath>& paths, double x, double unit)
+{
+    const double tolerance = kGuideTolerance * std::fabs(unit);
+    return std::any_of(paths.begin(), paths.end(), [&](const FittedPath& path) {
+        return path.Points() >= 2 &&
+               (std::fabs(path.anchors.front() - x) <= tolerance ||
+                std::fabs(path.anchors[path.anchors.size() - 2] - x) <= tolerance);
+    });
+}
+
 // Samples piece f on [m, e] and appends its graph, one path per run of finite samples; returns
-// the first and last sample (before corners are inserted). A piece of zero width, with ends
-// that are not finite or whose derivative passes the engine's budget gives its end points and
-// no graph.
+// the values at its ends (PieceEndValue). A piece of zero width, with ends that are not finite
+// or whose derivative passes the engine's budget gives its end points and no graph.
 std::array<PlaneVector, 2> AddPiece(FigureList& list, const GraphFrame& frame, ExprNode* f,
                                     int32_t precision, double m, double e, StyleWord style)
 {
@@ -131,12 +146,13 @@ std::array<PlaneVector, 2> AddPiece(FigureList& list, const GraphFrame& frame, E
     const double dx = (e - m) / n;
     ExprNode* d1 = differentiated ? fd.get() : nullptr;
     ExprNode* d2 = differentiated ? fdd.get() : nullptr;
-    const std::array<PlaneVector, 2> ends{
-        PlaneVector{m, PieceEndValue(f, d1, d2, m, e, std::fabs(dx))},
-        PlaneVector{e, PieceEndValue(f, d1, d2, e, m, std::fabs(dx))}};
+    const auto ends = [&](bool drawnToM, bool drawnToE) {
+        return std::array<PlaneVector, 2>{PlaneVector{m, PieceEndValue(f, d1, d2, m, e, drawnToM)},
+                                          PlaneVector{e, PieceEndValue(f, d1, d2, e, m, drawnToE)}};
+    };
     if (!std::isfinite(m) || !std::isfinite(e) || std::fabs(e - m) <= kGuideTolerance ||
         !differentiated)
-        return ends;
+        return ends(true, true);
 
     const auto samples = static_cast<std::size_t>(n) + 1;
     std::vector<double> x(samples), y(samples), yd(samples), ydd(samples);
@@ -150,10 +166,11 @@ std::array<PlaneVector, 2> AddPiece(FigureList& list, const GraphFrame& frame, E
     // corners.
     if (absCount > 0)
         Sorvane::InsertAbsBreakPoints(kExprOpAbs, 0, f, fd.get(), fdd.get(), x, &n, y, yd, ydd);
-    for (const FittedPath& path : FitFunctionGraph(
-             x, y, yd, ydd, n, {y, yd, ydd, f, fd.get(), fdd.get()}, frame, f, fd.get()))
-        AddFittedPath(list, path, style);
-    return ends;
+    const std::vector<FittedPath> paths = FitFunctionGraph(
+        x, y, yd, ydd, n, {y, yd, ydd, f, fd.get(), fdd.get()}, frame, f, fd.get());
+    for (const FittedPath& path : paths) AddFittedPath(list, path, style);
+    return ends(PathsReach(paths, frame.X(m), frame.unit),
+                PathsReach(paths, frame.X(e), frame.unit));
 }
 
 // The dots of one boundary, from left to right.

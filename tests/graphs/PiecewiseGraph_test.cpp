@@ -314,7 +314,8 @@ TEST_F(PiecewiseGraphTest, ValuesThatAreNotFinite)
 
 // A side whose value at the boundary is undefined gives the dot to the other side, as a pole
 // does (ln x at 0 as 1/x there), and a side undefined only at the point (sin x / x) has its
-// limit there.
+// limit there. A side next to a pole whose graph is drawn whole up to it (1/(0.002 - x) at 0,
+// 500, with no pole among its samples) keeps its value and dot.
 TEST_F(PiecewiseGraphTest, AnUndefinedSideFollowsTheBoundaryRule)
 {
     struct Case {
@@ -332,6 +333,7 @@ TEST_F(PiecewiseGraphTest, AnUndefinedSideFollowsTheBoundaryRule)
         {"ln x on the right, right kind", "-x", "\\ln x", 1, {white(0)}},
         {"ln(-x) on the left, right kind", "\\ln(-x)", "x", 1, {black(0)}},
         {"sin x / x on the left", "\\frac{\\sin x}{x}", "2", 0, {black(1), white(2)}},
+        {"drawn up to a nearby pole", "\\frac{1}{0.002-x}", "1", 0, {black(500), white(1)}},
     };
     ReferenceSegment();
     for (const Case& c : cases) {
@@ -369,6 +371,12 @@ TEST_F(PiecewiseGraphTest, DotsAtPolesAndRemovablePoints)
         {"\\tan x", "1", "0", "\\frac{\\pi}{2}", "3", 0, halfPi, {white(halfPi, 1)}},
         {"1", "\\tan x", "0", "\\frac{\\pi}{2}", "3", 0, halfPi, {black(halfPi, 1)}},
         {"1", "\\sec x", "0", "\\frac{\\pi}{2}", "3", 0, halfPi, {black(halfPi, 1)}},
+        // A decimal just short of pi/2: tan and sec there are finite (3.7e7) but the graph ends
+        // at its window, as at a pole; as the right piece, the pole lies 2.7e-8 inside it.
+        {"\\tan x", "1", "0", "1.5707963", "3", 0, 1.5707963, {white(1.5707963, 1)}},
+        {"\\sec x", "1", "0", "1.5707963", "3", 1, 1.5707963, {black(1.5707963, 1)}},
+        {"1", "\\tan x", "0", "1.5707963", "3", 1, 1.5707963, {white(1.5707963, 1)}},
+        {"1", "\\sec x", "0", "1.5707963", "3", 0, 1.5707963, {black(1.5707963, 1)}},
         {"\\frac{1-\\cos x}{x^2}", "3", "-4", "0", "2", 0, 0, {black(0, 0.5), white(0, 3)}},
         {"\\frac{e^x-1}{x}", "3", "-4", "0", "2", 0, 0, {black(0, 1), white(0, 3)}},
         {"3", "\\frac{1-\\cos x}{x^2}", "-2", "0", "4", 1, 0, {white(0, 3), black(0, 0.5)}},
