@@ -355,7 +355,7 @@ void ExampleRun::Piecewise()
 // below near x = 0 and rises to ln 3; y = 1/(x^2 - 1) (20 points a unit from (950, 400)) is three
 // paths between its poles at 930 and 970, the middle one below -1 all the way; y = |x|/x (from
 // (1200, 350)) is two flat paths, at -1 left of 0 and at 1 right of it; the piecewise function
-// (reference at (1150, 100), 20 points a unit) has its limit dot at (0, 1/2) and the middle
+// (reference at (690, 100), 20 points a unit) has its limit dot at (0, 1/2) and the middle
 // branch of its second piece drawn as a cap through (1.5, 4). Bounds are left, top, right,
 // bottom with y up.
 void ExampleRun::Poles()
@@ -415,23 +415,23 @@ void ExampleRun::Poles()
     // middle one, above the window all the way, from its least value 4 at 1.5 up to half the
     // window's height above it, within its poles at 1 and 2.
     constexpr double kAt = 1e-6;  // points
-    EXPECT_NEAR(bound(16, 0), 1070, kAt);
-    EXPECT_NEAR(bound(16, 2), 1150, kAt);
+    EXPECT_NEAR(bound(16, 0), 610, kAt);
+    EXPECT_NEAR(bound(16, 2), 690, kAt);
     EXPECT_NEAR(bound(16, 1), 110, kAt);
-    EXPECT_LT(bound(17, 2), 1170);
+    EXPECT_LT(bound(17, 2), 710);
     const GraphWindow second = FormulaWindow("\\frac{-1}{(x-1)(x-2)}", 0, 3);
-    EXPECT_GT(bound(18, 0), 1170);
-    EXPECT_LT(bound(18, 2), 1190);
+    EXPECT_GT(bound(18, 0), 710);
+    EXPECT_LT(bound(18, 2), 730);
     EXPECT_NEAR(bound(18, 3), 100 + 20 * 4, 0.25);
     EXPECT_NEAR(bound(18, 1), 100 + 20 * (4 + (second.high - second.low) / 2), 1);
-    EXPECT_GT(bound(19, 0), 1190);
-    EXPECT_NEAR(bound(20, 0), 1150, kAt);
+    EXPECT_GT(bound(19, 0), 730);
+    EXPECT_NEAR(bound(20, 0), 690, kAt);
     EXPECT_NEAR(bound(20, 1), 110, kAt);
     EXPECT_NEAR(bound(20, 3), 90, kAt);
     const double dot = 6;  // the dot size
     for (const auto& [art, y, k] :
          {std::tuple{std::size_t{21}, 110.0, 100}, std::tuple{std::size_t{22}, 90.0, 0}}) {
-        EXPECT_NEAR((bound(art, 0) + bound(art, 2)) / 2, 1150, kAt) << art;
+        EXPECT_NEAR((bound(art, 0) + bound(art, 2)) / 2, 690, kAt) << art;
         EXPECT_NEAR((bound(art, 1) + bound(art, 3)) / 2, y, kAt) << art;
         EXPECT_NEAR(bound(art, 2) - bound(art, 0), 2 * dot, kAt) << art;
         EXPECT_EQ(arts[art]["fill"]["k"], k) << art;
