@@ -833,8 +833,9 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
     // (ApplyBranchEnds) and are walked again; the branches are read first where the samples
     // show a pole already.
     const double lo = samples.front().x, hi = samples.back().x;
+    // None when the branches were read before the walk (they are in *read then).
     const auto walk = [&](const std::vector<Sample>& s, bool changed, const GraphBranches* known,
-                          std::optional<GraphBranches>* read) {
+                          std::optional<GraphBranches>* read) -> std::optional<RefinedSamples> {
         RefinedSamples all;
         if (changed) {
             for (std::vector<double>* a : {&all.x, &all.y, &all.yd, &all.ydd}) a->reserve(s.size());
@@ -858,7 +859,7 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
             early = ComputeGraphBranches(lo, hi, g);
         if (early) {
             *read = std::move(early);
-            return RefinedSamples{};
+            return std::nullopt;
         }
         Refiner walker(g, scale, expr, exprDerivative, lo, hi, s.size(), known);
         walker.Walk(s, runs);
@@ -866,14 +867,15 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
         return walker.Take();
     };
     std::optional<GraphBranches> branches;
-    RefinedSamples out = walk(samples, down || inserted || repaired, nullptr, &branches);
+    std::optional<RefinedSamples> out =
+        walk(samples, down || inserted || repaired, nullptr, &branches);
     if (branches && (!branches->ends.empty() || !branches->caps.empty())) {
         ApplyBranchEnds(samples, *branches, f);
         out = walk(samples, true, &*branches, nullptr);
-    } else if (branches) {
+    } else if (!out) {
         // Read early, with no end to apply: the walk as it was.
         out = walk(samples, down || inserted || repaired, &*branches, nullptr);
     }
-    if (down) Reverse(out);
-    return out;
+    if (down) Reverse(*out);
+    return std::move(*out);
 }
