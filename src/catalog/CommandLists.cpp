@@ -9,7 +9,8 @@ namespace {
 
 // Appended under the field's title for an item that parses but has no finite value.
 constexpr std::string_view kNotFiniteItemMessage = "Coordinate is not a finite number: '%s'.\n";
-// An item with nothing in it, about which the parser has nothing to say.
+// An item with nothing in it, about which the parser has nothing to say (after the items' numbers
+// when a list names them).
 constexpr std::string_view kBlankItemMessage = "값이 비어 있습니다.";
 
 }  // namespace
@@ -58,7 +59,7 @@ bool CheckListItems(std::string_view text, const std::vector<std::string>& items
         blanks += std::to_string(k + 1) + "번째";
     }
     if (!blanks.empty()) {
-        errors->push_back(FieldMessage(label, blanks + " 값이 비어 있습니다."));
+        errors->push_back(FieldMessage(label, blanks + " " + std::string(kBlankItemMessage)));
         return false;
     }
     if (group > 1 && items.size() % group != 0) {

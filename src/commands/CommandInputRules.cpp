@@ -48,10 +48,21 @@ constexpr CommandFieldRule kRules[] = {
     {3, 2, 4, kOtherThan, 0, 0, 3},
 };
 
-std::string RangeText(int32_t low, int32_t high, std::string_view what)
+// The text of a value outside [low, high]: "<low> 이상 <high> 이하의 <what>를 입력하세요.", with
+// what "정수" for a count and "수" for a percentage.
+std::string RangeText(double low, double high, std::string_view what)
 {
-    return std::to_string(low) + " 이상 " + std::to_string(high) + " 이하의 " + std::string(what) +
+    return std::to_string(static_cast<int32_t>(low)) + " 이상 " +
+           std::to_string(static_cast<int32_t>(high)) + " 이하의 " + std::string(what) +
            "를 입력하세요.";
+}
+
+// Whether the whole part (toward zero) of a finite count value lies in [low, high].
+bool IsCountWithin(double value, double low, double high)
+{
+    if (!std::isfinite(value)) return false;
+    const int32_t whole = WholeCount(value);
+    return whole >= low && whole <= high;
 }
 
 bool IsParsedTree(ExprNode* tree) { return tree != nullptr && tree->valid == 1; }
@@ -63,14 +74,12 @@ std::string RuleMessage(const CommandFieldRule& r, double value, ExprNode* const
         case kFinite:
             return std::isfinite(value) ? std::string() : std::string(kValueNotFiniteMessage);
         case kCount:
-            return CountInRange(value, static_cast<int32_t>(r.low), static_cast<int32_t>(r.high))
-                       ? std::string()
-                       : CountRangeText(static_cast<int32_t>(r.low), static_cast<int32_t>(r.high));
+            return IsCountWithin(value, r.low, r.high) ? std::string()
+                                                       : RangeText(r.low, r.high, "정수");
         case kPercent:
             if (!std::isfinite(value)) return std::string(kValueNotFiniteMessage);
-            return value >= r.low && value <= r.high
-                       ? std::string()
-                       : NumberRangeText(static_cast<int32_t>(r.low), static_cast<int32_t>(r.high));
+            return value >= r.low && value <= r.high ? std::string()
+                                                     : RangeText(r.low, r.high, "수");
         case kOtherThan: {
             if (!IsParsedTree(trees[r.other])) return {};
             const double other = EvaluateExpr(trees[r.other]);
@@ -103,10 +112,6 @@ std::vector<std::string_view> NamesOfLine(std::string_view line)
 
 }  // namespace
 
-std::string CountRangeText(int32_t low, int32_t high) { return RangeText(low, high, "정수"); }
-
-std::string NumberRangeText(int32_t low, int32_t high) { return RangeText(low, high, "수"); }
-
 bool CheckCommandFieldRules(int32_t category, int32_t index, ExprNode* const* trees,
                             std::vector<std::string>* errors)
 {
@@ -119,14 +124,6 @@ bool CheckCommandFieldRules(int32_t category, int32_t index, ExprNode* const* tr
         met = false;
     }
     return met;
-}
-
-std::optional<int32_t> CountInRange(double value, int32_t low, int32_t high)
-{
-    if (!std::isfinite(value)) return std::nullopt;
-    const double whole = std::trunc(value);
-    if (whole < low || whole > high) return std::nullopt;
-    return static_cast<int32_t>(whole);
 }
 
 int32_t WholeCount(double value)

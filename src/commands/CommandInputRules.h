@@ -5,7 +5,6 @@
 // final run marks the field in the command panel.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,10 +30,7 @@ struct CommandFieldRule {
     int32_t other = -1;
 };
 
-// The message texts after the field label: "<low> 이상 <high> 이하의 정수를 입력하세요." for a
-// count, "... 수를 ..." for a percentage, and the empty range's.
-std::string CountRangeText(int32_t low, int32_t high);
-std::string NumberRangeText(int32_t low, int32_t high);
+// The message text after the field label of a range whose ends are the same.
 inline constexpr std::string_view kEmptyRangeMessage =
     "m과 n이 같아 그릴 구간이 없습니다. 서로 다른 값을 입력하세요.";
 
@@ -44,9 +40,6 @@ inline constexpr std::string_view kEmptyRangeMessage =
 bool CheckCommandFieldRules(int32_t category, int32_t index, ExprNode* const* trees,
                             std::vector<std::string>* errors);
 
-// The whole part (toward zero) of a count value, when the value is finite and that part lies in
-// [low, high].
-std::optional<int32_t> CountInRange(double value, int32_t low, int32_t high);
 // The whole part (toward zero) of a count value as a body reads it, held within the int32 range;
 // 0 for a value that is not a number.
 int32_t WholeCount(double value);
