@@ -385,9 +385,7 @@ bool Annotator::PreviewParallelTangent(AnnotatorMessage*)
     } else {
         if (step == 0) {
             figureList.Clear();
-            // This step has no hint of its own: a mended length takes its hint away.
-            if (!lengthUsable) SetHint(a, kHintTangentLength);
-            if (lengthUsable && a.hintText == kHintTangentLength) a.hintText.clear();
+            HintFieldRefusal(a, lengthUsable, kHintTangentLength);
             if (AddCurveOutline(a)) previewFlags.stepPreview = 1;
             return true;
         }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+class Annotator;
+
 // The upper end of a field that only its lower end bounds: every finite value is at most this.
 inline constexpr double kNoUpperEnd = std::numeric_limits<double>::max();
 
@@ -16,3 +18,7 @@ bool IsInFieldRange(double value, double low, bool lowExcluded, double high);
 // Whether a count field's value, rounded half up (RoundHalfUp), lies within low ... high; NaN
 // never does.
 bool IsCountInRange(double value, int32_t low, int32_t high);
+
+// For a step that writes no hint of its own: names `refusal` while its field is not `usable`, and
+// takes that hint away once the field is mended.
+void HintFieldRefusal(Annotator& a, bool usable, const char* refusal);

@@ -332,9 +332,8 @@ bool Annotator::PreviewFunctionApproximationRectangle(AnnotatorMessage*)
     PreviewAxisRangeStep(s, m, &ready, &drawn);
     // A count that draws no rectangle is named from the first pick on; the picks still go on.
     const bool countUsable = IsCountInRange(toolParams.numeric[0], kMinRectangles, kMaxRectangles);
-    // The picking steps mostly write no hint of their own: a mended count takes its hint away.
-    if (!countUsable && showHints != 0) hintText = kRectangleCountHint;
-    if (countUsable && hintText == kRectangleCountHint) hintText.clear();
+    // The picking steps mostly write no hint of their own.
+    HintFieldRefusal(*this, countUsable, kRectangleCountHint);
     ArtworkPoint a, b, p1, p2;
     if (!countUsable || !ready || !drawn || !ReadAxisAndRange(s, m, &a, &b, &p1, &p2)) return true;
 
