@@ -131,12 +131,19 @@ std::string FormatFixed(double value, int decimals)
     return text;
 }
 
-SettingProblem ReadRangedReal(std::string_view text, SettingRange range, double* value)
+int WrittenDecimals(SettingFormat format)
+{
+    return format == SettingFormat::ElevenDecimals ? 11 : 2;
+}
+
+SettingProblem ReadRangedReal(std::string_view text, SettingRange range, int decimals,
+                              double* value)
 {
     double number = 0.0;
     if (const SettingProblem problem = LeadingReal(text, &number); problem != SettingProblem::None)
         return problem;
-    if (range == SettingRange::AboveZero && !(number > 0.0)) return SettingProblem::NotAboveZero;
+    if (range == SettingRange::AboveZero && !(ReadSettingReal(FormatFixed(number, decimals)) > 0.0))
+        return SettingProblem::NotAboveZero;
     if (range == SettingRange::NotNegative && number < 0.0) return SettingProblem::Negative;
     *value = number;
     return SettingProblem::None;
@@ -151,7 +158,7 @@ SettingProblem StoreSettingText(const SettingsKeyEntry& entry, StyleSettings& se
         return SettingProblem::None;
     }
     if (double* const* real = std::get_if<double*>(&target))
-        return ReadRangedReal(text, entry.range, *real);
+        return ReadRangedReal(text, entry.range, WrittenDecimals(entry.format), *real);
     if (!HasLeadingInteger(text)) return SettingProblem::NotANumber;
     const int32_t value = ReadSettingInteger(text);
     const int32_t count = entry.range == SettingRange::SolidLineIndex   ? kSolidLineStyleCount

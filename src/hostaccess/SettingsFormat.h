@@ -82,10 +82,15 @@ double ReadSettingReal(std::string_view text);
 // Values beyond the int32 range are clamped to it.
 int32_t ReadSettingInteger(std::string_view text);
 
+// The decimals a real is written with in the file: 11 for ElevenDecimals, else 2.
+int WrittenDecimals(SettingFormat format);
+
 // The number at the start of the text as ReadSettingReal reads it, into *value when it is a
-// finite number within the range (Any, AboveZero or NotNegative); otherwise the problem, *value
-// left alone.
-SettingProblem ReadRangedReal(std::string_view text, SettingRange range, double* value);
+// finite number within the range (Any, AboveZero or NotNegative) also as written with `decimals`
+// decimals, so that the file the plug-in writes reads back to the same values (0.004 written as
+// 0.00 is no width); otherwise the problem, *value left alone.
+SettingProblem ReadRangedReal(std::string_view text, SettingRange range, int decimals,
+                              double* value);
 
 // Sets the StyleSettings field of the plain key from the text as the key reads it (SettingKind).
 // A value outside the key's range leaves the field alone and gives the problem.

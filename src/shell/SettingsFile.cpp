@@ -308,7 +308,9 @@ void Sorvane::MigrateLegacySettings()
         const auto it = settingsMap.find(std::string(legacy.key));
         if (it == settingsMap.end()) continue;
         // A legacy value outside the range of its plain key leaves what that key gave.
-        ReadRangedReal(it->second, legacy.range, legacy.target(styleSettings));
+        // Their plain keys are written with two decimals.
+        ReadRangedReal(it->second, legacy.range, WrittenDecimals(SettingFormat::TwoDecimals),
+                       legacy.target(styleSettings));
         if (legacy.setsArrowType) styleSettings.arrowType = 2;
         settingsMap.erase(it);
     }
@@ -350,7 +352,7 @@ bool Sorvane::WriteSettingsFile(const char* path) const
         const SettingTarget target = entry.target(values);
         std::string text;
         if (double* const* real = std::get_if<double*>(&target)) {
-            text = FormatFixed(**real, entry.format == SettingFormat::ElevenDecimals ? 11 : 2);
+            text = FormatFixed(**real, WrittenDecimals(entry.format));
         } else if (int32_t* const* integer = std::get_if<int32_t*>(&target)) {
             text = std::to_string(**integer);
         } else if (uint8_t* const* flag = std::get_if<uint8_t*>(&target)) {

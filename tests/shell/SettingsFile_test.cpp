@@ -743,11 +743,15 @@ TEST(SettingsNumbers, RangedValuesSayWhyTheyAreRefused)
         {"-1e400", SettingRange::AboveZero, SettingProblem::NotFinite, 7.0},
         {"0", SettingRange::NotNegative, SettingProblem::None, 0.0},
         {"-0.01", SettingRange::NotNegative, SettingProblem::Negative, 7.0},
+        // Written with two decimals, a width below 0.005 would read as 0 at the next start.
+        {"0.004", SettingRange::AboveZero, SettingProblem::NotAboveZero, 7.0},
+        {"0.005", SettingRange::AboveZero, SettingProblem::None, 0.005},
+        {"0.004", SettingRange::NotNegative, SettingProblem::None, 0.004},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         double value = 7.0;
-        EXPECT_EQ(ReadRangedReal(c.text, c.range, &value), c.problem);
+        EXPECT_EQ(ReadRangedReal(c.text, c.range, 2, &value), c.problem);
         EXPECT_EQ(value, c.value);
     }
 }
