@@ -16,6 +16,7 @@ enum class FieldRule : int32_t {
     kFinite,     // a finite number
     kCount,      // a finite number whose whole part (toward zero) lies in [low, high]
     kPercent,    // a finite number in [low, high]
+    kAbove,      // a finite number above low (a size, a distance, a resolution)
     kOtherThan,  // a value other than field `other`'s by more than the tolerance (the ends of a
                  // range); checked only when both are finite, the body saying what else is wrong
 };

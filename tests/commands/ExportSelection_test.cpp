@@ -224,8 +224,12 @@ protected:
     }
     int32_t* Check() { return p().checkValue[kExportCategory][kExportCommand]; }
     int32_t* Option() { return p().radioValue[kExportCategory][kExportCommand]; }
+    // The body as the runner calls it: the iterator and the resolution compiled from their texts.
     void Run(int32_t commit = 1)
     {
+        for (int32_t f : {2, 3})
+            p().CompileCommandParameter(kExportCategory, kExportCommand, f, nullptr);
+        p().commandInputErrors.clear();
         p().RunExportSelectionAsPNG(kExportCategory, kExportCommand, commit);
     }
     std::string Read(const fs::path& file)
