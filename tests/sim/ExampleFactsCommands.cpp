@@ -659,6 +659,16 @@ void ExampleRun::Export()
         EXPECT_GT(png->width, 0) << name;
         EXPECT_GT(png->height, 0) << name;
         EXPECT_TRUE(png->interlaced) << name;
+        // Written at the value of "300/2": 150 dpi, 5906 pixels a metre in its pHYs.
+        const std::string bytes =
+            testsupport::ReadFileText(dir_ / "out/export-files" / (std::string(name) + ".png"));
+        const std::size_t phys = bytes.find("pHYs");
+        ASSERT_NE(phys, std::string::npos) << name;
+        ASSERT_GE(bytes.size(), phys + 8) << name;
+        uint32_t perMetre = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            perMetre = perMetre << 8 | static_cast<unsigned char>(bytes[phys + 4 + k]);
+        EXPECT_EQ(perMetre, 5906u) << name;
         EXPECT_EQ(
             testsupport::ReadFileText(dir_ / "out/export-files" / (std::string(name) + ".pdf"))
                 .substr(0, 5),
