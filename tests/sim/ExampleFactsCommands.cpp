@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ExampleRun.h"
+#include "graphs/CurveArithmetic.h"
 #include "graphs/FunctionGraphs.h"
 #include "support/FormulaWindow.h"
 #include "support/PngImage.h"
@@ -791,6 +792,18 @@ void ExampleRun::CurveGraphs()
             EXPECT_LT(Anchor(sum, i).second, Anchor(sum, 4).second) << i;
         }
     }
+
+    // Operands that share no x range, and a curve without a reference segment: each said after
+    // the panel version's alert, and nothing added to their documents.
+    const hostsim::Json apart = ReadJson("out/curve-graphs-apart.json");
+    ASSERT_EQ(apart["documents"].size(), 4u);
+    EXPECT_EQ(apart["documents"][2]["layers"][0]["art"].size(), 3u);
+    EXPECT_EQ(apart["documents"][3]["layers"][0]["art"].size(), 1u);
+    ASSERT_EQ(apart["alerts"].size(), 3u);
+    EXPECT_EQ(apart["alerts"][1], std::string(kNoCommonRangeMessage) + "\n");
+    EXPECT_EQ(apart["alerts"][2],
+              "기준 선분이 선택되지 않았습니다. 곡선과 함께 단위길이로 쓸 직선 선분을 "
+              "선택하십시오.\n");
 }
 
 // More graphs of drawn and parametric curves (examples/curve-graphs-more.scn, one document, y up):
