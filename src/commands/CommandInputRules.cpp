@@ -15,7 +15,8 @@ using enum FieldRule;
 
 // Every rule, by command and field. Counts are bounded by what a run can draw: the transform and
 // the fractal make at most 10000 copies, a mark command at most 1000 marks on a segment. A mark's
-// size of 0 or less draws nothing to see, as the mark tools hold.
+// size of 0 or less draws nothing to see, and a spacing of 0 or less stacks the ticks or
+// arrows of a row: both are refused, as the mark tools refuse them.
 constexpr CommandFieldRule kRules[] = {
     // Transform: the scales, the angles and the repeat count.
     {0, 3, 0, kFinite},
@@ -37,11 +38,11 @@ constexpr CommandFieldRule kRules[] = {
     {1, 0, 1, kFinite},
     {1, 1, 0, kAbove, 0},
     {1, 2, 0, kCount, 0, 1000},
-    {1, 2, 1, kFinite},
+    {1, 2, 1, kAbove, 0},
     {1, 2, 2, kAbove, 0},
     {1, 2, 3, kFinite},
     {1, 3, 0, kCount, 1, 1000},
-    {1, 3, 1, kFinite},
+    {1, 3, 1, kAbove, 0},
     {1, 3, 2, kAbove, 0},
     {1, 3, 3, kFinite},
     // Fractal: the levels.

@@ -7,10 +7,8 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -290,16 +288,6 @@ std::string WithoutLeadingBackslash(const std::string& text)
 {
     return !text.empty() && text.front() == '\\' ? text.substr(1) : text;
 }
-
-int32_t LeadingWholeNumber(const std::string& text)
-{
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
-double LeadingDecimalNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
 ExportFilePaths MakeExportFilePaths(const std::string& folder, const std::string& name,
                                     bool withIterator, int32_t iterator)

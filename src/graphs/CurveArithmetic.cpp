@@ -520,7 +520,12 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
         kept.g.push_back(s.Has(1) ? params[1][i] : -1.0);
         kept.h.push_back(s.Has(2) ? params[2][i] : -1.0);
     }
-    if (X.size() < 2) return;
+    // Fewer than two samples where every operand has a point: no range they share to draw over
+    // (only their handles reach into one another's range, or the overlap is too thin).
+    if (X.size() < 2) {
+        commandInputErrors.push_back(std::string(kNoCommonRangeMessage) + '\n');
+        return;
+    }
     for (int b = 0; b < kOperands; ++b) {
         if (!s.Has(b)) continue;
         PathGeometry& curve = s.curves[std::size_t(b)];

@@ -58,14 +58,8 @@ TEST(ExportFileNames, FolderAndNameMeetAtOneBackslash)
     }
 }
 
-TEST(ExportFileNames, LeadingNumbersOfTheIteratorAndResolution)
+TEST(ExportProgress, TheCallbackLetsTheWriterRunToTheEnd)
 {
-    const std::pair<std::string, int32_t> whole[] = {
-        {"7", 7}, {" 12abc", 12}, {"-4", -4}, {"x7", 0}, {"", 0}, {"99999999999", INT32_MAX}};
-    for (const auto& [text, value] : whole) EXPECT_EQ(LeadingWholeNumber(text), value) << text;
-    const std::pair<std::string, double> decimal[] = {
-        {"150", 150}, {"72.5dpi", 72.5}, {"dpi", 0}, {"", 0}, {" 300 ", 300}};
-    for (const auto& [text, value] : decimal) EXPECT_EQ(LeadingDecimalNumber(text), value) << text;
     EXPECT_EQ(ReturnTrueCallback(0, 100), 1);
 }
 

@@ -592,6 +592,7 @@ TEST_F(CurveArithmeticTest, SelectionsWithNothingToDrawAreSaid)
     struct Curve {
         double x0, x1;
         Color color;
+        double reach = 0.0;  // how far the first anchor's in-handle reaches left of it
     };
     const struct {
         const char* what;
@@ -611,12 +612,27 @@ TEST_F(CurveArithmeticTest, SelectionsWithNothingToDrawAreSaid)
         {"nothing", false, {}, "2", {noCurve, noReference}},
         {"f over 0..2, g over 5..7", true, {{0, 2, kBlack}, {5, 7, kCyan}}, "f+g", {apart}},
         {"f over 0..1, h over 2..3", true, {{0, 1, kBlack}, {2, 3, kYellow}}, "f", {apart}},
+        // g's bounds reach to 1.8 by a handle, yet its curve starts at 2.1, past f's end.
+        {"f over 0..2, g from 2.1 with a handle at 1.8",
+         true,
+         {{0, 2, kBlack}, {2.1, 4, kCyan, 0.3}},
+         "f+g",
+         {apart}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         stage.host.NewDocument(600, 800);
         if (c.reference) Reference();
-        for (const Curve& curve : c.curves) Line(1, 0, curve.x0, curve.x1, 1, curve.color);
+        for (const Curve& curve : c.curves) {
+            if (curve.reach == 0.0) {
+                Line(1, 0, curve.x0, curve.x1, 1, curve.color);
+                continue;
+            }
+            const ArtworkPoint start = Doc({curve.x0, 0}), end = Doc({curve.x1, 1});
+            stage.host.AddPath(
+                {{start, Doc({curve.x0 - curve.reach, 0}), start, false}, {end, end, end, false}},
+                false, hostsim::StrokeStyleOf(curve.color, 1), true);
+        }
         Run(c.formula, "2");
         EXPECT_EQ(List().PathCount(), 0);
         EXPECT_EQ(Plugin().commandInputErrors, c.errors);
