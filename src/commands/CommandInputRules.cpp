@@ -136,6 +136,11 @@ bool CheckCommandFieldRules(int32_t category, int32_t index, ExprNode* const* tr
     return met;
 }
 
+double CompiledFieldValue(ExprNode* tree)
+{
+    return IsParsedTree(tree) ? EvaluateExpr(tree) : std::nan("");
+}
+
 int32_t WholeCount(double value)
 {
     if (std::isnan(value)) return 0;

@@ -41,6 +41,9 @@ inline constexpr std::string_view kEmptyRangeMessage =
 bool CheckCommandFieldRules(int32_t category, int32_t index, ExprNode* const* trees,
                             std::vector<std::string>* errors);
 
+// The value of a compiled field as the rules checked it; NaN without a parsed tree.
+double CompiledFieldValue(ExprNode* tree);
+
 // The whole part (toward zero) of a count value as a body reads it, held within the int32 range;
 // 0 for a value that is not a number.
 int32_t WholeCount(double value);

@@ -7,14 +7,12 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <vector>
 
 #include "commands/CommandInputRules.h"
-#include "expression/Expression.h"
 #include "figures/ArtQueries.h"
 #include "geometry/Tolerance.h"
 #include "graphs/SpaceFrame.h"
@@ -268,15 +266,6 @@ bool WritePdf(ArtHandle group, const std::string& path)
     return written;
 }
 
-// The value of a compiled field as the runner checked it; NaN without a parsed tree.
-double CompiledValue(ExprNode* tree)
-{
-    return tree != nullptr && tree->valid == 1 ? EvaluateExpr(tree) : std::nan("");
-}
-
-// The whole part of a compiled field's value, held to the range of int32_t (0 for no number).
-int32_t CompiledWholeNumber(ExprNode* tree) { return WholeCount(CompiledValue(tree)); }
-
 }  // namespace
 
 std::string WithoutTrailingBackslash(const std::string& text)
@@ -445,7 +434,7 @@ void Sorvane::RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t c
     CurrentDocumentNameAndFolder(&documentName, &documentFolder);
     std::string folder = WithoutTrailingBackslash(text[kFolderText]);
     std::string name = WithoutLeadingBackslash(text[kNameText]);
-    const int32_t iterator = CompiledWholeNumber(paramExpr[kIteratorText]);
+    const int32_t iterator = WholeCount(CompiledFieldValue(paramExpr[kIteratorText]));
     if (option[kNamingOption] == kNamingCurrentFile) {
         name = documentName;
         folder = documentFolder.find('\\') != std::string::npos ? documentFolder : documents;
@@ -468,7 +457,7 @@ void Sorvane::RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t c
         params.interlaced = check[kInterlacedCheck] != 0;
         // The value the runner checked (a formula such as "600/2" is 300). A number beyond
         // single precision becomes its largest value, which the writer refuses.
-        const double dpi = CompiledValue(paramExpr[kResolutionText]);
+        const double dpi = CompiledFieldValue(paramExpr[kResolutionText]);
         params.resolution = static_cast<float>(std::clamp(dpi, -double{FLT_MAX}, double{FLT_MAX}));
         params.antiAliasing = option[kAntiAliasOption];
         params.transparentBackground = option[kBackgroundOption] == kBackgroundTransparent;

@@ -14,7 +14,7 @@
 #include "annotator/MarkRows.h"
 #include "annotator/MarkShapes.h"
 #include "catalog/CommandLists.h"
-#include "expression/Expression.h"
+#include "commands/CommandInputRules.h"
 #include "geometry/Tolerance.h"
 #include "hostaccess/HostSuites.h"
 #include "plugin/Sorvane.h"
@@ -75,11 +75,7 @@ public:
                index_ < kCommandsPerCategory;
     }
     // The value of text field k; NaN when it is not compiled.
-    double Field(int32_t k) const
-    {
-        ExprNode* tree = plugin_.paramExpr[k];
-        return tree != nullptr ? EvaluateExpr(tree) : std::nan("");
-    }
+    double Field(int32_t k) const { return CompiledFieldValue(plugin_.paramExpr[k]); }
     bool Check(int32_t k) const { return plugin_.checkValue[category_][index_][k] != 0; }
     int32_t Option(int32_t k) const { return plugin_.radioValue[category_][index_][k]; }
     // The style word of an entry in style slot k.
