@@ -142,15 +142,19 @@ bool ReachesView(const Segment& s, const ArtworkRect& view)
     return !((first - onLine) * (second - onLine) > 0);
 }
 
-// The angle marks' messages when none is drawn: too large for every corner (after the size's
-// label), or no corner at all.
+// The angle marks' messages when none is drawn: too large for every corner or too small to be
+// drawn at all (after the size's label), or no corner at all.
 constexpr std::string_view kAngleTooLargeMessage =
     "각 표시 도형이 너무 커서 들어갈 수 있는 각이 없습니다. 크기를 줄이세요.";
+constexpr std::string_view kAngleTooSmallMessage =
+    "각 표시 도형이 너무 작아서 그릴 수 없습니다. 크기를 늘리세요.";
 constexpr std::string_view kNoAngleMessage =
     "표시할 각이 없습니다. 서로 만나는 선분들을 선택하십시오.";
 constexpr std::string_view kNoAngleInViewMessage =
     "화면 안쪽에 표시할 각이 없습니다. 화면 안에서 서로 만나는 선분들을 선택하십시오.";
-// The radius that tells whether a corner exists at all: far below any arm worth marking.
+// The smallest radius marked, which also tells whether a corner exists at all: far below any arm
+// worth marking, and far above a radius lost beside the corner's coordinates (a right-angle
+// mark of such a radius would be a path of one point).
 constexpr double kSmallestAngleMark = 1e-6;
 
 // Appends `count` angle marks of `perMark` points each from the builder's arrays, the first
@@ -307,11 +311,12 @@ void Sorvane::RunAngle(int32_t category, int32_t index, int32_t commit)
         }
         return marks;
     };
-    if (markPairs(size, true) > 0) return;
-    // Nothing marked: said, naming the size when a smaller mark would fit a corner.
+    if (size >= kSmallestAngleMark && markPairs(size, true) > 0) return;
+    // Nothing marked: said, naming the size when a mark of another size would fit a corner.
     if (markPairs(kSmallestAngleMark, false) > 0) {
-        commandInputErrors.push_back(
-            FieldMessage(CommandFieldLabel(category, index, 0), kAngleTooLargeMessage));
+        commandInputErrors.push_back(FieldMessage(
+            CommandFieldLabel(category, index, 0),
+            size < kSmallestAngleMark ? kAngleTooSmallMessage : kAngleTooLargeMessage));
     } else {
         commandInputErrors.push_back(
             std::string(onlyInView ? kNoAngleInViewMessage : kNoAngleMessage) + '\n');

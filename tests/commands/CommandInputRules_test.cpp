@@ -503,6 +503,21 @@ TEST_F(CommandInputRulesTest, RefusalsOfTheBodiesMarkTheirFields)
          "각 표시 도형의 크기: 각 표시 도형이 너무 커서 들어갈 수 있는 각이 없습니다. 크기를 "
          "줄이세요.\n",
          {"parameterValue1"}},
+        // Too small to see: a right-angle mark of 10^{-20} would be a path of one point.
+        {1,
+         1,
+         {"10^{-20}"},
+         {{"check1", "1"}},
+         kTriangle,
+         "각 표시 도형의 크기: 각 표시 도형이 너무 작아서 그릴 수 없습니다. 크기를 늘리세요.\n",
+         {"parameterValue1"}},
+        {1,
+         1,
+         {"10^{-7}"},
+         {{"check1", "0"}},
+         kTriangle,
+         "각 표시 도형의 크기: 각 표시 도형이 너무 작아서 그릴 수 없습니다. 크기를 늘리세요.\n",
+         {"parameterValue1"}},
         {1, 1, {"20"}, {}, kOneSegment, kNoAngleAlert, {}},
         // Graphs of drawn curves: the triangle is a curve, but nothing frames it; f + g lacks g
         // too.
