@@ -34,6 +34,15 @@ constexpr const char* kEqualCountHint =
     "같음 표시의 개수가 0 이상 1000 이하여야 길이 같음 표시를 그립니다.";
 constexpr const char* kParallelCountHint =
     "평행 표시의 개수가 1 이상 1000 이하여야 평행 표시를 그립니다.";
+constexpr const char* kEqualDistanceHint =
+    "같음 표시의 간격이 0보다 커야 길이 같음 표시를 그립니다.";
+constexpr const char* kEqualSizeHint = "같음 표시의 크기가 0보다 커야 길이 같음 표시를 그립니다.";
+constexpr const char* kEqualAngleHint =
+    "같음 표시의 회전각이 유한한 수여야 길이 같음 표시를 그립니다.";
+constexpr const char* kParallelDistanceHint = "평행 표시의 간격이 0보다 커야 평행 표시를 그립니다.";
+constexpr const char* kParallelSizeHint = "평행 표시의 크기가 0보다 커야 평행 표시를 그립니다.";
+constexpr const char* kParallelAngleHint =
+    "평행 표시의 사잇각이 유한한 수여야 평행 표시를 그립니다.";
 // The counts the two marks draw: no tick stands for a circle on the equal-length mark, while a
 // parallel mark needs a chevron.
 constexpr int32_t kFewestEqualMarks = 0;
@@ -94,6 +103,19 @@ struct RowMark {
     MarkRow row;
 };
 
+// The hint naming the first field (Number, Distance, Size, the angle) a row mark cannot be drawn
+// with, null when every field is usable: the count within `fewest` ... kMaxMarksPerSegment,
+// Distance and Size above 0, the angle finite. `hints` holds the four fields' hints in order.
+const char* RowMarkFieldRefusal(const Annotator& a, int32_t fewest, const char* const (&hints)[4])
+{
+    const double* numeric = a.toolParams.numeric;
+    if (!IsCountInRange(numeric[0], fewest, kMaxMarksPerSegment)) return hints[0];
+    if (!IsInFieldRange(numeric[1], 0.0, true, kNoUpperEnd)) return hints[1];
+    if (!IsInFieldRange(numeric[2], 0.0, true, kNoUpperEnd)) return hints[2];
+    if (IsNanOrInfinite(numeric[3])) return hints[3];
+    return nullptr;
+}
+
 // Chooses the segment and lays the row on it (Number, Distance and Size are the tool's first
 // three fields); false when no mark is to be built: no segment, the first of two points, a
 // segment without a direction or a count beyond the limit.
@@ -143,11 +165,11 @@ bool Annotator::PreviewEqualLengthMark(AnnotatorMessage*)
     std::vector<double> ticks;
     const double size = toolParams.numeric[2];
     const double angle = toolParams.numeric[3] * std::numbers::pi / 180;
-    const bool countUsable =
-        IsCountInRange(toolParams.numeric[0], kFewestEqualMarks, kMaxMarksPerSegment);
-    if (PrepareRowMark(*this, &mark) && countUsable &&
-        EqualLengthTicks(mark.row, mark.n, std::cos(angle), std::sin(angle), &ticks) &&
-        (mark.n != 0 || !IsNanOrInfinite(size))) {
+    const char* const refusal =
+        RowMarkFieldRefusal(*this, kFewestEqualMarks,
+                            {kEqualCountHint, kEqualDistanceHint, kEqualSizeHint, kEqualAngleHint});
+    if (PrepareRowMark(*this, &mark) && refusal == nullptr &&
+        EqualLengthTicks(mark.row, mark.n, std::cos(angle), std::sin(angle), &ticks)) {
         const StyleWord style = MarkStyle(*this, 0);
         for (int32_t i = 0; i < mark.n; ++i) {
             const double* t = ticks.data() + 4 * i;
@@ -163,7 +185,7 @@ bool Annotator::PreviewEqualLengthMark(AnnotatorMessage*)
         built = true;
     }
     SetRowMarkFlags(*this, built);
-    SetHint(*this, !countUsable ? kEqualCountHint : built ? kEqualClickHint : kEqualSeekHint);
+    SetHint(*this, refusal != nullptr ? refusal : built ? kEqualClickHint : kEqualSeekHint);
     return true;
 }
 
@@ -173,9 +195,10 @@ bool Annotator::PreviewParallelMark(AnnotatorMessage*)
     bool built = false;
     std::vector<double> chevrons;
     const double t = (90 - toolParams.numeric[3]) * std::numbers::pi / 180;
-    const bool countUsable =
-        IsCountInRange(toolParams.numeric[0], kFewestParallelMarks, kMaxMarksPerSegment);
-    if (PrepareRowMark(*this, &mark) && countUsable &&
+    const char* const refusal = RowMarkFieldRefusal(
+        *this, kFewestParallelMarks,
+        {kParallelCountHint, kParallelDistanceHint, kParallelSizeHint, kParallelAngleHint});
+    if (PrepareRowMark(*this, &mark) && refusal == nullptr &&
         ParallelChevrons(mark.row, mark.n, std::cos(t), std::sin(t), &chevrons)) {
         const StyleWord style = MarkStyle(*this, 0);
         for (int32_t i = 0; i < mark.n; ++i) {
@@ -189,8 +212,6 @@ bool Annotator::PreviewParallelMark(AnnotatorMessage*)
         built = true;
     }
     SetRowMarkFlags(*this, built);
-    SetHint(*this, !countUsable ? kParallelCountHint
-                   : built      ? kParallelClickHint
-                                : kParallelSeekHint);
+    SetHint(*this, refusal != nullptr ? refusal : built ? kParallelClickHint : kParallelSeekHint);
     return true;
 }

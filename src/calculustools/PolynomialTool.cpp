@@ -184,13 +184,12 @@ void AddGraph(Annotator& a, const std::vector<double>& c,
 }
 
 // The hint naming the first field the graph cannot be drawn with, null when both are usable:
-// the derivative value, when every pick takes it (a slope with each point), must be finite; the
-// range extension must lie within 0 ... kLongestRangeExtension. A value that only a pick at an
-// earlier point takes is named at that pick.
+// the derivative value must be finite, also while no pick takes it yet (a typed "nan" is named
+// before any graph is committed); the range extension must lie within 0 ...
+// kLongestRangeExtension.
 const char* PolynomialFieldRefusal(const Annotator& a)
 {
-    if (a.toolParams.check[1] != 0 && IsNanOrInfinite(a.toolParams.numeric[0]))
-        return kDerivativeValueHint;
+    if (IsNanOrInfinite(a.toolParams.numeric[0])) return kDerivativeValueHint;
     if (!IsInFieldRange(a.toolParams.numeric[1], 0.0, false, kLongestRangeExtension))
         return kRangeExtensionHint;
     return nullptr;
@@ -397,9 +396,7 @@ bool Annotator::PreviewPolynomialApproximation(AnnotatorMessage*)
             v = (q.y - y0) / s;
         }
         if (IsNanOrInfinite(v)) {
-            // Only the tool's value can be so here: a pick at an earlier point takes it (a
-            // higher derivative even while slopes come from the mouse), so the pick names it.
-            if (showHints != 0) hintText = kDerivativeValueHint;
+            // The tool's value was refused above; a slope past the double range fixes nothing.
             solvable = false;
             break;
         }

@@ -14,7 +14,9 @@ namespace {
 using enum FieldRule;
 
 // Every rule, by command and field. Counts are bounded by what a run can draw: the transform and
-// the fractal make at most 10000 copies, a mark command at most 1000 marks on a segment.
+// the fractal make at most 10000 copies, a mark command at most 1000 marks on a segment. A mark's
+// size of 0 or less draws nothing to see, and a spacing of 0 or less stacks the ticks or
+// arrows of a row: both are refused, as the mark tools refuse them.
 constexpr CommandFieldRule kRules[] = {
     // Transform: the scales, the angles and the repeat count.
     {0, 3, 0, kFinite},
@@ -28,17 +30,20 @@ constexpr CommandFieldRule kRules[] = {
     {0, 4, 0, kPercent, 0, 100},
     {0, 4, 1, kPercent, 0, 100},
     {0, 4, 2, kPercent, 0, 100},
+    // Export: the iterator and the resolution the PNG is written at.
+    {0, 5, 2, kFinite},
+    {0, 5, 3, kAbove, 0},
     // Length, Angle, LengthSame (0 marks: a circle) and Parallel.
-    {1, 0, 0, kFinite},
+    {1, 0, 0, kAbove, 0},
     {1, 0, 1, kFinite},
-    {1, 1, 0, kFinite},
+    {1, 1, 0, kAbove, 0},
     {1, 2, 0, kCount, 0, 1000},
-    {1, 2, 1, kFinite},
-    {1, 2, 2, kFinite},
+    {1, 2, 1, kAbove, 0},
+    {1, 2, 2, kAbove, 0},
     {1, 2, 3, kFinite},
     {1, 3, 0, kCount, 1, 1000},
-    {1, 3, 1, kFinite},
-    {1, 3, 2, kFinite},
+    {1, 3, 1, kAbove, 0},
+    {1, 3, 2, kAbove, 0},
     {1, 3, 3, kFinite},
     // Fractal: the levels.
     {1, 7, 0, kCount, 1, 10000},
@@ -80,6 +85,11 @@ std::string RuleMessage(const CommandFieldRule& r, double value, ExprNode* const
             if (!std::isfinite(value)) return std::string(kValueNotFiniteMessage);
             return value >= r.low && value <= r.high ? std::string()
                                                      : RangeText(r.low, r.high, "수");
+        case kAbove:
+            if (!std::isfinite(value)) return std::string(kValueNotFiniteMessage);
+            return value > r.low
+                       ? std::string()
+                       : std::to_string(static_cast<int32_t>(r.low)) + "보다 큰 수를 입력하세요.";
         case kOtherThan: {
             if (!IsParsedTree(trees[r.other])) return {};
             const double other = EvaluateExpr(trees[r.other]);
@@ -124,6 +134,11 @@ bool CheckCommandFieldRules(int32_t category, int32_t index, ExprNode* const* tr
         met = false;
     }
     return met;
+}
+
+double CompiledFieldValue(ExprNode* tree)
+{
+    return IsParsedTree(tree) ? EvaluateExpr(tree) : std::nan("");
 }
 
 int32_t WholeCount(double value)

@@ -16,6 +16,7 @@ enum class FieldRule : int32_t {
     kFinite,     // a finite number
     kCount,      // a finite number whose whole part (toward zero) lies in [low, high]
     kPercent,    // a finite number in [low, high]
+    kAbove,      // a finite number above low (a size, a distance, a resolution)
     kOtherThan,  // a value other than field `other`'s by more than the tolerance (the ends of a
                  // range); checked only when both are finite, the body saying what else is wrong
 };
@@ -39,6 +40,9 @@ inline constexpr std::string_view kEmptyRangeMessage =
 // broken rule to *errors. True when none is broken.
 bool CheckCommandFieldRules(int32_t category, int32_t index, ExprNode* const* trees,
                             std::vector<std::string>* errors);
+
+// The value of a compiled field as the rules checked it; NaN without a parsed tree.
+double CompiledFieldValue(ExprNode* tree);
 
 // The whole part (toward zero) of a count value as a body reads it, held within the int32 range;
 // 0 for a value that is not a number.

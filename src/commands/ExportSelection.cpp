@@ -7,13 +7,12 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <vector>
 
+#include "commands/CommandInputRules.h"
 #include "figures/ArtQueries.h"
 #include "geometry/Tolerance.h"
 #include "graphs/SpaceFrame.h"
@@ -279,16 +278,6 @@ std::string WithoutLeadingBackslash(const std::string& text)
     return !text.empty() && text.front() == '\\' ? text.substr(1) : text;
 }
 
-int32_t LeadingWholeNumber(const std::string& text)
-{
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
-double LeadingDecimalNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
-
 ExportFilePaths MakeExportFilePaths(const std::string& folder, const std::string& name,
                                     bool withIterator, int32_t iterator)
 {
@@ -445,7 +434,7 @@ void Sorvane::RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t c
     CurrentDocumentNameAndFolder(&documentName, &documentFolder);
     std::string folder = WithoutTrailingBackslash(text[kFolderText]);
     std::string name = WithoutLeadingBackslash(text[kNameText]);
-    const int32_t iterator = LeadingWholeNumber(text[kIteratorText]);
+    const int32_t iterator = WholeCount(CompiledFieldValue(paramExpr[kIteratorText]));
     if (option[kNamingOption] == kNamingCurrentFile) {
         name = documentName;
         folder = documentFolder.find('\\') != std::string::npos ? documentFolder : documents;
@@ -466,8 +455,9 @@ void Sorvane::RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t c
     if (format == kFormatPng || format == kFormatBoth) {
         ImageOptPngParams params;
         params.interlaced = check[kInterlacedCheck] != 0;
-        // A number beyond single precision becomes its largest value, which the writer refuses.
-        const double dpi = LeadingDecimalNumber(text[kResolutionText]);
+        // The value the runner checked (a formula such as "600/2" is 300). A number beyond
+        // single precision becomes its largest value, which the writer refuses.
+        const double dpi = CompiledFieldValue(paramExpr[kResolutionText]);
         params.resolution = static_cast<float>(std::clamp(dpi, -double{FLT_MAX}, double{FLT_MAX}));
         params.antiAliasing = option[kAntiAliasOption];
         params.transparentBackground = option[kBackgroundOption] == kBackgroundTransparent;

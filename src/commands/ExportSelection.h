@@ -28,12 +28,6 @@ ExportFilePaths MakeExportFilePaths(const std::string& folder, const std::string
 std::string WithoutTrailingBackslash(const std::string& text);
 std::string WithoutLeadingBackslash(const std::string& text);
 
-// The whole number a text starts with (blanks and a sign allowed before it; 0 when it starts
-// with none), held to the range of int32_t.
-int32_t LeadingWholeNumber(const std::string& text);
-// The decimal number a text starts with; 0 when it starts with none.
-double LeadingDecimalNumber(const std::string& text);
-
 // The progress callback handed to the PNG writer: always 1, so the writer runs to the end.
 int32_t ReturnTrueCallback(int32_t current, int32_t total);
 

@@ -6,12 +6,15 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "annotator/Annotator.h"
 #include "annotator/MarkRows.h"
 #include "annotator/MarkShapes.h"
-#include "expression/Expression.h"
+#include "catalog/CommandLists.h"
+#include "commands/CommandInputRules.h"
 #include "geometry/Tolerance.h"
 #include "hostaccess/HostSuites.h"
 #include "plugin/Sorvane.h"
@@ -72,11 +75,7 @@ public:
                index_ < kCommandsPerCategory;
     }
     // The value of text field k; NaN when it is not compiled.
-    double Field(int32_t k) const
-    {
-        ExprNode* tree = plugin_.paramExpr[k];
-        return tree != nullptr ? EvaluateExpr(tree) : std::nan("");
-    }
+    double Field(int32_t k) const { return CompiledFieldValue(plugin_.paramExpr[k]); }
     bool Check(int32_t k) const { return plugin_.checkValue[category_][index_][k] != 0; }
     int32_t Option(int32_t k) const { return plugin_.radioValue[category_][index_][k]; }
     // The style word of an entry in style slot k.
@@ -141,6 +140,47 @@ bool ReachesView(const Segment& s, const ArtworkRect& view)
     const double first = falling ? f(r, t) : f(l, t);
     const double second = falling ? f(l, b) : f(r, b);
     return !((first - onLine) * (second - onLine) > 0);
+}
+
+// The angle marks' messages when none is drawn: too large for every corner or too small to be
+// drawn at all (after the size's label), or no corner at all.
+constexpr std::string_view kAngleTooLargeMessage =
+    "각 표시 도형이 너무 커서 들어갈 수 있는 각이 없습니다. 크기를 줄이세요.";
+constexpr std::string_view kAngleTooSmallMessage =
+    "각 표시 도형이 너무 작아서 그릴 수 없습니다. 크기를 늘리세요.";
+constexpr std::string_view kNoAngleMessage =
+    "표시할 각이 없습니다. 서로 만나는 선분들을 선택하십시오.";
+constexpr std::string_view kNoAngleInViewMessage =
+    "화면 안쪽에 표시할 각이 없습니다. 화면 안에서 서로 만나는 선분들을 선택하십시오.";
+// The smallest radius marked, which also tells whether a corner exists at all: far below any arm
+// worth marking, and far above a radius lost beside the corner's coordinates (a right-angle
+// mark of such a radius would be a path of one point).
+constexpr double kSmallestAngleMark = 1e-6;
+
+// Appends `count` angle marks of `perMark` points each from the builder's arrays, the first
+// entry owning copies of the points used.
+template <std::size_t N>
+void AppendAngleMarks(FigureList& list, const std::array<double, N>& anchors,
+                      const std::array<double, N>& inHandles,
+                      const std::array<double, N>& outHandles, int32_t count, int32_t perMark,
+                      StyleWord style)
+{
+    const auto used = static_cast<std::size_t>(count * perMark);
+    PointArray an = FigureList::NewPointArray(used);
+    PointArray in = FigureList::NewPointArray(used);
+    PointArray out = FigureList::NewPointArray(used);
+    std::copy(anchors.begin(), anchors.begin() + 2 * used, an.get());
+    std::copy(inHandles.begin(), inHandles.begin() + 2 * used, in.get());
+    std::copy(outHandles.begin(), outHandles.begin() + 2 * used, out.get());
+    const double* ownedAn = list.Own(std::move(an));
+    const double* ownedIn = list.Own(std::move(in));
+    const double* ownedOut = list.Own(std::move(out));
+    for (int32_t k = 0; k < count; ++k) {
+        const int32_t at = 2 * k * perMark;
+        list.AppendPathEntry(ownedAn + at, ownedIn + at, ownedOut + at, perMark, style, 0,
+                             NoArrowheads, PreviewColorCommit, PreviewColorFill, nullptr,
+                             k == 0 ? 3 : 0);
+    }
 }
 
 }  // namespace
@@ -212,7 +252,7 @@ void Sorvane::RunAngle(int32_t category, int32_t index, int32_t commit)
 {
     const MarkRun run(*this, category, index, commit);
     const std::vector<MarkRun::Path>& paths = run.paths;
-    if (paths.empty() || (paths.size() == 1 && paths[0].anchors.size() <= 2)) return;
+    if (paths.empty()) return;
     const double size = run.Field(0);
     const uint8_t rightAngle = run.Check(0) ? 1 : 0;
     const bool onlyInView = run.Check(1);
@@ -235,45 +275,51 @@ void Sorvane::RunAngle(int32_t category, int32_t index, int32_t commit)
     std::array<double, 2 * kAngleMarkRoomPoints> inHandles{};
     std::array<double, 2 * kAngleMarkRoomPoints> outHandles{};
 
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        const std::size_t anchorsOfI = paths[i].anchors.size();
-        for (std::size_t pa = 0; pa < segmentCount(paths[i]); ++pa) {
-            const Segment a = segment(paths[i], pa);
-            for (std::size_t j = i; j < paths.size(); ++j) {
-                for (std::size_t pb = j == i ? pa + 1 : 0; pb < segmentCount(paths[j]); ++pb) {
-                    const Segment b = segment(paths[j], pb);
-                    const bool next = pb == pa + 1;
-                    // The pair of a closed path's first and closing segments meets at anchor 0,
-                    // a joint like the others: it gets the one corner that follows a joint.
-                    const bool firstAndClosing = pa == 0 && pb == anchorsOfI - 1;
-                    const bool neighbours = j == i && (next || firstAndClosing);
-                    const uint8_t allCorners = neighbours ? 0 : 1;
-                    const uint8_t followsFirst = next || (j == i && firstAndClosing) ? 1 : 0;
-                    int32_t count = 0;
-                    BuildAngleMarksInView(onlyInView ? &view : nullptr, a.p0.x, a.p0.y, a.p1.x,
-                                          a.p1.y, b.p0.x, b.p0.y, b.p1.x, b.p1.y, anchors.data(),
-                                          inHandles.data(), outHandles.data(), size, rightAngle,
-                                          allCorners, followsFirst, count);
-                    if (count <= 0) continue;
-                    const auto used = static_cast<std::size_t>(count * perMark);
-                    PointArray an = FigureList::NewPointArray(used);
-                    PointArray in = FigureList::NewPointArray(used);
-                    PointArray out = FigureList::NewPointArray(used);
-                    std::copy(anchors.begin(), anchors.begin() + 2 * used, an.get());
-                    std::copy(inHandles.begin(), inHandles.begin() + 2 * used, in.get());
-                    std::copy(outHandles.begin(), outHandles.begin() + 2 * used, out.get());
-                    const double* ownedAn = list.Own(std::move(an));
-                    const double* ownedIn = list.Own(std::move(in));
-                    const double* ownedOut = list.Own(std::move(out));
-                    for (int32_t k = 0; k < count; ++k) {
-                        const int32_t at = 2 * k * perMark;
-                        list.AppendPathEntry(ownedAn + at, ownedIn + at, ownedOut + at, perMark,
-                                             run.Style(0), 0, NoArrowheads, PreviewColorCommit,
-                                             PreviewColorFill, nullptr, k == 0 ? 3 : 0);
+    // The marks of radius r at every pair of segments, appended when `append`; their number.
+    const auto markPairs = [&](double r, bool append) {
+        int32_t marks = 0;
+        // One path of two anchors or fewer has no pair to mark.
+        if (paths.size() == 1 && paths[0].anchors.size() <= 2) return marks;
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            const std::size_t anchorsOfI = paths[i].anchors.size();
+            for (std::size_t pa = 0; pa < segmentCount(paths[i]); ++pa) {
+                const Segment a = segment(paths[i], pa);
+                for (std::size_t j = i; j < paths.size(); ++j) {
+                    for (std::size_t pb = j == i ? pa + 1 : 0; pb < segmentCount(paths[j]); ++pb) {
+                        const Segment b = segment(paths[j], pb);
+                        const bool next = pb == pa + 1;
+                        // The pair of a closed path's first and closing segments meets at anchor
+                        // 0, a joint like the others: it gets the one corner that follows a
+                        // joint.
+                        const bool firstAndClosing = pa == 0 && pb == anchorsOfI - 1;
+                        const bool neighbours = j == i && (next || firstAndClosing);
+                        const uint8_t allCorners = neighbours ? 0 : 1;
+                        const uint8_t followsFirst = next || (j == i && firstAndClosing) ? 1 : 0;
+                        int32_t count = 0;
+                        BuildAngleMarksInView(onlyInView ? &view : nullptr, a.p0.x, a.p0.y, a.p1.x,
+                                              a.p1.y, b.p0.x, b.p0.y, b.p1.x, b.p1.y,
+                                              anchors.data(), inHandles.data(), outHandles.data(),
+                                              r, rightAngle, allCorners, followsFirst, count);
+                        if (count <= 0) continue;
+                        marks += count;
+                        if (append)
+                            AppendAngleMarks(list, anchors, inHandles, outHandles, count, perMark,
+                                             run.Style(0));
                     }
                 }
             }
         }
+        return marks;
+    };
+    if (size >= kSmallestAngleMark && markPairs(size, true) > 0) return;
+    // Nothing marked: said, naming the size when a mark of another size would fit a corner.
+    if (markPairs(kSmallestAngleMark, false) > 0) {
+        commandInputErrors.push_back(FieldMessage(
+            CommandFieldLabel(category, index, 0),
+            size < kSmallestAngleMark ? kAngleTooSmallMessage : kAngleTooLargeMessage));
+    } else {
+        commandInputErrors.push_back(
+            std::string(onlyInView ? kNoAngleInViewMessage : kNoAngleMessage) + '\n');
     }
 }
 

@@ -453,8 +453,9 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
     ExprNode* formula = paramExpr[kFormulaField];
     if (formula == nullptr || formula->valid == 0) return;
     Selection s = ReadSelection(*this);
-    if (s.lo >= s.hi || s.unit == 0.0 || !s.Any()) return;
 
+    // What the selection lacks is said whole: the operands the formula names, the reference
+    // segment, any curve at all; then a range the operands share.
     const std::string label = CatalogFieldLabel(category, index, kFormulaField);
     bool missing = false;
     for (int b = 0; b < kOperands; ++b) {
@@ -463,7 +464,19 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
                                      std::string(kMissingOperandMessages[std::size_t(b)]));
         missing = true;
     }
+    if (!missing && !s.Any()) {
+        commandInputErrors.push_back(std::string(kNoOperandMessage) + '\n');
+        missing = true;
+    }
+    if (s.unit == 0.0) {
+        commandInputErrors.push_back(std::string(kNoMagentaReferenceMessage) + '\n');
+        missing = true;
+    }
     if (missing) return;
+    if (s.lo >= s.hi) {
+        commandInputErrors.push_back(std::string(kNoCommonRangeMessage) + '\n');
+        return;
+    }
 
     const int32_t precision =
         std::max(ReadSettingInteger(paramText[category][index][kPrecisionField]), 1);
@@ -507,7 +520,12 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
         kept.g.push_back(s.Has(1) ? params[1][i] : -1.0);
         kept.h.push_back(s.Has(2) ? params[2][i] : -1.0);
     }
-    if (X.size() < 2) return;
+    // Fewer than two samples where every operand has a point: no range they share to draw over
+    // (only their handles reach into one another's range, or the overlap is too thin).
+    if (X.size() < 2) {
+        commandInputErrors.push_back(std::string(kNoCommonRangeMessage) + '\n');
+        return;
+    }
     for (int b = 0; b < kOperands; ++b) {
         if (!s.Has(b)) continue;
         PathGeometry& curve = s.curves[std::size_t(b)];

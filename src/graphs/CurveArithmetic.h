@@ -5,9 +5,10 @@
 // stroke colour of the selected paths: black is f, cyan g, yellow h (a four-colour component at
 // full strength written 1 or, as the plug-in's own graph styles write it, 100), and a straight
 // magenta two-anchor path is the reference segment. Where two operands share a zero and the
-// formula is undefined there (f / g), the graph passes the hole at its limit. A formula that names
-// an operand without a curve draws nothing and adds "<formula field label>: <message>" to
-// commandInputErrors, one per missing operand.
+// formula is undefined there (f / g), the graph passes the hole at its limit. A selection that
+// cannot be drawn draws nothing and adds its messages to commandInputErrors: a formula that names
+// an operand without a curve "<formula field label>: <message>", one per missing operand; no
+// curve, no reference segment, or operands that share no x range, a message of its own.
 
 #include <array>
 #include <optional>
@@ -21,6 +22,17 @@ inline constexpr std::array<std::string_view, 3> kMissingOperandMessages = {
     "g에 쓸 청록색(cyan) 곡선이 선택되지 않았습니다.",
     "h에 쓸 노란색 곡선이 선택되지 않았습니다.",
 };
+
+// The messages of a selection with nothing to draw: no curve of any operand colour, no magenta
+// reference segment, or operands whose x ranges do not overlap.
+inline constexpr std::string_view kNoOperandMessage =
+    "그래프를 그릴 곡선이 선택되지 않았습니다. 검은색(f), 청록색(g), 노란색(h) 곡선을 "
+    "선택하십시오.";
+inline constexpr std::string_view kNoMagentaReferenceMessage =
+    "기준 선분이 선택되지 않았습니다. 곡선과 함께 자홍색(magenta) 직선 선분을 선택하십시오.";
+inline constexpr std::string_view kNoCommonRangeMessage =
+    "선택한 곡선들의 x 범위가 겹치지 않아 그릴 구간이 없습니다. x 범위가 겹치는 곡선들을 "
+    "선택하십시오.";
 
 // The four process components (cyan, magenta, yellow, black) a stroke colour is classified by:
 // a process colour's own; a grey colour's value as black (0, 0, 0, g); an RGB colour converted

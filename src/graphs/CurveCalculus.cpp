@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "annotator/Annotator.h"
@@ -159,6 +161,12 @@ void AppendPiece(FigureList& list, const std::vector<Sample>& samples, std::size
     flush();
 }
 
+// The messages of a run with nothing to draw: no reference segment, no curve besides it.
+constexpr std::string_view kNoReferenceMessage =
+    "기준 선분이 선택되지 않았습니다. 곡선과 함께 단위길이로 쓸 직선 선분을 선택하십시오.";
+constexpr std::string_view kNoCurveMessage =
+    "그래프를 그릴 곡선이 선택되지 않았습니다. 기준 선분과 함께 곡선을 선택하십시오.";
+
 // A run of one calculus command: its frame, its precision and where its figures go.
 class CalculusRun {
 public:
@@ -180,10 +188,14 @@ public:
                 std::string(kPrecisionBelowOneMessage));
             return false;
         }
+        // Without a reference segment or without a curve nothing can be drawn: each is said.
         bool found = false;
-        if (!plugin_.FindReferenceSegmentForCalculus(&frameArt_, &frame_.originX, &frame_.originY,
-                                                     &frame_.unit, &found, false, nullptr))
-            return false;
+        const bool framed = plugin_.FindReferenceSegmentForCalculus(
+            &frameArt_, &frame_.originX, &frame_.originY, &frame_.unit, &found, false, nullptr);
+        if (!framed) plugin_.commandInputErrors.push_back(std::string(kNoReferenceMessage) + '\n');
+        if (Operands().empty())
+            plugin_.commandInputErrors.push_back(std::string(kNoCurveMessage) + '\n');
+        if (!framed || Operands().empty()) return false;
         if (frame_.unit == 0.0 || IsNanOrInfinite(frame_.unit)) return false;
         // Every segment of every operand gets precision + 1 samples (and its roots): past the
         // graphs' sample limit nothing is drawn.

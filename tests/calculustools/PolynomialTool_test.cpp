@@ -350,35 +350,49 @@ TEST_F(PolynomialToolTest, FieldsOutsideTheirRangesAreNamed)
     }
 }
 
-// Without DrawPositionWithTangent only a pick at an earlier point takes the derivative value:
-// with a value that is not finite, new points still draw the graph, and the pick that would
-// raise the order at the base point names the value and fixes nothing. Mended, it draws.
-TEST_F(PolynomialToolTest, DerivativeValueIsNamedWhereAPickTakesIt)
+// Without DrawPositionWithTangent too, a derivative value that is not finite is named before
+// anything is picked or committed: the first click commits nothing; typed again after the base
+// point, the next point shows no graph and its click fixes and commits nothing. Mended, it
+// draws.
+TEST_F(PolynomialToolTest, DerivativeValueNotFiniteIsNamedInEveryMode)
 {
     const char* const valueHint = "n계도함수 지정 시 값이 유한한 수여야 그래프를 그립니다.";
     for (const char* method : {"0", "1"}) {
-        SCOPED_TRACE(std::string("SetTangentMethod ") + method);
-        Select(kToolIdPolynomialApproximation);
-        ASSERT_EQ(t_.host.ChangeToolParam(kToolParamOption, 0, method), kNoErr);
-        ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, 0, "nan"), kNoErr);
-        a_->showHints = 1;
-        EXPECT_FALSE(Click(0, 0));
-        ASSERT_EQ(a_->step, 1);
-        Move(100, 100);
-        EXPECT_NE(a_->hintText, valueHint);
-        EXPECT_GE(GraphEntry(), 0);
-        // At the base point: its slope by value, or with the mouse straight above it (no
-        // slope to take), the value.
-        Move(0, 20);
-        EXPECT_EQ(a_->hintText, valueHint);
-        EXPECT_EQ(GraphEntry(), -1);
-        EXPECT_TRUE(ListIsFinite());
-        EXPECT_FALSE(Click(0, 20));
-        EXPECT_EQ(a_->step, 1);
-        ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, 0, "2"), kNoErr);
-        Move(0, 20);
-        EXPECT_NE(a_->hintText, valueHint);
-        EXPECT_GE(GraphEntry(), 0);
+        for (const char* value : {"nan", "inf", "-inf"}) {
+            SCOPED_TRACE(std::string("SetTangentMethod ") + method + ", " + value);
+            Select(kToolIdPolynomialApproximation);
+            ASSERT_EQ(t_.host.ChangeToolParam(kToolParamOption, 0, method), kNoErr);
+            ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, 0, value), kNoErr);
+            a_->showHints = 1;
+            Move(0, 0);
+            EXPECT_EQ(a_->hintText, valueHint);
+            EXPECT_EQ(a_->previewFlags.stepPreview, 0);
+            EXPECT_EQ(List().PathCount(), 0);
+            const std::size_t none = PathArts().size();
+            Click(0, 0);
+            EXPECT_EQ(PathArts().size(), none);
+
+            Select(kToolIdPolynomialApproximation);
+            ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, 0, "2"), kNoErr);
+            EXPECT_FALSE(Click(0, 0));
+            ASSERT_EQ(a_->step, 1);
+            ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, 0, value), kNoErr);
+            const std::size_t before = PathArts().size();
+            for (const ArtworkPoint& p : {ArtworkPoint{100, 100}, ArtworkPoint{0, 20}}) {
+                Move(p.x, p.y);
+                EXPECT_EQ(a_->hintText, valueHint);
+                EXPECT_EQ(GraphEntry(), -1);
+                EXPECT_TRUE(ListIsFinite());
+                EXPECT_FALSE(Click(p.x, p.y));
+                EXPECT_EQ(a_->step, 1);
+            }
+            EXPECT_EQ(PathArts().size(), before);
+
+            ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, 0, "2"), kNoErr);
+            Move(100, 100);
+            EXPECT_NE(a_->hintText, valueHint);
+            EXPECT_GE(GraphEntry(), 0);
+        }
     }
 }
 

@@ -26,6 +26,7 @@ enum class Selection {
     kTriangle,       // a closed triangle: something to transform, recolour or mark
     kRectangle,      // an axis-parallel rectangle alone
     kFractalGuides,  // the triangle with a pink base and two yellow placing segments
+    kOneSegment,     // a single straight segment: no angle to mark
 };
 
 struct Refusal {
@@ -42,6 +43,10 @@ class CommandInputRulesTest : public CommandRoadTest {
 protected:
     void Select(Selection selection)
     {
+        if (selection == Selection::kOneSegment) {
+            t_.host.AddStraightPath({{100, 100}, {200, 100}}, false, hostsim::BlackStroke(1), true);
+            return;
+        }
         if (selection == Selection::kRectangle) {
             t_.host.AddStraightPath({{100, 100}, {200, 100}, {200, 180}, {100, 180}}, true,
                                     hostsim::BlackStroke(1), true);
@@ -115,10 +120,15 @@ std::vector<std::string> With(std::vector<std::string> texts, std::size_t f, std
 }
 
 constexpr const char* kNotFiniteTail = ": 값이 유한하지 않습니다.\n";
+constexpr const char* kAboveZeroTail = ": 0보다 큰 수를 입력하세요.\n";
 constexpr const char* kLevelsAlert = "반복 횟수: 1 이상 10000 이하의 정수를 입력하세요.\n";
 constexpr const char* kNoGraphAlert =
     "f(x)를 입력: 그릴 수 있는 그래프가 없습니다. 함수가 m<x<n에서 정의되는 구간이 없거나 너무 "
     "짧습니다.";
+
+constexpr const char* kNoAngleAlert = "표시할 각이 없습니다. 서로 만나는 선분들을 선택하십시오.\n";
+constexpr const char* kNoReferenceAlert =
+    "기준 선분이 선택되지 않았습니다. 곡선과 함께 단위길이로 쓸 직선 선분을 선택하십시오.\n";
 
 // Fields whose value has no finite meaning, or a count or percentage outside what can be drawn.
 TEST_F(CommandInputRulesTest, ValuesOutsideTheirRuleAreRefusedNamingTheField)
@@ -187,6 +197,82 @@ TEST_F(CommandInputRulesTest, ValuesOutsideTheirRuleAreRefusedNamingTheField)
          "Yellow값(백분율): 0 이상 100 이하의 수를 입력하세요.\n",
          {p3}},
         {1, 0, {"25", "1/0"}, {}, kTriangle, std::string("구멍의 크기") + kNotFiniteTail, {p2}},
+        // Sizes that draw nothing to see: 0 or less, as the mark tools refuse them.
+        {1, 0, {"0", "25"}, {}, kTriangle, std::string("선분과의 거리") + kAboveZeroTail, {p1}},
+        {1,
+         0,
+         {"-5", "25"},
+         {{"radioSet1", "1"}},
+         kTriangle,
+         std::string("선분과의 거리") + kAboveZeroTail,
+         {p1}},
+        {1, 0, {"1/0", "25"}, {}, kTriangle, std::string("선분과의 거리") + kNotFiniteTail, {p1}},
+        {1, 1, {"0"}, {}, kTriangle, std::string("각 표시 도형의 크기") + kAboveZeroTail, {p1}},
+        {1,
+         1,
+         {"-20"},
+         {{"check1", "1"}},
+         kTriangle,
+         std::string("각 표시 도형의 크기") + kAboveZeroTail,
+         {p1}},
+        {1,
+         2,
+         With(kLengthSameTexts, 2, "0"),
+         {},
+         kTriangle,
+         std::string("같음 표시의 길이") + kAboveZeroTail,
+         {p3}},
+        {1,
+         2,
+         With(With(kLengthSameTexts, 0, "0"), 2, "0"),
+         {},
+         kTriangle,
+         std::string("같음 표시의 길이") + kAboveZeroTail,
+         {p3}},
+        {1,
+         3,
+         With(kParallelTexts, 2, "0"),
+         {},
+         kTriangle,
+         std::string("평행 표시의 길이") + kAboveZeroTail,
+         {p3}},
+        // A spacing of 0 stacks the ticks or arrows of a row on one another.
+        {1,
+         2,
+         With(kLengthSameTexts, 1, "0"),
+         {},
+         kTriangle,
+         std::string("같음 표시 사이의 간격") + kAboveZeroTail,
+         {p2}},
+        {1,
+         3,
+         With(kParallelTexts, 1, "-5"),
+         {},
+         kTriangle,
+         std::string("평행 표시 사이의 간격") + kAboveZeroTail,
+         {p2}},
+        // The export's resolution: what is checked is what is written.
+        {0,
+         5,
+         {"", "result", "1", "1/0"},
+         {},
+         kTriangle,
+         std::string("해상도(DPI)") + kNotFiniteTail,
+         {p4}},
+        {0,
+         5,
+         {"", "result", "1", "0"},
+         {},
+         kTriangle,
+         std::string("해상도(DPI)") + kAboveZeroTail,
+         {p4}},
+        {0,
+         5,
+         {"", "result", "1/0", "150"},
+         {},
+         kTriangle,
+         std::string("반복자") + kNotFiniteTail,
+         {p3}},
         {1,
          1,
          {"\\sqrt{-1}"},
@@ -400,6 +486,58 @@ TEST_F(CommandInputRulesTest, RefusalsOfTheBodiesMarkTheirFields)
          kRectangle,
          "자를 곡선이 없습니다. 직사각형과 함께 자를 곡선을 선택하십시오.\n",
          {}},
+        // Angles: a mark too large for every corner names the size; no corner at all is said.
+        {1,
+         1,
+         {"200"},
+         {},
+         kTriangle,
+         "각 표시 도형의 크기: 각 표시 도형이 너무 커서 들어갈 수 있는 각이 없습니다. 크기를 "
+         "줄이세요.\n",
+         {"parameterValue1"}},
+        {1,
+         1,
+         {"200"},
+         {{"check1", "1"}},
+         kRectangle,
+         "각 표시 도형의 크기: 각 표시 도형이 너무 커서 들어갈 수 있는 각이 없습니다. 크기를 "
+         "줄이세요.\n",
+         {"parameterValue1"}},
+        // Too small to see: a right-angle mark of 10^{-20} would be a path of one point.
+        {1,
+         1,
+         {"10^{-20}"},
+         {{"check1", "1"}},
+         kTriangle,
+         "각 표시 도형의 크기: 각 표시 도형이 너무 작아서 그릴 수 없습니다. 크기를 늘리세요.\n",
+         {"parameterValue1"}},
+        {1,
+         1,
+         {"10^{-7}"},
+         {{"check1", "0"}},
+         kTriangle,
+         "각 표시 도형의 크기: 각 표시 도형이 너무 작아서 그릴 수 없습니다. 크기를 늘리세요.\n",
+         {"parameterValue1"}},
+        {1, 1, {"20"}, {}, kOneSegment, kNoAngleAlert, {}},
+        // Graphs of drawn curves: the triangle is a curve, but nothing frames it; f + g lacks g
+        // too.
+        {2, 6, {"1", "2"}, {}, kTriangle, kNoReferenceAlert, {}},
+        {2, 7, {"2"}, {}, kTriangle, kNoReferenceAlert, {}},
+        {2,
+         7,
+         {"2"},
+         {},
+         kOneSegment,
+         "그래프를 그릴 곡선이 선택되지 않았습니다. 기준 선분과 함께 곡선을 선택하십시오.\n",
+         {}},
+        {2,
+         8,
+         {"f+g", "2"},
+         {},
+         kTriangle,
+         "기준 선분이 선택되지 않았습니다. 곡선과 함께 자홍색(magenta) 직선 선분을 "
+         "선택하십시오.\n사칙 연산 식: g에 쓸 청록색(cyan) 곡선이 선택되지 않았습니다.",
+         {"parameterValue1"}},
     };
     for (const Refusal& r : cases) ExpectRefused(r);
 }

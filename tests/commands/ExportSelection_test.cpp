@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/Catalog.h"
+#include "catalog/FieldTables.h"
 #include "figuresdemo/FigureStage.h"
 #include "hostaccess/TextConversion.h"
 #include "hostsim/Json.h"
@@ -56,14 +58,8 @@ TEST(ExportFileNames, FolderAndNameMeetAtOneBackslash)
     }
 }
 
-TEST(ExportFileNames, LeadingNumbersOfTheIteratorAndResolution)
+TEST(ExportProgress, TheCallbackLetsTheWriterRunToTheEnd)
 {
-    const std::pair<std::string, int32_t> whole[] = {
-        {"7", 7}, {" 12abc", 12}, {"-4", -4}, {"x7", 0}, {"", 0}, {"99999999999", INT32_MAX}};
-    for (const auto& [text, value] : whole) EXPECT_EQ(LeadingWholeNumber(text), value) << text;
-    const std::pair<std::string, double> decimal[] = {
-        {"150", 150}, {"72.5dpi", 72.5}, {"dpi", 0}, {"", 0}, {" 300 ", 300}};
-    for (const auto& [text, value] : decimal) EXPECT_EQ(LeadingDecimalNumber(text), value) << text;
     EXPECT_EQ(ReturnTrueCallback(0, 100), 1);
 }
 
@@ -197,6 +193,9 @@ protected:
         sDataFilter = HostApp::Suite<DataFilterSuite>();
         sImageOptimization = HostApp::Suite<ImageOptimizationSuite>();
         sActionManager = HostApp::Suite<ActionManagerSuite>();
+        // The field kinds and labels the runner compiles and names the export's texts by.
+        BuildCatalog();
+        BuildCommandFieldTables();
         p().SetExportOptionDefaults();
         Texts("D:\\out\\", "sheet", "1", "150");
     }
@@ -224,8 +223,12 @@ protected:
     }
     int32_t* Check() { return p().checkValue[kExportCategory][kExportCommand]; }
     int32_t* Option() { return p().radioValue[kExportCategory][kExportCommand]; }
+    // The body as the runner calls it: the iterator and the resolution compiled from their texts.
     void Run(int32_t commit = 1)
     {
+        for (int32_t f : {2, 3})
+            p().CompileCommandParameter(kExportCategory, kExportCommand, f, nullptr);
+        p().commandInputErrors.clear();
         p().RunExportSelectionAsPNG(kExportCategory, kExportCommand, commit);
     }
     std::string Read(const fs::path& file)
@@ -595,6 +598,51 @@ TEST_F(ExportRunTest, AFileThatCannotBeWrittenIsNamedAndTheOtherWritten)
             << c.what;
         EXPECT_EQ(p().paramText[kExportCategory][kExportCommand][2], c.iterator) << c.what;
         EXPECT_EQ(p().commandUpdateData.size(), std::string(c.iterator) == "8" ? 1u : 0u) << c.what;
+        ExpectDocumentAsBefore();
+    }
+}
+
+// Run as the command panel runs it: the resolution the runner checks is the one the PNG is
+// written at, for plain numbers and formulas alike; one that is no finite number above 0 is
+// refused with its field named and writes nothing.
+TEST_F(ExportRunTest, TheResolutionWrittenIsTheOneChecked)
+{
+    Figure();
+    Option()[0] = 1;  // "PNG"
+    Option()[1] = 0;
+    p().currentCommandCategory = kExportCategory;
+    p().currentCommandIndex = kExportCommand;
+    const struct {
+        const char* dpi;
+        int width;  // the 72 pt rectangle's pixels; 0: refused
+        const char* alert;
+    } cases[] = {
+        {"300", 300, nullptr},
+        {"600/2", 300, nullptr},
+        {"150*2", 300, nullptr},
+        {"\\sqrt{22500}", 150, nullptr},
+        {"1/0", 0, "해상도(DPI): 값이 유한하지 않습니다.\n"},
+        {"\\sqrt{-1}", 0, "해상도(DPI): 값이 유한하지 않습니다.\n"},
+        {"0", 0, "해상도(DPI): 0보다 큰 수를 입력하세요.\n"},
+        {"-72", 0, "해상도(DPI): 0보다 큰 수를 입력하세요.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        fs::remove_all(root / "out");
+        fs::create_directories(root / "out");
+        stage.host.alerts.clear();
+        Texts("D:\\out\\", "sheet", "1", c.dpi);
+        EXPECT_EQ(p().RunCommand(kExportCategory, kExportCommand), c.width != 0);
+        if (c.width == 0) {
+            EXPECT_EQ(stage.host.alerts, std::vector<std::string>{c.alert});
+            EXPECT_TRUE(fs::is_empty(root / "out"));
+        } else {
+            EXPECT_TRUE(stage.host.alerts.empty());
+            const auto png = DecodePng(Read(root / "out/sheet.png"));
+            ASSERT_TRUE(png);
+            EXPECT_EQ(png->width, c.width);
+            EXPECT_EQ(png->height, c.width / 2);
+        }
         ExpectDocumentAsBefore();
     }
 }

@@ -575,24 +575,75 @@ TEST_F(CurveArithmeticTest, AHoleAnywhereIsPassedThroughInOnePath)
     }
 }
 
-TEST_F(CurveArithmeticTest, NothingWithoutReferenceOperandOrOverlap)
+// A selection with nothing to draw appends nothing and says what it lacks: every missing operand
+// the formula names, the reference segment, any curve; or that the operands share no x range.
+TEST_F(CurveArithmeticTest, SelectionsWithNothingToDrawAreSaid)
 {
-    // No reference.
+    const std::string f = "사칙 연산 식: f에 쓸 검은색 곡선이 선택되지 않았습니다.";
+    const std::string noReference =
+        "기준 선분이 선택되지 않았습니다. 곡선과 함께 자홍색(magenta) 직선 선분을 "
+        "선택하십시오.\n";
+    const std::string noCurve =
+        "그래프를 그릴 곡선이 선택되지 않았습니다. 검은색(f), 청록색(g), 노란색(h) 곡선을 "
+        "선택하십시오.\n";
+    const std::string apart =
+        "선택한 곡선들의 x 범위가 겹치지 않아 그릴 구간이 없습니다. x 범위가 겹치는 곡선들을 "
+        "선택하십시오.\n";
+    struct Curve {
+        double x0, x1;
+        Color color;
+        double reach = 0.0;  // how far the first anchor's in-handle reaches left of it
+    };
+    const struct {
+        const char* what;
+        bool reference;
+        std::vector<Curve> curves;
+        const char* formula;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"f and g without a reference",
+         false,
+         {{0, 2, kBlack}, {0, 2, kCyan}},
+         "f+g",
+         {noReference}},
+        {"g alone without a reference", false, {{0, 2, kCyan}}, "f+g", {f, noReference}},
+        {"a reference alone", true, {}, "2", {noCurve}},
+        {"a reference alone, f named", true, {}, "f", {f}},
+        {"nothing", false, {}, "2", {noCurve, noReference}},
+        {"f over 0..2, g over 5..7", true, {{0, 2, kBlack}, {5, 7, kCyan}}, "f+g", {apart}},
+        {"f over 0..1, h over 2..3", true, {{0, 1, kBlack}, {2, 3, kYellow}}, "f", {apart}},
+        // g's bounds reach to 1.8 by a handle, yet its curve starts at 2.1, past f's end.
+        {"f over 0..2, g from 2.1 with a handle at 1.8",
+         true,
+         {{0, 2, kBlack}, {2.1, 4, kCyan, 0.3}},
+         "f+g",
+         {apart}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage.host.NewDocument(600, 800);
+        if (c.reference) Reference();
+        for (const Curve& curve : c.curves) {
+            if (curve.reach == 0.0) {
+                Line(1, 0, curve.x0, curve.x1, 1, curve.color);
+                continue;
+            }
+            const ArtworkPoint start = Doc({curve.x0, 0}), end = Doc({curve.x1, 1});
+            stage.host.AddPath(
+                {{start, Doc({curve.x0 - curve.reach, 0}), start, false}, {end, end, end, false}},
+                false, hostsim::StrokeStyleOf(curve.color, 1), true);
+        }
+        Run(c.formula, "2");
+        EXPECT_EQ(List().PathCount(), 0);
+        EXPECT_EQ(Plugin().commandInputErrors, c.errors);
+    }
+    // Sharing a range, the same curves draw.
+    stage.host.NewDocument(600, 800);
+    Reference();
     Line(1, 0, 0, 2, 1, kBlack);
-    Run("f", "2");
-    EXPECT_EQ(List().PathCount(), 0);
-    // No operand.
-    stage.host.NewDocument(600, 800);
-    Reference();
-    Run("2", "2");
-    EXPECT_EQ(List().PathCount(), 0);
-    // Ranges that do not overlap.
-    stage.host.NewDocument(600, 800);
-    Reference();
-    Line(1, 0, 0, 1, 1, kBlack);
-    Line(1, 0, 2, 3, 1, kCyan);
+    Line(1, 0, 1, 3, 1, kCyan);
     Run("f+g", "2");
-    EXPECT_EQ(List().PathCount(), 0);
+    EXPECT_GT(List().PathCount(), 0);
     EXPECT_TRUE(Plugin().commandInputErrors.empty());
 }
 

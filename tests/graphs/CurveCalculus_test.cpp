@@ -657,21 +657,28 @@ TEST_F(CurveCalculusTest, GraphsOfDrawnCurvesFollowTheirTruthAtEveryPrecision)
     }
 }
 
+// Nothing is drawn without a usable precision, a reference segment or a curve, and each is said.
 TEST_F(CurveCalculusTest, NothingWithoutPrecisionFrameOrCurve)
 {
+    const std::string precision = "정밀도: " + std::string(kPrecisionBelowOneMessage);
+    const std::string noReference =
+        "기준 선분이 선택되지 않았습니다. 곡선과 함께 단위길이로 쓸 직선 선분을 선택하십시오.\n";
+    const std::string noCurve =
+        "그래프를 그릴 곡선이 선택되지 않았습니다. 기준 선분과 함께 곡선을 선택하십시오.\n";
     struct Case {
         const char* name;
         bool reference;
         bool curve;
         const char* precision;
-        bool message;
+        std::vector<std::string> errors;
     };
     const Case cases[] = {
-        {"precision 0", true, true, "0", true},
-        {"negative precision", true, true, "-3", true},
-        {"no digits", true, true, "x", true},
-        {"no reference segment", false, true, "2", false},
-        {"only the reference", true, false, "2", false},
+        {"precision 0", true, true, "0", {precision}},
+        {"negative precision", true, true, "-3", {precision}},
+        {"no digits", true, true, "x", {precision}},
+        {"no reference segment", false, true, "2", {noReference}},
+        {"only the reference", true, false, "2", {noCurve}},
+        {"nothing", false, false, "2", {noReference, noCurve}},
     };
     for (const Case& c : cases) {
         for (const int32_t index : {kIntegral, kDerivative}) {
@@ -683,13 +690,7 @@ TEST_F(CurveCalculusTest, NothingWithoutPrecisionFrameOrCurve)
             List().Clear();
             Run(index, c.precision);
             EXPECT_EQ(List().PathCount(), 0);
-            if (c.message) {
-                ASSERT_EQ(Plugin().commandInputErrors.size(), 1u);
-                EXPECT_EQ(Plugin().commandInputErrors[0],
-                          "정밀도: " + std::string(kPrecisionBelowOneMessage));
-            } else {
-                EXPECT_TRUE(Plugin().commandInputErrors.empty());
-            }
+            EXPECT_EQ(Plugin().commandInputErrors, c.errors);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ExampleRun.h"
+#include "graphs/CurveArithmetic.h"
 #include "graphs/FunctionGraphs.h"
 #include "support/FormulaWindow.h"
 #include "support/PngImage.h"
@@ -659,6 +660,16 @@ void ExampleRun::Export()
         EXPECT_GT(png->width, 0) << name;
         EXPECT_GT(png->height, 0) << name;
         EXPECT_TRUE(png->interlaced) << name;
+        // Written at the value of "300/2": 150 dpi, 5906 pixels a metre in its pHYs.
+        const std::string bytes =
+            testsupport::ReadFileText(dir_ / "out/export-files" / (std::string(name) + ".png"));
+        const std::size_t phys = bytes.find("pHYs");
+        ASSERT_NE(phys, std::string::npos) << name;
+        ASSERT_GE(bytes.size(), phys + 8) << name;
+        uint32_t perMetre = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            perMetre = perMetre << 8 | static_cast<unsigned char>(bytes[phys + 4 + k]);
+        EXPECT_EQ(perMetre, 5906u) << name;
         EXPECT_EQ(
             testsupport::ReadFileText(dir_ / "out/export-files" / (std::string(name) + ".pdf"))
                 .substr(0, 5),
@@ -781,6 +792,18 @@ void ExampleRun::CurveGraphs()
             EXPECT_LT(Anchor(sum, i).second, Anchor(sum, 4).second) << i;
         }
     }
+
+    // Operands that share no x range, and a curve without a reference segment: each said after
+    // the panel version's alert, and nothing added to their documents.
+    const hostsim::Json apart = ReadJson("out/curve-graphs-apart.json");
+    ASSERT_EQ(apart["documents"].size(), 4u);
+    EXPECT_EQ(apart["documents"][2]["layers"][0]["art"].size(), 3u);
+    EXPECT_EQ(apart["documents"][3]["layers"][0]["art"].size(), 1u);
+    ASSERT_EQ(apart["alerts"].size(), 3u);
+    EXPECT_EQ(apart["alerts"][1], std::string(kNoCommonRangeMessage) + "\n");
+    EXPECT_EQ(apart["alerts"][2],
+              "기준 선분이 선택되지 않았습니다. 곡선과 함께 단위길이로 쓸 직선 선분을 "
+              "선택하십시오.\n");
 }
 
 // More graphs of drawn and parametric curves (examples/curve-graphs-more.scn, one document, y up):

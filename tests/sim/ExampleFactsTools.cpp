@@ -227,6 +227,16 @@ void ExampleRun::Marks()
     EXPECT_NE(testsupport::ReadFileText(dir_ / "out" / "marks-length-preview.svg")
                   .find(">클릭하면 길이 표시 곡선이 그려집니다.<"),
               std::string::npos);
+    // The refused tick length and the angle mark no corner takes add nothing (the 29 arts
+    // above) and are said after the panel version's alert; the parallel tool names its size.
+    ASSERT_EQ(j["alerts"].size(), 3u);
+    EXPECT_EQ(j["alerts"][1], "같음 표시의 길이: 0보다 큰 수를 입력하세요.\n");
+    EXPECT_EQ(j["alerts"][2],
+              "각 표시 도형의 크기: 각 표시 도형이 너무 커서 들어갈 수 있는 각이 없습니다. 크기를 "
+              "줄이세요.\n");
+    EXPECT_NE(testsupport::ReadFileText(dir_ / "out" / "marks-parallel-size-preview.svg")
+                  .find(">평행 표시의 크기가 0보다 커야 평행 표시를 그립니다.<"),
+              std::string::npos);
 }
 
 // The construction tools' example on the triangle A (100, 100), B (300, 100), C (60, 240) and
