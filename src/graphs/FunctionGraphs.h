@@ -79,6 +79,15 @@ struct GraphFrame {
     double Y(double y) const { return originY + unit * y; }
 };
 
+class Sorvane;
+
+// The axes of a graph through the frame's origin (Sorvane::AddAxes2D, commit kind commit), over
+// at least xMin .. xMax and yMin .. yMax (document points), widened to reach 5/6 of the standard
+// length below and left of the origin and 11/15 of it above and right. The axis label styles are
+// set up first when they are not ready.
+void AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xMin, double xMax, double yMin,
+                  double yMax, int32_t commit);
+
 // A fitted path: anchors, in-handles and out-handles as document points (x, y interleaved).
 struct FittedPath {
     std::vector<double> anchors;

@@ -54,6 +54,7 @@ protected:
         Plugin().piecewiseInput.piecewiseStyleSlot[0] = kGraphSlot;
         Plugin().piecewiseInput.piecewiseStyleSlot[1] = kGuideSlot;
         Plugin().piecewiseInput.piecewiseStyleSlot[2] = 9;  // not read
+        Plugin().piecewiseInput.piecewiseRatioText = "15";  // the start-up ratio
     }
     ~PiecewiseGraphTest() override { sAnnotator = nullptr; }
 
