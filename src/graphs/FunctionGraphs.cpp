@@ -40,8 +40,8 @@ constexpr StyleWord kGuideStyle = MakeStyleWord({.color = kNoSlot, .fill = kNoSl
 // Step of the central differences that give a curve's direction where its first three
 // derivatives vanish.
 constexpr double kDifferenceStep = 1e-5;
-// The points of each piece of a parametric curve read for its bounds, and how far past them
-// (a part of the standard length) its axes reach.
+// The points of each segment of a fitted path read for its bounds (FittedPathsBounds), and how
+// far past a parametric curve's bounds (a part of the standard length) its axes reach.
 constexpr int kBoundsReadings = 32;
 constexpr double kCurveAxisReach = 1.0 / 3.0;
 // The most anchors one host path holds; a longer graph is drawn as consecutive paths.
@@ -321,6 +321,24 @@ void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style,
                           static_cast<int32_t>(count), style, 0, &stroke, nullptr);
         first += count - 1;
     } while (first + 1 < points);
+}
+
+OptionalBounds FittedPathsBounds(const std::vector<FittedPath>& paths)
+{
+    OptionalBounds bounds;
+    for (const FittedPath& path : paths)
+        for (std::size_t k = 0; k + 1 < path.Points(); ++k) {
+            const std::size_t i = 2 * k;
+            const CubicSegment piece(path.anchors[i], path.anchors[i + 1], path.outHandles[i],
+                                     path.outHandles[i + 1], path.inHandles[i + 2],
+                                     path.inHandles[i + 3], path.anchors[i + 2],
+                                     path.anchors[i + 3]);
+            for (int j = 0; j <= kBoundsReadings; ++j) {
+                const double t = static_cast<double>(j) / kBoundsReadings;
+                bounds.Join(piece.PointX(t), piece.PointY(t));
+            }
+        }
+    return bounds;
 }
 
 namespace {
@@ -665,21 +683,9 @@ void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commi
     for (const FittedPath& path : paths) AddFittedPath(list, path, style);
 
     if (run.Check(0) != 0) {
-        // The axes start from the bounds of the drawn curve (its pieces read at kBoundsReadings
-        // points each), grown so that they reach past it; from the origin without a curve.
-        OptionalBounds bounds;
-        for (const FittedPath& path : paths)
-            for (std::size_t k = 0; k + 1 < path.Points(); ++k) {
-                const std::size_t i = 2 * k;
-                const CubicSegment piece(path.anchors[i], path.anchors[i + 1], path.outHandles[i],
-                                         path.outHandles[i + 1], path.inHandles[i + 2],
-                                         path.inHandles[i + 3], path.anchors[i + 2],
-                                         path.anchors[i + 3]);
-                for (int j = 0; j <= kBoundsReadings; ++j) {
-                    const double t = static_cast<double>(j) / kBoundsReadings;
-                    bounds.Join(piece.PointX(t), piece.PointY(t));
-                }
-            }
+        // The axes start from the bounds of the drawn curve, grown so that they reach past it;
+        // from the origin without a curve.
+        const OptionalBounds bounds = FittedPathsBounds(paths);
         const double reach = bounds ? styleSettings.stdLength * kCurveAxisReach : 0.0;
         const ArtworkRect r =
             bounds.ValueOr({frame.originX, frame.originY, frame.originX, frame.originY});

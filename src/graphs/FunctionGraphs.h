@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "figures/FigureList.h"
+#include "geometry/OptionalBounds.h"
 
 // The texts after the field label (the precision, ratio and range messages are the bodies'
 // own; a derivative past the budget gives the engine's message).
@@ -115,3 +116,7 @@ std::vector<FittedPath> FitFunctionGraph(const std::vector<double>& x, const std
 // than two points adds nothing: a graph leaves no lone anchor in the document.
 void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style,
                    const RgbColor& stroke = PreviewColorCommit);
+
+// The bounds of the paths (document points), each segment read at 33 evenly spaced parameters
+// from end to end; empty for paths without a segment.
+OptionalBounds FittedPathsBounds(const std::vector<FittedPath>& paths);

@@ -13,7 +13,6 @@
 #include "annotator/Annotator.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
-#include "geometry/CubicSegment.h"
 #include "geometry/OptionalBounds.h"
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphCorners.h"
@@ -50,8 +49,6 @@ constexpr double kLimitTolerance = kBoundaryTolerance / 10;
 // The origin field of a style word, and the piecewise origin in it.
 constexpr StyleWord kOriginBits = StyleWord{15} << 24;
 constexpr StyleWord kPiecewiseOrigin = StyleWord{2} << 24;
-// Readings per segment of the graph when the axes are fitted to it.
-constexpr int kBoundsReadings = 32;
 // Boundary kinds: the value belongs to the left piece, to the right piece, or is given.
 constexpr int32_t kBoundaryLeft = 0;
 constexpr int32_t kBoundaryRight = 1;
@@ -185,7 +182,7 @@ PieceGraph FitPiece(const GraphFrame& frame, ExprNode* f, int32_t precision, dou
 }
 
 // The axes of the graph, as a function graph draws them, over what the graph shows: the pieces'
-// range, their paths (each segment read at kBoundsReadings points), the finite values at the
+// range, their paths (FittedPathsBounds), the finite values at the
 // boundaries where dots may go, and the origin. Their entries join the graph's origin, so that
 // its final drawing commits them with it.
 void AddPiecewiseAxes(Sorvane& plugin, const GraphFrame& frame,
@@ -199,19 +196,7 @@ void AddPiecewiseAxes(Sorvane& plugin, const GraphFrame& frame,
             shown.Join(frame.X(end.x), frame.originY);
             if (std::isfinite(end.y)) shown.Join(frame.X(end.x), frame.Y(end.y));
         }
-        for (const FittedPath& path : piece.paths) {
-            for (std::size_t k = 0; k + 1 < path.Points(); ++k) {
-                const std::size_t i = 2 * k;
-                const CubicSegment segment(path.anchors[i], path.anchors[i + 1], path.outHandles[i],
-                                           path.outHandles[i + 1], path.inHandles[i + 2],
-                                           path.inHandles[i + 3], path.anchors[i + 2],
-                                           path.anchors[i + 3]);
-                for (int j = 0; j <= kBoundsReadings; ++j) {
-                    const double t = static_cast<double>(j) / kBoundsReadings;
-                    shown.Join(segment.PointX(t), segment.PointY(t));
-                }
-            }
-        }
+        shown.Join(FittedPathsBounds(piece.paths));
     }
     for (const double v : values)
         if (std::isfinite(v)) shown.Join(frame.originX, frame.Y(v));
