@@ -334,14 +334,20 @@ TEST_F(DrawPiecewiseHandlerTest, SettingsEditedAloneAreChecked)
         Pairs bad;
         Pairs good;
         Ids ids;
+        bool (*taken)(const PiecewiseInput&);  // whether the good value is the one stored
     } cases[] = {
         {{{"piecewiseFunc2SegNum", "0"}},
          {{"piecewiseFunc2SegNum", "3"}},
-         {"piecewiseFunc2SegNum"}},
+         {"piecewiseFunc2SegNum"},
+         [](const PiecewiseInput& pw) { return pw.piecePrecision[1] == 3; }},
         {{{"piecewiseWhere1", "7"}},
          {{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "4"}},
-         {"piecewiseWhere1"}},
-        {{{"piecewiseRatio", "abc"}}, {{"piecewiseRatio", "30"}}, {"piecewiseRatio"}},
+         {"piecewiseWhere1"},
+         [](const PiecewiseInput& pw) { return pw.boundaryKind[0] == 2; }},
+        {{{"piecewiseRatio", "abc"}},
+         {{"piecewiseRatio", "30"}},
+         {"piecewiseRatio"},
+         [](const PiecewiseInput& pw) { return pw.piecewiseRatioText == "30"; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ids.front());
@@ -352,9 +358,7 @@ TEST_F(DrawPiecewiseHandlerTest, SettingsEditedAloneAreChecked)
         SendPiecewise(With(c.good, {{"type", "1"}}));
         EXPECT_EQ(LastErrorIds(), Ids{});
         EXPECT_GT(a_->figureList.PathCount(), 0);
-        const PiecewiseInput& pw = p_->piecewiseInput;
-        EXPECT_TRUE(pw.piecePrecision[1] == 3 || pw.boundaryKind[0] == 2 ||
-                    pw.piecewiseRatioText == "30");
+        EXPECT_TRUE(c.taken(p_->piecewiseInput));
         SendPiecewise({{"previewPiecewiseResults", "0"}});
         SendPiecewise(With(kTwoPieces, {{"type", "1"}}));
     }
