@@ -182,24 +182,29 @@ PieceGraph FitPiece(const GraphFrame& frame, ExprNode* f, int32_t precision, dou
 }
 
 // The axes of the graph, as a function graph draws them, over what the graph shows: the pieces'
-// range, their paths (FittedPathsBounds), the finite values at the
-// boundaries where dots may go, and the origin. Their entries join the graph's origin, so that
-// its final drawing commits them with it.
+// range, their paths (FittedPathsBounds), the finite values at the boundaries where dots may go,
+// and the origin; a place past the document's numbers (a value of 10^307 at 30 points a unit) is
+// left out, as its dot is. Their entries join the graph's origin, so that its final drawing
+// commits them with it.
 void AddPiecewiseAxes(Sorvane& plugin, const GraphFrame& frame,
                       const std::vector<PieceGraph>& pieces, const std::vector<double>& values,
                       int32_t commit)
 {
+    // The bounds hold the origin, so each coordinate is joined on its own.
     OptionalBounds shown;
     shown.Join(frame.originX, frame.originY);
+    const auto join = [&](double x, double y) {
+        if (std::isfinite(x)) shown.Join(x, frame.originY);
+        if (std::isfinite(y)) shown.Join(frame.originX, y);
+    };
     for (const PieceGraph& piece : pieces) {
-        for (const PlaneVector& end : piece.ends) {
-            shown.Join(frame.X(end.x), frame.originY);
-            if (std::isfinite(end.y)) shown.Join(frame.X(end.x), frame.Y(end.y));
+        for (const PlaneVector& end : piece.ends) join(frame.X(end.x), frame.Y(end.y));
+        if (const OptionalBounds paths = FittedPathsBounds(piece.paths)) {
+            join(paths->left, paths->bottom);
+            join(paths->right, paths->top);
         }
-        shown.Join(FittedPathsBounds(piece.paths));
     }
-    for (const double v : values)
-        if (std::isfinite(v)) shown.Join(frame.originX, frame.Y(v));
+    for (const double v : values) join(frame.originX, frame.Y(v));
 
     FigureList& list = plugin.annotator->figureList;
     const std::size_t first = list.styleWords.size();

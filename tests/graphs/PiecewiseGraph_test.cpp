@@ -572,9 +572,9 @@ TEST_F(PiecewiseGraphTest, FinalDrawing)
 
 // With the axis flag the axes follow the frame guide, drawn as a function graph's are: through
 // the origin over what the graph shows (the pieces' range, their graphs, the values at the
-// boundaries, the origin), widened to reach 5/6 of the standard length (75) below and left of
-// the origin and 11/15 of it above and right. Without the flag there are none, and the rest of
-// the entries is the same either way.
+// boundaries, the origin; a place past the document's numbers left out), widened to reach 5/6 of
+// the standard length (75) below and left of the origin and 11/15 of it above and right. Without
+// the flag there are none, and the rest of the entries is the same either way.
 TEST_F(PiecewiseGraphTest, AxesOverWhatTheGraphShows)
 {
     ReferenceSegment();
@@ -593,6 +593,25 @@ TEST_F(PiecewiseGraphTest, AxesOverWhatTheGraphShows)
         {"a turn inside a piece", {"4-x^2", "x"}, {"-1", "1", "2"}, {0}, {}, -1, 2, 0, 4},
         {"a value given above the graph", {"x", "x"}, {"0", "1", "2"}, {2}, {"4"}, 0, 2, 0, 4},
         {"near the origin", {"x/4"}, {"0", "1"}, {}, {}, 0, 1, 0, 0.25},
+        // 10^307 units lie past the document's numbers: left out, as the dot there is.
+        {"a value past the document's numbers",
+         {"x", "x"},
+         {"0", "1", "2"},
+         {2},
+         {"10^{307}"},
+         0,
+         2,
+         0,
+         2},
+        {"an end past the document's numbers",
+         {"x", "1"},
+         {"0", "1", "10^{307}"},
+         {1},
+         {},
+         0,
+         1,
+         0,
+         1},
     };
     const double S = 75;
     for (const Case& c : cases) {
