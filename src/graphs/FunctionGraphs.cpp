@@ -41,9 +41,9 @@ constexpr StyleWord kGuideStyle = MakeStyleWord({.color = kNoSlot, .fill = kNoSl
 // derivatives vanish.
 constexpr double kDifferenceStep = 1e-5;
 // The points of each segment of a fitted path read for its bounds (FittedPathsBounds), and how
-// far past a parametric curve's bounds (a part of the standard length) its axes reach.
+// far past a drawn figure (a part of the standard length) AddAxesReachingPast takes the axes.
 constexpr int kBoundsReadings = 32;
-constexpr double kCurveAxisReach = 1.0 / 3.0;
+constexpr double kAxisReach = 1.0 / 3.0;
 // The most anchors one host path holds; a longer graph is drawn as consecutive paths.
 constexpr std::size_t kMaxPathPoints = 32767;
 
@@ -339,6 +339,16 @@ OptionalBounds FittedPathsBounds(const std::vector<FittedPath>& paths)
             }
         }
     return bounds;
+}
+
+void AddAxesReachingPast(Sorvane& plugin, const GraphFrame& frame, const OptionalBounds& drawn,
+                         int32_t commit)
+{
+    const double reach = drawn ? plugin.styleSettings.stdLength * kAxisReach : 0.0;
+    const ArtworkRect r =
+        drawn.ValueOr({frame.originX, frame.originY, frame.originX, frame.originY});
+    AddGraphAxes(plugin, frame, r.left - reach, r.right + reach, r.bottom - reach, r.top + reach,
+                 commit);
 }
 
 namespace {
@@ -683,15 +693,7 @@ void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commi
     for (const FittedPath& path : paths) AddFittedPath(list, path, style);
 
     if (run.Check(0) != 0) {
-        // The axes start from the bounds of the drawn curve, grown so that they reach past it;
-        // from the origin without a curve.
-        const OptionalBounds bounds = FittedPathsBounds(paths);
-        const double reach = bounds ? styleSettings.stdLength * kCurveAxisReach : 0.0;
-        const ArtworkRect r =
-            bounds.ValueOr({frame.originX, frame.originY, frame.originX, frame.originY});
-        const double xMin = r.left - reach, xMax = r.right + reach;
-        const double yMin = r.bottom - reach, yMax = r.top + reach;
-        AddGraphAxes(*this, frame, xMin, xMax, yMin, yMax, commit);
+        AddAxesReachingPast(*this, frame, FittedPathsBounds(paths), commit);
     }
     if (GraphLabelIsDue(commit, run.Check(1))) {
         PlaceGraphLabel(*this, ParameterCurveLabel(run.Text(0), run.Text(1)));

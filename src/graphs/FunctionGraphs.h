@@ -120,3 +120,10 @@ void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style,
 // The bounds of the paths (document points), each segment read at 33 evenly spaced parameters
 // from end to end; empty for paths without a segment.
 OptionalBounds FittedPathsBounds(const std::vector<FittedPath>& paths);
+
+// The axes of a drawn figure through the frame's origin (AddGraphAxes): over its bounds (document
+// points) grown by a third of the standard length on every side, so that the arrows and letters
+// stand clear of it, or from the origin alone without bounds; then widened as every graph's
+// axes are.
+void AddAxesReachingPast(Sorvane& plugin, const GraphFrame& frame, const OptionalBounds& drawn,
+                         int32_t commit);

@@ -181,11 +181,12 @@ PieceGraph FitPiece(const GraphFrame& frame, ExprNode* f, int32_t precision, dou
     return {std::move(paths), at};
 }
 
-// The axes of the graph, as a function graph draws them, over what the graph shows: the pieces'
-// range, their paths (FittedPathsBounds), the finite values at the boundaries where dots may go,
-// and the origin; a place past the document's numbers (a value of 10^307 at 30 points a unit) is
-// left out, as its dot is. Their entries join the graph's origin, so that its final drawing
-// commits them with it.
+// The axes of the graph, drawn as a function graph's are, reaching past what the graph shows
+// (AddAxesReachingPast), so that no end of the graph lies on an arrow's tip: the pieces' range,
+// their paths (FittedPathsBounds), the finite values at the boundaries where dots may go, and the
+// origin; a place past the document's numbers (a value of 10^307 at 30 points a unit) is left
+// out, as its dot is. Their entries join the graph's origin, so that its final drawing commits
+// them with it.
 void AddPiecewiseAxes(Sorvane& plugin, const GraphFrame& frame,
                       const std::vector<PieceGraph>& pieces, const std::vector<double>& values,
                       int32_t commit)
@@ -208,7 +209,7 @@ void AddPiecewiseAxes(Sorvane& plugin, const GraphFrame& frame,
 
     FigureList& list = plugin.annotator->figureList;
     const std::size_t first = list.styleWords.size();
-    AddGraphAxes(plugin, frame, shown->left, shown->right, shown->bottom, shown->top, commit);
+    AddAxesReachingPast(plugin, frame, shown, commit);
     for (std::size_t i = first; i < list.styleWords.size(); ++i)
         list.styleWords[i] = (list.styleWords[i] & ~kOriginBits) | kPiecewiseOrigin;
 }

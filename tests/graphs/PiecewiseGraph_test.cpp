@@ -571,10 +571,11 @@ TEST_F(PiecewiseGraphTest, FinalDrawing)
 }
 
 // With the axis flag the axes follow the frame guide, drawn as a function graph's are: through
-// the origin over what the graph shows (the pieces' range, their graphs, the values at the
-// boundaries, the origin; a place past the document's numbers left out), widened to reach 5/6 of
-// the standard length (75) below and left of the origin and 11/15 of it above and right. Without
-// the flag there are none, and the rest of the entries is the same either way.
+// the origin, reaching a third of the standard length (75) past what the graph shows (the pieces'
+// range, their graphs, the values at the boundaries, the origin; a place past the document's
+// numbers left out), and widened to reach 5/6 of the standard length below and left of the
+// origin and 11/15 of it above and right. Without the flag there are none, and the rest of the
+// entries is the same either way.
 TEST_F(PiecewiseGraphTest, AxesOverWhatTheGraphShows)
 {
     ReferenceSegment();
@@ -638,17 +639,22 @@ TEST_F(PiecewiseGraphTest, AxesOverWhatTheGraphShows)
         const std::vector<Point> y = Anchors(2);
         ASSERT_EQ(x.size(), 2u);
         ASSERT_EQ(y.size(), 2u);
-        EXPECT_NEAR(x[0].x, std::min(kOriginX + kUnit * c.left, kOriginX - 5 * S / 6), 1e-6);
-        EXPECT_NEAR(x[1].x, std::max(kOriginX + kUnit * c.right, kOriginX + 11 * S / 15), 1e-6);
+        EXPECT_NEAR(x[0].x, std::min(kOriginX + kUnit * c.left - S / 3, kOriginX - 5 * S / 6),
+                    1e-6);
+        EXPECT_NEAR(x[1].x, std::max(kOriginX + kUnit * c.right + S / 3, kOriginX + 11 * S / 15),
+                    1e-6);
         EXPECT_NEAR(x[0].y, kOriginY, kTightPt);
-        EXPECT_NEAR(y[0].y, std::min(kOriginY + kUnit * c.bottom, kOriginY - 5 * S / 6), 1e-6);
-        EXPECT_NEAR(y[1].y, std::max(kOriginY + kUnit * c.top, kOriginY + 11 * S / 15), 1e-6);
+        EXPECT_NEAR(y[0].y, std::min(kOriginY + kUnit * c.bottom - S / 3, kOriginY - 5 * S / 6),
+                    1e-6);
+        EXPECT_NEAR(y[1].y, std::max(kOriginY + kUnit * c.top + S / 3, kOriginY + 11 * S / 15),
+                    1e-6);
         EXPECT_NEAR(y[0].x, kOriginX, kTightPt);
     }
 }
 
 // The final drawing commits the axes with the graph: the document gets the x axis through the
-// origin, and no entry of the drawing is left behind uncommitted.
+// origin (a third of the standard length, 25 points, past the pieces' ends), and no entry of the
+// drawing is left behind uncommitted.
 TEST_F(PiecewiseGraphTest, FinalDrawingCommitsTheAxes)
 {
     ReferenceSegment();
@@ -661,9 +667,10 @@ TEST_F(PiecewiseGraphTest, FinalDrawingCommitsTheAxes)
         if (art->segments.size() != 2) continue;
         const ArtworkPoint a = art->segments[0].p;
         const ArtworkPoint b = art->segments[1].p;
-        xAxis |= std::fabs(a.x - (kOriginX - 2 * kUnit)) < 1e-6 &&
+        xAxis |= std::fabs(a.x - (kOriginX - 2 * kUnit - 25)) < 1e-6 &&
                  std::fabs(a.y - kOriginY) < 1e-6 &&
-                 std::fabs(b.x - (kOriginX + 3 * kUnit)) < 1e-6 && std::fabs(b.y - kOriginY) < 1e-6;
+                 std::fabs(b.x - (kOriginX + 3 * kUnit + 25)) < 1e-6 &&
+                 std::fabs(b.y - kOriginY) < 1e-6;
     }
     EXPECT_TRUE(xAxis);
     for (std::size_t i = 0; i < List().styleWords.size(); ++i) {
