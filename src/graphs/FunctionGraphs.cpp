@@ -253,8 +253,6 @@ void PlaceGraphLabel(Sorvane& plugin, const GraphLabel& label)
     }
 }
 
-}  // namespace
-
 // The axes through the origin over at least the starting extents, widened to reach 5/6 of the
 // standard length below and left of the origin and 11/15 of it above and right.
 void AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xMin, double xMax, double yMin,
@@ -271,6 +269,8 @@ void AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xMin, double 
     yMax = std::max(yMax, frame.originY + 11 * S / 15);
     plugin.AddAxes2D(frame.originX, frame.originY, xMin, yMin, xMax, yMax, commit);
 }
+
+}  // namespace
 
 StyleWord GraphStyle(int32_t commit, int32_t styleSlot)
 {

@@ -80,15 +80,6 @@ struct GraphFrame {
     double Y(double y) const { return originY + unit * y; }
 };
 
-class Sorvane;
-
-// The axes of a graph through the frame's origin (Sorvane::AddAxes2D, commit kind commit), over
-// at least xMin .. xMax and yMin .. yMax (document points), widened to reach 5/6 of the standard
-// length below and left of the origin and 11/15 of it above and right. The axis label styles are
-// set up first when they are not ready.
-void AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xMin, double xMax, double yMin,
-                  double yMax, int32_t commit);
-
 // A fitted path: anchors, in-handles and out-handles as document points (x, y interleaved).
 struct FittedPath {
     std::vector<double> anchors;
@@ -121,9 +112,13 @@ void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style,
 // from end to end; empty for paths without a segment.
 OptionalBounds FittedPathsBounds(const std::vector<FittedPath>& paths);
 
-// The axes of a drawn figure through the frame's origin (AddGraphAxes): over its bounds (document
-// points) grown by a third of the standard length on every side, so that the arrows and letters
-// stand clear of it, or from the origin alone without bounds; then widened as every graph's
-// axes are.
+class Sorvane;
+
+// The axes of a drawn figure through the frame's origin (Sorvane::AddAxes2D, commit kind
+// commit): over its bounds (document points) grown by a third of the standard length on every
+// side, so that the arrows and letters stand clear of it, or from the origin alone without
+// bounds; then widened as every graph's axes are, to reach 5/6 of the standard length below and
+// left of the origin and 11/15 of it above and right. The axis label styles are set up first
+// when they are not ready.
 void AddAxesReachingPast(Sorvane& plugin, const GraphFrame& frame, const OptionalBounds& drawn,
                          int32_t commit);
