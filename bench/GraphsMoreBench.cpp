@@ -209,6 +209,7 @@ struct PiecewiseStage {
                                            "x^3/100", "e^{x/10}",   "\\sqrt{x}+0.5", "2x-13"};
         PiecewiseInput& pw = stage.plugin.piecewiseInput;
         pw.lastPiece = kPieceCount - 1;
+        pw.piecewiseRatioText = "15";  // the start-up ratio
         for (int i = 0; i < kPieceCount; ++i) {
             pw.pieceExpr[i] = new ExprNode(pieces[i]);
             pw.piecePrecision[i] = 2;
@@ -222,18 +223,23 @@ struct PiecewiseStage {
     }
     ~PiecewiseStage() { sAnnotator = nullptr; }
 
-    void Preview()
+    int32_t Preview()
     {
         stage.list().Clear();
         stage.host.drawing.clear();
-        stage.plugin.DrawPiecewiseGraph(0, 2, 1);
+        const int32_t drawn = stage.plugin.DrawPiecewiseGraph(0, 2, 1);
         stage.annotator->DrawPiecewisePreview(&message);
+        return drawn;
     }
 };
 
 void BM_PiecewisePreview(benchmark::State& state)
 {
     PiecewiseStage p;
+    if (p.Preview() != 0) {
+        state.SkipWithError("the piecewise preview was refused");
+        return;
+    }
     for (auto _ : state) {
         p.Preview();
         benchmark::DoNotOptimize(p.stage.host.drawing.data());

@@ -3,6 +3,7 @@
 // trees.
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "catalog/CommandLists.h"
 #include "catalog/FieldTables.h"
 #include "expression/Expression.h"
+#include "graphs/FunctionGraphs.h"
+#include "graphs/GraphCorners.h"
+#include "graphs/GraphFitting.h"
 #include "plugin/Sorvane.h"
 
 namespace {
@@ -64,12 +68,29 @@ bool CheckPiecewiseValues(const PiecewiseInput& pw, int32_t lastPiece,
         Append(errorIds, NumberedId("piecewiseRange", k + 1, "Left"));
         Append(errorIds, NumberedId("piecewiseRange", k + 1, "Right"));
     }
-    // A value given at an inner boundary is drawn as its dot.
+    // A piece is sampled precision x (8 per \abs node + 8) times, within the graphs' sample limit.
+    for (int32_t k = 0; k <= lastPiece; ++k) {
+        const int64_t absCount = IsValidTree(pw.pieceExpr[k]) ? AbsCount(pw.pieceExpr[k]) : 0;
+        const int64_t intervals = int64_t{pw.piecePrecision[k]} * (8 * absCount + 8);
+        if (pw.piecePrecision[k] >= 1 && intervals < kGraphSampleLimit) continue;
+        sound = false;
+        Append(errorIds, NumberedId("piecewiseFunc", k + 1, "SegNum"));
+    }
     for (int32_t k = 0; k < lastPiece; ++k) {
+        if (pw.boundaryKind[k] < 0 || pw.boundaryKind[k] > 2) {
+            sound = false;
+            Append(errorIds, NumberedId("piecewiseWhere", k + 1));
+        }
+        // A value given at an inner boundary is drawn as its dot.
         if (pw.boundaryKind[k] != 2 || !IsValidTree(pw.boundaryValueExpr[k])) continue;
         if (std::isfinite(EvaluateExprDefined(pw.boundaryValueExpr[k]))) continue;
         sound = false;
         Append(errorIds, NumberedId("piecewiseFuncVal", k + 1));
+    }
+    // The ratio gives the unit when no reference segment is found, as a function graph's does.
+    if (!ReadGraphRatio(pw.piecewiseRatioText)) {
+        sound = false;
+        Append(errorIds, "piecewiseRatio");
     }
     return sound;
 }

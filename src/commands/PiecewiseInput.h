@@ -30,18 +30,24 @@ struct PiecewiseInput : PiecewiseTexts {
     int32_t boundaryState[kBoundaryCount] = {};
     ExprNode* boundaryValueExpr[kInteriorBoundaryCount] = {};
     int32_t boundaryValueState[kInteriorBoundaryCount] = {};
-    int32_t piecePrecision[kPieceCount] = {};
-    int32_t lastPiece = 0;                              // number of pieces minus one
-    int32_t boundaryKind[kInteriorBoundaryCount] = {};  // 2: the value is given explicitly
+    int32_t piecePrecision[kPieceCount] = {};  // 0 for a text that is no precision
+    int32_t lastPiece = 0;                     // number of pieces minus one
+    // 0 or 1: the value of the left or right piece; 2: given explicitly; -1 for a text that is no
+    // number.
+    int32_t boundaryKind[kInteriorBoundaryCount] = {};
     uint8_t piecewiseDrawAxis = 0;
     int32_t piecewiseStyleSlot[kPiecewiseStyleSlotCount] = {};
 };
 
-// Whether the ranges and given values of pieces 0 .. last can be drawn: every boundary that
-// parsed is a finite number (\ln(-1), 1/0 and \sqrt{-1} are not), each piece's right end lies
-// past its left end, and every value given at an inner boundary (kind 2) that parsed is a finite
-// number. The fields at fault are appended to the list when one is given: a boundary that is no
-// number under both of its fields, a piece whose ends do not increase under its two range
-// fields, a given value under its own. An input that did not parse is left to the parse check.
+// Whether the ranges, precisions, boundary kinds, given values and the ratio of pieces 0 .. last
+// can be drawn: every boundary that parsed is a finite number (\ln(-1), 1/0 and \sqrt{-1} are
+// not), each piece's right end lies past its left end, each piece's precision is at least 1 and
+// keeps its samples within the graphs' sample limit, every inner boundary's kind is 0, 1 or 2,
+// every value given at an inner boundary (kind 2) that parsed is a finite number, and the ratio
+// text is a positive finite number. The fields at fault are appended to the list when one is
+// given: a boundary that is no number under both of its fields, a piece whose ends do not
+// increase under its two range fields, a precision, a kind, a given value and the ratio under
+// their own keys ("piecewiseFunc%dSegNum", "piecewiseWhere%d", "piecewiseFuncVal%d",
+// "piecewiseRatio"). An input that did not parse is left to the parse check.
 bool CheckPiecewiseValues(const PiecewiseInput& input, int32_t lastPiece,
                           std::vector<std::string>* errorIds);

@@ -40,10 +40,10 @@ constexpr StyleWord kGuideStyle = MakeStyleWord({.color = kNoSlot, .fill = kNoSl
 // Step of the central differences that give a curve's direction where its first three
 // derivatives vanish.
 constexpr double kDifferenceStep = 1e-5;
-// The points of each piece of a parametric curve read for its bounds, and how far past them
-// (a part of the standard length) its axes reach.
+// The points of each segment of a fitted path read for its bounds (FittedPathsBounds), and how
+// far past a drawn figure (a part of the standard length) AddAxesReachingPast takes the axes.
 constexpr int kBoundsReadings = 32;
-constexpr double kCurveAxisReach = 1.0 / 3.0;
+constexpr double kAxisReach = 1.0 / 3.0;
 // The most anchors one host path holds; a longer graph is drawn as consecutive paths.
 constexpr std::size_t kMaxPathPoints = 32767;
 
@@ -321,6 +321,34 @@ void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style,
                           static_cast<int32_t>(count), style, 0, &stroke, nullptr);
         first += count - 1;
     } while (first + 1 < points);
+}
+
+OptionalBounds FittedPathsBounds(const std::vector<FittedPath>& paths)
+{
+    OptionalBounds bounds;
+    for (const FittedPath& path : paths)
+        for (std::size_t k = 0; k + 1 < path.Points(); ++k) {
+            const std::size_t i = 2 * k;
+            const CubicSegment piece(path.anchors[i], path.anchors[i + 1], path.outHandles[i],
+                                     path.outHandles[i + 1], path.inHandles[i + 2],
+                                     path.inHandles[i + 3], path.anchors[i + 2],
+                                     path.anchors[i + 3]);
+            for (int j = 0; j <= kBoundsReadings; ++j) {
+                const double t = static_cast<double>(j) / kBoundsReadings;
+                bounds.Join(piece.PointX(t), piece.PointY(t));
+            }
+        }
+    return bounds;
+}
+
+void AddAxesReachingPast(Sorvane& plugin, const GraphFrame& frame, const OptionalBounds& drawn,
+                         int32_t commit)
+{
+    const double reach = drawn ? plugin.styleSettings.stdLength * kAxisReach : 0.0;
+    const ArtworkRect r =
+        drawn.ValueOr({frame.originX, frame.originY, frame.originX, frame.originY});
+    AddGraphAxes(plugin, frame, r.left - reach, r.right + reach, r.bottom - reach, r.top + reach,
+                 commit);
 }
 
 namespace {
@@ -665,27 +693,7 @@ void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commi
     for (const FittedPath& path : paths) AddFittedPath(list, path, style);
 
     if (run.Check(0) != 0) {
-        // The axes start from the bounds of the drawn curve (its pieces read at kBoundsReadings
-        // points each), grown so that they reach past it; from the origin without a curve.
-        OptionalBounds bounds;
-        for (const FittedPath& path : paths)
-            for (std::size_t k = 0; k + 1 < path.Points(); ++k) {
-                const std::size_t i = 2 * k;
-                const CubicSegment piece(path.anchors[i], path.anchors[i + 1], path.outHandles[i],
-                                         path.outHandles[i + 1], path.inHandles[i + 2],
-                                         path.inHandles[i + 3], path.anchors[i + 2],
-                                         path.anchors[i + 3]);
-                for (int j = 0; j <= kBoundsReadings; ++j) {
-                    const double t = static_cast<double>(j) / kBoundsReadings;
-                    bounds.Join(piece.PointX(t), piece.PointY(t));
-                }
-            }
-        const double reach = bounds ? styleSettings.stdLength * kCurveAxisReach : 0.0;
-        const ArtworkRect r =
-            bounds.ValueOr({frame.originX, frame.originY, frame.originX, frame.originY});
-        const double xMin = r.left - reach, xMax = r.right + reach;
-        const double yMin = r.bottom - reach, yMax = r.top + reach;
-        AddGraphAxes(*this, frame, xMin, xMax, yMin, yMax, commit);
+        AddAxesReachingPast(*this, frame, FittedPathsBounds(paths), commit);
     }
     if (GraphLabelIsDue(commit, run.Check(1))) {
         PlaceGraphLabel(*this, ParameterCurveLabel(run.Text(0), run.Text(1)));

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "figures/FigureList.h"
+#include "geometry/OptionalBounds.h"
 
 // The texts after the field label (the precision, ratio and range messages are the bodies'
 // own; a derivative past the budget gives the engine's message).
@@ -106,3 +107,18 @@ std::vector<FittedPath> FitFunctionGraph(const std::vector<double>& x, const std
 // than two points adds nothing: a graph leaves no lone anchor in the document.
 void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style,
                    const RgbColor& stroke = PreviewColorCommit);
+
+// The bounds of the paths (document points), each segment read at 33 evenly spaced parameters
+// from end to end; empty for paths without a segment.
+OptionalBounds FittedPathsBounds(const std::vector<FittedPath>& paths);
+
+class Sorvane;
+
+// The axes of a drawn figure through the frame's origin (Sorvane::AddAxes2D, commit kind
+// commit): over its bounds (document points) grown by a third of the standard length on every
+// side, so that the arrows and letters stand clear of it, or from the origin alone without
+// bounds; then widened as every graph's axes are, to reach 5/6 of the standard length below and
+// left of the origin and 11/15 of it above and right. The axis label styles are set up first
+// when they are not ready.
+void AddAxesReachingPast(Sorvane& plugin, const GraphFrame& frame, const OptionalBounds& drawn,
+                         int32_t commit);

@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "annotator/Annotator.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
+#include "geometry/OptionalBounds.h"
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
@@ -44,8 +46,9 @@ constexpr double kGuideTolerance = 1e-7;
 // how near the readings must come (a tenth of the boundary tolerance).
 constexpr double kLimitReach = 0.125;
 constexpr double kLimitTolerance = kBoundaryTolerance / 10;
-// The unit of the fallback frame is stdLength * scale / 15.
-constexpr double kFrameScale = 15.0;
+// The origin field of a style word, and the piecewise origin in it.
+constexpr StyleWord kOriginBits = StyleWord{15} << 24;
+constexpr StyleWord kPiecewiseOrigin = StyleWord{2} << 24;
 // Boundary kinds: the value belongs to the left piece, to the right piece, or is given.
 constexpr int32_t kBoundaryLeft = 0;
 constexpr int32_t kBoundaryRight = 1;
@@ -132,11 +135,16 @@ bool PathsReach(const std::vector<FittedPath>& paths, double x, double unit)
     });
 }
 
-// Samples piece f on [m, e] and appends its graph, one path per run of finite samples; returns
-// the values at its ends (PieceEndValue). A piece of zero width, with ends that are not finite
-// or whose derivative passes the engine's budget gives its end points and no graph.
-std::array<PlaneVector, 2> AddPiece(FigureList& list, const GraphFrame& frame, ExprNode* f,
-                                    int32_t precision, double m, double e, StyleWord style)
+// The graph of one piece: its paths (one per run of finite samples) and its end points, the
+// values there read as PieceEndValue says.
+struct PieceGraph {
+    std::vector<FittedPath> paths;
+    std::array<PlaneVector, 2> ends;
+};
+
+// Samples piece f on [m, e] and fits its graph. A piece of zero width, with ends that are not
+// finite or whose derivative passes the engine's budget gives its end points and no path.
+PieceGraph FitPiece(const GraphFrame& frame, ExprNode* f, int32_t precision, double m, double e)
 {
     const ExprTree fd(DifferentiateByMainVariable(f));
     const ExprTree fdd(IsParsed(fd.get()) ? DifferentiateByMainVariable(fd.get()) : nullptr);
@@ -152,7 +160,7 @@ std::array<PlaneVector, 2> AddPiece(FigureList& list, const GraphFrame& frame, E
     };
     if (!std::isfinite(m) || !std::isfinite(e) || std::fabs(e - m) <= kGuideTolerance ||
         !differentiated)
-        return ends(true, true);
+        return {{}, ends(true, true)};
 
     const auto samples = static_cast<std::size_t>(n) + 1;
     std::vector<double> x(samples), y(samples), yd(samples), ydd(samples);
@@ -166,11 +174,44 @@ std::array<PlaneVector, 2> AddPiece(FigureList& list, const GraphFrame& frame, E
     // corners.
     if (absCount > 0)
         Sorvane::InsertAbsBreakPoints(kExprOpAbs, 0, f, fd.get(), fdd.get(), x, &n, y, yd, ydd);
-    const std::vector<FittedPath> paths = FitFunctionGraph(
+    std::vector<FittedPath> paths = FitFunctionGraph(
         x, y, yd, ydd, n, {y, yd, ydd, f, fd.get(), fdd.get()}, frame, f, fd.get());
-    for (const FittedPath& path : paths) AddFittedPath(list, path, style);
-    return ends(PathsReach(paths, frame.X(m), frame.unit),
-                PathsReach(paths, frame.X(e), frame.unit));
+    const std::array<PlaneVector, 2> at =
+        ends(PathsReach(paths, frame.X(m), frame.unit), PathsReach(paths, frame.X(e), frame.unit));
+    return {std::move(paths), at};
+}
+
+// The axes of the graph, drawn as a function graph's are, reaching past what the graph shows
+// (AddAxesReachingPast), so that no end of the graph lies on an arrow's tip: the pieces' range,
+// their paths (FittedPathsBounds), the finite values at the boundaries where dots may go, and the
+// origin; a place past the document's numbers (a value of 10^307 at 30 points a unit) is left
+// out, as its dot is. Their entries join the graph's origin, so that its final drawing commits
+// them with it.
+void AddPiecewiseAxes(Sorvane& plugin, const GraphFrame& frame,
+                      const std::vector<PieceGraph>& pieces, const std::vector<double>& values,
+                      int32_t commit)
+{
+    // The bounds hold the origin, so each coordinate is joined on its own.
+    OptionalBounds shown;
+    shown.Join(frame.originX, frame.originY);
+    const auto join = [&](double x, double y) {
+        if (std::isfinite(x)) shown.Join(x, frame.originY);
+        if (std::isfinite(y)) shown.Join(frame.originX, y);
+    };
+    for (const PieceGraph& piece : pieces) {
+        for (const PlaneVector& end : piece.ends) join(frame.X(end.x), frame.Y(end.y));
+        if (const OptionalBounds paths = FittedPathsBounds(piece.paths)) {
+            join(paths->left, paths->bottom);
+            join(paths->right, paths->top);
+        }
+    }
+    for (const double v : values) join(frame.originX, frame.Y(v));
+
+    FigureList& list = plugin.annotator->figureList;
+    const std::size_t first = list.styleWords.size();
+    AddAxesReachingPast(plugin, frame, shown, commit);
+    for (std::size_t i = first; i < list.styleWords.size(); ++i)
+        list.styleWords[i] = (list.styleWords[i] & ~kOriginBits) | kPiecewiseOrigin;
 }
 
 // The dots of one boundary, from left to right.
@@ -249,7 +290,8 @@ int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
     }
     const PiecewiseInput& pw = piecewiseInput;
     if (commit != 0 && pw.piecewiseApplying == 0) return -1;
-    if (!CanDraw(pw)) return -1;
+    const std::optional<double> ratio = ReadGraphRatio(pw.piecewiseRatioText);
+    if (!CanDraw(pw) || !ratio) return -1;
 
     // The search neither falls back on a remembered axis nor marks one as valid.
     GraphFrame frame;
@@ -258,7 +300,7 @@ int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
     const int32_t memorize = memorizeLastCommandAxis;
     memorizeLastCommandAxis = 0;
     FindReferenceSegment(&art, &frame.originX, &frame.originY, &frame.unit, &found, commit != 0,
-                         commit != 0, kFrameScale, nullptr);
+                         commit != 0, *ratio, nullptr);
     memorizeLastCommandAxis = memorize;
 
     FigureList& list = annotator->figureList;
@@ -266,15 +308,26 @@ int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
                     BlackColor, NoArrowheads);
 
     // Per piece its first and last sample: entry 2k + 1 ends piece k, 2k + 2 starts piece k + 1.
+    std::vector<PieceGraph> pieces;
     std::vector<PlaneVector> ends;
+    for (int32_t i = 0; i <= pw.lastPiece; ++i) {
+        pieces.push_back(FitPiece(frame, pw.pieceExpr[i], pw.piecePrecision[i],
+                                  EvaluateExpr(pw.boundaryExpr[i]),
+                                  EvaluateExpr(pw.boundaryExpr[i + 1])));
+        ends.insert(ends.end(), pieces.back().ends.begin(), pieces.back().ends.end());
+    }
+    // The values given at the boundaries, 0 where none is.
+    std::vector<double> values(static_cast<std::size_t>(pw.lastPiece), 0.0);
+    for (int32_t k = 0; k < pw.lastPiece; ++k)
+        if (pw.boundaryKind[k] == kBoundaryExplicit)
+            values[static_cast<std::size_t>(k)] = EvaluateExpr(pw.boundaryValueExpr[k]);
+
+    // The axes go below the graph, as a function graph's do.
+    if (pw.piecewiseDrawAxis != 0) AddPiecewiseAxes(*this, frame, pieces, values, commit);
     const StyleWord graphStyle =
         WithLineSlot(kPiecewiseBase, commit, pw.piecewiseStyleSlot[kGraphWidthSlot]);
-    for (int32_t i = 0; i <= pw.lastPiece; ++i) {
-        const std::array<PlaneVector, 2> piece = AddPiece(
-            list, frame, pw.pieceExpr[i], pw.piecePrecision[i], EvaluateExpr(pw.boundaryExpr[i]),
-            EvaluateExpr(pw.boundaryExpr[i + 1]), graphStyle);
-        ends.insert(ends.end(), piece.begin(), piece.end());
-    }
+    for (const PieceGraph& piece : pieces)
+        for (const FittedPath& path : piece.paths) AddFittedPath(list, path, graphStyle);
 
     const StyleWord guideStyle =
         WithLineSlot(kPiecewiseBase, commit, pw.piecewiseStyleSlot[kCoordinateWidthSlot]);
@@ -283,7 +336,7 @@ int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
         const PlaneVector& left = ends[static_cast<std::size_t>(2 * k + 1)];
         const PlaneVector& right = ends[static_cast<std::size_t>(2 * k + 2)];
         const int32_t kind = pw.boundaryKind[k];
-        const double v = kind == kBoundaryExplicit ? EvaluateExpr(pw.boundaryValueExpr[k]) : 0.0;
+        const double v = values[static_cast<std::size_t>(k)];
         // The guide runs from the x axis over both sides and the given value (those that are
         // finite).
         std::vector<double> levels{0.0};

@@ -10,6 +10,7 @@
 
 #include "annotator/Annotator.h"
 #include "expression/Expression.h"
+#include "graphs/FunctionGraphs.h"
 #include "hostaccess/HostActions.h"
 #include "hostaccess/SettingsFormat.h"
 #include "panels/KeyValueData.h"
@@ -40,6 +41,16 @@ int32_t NumberAfter(std::string_view key, std::string_view prefix)
 }
 
 bool Below(int32_t number, int32_t count) { return number >= 0 && number < count; }
+
+// The kind of a boundary: the whole number its text begins with (after blanks and one sign), or
+// -1, no kind, for a text that begins with no number.
+int32_t ReadBoundaryKind(std::string_view text)
+{
+    std::size_t i = text.find_first_not_of(" \t");
+    if (i != std::string_view::npos && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i >= text.size() || text[i] < '0' || text[i] > '9') return -1;
+    return ReadSettingInteger(text);
+}
 
 // One piecewise event, from its key/value map.
 class PiecewiseEvent {
@@ -74,6 +85,7 @@ private:
             pw_.piecewiseDrawAxis = ReadSettingInteger(value) == 1 ? 1 : 0;
         } else if (key == "piecewiseRatio") {
             pw_.piecewiseRatioText = value;
+            settingEdited_ = true;
         } else if (StartsWith(key, kFunctionPrefix.data())) {
             VisitFunctionKey(key, value);
         } else if (StartsWith(key, kRangePrefix.data())) {
@@ -88,7 +100,8 @@ private:
         } else if (StartsWith(key, kWherePrefix.data())) {
             const int32_t boundary = NumberAfter(key, kWherePrefix);
             if (!Below(boundary, kInteriorBoundaryCount)) return;
-            pw_.boundaryKind[boundary] = ReadSettingInteger(value);
+            pw_.boundaryKind[boundary] = ReadBoundaryKind(value);
+            settingEdited_ = true;
         }
     }
 
@@ -96,7 +109,10 @@ private:
     {
         const int32_t piece = NumberAfter(key, kFunctionPrefix);
         if (Contains(key, "SegNum")) {
-            if (Below(piece, kPieceCount)) pw_.piecePrecision[piece] = ReadSettingInteger(value);
+            if (!Below(piece, kPieceCount)) return;
+            // Read as a function graph's precision is; 0 marks a text that is none.
+            pw_.piecePrecision[piece] = ReadGraphPrecision(value).value_or(0);
+            settingEdited_ = true;
         } else if (Contains(key, "Var")) {
             return;
         } else if (Contains(key, "FuncValue")) {
@@ -147,6 +163,11 @@ private:
                 CheckPiecewiseValues(pw_, pw_.lastPiece, &errorIds);
             }
             SendToPanel(p_.drawPiecewisePanel, p_.BuildCheckInputErrorMessage(errorIds));
+        } else if (settingEdited_) {
+            // A precision, kind or ratio edited alone is checked with the ranges and values.
+            std::vector<std::string> errorIds;
+            CheckPiecewiseValues(pw_, pw_.lastPiece, &errorIds);
+            SendToPanel(p_.drawPiecewisePanel, p_.BuildCheckInputErrorMessage(errorIds));
         }
         if (!p_.commandInputErrors.empty()) {
             a.mode = kModeIdle;
@@ -183,6 +204,8 @@ private:
     Sorvane& p_;
     PiecewiseInput& pw_;
     int32_t type_ = 0;
+    // Whether the event carried a precision, a boundary kind or the ratio.
+    bool settingEdited_ = false;
     // The formula parsed last in this event: the state of its input, whether it parsed, its key.
     int32_t* lastState_ = nullptr;
     bool lastParsed_ = false;

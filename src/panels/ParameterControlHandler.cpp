@@ -8,6 +8,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "annotator/Annotator.h"
@@ -90,12 +91,15 @@ void Sorvane::OnParameterControlPanelEvent(const char* eventData)
     std::vector<std::string> rejected;
     const std::array<std::string, kParameterControlCount> textsBefore =
         std::to_array(parameterControlTexts);
+    // The key each formula came under in this event, in map order.
+    std::vector<std::pair<std::string, int>> sentKeys;
     for (const auto& [key, value] : map) {
         for (int kind = 0; kind < kFormulaKinds; ++kind) {
             if (!StartsWith(key, kFormulaKindTable[kind].keyPrefix)) continue;
             const int32_t constant = KeyFieldNumber(key);
             if (constant < 0 || constant >= kConstantCount) break;
             const int slot = FormulaSlot(kind, constant);
+            sentKeys.emplace_back(key, slot);
             ExprNode* tree = new ExprNode(value);
             DeleteExpr(parameterControlExprs[slot]);
             parameterControlExprs[slot] = tree;
@@ -152,13 +156,15 @@ void Sorvane::OnParameterControlPanelEvent(const char* eventData)
     }
 
     // The values. A constant whose start, gap or step is not a finite number (\ln(-1), 1/0,
-    // 10^{400}), or whose value they make is not, is refused under the ids of the formulas at
-    // fault; it keeps its value meanwhile, so that a constant computed from it is judged by its
-    // own formulas alone. When any is refused, no constant changes and the refused formulas keep
+    // 10^{400}), or whose value they make is not, is refused as a formula that does not parse
+    // is: under the keys of the formulas at fault that this event sent, then under their ids. It
+    // keeps its value meanwhile, so that a constant computed from it is judged by its own
+    // formulas alone. When any is refused, no constant changes and the refused formulas keep
     // their texts (their trees stay, so the next event refuses them again until corrected).
     const std::array<double, kConstantCount> before{gExprValueSlots.a, gExprValueSlots.b,
                                                     gExprValueSlots.c};
     std::vector<std::string> notFinite;
+    std::array<bool, kParameterControlCount> atFault{};
     for (const int k : order) {
         double values[kFormulaKinds];
         for (int kind = 0; kind < kFormulaKinds; ++kind)
@@ -178,12 +184,17 @@ void Sorvane::OnParameterControlPanelEvent(const char* eventData)
             if (inOverflow || !std::isfinite(values[kind])) {
                 notFinite.push_back(kFormulaKindTable[kind].invalidId + std::to_string(k + 1));
                 const int slot = FormulaSlot(kind, k);
+                atFault[slot] = true;
                 parameterControlTexts[slot] = textsBefore[slot];
             }
         }
     }
     if (!notFinite.empty()) {
         for (int k = 0; k < kConstantCount; ++k) *ConstantSlot(k) = before[k];
+        std::vector<std::string> keys;
+        for (const auto& [key, slot] : sentKeys)
+            if (atFault[slot]) keys.push_back(key);
+        notFinite.insert(notFinite.begin(), keys.begin(), keys.end());
         SendToPanel(parameterControlPanel, BuildCheckInputErrorMessage(notFinite));
         return;
     }

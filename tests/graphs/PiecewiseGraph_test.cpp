@@ -54,6 +54,7 @@ protected:
         Plugin().piecewiseInput.piecewiseStyleSlot[0] = kGraphSlot;
         Plugin().piecewiseInput.piecewiseStyleSlot[1] = kGuideSlot;
         Plugin().piecewiseInput.piecewiseStyleSlot[2] = 9;  // not read
+        Plugin().piecewiseInput.piecewiseRatioText = "15";  // the start-up ratio
     }
     ~PiecewiseGraphTest() override { sAnnotator = nullptr; }
 
@@ -567,6 +568,151 @@ TEST_F(PiecewiseGraphTest, FinalDrawing)
     EXPECT_EQ(EntriesOf(GuideStyle(1)).size(), 1u);
     EXPECT_EQ(EntriesOf(BlackDot(1)).size(), 1u);
     EXPECT_EQ(EntriesOf(WhiteDot(1)).size(), 1u);
+}
+
+// With the axis flag the axes follow the frame guide, drawn as a function graph's are: through
+// the origin, reaching a third of the standard length (75) past what the graph shows (the pieces'
+// range, their graphs, the values at the boundaries, the origin; a place past the document's
+// numbers left out), and widened to reach 5/6 of the standard length below and left of the
+// origin and 11/15 of it above and right. Without the flag there are none, and the rest of the
+// entries is the same either way.
+TEST_F(PiecewiseGraphTest, AxesOverWhatTheGraphShows)
+{
+    ReferenceSegment();
+    struct Case {
+        const char* name;
+        std::vector<std::string> pieces;
+        std::vector<std::string> boundaries;
+        std::vector<int32_t> kinds;
+        std::vector<std::string> values;
+        double left, right, bottom, top;  // units, the origin included
+    };
+    const Case cases[] = {
+        {"a jump", {"x+1", "x-1"}, {"-2", "1", "3"}, {0}, {}, -2, 3, -1, 2},
+        {"above the x axis, far right", {"x^2+5"}, {"3", "5"}, {}, {}, 0, 5, 0, 30},
+        {"below the x axis, far left", {"-x^2-3"}, {"-6", "-4"}, {}, {}, -6, 0, -39, 0},
+        {"a turn inside a piece", {"4-x^2", "x"}, {"-1", "1", "2"}, {0}, {}, -1, 2, 0, 4},
+        {"a value given above the graph", {"x", "x"}, {"0", "1", "2"}, {2}, {"4"}, 0, 2, 0, 4},
+        {"near the origin", {"x/4"}, {"0", "1"}, {}, {}, 0, 1, 0, 0.25},
+        // 10^307 units lie past the document's numbers: left out, as the dot there is.
+        {"a value past the document's numbers",
+         {"x", "x"},
+         {"0", "1", "2"},
+         {2},
+         {"10^{307}"},
+         0,
+         2,
+         0,
+         2},
+        {"an end past the document's numbers",
+         {"x", "1"},
+         {"0", "1", "10^{307}"},
+         {1},
+         {},
+         0,
+         1,
+         0,
+         1},
+    };
+    const double S = 75;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        List().Clear();
+        Set(c.pieces, c.boundaries, c.kinds, c.values);
+        Input().piecewiseDrawAxis = 0;
+        ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+        const std::vector<StyleWord> without(List().styleWords.begin() + 1,
+                                             List().styleWords.end());
+        List().Clear();
+        Input().piecewiseDrawAxis = 1;
+        ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+        ASSERT_GT(List().styleWords.size(), without.size() + 3);
+        const std::size_t axisEntries = List().styleWords.size() - 1 - without.size();
+        EXPECT_EQ(std::vector<StyleWord>(List().styleWords.begin() + 1 + axisEntries,
+                                         List().styleWords.end()),
+                  without);
+        for (std::size_t i = 1; i <= axisEntries; ++i) {
+            EXPECT_EQ(StyleOrigin(List().styleWords[i]), 2) << i;
+            EXPECT_EQ(StyleCommitKind(List().styleWords[i]), 0) << i;
+        }
+        const std::vector<Point> x = Anchors(1);
+        const std::vector<Point> y = Anchors(2);
+        ASSERT_EQ(x.size(), 2u);
+        ASSERT_EQ(y.size(), 2u);
+        EXPECT_NEAR(x[0].x, std::min(kOriginX + kUnit * c.left - S / 3, kOriginX - 5 * S / 6),
+                    1e-6);
+        EXPECT_NEAR(x[1].x, std::max(kOriginX + kUnit * c.right + S / 3, kOriginX + 11 * S / 15),
+                    1e-6);
+        EXPECT_NEAR(x[0].y, kOriginY, kTightPt);
+        EXPECT_NEAR(y[0].y, std::min(kOriginY + kUnit * c.bottom - S / 3, kOriginY - 5 * S / 6),
+                    1e-6);
+        EXPECT_NEAR(y[1].y, std::max(kOriginY + kUnit * c.top + S / 3, kOriginY + 11 * S / 15),
+                    1e-6);
+        EXPECT_NEAR(y[0].x, kOriginX, kTightPt);
+    }
+}
+
+// The final drawing commits the axes with the graph: the document gets the x axis through the
+// origin (a third of the standard length, 25 points, past the pieces' ends), and no entry of the
+// drawing is left behind uncommitted.
+TEST_F(PiecewiseGraphTest, FinalDrawingCommitsTheAxes)
+{
+    ReferenceSegment();
+    Set({"x+1", "x-1"}, {"-2", "1", "3"}, {0});
+    Input().piecewiseDrawAxis = 1;
+    Input().piecewiseApplying = 1;
+    ASSERT_EQ(Plugin().DrawPiecewiseGraph(1, 2, 1), 0);
+    bool xAxis = false;
+    for (const hostsim::Art* art : stage.TopArts()) {
+        if (art->segments.size() != 2) continue;
+        const ArtworkPoint a = art->segments[0].p;
+        const ArtworkPoint b = art->segments[1].p;
+        xAxis |= std::fabs(a.x - (kOriginX - 2 * kUnit - 25)) < 1e-6 &&
+                 std::fabs(a.y - kOriginY) < 1e-6 &&
+                 std::fabs(b.x - (kOriginX + 3 * kUnit + 25)) < 1e-6 &&
+                 std::fabs(b.y - kOriginY) < 1e-6;
+    }
+    EXPECT_TRUE(xAxis);
+    for (std::size_t i = 0; i < List().styleWords.size(); ++i) {
+        const StyleWord w = List().styleWords[i];
+        if (StyleCommitKind(w) == 1) {
+            EXPECT_EQ(StyleOrigin(w), 2) << i;
+        }
+    }
+}
+
+// Without a reference segment the unit is the standard length (75) times the ratio over 15, as a
+// function graph's is; beside one the reference gives it. A ratio that is no positive finite
+// number draws nothing.
+TEST_F(PiecewiseGraphTest, RatioGivesTheUnitWithoutAReference)
+{
+    struct Case {
+        const char* ratio;
+        double unit;  // 0: nothing drawn
+    };
+    const Case cases[] = {{"15", 75}, {"30", 150}, {"7.5", 37.5}, {"abc", 0}, {"0", 0},
+                          {"-15", 0}, {"", 0},     {"1e999", 0},  {"0.0", 0}};
+    const auto unitDrawn = [this]() { return Anchors(0)[1].x - Anchors(0)[0].x; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ratio);
+        List().Clear();
+        Set({"x", "x+1"}, {"0", "1", "2"}, {1});
+        Input().piecewiseRatioText = c.ratio;
+        if (c.unit == 0) {
+            EXPECT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), -1);
+            EXPECT_EQ(List().PathCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+        EXPECT_NEAR(unitDrawn(), c.unit, kTightPt);
+        // The dot at (1, 2) lies two units above the origin.
+        EXPECT_NEAR(kOriginY + Dots(0)[1].at.y * kUnit - Anchors(0)[0].y, 2 * c.unit, 1e-9);
+    }
+    ReferenceSegment();
+    List().Clear();
+    Input().piecewiseRatioText = "30";
+    ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+    EXPECT_NEAR(unitDrawn(), kUnit, kTightPt);
 }
 
 }  // namespace

@@ -17,11 +17,13 @@ using paneltest::Pairs;
 
 constexpr const char* kSelectTool = "Adobe Select Tool";
 
-// x on [0, 1] and x + 1 on [1, 2], the boundary belonging to the right piece.
+// x on [0, 1] and x + 1 on [1, 2], the boundary belonging to the right piece, at precision 2 and
+// the start-up ratio.
 const Pairs kTwoPieces = {{"piecewiseNum", "1"},         {"piecewiseFunc1", "x"},
                           {"piecewiseFunc2", "x+1"},     {"piecewiseRange1Left", "0"},
                           {"piecewiseRange1Right", "1"}, {"piecewiseRange2Right", "2"},
-                          {"piecewiseWhere1", "1"}};
+                          {"piecewiseWhere1", "1"},      {"piecewiseFunc1SegNum", "2"},
+                          {"piecewiseFunc2SegNum", "2"}, {"piecewiseRatio", "15"}};
 
 Pairs With(Pairs pairs, const Pairs& more)
 {
@@ -149,10 +151,12 @@ TEST_F(DrawPiecewiseHandlerTest, DrawWithAnInvalidInputIsRefused)
     EXPECT_EQ(p_->previewPiecewiseResults, 1);
 }
 
-// A range that cannot be drawn (ends reversed or equal, an end that is no finite number), or a
-// value given at the inner boundary that is no finite number (its dot would be left out or put
-// at 0), is refused by an edit and by a draw with its fields marked; nothing is previewed or
-// drawn.
+// A range that cannot be drawn (ends reversed or equal, an end that is no finite number), a value
+// given at the inner boundary that is no finite number (its dot would be left out or put at 0),
+// a precision that is no whole number from 1 up to the sample limit (none or 100,000 anchors),
+// a boundary kind other than 0, 1 and 2 (its dots left out) or a ratio that is no positive
+// finite number is refused by an edit and by a draw with its fields marked, without an alert
+// (as a formula that does not parse); nothing is previewed or drawn.
 TEST_F(DrawPiecewiseHandlerTest, RangesAndValuesThatCannotBeDrawnAreRefused)
 {
     using Ids = std::vector<std::string>;
@@ -170,6 +174,25 @@ TEST_F(DrawPiecewiseHandlerTest, RangesAndValuesThatCannotBeDrawnAreRefused)
         {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "1/0"}}, {"piecewiseFuncVal1"}},
         {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "\\ln(-1)"}},
          {"piecewiseFuncVal1"}},
+        {{{"piecewiseFunc1SegNum", "0"}}, {"piecewiseFunc1SegNum"}},
+        {{{"piecewiseFunc2SegNum", "-1"}}, {"piecewiseFunc2SegNum"}},
+        {{{"piecewiseFunc1SegNum", "abc"}}, {"piecewiseFunc1SegNum"}},
+        {{{"piecewiseFunc1SegNum", ""}}, {"piecewiseFunc1SegNum"}},
+        {{{"piecewiseFunc2SegNum", "1000000000"}}, {"piecewiseFunc2SegNum"}},
+        // 12,500 x 8 intervals pass the sample limit; with one |x|, 6,250 x 16 do.
+        {{{"piecewiseFunc1SegNum", "12500"}}, {"piecewiseFunc1SegNum"}},
+        {{{"piecewiseFunc1", "\\abs{x}"}, {"piecewiseFunc1SegNum", "6250"}},
+         {"piecewiseFunc1SegNum"}},
+        {{{"piecewiseWhere1", "7"}}, {"piecewiseWhere1"}},
+        {{{"piecewiseWhere1", "-1"}}, {"piecewiseWhere1"}},
+        {{{"piecewiseWhere1", "abc"}}, {"piecewiseWhere1"}},
+        {{{"piecewiseRatio", "abc"}}, {"piecewiseRatio"}},
+        {{{"piecewiseRatio", "0"}}, {"piecewiseRatio"}},
+        {{{"piecewiseRatio", "-15"}}, {"piecewiseRatio"}},
+        {{{"piecewiseRatio", ""}}, {"piecewiseRatio"}},
+        {{{"piecewiseRatio", "1e999"}}, {"piecewiseRatio"}},
+        {{{"piecewiseFunc1SegNum", "0"}, {"piecewiseWhere1", "7"}, {"piecewiseRatio", "0"}},
+         {"piecewiseFunc1SegNum", "piecewiseWhere1", "piecewiseRatio"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change.front().second);
@@ -177,10 +200,13 @@ TEST_F(DrawPiecewiseHandlerTest, RangesAndValuesThatCannotBeDrawnAreRefused)
             SCOPED_TRACE(type);
             EnterTwoPieces();
             const std::size_t arts = Arts();
+            const std::size_t alerts = t_.host.alerts.size();
             SendPiecewise(With(c.change, {{"type", type}}));
             EXPECT_EQ(LastErrorIds(), c.ids);
             EXPECT_EQ(a_->figureList.PathCount(), 0);
             EXPECT_EQ(Arts(), arts);
+            EXPECT_EQ(t_.host.alerts.size(), alerts) << t_.host.alerts.back();
+            EXPECT_EQ(p_->previewPiecewiseResults, 1) << "a refused draw leaves previews on";
             SendPiecewise({{"previewPiecewiseResults", "0"}});
             SendPiecewise(With(kTwoPieces, {{"type", "1"}}));
         }
@@ -295,6 +321,77 @@ TEST_F(DrawPiecewiseHandlerTest, Options)
     EXPECT_EQ(a_->mode, kModeIdle);
     EXPECT_EQ(a_->figureList.PathCount(), 0);
     EXPECT_EQ(p_->previewPiecewiseResults, 0);
+}
+
+// A precision, kind or ratio edited alone is checked too: the field is marked and the preview
+// goes; mended, the preview comes back. Good values are taken as they are: a precision of 3, a
+// given value at the boundary, a ratio of 30 (which makes no difference beside a reference
+// segment).
+TEST_F(DrawPiecewiseHandlerTest, SettingsEditedAloneAreChecked)
+{
+    using Ids = std::vector<std::string>;
+    const struct {
+        Pairs bad;
+        Pairs good;
+        Ids ids;
+        bool (*taken)(const PiecewiseInput&);  // whether the good value is the one stored
+    } cases[] = {
+        {{{"piecewiseFunc2SegNum", "0"}},
+         {{"piecewiseFunc2SegNum", "3"}},
+         {"piecewiseFunc2SegNum"},
+         [](const PiecewiseInput& pw) { return pw.piecePrecision[1] == 3; }},
+        {{{"piecewiseWhere1", "7"}},
+         {{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "4"}},
+         {"piecewiseWhere1"},
+         [](const PiecewiseInput& pw) { return pw.boundaryKind[0] == 2; }},
+        {{{"piecewiseRatio", "abc"}},
+         {{"piecewiseRatio", "30"}},
+         {"piecewiseRatio"},
+         [](const PiecewiseInput& pw) { return pw.piecewiseRatioText == "30"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ids.front());
+        EnterTwoPieces();
+        SendPiecewise(With(c.bad, {{"type", "1"}}));
+        EXPECT_EQ(LastErrorIds(), c.ids);
+        EXPECT_EQ(a_->figureList.PathCount(), 0);
+        SendPiecewise(With(c.good, {{"type", "1"}}));
+        EXPECT_EQ(LastErrorIds(), Ids{});
+        EXPECT_GT(a_->figureList.PathCount(), 0);
+        EXPECT_TRUE(c.taken(p_->piecewiseInput));
+        SendPiecewise({{"previewPiecewiseResults", "0"}});
+        SendPiecewise(With(kTwoPieces, {{"type", "1"}}));
+    }
+}
+
+// The axis flag: the preview and the draw of x + 1 on [-2, 1] and x - 1 on [1, 3] have the two
+// axes (with their arrowheads and labels) besides the graph, the guide and the dots; without the
+// flag they do not, and the rest is the same.
+TEST_F(DrawPiecewiseHandlerTest, AxisFlagDrawsTheAxes)
+{
+    const Pairs pieces = {{"piecewiseFunc1", "x+1"},     {"piecewiseFunc2", "x-1"},
+                          {"piecewiseRange1Left", "-2"}, {"piecewiseRange1Right", "1"},
+                          {"piecewiseRange2Right", "3"}, {"piecewiseWhere1", "0"}};
+    // A first draw makes the reference segment that both draws below use.
+    EnterTwoPieces();
+    SendPiecewise(kTwoPieces);
+    std::size_t previewEntries[2] = {};
+    std::size_t drawnArts[2] = {};
+    for (const char* flag : {"0", "1"}) {
+        SCOPED_TRACE(flag);
+        const int on = flag[0] - '0';
+        EnterTwoPieces();
+        SendPiecewise(With(pieces, {{"type", "1"}, {"drawPiecewiseAxis", flag}}));
+        ASSERT_EQ(LastErrorIds(), std::vector<std::string>{});
+        EXPECT_EQ(p_->piecewiseInput.piecewiseDrawAxis, on);
+        previewEntries[on] = static_cast<std::size_t>(a_->figureList.PathCount());
+        const std::size_t arts = Arts();
+        SendPiecewise(With(pieces, {{"type", "0"}}));
+        drawnArts[on] = Arts() - arts;
+    }
+    EXPECT_GT(previewEntries[1], previewEntries[0] + 2);
+    // The two axes and the three label outlines (the O of two rings as one compound art).
+    EXPECT_EQ(drawnArts[1], drawnArts[0] + 5);
 }
 
 }  // namespace

@@ -149,10 +149,11 @@ TEST_F(ParameterControlHandlerTest, BadFormulaIsReportedUnderBothIds)
     EXPECT_EQ(gExprValueSlots.b, 4.0);
 }
 
-// A formula that parses but gives no finite number is refused under the id of the formula at
-// fault: no constant changes, its text stays, and the command preview on screen is not redrawn.
-// Where each formula is finite but gap x step is not, those two are named; where only the sum
-// start + gap x step is not, all three.
+// A formula that parses but gives no finite number is refused as one that does not parse: under
+// the key the panel sent (in map order) and then under the formula's id. No constant changes,
+// its text stays, and the command preview on screen is not redrawn. Where each formula is finite
+// but gap x step is not, those two are named; where only the sum start + gap x step is not, all
+// three.
 TEST_F(ParameterControlHandlerTest, ValuesThatAreNotFiniteAreRefused)
 {
     constexpr int32_t kCategory = 1, kCommand = 0;
@@ -167,24 +168,33 @@ TEST_F(ParameterControlHandlerTest, ValuesThatAreNotFiniteAreRefused)
         std::vector<std::string> ids;
     };
     const Case cases[] = {
-        {{{"parameterControlStart1", "\\ln(-1)"}}, {"paramaterControlStart1"}},
-        {{{"parameterControlStart1", "\\ln 0"}}, {"paramaterControlStart1"}},
-        {{{"parameterControlStart1", "1/0"}}, {"paramaterControlStart1"}},
-        {{{"parameterControlStart1", "\\frac{1}{0}"}}, {"paramaterControlStart1"}},
-        {{{"parameterControlStart1", "10^{400}"}}, {"paramaterControlStart1"}},
-        {{{"parameterControlStart1", "e^{1000}"}}, {"paramaterControlStart1"}},
-        {{{"parameterControlStart1", "\\sqrt{-1}"}}, {"paramaterControlStart1"}},
+        {{{"parameterControlStart1", "\\ln(-1)"}},
+         {"parameterControlStart1", "paramaterControlStart1"}},
+        {{{"parameterControlStart1", "\\ln 0"}},
+         {"parameterControlStart1", "paramaterControlStart1"}},
+        {{{"parameterControlStart1", "1/0"}}, {"parameterControlStart1", "paramaterControlStart1"}},
+        {{{"parameterControlStart1", "\\frac{1}{0}"}},
+         {"parameterControlStart1", "paramaterControlStart1"}},
+        {{{"parameterControlStart1", "10^{400}"}},
+         {"parameterControlStart1", "paramaterControlStart1"}},
+        {{{"parameterControlStart1", "e^{1000}"}},
+         {"parameterControlStart1", "paramaterControlStart1"}},
+        {{{"parameterControlStart1", "\\sqrt{-1}"}},
+         {"parameterControlStart1", "paramaterControlStart1"}},
         {{{"parameterControlGap2", "1/0"}, {"parameterControlStep2", "0"}},
-         {"paramaterControlGap2"}},
-        {{{"parameterControlStep3", "\\ln(-2)"}}, {"paramaterControlStep3"}},
+         {"parameterControlGap2", "paramaterControlGap2"}},
+        {{{"parameterControlStep3", "\\ln(-2)"}},
+         {"parameterControlStep3", "paramaterControlStep3"}},
         {{{"parameterControlStart1", "1"},
           {"parameterControlGap1", "10^{200}"},
           {"parameterControlStep1", "10^{200}"}},
-         {"paramaterControlGap1", "paramaterControlStep1"}},
+         {"parameterControlGap1", "parameterControlStep1", "paramaterControlGap1",
+          "paramaterControlStep1"}},
         {{{"parameterControlStart1", "10^{308}"},
           {"parameterControlGap1", "10^{308}"},
           {"parameterControlStep1", "1"}},
-         {"paramaterControlStart1", "paramaterControlGap1", "paramaterControlStep1"}},
+         {"parameterControlGap1", "parameterControlStart1", "parameterControlStep1",
+          "paramaterControlStart1", "paramaterControlGap1", "paramaterControlStep1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pairs.front().second);
@@ -225,10 +235,13 @@ TEST_F(ParameterControlHandlerTest, LaterEventsBlameOnlyTheFormulasAtFault)
     SetConstants(1, 2, 3);
     SendControl({{"parameterControlStart1", "\\ln(-1)"}, {"parameterControlStart2", "a+1"}});
     using Ids = std::vector<std::string>;
-    EXPECT_EQ(LastErrorIds(), nlohmann::ordered_json(Ids{"paramaterControlStart1"}));
+    EXPECT_EQ(LastErrorIds(),
+              nlohmann::ordered_json(Ids{"parameterControlStart1", "paramaterControlStart1"}));
+    // a's start, not sent again, is named under its id only, as a formula that does not parse.
     SendControl({{"parameterControlGap3", "1/0"}, {"parameterControlStep3", "1"}});
     EXPECT_EQ(LastErrorIds(),
-              nlohmann::ordered_json(Ids{"paramaterControlStart1", "paramaterControlGap3"}));
+              nlohmann::ordered_json(
+                  Ids{"parameterControlGap3", "paramaterControlStart1", "paramaterControlGap3"}));
     SendControl({{"parameterControlStart1", "5"}});
     EXPECT_EQ(LastErrorIds(), nlohmann::ordered_json(Ids{"paramaterControlGap3"}));
     EXPECT_EQ(gExprValueSlots.a, 1.0);

@@ -316,9 +316,11 @@ void ExampleRun::AxesVolume()
 }
 
 // The piecewise graph from its panel (examples/piecewise.scn): the edit passes its check, the
-// preview is drawn and follows another reference segment, and the draw commits the graph, the
-// guide at x = 1 and the dots (white at (1, 1), black at (1, 2); 40 points a unit from (80, 60),
-// the y axis down in the SVG), then switches previews off.
+// preview is drawn and follows another reference segment, and the draw commits the axes, the
+// graph, the guide at x = 1 and the dots (white at (1, 1), black at (1, 2); 40 points a unit from
+// (80, 60), the y axis down in the SVG), then switches previews off. The axes reach 25 points (a
+// third of the standard length) past the pieces (x to 2, y to 3) and 62.5 points (5/6 of it)
+// left of and below the origin.
 void ExampleRun::Piecewise()
 {
     const hostsim::Json j = ReadJson("out/piecewise.json");
@@ -342,6 +344,8 @@ void ExampleRun::Piecewise()
         << svg;
     EXPECT_NE(svg.find(R"(126 -100 Z" fill="#ffffff")"), std::string::npos) << svg;
     EXPECT_NE(svg.find(R"(126 -140 Z" fill="#000000")"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(R"(d="M17.5 -60 C17.5 -60 185 -60 185 -60")"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(R"(d="M80 2.5 C80 2.5 80 -205 80 -205")"), std::string::npos) << svg;
     const std::string preview = testsupport::ReadFileText(dir_ / "out" / "piecewise-preview.svg");
     const std::string moved =
         testsupport::ReadFileText(dir_ / "out" / "piecewise-selection-preview.svg");
