@@ -3,6 +3,7 @@
 
 #include "nativeui/ToolPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -131,6 +132,19 @@ void CommitEdit(Sorvane& plugin, WindowHandle edit)
     SetToolNumber(plugin, i, utf8, ReadToolParameterValue(utf8));
 }
 
+// The fewest decimals, from `least` on, whose fixed-point text reads back as the value.
+int DecimalsNeeded(double value, int least)
+{
+    constexpr int kMostDecimals = 12;
+    int decimals = least;
+    while (decimals < kMostDecimals) {
+        const double back = ReadToolParameterValue(FormatFixed(value, decimals));
+        if (std::abs(back - value) <= 1e-9 * std::max(1.0, std::abs(value))) break;
+        ++decimals;
+    }
+    return decimals;
+}
+
 void StepEdit(Sorvane& plugin, WindowHandle edit, bool up)
 {
     const int i = EditIndex(plugin, edit);
@@ -147,11 +161,17 @@ void StepEdit(Sorvane& plugin, WindowHandle edit, bool up)
         return;
     }
     const std::size_t point = text.find('.');
-    const int decimals =
+    const int textDecimals =
         point == std::string::npos || whole ? 0 : static_cast<int>(text.size() - point - 1);
-    const std::string printed = FormatFixed(value, decimals);
+    // The decimals the text had, or the step's when it has more (0.1 from "0" shows "0.1", 0.25
+    // from "2.0" shows "2.25", "2.50"), or the value's when it has more still (a formula's).
+    const std::string printed = FormatFixed(
+        value,
+        whole ? 0 : DecimalsNeeded(value, std::max(textDecimals, DecimalsNeeded(number->step, 0))));
     platform::SetWindowTextA(edit, printed);
-    SetToolNumber(plugin, i, printed, value);
+    // The tool draws with the value the edit shows, so that a later commit of the same text
+    // changes nothing.
+    SetToolNumber(plugin, i, printed, ReadToolParameterValue(printed));
 }
 
 void ToggleCheck(Sorvane& plugin, int j)

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "annotator/Annotator.h"
 #include "catalog/Catalog.h"
 #include "nativeui/CustomControls.h"
 #include "nativeui/UiTheme.h"
+#include "panels/ToolInput.h"
 #include "platform/CodePage.h"
 #include "platform/Control.h"
 #include "platform/Repaint.h"
@@ -121,8 +123,8 @@ TEST_F(ToolPanelTest, LineStyleAndNoTool)
     EXPECT_EQ(Panel().size.height, 190);
 }
 
-// Up and Down step by the catalogue's step, printed with the text's decimals; a step down past the
-// kind's bound is refused.
+// Up and Down step by the catalogue's step, printed with the decimals the text and the value need;
+// a step down past the kind's bound is refused.
 TEST_F(ToolPanelTest, Steps)
 {
     Select(kToolIdHyperbola);
@@ -130,28 +132,94 @@ TEST_F(ToolPanelTest, Steps)
     const int t = ToolIndexFromId(kToolIdHyperbola);
     p_->toolParamChanged = 0;
     Key(Edit(0), platform::VK_UP);
-    EXPECT_EQ(Text(Edit(0)), "2.2");
+    EXPECT_EQ(Text(Edit(0)), "2.25");
     EXPECT_EQ(a_->toolParams.numeric[0], 2.25);
-    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "2.2");
+    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "2.25");
     EXPECT_EQ(p_->toolParamChanged, 1);
 
     platform::SetWindowTextA(Edit(0), "1.2");
     Key(Edit(0), platform::VK_DOWN);
     EXPECT_EQ(Text(Edit(0)), "1.2");
-    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "2.2");
-    EXPECT_EQ(a_->toolParams.numeric[0], 2.25);
-
-    // No point: no decimals, while the parameter takes the exact sum.
-    platform::SetWindowTextA(Edit(0), "2");
-    Key(Edit(0), platform::VK_UP);
-    EXPECT_EQ(Text(Edit(0)), "2");
+    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "2.25");
     EXPECT_EQ(a_->toolParams.numeric[0], 2.25);
 
     // A remembered formula steps from its value.
     platform::SetWindowTextA(Edit(0), "2*3");
     Key(Edit(0), platform::VK_DOWN);
-    EXPECT_EQ(Text(Edit(0)), "6");
+    EXPECT_EQ(Text(Edit(0)), "5.75");
     EXPECT_EQ(a_->toolParams.numeric[0], 5.75);
+
+    // A Tab after the steps commits the shown text: the value stays.
+    Key(Edit(0), platform::VK_UP);
+    Key(Edit(0), platform::VK_TAB);
+    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "6.00");
+    EXPECT_EQ(a_->toolParams.numeric[0], 6.0);
+}
+
+// Three Ups from each text on fields of every step size: after each step the edit, the remembered
+// text and the value the tool draws with agree, and the value is the start plus the steps.
+TEST_F(ToolPanelTest, SteppedTextsShowTheValueTheToolUses)
+{
+    struct Field {
+        int32_t tool;
+        int number;
+        double step;
+    };
+    const Field fields[] = {{kToolIdPolynomialApproximation, 0, 0.1},
+                            {kToolIdHyperbola, 0, 0.25},
+                            {kToolIdParabola, 0, 0.5},
+                            {kToolIdDrawDot, 0, 1.0},
+                            {kToolIdSameDuzoveviv, 3, 5.0}};
+    const std::pair<const char*, double> starts[] = {
+        {"0", 0.0}, {"2", 2.0}, {"2.0", 2.0}, {"2.125", 2.125}};
+    for (const Field& f : fields) {
+        Select(f.tool);
+        const int g = ToolGroupFromId(f.tool);
+        const int t = ToolIndexFromId(f.tool);
+        for (const auto& [start, startValue] : starts) {
+            platform::SetWindowTextA(Edit(f.number), start);
+            for (int k = 1; k <= 3; ++k) {
+                SCOPED_TRACE(testing::Message() << "tool " << f.tool << " from \"" << start
+                                                << "\" step " << f.step << " up " << k);
+                Key(Edit(f.number), platform::VK_UP);
+                const std::string shown = Text(Edit(f.number));
+                EXPECT_EQ(p_->toolInput.paramText[g][t][f.number], shown);
+                EXPECT_EQ(a_->toolParams.numeric[f.number], ReadToolParameterValue(shown));
+                EXPECT_NEAR(a_->toolParams.numeric[f.number], startValue + k * f.step, 1e-9);
+                // The typed decimals stay; no more than the value needs are added.
+                const std::string_view typed(start);
+                if (typed.find('.') != std::string_view::npos) {
+                    EXPECT_GE(shown.size() - shown.find('.'), typed.size() - typed.find('.'));
+                }
+            }
+        }
+    }
+    // The texts a user sees on the rows that went wrong.
+    const struct {
+        int32_t tool;
+        const char* start;
+        std::vector<std::string> shown;
+    } seen[] = {
+        {kToolIdPolynomialApproximation, "0", {"0.1", "0.2", "0.3"}},
+        {kToolIdHyperbola, "2", {"2.25", "2.50", "2.75"}},
+        {kToolIdHyperbola, "2.0", {"2.25", "2.50", "2.75"}},
+        {kToolIdSameDuzoveviv, "2.125", {"7.125", "12.125", "17.125"}},
+    };
+    for (const auto& row : seen) {
+        Select(row.tool);
+        const int number = row.tool == kToolIdSameDuzoveviv ? 3 : 0;
+        platform::SetWindowTextA(Edit(number), row.start);
+        for (const std::string& expected : row.shown) {
+            Key(Edit(number), platform::VK_UP);
+            EXPECT_EQ(Text(Edit(number)), expected) << row.start;
+        }
+    }
+    // A whole-number field shows no decimals whatever was typed.
+    Select(kToolIdSameDuzoveviv);
+    platform::SetWindowTextA(Edit(0), "2.0");
+    Key(Edit(0), platform::VK_UP);
+    EXPECT_EQ(Text(Edit(0)), "3");
+    EXPECT_EQ(a_->toolParams.numeric[0], 3.0);
 }
 
 // Typed digits commit; a whole-number parameter drops what follows the point.
