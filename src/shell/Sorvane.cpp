@@ -3,9 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
-#include <string>
 #include <type_traits>
-#include <vector>
 
 #include "annotator/Annotator.h"
 #include "expression/ExprNode.h"
@@ -124,21 +122,6 @@ void Sorvane::ResetAnnotator(int how)
     for (int i = 0; i < kResetStepEntryCount; ++i) a.stepEntryCounts[i] = -1;
 }
 
-namespace {
-
-// Visits the figure commands' remembered texts in a fixed order.
-template <class Texts, class Visit>
-void ForEachCommandText(Texts& paramText, Visit&& visit)
-{
-    for (auto& category : paramText) {
-        for (auto& command : category) {
-            for (std::string& text : command) visit(text);
-        }
-    }
-}
-
-}  // namespace
-
 void Sorvane::ResetForReload()
 {
     // The object is rebuilt in place: no typesetting worker may use it meanwhile.
@@ -149,16 +132,8 @@ void Sorvane::ResetForReload()
     // shown: a write that fails here is left for the next write to say.
     if (ShouldWriteSettingsAtShutdown()) WriteSettingsFile(settingsFile);
     ForgetBaseNotifiers();
-    // The figure commands' remembered texts stay: their states, the preview picture of the
-    // formula dialog and the dialog's next opening all go on with them, and no file holds them.
-    std::vector<std::string> commandTexts;
-    ForEachCommandText(paramText,
-                       [&](std::string& text) { commandTexts.push_back(std::move(text)); });
     ForEachReloadedRecord(*this,
                           [](auto& record) { record = std::remove_cvref_t<decltype(record)>{}; });
-    std::size_t next = 0;
-    ForEachCommandText(paramText,
-                       [&](std::string& text) { text = std::move(commandTexts[next++]); });
     // The texts the settings file is written from are gone: nothing writes the file until they
     // are read back from it (ReloadPlugin).
     settingsLoaded = 0;
