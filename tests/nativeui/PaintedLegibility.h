@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ inline int ExpectLegible(platform::WindowHandle window, RgbBytes behind,
     }
     int texts = 0;
     int outlines = 0;
+    std::vector<platform::WindowHandle> outlined;
     for (const control::DrawRecord& d : control::DrawRecords()) {
         if (!platform::IsWindowVisible(d.window)) continue;
         const std::optional<platform::Rect> client = platform::GetClientRect(d.window);
@@ -85,7 +87,20 @@ inline int ExpectLegible(platform::WindowHandle window, RgbBytes behind,
                     break;
                 }
             }
+            outlined.push_back(d.window);
             ++outlines;
+        }
+    }
+    // Every owner-drawn button and list that painted itself has an outline.
+    std::vector<platform::WindowHandle> painted;
+    for (const control::DrawRecord& d : control::DrawRecords()) {
+        const std::string kind = platform::GetWindowClassName(d.window);
+        if (platform::IsWindowVisible(d.window) &&
+            (kind == kCustomButtonClassName || kind == kCustomComboboxClassName) &&
+            std::find(painted.begin(), painted.end(), d.window) == painted.end()) {
+            painted.push_back(d.window);
+            EXPECT_NE(std::find(outlined.begin(), outlined.end(), d.window), outlined.end())
+                << kind << " \"" << platform::GetWindowTitle(d.window) << "\" has no outline";
         }
     }
     EXPECT_GT(texts, 0);
