@@ -186,8 +186,8 @@ void ForEachResetMember(Sorvane& p, Use& use)
 
 // After "SP Access" / "Reload" every member with a constructor is new and empty (colour
 // records back to opaque black, character-style wrappers empty) while numbers, handles, the
-// Annotator, the controllers, the paths and the figure commands' texts keep their values. Every member of every record
-// the fix-up resets is checked, each named above.
+// Annotator, the controllers, the paths and the figure commands' texts keep their values. Every
+// member of every record the fix-up resets is checked, each named above.
 TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
 {
     Sorvane p(Handle<PluginRef>(0x77));
