@@ -4,6 +4,7 @@
 #include "nativeui/ToolPanel.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -190,14 +191,23 @@ void StepEdit(Sorvane& plugin, WindowHandle edit, bool up)
                 ((number->kind & AboveOne) != 0 && value <= 1.0 + 1e-7))) {
         return;
     }
+    // The digits right after the text's point (a formula's "2.5*2" has one).
     const std::size_t point = text.find('.');
-    const int textDecimals =
-        point == std::string::npos || whole ? 0 : static_cast<int>(text.size() - point - 1);
+    int textDecimals = 0;
+    if (point != std::string::npos && !whole) {
+        while (point + 1 + static_cast<std::size_t>(textDecimals) < text.size() &&
+               std::isdigit(static_cast<unsigned char>(
+                   text[point + 1 + static_cast<std::size_t>(textDecimals)])) != 0) {
+            ++textDecimals;
+        }
+    }
     // The decimals the text had, or the step's when it has more (0.1 from "0" shows "0.1", 0.25
     // from "2.0" shows "2.25", "2.50"), or the value's when it has more still (a formula's).
-    const std::string printed = FormatFixed(
+    std::string printed = FormatFixed(
         value,
         whole ? 0 : DecimalsNeeded(value, std::max(textDecimals, DecimalsNeeded(number->step, 0))));
+    // A value that rounds to zero shows no sign: "-0.0" is no number a user would step to.
+    if (printed.front() == '-' && ReadToolParameterValue(printed) == 0.0) printed.erase(0, 1);
     platform::SetWindowTextA(edit, printed);
     // The tool draws with the value the edit shows, so that a later commit of the same text
     // changes nothing.

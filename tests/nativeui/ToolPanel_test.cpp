@@ -157,8 +157,9 @@ TEST_F(ToolPanelTest, Steps)
     EXPECT_EQ(a_->toolParams.numeric[0], 6.0);
 }
 
-// Three Ups from each text on fields of every step size: after each step the edit, the remembered
-// text and the value the tool draws with agree, and the value is the start plus the steps.
+// Three Ups and then three Downs from each text on fields of every step size: after each step the
+// edit, the remembered text and the value the tool draws with agree, and the value is the start
+// plus the steps (a Down past the field's bound changes nothing).
 TEST_F(ToolPanelTest, SteppedTextsShowTheValueTheToolUses)
 {
     struct Field {
@@ -177,16 +178,34 @@ TEST_F(ToolPanelTest, SteppedTextsShowTheValueTheToolUses)
         Select(f.tool);
         const int g = ToolGroupFromId(f.tool);
         const int t = ToolIndexFromId(f.tool);
+        const int32_t kind =
+            ToolCatalog.tools[static_cast<std::size_t>(g)][static_cast<std::size_t>(t)]
+                .numbers[static_cast<std::size_t>(f.number)]
+                .kind;
         for (const auto& [start, startValue] : starts) {
             platform::SetWindowTextA(Edit(f.number), start);
-            for (int k = 1; k <= 3; ++k) {
-                SCOPED_TRACE(testing::Message() << "tool " << f.tool << " from \"" << start
-                                                << "\" step " << f.step << " up " << k);
-                Key(Edit(f.number), platform::VK_UP);
+            double expected = startValue;
+            for (int k = 1; k <= 6; ++k) {
+                const bool up = k <= 3;
+                SCOPED_TRACE(testing::Message()
+                             << "tool " << f.tool << " from \"" << start << "\" step " << f.step
+                             << (up ? " up " : " down ") << k);
+                const std::string before = Text(Edit(f.number));
+                Key(Edit(f.number), up ? platform::VK_UP : platform::VK_DOWN);
                 const std::string shown = Text(Edit(f.number));
-                EXPECT_EQ(p_->toolInput.paramText[g][t][f.number], shown);
-                EXPECT_EQ(a_->toolParams.numeric[f.number], ReadToolParameterValue(shown));
-                EXPECT_NEAR(a_->toolParams.numeric[f.number], startValue + k * f.step, 1e-9);
+                const double next = expected + (up ? f.step : -f.step);
+                const bool refused = !up && (((kind & AboveZero) != 0 && next <= 1e-7) ||
+                                             ((kind & AboveOne) != 0 && next <= 1.0 + 1e-7));
+                if (refused) {
+                    EXPECT_EQ(shown, before);
+                } else {
+                    expected = next;
+                    EXPECT_EQ(p_->toolInput.paramText[g][t][f.number], shown);
+                    EXPECT_EQ(a_->toolParams.numeric[f.number], ReadToolParameterValue(shown));
+                    EXPECT_NEAR(a_->toolParams.numeric[f.number], expected, 1e-9);
+                }
+                EXPECT_NE(shown.rfind("-0", 0) == 0 && ReadToolParameterValue(shown) == 0.0, true)
+                    << shown;
                 // The typed decimals stay; no more than the value needs are added.
                 const std::string_view typed(start);
                 if (typed.find('.') != std::string_view::npos) {
@@ -195,32 +214,39 @@ TEST_F(ToolPanelTest, SteppedTextsShowTheValueTheToolUses)
             }
         }
     }
-    // The texts a user sees on the rows that went wrong.
+    // The texts a user sees: the rows that went wrong, steps across zero, texts that are formulas,
+    // Downs refused at a bound and whole-number fields, which show no decimals whatever was typed.
     const struct {
         int32_t tool;
+        int number;
         const char* start;
+        bool up;
         std::vector<std::string> shown;
     } seen[] = {
-        {kToolIdPolynomialApproximation, "0", {"0.1", "0.2", "0.3"}},
-        {kToolIdHyperbola, "2", {"2.25", "2.50", "2.75"}},
-        {kToolIdHyperbola, "2.0", {"2.25", "2.50", "2.75"}},
-        {kToolIdSameDuzoveviv, "2.125", {"7.125", "12.125", "17.125"}},
+        {kToolIdPolynomialApproximation, 0, "0", true, {"0.1", "0.2", "0.3"}},
+        {kToolIdHyperbola, 0, "2", true, {"2.25", "2.50", "2.75"}},
+        {kToolIdHyperbola, 0, "2.0", true, {"2.25", "2.50", "2.75"}},
+        {kToolIdSameDuzoveviv, 3, "2.125", true, {"7.125", "12.125", "17.125"}},
+        {kToolIdPolynomialApproximation, 0, "0.2", false, {"0.1", "0.0", "-0.1", "-0.2"}},
+        {kToolIdPolynomialApproximation, 0, "-0.15", true, {"-0.05", "0.05", "0.15"}},
+        {kToolIdPolynomialApproximation, 0, "0.3-0.2", false, {"0.0", "-0.1"}},
+        {kToolIdSameDuzoveviv, 3, "5", false, {"0", "-5", "-10"}},
+        {kToolIdSameDuzoveviv, 3, "-2.5", true, {"2.5", "7.5"}},
+        {kToolIdHyperbola, 0, "2.5*2", false, {"4.75", "4.50"}},
+        {kToolIdHyperbola, 0, "1.5", false, {"1.25", "1.25"}},
+        {kToolIdSameDuzoveviv, 0, "2.0", true, {"3", "4"}},
+        {kToolIdSameDuzoveviv, 0, "2.7", false, {"1", "0", "0"}},
     };
     for (const auto& row : seen) {
         Select(row.tool);
-        const int number = row.tool == kToolIdSameDuzoveviv ? 3 : 0;
-        platform::SetWindowTextA(Edit(number), row.start);
+        platform::SetWindowTextA(Edit(row.number), row.start);
         for (const std::string& expected : row.shown) {
-            Key(Edit(number), platform::VK_UP);
-            EXPECT_EQ(Text(Edit(number)), expected) << row.start;
+            Key(Edit(row.number), row.up ? platform::VK_UP : platform::VK_DOWN);
+            EXPECT_EQ(Text(Edit(row.number)), expected) << row.start;
+            EXPECT_EQ(a_->toolParams.numeric[row.number], ReadToolParameterValue(expected))
+                << row.start;
         }
     }
-    // A whole-number field shows no decimals whatever was typed.
-    Select(kToolIdSameDuzoveviv);
-    platform::SetWindowTextA(Edit(0), "2.0");
-    Key(Edit(0), platform::VK_UP);
-    EXPECT_EQ(Text(Edit(0)), "3");
-    EXPECT_EQ(a_->toolParams.numeric[0], 3.0);
 }
 
 // Every tool's panel in both themes: each label, check box and option text whole in its control,
