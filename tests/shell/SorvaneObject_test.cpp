@@ -123,12 +123,12 @@ void UseEach(Use& use, Members&... members)
 template <class Use>
 void ForEachMember(SorvaneReloadedMembers& r, Use& use)
 {
-    auto& [startup, assetErrors, theme, version, collected, cuts, exprTexts, titles, errors, update,
+    auto& [startup, assetErrors, theme, version, collected, cuts, exprTexts, errors, update,
            settings, libraries, symbols, controls, xStyle, yStyle, oStyle, blackStyle, regularStyle,
            italicStyle, regularFont, italicFont, fontNames, remap, assets, groups, groupIds,
            suffixes] = r;
-    UseEach(use, startup, assetErrors, theme, version, collected, cuts, exprTexts, titles, errors,
-            update, settings, libraries, symbols, controls, xStyle, yStyle, oStyle, blackStyle,
+    UseEach(use, startup, assetErrors, theme, version, collected, cuts, exprTexts, errors, update,
+            settings, libraries, symbols, controls, xStyle, yStyle, oStyle, blackStyle,
             regularStyle, italicStyle, regularFont, italicFont, fontNames, remap, assets, groups,
             groupIds, suffixes);
 }
@@ -186,8 +186,8 @@ void ForEachResetMember(Sorvane& p, Use& use)
 
 // After "SP Access" / "Reload" every member with a constructor is new and empty (colour
 // records back to opaque black, character-style wrappers empty) while numbers, handles, the
-// Annotator, the controllers, the paths and the figure commands' texts keep their values. Every
-// member of every record the fix-up resets is checked, each named above.
+// Annotator, the controllers, the paths, the figure commands' texts and the fields' names keep
+// their values. Every member of every record the fix-up resets is checked, each named above.
 TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
 {
     Sorvane p(Handle<PluginRef>(0x77));
@@ -239,6 +239,7 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
     p.legacyTypeset.typesetStatus = kTypesetPdfReady;
     p.paramState[3][15][7] = kParamInvalid;
     p.paramText[0][2][0] = "x^2";
+    p.paramTitle[0] = "parameterValue1";
     p.styleSlot[0][0][8] = 9;
     p.styleSettings.dotSize = 6.0;
     p.styleSettings.xFontIsStandard = 1;
@@ -290,6 +291,7 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
     EXPECT_EQ(p.legacyTypeset.typesetStatus, kTypesetPdfReady);
     EXPECT_EQ(p.paramState[3][15][7], kParamInvalid);
     EXPECT_EQ(p.paramText[0][2][0], "x^2");
+    EXPECT_EQ(p.paramTitle[0], "parameterValue1");
     EXPECT_EQ(p.styleSlot[0][0][8], 9);
     EXPECT_EQ(p.styleSettings.dotSize, 6.0);
     EXPECT_EQ(p.styleSettings.xFontIsStandard, 1);
