@@ -3,6 +3,7 @@
 
 #include "nativeui/CustomControls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -474,11 +475,13 @@ platform::Size CheckButtonExtent(std::string_view utf8, int32_t height)
 {
     const UiDrawResources& r = gUiDrawResources;
     if (!r.dwriteFactory || !r.textBoldLeading) return {};
-    // The text's layout box starts 1.25 heights in and ends 1 pixel above the bottom.
+    // The text's layout box starts 1.25 heights in and ends 1 pixel above the bottom; a button
+    // made higher for its text moves the text right by as much.
     const platform::TextMetrics text =
         r.dwriteFactory->MeasureText(platform::Utf8ToUtf16(utf8), *r.textBoldLeading);
-    return {static_cast<int32_t>(std::ceil(1.25f * static_cast<float>(height) + text.width)) + 1,
-            static_cast<int32_t>(std::ceil(text.height)) + 1};
+    const int32_t needed = std::max(height, static_cast<int32_t>(std::ceil(text.height)) + 1);
+    return {static_cast<int32_t>(std::ceil(1.25f * static_cast<float>(needed) + text.width)) + 1,
+            needed};
 }
 
 std::optional<platform::Size> WindowTextExtent(platform::WindowHandle window,

@@ -102,8 +102,8 @@ std::intptr_t CustomToolEditProc(platform::WindowHandle window, uint32_t message
                                  std::uintptr_t wParam, std::intptr_t lParam);
 
 // The width and height a check box or option button needs to show its text (UTF-8) whole on one
-// line: the box, its gap and the text in the bold face it is painted in while hot or focused.
-// 0 by 0 while the drawing resources are missing (nothing is painted then).
+// line, at least `height` high: the box, its gap and the text in the bold face it is painted in
+// while hot or focused. 0 by 0 while the drawing resources are missing (nothing is painted then).
 platform::Size CheckButtonExtent(std::string_view utf8, int32_t height);
 // The width and height the text (ANSI) takes in one line with the GDI font the window paints
 // it with; nullopt when the window cannot be measured.
