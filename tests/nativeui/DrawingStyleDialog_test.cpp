@@ -152,44 +152,36 @@ TEST_F(DrawingStyleDialogTest, ToolModeShowsTheToolsStylesAndOkWritesThem)
 // list, every outline standing out from the dialog, the buttons inside it.
 TEST_F(DrawingStyleDialogTest, EveryToolsDialogIsLegibleInBothThemes)
 {
-    for (const bool light : {false, true}) {
-        SCOPED_TRACE(light ? "light" : "dark");
-        t_.host.lightUiTheme = light;
-        ASSERT_EQ(t_.host.Notify("AI UI Brightness Changed Notifier"), kNoErr);
-        for (std::size_t g = 0; g < ToolCatalog.tools.size(); ++g) {
-            for (std::size_t t = 0; t < ToolCatalog.tools[g].size(); ++t) {
-                const CatalogTool& tool = ToolCatalog.tools[g][t];
-                if (tool.styleSlots.empty()) continue;
-                SCOPED_TRACE(tool.title);
-                p_->lastToolGroup = static_cast<int32_t>(g);
-                p_->lastToolIndex = static_cast<int32_t>(t);
-                RunWith({[&](WindowHandle dialog) {
-                             EXPECT_GT(nativeuitest::ExpectLegible(
-                                           dialog, ThemeColorBytes(p_->uiTheme.dialogBackground)),
-                                       0);
-                             const platform::Rect client = *platform::GetClientRect(dialog);
-                             for (WindowHandle c : platform::GetChildWindows(dialog)) {
-                                 if (!platform::IsWindowVisible(c)) continue;
-                                 const platform::Rect r = *platform::GetWindowRect(c);
-                                 const platform::Point at =
-                                     *platform::MapWindowPoint(nullptr, dialog, {r.left, r.top});
-                                 EXPECT_LE(at.x + r.right - r.left, client.right);
-                                 EXPECT_LE(at.y + r.bottom - r.top, client.bottom);
-                             }
-                             // Each label lies above its list, not over it.
-                             for (std::size_t p = 0; p < tool.styleSlots.size(); ++p) {
-                                 const int32_t id = static_cast<int32_t>(p);
-                                 const platform::Rect label = *platform::GetWindowRect(
-                                     platform::GetDlgItem(dialog, 2001 + id));
-                                 const platform::Rect list = *platform::GetWindowRect(
-                                     platform::GetDlgItem(dialog, 1101 + id));
-                                 EXPECT_LE(label.bottom, list.top);
-                             }
-                         },
-                         [&](WindowHandle dialog) { Click(dialog, 2); }});
-            }
-        }
-    }
+    nativeuitest::ForEveryToolInBothThemes(
+        t_.host, [&](const CatalogTool& tool, std::size_t g, std::size_t t) {
+            if (tool.styleSlots.empty()) return;
+            p_->lastToolGroup = static_cast<int32_t>(g);
+            p_->lastToolIndex = static_cast<int32_t>(t);
+            RunWith({[&](WindowHandle dialog) {
+                         EXPECT_GT(nativeuitest::ExpectLegible(
+                                       dialog, ThemeColorBytes(p_->uiTheme.dialogBackground)),
+                                   0);
+                         const platform::Rect client = *platform::GetClientRect(dialog);
+                         for (WindowHandle c : platform::GetChildWindows(dialog)) {
+                             if (!platform::IsWindowVisible(c)) continue;
+                             const platform::Rect r = *platform::GetWindowRect(c);
+                             const platform::Point at =
+                                 *platform::MapWindowPoint(nullptr, dialog, {r.left, r.top});
+                             EXPECT_LE(at.x + r.right - r.left, client.right);
+                             EXPECT_LE(at.y + r.bottom - r.top, client.bottom);
+                         }
+                         // Each label lies above its list, not over it.
+                         for (std::size_t p = 0; p < tool.styleSlots.size(); ++p) {
+                             const int32_t id = static_cast<int32_t>(p);
+                             const platform::Rect label =
+                                 *platform::GetWindowRect(platform::GetDlgItem(dialog, 2001 + id));
+                             const platform::Rect list =
+                                 *platform::GetWindowRect(platform::GetDlgItem(dialog, 1101 + id));
+                             EXPECT_LE(label.bottom, list.top);
+                         }
+                     },
+                     [&](WindowHandle dialog) { Click(dialog, 2); }});
+        });
 }
 
 TEST_F(DrawingStyleDialogTest, CancelChangesNoSlotAndWritesNothing)

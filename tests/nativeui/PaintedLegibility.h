@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "catalog/Catalog.h"
 #include "nativeui/CustomControls.h"
 #include "nativeui/UiTheme.h"
 #include "platform/CodePage.h"
 #include "platform/Control.h"
 #include "platform/Windows.h"
+#include "sdk/HostTypes.h"
 
 namespace nativeuitest {
 
@@ -105,6 +107,24 @@ inline int ExpectLegible(platform::WindowHandle window, RgbBytes behind,
     }
     EXPECT_GT(texts, 0);
     return outlines;
+}
+
+// Visits every tool of the catalogue, visit(tool, group, index), in the dark theme and then in
+// the light one, each announced to the plug-in as the host's brightness notifier does.
+template <class Host, class Visit>
+void ForEveryToolInBothThemes(Host& host, Visit visit)
+{
+    for (const bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light" : "dark");
+        host.lightUiTheme = light;
+        ASSERT_EQ(host.Notify("AI UI Brightness Changed Notifier"), kNoErr);
+        for (std::size_t g = 0; g < ToolCatalog.tools.size(); ++g) {
+            for (std::size_t t = 0; t < ToolCatalog.tools[g].size(); ++t) {
+                SCOPED_TRACE(ToolCatalog.tools[g][t].title);
+                visit(ToolCatalog.tools[g][t], g, t);
+            }
+        }
+    }
 }
 
 }  // namespace nativeuitest

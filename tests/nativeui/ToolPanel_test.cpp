@@ -253,48 +253,37 @@ TEST_F(ToolPanelTest, SteppedTextsShowTheValueTheToolUses)
 // each outline standing out from the panel.
 TEST_F(ToolPanelTest, EveryPanelIsLegibleInBothThemes)
 {
-    for (const bool light : {false, true}) {
-        SCOPED_TRACE(light ? "light" : "dark");
-        t_.host.lightUiTheme = light;
-        ASSERT_EQ(t_.host.Notify("AI UI Brightness Changed Notifier"), kNoErr);
-        for (std::size_t g = 0; g < ToolCatalog.tools.size(); ++g) {
-            for (std::size_t t = 0; t < ToolCatalog.tools[g].size(); ++t) {
-                const CatalogTool& tool = ToolCatalog.tools[g][t];
-                if (tool.numbers.empty() && tool.checks.empty() && tool.optionLists.empty()) {
-                    continue;
-                }
-                SCOPED_TRACE(tool.title);
-                ASSERT_EQ(t_.host.SelectTool(t_.host.FromHandle(p_->toolHandles[g][t])), kNoErr);
-                const RgbBytes behind = ThemeColorBytes(p_->uiTheme.panelBackground);
-                std::optional<control::WindowImage> image;
-                const int outlines = nativeuitest::ExpectLegible(Window(), behind, &image);
-                if (!tool.checks.empty() || !tool.optionLists.empty()) {
-                    EXPECT_GT(outlines, 0);
-                }
-                ASSERT_TRUE(image);
-                // Each edit is framed on the panel: the pixel beside its left edge.
-                const platform::Rect frame = *platform::GetWindowRect(Window());
-                const platform::Point origin = *platform::MapWindowPoint(Window(), nullptr, {0, 0});
-                for (std::size_t i = 0; i < tool.numbers.size(); ++i) {
-                    const platform::Rect edit = Place(Edit(static_cast<int>(i)));
-                    const uint32_t pixel =
-                        image->Pixel(origin.x - frame.left + edit.left - 1,
-                                     origin.y - frame.top + (edit.top + edit.bottom) / 2);
-                    const RgbBytes seen{static_cast<uint8_t>(pixel >> 16),
-                                        static_cast<uint8_t>(pixel >> 8),
-                                        static_cast<uint8_t>(pixel)};
-                    EXPECT_GE(ContrastRatio(seen, behind), nativeuitest::kOutlineContrast);
-                }
-                // The panel holds every shown control.
-                const platform::Rect panel = *platform::GetClientRect(Window());
-                for (WindowHandle c : Shown()) {
-                    const platform::Rect r = Place(c);
-                    EXPECT_LE(r.right, panel.right - 10);
-                    EXPECT_LE(r.bottom, panel.bottom);
-                }
+    nativeuitest::ForEveryToolInBothThemes(
+        t_.host, [&](const CatalogTool& tool, std::size_t g, std::size_t t) {
+            if (tool.numbers.empty() && tool.checks.empty() && tool.optionLists.empty()) return;
+            ASSERT_EQ(t_.host.SelectTool(t_.host.FromHandle(p_->toolHandles[g][t])), kNoErr);
+            const RgbBytes behind = ThemeColorBytes(p_->uiTheme.panelBackground);
+            std::optional<control::WindowImage> image;
+            const int outlines = nativeuitest::ExpectLegible(Window(), behind, &image);
+            if (!tool.checks.empty() || !tool.optionLists.empty()) {
+                EXPECT_GT(outlines, 0);
             }
-        }
-    }
+            ASSERT_TRUE(image);
+            // Each edit is framed on the panel: the pixel beside its left edge.
+            const platform::Rect frame = *platform::GetWindowRect(Window());
+            const platform::Point origin = *platform::MapWindowPoint(Window(), nullptr, {0, 0});
+            for (std::size_t i = 0; i < tool.numbers.size(); ++i) {
+                const platform::Rect edit = Place(Edit(static_cast<int>(i)));
+                const uint32_t pixel =
+                    image->Pixel(origin.x - frame.left + edit.left - 1,
+                                 origin.y - frame.top + (edit.top + edit.bottom) / 2);
+                const RgbBytes seen{static_cast<uint8_t>(pixel >> 16),
+                                    static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel)};
+                EXPECT_GE(ContrastRatio(seen, behind), nativeuitest::kOutlineContrast);
+            }
+            // The panel holds every shown control.
+            const platform::Rect panel = *platform::GetClientRect(Window());
+            for (WindowHandle c : Shown()) {
+                const platform::Rect r = Place(c);
+                EXPECT_LE(r.right, panel.right - 10);
+                EXPECT_LE(r.bottom, panel.bottom);
+            }
+        });
 }
 
 // Typed digits commit; a whole-number parameter drops what follows the point.
