@@ -119,6 +119,17 @@ std::vector<PointF> GeometryPoints(const PathGeometry& geometry, bool* closed)
 
 std::string Utf8Of(std::u16string_view text) { return Utf16ToUtf8(text); }
 
+// The family, weight, style and size of a text format as the text layout takes them.
+detail::TextStyle StyleOfFormat(const TextFormat& format)
+{
+    detail::TextStyle style;
+    style.family = Utf8Of(format.Family());
+    style.weight = format.Weight();
+    style.italic = format.Style() != FontStyle::Normal;
+    style.pixelSize = format.Size();
+    return style;
+}
+
 }  // namespace
 
 // ---- Path geometries
@@ -210,6 +221,12 @@ std::unique_ptr<TextFormat> TextFactory::CreateTextFormat(std::u16string_view fa
     }
     return std::make_unique<TextFormat>(std::u16string(family), weight, style, stretch, size,
                                         std::u16string(locale));
+}
+
+TextMetrics TextFactory::MeasureText(std::u16string_view text, const TextFormat& format) const
+{
+    const RectF extent = detail::MeasureTextLine(Utf8Of(text), StyleOfFormat(format));
+    return TextMetrics{extent.right, extent.bottom};
 }
 
 std::unique_ptr<TextFactory> CreateTextFactory(TextFactoryType)
@@ -469,11 +486,7 @@ void RenderTarget::DrawText(std::u16string_view text, const TextFormat* format, 
     record.rect = layout;
     record.text = Utf8Of(text);
     record.format = format;
-    detail::TextStyle style;
-    style.family = Utf8Of(format->Family());
-    style.weight = format->Weight();
-    style.italic = format->Style() != FontStyle::Normal;
-    style.pixelSize = format->Size();
+    detail::TextStyle style = StyleOfFormat(*format);
     style.horizontal = format->GetTextAlignment() == TextAlignment::Center     ? 1
                        : format->GetTextAlignment() == TextAlignment::Trailing ? 2
                                                                                : 0;

@@ -364,6 +364,15 @@ bool DrawTextA(DcHandle dc, std::string_view text, const Rect& rect, std::uint32
     });
 }
 
+std::optional<Size> GetTextExtentPoint32A(DcHandle dc, std::string_view text)
+{
+    const std::optional<DcData> data = FindDc(dc);
+    if (!data) return std::nullopt;
+    const RectF extent = detail::MeasureTextLine(AnsiCodePageToUtf8(text), StyleOfFont(data->font));
+    return Size{static_cast<std::int32_t>(std::ceil(extent.right)),
+                static_cast<std::int32_t>(std::ceil(extent.bottom))};
+}
+
 // ---- GDI objects
 
 FontHandle CreateFontA(std::int32_t height, std::int32_t, std::int32_t, std::int32_t,

@@ -101,4 +101,18 @@ RectF DrawTextInRect(cairo_t* cr, const std::string& text, const RectF& rect,
                  static_cast<float>(left + logical.width), static_cast<float>(y + logical.height)};
 }
 
+RectF MeasureTextLine(const std::string& text, const TextStyle& style)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    TextStyle line = style;
+    line.wrap = false;
+    line.horizontal = 0;
+    line.vertical = 0;
+    const RectF extent = DrawTextInRect(cr, text, RectF{0.0f, 0.0f, 0.0f, 0.0f}, line, false);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return RectF{0.0f, 0.0f, extent.right - extent.left, extent.bottom - extent.top};
+}
+
 }  // namespace platform::detail

@@ -139,6 +139,8 @@ struct TextStyle {
 // answers the extent the text takes (in the rectangle's coordinates).
 RectF DrawTextInRect(cairo_t* cr, const std::string& text, const RectF& rect,
                      const TextStyle& style, bool draw = true);
+// The extent (width, height) the text takes in one line with the style, without drawing it.
+RectF MeasureTextLine(const std::string& text, const TextStyle& style);
 // The family that stands in for a family that is not installed.
 std::string ResolveFontFamily(const std::string& family);
 

@@ -3,10 +3,13 @@
 
 #include "nativeui/CustomControls.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
 #include "nativeui/UiTheme.h"
+#include "platform/CodePage.h"
 #include "platform/Dialogs.h"
 #include "platform/Drawing2D.h"
 #include "platform/Gdi.h"
@@ -124,16 +127,17 @@ void PaintCheckBox(const Paint& p, WindowHandle window, bool hot, bool focused)
     p.target.FillRectangle(c, p.r.panelBackgroundBrush.get());
     const platform::RoundedRectF box{
         {c.left + 2, c.top + 2, c.left + 0.9f * h, c.bottom - 0.1f * h}, 5.0f, 5.0f};
+    const bool checked =
+        platform::SendWindowMessage(window, platform::BM_GETCHECK, 0, 0) == platform::BST_CHECKED;
+    p.target.FillRoundedRectangle(box, (checked ? p.r.accentBrush : p.r.editBackgroundBrush).get());
+    // The outline last, whole, so that the box shows against the panel ticked or not.
     p.target.DrawRoundedRectangle(box, p.r.panelTextBrush.get(), hot || focused ? 3.0f : 2.0f);
-    if (platform::SendWindowMessage(window, platform::BM_GETCHECK, 0, 0) == platform::BST_CHECKED) {
-        p.target.FillRoundedRectangle(box, p.r.accentBrush.get());
+    if (checked) {
         const auto mark = Figure({{c.left + 0.25f * h, c.top + 0.45f * h},
                                   {c.left + 6.0f * h / 13.0f, c.top + 8.5f * h / 13.0f},
                                   {c.left + 0.75f * h, c.top + 0.3f * h}},
                                  platform::FigureBegin::Hollow, platform::FigureEnd::Open);
         p.target.DrawGeometry(mark.get(), p.r.panelTextBrush.get(), 2.0f);
-    } else {
-        p.target.FillRoundedRectangle(box, p.r.editBackgroundBrush.get());
     }
     p.target.DrawText(PaintedText(window),
                       (hot || focused ? p.r.textBoldLeading : p.r.textRegularLeading).get(),
@@ -144,20 +148,20 @@ void PaintRadioButton(const Paint& p, WindowHandle window, bool hot, bool focuse
 {
     const RectF& c = p.client;
     const float h = p.h;
-    p.target.FillRectangle(c, p.r.dialogBackgroundBrush.get());
+    // The row and its text as the check boxes beside it have them; the circle's outline always
+    // drawn, so that an unchosen option shows against its row.
+    p.target.FillRectangle(c, p.r.panelBackgroundBrush.get());
     const PointF centre{c.left + 0.5f * h, c.top + 0.5f * h};
     const platform::EllipseF outer{centre, 0.4f * h, 0.4f * h};
     const platform::EllipseF inner{centre, 0.2f * h, 0.2f * h};
-    if (hot || focused) p.target.DrawEllipse(outer, p.r.dialogTextBrush.get(), 2.0f);
-    if (platform::SendWindowMessage(window, platform::BM_GETCHECK, 0, 0) == platform::BST_CHECKED) {
-        p.target.FillEllipse(outer, p.r.accentBrush.get());
-        p.target.FillEllipse(inner, p.r.dialogTextBrush.get());
-    } else {
-        p.target.FillEllipse(outer, p.r.editBackgroundBrush.get());
-    }
-    p.target.DrawText(
-        PaintedText(window), (hot || focused ? p.r.textBoldLeading : p.r.textRegularLeading).get(),
-        {c.left + 1.25f * h, c.top, c.right, c.bottom - 1}, p.r.dialogTextBrush.get());
+    const bool checked =
+        platform::SendWindowMessage(window, platform::BM_GETCHECK, 0, 0) == platform::BST_CHECKED;
+    p.target.FillEllipse(outer, (checked ? p.r.accentBrush : p.r.editBackgroundBrush).get());
+    if (checked) p.target.FillEllipse(inner, p.r.panelTextBrush.get());
+    p.target.DrawEllipse(outer, p.r.panelTextBrush.get(), hot || focused ? 2.0f : 1.5f);
+    p.target.DrawText(PaintedText(window),
+                      (hot || focused ? p.r.textBoldLeading : p.r.textRegularLeading).get(),
+                      {c.left + 1.25f * h, c.top, c.right, c.bottom - 1}, p.r.panelTextBrush.get());
 }
 
 void PaintCustomButton(WindowHandle window)
@@ -192,6 +196,9 @@ void PaintCustomCombobox(WindowHandle window)
         const RectF& c = p.client;
         const float h = p.h;
         p.target.FillRectangle(c, (hot ? p.r.hoverBackgroundBrush : p.r.editBackgroundBrush).get());
+        // A one-pixel outline inside the edge, so that the list shows against the dialog.
+        p.target.DrawRectangle({c.left + 0.5f, c.top + 0.5f, c.right - 0.5f, c.bottom - 0.5f},
+                               p.r.dialogTextBrush.get(), 1.0f);
         const auto arrow = Figure({{c.right - 0.15f * h, c.top + 0.15f * h},
                                    {c.right - 0.5f * h, c.top + 0.85f * h},
                                    {c.right - 0.85f * h, c.top + 0.15f * h}},
@@ -460,6 +467,33 @@ std::intptr_t CustomToolEditProc(WindowHandle window, uint32_t message, std::uin
         if (!passed) return 0;
     }
     return PassOn(gCustomToolEditClass, window, message, wParam, lParam);
+}
+
+// ---- Measuring
+
+platform::Size CheckButtonExtent(std::string_view utf8, int32_t height)
+{
+    const UiDrawResources& r = gUiDrawResources;
+    if (!r.dwriteFactory || !r.textBoldLeading) return {};
+    // The text's layout box starts 1.25 heights in and ends 1 pixel above the bottom; a button
+    // made higher for its text moves the text right by as much.
+    const platform::TextMetrics text =
+        r.dwriteFactory->MeasureText(platform::Utf8ToUtf16(utf8), *r.textBoldLeading);
+    const int32_t needed = std::max(height, static_cast<int32_t>(std::ceil(text.height)) + 1);
+    return {static_cast<int32_t>(std::ceil(1.25f * static_cast<float>(needed) + text.width)) + 1,
+            needed};
+}
+
+std::optional<platform::Size> WindowTextExtent(platform::WindowHandle window,
+                                               platform::FontHandle font, std::string_view ansi)
+{
+    const platform::DcHandle dc = platform::GetDC(window);
+    if (!dc) return std::nullopt;
+    const platform::FontHandle previous = platform::SelectFont(dc, font);
+    const std::optional<platform::Size> extent = platform::GetTextExtentPoint32A(dc, ansi);
+    platform::SelectFont(dc, previous);
+    platform::ReleaseDC(window, dc);
+    return extent;
 }
 
 // ---- Dialog helpers

@@ -8,6 +8,7 @@
 // Everything runs on the host's main thread; the records are plain process-wide variables.
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "platform/Types.h"
@@ -99,6 +100,15 @@ std::intptr_t CustomStaticProc(platform::WindowHandle window, uint32_t message,
                                std::uintptr_t wParam, std::intptr_t lParam);
 std::intptr_t CustomToolEditProc(platform::WindowHandle window, uint32_t message,
                                  std::uintptr_t wParam, std::intptr_t lParam);
+
+// The width and height a check box or option button needs to show its text (UTF-8) whole on one
+// line, at least `height` high: the box, its gap and the text in the bold face it is painted in
+// while hot or focused. 0 by 0 while the drawing resources are missing (nothing is painted then).
+platform::Size CheckButtonExtent(std::string_view utf8, int32_t height);
+// The width and height the text (ANSI) takes in one line with the GDI font the window paints
+// it with; nullopt when the window cannot be measured.
+std::optional<platform::Size> WindowTextExtent(platform::WindowHandle window,
+                                               platform::FontHandle font, std::string_view ansi);
 
 // Puts a CustomButton (CustomCombobox) in place of the dialog's item: same place, size, id and
 // text (at most 63 characters), the dialog's instance, style | WS_CHILD | WS_VISIBLE |

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "nativeui/Dialogs.h"
 #include "nativeui/UiTheme.h"
 #include "platform/Gdi.h"
+#include "platform/Windows.h"
 #include "plugin/Sorvane.h"
 
 namespace {
@@ -112,10 +114,72 @@ std::vector<std::string> LineStyleItems()
     return items;
 }
 
+// A child's rectangle in the dialog's client coordinates; nullopt without the child.
+std::optional<platform::Rect> ChildPlace(WindowHandle dialog, WindowHandle child)
+{
+    const std::optional<platform::Rect> r = platform::GetWindowRect(child);
+    if (!child || !r) return std::nullopt;
+    const std::optional<platform::Point> topLeft =
+        platform::MapWindowPoint(nullptr, dialog, {r->left, r->top});
+    if (!topLeft) return std::nullopt;
+    return platform::Rect{topLeft->x, topLeft->y, topLeft->x + r->right - r->left,
+                          topLeft->y + r->bottom - r->top};
+}
+
+void MoveBy(WindowHandle dialog, WindowHandle child, int32_t dx, int32_t dy, int32_t grow,
+            int32_t growHeight)
+{
+    if (const std::optional<platform::Rect> r = ChildPlace(dialog, child)) {
+        platform::MoveWindow(child, r->left + dx, r->top + dy, r->right - r->left + grow,
+                             r->bottom - r->top + growHeight, false);
+    }
+}
+
+// Widens the three columns and heightens the label rows as the shown labels need, in the font
+// they are painted with, and grows the dialog and moves its buttons by as much: every label is
+// shown whole on one line.
+void FitLabels(WindowHandle dialog, GdiFontHandle font, std::size_t shown)
+{
+    constexpr int32_t kColumns = 3;
+    constexpr int32_t kPadding = 2;
+    std::optional<platform::Rect> place[kStyleDialogRows];
+    int32_t widen = 0;
+    int32_t grow[kStyleDialogRows / kColumns] = {};
+    for (int32_t p = 0; p < kStyleDialogRows; ++p) {
+        const WindowHandle label = platform::GetDlgItem(dialog, kStyleLabelId + p);
+        place[p] = ChildPlace(dialog, label);
+        if (static_cast<std::size_t>(p) >= shown || !place[p]) continue;
+        const std::optional<platform::Size> text =
+            WindowTextExtent(label, font, platform::GetWindowTextA(label, 256));
+        if (!text) continue;
+        widen = std::max(widen, text->width + kPadding - (place[p]->right - place[p]->left));
+        grow[p / kColumns] =
+            std::max(grow[p / kColumns], text->height - (place[p]->bottom - place[p]->top));
+    }
+    int32_t below = 0;
+    for (int32_t row = 0; row < kStyleDialogRows / kColumns; ++row) {
+        for (int32_t column = 0; column < kColumns; ++column) {
+            const int32_t p = row * kColumns + column;
+            MoveBy(dialog, platform::GetDlgItem(dialog, kStyleLabelId + p), column * widen, below,
+                   widen, grow[row]);
+            MoveBy(dialog, platform::GetDlgItem(dialog, kStyleListId + p), column * widen,
+                   below + grow[row], widen, 0);
+        }
+        below += grow[row];
+    }
+    if (widen == 0 && below == 0) return;
+    for (const int32_t button : {platform::IDOK, platform::IDCANCEL}) {
+        MoveBy(dialog, platform::GetDlgItem(dialog, button), kColumns * widen, below, 0, 0);
+    }
+    if (const std::optional<platform::Rect> frame = platform::GetWindowRect(dialog)) {
+        platform::MoveWindow(dialog, frame->left, frame->top,
+                             frame->right - frame->left + kColumns * widen,
+                             frame->bottom - frame->top + below, false);
+    }
+}
+
 void InitDialog(Sorvane& plugin, WindowHandle dialog, const StyleSource& source)
 {
-    DialogPosition& position = plugin.dialogPositions[kStyleDialogPosition];
-    plugin.PlaceDialog(dialog, &position.x, &position.y);
     gHoveredChild = nullptr;
     platform::SetWindowTextA(dialog, Utf8ToAnsi(source.title));
     const std::vector<std::string> items = LineStyleItems();
@@ -137,6 +201,10 @@ void InitDialog(Sorvane& plugin, WindowHandle dialog, const StyleSource& source)
             list, platform::CB_SETCURSEL,
             static_cast<std::uintptr_t>(source.Slot(static_cast<std::size_t>(p))), 0);
     }
+    FitLabels(dialog, plugin.uiTheme.uiFont, source.names.size());
+    // Placed at its final size.
+    DialogPosition& position = plugin.dialogPositions[kStyleDialogPosition];
+    plugin.PlaceDialog(dialog, &position.x, &position.y);
     ReplaceWithCustomButton(dialog, platform::IDOK, platform::BS_PUSHBUTTON);
     ReplaceWithCustomButton(dialog, platform::IDCANCEL, platform::BS_PUSHBUTTON);
 }

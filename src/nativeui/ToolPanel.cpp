@@ -3,7 +3,10 @@
 
 #include "nativeui/ToolPanel.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "annotator/Annotator.h"
@@ -35,6 +38,13 @@ constexpr int32_t kPanelWidth = 190;
 constexpr int32_t kLineStylePanelHeight = 45;
 constexpr int32_t kEmptyPanelHeight = 190;
 constexpr int32_t kControlFontHeight = 12;
+// The usual row: a 120-pixel label, a 40-pixel edit, 170 by 20 check boxes and option buttons,
+// 10 pixels apart and from the edges.
+constexpr int32_t kLabelWidth = 120;
+constexpr int32_t kEditWidth = 40;
+constexpr int32_t kButtonWidth = 170;
+constexpr int32_t kRowHeight = 20;
+constexpr int32_t kMargin = 10;
 // The most characters a commit reads of an edit, and a step.
 constexpr int32_t kCommitTextBuffer = 1024;
 constexpr int32_t kStepTextBuffer = 64;
@@ -63,11 +73,32 @@ WindowHandle PanelWindow(const Sorvane& plugin)
     return static_cast<WindowHandle>(window);
 }
 
-void SetPanelTitleAndSize(const Sorvane& plugin, std::string_view title, int32_t height)
+void SetPanelTitleAndSize(const Sorvane& plugin, std::string_view title, int32_t height,
+                          int32_t width = kPanelWidth)
 {
     if (plugin.nativePanel == nullptr || sPanel == nullptr) return;
     if (sPanel->SetTitle != nullptr) sPanel->SetTitle(plugin.nativePanel, HostText(title));
-    if (sPanel->SetSize != nullptr) sPanel->SetSize(plugin.nativePanel, {kPanelWidth, height});
+    if (sPanel->SetSize != nullptr) sPanel->SetSize(plugin.nativePanel, {width, height});
+}
+
+// The sizes of the panel's rows for a tool: every label, check box and option button as wide and
+// high as its text needs, never smaller than the usual 120-pixel labels and 170 by 20 buttons.
+struct PanelRows {
+    int32_t labelWidth = kLabelWidth;
+    platform::Size button{kButtonWidth, kRowHeight};
+    int32_t Width() const
+    {
+        return std::max(
+            kPanelWidth,
+            kMargin + std::max(labelWidth + kMargin + kEditWidth, button.width) + kMargin);
+    }
+};
+
+void FitButton(PanelRows& rows, const std::string& text)
+{
+    const platform::Size needed = CheckButtonExtent(text, kRowHeight);
+    rows.button.width = std::max(rows.button.width, needed.width);
+    rows.button.height = std::max(rows.button.height, needed.height);
 }
 
 void Show(WindowHandle control, bool shown)
@@ -81,10 +112,11 @@ void SetChecked(WindowHandle button, bool checked)
                                 checked ? platform::BST_CHECKED : platform::BST_UNCHECKED, 0);
 }
 
-// Places a check box or option button at the left of row y with its text and state, shown.
-void PlaceButton(WindowHandle button, int32_t y, const std::string& text, bool checked)
+// Places a check box or option button at the left of row y with its size, text and state, shown.
+void PlaceButton(WindowHandle button, int32_t y, platform::Size size, const std::string& text,
+                 bool checked)
 {
-    platform::MoveWindow(button, 10, y, 170, 20, false);
+    platform::MoveWindow(button, 10, y, size.width, size.height, false);
     platform::SetWindowTextA(button, Utf8ToAnsi(text));
     SetChecked(button, checked);
     Show(button, true);
@@ -131,6 +163,19 @@ void CommitEdit(Sorvane& plugin, WindowHandle edit)
     SetToolNumber(plugin, i, utf8, ReadToolParameterValue(utf8));
 }
 
+// The fewest decimals, from `least` on, whose fixed-point text reads back as the value.
+int DecimalsNeeded(double value, int least)
+{
+    constexpr int kMostDecimals = 12;
+    int decimals = least;
+    while (decimals < kMostDecimals) {
+        const double back = ReadToolParameterValue(FormatFixed(value, decimals));
+        if (std::abs(back - value) <= 1e-9 * std::max(1.0, std::abs(value))) break;
+        ++decimals;
+    }
+    return decimals;
+}
+
 void StepEdit(Sorvane& plugin, WindowHandle edit, bool up)
 {
     const int i = EditIndex(plugin, edit);
@@ -146,12 +191,27 @@ void StepEdit(Sorvane& plugin, WindowHandle edit, bool up)
                 ((number->kind & AboveOne) != 0 && value <= 1.0 + 1e-7))) {
         return;
     }
+    // The digits right after the text's point (a formula's "2.5*2" has one).
     const std::size_t point = text.find('.');
-    const int decimals =
-        point == std::string::npos || whole ? 0 : static_cast<int>(text.size() - point - 1);
-    const std::string printed = FormatFixed(value, decimals);
+    int textDecimals = 0;
+    if (point != std::string::npos && !whole) {
+        while (point + 1 + static_cast<std::size_t>(textDecimals) < text.size() &&
+               std::isdigit(static_cast<unsigned char>(
+                   text[point + 1 + static_cast<std::size_t>(textDecimals)])) != 0) {
+            ++textDecimals;
+        }
+    }
+    // The decimals the text had, or the step's when it has more (0.1 from "0" shows "0.1", 0.25
+    // from "2.0" shows "2.25", "2.50"), or the value's when it has more still (a formula's).
+    std::string printed = FormatFixed(
+        value,
+        whole ? 0 : DecimalsNeeded(value, std::max(textDecimals, DecimalsNeeded(number->step, 0))));
+    // A value that rounds to zero shows no sign: "-0.0" is no number a user would step to.
+    if (printed.front() == '-' && ReadToolParameterValue(printed) == 0.0) printed.erase(0, 1);
     platform::SetWindowTextA(edit, printed);
-    SetToolNumber(plugin, i, printed, value);
+    // The tool draws with the value the edit shows, so that a later commit of the same text
+    // changes nothing.
+    SetToolNumber(plugin, i, printed, ReadToolParameterValue(printed));
 }
 
 void ToggleCheck(Sorvane& plugin, int j)
@@ -224,9 +284,12 @@ void Sorvane::LayoutToolPanel()
     const CatalogTool* tool = toolId >= 0 ? FindCatalogTool(toolGroup, toolIndex) : nullptr;
     if (tool != nullptr && toolGroup == kLineStyleToolGroup) {
         HideAll(*this);
-        PlaceButton(Check(*this, 0), 10, std::string(kRemoveFillText),
+        PanelRows rows;
+        FitButton(rows, std::string(kRemoveFillText));
+        PlaceButton(Check(*this, 0), 10, rows.button, std::string(kRemoveFillText),
                     toolInput.checkValue[kLineStyleToolGroup][0][0] != 0);
-        SetPanelTitleAndSize(*this, tool->title, kLineStylePanelHeight);
+        SetPanelTitleAndSize(*this, tool->title,
+                             kLineStylePanelHeight + rows.button.height - kRowHeight, rows.Width());
         return;
     }
     if (tool == nullptr ||
@@ -239,12 +302,28 @@ void Sorvane::LayoutToolPanel()
     }
     const int g = toolGroup;
     const int t = toolIndex;
+    PanelRows rows;
+    for (std::size_t i = 0; i < tool->numbers.size() && i < kRows; ++i) {
+        const WindowHandle label = Label(*this, static_cast<int>(i));
+        const auto font = reinterpret_cast<platform::FontHandle>(
+            platform::SendWindowMessage(label, platform::WM_GETFONT, 0, 0));
+        if (const std::optional<platform::Size> text =
+                WindowTextExtent(label, font, Utf8ToAnsi(tool->numbers[i].label))) {
+            rows.labelWidth = std::max(rows.labelWidth, text->width + 2);
+        }
+    }
+    for (const CatalogToolCheck& check : tool->checks) FitButton(rows, check.label);
+    for (const CatalogToolOptionList& list : tool->optionLists) {
+        for (const std::string& option : list.options) FitButton(rows, option);
+    }
+    const int32_t buttonStep = rows.button.height + 5;
     int32_t y = 10;
     for (int i = 0; i < kRows; ++i) {
         const bool shown = static_cast<std::size_t>(i) < tool->numbers.size();
         if (shown) {
-            platform::MoveWindow(Label(*this, i), 10, y, 120, 20, true);
-            platform::MoveWindow(Edit(*this, i), 140, y, 40, 20, true);
+            platform::MoveWindow(Label(*this, i), kMargin, y, rows.labelWidth, kRowHeight, true);
+            platform::MoveWindow(Edit(*this, i), kMargin + rows.labelWidth + kMargin, y, kEditWidth,
+                                 kRowHeight, true);
             y += 30;
             platform::SetWindowTextA(Label(*this, i),
                                      Utf8ToAnsi(tool->numbers[static_cast<std::size_t>(i)].label));
@@ -256,9 +335,10 @@ void Sorvane::LayoutToolPanel()
     if (!tool->checks.empty()) y += 10;
     for (int j = 0; j < kRows; ++j) {
         if (static_cast<std::size_t>(j) < tool->checks.size()) {
-            PlaceButton(Check(*this, j), y, tool->checks[static_cast<std::size_t>(j)].label,
+            PlaceButton(Check(*this, j), y, rows.button,
+                        tool->checks[static_cast<std::size_t>(j)].label,
                         toolInput.checkValue[g][t][j] != 0);
-            y += 25;
+            y += buttonStep;
         } else {
             Show(Check(*this, j), false);
         }
@@ -270,15 +350,16 @@ void Sorvane::LayoutToolPanel()
             const auto& options = present ? tool->optionLists[static_cast<std::size_t>(k)].options
                                           : std::vector<std::string>();
             if (static_cast<std::size_t>(n) < options.size()) {
-                PlaceButton(Radio(*this, k, n), y, options[static_cast<std::size_t>(n)],
+                PlaceButton(Radio(*this, k, n), y, rows.button,
+                            options[static_cast<std::size_t>(n)],
                             toolInput.radioValue[g][t][k] == n);
-                y += 25;
+                y += buttonStep;
             } else {
                 Show(Radio(*this, k, n), false);
             }
         }
     }
-    SetPanelTitleAndSize(*this, tool->title, y + 10);
+    SetPanelTitleAndSize(*this, tool->title, y + 10, rows.Width());
 }
 
 bool Sorvane::HandleToolPanelMessage(std::intptr_t*, platform::WindowHandle, uint32_t message,

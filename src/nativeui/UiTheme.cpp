@@ -11,6 +11,7 @@
 
 #include "hostaccess/HostSuites.h"
 #include "hostaccess/TextConversion.h"
+#include "nativeui/CustomControls.h"
 #include "panels/JsonText.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/Gdi.h"
@@ -204,6 +205,37 @@ std::intptr_t AnswerDialogColorMessage(const UiTheme& theme, uint32_t message,
     return reinterpret_cast<std::intptr_t>(brush);
 }
 
+namespace {
+
+// A one-pixel frame in the panel's text colour just outside each shown edit of the panel: the
+// edits' own background is too close to the panel's to show where they are.
+void FrameToolEdits(const UiTheme& theme, platform::WindowHandle panel, platform::DcHandle dc)
+{
+    const platform::BrushHandle frame = platform::CreateSolidBrush(theme.panelTextRef);
+    if (frame == nullptr) return;
+    for (const platform::WindowHandle child : platform::GetChildWindows(panel)) {
+        if (!platform::IsWindowVisible(child) ||
+            platform::GetWindowClassName(child) != kCustomToolEditClassName) {
+            continue;
+        }
+        const std::optional<platform::Rect> r = platform::GetWindowRect(child);
+        const std::optional<platform::Point> at =
+            r ? platform::MapWindowPoint(nullptr, panel, {r->left, r->top}) : std::nullopt;
+        if (!at) continue;
+        const int32_t left = at->x - 1;
+        const int32_t top = at->y - 1;
+        const int32_t right = at->x + r->right - r->left + 1;
+        const int32_t bottom = at->y + r->bottom - r->top + 1;
+        platform::FillRect(dc, {left, top, right, top + 1}, frame);
+        platform::FillRect(dc, {left, bottom - 1, right, bottom}, frame);
+        platform::FillRect(dc, {left, top, left + 1, bottom}, frame);
+        platform::FillRect(dc, {right - 1, top, right, bottom}, frame);
+    }
+    platform::DeleteObject(frame);
+}
+
+}  // namespace
+
 std::intptr_t AnswerToolPanelPaintMessage(const UiTheme& theme, platform::WindowHandle panel,
                                           uint32_t message, std::uintptr_t wParam,
                                           std::intptr_t lParam)
@@ -214,6 +246,7 @@ std::intptr_t AnswerToolPanelPaintMessage(const UiTheme& theme, platform::Window
             const std::optional<platform::Rect> client = platform::GetClientRect(panel);
             if (theme.panelBackgroundGdiBrush == nullptr || !client) return 0;
             platform::FillRect(dc, *client, theme.panelBackgroundGdiBrush);
+            FrameToolEdits(theme, panel, dc);
             return 1;
         }
         case platform::WM_CTLCOLORSTATIC:

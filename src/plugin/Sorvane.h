@@ -11,8 +11,9 @@
 //
 // A reload ("SP Access" / "Reload") re-runs the construction in place: every string, vector and
 // map member and the colour records become new and empty, while plain fields (handles, numbers,
-// flags, the Annotator, the panel controllers, the path buffers) keep their values. The members
-// it resets are grouped in records that it assigns whole (ForEachReloadedRecord).
+// flags, the Annotator, the panel controllers, the path buffers), the figure commands' texts and
+// the fields' names keep their values. The members it resets are grouped in records that it
+// assigns whole (ForEachReloadedRecord).
 
 #include <array>
 #include <cstddef>
@@ -90,14 +91,11 @@ struct SorvaneReloadedMembers {
     // Cut positions (global curve parameters) per path art, applied by ApplyPathCuts.
     std::map<ArtHandle, std::vector<double>> pathCuts;
 
-    // The current command's inputs: what each paramExpr tree was compiled from, the fields'
-    // error names, the collected input errors and the values sent back to the panel.
+    // The current command's inputs: what each paramExpr tree was compiled from, the collected
+    // input errors and the values sent back to the panel.
     std::string paramExprText[kCommandTextFields];
-    std::string paramTitle[kCommandTextFields];  // "parameterValue1" .. "parameterValue8"
     std::vector<std::string> commandInputErrors;
     CommandUpdateData commandUpdateData;
-    // Every figure command's remembered texts.
-    std::string paramText[kCommandTextCategories][kCommandsPerCategory][kCommandTextFields];
 
     std::map<std::string, std::string> settingsMap;
     // Arrowhead symbols per document: the imported arrowhead library and the symbol cache.
@@ -863,7 +861,12 @@ public:
 
     LegacyTypesetState legacyTypeset;
 
-    // Every figure command's remembered inputs.
+    // Every figure command's remembered inputs. The texts outlive a reload with their states:
+    // no file holds them, and the formula dialog opens again with the formula its preview shows.
+    std::string paramText[kCommandTextCategories][kCommandsPerCategory][kCommandTextFields];
+    // The fields' names in input alerts, "parameterValue1" .. "parameterValue8", set once at
+    // start-up: a reload keeps them, so that an alert after it still names its field.
+    std::string paramTitle[kCommandTextFields];
     int32_t paramState[kCommandCategories][kCommandsPerCategory][kCommandTextFields] = {};
     int32_t checkValue[kCommandCategories][kCommandsPerCategory][kCommandCheckBoxes] = {};
     int32_t radioValue[kCommandCategories][kCommandsPerCategory][kCommandOptionLists] = {};

@@ -166,7 +166,12 @@ HostErr Sorvane::ReloadPlugin(AccessMessage* message)
     const HostErr error = framework::Plugin::ReloadPlugin(message);
     // The settings were read only when start-up got that far; until the texts are back, nothing
     // writes the file.
-    if (startupCompleted != 0) RestoreSettingsTexts();
+    if (startupCompleted != 0) {
+        RestoreSettingsTexts();
+        // The theme's colours were made new (black) with the object: the dialogs and the panel
+        // take them from the host again.
+        ApplyUiTheme(0);
+    }
     return error;
 }
 

@@ -109,6 +109,18 @@ TEST_F(CommandRunnerTest, EmptyFieldsAreNamedByTheirLabel)
     }
 }
 
+// After the host reloads the plug-in, an alert still names the field it is about.
+TEST_F(CommandRunnerTest, AnAlertAfterAReloadStillNamesItsField)
+{
+    ASSERT_EQ(t_.host.Reload(), kNoErr);
+    Body(kPlane, kTriangle);
+    SetTexts(kPlane, kTriangle, {"3", "y+1", "3", "4", "5"});
+    EXPECT_FALSE(p_->RunCommand(kPlane, kTriangle));
+    EXPECT_EQ(CheckInputErrors(), (std::vector<std::vector<std::string>>{{"parameterValue2"}}));
+    ASSERT_EQ(t_.host.alerts.size(), 1u);
+    EXPECT_EQ(t_.host.alerts[0].rfind("y+1(parameterValue2: ", 0), 0u) << t_.host.alerts[0];
+}
+
 // The alert shows what the user typed as text, never as a format, and as valid UTF-8: a field
 // whose bytes end inside a character shows U+FFFD there.
 TEST_F(CommandRunnerTest, AlertIsTheTypedTextAsValidUtf8)

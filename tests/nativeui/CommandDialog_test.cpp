@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "formula/LegacyTypesetFixture.h"
@@ -286,6 +287,40 @@ TEST_F(CommandDialogTest, ThePreviewIsLegibleInBothThemes)
                  }
              },
              Escape});
+    }
+}
+
+// The host reloads the plug-in between two openings of the dialog: the second is painted as the
+// first, in the theme's colours, with the remembered formula in the field beside its preview.
+TEST_F(CommandDialogTest, AReloadLeavesTheDialogAsItWas)
+{
+    std::filesystem::copy_file(testsupport::DataPath("formula/legacy/x2.png"),
+                               Out() / "Sorvane.png");
+    p_->paramText[0][2][0] = "x^2";
+    for (const bool light : {false, true}) {
+        SCOPED_TRACE(light ? "light" : "dark");
+        t_.host.lightUiTheme = light;
+        ASSERT_EQ(t_.host.Notify("AI UI Brightness Changed Notifier"), kNoErr);
+        const auto paint = [&] {
+            std::optional<control::WindowImage> image;
+            std::string field;
+            RunWith({[&](WindowHandle dialog) {
+                         platform::InvalidateRect(dialog, nullptr, false);
+                         image = control::CaptureWindow(dialog);
+                         field = Text(Edit(dialog));
+                     },
+                     Escape});
+            return std::make_pair(image, field);
+        };
+        const auto before = paint();
+        ASSERT_EQ(t_.host.Reload(), kNoErr);
+        const auto after = paint();
+        ASSERT_TRUE(before.first && after.first);
+        EXPECT_EQ(after.second, "x^2");
+        EXPECT_EQ(after.second, before.second);
+        EXPECT_EQ(after.first->width, before.first->width);
+        EXPECT_EQ(after.first->height, before.first->height);
+        EXPECT_TRUE(after.first->pixels == before.first->pixels);
     }
 }
 

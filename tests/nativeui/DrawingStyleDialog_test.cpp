@@ -16,6 +16,7 @@
 #include "catalog/Catalog.h"
 #include "nativeui/DialogPlacement.h"
 #include "nativeui/DialogResources.h"
+#include "nativeui/PaintedLegibility.h"
 #include "platform/CodePage.h"
 #include "platform/Control.h"
 #include "platform/Dialogs.h"
@@ -145,6 +146,42 @@ TEST_F(DrawingStyleDialogTest, ToolModeShowsTheToolsStylesAndOkWritesThem)
     EXPECT_EQ(a_->masterStyles[kCircleGroup][kCircleTool][0], 6u);
     EXPECT_EQ(p_->styleDialogConfirmed, 1);
     EXPECT_NE(SettingsFile().find("Tool_Circle_Circle=6\n"), std::string::npos);
+}
+
+// The dialog of every tool with drawing styles, in both themes: every label whole above its
+// list, every outline standing out from the dialog, the buttons inside it.
+TEST_F(DrawingStyleDialogTest, EveryToolsDialogIsLegibleInBothThemes)
+{
+    nativeuitest::ForEveryToolInBothThemes(
+        t_.host, [&](const CatalogTool& tool, std::size_t g, std::size_t t) {
+            if (tool.styleSlots.empty()) return;
+            p_->lastToolGroup = static_cast<int32_t>(g);
+            p_->lastToolIndex = static_cast<int32_t>(t);
+            RunWith({[&](WindowHandle dialog) {
+                         EXPECT_GT(nativeuitest::ExpectLegible(
+                                       dialog, ThemeColorBytes(p_->uiTheme.dialogBackground)),
+                                   0);
+                         const platform::Rect client = *platform::GetClientRect(dialog);
+                         for (WindowHandle c : platform::GetChildWindows(dialog)) {
+                             if (!platform::IsWindowVisible(c)) continue;
+                             const platform::Rect r = *platform::GetWindowRect(c);
+                             const platform::Point at =
+                                 *platform::MapWindowPoint(nullptr, dialog, {r.left, r.top});
+                             EXPECT_LE(at.x + r.right - r.left, client.right);
+                             EXPECT_LE(at.y + r.bottom - r.top, client.bottom);
+                         }
+                         // Each label lies above its list, not over it.
+                         for (std::size_t p = 0; p < tool.styleSlots.size(); ++p) {
+                             const int32_t id = static_cast<int32_t>(p);
+                             const platform::Rect label =
+                                 *platform::GetWindowRect(platform::GetDlgItem(dialog, 2001 + id));
+                             const platform::Rect list =
+                                 *platform::GetWindowRect(platform::GetDlgItem(dialog, 1101 + id));
+                             EXPECT_LE(label.bottom, list.top);
+                         }
+                     },
+                     [&](WindowHandle dialog) { Click(dialog, 2); }});
+        });
 }
 
 TEST_F(DrawingStyleDialogTest, CancelChangesNoSlotAndWritesNothing)

@@ -314,9 +314,12 @@ TEST_F(NativeControlsTest, CheckBoxesShowTheirTickInPaintAndPixels)
     EXPECT_EQ(Find(drawn, "drawText")->rect, (platform::RectF{25, 0, 170, 19}));
 
     // In the picture the box is the accent colour away from the mark; unticked, the edit colour.
-    EXPECT_EQ(control::CaptureWindow(check)->Pixel(4, 16), 0xFF145CCBu);
+    // The outline is drawn over the fill, whole.
+    EXPECT_EQ(control::CaptureWindow(check)->Pixel(5, 15), 0xFF145CCBu);
+    EXPECT_EQ(drawn.back().op, "drawText");
+    EXPECT_EQ(drawn[drawn.size() - 3].op, "drawRoundedRectangle");
     platform::SendWindowMessage(check, platform::BM_SETCHECK, platform::BST_UNCHECKED, 0);
-    EXPECT_EQ(control::CaptureWindow(check)->Pixel(4, 16), 0xFF808080u);
+    EXPECT_EQ(control::CaptureWindow(check)->Pixel(5, 15), 0xFF808080u);
     EXPECT_EQ(Find(Repaint(check), "fillRoundedRectangle")->brush, R().editBackgroundBrush.get());
 }
 
@@ -329,8 +332,14 @@ TEST_F(NativeControlsTest, RadioButtonsAndListsPaintToTheirGeometry)
     EXPECT_EQ(Find(drawn, "fillEllipse")->rect, (platform::RectF{2, 2, 18, 18}));
     EXPECT_EQ(Find(drawn, "fillEllipse")->brush, R().accentBrush.get());
     EXPECT_EQ(drawn[2].rect, (platform::RectF{6, 6, 14, 14}));  // the inner circle
-    EXPECT_EQ(drawn[2].brush, R().dialogTextBrush.get());
-    EXPECT_EQ(Find(drawn, "drawEllipse"), nullptr);  // outlined only when hot or focused
+    EXPECT_EQ(drawn[2].brush, R().panelTextBrush.get());
+    // Outlined always, chosen or not, more strongly when hot or focused.
+    ASSERT_NE(Find(drawn, "drawEllipse"), nullptr);
+    EXPECT_EQ(Find(drawn, "drawEllipse")->rect, (platform::RectF{2, 2, 18, 18}));
+    EXPECT_EQ(Find(drawn, "drawEllipse")->brush, R().panelTextBrush.get());
+    EXPECT_EQ(Find(drawn, "drawEllipse")->strokeWidth, 1.5f);
+    platform::SendWindowMessage(radio, platform::BM_SETCHECK, platform::BST_UNCHECKED, 0);
+    ASSERT_NE(Find(Repaint(radio), "drawEllipse"), nullptr);
 
     WindowHandle list = CreateCustomCombobox(
         0, "", platform::WS_CHILD | platform::WS_VISIBLE | platform::CBS_DROPDOWNLIST, 10, 120, 100,

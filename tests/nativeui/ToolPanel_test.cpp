@@ -8,12 +8,15 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "annotator/Annotator.h"
 #include "catalog/Catalog.h"
 #include "nativeui/CustomControls.h"
+#include "nativeui/PaintedLegibility.h"
 #include "nativeui/UiTheme.h"
+#include "panels/ToolInput.h"
 #include "platform/CodePage.h"
 #include "platform/Control.h"
 #include "platform/Repaint.h"
@@ -121,8 +124,8 @@ TEST_F(ToolPanelTest, LineStyleAndNoTool)
     EXPECT_EQ(Panel().size.height, 190);
 }
 
-// Up and Down step by the catalogue's step, printed with the text's decimals; a step down past the
-// kind's bound is refused.
+// Up and Down step by the catalogue's step, printed with the decimals the text and the value need;
+// a step down past the kind's bound is refused.
 TEST_F(ToolPanelTest, Steps)
 {
     Select(kToolIdHyperbola);
@@ -130,28 +133,157 @@ TEST_F(ToolPanelTest, Steps)
     const int t = ToolIndexFromId(kToolIdHyperbola);
     p_->toolParamChanged = 0;
     Key(Edit(0), platform::VK_UP);
-    EXPECT_EQ(Text(Edit(0)), "2.2");
+    EXPECT_EQ(Text(Edit(0)), "2.25");
     EXPECT_EQ(a_->toolParams.numeric[0], 2.25);
-    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "2.2");
+    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "2.25");
     EXPECT_EQ(p_->toolParamChanged, 1);
 
     platform::SetWindowTextA(Edit(0), "1.2");
     Key(Edit(0), platform::VK_DOWN);
     EXPECT_EQ(Text(Edit(0)), "1.2");
-    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "2.2");
-    EXPECT_EQ(a_->toolParams.numeric[0], 2.25);
-
-    // No point: no decimals, while the parameter takes the exact sum.
-    platform::SetWindowTextA(Edit(0), "2");
-    Key(Edit(0), platform::VK_UP);
-    EXPECT_EQ(Text(Edit(0)), "2");
+    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "2.25");
     EXPECT_EQ(a_->toolParams.numeric[0], 2.25);
 
     // A remembered formula steps from its value.
     platform::SetWindowTextA(Edit(0), "2*3");
     Key(Edit(0), platform::VK_DOWN);
-    EXPECT_EQ(Text(Edit(0)), "6");
+    EXPECT_EQ(Text(Edit(0)), "5.75");
     EXPECT_EQ(a_->toolParams.numeric[0], 5.75);
+
+    // A Tab after the steps commits the shown text: the value stays.
+    Key(Edit(0), platform::VK_UP);
+    Key(Edit(0), platform::VK_TAB);
+    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "6.00");
+    EXPECT_EQ(a_->toolParams.numeric[0], 6.0);
+}
+
+// Three Ups and then three Downs from each text on fields of every step size: after each step the
+// edit, the remembered text and the value the tool draws with agree, and the value is the start
+// plus the steps (a Down past the field's bound changes nothing).
+TEST_F(ToolPanelTest, SteppedTextsShowTheValueTheToolUses)
+{
+    struct Field {
+        int32_t tool;
+        int number;
+        double step;
+    };
+    const Field fields[] = {{kToolIdPolynomialApproximation, 0, 0.1},
+                            {kToolIdHyperbola, 0, 0.25},
+                            {kToolIdParabola, 0, 0.5},
+                            {kToolIdDrawDot, 0, 1.0},
+                            {kToolIdSameDuzoveviv, 3, 5.0}};
+    const std::pair<const char*, double> starts[] = {
+        {"0", 0.0}, {"2", 2.0}, {"2.0", 2.0}, {"2.125", 2.125}};
+    for (const Field& f : fields) {
+        Select(f.tool);
+        const int g = ToolGroupFromId(f.tool);
+        const int t = ToolIndexFromId(f.tool);
+        const int32_t kind =
+            ToolCatalog.tools[static_cast<std::size_t>(g)][static_cast<std::size_t>(t)]
+                .numbers[static_cast<std::size_t>(f.number)]
+                .kind;
+        for (const auto& [start, startValue] : starts) {
+            platform::SetWindowTextA(Edit(f.number), start);
+            double expected = startValue;
+            for (int k = 1; k <= 6; ++k) {
+                const bool up = k <= 3;
+                SCOPED_TRACE(testing::Message()
+                             << "tool " << f.tool << " from \"" << start << "\" step " << f.step
+                             << (up ? " up " : " down ") << k);
+                const std::string before = Text(Edit(f.number));
+                Key(Edit(f.number), up ? platform::VK_UP : platform::VK_DOWN);
+                const std::string shown = Text(Edit(f.number));
+                const double next = expected + (up ? f.step : -f.step);
+                const bool refused = !up && (((kind & AboveZero) != 0 && next <= 1e-7) ||
+                                             ((kind & AboveOne) != 0 && next <= 1.0 + 1e-7));
+                if (refused) {
+                    EXPECT_EQ(shown, before);
+                } else {
+                    expected = next;
+                    EXPECT_EQ(p_->toolInput.paramText[g][t][f.number], shown);
+                    EXPECT_EQ(a_->toolParams.numeric[f.number], ReadToolParameterValue(shown));
+                    EXPECT_NEAR(a_->toolParams.numeric[f.number], expected, 1e-9);
+                }
+                EXPECT_NE(shown.rfind("-0", 0) == 0 && ReadToolParameterValue(shown) == 0.0, true)
+                    << shown;
+                // The typed decimals stay; no more than the value needs are added.
+                const std::string_view typed(start);
+                if (typed.find('.') != std::string_view::npos) {
+                    EXPECT_GE(shown.size() - shown.find('.'), typed.size() - typed.find('.'));
+                }
+            }
+        }
+    }
+    // The texts a user sees: the rows that went wrong, steps across zero, texts that are formulas,
+    // Downs refused at a bound and whole-number fields, which show no decimals whatever was typed.
+    const struct {
+        int32_t tool;
+        int number;
+        const char* start;
+        bool up;
+        std::vector<std::string> shown;
+    } seen[] = {
+        {kToolIdPolynomialApproximation, 0, "0", true, {"0.1", "0.2", "0.3"}},
+        {kToolIdHyperbola, 0, "2", true, {"2.25", "2.50", "2.75"}},
+        {kToolIdHyperbola, 0, "2.0", true, {"2.25", "2.50", "2.75"}},
+        {kToolIdSameDuzoveviv, 3, "2.125", true, {"7.125", "12.125", "17.125"}},
+        {kToolIdPolynomialApproximation, 0, "0.2", false, {"0.1", "0.0", "-0.1", "-0.2"}},
+        {kToolIdPolynomialApproximation, 0, "-0.15", true, {"-0.05", "0.05", "0.15"}},
+        {kToolIdPolynomialApproximation, 0, "0.3-0.2", false, {"0.0", "-0.1"}},
+        {kToolIdSameDuzoveviv, 3, "5", false, {"0", "-5", "-10"}},
+        {kToolIdSameDuzoveviv, 3, "-2.5", true, {"2.5", "7.5"}},
+        {kToolIdHyperbola, 0, "2.5*2", false, {"4.75", "4.50"}},
+        {kToolIdHyperbola, 0, "1.5", false, {"1.25", "1.25"}},
+        {kToolIdSameDuzoveviv, 0, "2.0", true, {"3", "4"}},
+        {kToolIdSameDuzoveviv, 0, "2.7", false, {"1", "0", "0"}},
+    };
+    for (const auto& row : seen) {
+        Select(row.tool);
+        platform::SetWindowTextA(Edit(row.number), row.start);
+        for (const std::string& expected : row.shown) {
+            Key(Edit(row.number), row.up ? platform::VK_UP : platform::VK_DOWN);
+            EXPECT_EQ(Text(Edit(row.number)), expected) << row.start;
+            EXPECT_EQ(a_->toolParams.numeric[row.number], ReadToolParameterValue(expected))
+                << row.start;
+        }
+    }
+}
+
+// Every tool's panel in both themes: each label, check box and option text whole in its control,
+// each outline standing out from the panel.
+TEST_F(ToolPanelTest, EveryPanelIsLegibleInBothThemes)
+{
+    nativeuitest::ForEveryToolInBothThemes(
+        t_.host, [&](const CatalogTool& tool, std::size_t g, std::size_t t) {
+            if (tool.numbers.empty() && tool.checks.empty() && tool.optionLists.empty()) return;
+            ASSERT_EQ(t_.host.SelectTool(t_.host.FromHandle(p_->toolHandles[g][t])), kNoErr);
+            const RgbBytes behind = ThemeColorBytes(p_->uiTheme.panelBackground);
+            std::optional<control::WindowImage> image;
+            const int outlines = nativeuitest::ExpectLegible(Window(), behind, &image);
+            if (!tool.checks.empty() || !tool.optionLists.empty()) {
+                EXPECT_GT(outlines, 0);
+            }
+            ASSERT_TRUE(image);
+            // Each edit is framed on the panel: the pixel beside its left edge.
+            const platform::Rect frame = *platform::GetWindowRect(Window());
+            const platform::Point origin = *platform::MapWindowPoint(Window(), nullptr, {0, 0});
+            for (std::size_t i = 0; i < tool.numbers.size(); ++i) {
+                const platform::Rect edit = Place(Edit(static_cast<int>(i)));
+                const uint32_t pixel =
+                    image->Pixel(origin.x - frame.left + edit.left - 1,
+                                 origin.y - frame.top + (edit.top + edit.bottom) / 2);
+                const RgbBytes seen{static_cast<uint8_t>(pixel >> 16),
+                                    static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel)};
+                EXPECT_GE(ContrastRatio(seen, behind), nativeuitest::kOutlineContrast);
+            }
+            // The panel holds every shown control.
+            const platform::Rect panel = *platform::GetClientRect(Window());
+            for (WindowHandle c : Shown()) {
+                const platform::Rect r = Place(c);
+                EXPECT_LE(r.right, panel.right - 10);
+                EXPECT_LE(r.bottom, panel.bottom);
+            }
+        });
 }
 
 // Typed digits commit; a whole-number parameter drops what follows the point.

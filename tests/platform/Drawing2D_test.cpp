@@ -3,6 +3,7 @@
 
 #include "PlatformTestFolder.h"
 
+#include "platform/CodePage.h"
 #include "platform/Drawing2D.h"
 #include "platform/Gdi.h"
 #include "platform/WindowMessages.h"
@@ -121,6 +122,45 @@ TEST_F(Drawing2DTest, TextKeepsItsFamilyAndIsDrawnWithAnInstalledFont)
         for (int x = 12; x < 28; ++x)
             if ((image.Pixel(x, y) & 0xFFFF) < 0x8080) ++reddish;
     EXPECT_GT(reddish, 10);
+}
+
+// A text is measured on one line as the painting lays it out: a longer text is wider, the bold
+// face no narrower, a larger size wider and higher; a GDI font of the same pixel size measures
+// alike.
+TEST_F(Drawing2DTest, TextsAreMeasuredOnOneLine)
+{
+    std::unique_ptr<TextFactory> text = CreateTextFactory(TextFactoryType::Isolated);
+    const auto format = [&](int weight, float size) {
+        return text->CreateTextFormat(u"Noto Sans KR", weight, FontStyle::Normal, 5, size,
+                                      u"ko-kr");
+    };
+    const std::unique_ptr<TextFormat> regular = format(400, 16.0f);
+    const std::unique_ptr<TextFormat> bold = format(700, 16.0f);
+    const std::unique_ptr<TextFormat> large = format(400, 32.0f);
+    const TextMetrics empty = text->MeasureText(u"", *regular);
+    EXPECT_EQ(empty.width, 0.0f);
+    const TextMetrics shortText = text->MeasureText(u"접선 그리기", *regular);
+    const TextMetrics longText = text->MeasureText(u"위치, 접선 동시에 그리기", *regular);
+    EXPECT_GT(shortText.width, 40.0f);
+    EXPECT_GT(longText.width, shortText.width + 40.0f);
+    EXPECT_NEAR(longText.height, shortText.height, 0.5f);  // one line, however long
+    EXPECT_LT(longText.height, 2 * 16.0f);
+    EXPECT_GE(text->MeasureText(u"위치, 접선 동시에 그리기", *bold).width, longText.width);
+    const TextMetrics twice = text->MeasureText(u"접선 그리기", *large);
+    EXPECT_NEAR(twice.width, 2 * shortText.width, 0.15f * shortText.width);
+    EXPECT_GT(twice.height, 1.5f * shortText.height);
+
+    const FontHandle font =
+        CreateFontA(-16, 0, 0, 0, 400, 0, 0, 0, HANGUL_CHARSET, 0, 0, 0, 0, "Noto Sans KR");
+    const DcHandle dc = GetDC(window);
+    SelectFont(dc, font);
+    const std::optional<Size> gdi =
+        GetTextExtentPoint32A(dc, Utf8ToAnsiCodePage("위치, 접선 동시에 그리기"));
+    ASSERT_TRUE(gdi);
+    EXPECT_NEAR(gdi->width, longText.width, 1.0f);
+    ReleaseDC(window, dc);
+    DeleteObject(font);
+    EXPECT_FALSE(GetTextExtentPoint32A(nullptr, "x"));
 }
 
 std::intptr_t PaintsTwice(WindowHandle window, std::uint32_t message, std::uintptr_t wParam,

@@ -123,14 +123,14 @@ void UseEach(Use& use, Members&... members)
 template <class Use>
 void ForEachMember(SorvaneReloadedMembers& r, Use& use)
 {
-    auto& [startup, assetErrors, theme, version, collected, cuts, exprTexts, titles, errors, update,
-           texts, settings, libraries, symbols, controls, xStyle, yStyle, oStyle, blackStyle,
-           regularStyle, italicStyle, regularFont, italicFont, fontNames, remap, assets, groups,
-           groupIds, suffixes] = r;
-    UseEach(use, startup, assetErrors, theme, version, collected, cuts, exprTexts, titles, errors,
-            update, texts, settings, libraries, symbols, controls, xStyle, yStyle, oStyle,
-            blackStyle, regularStyle, italicStyle, regularFont, italicFont, fontNames, remap,
-            assets, groups, groupIds, suffixes);
+    auto& [startup, assetErrors, theme, version, collected, cuts, exprTexts, errors, update,
+           settings, libraries, symbols, controls, xStyle, yStyle, oStyle, blackStyle, regularStyle,
+           italicStyle, regularFont, italicFont, fontNames, remap, assets, groups, groupIds,
+           suffixes] = r;
+    UseEach(use, startup, assetErrors, theme, version, collected, cuts, exprTexts, errors, update,
+            settings, libraries, symbols, controls, xStyle, yStyle, oStyle, blackStyle,
+            regularStyle, italicStyle, regularFont, italicFont, fontNames, remap, assets, groups,
+            groupIds, suffixes);
 }
 
 template <class Use>
@@ -186,8 +186,8 @@ void ForEachResetMember(Sorvane& p, Use& use)
 
 // After "SP Access" / "Reload" every member with a constructor is new and empty (colour
 // records back to opaque black, character-style wrappers empty) while numbers, handles, the
-// Annotator, the controllers and the paths keep their values. Every member of every record
-// the fix-up resets is checked, each named above.
+// Annotator, the controllers, the paths, the figure commands' texts and the fields' names keep
+// their values. Every member of every record the fix-up resets is checked, each named above.
 TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
 {
     Sorvane p(Handle<PluginRef>(0x77));
@@ -238,6 +238,8 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
     p.lastFrame3D.zAxisDy = 2.5;
     p.legacyTypeset.typesetStatus = kTypesetPdfReady;
     p.paramState[3][15][7] = kParamInvalid;
+    p.paramText[0][2][0] = "x^2";
+    p.paramTitle[0] = "parameterValue1";
     p.styleSlot[0][0][8] = 9;
     p.styleSettings.dotSize = 6.0;
     p.styleSettings.xFontIsStandard = 1;
@@ -288,6 +290,8 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
     EXPECT_EQ(p.lastFrame3D.zAxisDy, 2.5);
     EXPECT_EQ(p.legacyTypeset.typesetStatus, kTypesetPdfReady);
     EXPECT_EQ(p.paramState[3][15][7], kParamInvalid);
+    EXPECT_EQ(p.paramText[0][2][0], "x^2");
+    EXPECT_EQ(p.paramTitle[0], "parameterValue1");
     EXPECT_EQ(p.styleSlot[0][0][8], 9);
     EXPECT_EQ(p.styleSettings.dotSize, 6.0);
     EXPECT_EQ(p.styleSettings.xFontIsStandard, 1);

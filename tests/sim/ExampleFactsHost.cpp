@@ -267,9 +267,18 @@ void ExampleRun::NativeUi()
         }
     }
     EXPECT_NE(colours[0], colours[2]) << "the themes differ";
-    EXPECT_NE(testsupport::ReadFileText(dir_ / "appdata/Sorvane/SorvaneSetting.txt")
-                  .find("Tool_Hyperbola_Hyperbola=6\n"),
-              std::string::npos);
+    // The stepped values as their edits showed them; the hyperbola's style the dialog chose.
+    const std::string settings =
+        testsupport::ReadFileText(dir_ / "appdata/Sorvane/SorvaneSetting.txt");
+    for (const char* line : {"Tool_Hyperbola_Hyperbola=6\n", "Tool_Hyperbola_Parameter=2.25\n",
+                             "Tool_PolynomialApproximation_funcOrderValue=0.3\n"}) {
+        EXPECT_NE(settings.find(line), std::string::npos) << line;
+    }
+    // The polynomial tool's panel grew past the usual 190 pixels for its longest label.
+    const auto polynomial = testsupport::DecodePng(
+        testsupport::ReadFileText(dir_ / "out/native-ui-panel-polynomial.png"));
+    ASSERT_TRUE(polynomial);
+    EXPECT_GT(polynomial->width, 190);
 
     // The formula dialog's typeset preview reads in both themes. In its preview area the pixels
     // of another colour than the dialog's make the picture (on its plate where it has one); what
@@ -325,6 +334,25 @@ void ExampleRun::NativeUi()
         }
         EXPECT_GE(glyphs, kLegibleContrast);
     }
+
+    // Opened again after the reload, the light dialog's preview area is as it was before.
+    const auto before = testsupport::DecodePng(
+        testsupport::ReadFileText(dir_ / "out/native-ui-formula-dialog.png"));
+    const auto after = testsupport::DecodePng(
+        testsupport::ReadFileText(dir_ / "out/native-ui-formula-dialog-reloaded.png"));
+    ASSERT_TRUE(before && after);
+    ASSERT_EQ(after->width, before->width);
+    ASSERT_EQ(after->height, before->height);
+    const int border = (before->width - 722) / 2;
+    const int top = before->height - 410 - border;
+    int differing = 0;
+    for (int y = top + 75; y < top + 340; ++y) {
+        for (int x = border + 15; x < border + 706; ++x) {
+            for (int c = 0; c < 3; ++c)
+                differing += before->Channel(x, y, c) != after->Channel(x, y, c) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 // The settings file through a session: the hand-edited bad values taken at their defaults (the

@@ -167,6 +167,12 @@ private:
 
 enum class TextFactoryType { Shared, Isolated };
 
+// What a text layout's metrics give of a text in one line: its width and height in pixels.
+struct TextMetrics {
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
 class TextFactory {
 public:
     // Null for an empty family, a weight outside 1..999, a stretch outside 1..9 or a size that
@@ -174,6 +180,9 @@ public:
     std::unique_ptr<TextFormat> CreateTextFormat(std::u16string_view family, int weight,
                                                  FontStyle style, int stretch, float size,
                                                  std::u16string_view locale) const;
+    // The extent of the text laid out in one line with the format, as a text layout without a
+    // width limit measures it; what a control needs to show the text whole.
+    TextMetrics MeasureText(std::u16string_view text, const TextFormat& format) const;
 };
 std::unique_ptr<TextFactory> CreateTextFactory(TextFactoryType type);
 

@@ -13,6 +13,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -63,6 +64,9 @@ bool FillRect(DcHandle dc, const Rect& rect, BrushHandle brush);
 // mode the text's own extent is first filled with the background colour. format: DT_LEFT,
 // DT_CENTER or DT_RIGHT, with DT_VCENTER to centre vertically; the text is one line.
 bool DrawTextA(DcHandle dc, std::string_view text, const Rect& rect, std::uint32_t format);
+// The width and height of the text (ANSI) in one line with the context's font; nullopt for an
+// unknown context.
+std::optional<Size> GetTextExtentPoint32A(DcHandle dc, std::string_view text);
 
 // ---- GDI objects
 
