@@ -619,15 +619,19 @@ void ExampleRun::Artwork()
     ASSERT_EQ(sorvane.size(), 7u);
     for (const hostsim::Json& c : sorvane) ExpectCmyk(c, black, "text");
 
-    // ToColor 100 % cyan, 40 % magenta: each colour's darkness scales the tint.
-    const Cmyk full{1, 0.4, 0, 0};
-    ExpectCmyk(FindArt(arts, 4)->at("fill"), {0.5, 0.2, 0, 0}, "gray 0.5");
+    // The open dot: its white fill stays white, its ring is black.
+    ExpectCmyk(FindArt(arts, 34)->at("fill"), {0, 0, 0, 0}, "open dot fill");
+    ExpectCmyk(FindArt(arts, 34)->at("stroke")["color"], black, "open dot ring");
+
+    // ToColor 50 % cyan, 20 % magenta: as typed on black, scaled by each colour's darkness.
+    const Cmyk full{0.5, 0.2, 0, 0};
+    ExpectCmyk(FindArt(arts, 4)->at("fill"), {0.25, 0.1, 0, 0}, "gray 0.5");
     ExpectCmyk(FindArt(arts, 4)->at("stroke")["color"], full, "the default gray stroke");
     ExpectCmyk(FindArt(arts, 5)->at("fill"), full, "black");
     const hostsim::Json& ab12 = FindArt(arts, 6)->at("characterFills");
     ASSERT_EQ(ab12.size(), 4u);
     ExpectCmyk(ab12[1], full, "black character");
-    ExpectCmyk(ab12[2], {0.4, 0.16, 0, 0}, "40 % black character");
+    ExpectCmyk(ab12[2], {0.2, 0.08, 0, 0}, "40 % black character");
 
     // Outline: the text is gone, its letters are a group in its place.
     EXPECT_EQ(FindArt(arts, 7), nullptr);
