@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "formula/FormulaArt.h"
 #include "formula/GlyphTable.h"
 #include "formula/SvgPaint.h"
 #include "formula/XmlReader.h"
@@ -392,6 +393,7 @@ public:
         for (ElementInfo& info : infos_) {
             if (IsDrawable(info.kind)) MakeSteps(info);
         }
+        WidenOutermostClips();
     }
 
 private:
@@ -635,12 +637,13 @@ private:
             if (clip != kNone) clipMap_[k] = clip;
         }
         const bool inDefs = info.parent != kNone && infos_[info.parent].kind == ElementKind::kDefs;
+        std::optional<FormulaRect> pathInk;
         switch (info.kind) {
             case ElementKind::kSvg:
                 ClipSteps(info, list);
                 break;
             case ElementKind::kUse:
-                UseSteps(info, list);
+                UseSteps(info, list, pathInk);
                 break;
             case ElementKind::kPath:
                 if (!inDefs) PathSteps(info, list);
@@ -666,8 +669,59 @@ private:
         if (!IsFiniteList(list)) list.clear();
         if (info.kind == ElementKind::kSvg) {
             if (!list.empty()) info.clipList = k;
+            return;
+        }
+        PrependOwnColour(info, list);
+        // The ink of what an outermost svg clips, to widen its clip by.
+        if (list.empty() || info.owner == kNone || infos_[info.owner].owner != kNone) return;
+        const std::optional<FormulaRect> ink =
+            pathInk ? pathInk : InkBounds(DrawSvgCommandList(list));
+        if (ink) inks_.emplace_back(k, *ink);
+    }
+
+    // MathJax's page lets the formula overflow its viewBox, and accents do (the hat over a j,
+    // the bar over a y, the italic j's tail on the left): the clip of every outermost svg is
+    // widened to the ink of what it clips, so that every glyph shows whole. A formula whose ink
+    // lies inside keeps its box; nested svgs clip their pieces as they are.
+    void WidenOutermostClips()
+    {
+        std::map<std::size_t, FormulaRect> grown;
+        for (const auto& [k, ink] : inks_) {
+            const auto clip = clipMap_.find(k);
+            if (clip == clipMap_.end()) continue;
+            const auto [at, fresh] = grown.emplace(clip->second, ink);
+            if (fresh) continue;
+            FormulaRect& box = at->second;
+            box.left = std::min(box.left, ink.left);
+            box.right = std::max(box.right, ink.right);
+            box.bottom = std::min(box.bottom, ink.bottom);
+            box.top = std::max(box.top, ink.top);
+        }
+        for (const auto& [clip, ink] : grown) {
+            if (clip >= lists_.size() || lists_[clip].empty()) continue;
+            std::vector<double>& u = lists_[clip].front().numbers;
+            if (u.size() < 6) continue;
+            WidenSpan(u[0], u[4], ink.left, ink.right);
+            WidenSpan(u[1], u[5], ink.bottom, ink.top);
+        }
+    }
+
+    // Widens the span from start over extent (either sign) to take in low ... high, keeping the
+    // sign of the extent.
+    static void WidenSpan(double& start, double& extent, double low, double high)
+    {
+        const double from = std::min(start, start + extent);
+        const double to = std::max(start, start + extent);
+        const double wideFrom = std::min(from, low);
+        const double wideTo = std::max(to, high);
+        if (wideFrom == from && wideTo == to) return;
+        if (!std::isfinite(wideFrom) || !std::isfinite(wideTo - wideFrom)) return;
+        if (extent >= 0) {
+            start = wideFrom;
+            extent = wideTo - wideFrom;
         } else {
-            PrependOwnColour(info, list);
+            start = wideTo;
+            extent = wideFrom - wideTo;
         }
     }
 
@@ -704,7 +758,45 @@ private:
         AppendTransformedRect((*box)[0], (*box)[1], (*box)[2], (*box)[3], place, step.numbers);
     }
 
-    void UseSteps(const ElementInfo& info, SvgCommandList& list) const
+    // The ink of the path registered under key drawn through the matrix. A glyph is used many
+    // times, mostly scaled and shifted only: its own ink is found once and mapped then.
+    std::optional<FormulaRect> PathInk(const std::string& key,
+                                       const std::vector<std::string>& commands,
+                                       const Matrix4& matrix) const
+    {
+        const auto& m = matrix.m;
+        if (m[0][1] != 0 || m[1][0] != 0) {
+            SvgCommandList drawn;
+            TransformPathCommands(commands, matrix, drawn);
+            if (!IsFiniteList(drawn)) return std::nullopt;
+            return InkBounds(DrawSvgCommandList(drawn));
+        }
+        auto own = pathInks_.find(key);
+        if (own == pathInks_.end()) {
+            SvgCommandList drawn;
+            TransformPathCommands(commands, Matrix4(), drawn);
+            own = pathInks_
+                      .emplace(key, IsFiniteList(drawn) ? InkBounds(DrawSvgCommandList(drawn))
+                                                        : std::nullopt)
+                      .first;
+        }
+        if (!own->second) return std::nullopt;
+        const FormulaRect& r = *own->second;
+        const double x0 = m[0][0] * r.left + m[0][3];
+        const double x1 = m[0][0] * r.right + m[0][3];
+        const double y0 = m[1][1] * r.bottom + m[1][3];
+        const double y1 = m[1][1] * r.top + m[1][3];
+        const FormulaRect ink{std::min(x0, x1), std::max(y0, y1), std::max(x0, x1),
+                              std::min(y0, y1)};
+        if (!std::isfinite(ink.left) || !std::isfinite(ink.right) || !std::isfinite(ink.top) ||
+            !std::isfinite(ink.bottom))
+            return std::nullopt;
+        return ink;
+    }
+
+    // A use of a path gives the ink of what it draws in pathInk.
+    void UseSteps(const ElementInfo& info, SvgCommandList& list,
+                  std::optional<FormulaRect>& pathInk) const
     {
         if (info.fill.kind == SvgPaint::Kind::kNone) return;
         std::string_view href = AttributeText(*info.element, "xlink:href");
@@ -718,12 +810,16 @@ private:
             const auto glyph = glyphTable.find(glyphId);
             if (glyph != glyphTable.end()) {
                 AppendTextStep(info.matrix, MatrixScale(info.matrix), glyph->second, 0, 0, list);
+                const std::string key(id);
+                if (const auto path = paths_.find(key); path != paths_.end())
+                    pathInk = PathInk(key, path->second, info.matrix);
                 return;
             }
         }
         const std::string key(id);
         if (const auto path = paths_.find(key); path != paths_.end()) {
             TransformPathCommands(path->second, info.matrix, list);
+            pathInk = PathInk(key, path->second, info.matrix);
         } else if (const auto rect = rects_.find(key); rect != rects_.end()) {
             const auto& [x, y, width, height] = rect->second;
             PathCommand& step = list.emplace_back(PathCommand{"!rect", {}});
@@ -890,6 +986,10 @@ private:
     ClipIndexMap& clipMap_;
     bool outlineLetters_;
     std::vector<ElementInfo> infos_;
+    // The ink of each list an outermost svg clips, by list index.
+    std::vector<std::pair<std::size_t, FormulaRect>> inks_;
+    // The ink of each registered path in its own coordinates, once a use has asked for it.
+    mutable std::unordered_map<std::string, std::optional<FormulaRect>> pathInks_;
     std::unordered_map<std::string, std::vector<std::string>> paths_;
     std::unordered_map<std::string, std::array<std::string_view, 4>> rects_;
 };

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "formula/FormulaArt.h"
 #include "formula/FormulaFixtures.h"
 #include "formula/GlyphTable.h"
 
@@ -287,21 +290,25 @@ TEST(MathJaxSvg, NestedSvgShiftsAndClipsItsContents)
 
 // An svg inside another that is sized in per cent (none is 100 %) or lets its contents overflow
 // fits its viewBox into its viewport as a browser does, and clips nothing: its contents are
-// clipped by the outer svg. The outer viewBox is 100 x 50.
+// clipped by the outer svg, whose clip takes in what lies outside its viewBox. The outer viewBox
+// is 100 x 50.
 TEST(MathJaxSvg, SvgSizedInPerCentFitsItsViewBoxIntoItsViewport)
 {
     struct Case {
         const char* attributes;  // of the inner svg, which holds a 1 x 1 rect at (0, 0)
         const char* rect;
+        const char* clip = "!clipRect 0 0 0 0 100 50";
     };
     const Case cases[] = {
         // A viewBox one unit wide: scaled by 1 (meet), placed along x as it asks.
         {"viewBox=\"10 0 1 50\"", "!rect 39.5 0 1 1"},
         {"viewBox=\"10 0 1 50\" preserveAspectRatio=\"xMaxYMid\"", "!rect 89 0 1 1"},
-        {"viewBox=\"10 0 1 50\" preserveAspectRatio=\" defer xMinYMax meet\"", "!rect -10 0 1 1"},
+        {"viewBox=\"10 0 1 50\" preserveAspectRatio=\" defer xMinYMax meet\"", "!rect -10 0 1 1",
+         "!clipRect -10 0 0 0 110 50"},
         {"viewBox=\"10 0 1 50\" preserveAspectRatio=\"xMidYMid slice\"",
-         "!rect -1000 -2475 100 100"},
-        {"viewBox=\"10 0 1 50\" preserveAspectRatio=\"none\"", "!rect -1000 0 100 1"},
+         "!rect -1000 -2475 100 100", "!clipRect -1000 -2475 0 0 1100 2525"},
+        {"viewBox=\"10 0 1 50\" preserveAspectRatio=\"none\"", "!rect -1000 0 100 1",
+         "!clipRect -1000 0 0 0 1100 50"},
         {"viewBox=\"10 0 1 50\" preserveAspectRatio=\"xLeftYMid\"", "!rect 39.5 0 1 1"},
         // Per cent of the outer viewBox, px and plain numbers.
         {"x=\"10%\" y=\"4px\" width=\"50%\" height=\"100%\" viewBox=\"0 0 10 10\"",
@@ -316,7 +323,7 @@ TEST(MathJaxSvg, SvgSizedInPerCentFitsItsViewBoxIntoItsViewport)
         const Reading reading =
             Read(std::string("<svg viewBox=\"0 0 100 50\"><g><svg ") + c.attributes +
                  "><rect width=\"1\" height=\"1\"/></svg></g></svg>");
-        const std::vector<std::string> expected = {"!clipRect 0 0 0 0 100 50", "", c.rect};
+        const std::vector<std::string> expected = {c.clip, "", c.rect};
         EXPECT_EQ(AllSteps(reading), expected) << c.attributes;
         const ClipIndexMap clipped = {{2, 0}};
         EXPECT_EQ(reading.clipMap, clipped) << c.attributes;
@@ -388,7 +395,7 @@ TEST(MathJaxSvg, HostileViewportsGiveFiniteSteps)
         {"a huge per cent, met",
          "<svg viewBox=\"0 0 100 50\"><svg width=\"1e300%\" viewBox=\"0 0 1 1\">" + rect +
              "</svg></svg>",
-         {"!clipRect 0 0 0 0 100 50", "", "!rect 5e+299 0 50 50"}},
+         {"!clipRect 0 0 0 0 5e+299 50", "", "!rect 5e+299 0 50 50"}},
         {"a negative per cent",
          "<svg viewBox=\"0 0 100 50\"><svg width=\"-50%\" viewBox=\"5 0 10 5\">" + rect +
              "</svg></svg>",
@@ -632,6 +639,75 @@ TEST(MathJaxSvgFixtures, FramesAndCancelLinesAreStroked)
     }
     EXPECT_TRUE(StepsWithLetter(Read(ReadFixture("boxed_solution.svg")), "!rect").empty());
     EXPECT_TRUE(StepsWithLetter(Read(ReadFixture("value_table.svg")), "!rect").empty());
+}
+
+// The clip of the formula, as its "!clipRect" numbers 0, 1, 4 and 5: corner and extent.
+std::array<double, 4> ClipOf(const Reading& reading)
+{
+    const std::vector<double>& u = reading.lists.at(0).at(0).numbers;
+    return {u[0], u[1], u[4], u[5]};
+}
+
+// MathJax draws accents past the viewBox and its page lets them show: the formula's clip takes
+// in the ink of every glyph and shape it clips, read live or outlined alike, and a formula whose
+// ink lies inside its viewBox (every file of the team's set) keeps the viewBox as its clip.
+TEST(MathJaxSvgFixtures, TheClipTakesInTheInkOfEveryGlyph)
+{
+    // Every ink the outermost svg clips lies inside the clip, and the clip is the same when the
+    // glyphs are read as text.
+    const auto expectInkInside = [](const std::string& name) {
+        const std::string svg = ReadFixture(name);
+        const Reading outlined = Read(svg, true);
+        const std::array<double, 4> clip = ClipOf(outlined);
+        EXPECT_EQ(ClipOf(Read(svg, false)), clip) << name;
+        int inks = 0;
+        for (std::size_t k = 1; k < outlined.lists.size(); ++k) {
+            const auto to = outlined.clipMap.find(k);
+            if (to == outlined.clipMap.end() || to->second != 0) continue;
+            const std::optional<FormulaRect> ink = InkBounds(DrawSvgCommandList(outlined.lists[k]));
+            if (!ink) continue;
+            ++inks;
+            EXPECT_GE(ink->left, clip[0] - 1e-9) << name << " list " << k;
+            EXPECT_LE(ink->right, clip[0] + clip[2] + 1e-9) << name << " list " << k;
+            EXPECT_GE(ink->bottom, clip[1] - 1e-9) << name << " list " << k;
+            EXPECT_LE(ink->top, clip[1] + clip[3] + 1e-9) << name << " list " << k;
+        }
+        EXPECT_GT(inks, 0) << name;
+        return clip;
+    };
+    // Widened: corner and extent of the clip. The hat of a j reaches 152 units right of the
+    // viewBox and the j's tail 13 left of it; a bar over a y 129, a tilde 115, the right dot of
+    // a double dot 86; the frame of \fcolorbox 5 on every side.
+    const struct {
+        const char* file;
+        std::array<double, 4> clip;
+    } widened[] = {
+        {"accents/hat_j.svg", {-13, 0, 595, 1247}},
+        {"accents/bar_y.svg", {0, 0, 619, 883}},
+        {"accents/tilde_y.svg", {0, 0, 605, 945}},
+        {"accents/ddot_y.svg", {0, 0, 576, 947}},
+        {"accents/vector_hat_units.svg", {0, 0, 5421.5, 1247}},
+        {"accents/mean_bar.svg", {0, 0, 7017.5, 2039}},
+        {"coloured/fcolorbox_frame.svg", {-5, -5, 1311.5, 1214.6}},
+    };
+    for (const auto& row : widened) {
+        const std::array<double, 4> clip = expectInkInside(row.file);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(clip[i], row.clip[i], 1e-9) << row.file << " " << i;
+    }
+    // Inside: the viewBox's size from (0, 0). MathJax writes its box to a tenth of a unit, and
+    // a large integral sign passes it by that much (0.1 below in integral_bracket, 0.05 in
+    // integral_x2): no more than that.
+    for (const std::string& name : FixtureNames()) {
+        const std::string svg = ReadFixture(name);
+        const std::size_t at = svg.find("viewBox=\"");
+        ASSERT_NE(at, std::string::npos) << name;
+        std::istringstream box(svg.substr(at + 9));
+        double x = 0, y = 0, width = 0, height = 0;
+        box >> x >> y >> width >> height;
+        const std::array<double, 4> clip = expectInkInside(name);
+        const std::array<double, 4> viewBox = {0, 0, width, height};
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(clip[i], viewBox[i], 0.1 + 1e-9) << name << i;
+    }
 }
 
 }  // namespace
