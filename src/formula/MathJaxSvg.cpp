@@ -620,7 +620,9 @@ private:
         const std::string* id = element.Attribute("id");
         if (id == nullptr) return;
         if (kind == ElementKind::kPath) {
-            if (const std::string* d = element.Attribute("d")) TokenizePathData(*d, paths_[*id]);
+            if (const std::string* d = element.Attribute("d")) {
+                TokenizePathData(*d, paths_[*id].commands);
+            }
         } else if (kind == ElementKind::kRect) {
             rects_[*id] = {AttributeText(element, "x"), AttributeText(element, "y"),
                            AttributeText(element, "width"), AttributeText(element, "height")};
@@ -758,30 +760,38 @@ private:
         AppendTransformedRect((*box)[0], (*box)[1], (*box)[2], (*box)[3], place, step.numbers);
     }
 
-    // The ink of the path registered under key drawn through the matrix. A glyph is used many
-    // times, mostly scaled and shifted only: its own ink is found once and mapped then.
-    std::optional<FormulaRect> PathInk(const std::string& key,
-                                       const std::vector<std::string>& commands,
-                                       const Matrix4& matrix) const
+    // A path registered by id for uses to draw: its command texts, scanned once when a use
+    // first draws it (a glyph is used many times), with the ink of the steps as written.
+    struct DefinedPath {
+        std::vector<std::string> commands;
+        bool scanned = false;
+        SvgCommandList steps;
+        std::optional<FormulaRect> ink;
+    };
+
+    const DefinedPath& Scanned(DefinedPath& path)
+    {
+        if (!path.scanned) {
+            ScanPathCommands(path.commands, path.steps);
+            path.scanned = true;
+            if (IsFiniteList(path.steps)) path.ink = InkBounds(DrawSvgCommandList(path.steps));
+        }
+        return path;
+    }
+
+    // The ink of the path drawn through the matrix: its own ink mapped when the matrix only
+    // scales and shifts (as MathJax places glyphs), else the ink of the steps so drawn.
+    static std::optional<FormulaRect> UseInk(const DefinedPath& path, const Matrix4& matrix)
     {
         const auto& m = matrix.m;
         if (m[0][1] != 0 || m[1][0] != 0) {
             SvgCommandList drawn;
-            TransformPathCommands(commands, matrix, drawn);
+            TransformPathSteps(path.steps, matrix, drawn);
             if (!IsFiniteList(drawn)) return std::nullopt;
             return InkBounds(DrawSvgCommandList(drawn));
         }
-        auto own = pathInks_.find(key);
-        if (own == pathInks_.end()) {
-            SvgCommandList drawn;
-            TransformPathCommands(commands, Matrix4(), drawn);
-            own = pathInks_
-                      .emplace(key, IsFiniteList(drawn) ? InkBounds(DrawSvgCommandList(drawn))
-                                                        : std::nullopt)
-                      .first;
-        }
-        if (!own->second) return std::nullopt;
-        const FormulaRect& r = *own->second;
+        if (!path.ink) return std::nullopt;
+        const FormulaRect& r = *path.ink;
         const double x0 = m[0][0] * r.left + m[0][3];
         const double x1 = m[0][0] * r.right + m[0][3];
         const double y0 = m[1][1] * r.bottom + m[1][3];
@@ -796,13 +806,15 @@ private:
 
     // A use of a path gives the ink of what it draws in pathInk.
     void UseSteps(const ElementInfo& info, SvgCommandList& list,
-                  std::optional<FormulaRect>& pathInk) const
+                  std::optional<FormulaRect>& pathInk)
     {
         if (info.fill.kind == SvgPaint::Kind::kNone) return;
         std::string_view href = AttributeText(*info.element, "xlink:href");
         if (href.empty()) href = AttributeText(*info.element, "href");
         if (href.empty() || href.front() != '#') return;
         const std::string_view id = href.substr(1);
+        const std::string key(id);
+        const auto path = paths_.find(key);
         const std::size_t mm = id.find("MM-");
         const std::string_view glyphId =
             mm == std::string_view::npos ? std::string_view() : id.substr(mm + 3);
@@ -810,16 +822,14 @@ private:
             const auto glyph = glyphTable.find(glyphId);
             if (glyph != glyphTable.end()) {
                 AppendTextStep(info.matrix, MatrixScale(info.matrix), glyph->second, 0, 0, list);
-                const std::string key(id);
-                if (const auto path = paths_.find(key); path != paths_.end())
-                    pathInk = PathInk(key, path->second, info.matrix);
+                if (path != paths_.end()) pathInk = UseInk(Scanned(path->second), info.matrix);
                 return;
             }
         }
-        const std::string key(id);
-        if (const auto path = paths_.find(key); path != paths_.end()) {
-            TransformPathCommands(path->second, info.matrix, list);
-            pathInk = PathInk(key, path->second, info.matrix);
+        if (path != paths_.end()) {
+            const DefinedPath& defined = Scanned(path->second);
+            TransformPathSteps(defined.steps, info.matrix, list);
+            pathInk = UseInk(defined, info.matrix);
         } else if (const auto rect = rects_.find(key); rect != rects_.end()) {
             const auto& [x, y, width, height] = rect->second;
             PathCommand& step = list.emplace_back(PathCommand{"!rect", {}});
@@ -988,9 +998,7 @@ private:
     std::vector<ElementInfo> infos_;
     // The ink of each list an outermost svg clips, by list index.
     std::vector<std::pair<std::size_t, FormulaRect>> inks_;
-    // The ink of each registered path in its own coordinates, once a use has asked for it.
-    mutable std::unordered_map<std::string, std::optional<FormulaRect>> pathInks_;
-    std::unordered_map<std::string, std::vector<std::string>> paths_;
+    std::unordered_map<std::string, DefinedPath> paths_;
     std::unordered_map<std::string, std::array<std::string_view, 4>> rects_;
 };
 

@@ -270,6 +270,40 @@ TEST(SvgGeometry, OpeningRelativeMovetoIsAPoint)
     ExpectNumbers(appended[1].numbers, {101, 2}, "m opening appended data");
 }
 
+// Path data scanned once and mapped for each use gives the very steps that reading its texts
+// through each matrix gives: relative and absolute letters, H and V under a rotation, arcs
+// under a flip, an opening relative m, numbers left over after the last pair.
+TEST(SvgGeometry, ScannedStepsMapAsTheirTexts)
+{
+    const char* data[] = {
+        "M527 376C527 428 468 442 434 442Q300 500 200 400T100 300Z",
+        "m 10 20 l 5 5 h 3 v -4 c 1 2 3 4 5 6 s 1 1 2 2 z",
+        "M 0 0 H 10 V 5 L 1 2 3",
+        "M 0 0 A 10 5 30 0 1 20 0 a 3 4 0 1 0 -6 0",
+    };
+    const char* transforms[] = {"", "translate(1043.6,-15) scale(0.707)",
+                                "rotate(30) translate(5,7)", "scale(1,-1) skewX(20)"};
+    for (const char* text : data) {
+        std::vector<std::string> commands;
+        TokenizePathData(text, commands);
+        SvgCommandList steps;
+        ScanPathCommands(commands, steps);
+        for (const char* transform : transforms) {
+            const Matrix4 matrix = ParseTransformAttribute(transform);
+            SvgCommandList expected(1);
+            TransformPathCommands(commands, matrix, expected);
+            SvgCommandList mapped(1);
+            TransformPathSteps(steps, matrix, mapped);
+            ASSERT_EQ(mapped.size(), expected.size()) << text << " by " << transform;
+            for (std::size_t i = 0; i < mapped.size(); ++i) {
+                EXPECT_EQ(mapped[i].letter, expected[i].letter) << text << " by " << transform;
+                EXPECT_EQ(mapped[i].numbers, expected[i].numbers)
+                    << text << " by " << transform << " step " << i;
+            }
+        }
+    }
+}
+
 TEST(SvgGeometry, TransformsRectangles)
 {
     const Matrix4 flip = ParseTransformAttribute("translate(0,750) scale(1,-1)");
