@@ -677,7 +677,9 @@ TEST(MathJaxSvgFixtures, TheClipTakesInTheInkOfEveryGlyph)
     };
     // Widened: corner and extent of the clip. The hat of a j reaches 152 units right of the
     // viewBox and the j's tail 13 left of it; a bar over a y 129, a tilde 115, the right dot of
-    // a double dot 86; the frame of \fcolorbox 5 on every side.
+    // a double dot 86; the frame of \fcolorbox 5 on every side. MathJax writes its box to a
+    // tenth of a unit, and a large integral sign passes its bottom by less than that: 0.1 in
+    // integral_bracket (2455.3 high), 0.054 in integral_x2 (2470.9).
     const struct {
         const char* file;
         std::array<double, 4> clip;
@@ -689,15 +691,16 @@ TEST(MathJaxSvgFixtures, TheClipTakesInTheInkOfEveryGlyph)
         {"accents/vector_hat_units.svg", {0, 0, 5421.5, 1247}},
         {"accents/mean_bar.svg", {0, 0, 7017.5, 2039}},
         {"coloured/fcolorbox_frame.svg", {-5, -5, 1311.5, 1214.6}},
+        {"integral_bracket.svg", {0, 0, 10672.7, 2455.4}},
+        {"integral_x2.svg", {0, 0, 6209.8, 2470.954}},
     };
     for (const auto& row : widened) {
         const std::array<double, 4> clip = expectInkInside(row.file);
         for (int i = 0; i < 4; ++i) EXPECT_NEAR(clip[i], row.clip[i], 1e-9) << row.file << " " << i;
     }
-    // Inside: the viewBox's size from (0, 0). MathJax writes its box to a tenth of a unit, and
-    // a large integral sign passes it by that much (0.1 below in integral_bracket, 0.05 in
-    // integral_x2): no more than that.
+    // Inside, every other file of the set: the clip is the viewBox's size from (0, 0).
     for (const std::string& name : FixtureNames()) {
+        if (name == "integral_bracket.svg" || name == "integral_x2.svg") continue;
         const std::string svg = ReadFixture(name);
         const std::size_t at = svg.find("viewBox=\"");
         ASSERT_NE(at, std::string::npos) << name;
@@ -706,7 +709,7 @@ TEST(MathJaxSvgFixtures, TheClipTakesInTheInkOfEveryGlyph)
         box >> x >> y >> width >> height;
         const std::array<double, 4> clip = expectInkInside(name);
         const std::array<double, 4> viewBox = {0, 0, width, height};
-        for (int i = 0; i < 4; ++i) EXPECT_NEAR(clip[i], viewBox[i], 0.1 + 1e-9) << name << i;
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(clip[i], viewBox[i], 1e-9) << name << " " << i;
     }
 }
 
