@@ -380,33 +380,42 @@ TEST(MathJaxSvg, WideFormulaIsReadInItsUnitsAtItsOwnWidth)
 // and contents scaled beyond a double are left out.
 // A glyph used past the edge of the viewBox widens the formula's clip to its ink wherever the
 // use's transform puts it (shifted, flipped, scaled, turned), read as text or as outlines
-// alike; one used inside leaves the viewBox as it is. The glyph is a thin triangle, so that
-// under a turn its ink and the turned box of its ink differ.
+// alike; one used inside leaves the viewBox as it is. A thin triangle, so that under a turn its
+// ink and the turned box of its ink differ (also written in relative steps); a bulge, whose
+// handles reach further than its ink.
 TEST(MathJaxSvg, TheClipTakesInAGlyphWhereverItsUsePutsIt)
 {
+    constexpr const char* kTriangle = "M0 0L10 0L0 1Z";
+    constexpr const char* kBulge = "M0 0C20 0 20 10 0 10Z";  // reaches x = 15, its handles 20
+    constexpr const char* kRelative = "m0 0l10 0l-10 1z";    // the triangle in relative steps
     struct Case {
+        const char* glyph;
         const char* transform;
         const char* clip;
     };
     const Case cases[] = {
-        {"translate(20,20)", "!clipRect 0 0 0 0 100 100"},
-        {"translate(95,50)", "!clipRect 0 0 0 0 105 100"},
-        {"translate(5,50) scale(-1,1)", "!clipRect -5 0 0 0 105 100"},
-        {"translate(50,-3) scale(2)", "!clipRect 0 -3 0 0 100 103"},
+        {kTriangle, "translate(20,20)", "!clipRect 0 0 0 0 100 100"},
+        {kTriangle, "translate(95,50)", "!clipRect 0 0 0 0 105 100"},
+        {kTriangle, "translate(5,50) scale(-1,1)", "!clipRect -5 0 0 0 105 100"},
+        {kTriangle, "translate(50,-3) scale(2)", "!clipRect 0 -3 0 0 100 103"},
         // The point (10, 0) turned by 45 degrees lies 7.071 below the use's origin; the turned
         // corner (10, 1) of its box would lie 7.778 below it.
-        {"translate(50,95) rotate(45)", "!clipRect 0 0 0 0 100 102.071"},
+        {kTriangle, "translate(50,95) rotate(45)", "!clipRect 0 0 0 0 100 102.071"},
+        {kBulge, "translate(82,50)", "!clipRect 0 0 0 0 100 100"},
+        {kBulge, "translate(90,50)", "!clipRect 0 0 0 0 105 100"},
+        {kRelative, "translate(20,20)", "!clipRect 0 0 0 0 100 100"},
+        {kRelative, "translate(95,50)", "!clipRect 0 0 0 0 105 100"},
     };
     for (const Case& c : cases) {
         const std::string svg =
-            std::string(
-                "<svg viewBox=\"0 0 100 100\"><defs><path id=\"MJX-1-MM-I-1D457\" "
-                "d=\"M0 0L10 0L0 1Z\"/></defs><g transform=\"") +
-            c.transform + "\"><use xlink:href=\"#MJX-1-MM-I-1D457\"/></g></svg>";
+            std::string("<svg viewBox=\"0 0 100 100\"><defs><path id=\"MJX-1-MM-I-1D457\" d=\"") +
+            c.glyph + "\"/></defs><g transform=\"" + c.transform +
+            "\"><use xlink:href=\"#MJX-1-MM-I-1D457\"/></g></svg>";
         for (const bool outline : {false, true}) {
             const Reading reading = Read(svg, outline);
             ASSERT_FALSE(reading.lists.empty()) << c.transform;
-            EXPECT_EQ(Steps(reading.lists[0]), c.clip) << c.transform << " outline " << outline;
+            EXPECT_EQ(Steps(reading.lists[0]), c.clip)
+                << c.glyph << " by " << c.transform << " outline " << outline;
         }
     }
 }

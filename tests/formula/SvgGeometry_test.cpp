@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,6 +62,31 @@ TEST(SvgGeometry, ScansCommands)
         ScanPathCommand(row.text, command);
         EXPECT_EQ(command.letter, row.letter) << row.text;
         EXPECT_EQ(command.numbers, row.numbers) << row.text;
+    }
+}
+
+// Every number a path writes reads as the nearest double, bit for bit: short integers and
+// decimals (read on a fast road) as much as long ones, with a point anywhere or none, signed.
+TEST(SvgGeometry, ScannedNumbersAreTheNearestDoubles)
+{
+    std::mt19937_64 random(80);
+    std::uniform_int_distribution<int> length(1, 19);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> coin(0, 1);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const int n = length(random);
+        std::string text = coin(random) != 0 ? "-" : "";
+        const int point = std::uniform_int_distribution<int>(0, n)(random);
+        for (int i = 0; i < n; ++i) {
+            if (i == point && coin(random) != 0) text += '.';
+            text += static_cast<char>('0' + digit(random));
+        }
+        PathCommand command;
+        ScanPathCommand("L" + text, command);
+        ASSERT_EQ(command.numbers.size(), 1u) << text;
+        const double expected = std::strtod(text.c_str(), nullptr);
+        EXPECT_EQ(command.numbers[0], expected) << text;
+        EXPECT_EQ(std::signbit(command.numbers[0]), std::signbit(expected)) << text;
     }
 }
 
