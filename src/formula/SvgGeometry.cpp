@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <system_error>
 
 namespace {
@@ -24,33 +23,6 @@ bool IsAsciiLetter(char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && c
 double ConvertNumber(std::string_view text)
 {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    // Path data is mostly short numbers such as "-183" or "110.5": up to 15 digits make an
-    // integer that a double holds exactly, and one division by an exact power of ten rounds
-    // it as the full parse does.
-    static constexpr double kTens[] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = !text.empty() && text.front() == '-';
-    int64_t digits = 0;
-    int count = 0;
-    int decimals = -1;  // digits after the point, -1 before it
-    bool plain = true;
-    for (std::size_t i = negative ? 1 : 0; i < text.size() && plain; ++i) {
-        const char ch = text[i];
-        if (ch >= '0' && ch <= '9') {
-            digits = digits * 10 + (ch - '0');
-            ++count;
-            if (decimals >= 0) ++decimals;
-        } else if (ch == '.' && decimals < 0) {
-            decimals = 0;
-        } else {
-            plain = false;
-        }
-        plain = plain && count <= 15;
-    }
-    if (plain && count > 0) {
-        const double magnitude = static_cast<double>(digits) / kTens[std::max(decimals, 0)];
-        return negative ? -magnitude : magnitude;
-    }
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || !std::isfinite(value)) return 0;
