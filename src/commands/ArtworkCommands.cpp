@@ -73,9 +73,18 @@ void RecolourCharacters(ArtHandle frame, const Recolour& recolour)
     }
 }
 
+// White as four-colour components: every component 0 (within 1e-7).
+bool IsWhite(const Color& color)
+{
+    const std::optional<std::array<double, 4>> k = FourColorComponents(color);
+    return k && std::all_of(k->begin(), k->end(), [](double v) { return IsApproxEqual(v, 0.0); });
+}
+
 // Repaints the selected paths (fills and strokes as asked, the painting flags as they are) and
-// with texts the fills of the selected text frames' characters, in the host's order.
-void RecolourSelection(bool fills, bool strokes, bool texts, const Recolour& recolour)
+// with texts the fills of the selected text frames' characters, in the host's order. Path fills
+// take fillRecolour when one is given, else recolour.
+void RecolourSelection(bool fills, bool strokes, bool texts, const Recolour& recolour,
+                       const Recolour& fillRecolour = nullptr)
 {
     for (ArtHandle art : SelectedArtsOf({kPathArt, kTextFrameArt})) {
         const int16_t type = ArtType(art);
@@ -90,7 +99,8 @@ void RecolourSelection(bool fills, bool strokes, bool texts, const Recolour& rec
         bool advanced = false;
         if (sPathStyle->GetPathStyle(art, &style, &advanced) != kNoErr) continue;
         if (fills && style.fillPaint) {
-            if (const std::optional<Color> c = recolour(style.fill.color)) style.fill.color = *c;
+            const Recolour& paint = fillRecolour ? fillRecolour : recolour;
+            if (const std::optional<Color> c = paint(style.fill.color)) style.fill.color = *c;
         }
         if (strokes && style.strokePaint) {
             if (const std::optional<Color> c = recolour(style.stroke.color))
@@ -129,12 +139,13 @@ void Sorvane::ComputeTintedColor(double c, double m, double y, double C0, double
     m = Unit(m);
     y = Unit(y);
     K0 = Unit(K0);
-    const double h = std::max({c, m, y});
+    // The typed tint, scaled by how dark the old colour was: 50 % cyan on black is 50 % cyan,
+    // on a half grey 25 %.
     const double darkness = std::max(
         {Unit(C0) * (1.0 - K0) + K0, Unit(M0) * (1.0 - K0) + K0, Unit(Y0) * (1.0 - K0) + K0});
-    const double a = c * h * darkness;
-    const double b = m * h * darkness;
-    const double e = y * h * darkness;
+    const double a = c * darkness;
+    const double b = m * darkness;
+    const double e = y * darkness;
     if (IsApproxEqual(a, 1.0) && IsApproxEqual(b, 1.0) && IsApproxEqual(e, 1.0)) {
         *C = *M = *Y = 0.0;
         *K = 1.0;
@@ -154,8 +165,14 @@ void Sorvane::RunToBlack(int32_t category, int32_t index, int32_t commit)
     if (commit == 0) return;
     const int32_t check = checkValue[category][index][kFillsExcludedCheck];
     const Color black = blackFill.color;
-    RecolourSelection(check == 0, true, check != 1,
-                      [&](const Color&) -> std::optional<Color> { return black; });
+    RecolourSelection(
+        check == 0, true, check != 1, [&](const Color&) -> std::optional<Color> { return black; },
+        [&](const Color& fill) -> std::optional<Color> {
+            // A white fill is the paper (an open dot, a white backing box): it
+            // stays white, or an open dot would read as a filled one.
+            if (IsWhite(fill)) return std::nullopt;
+            return black;
+        });
 }
 
 void Sorvane::RunToColor(int32_t category, int32_t index, int32_t commit)

@@ -448,6 +448,98 @@ void AppendArcCubics(double x0, double y0, double rx, double ry, double rotation
     controls.insert(controls.end(), made.begin(), made.end());
 }
 
+namespace {
+
+// The smallest and largest value one coordinate of the cubic segment p0 ... p3 takes: its ends
+// and where its derivative, a quadratic in t, vanishes inside (0, 1).
+std::pair<double, double> CubicRange(double p0, double p1, double p2, double p3)
+{
+    double low = std::min(p0, p3);
+    double high = std::max(p0, p3);
+    const auto take = [&](double t) {
+        if (!(t > 0 && t < 1)) return;
+        const double u = 1 - t;
+        const double v = u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+        low = std::min(low, v);
+        high = std::max(high, v);
+    };
+    // B'(t) / 3 = a (1 - t)^2 + 2 b (1 - t) t + c t^2.
+    const double a = p1 - p0;
+    const double b = p2 - p1;
+    const double c = p3 - p2;
+    const double qa = a - 2 * b + c;
+    const double qb = 2 * (b - a);
+    if (std::fabs(qa) <= 1e-12 * (std::fabs(a) + std::fabs(b) + std::fabs(c))) {
+        if (qb != 0) take(-a / qb);
+    } else {
+        const double disc = qb * qb - 4 * qa * a;
+        if (disc >= 0) {
+            const double root = std::sqrt(disc);
+            take((-qb + root) / (2 * qa));
+            take((-qb - root) / (2 * qa));
+        }
+    }
+    return {low, high};
+}
+
+}  // namespace
+
+std::optional<FormulaRect> InkBounds(const FormulaShapes& shapes)
+{
+    std::optional<FormulaRect> ink;
+    const auto join = [&](double left, double bottom, double right, double top) {
+        if (!ink) {
+            ink = FormulaRect{left, top, right, bottom};
+            return;
+        }
+        ink->left = std::min(ink->left, left);
+        ink->right = std::max(ink->right, right);
+        ink->bottom = std::min(ink->bottom, bottom);
+        ink->top = std::max(ink->top, top);
+    };
+    const double half = shapes.stroked ? std::max(0.0, shapes.strokeWidth) / 2 : 0.0;
+    for (const FormulaPiece& piece : shapes.pieces) {
+        if (piece.kind == FormulaPiece::Kind::kRect) {
+            const FormulaRect& r = piece.rect;
+            join(std::min(r.left, r.right), std::min(r.bottom, r.top), std::max(r.left, r.right),
+                 std::max(r.bottom, r.top));
+            continue;
+        }
+        if (piece.kind != FormulaPiece::Kind::kPath) continue;
+        const FormulaPath& path = piece.path;
+        const std::vector<double>& a = path.anchors;
+        const std::size_t n = path.AnchorCount();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + 1 == n && !path.closed) break;
+            const std::size_t j = (i + 1) % n;
+            const double* out = &path.outHandles[2 * i];
+            const double* in = &path.inHandles[2 * j];
+            const bool straight = out[0] == a[2 * i] && out[1] == a[2 * i + 1] &&
+                                  in[0] == a[2 * j] && in[1] == a[2 * j + 1];
+            if (straight && half > 0 && !path.closed) {
+                // A straight piece of an open stroke: its ends are cut square across it.
+                const double dx = a[2 * j] - a[2 * i];
+                const double dy = a[2 * j + 1] - a[2 * i + 1];
+                const double length = std::hypot(dx, dy);
+                const double nx = length > 0 ? -dy / length * half : half;
+                const double ny = length > 0 ? dx / length * half : half;
+                for (const std::size_t k : {i, j}) {
+                    for (const double side : {-1.0, 1.0}) {
+                        const double x = a[2 * k] + side * nx;
+                        const double y = a[2 * k + 1] + side * ny;
+                        join(x, y, x, y);
+                    }
+                }
+                continue;
+            }
+            const auto [left, right] = CubicRange(a[2 * i], out[0], in[0], a[2 * j]);
+            const auto [bottom, top] = CubicRange(a[2 * i + 1], out[1], in[1], a[2 * j + 1]);
+            join(left - half, bottom - half, right + half, top + half);
+        }
+    }
+    return ink;
+}
+
 // ---- The formula group in the document --------------------------------------------------
 
 namespace {

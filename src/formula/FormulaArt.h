@@ -98,6 +98,13 @@ struct FormulaShapes {
 // A piece that would hold a number that is not finite is left out.
 FormulaShapes DrawSvgCommandList(const SvgCommandList& list);
 
+// The box of the ink of the shapes, in their units (top the greater y): every path by the
+// extremes of its segments (not of its control points) and the rectangles. A stroked list's
+// segments reach half its width further on every side, except that a straight segment of an
+// open path ends square across itself (a rule, a cancel line). Text is left out (its ink is its
+// face's) and so are clip rectangles. Nothing when no path or rectangle is drawn.
+std::optional<FormulaRect> InkBounds(const FormulaShapes& shapes);
+
 // The elliptical arc from (x0, y0) with radii rx, ry (absolute values taken; grown as SVG
 // does when too small to reach), x-axis rotation in degrees, the large-arc and sweep flags,
 // to (x1, y1), as n cubic segments of at most 90 degrees: appends 6·n numbers to controls,

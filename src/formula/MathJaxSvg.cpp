@@ -13,6 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "formula/FormulaArt.h"
 #include "formula/GlyphTable.h"
 #include "formula/SvgPaint.h"
 #include "formula/XmlReader.h"
@@ -392,6 +393,7 @@ public:
         for (ElementInfo& info : infos_) {
             if (IsDrawable(info.kind)) MakeSteps(info);
         }
+        WidenOutermostClips();
     }
 
 private:
@@ -618,7 +620,9 @@ private:
         const std::string* id = element.Attribute("id");
         if (id == nullptr) return;
         if (kind == ElementKind::kPath) {
-            if (const std::string* d = element.Attribute("d")) TokenizePathData(*d, paths_[*id]);
+            if (const std::string* d = element.Attribute("d")) {
+                TokenizePathData(*d, paths_[*id].commands);
+            }
         } else if (kind == ElementKind::kRect) {
             rects_[*id] = {AttributeText(element, "x"), AttributeText(element, "y"),
                            AttributeText(element, "width"), AttributeText(element, "height")};
@@ -635,12 +639,13 @@ private:
             if (clip != kNone) clipMap_[k] = clip;
         }
         const bool inDefs = info.parent != kNone && infos_[info.parent].kind == ElementKind::kDefs;
+        DefinedPath* used = nullptr;  // the path a use draws
         switch (info.kind) {
             case ElementKind::kSvg:
                 ClipSteps(info, list);
                 break;
             case ElementKind::kUse:
-                UseSteps(info, list);
+                used = UseSteps(info, list);
                 break;
             case ElementKind::kPath:
                 if (!inDefs) PathSteps(info, list);
@@ -666,8 +671,62 @@ private:
         if (!IsFiniteList(list)) list.clear();
         if (info.kind == ElementKind::kSvg) {
             if (!list.empty()) info.clipList = k;
+            return;
+        }
+        PrependOwnColour(info, list);
+        // What an outermost svg clips, to widen its clip by: the ink of the list, or for a
+        // use the box that holds the ink of its path, made exact only if it passes the clip.
+        if (list.empty() || info.owner == kNone || infos_[info.owner].owner != kNone) return;
+        const std::optional<FormulaRect> bound =
+            used != nullptr ? UseBound(*used, info.matrix) : InkBounds(DrawSvgCommandList(list));
+        if (bound) inks_.push_back(Ink{k, *bound, used, info.matrix});
+    }
+
+    // MathJax's page lets the formula overflow its viewBox, and accents do (the hat over a j,
+    // the bar over a y, the italic j's tail on the left): the clip of every outermost svg is
+    // widened to the ink of what it clips, so that every glyph shows whole. A formula whose ink
+    // lies inside keeps its box; nested svgs clip their pieces as they are.
+    void WidenOutermostClips()
+    {
+        for (const Ink& ink : inks_) {
+            const auto clip = clipMap_.find(ink.list);
+            if (clip == clipMap_.end() || clip->second >= lists_.size()) continue;
+            SvgCommandList& clipList = lists_[clip->second];
+            if (clipList.empty() || clipList.front().numbers.size() < 6) continue;
+            std::vector<double>& u = clipList.front().numbers;
+            std::optional<FormulaRect> box = ink.bound;
+            if (ink.path != nullptr && !(Within(box->left, box->right, u[0], u[4]) &&
+                                         Within(box->bottom, box->top, u[1], u[5]))) {
+                box = UseInk(Inked(*ink.path), ink.matrix);
+            }
+            if (!box) continue;
+            WidenSpan(u[0], u[4], box->left, box->right);
+            WidenSpan(u[1], u[5], box->bottom, box->top);
+        }
+    }
+
+    // Whether low ... high lies in the span from start over extent (either sign).
+    static bool Within(double low, double high, double start, double extent)
+    {
+        return low >= std::min(start, start + extent) && high <= std::max(start, start + extent);
+    }
+
+    // Widens the span from start over extent (either sign) to take in low ... high, keeping the
+    // sign of the extent.
+    static void WidenSpan(double& start, double& extent, double low, double high)
+    {
+        const double from = std::min(start, start + extent);
+        const double to = std::max(start, start + extent);
+        const double wideFrom = std::min(from, low);
+        const double wideTo = std::max(to, high);
+        if (wideFrom == from && wideTo == to) return;
+        if (!std::isfinite(wideFrom) || !std::isfinite(wideTo - wideFrom)) return;
+        if (extent >= 0) {
+            start = wideFrom;
+            extent = wideTo - wideFrom;
         } else {
-            PrependOwnColour(info, list);
+            start = wideTo;
+            extent = wideFrom - wideTo;
         }
     }
 
@@ -704,13 +763,117 @@ private:
         AppendTransformedRect((*box)[0], (*box)[1], (*box)[2], (*box)[3], place, step.numbers);
     }
 
-    void UseSteps(const ElementInfo& info, SvgCommandList& list) const
+    // A path registered by id for uses to draw: its command texts, scanned once when a use
+    // first draws it (a glyph is used many times), and the ink of the steps as written, found
+    // only when a use may reach past its clip.
+    struct DefinedPath {
+        std::vector<std::string> commands;
+        bool scanned = false;
+        SvgCommandList steps;
+        // The box of the points written, when every step is an absolute M, L, C, Q, H, V or Z:
+        // it holds every curve, which lies inside the hull of its control points.
+        std::optional<FormulaRect> hull;
+        bool inked = false;
+        std::optional<FormulaRect> ink;
+    };
+
+    // The ink of a use, or a box that holds it, by list index, for the clip to take in.
+    struct Ink {
+        std::size_t list = 0;
+        FormulaRect bound;
+        DefinedPath* path = nullptr;  // a use's path, when bound only holds its ink
+        Matrix4 matrix;               // the use's
+    };
+
+    static DefinedPath& Scanned(DefinedPath& path)
     {
-        if (info.fill.kind == SvgPaint::Kind::kNone) return;
+        if (path.scanned) return path;
+        path.scanned = true;
+        ScanPathCommands(path.commands, path.steps);
+        std::optional<FormulaRect> hull;
+        const auto take = [&hull](double x, double y) {
+            if (!hull) hull = FormulaRect{x, y, x, y};
+            hull->left = std::min(hull->left, x);
+            hull->right = std::max(hull->right, x);
+            hull->bottom = std::min(hull->bottom, y);
+            hull->top = std::max(hull->top, y);
+        };
+        for (const PathCommand& step : path.steps) {
+            const std::vector<double>& n = step.numbers;
+            const char letter = step.letter.size() == 1 ? step.letter[0] : '\0';
+            if (letter == 'M' || letter == 'L' || letter == 'C' || letter == 'Q') {
+                for (std::size_t i = 0; i + 1 < n.size(); i += 2) take(n[i], n[i + 1]);
+            } else if (letter == 'H' && hull) {
+                for (const double x : n) take(x, hull->bottom);
+            } else if (letter == 'V' && hull) {
+                for (const double y : n) take(hull->left, y);
+            } else if (letter != 'Z' && letter != 'z') {
+                return path;  // relative, reflected or arc steps: no hull
+            }
+        }
+        path.hull = hull;
+        return path;
+    }
+
+    static const DefinedPath& Inked(DefinedPath& path)
+    {
+        if (!path.inked) {
+            path.inked = true;
+            path.ink = InkBounds(DrawSvgCommandList(Scanned(path).steps));
+        }
+        return path;
+    }
+
+    // The box of the path drawn through a matrix that only scales and shifts.
+    static std::optional<FormulaRect> Mapped(const FormulaRect& r, const Matrix4& matrix)
+    {
+        const auto& m = matrix.m;
+        const double x0 = m[0][0] * r.left + m[0][3];
+        const double x1 = m[0][0] * r.right + m[0][3];
+        const double y0 = m[1][1] * r.bottom + m[1][3];
+        const double y1 = m[1][1] * r.top + m[1][3];
+        const FormulaRect box{std::min(x0, x1), std::max(y0, y1), std::max(x0, x1),
+                              std::min(y0, y1)};
+        if (!std::isfinite(box.left) || !std::isfinite(box.right) || !std::isfinite(box.top) ||
+            !std::isfinite(box.bottom))
+            return std::nullopt;
+        return box;
+    }
+
+    static bool ScalesAndShifts(const Matrix4& matrix)
+    {
+        return matrix.m[0][1] == 0 && matrix.m[1][0] == 0;
+    }
+
+    // The ink of the path drawn through the matrix: its own ink mapped when the matrix only
+    // scales and shifts (as MathJax places glyphs), else the ink of the steps so drawn.
+    static std::optional<FormulaRect> UseInk(const DefinedPath& path, const Matrix4& matrix)
+    {
+        if (ScalesAndShifts(matrix)) return path.ink ? Mapped(*path.ink, matrix) : std::nullopt;
+        SvgCommandList drawn;
+        TransformPathSteps(path.steps, matrix, drawn);
+        if (!IsFiniteList(drawn)) return std::nullopt;
+        return InkBounds(DrawSvgCommandList(drawn));
+    }
+
+    // A box that holds the ink of the path drawn through the matrix: its hull mapped where it
+    // has one and the matrix only scales and shifts, else the ink.
+    static std::optional<FormulaRect> UseBound(DefinedPath& path, const Matrix4& matrix)
+    {
+        if (Scanned(path).hull && ScalesAndShifts(matrix)) return Mapped(*path.hull, matrix);
+        return UseInk(Inked(path), matrix);
+    }
+
+    // The steps of a use; the path it draws, if it draws one.
+    DefinedPath* UseSteps(const ElementInfo& info, SvgCommandList& list)
+    {
+        if (info.fill.kind == SvgPaint::Kind::kNone) return nullptr;
         std::string_view href = AttributeText(*info.element, "xlink:href");
         if (href.empty()) href = AttributeText(*info.element, "href");
-        if (href.empty() || href.front() != '#') return;
+        if (href.empty() || href.front() != '#') return nullptr;
         const std::string_view id = href.substr(1);
+        const std::string key(id);
+        const auto path = paths_.find(key);
         const std::size_t mm = id.find("MM-");
         const std::string_view glyphId =
             mm == std::string_view::npos ? std::string_view() : id.substr(mm + 3);
@@ -718,17 +881,19 @@ private:
             const auto glyph = glyphTable.find(glyphId);
             if (glyph != glyphTable.end()) {
                 AppendTextStep(info.matrix, MatrixScale(info.matrix), glyph->second, 0, 0, list);
-                return;
+                return path != paths_.end() ? &path->second : nullptr;
             }
         }
-        const std::string key(id);
-        if (const auto path = paths_.find(key); path != paths_.end()) {
-            TransformPathCommands(path->second, info.matrix, list);
-        } else if (const auto rect = rects_.find(key); rect != rects_.end()) {
+        if (path != paths_.end()) {
+            TransformPathSteps(Scanned(path->second).steps, info.matrix, list);
+            return &path->second;
+        }
+        if (const auto rect = rects_.find(key); rect != rects_.end()) {
             const auto& [x, y, width, height] = rect->second;
             PathCommand& step = list.emplace_back(PathCommand{"!rect", {}});
             TransformRectAttributes(x, y, width, height, info.matrix, step.numbers);
         }
+        return nullptr;
     }
 
     static void AppendTextStep(const Matrix4& matrix, double scale, std::string_view value,
@@ -890,7 +1055,9 @@ private:
     ClipIndexMap& clipMap_;
     bool outlineLetters_;
     std::vector<ElementInfo> infos_;
-    std::unordered_map<std::string, std::vector<std::string>> paths_;
+    // The ink, or a box that holds it, of each list an outermost svg clips.
+    std::vector<Ink> inks_;
+    std::unordered_map<std::string, DefinedPath> paths_;
     std::unordered_map<std::string, std::array<std::string_view, 4>> rects_;
 };
 

@@ -28,7 +28,11 @@ using ClipIndexMap = std::map<std::size_t, std::size_t>;
 // - "!rect" x, y, w, h: the corner (x, y) and the extent (w, h) by the linear part (either may
 //   be negative): a filled rectangle.
 // - "!clipRect" six numbers: the svg's (x, y), the viewBox's (min-x, min-y) as points and its
-//   (width, height) as a direction; the clip is the box from numbers 0, 1 to 0 + 4, 1 + 5.
+//   (width, height) as a direction; the clip is the box from numbers 0, 1 to 0 + 4, 1 + 5. An
+//   outermost svg's box is widened (numbers 0, 1, 4 and 5) to take in the ink of what it clips,
+//   as MathJax's page shows a formula whose accents reach past its viewBox: the outlines of its
+//   glyphs (also of those read as text), its paths and rects, and its strokes (InkBounds); not
+//   its text runs, whose ink is their face's.
 // - "!text:S:STYLE:TEXT" x, y: point text of TEXT (UTF-8) in STYLE ("it" italic, "rm"
 //   regular; digits and punctuation carry no STYLE: "!text:1.00:7"; a text run of characters
 //   the formula fonts lack "tx", in bold "txb", italic "txi", both "txbi") at scale S ("%.2f")

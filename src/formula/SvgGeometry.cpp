@@ -1,5 +1,6 @@
 #include "formula/SvgGeometry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -188,6 +189,10 @@ void ScanPathCommand(std::string_view text, PathCommand& command)
     } else {
         command.letter = "#onlyConst";
     }
+    // Every number after the first needs a character before it that ends the one before: room
+    // for that many (a command of a path holds a few) grows the numbers once.
+    command.numbers.reserve(command.numbers.size() +
+                            std::min<std::size_t>((text.size() - pos + 1) / 2, 16));
     // States: 0 between numbers, 1 after a sign, 2 in the integer digits, 3 just after the
     // point, 4 in the fraction digits.
     int state = 0;
@@ -266,17 +271,43 @@ void TransformPathCommand(std::string_view text, const Matrix4& matrix, PathComm
     TransformPathNumbers(command, matrix);
 }
 
-void TransformPathCommands(const std::vector<std::string>& commands, const Matrix4& matrix,
-                           SvgCommandList& list)
+namespace {
+
+// A relative "m" that opens the steps from first on takes its first pair as a point: the shift
+// its direction did not get.
+void PlaceOpeningMove(SvgCommandList& list, std::size_t first, const Matrix4& matrix)
 {
-    const std::size_t first = list.size();
-    for (const std::string& text : commands) {
-        TransformPathCommand(text, matrix, list.emplace_back());
-    }
     if (list.size() > first && list[first].letter == "m" && list[first].numbers.size() >= 2) {
         list[first].numbers[0] += matrix.m[0][3];
         list[first].numbers[1] += matrix.m[1][3];
     }
+}
+
+}  // namespace
+
+void TransformPathCommands(const std::vector<std::string>& commands, const Matrix4& matrix,
+                           SvgCommandList& list)
+{
+    const std::size_t first = list.size();
+    list.reserve(first + commands.size());
+    for (const std::string& text : commands) {
+        TransformPathCommand(text, matrix, list.emplace_back());
+    }
+    PlaceOpeningMove(list, first, matrix);
+}
+
+void ScanPathCommands(const std::vector<std::string>& commands, SvgCommandList& steps)
+{
+    steps.reserve(steps.size() + commands.size());
+    for (const std::string& text : commands) ScanPathCommand(text, steps.emplace_back());
+}
+
+void TransformPathSteps(const SvgCommandList& steps, const Matrix4& matrix, SvgCommandList& list)
+{
+    const std::size_t first = list.size();
+    list.reserve(first + steps.size());
+    for (const PathCommand& step : steps) TransformPathNumbers(list.emplace_back(step), matrix);
+    PlaceOpeningMove(list, first, matrix);
 }
 
 void TransformPathData(std::string_view text, const Matrix4& matrix, SvgCommandList& list)

@@ -67,6 +67,15 @@ void TransformPathCommand(std::string_view text, const Matrix4& matrix, PathComm
 void TransformPathCommands(const std::vector<std::string>& commands, const Matrix4& matrix,
                            SvgCommandList& list);
 
+// Appends one step per command text, scanned (ScanPathCommand) but not transformed, for
+// TransformPathSteps to map as often as it is drawn.
+void ScanPathCommands(const std::vector<std::string>& commands, SvgCommandList& steps);
+
+// Appends the scanned steps, each mapped by TransformPathNumbers, with the relative "m" that
+// opens them read as TransformPathCommands reads it: the same steps TransformPathCommands
+// gives from their texts.
+void TransformPathSteps(const SvgCommandList& steps, const Matrix4& matrix, SvgCommandList& list);
+
 // TokenizePathData, then TransformPathCommands.
 void TransformPathData(std::string_view text, const Matrix4& matrix, SvgCommandList& list);
 

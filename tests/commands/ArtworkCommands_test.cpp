@@ -55,19 +55,19 @@ TEST(ComputeTintedColor, KeepsHowDarkEachColourWas)
     };
     const Case cases[] = {
         {"cyan on black", 1, 0, 0, {0, 0, 0, 1}, {1, 0, 0, 0}},
-        {"half cyan on black: scaled by the largest part too",
-         0.5,
-         0,
-         0,
-         {0, 0, 0, 1},
-         {0.25, 0, 0, 0}},
+        // The typed percentages as typed on black, scaled by darkness elsewhere.
+        {"half cyan on black", 0.5, 0, 0, {0, 0, 0, 1}, {0.5, 0, 0, 0}},
+        {"half cyan on a half grey", 0.5, 0, 0, {0, 0, 0, 0.5}, {0.25, 0, 0, 0}},
+        {"cyan 20, magenta 10 on black", 0.2, 0.1, 0, {0, 0, 0, 1}, {0.2, 0.1, 0, 0}},
+        {"cyan 30, yellow 80 on black", 0.3, 0, 0.8, {0, 0, 0, 1}, {0.3, 0, 0.8, 0}},
+        {"cyan 30, yellow 80 on a dark red", 0.3, 0, 0.8, {0, 0.8, 0.8, 0}, {0.24, 0, 0.64, 0}},
         {"white stays white", 1, 0, 0, {0, 0, 0, 0}, {0, 0, 0, 0}},
         {"full tint on grey: the grey only", 1, 1, 1, {0, 0, 0, 0.5}, {0, 0, 0, 0.5}},
         {"full tint on black: black 1", 1, 1, 1, {0, 0, 0, 1}, {0, 0, 0, 1}},
         {"darkness from the strongest channel", 0, 1, 0, {0.2, 0.6, 0, 0.5}, {0, 0.8, 0, 0}},
         {"common part of the tint to black", 1, 0.5, 0.2, {0, 0, 0, 1}, {1, 0.375, 0, 0.2}},
         // Black written as 100.0 (ToBlack, the plug-in's black fill) reads as 1.
-        {"black written as 100", 0.5, 0, 0, {0, 0, 0, 100}, {0.25, 0, 0, 0}},
+        {"black written as 100", 0.5, 0, 0, {0, 0, 0, 100}, {0.5, 0, 0, 0}},
         {"a tint above 100 % is held at 100 %", 2, 2, 2, {0, 0, 0, 1}, {0, 0, 0, 1}},
         {"a tint above 100 % in one channel", 3, 0, 0, {0, 0, 0, 0.5}, {0.5, 0, 0, 0}},
         {"negative and NaN parts read as 0", -1, std::nan(""), 1, {0, 0, 0, 1}, {0, 0, 1, 0}},
@@ -227,6 +227,87 @@ TEST_F(ArtworkCommandTest, ToBlackPaintsWhatItMayAndKeepsThePaintFlags)
     }
 }
 
+// White fills are the paper: ToBlack leaves them white (an open dot stays open, a white box
+// keeps hiding nothing), while every other fill, every stroke and the text turn black.
+TEST_F(ArtworkCommandTest, ToBlackKeepsWhiteFillsWhite)
+{
+    const Cmyk black{0, 0, 0, 100.0};
+    struct Case {
+        const char* name;
+        std::optional<Color> fill;
+        bool staysWhite;
+    };
+    const Case cases[] = {
+        {"four-colour white", ProcessColor(0, 0, 0, 0), true},
+        {"grey white", Gray(0), true},
+        {"RGB white", Rgb(1, 1, 1), true},
+        {"white within 1e-7", ProcessColor(0, 5e-8, 0, 0), true},
+        {"the faintest grey", Gray(0.01), false},
+        {"pale yellow", Rgb(1, 1, 0.9), false},
+        {"red", ProcessColor(0, 1, 1, 0), false},
+        {"black", ProcessColor(0, 0, 0, 1), false},
+    };
+    for (const Case& k : cases) {
+        Fresh();
+        const ArtHandle path = Path(k.fill, Rgb(0, 0, 1));
+        const ArtHandle unfilled = Path(std::nullopt, Rgb(1, 1, 1));
+        P().RunToBlack(kBasic, kToBlack, 1);
+        const Art* a = S().ArtOf(path);
+        ASSERT_TRUE(a->style.fillPaint) << k.name;
+        if (k.staysWhite) {
+            const std::optional<Cmyk> got = FourColorComponents(a->style.fill.color);
+            ASSERT_TRUE(got) << k.name;
+            for (int i = 0; i < 4; ++i) EXPECT_NEAR((*got)[i], 0, 1e-7) << k.name;
+        } else {
+            ExpectCmyk(a->style.fill.color, black, k.name);
+        }
+        ExpectCmyk(a->style.stroke.color, black, std::string(k.name) + ": its stroke");
+        ExpectCmyk(S().ArtOf(unfilled)->style.stroke.color, black, "a white stroke");
+        EXPECT_FALSE(S().ArtOf(unfilled)->style.fillPaint) << k.name;
+    }
+}
+
+// A piecewise graph with a jump: after ToBlack on the whole figure the open dot is still white
+// inside a black ring, the filled dot and the graph black.
+TEST_F(ArtworkCommandTest, ToBlackLeavesAPiecewiseGraphsOpenDotOpen)
+{
+    const Cmyk black{0, 0, 0, 100.0};
+    PiecewiseInput& pw = P().piecewiseInput;
+    pw.piecewiseStyleSlot[0] = 3;
+    pw.piecewiseStyleSlot[1] = 5;
+    pw.lastPiece = 1;
+    const char* texts[] = {"x", "x+1"};
+    for (int i = 0; i < 2; ++i) {
+        pw.pieceExpr[i] = new ExprNode(texts[i]);
+        pw.piecePrecision[i] = 2;
+    }
+    const char* ends[] = {"0", "1", "2"};
+    for (int b = 0; b < 3; ++b) pw.boundaryExpr[b] = new ExprNode(ends[b]);
+    pw.piecewiseApplying = 1;
+    S().host.AddStraightPath({{100, 100}, {150, 150}}, false, hostsim::BlackStroke(1), true);
+    ASSERT_EQ(P().DrawPiecewiseGraph(1, 2, 1), 0);
+    S().host.SelectAll();
+    P().RunToBlack(kBasic, kToBlack, 1);
+
+    int whiteDots = 0;
+    int blackDots = 0;
+    for (const Art* art : S().TopArts()) {
+        if (art->kind != ArtKind::Path || !art->style.fillPaint) continue;
+        const std::optional<Cmyk> fill = FourColorComponents(art->style.fill.color);
+        ASSERT_TRUE(fill);
+        if ((*fill)[3] == 0) {
+            ++whiteDots;
+            ASSERT_TRUE(art->style.strokePaint) << "the open dot's ring";
+            ExpectCmyk(art->style.stroke.color, black, "the open dot's ring");
+        } else {
+            ++blackDots;
+            ExpectCmyk(art->style.fill.color, black, "the filled dot");
+        }
+    }
+    EXPECT_EQ(whiteDots, 1);
+    EXPECT_EQ(blackDots, 1);
+}
+
 TEST_F(ArtworkCommandTest, ToColorTintsByOptionAndKeepsEachCharactersDarkness)
 {
     struct Case {
@@ -281,7 +362,7 @@ TEST_F(ArtworkCommandTest, ToColorLeavesColoursItCannotReadAndHoldsPercentages)
     P().RunToColor(kBasic, kToColor, 1);
     EXPECT_EQ(S().ArtOf(spot)->style.fill.color.kind, kOtherColor);
     EXPECT_EQ(S().ArtOf(spot)->style.fill.color.cyan, 0.7);
-    ExpectCmyk(S().ArtOf(spot)->style.stroke.color, {0.25, 0, 0, 0}, "RGB black, half cyan");
+    ExpectCmyk(S().ArtOf(spot)->style.stroke.color, {0.5, 0, 0, 0}, "RGB black, half cyan");
 
     // 250 % is 100 %: a full tint on black is black, not a division by zero.
     Tint("250", "100", "1000", 0);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -167,6 +169,43 @@ TEST(FormulaShapes, StepsDrawTheirShapes)
 {
     for (const DrawCase& c : kDrawCases) {
         EXPECT_EQ(Describe(DrawSvgCommandList(Steps(c.steps))), c.shapes) << c.name;
+    }
+}
+
+// The ink of shapes: curves by their extremes, not their handles; a stroke's half width around
+// curves and closed outlines, square across the ends of a straight open stroke; text and clip
+// rectangles add nothing.
+TEST(FormulaShapes, InkBoundsFollowTheCurvesAndStrokes)
+{
+    struct Case {
+        const char* name;
+        const char* steps;
+        std::optional<std::array<double, 4>> ink;  // left, bottom, right, top
+    };
+    const Case cases[] = {
+        // x(t) peaks at 0.75 · 100 = 75 at t = 1/2, well inside its handles at 100.
+        {"a bulge between its handles", "M 0 0; C 100 0 100 10 0 10; Z", {{0, 0, 75, 10}}},
+        {"a straight line", "M 0 0; L 10 5; L 0 5; Z", {{0, 0, 10, 5}}},
+        {"a rectangle", "!rect 5 6 -2 3", {{3, 6, 5, 9}}},
+        {"a horizontal rule, its ends square", "!stroke 2; M 0 10; L 100 10", {{0, 9, 100, 11}}},
+        {"a cancel line at 45 degrees",
+         "!stroke 2; M 0 0; L 10 10",
+         {{-std::sqrt(0.5), -std::sqrt(0.5), 10 + std::sqrt(0.5), 10 + std::sqrt(0.5)}}},
+        {"a closed frame, half its width out",
+         "!stroke 4; M 0 0; L 10 0; L 10 5; L 0 5; L 0 0; Z",
+         {{-2, -2, 12, 7}}},
+        {"a stroked curve", "!stroke 2; M 0 0; C 100 0 100 10 0 10", {{-1, -1, 76, 11}}},
+        {"text draws no known ink", "!text:1.00:it:a 0 0", std::nullopt},
+        {"nor does a clip rectangle", "!clipRect 0 0 0 0 10 10", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<FormulaRect> ink = InkBounds(DrawSvgCommandList(Steps(c.steps)));
+        ASSERT_EQ(ink.has_value(), c.ink.has_value()) << c.name;
+        if (!ink) continue;
+        EXPECT_NEAR(ink->left, (*c.ink)[0], 1e-9) << c.name;
+        EXPECT_NEAR(ink->bottom, (*c.ink)[1], 1e-9) << c.name;
+        EXPECT_NEAR(ink->right, (*c.ink)[2], 1e-9) << c.name;
+        EXPECT_NEAR(ink->top, (*c.ink)[3], 1e-9) << c.name;
     }
 }
 
@@ -1314,6 +1353,49 @@ TEST(FormulaArtFixtures, TheClipWidensOnlyWhereARunNeedsIt)
                            } else {
                                EXPECT_NEAR(clip.right, right, 1e-9);
                            }
+                       });
+    }
+}
+
+// Formulas that end in an accent show whole: the clip rectangle reaches the far side of the
+// hat, bar or dots (and the j's tail on the left), live and outlined; outlined, every anchor of
+// every letter lies inside it. Units from the viewBox's top-left corner on the view centre.
+TEST(FormulaArtFixtures, AccentsPastTheViewBoxShowWhole)
+{
+    const struct {
+        const char* file;
+        double left, right, height;
+    } rows[] = {
+        {"hat_j.svg", -13, 582, 1247},
+        {"bar_y.svg", 0, 619, 883},
+        {"tilde_y.svg", 0, 605, 945},
+        {"ddot_y.svg", 0, 576, 947},
+        {"vector_hat_units.svg", 0, 5421.5, 1247},
+        {"mean_bar.svg", 0, 7017.5, 2039},
+    };
+    for (const auto& row : rows) {
+        ForBothImports(std::string("accents/") + row.file,
+                       [&](FormulaStage& f, const Art& formula, bool outline) {
+                           ASSERT_EQ(formula.children.size(), 1u);
+                           const Art* group = f.Child(formula, 0);
+                           const ArtworkRect clip = f.ClipRectangle(*group);
+                           EXPECT_NEAR(clip.left, 300 + row.left * f.G(), 1e-9);
+                           EXPECT_NEAR(clip.right, 300 + row.right * f.G(), 1e-9);
+                           EXPECT_NEAR(clip.top, 400, 1e-9);
+                           EXPECT_NEAR(clip.bottom, 400 - row.height * f.G(), 1e-9);
+                           if (!outline) return;
+                           int anchors = 0;
+                           for (const Art* path : f.TreeOf(*group, ArtKind::Path)) {
+                               if (path->isClip) continue;
+                               for (const auto& segment : path->segments) {
+                                   ++anchors;
+                                   EXPECT_GE(segment.p.x, clip.left - 1e-9);
+                                   EXPECT_LE(segment.p.x, clip.right + 1e-9);
+                                   EXPECT_GE(segment.p.y, clip.bottom - 1e-9);
+                                   EXPECT_LE(segment.p.y, clip.top + 1e-9);
+                               }
+                           }
+                           EXPECT_GT(anchors, 0);
                        });
     }
 }

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "formula/FormulaArt.h"
 #include "formula/FormulaFixtures.h"
 #include "formula/GlyphTable.h"
 
@@ -287,21 +290,25 @@ TEST(MathJaxSvg, NestedSvgShiftsAndClipsItsContents)
 
 // An svg inside another that is sized in per cent (none is 100 %) or lets its contents overflow
 // fits its viewBox into its viewport as a browser does, and clips nothing: its contents are
-// clipped by the outer svg. The outer viewBox is 100 x 50.
+// clipped by the outer svg, whose clip takes in what lies outside its viewBox. The outer viewBox
+// is 100 x 50.
 TEST(MathJaxSvg, SvgSizedInPerCentFitsItsViewBoxIntoItsViewport)
 {
     struct Case {
         const char* attributes;  // of the inner svg, which holds a 1 x 1 rect at (0, 0)
         const char* rect;
+        const char* clip = "!clipRect 0 0 0 0 100 50";
     };
     const Case cases[] = {
         // A viewBox one unit wide: scaled by 1 (meet), placed along x as it asks.
         {"viewBox=\"10 0 1 50\"", "!rect 39.5 0 1 1"},
         {"viewBox=\"10 0 1 50\" preserveAspectRatio=\"xMaxYMid\"", "!rect 89 0 1 1"},
-        {"viewBox=\"10 0 1 50\" preserveAspectRatio=\" defer xMinYMax meet\"", "!rect -10 0 1 1"},
+        {"viewBox=\"10 0 1 50\" preserveAspectRatio=\" defer xMinYMax meet\"", "!rect -10 0 1 1",
+         "!clipRect -10 0 0 0 110 50"},
         {"viewBox=\"10 0 1 50\" preserveAspectRatio=\"xMidYMid slice\"",
-         "!rect -1000 -2475 100 100"},
-        {"viewBox=\"10 0 1 50\" preserveAspectRatio=\"none\"", "!rect -1000 0 100 1"},
+         "!rect -1000 -2475 100 100", "!clipRect -1000 -2475 0 0 1100 2525"},
+        {"viewBox=\"10 0 1 50\" preserveAspectRatio=\"none\"", "!rect -1000 0 100 1",
+         "!clipRect -1000 0 0 0 1100 50"},
         {"viewBox=\"10 0 1 50\" preserveAspectRatio=\"xLeftYMid\"", "!rect 39.5 0 1 1"},
         // Per cent of the outer viewBox, px and plain numbers.
         {"x=\"10%\" y=\"4px\" width=\"50%\" height=\"100%\" viewBox=\"0 0 10 10\"",
@@ -316,7 +323,7 @@ TEST(MathJaxSvg, SvgSizedInPerCentFitsItsViewBoxIntoItsViewport)
         const Reading reading =
             Read(std::string("<svg viewBox=\"0 0 100 50\"><g><svg ") + c.attributes +
                  "><rect width=\"1\" height=\"1\"/></svg></g></svg>");
-        const std::vector<std::string> expected = {"!clipRect 0 0 0 0 100 50", "", c.rect};
+        const std::vector<std::string> expected = {c.clip, "", c.rect};
         EXPECT_EQ(AllSteps(reading), expected) << c.attributes;
         const ClipIndexMap clipped = {{2, 0}};
         EXPECT_EQ(reading.clipMap, clipped) << c.attributes;
@@ -371,6 +378,48 @@ TEST(MathJaxSvg, WideFormulaIsReadInItsUnitsAtItsOwnWidth)
 // Sizes a hostile SVG gives the svgs that place their viewBox as a browser does: every step is
 // finite, a viewport or scale that is not (or has no size) leaves the svg to the fixed placing,
 // and contents scaled beyond a double are left out.
+// A glyph used past the edge of the viewBox widens the formula's clip to its ink wherever the
+// use's transform puts it (shifted, flipped, scaled, turned), read as text or as outlines
+// alike; one used inside leaves the viewBox as it is. A thin triangle, so that under a turn its
+// ink and the turned box of its ink differ (also written in relative steps); a bulge, whose
+// handles reach further than its ink.
+TEST(MathJaxSvg, TheClipTakesInAGlyphWhereverItsUsePutsIt)
+{
+    constexpr const char* kTriangle = "M0 0L10 0L0 1Z";
+    constexpr const char* kBulge = "M0 0C20 0 20 10 0 10Z";  // reaches x = 15, its handles 20
+    constexpr const char* kRelative = "m0 0l10 0l-10 1z";    // the triangle in relative steps
+    struct Case {
+        const char* glyph;
+        const char* transform;
+        const char* clip;
+    };
+    const Case cases[] = {
+        {kTriangle, "translate(20,20)", "!clipRect 0 0 0 0 100 100"},
+        {kTriangle, "translate(95,50)", "!clipRect 0 0 0 0 105 100"},
+        {kTriangle, "translate(5,50) scale(-1,1)", "!clipRect -5 0 0 0 105 100"},
+        {kTriangle, "translate(50,-3) scale(2)", "!clipRect 0 -3 0 0 100 103"},
+        // The point (10, 0) turned by 45 degrees lies 7.071 below the use's origin; the turned
+        // corner (10, 1) of its box would lie 7.778 below it.
+        {kTriangle, "translate(50,95) rotate(45)", "!clipRect 0 0 0 0 100 102.071"},
+        {kBulge, "translate(82,50)", "!clipRect 0 0 0 0 100 100"},
+        {kBulge, "translate(90,50)", "!clipRect 0 0 0 0 105 100"},
+        {kRelative, "translate(20,20)", "!clipRect 0 0 0 0 100 100"},
+        {kRelative, "translate(95,50)", "!clipRect 0 0 0 0 105 100"},
+    };
+    for (const Case& c : cases) {
+        const std::string svg =
+            std::string("<svg viewBox=\"0 0 100 100\"><defs><path id=\"MJX-1-MM-I-1D457\" d=\"") +
+            c.glyph + "\"/></defs><g transform=\"" + c.transform +
+            "\"><use xlink:href=\"#MJX-1-MM-I-1D457\"/></g></svg>";
+        for (const bool outline : {false, true}) {
+            const Reading reading = Read(svg, outline);
+            ASSERT_FALSE(reading.lists.empty()) << c.transform;
+            EXPECT_EQ(Steps(reading.lists[0]), c.clip)
+                << c.glyph << " by " << c.transform << " outline " << outline;
+        }
+    }
+}
+
 TEST(MathJaxSvg, HostileViewportsGiveFiniteSteps)
 {
     const std::string rect = "<rect width=\"1\" height=\"1\"/>";
@@ -388,7 +437,7 @@ TEST(MathJaxSvg, HostileViewportsGiveFiniteSteps)
         {"a huge per cent, met",
          "<svg viewBox=\"0 0 100 50\"><svg width=\"1e300%\" viewBox=\"0 0 1 1\">" + rect +
              "</svg></svg>",
-         {"!clipRect 0 0 0 0 100 50", "", "!rect 5e+299 0 50 50"}},
+         {"!clipRect 0 0 0 0 5e+299 50", "", "!rect 5e+299 0 50 50"}},
         {"a negative per cent",
          "<svg viewBox=\"0 0 100 50\"><svg width=\"-50%\" viewBox=\"5 0 10 5\">" + rect +
              "</svg></svg>",
@@ -632,6 +681,78 @@ TEST(MathJaxSvgFixtures, FramesAndCancelLinesAreStroked)
     }
     EXPECT_TRUE(StepsWithLetter(Read(ReadFixture("boxed_solution.svg")), "!rect").empty());
     EXPECT_TRUE(StepsWithLetter(Read(ReadFixture("value_table.svg")), "!rect").empty());
+}
+
+// The clip of the formula, as its "!clipRect" numbers 0, 1, 4 and 5: corner and extent.
+std::array<double, 4> ClipOf(const Reading& reading)
+{
+    const std::vector<double>& u = reading.lists.at(0).at(0).numbers;
+    return {u[0], u[1], u[4], u[5]};
+}
+
+// MathJax draws accents past the viewBox and its page lets them show: the formula's clip takes
+// in the ink of every glyph and shape it clips, read live or outlined alike, and a formula whose
+// ink lies inside its viewBox (every file of the team's set) keeps the viewBox as its clip.
+TEST(MathJaxSvgFixtures, TheClipTakesInTheInkOfEveryGlyph)
+{
+    // Every ink the outermost svg clips lies inside the clip, and the clip is the same when the
+    // glyphs are read as text.
+    const auto expectInkInside = [](const std::string& name) {
+        const std::string svg = ReadFixture(name);
+        const Reading outlined = Read(svg, true);
+        const std::array<double, 4> clip = ClipOf(outlined);
+        EXPECT_EQ(ClipOf(Read(svg, false)), clip) << name;
+        int inks = 0;
+        for (std::size_t k = 1; k < outlined.lists.size(); ++k) {
+            const auto to = outlined.clipMap.find(k);
+            if (to == outlined.clipMap.end() || to->second != 0) continue;
+            const std::optional<FormulaRect> ink = InkBounds(DrawSvgCommandList(outlined.lists[k]));
+            if (!ink) continue;
+            ++inks;
+            EXPECT_GE(ink->left, clip[0] - 1e-9) << name << " list " << k;
+            EXPECT_LE(ink->right, clip[0] + clip[2] + 1e-9) << name << " list " << k;
+            EXPECT_GE(ink->bottom, clip[1] - 1e-9) << name << " list " << k;
+            EXPECT_LE(ink->top, clip[1] + clip[3] + 1e-9) << name << " list " << k;
+        }
+        EXPECT_GT(inks, 0) << name;
+        return clip;
+    };
+    // Widened: corner and extent of the clip. The hat of a j reaches 152 units right of the
+    // viewBox and the j's tail 13 left of it; a bar over a y 129, a tilde 115, the right dot of
+    // a double dot 86; the frame of \fcolorbox 5 on every side. MathJax writes its box to a
+    // tenth of a unit, and a large integral sign passes its bottom by less than that: 0.1 in
+    // integral_bracket (2455.3 high), 0.054 in integral_x2 (2470.9).
+    const struct {
+        const char* file;
+        std::array<double, 4> clip;
+    } widened[] = {
+        {"accents/hat_j.svg", {-13, 0, 595, 1247}},
+        {"accents/bar_y.svg", {0, 0, 619, 883}},
+        {"accents/tilde_y.svg", {0, 0, 605, 945}},
+        {"accents/ddot_y.svg", {0, 0, 576, 947}},
+        {"accents/vector_hat_units.svg", {0, 0, 5421.5, 1247}},
+        {"accents/mean_bar.svg", {0, 0, 7017.5, 2039}},
+        {"coloured/fcolorbox_frame.svg", {-5, -5, 1311.5, 1214.6}},
+        {"integral_bracket.svg", {0, 0, 10672.7, 2455.4}},
+        {"integral_x2.svg", {0, 0, 6209.8, 2470.954}},
+    };
+    for (const auto& row : widened) {
+        const std::array<double, 4> clip = expectInkInside(row.file);
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(clip[i], row.clip[i], 1e-9) << row.file << " " << i;
+    }
+    // Inside, every other file of the set: the clip is the viewBox's size from (0, 0).
+    for (const std::string& name : FixtureNames()) {
+        if (name == "integral_bracket.svg" || name == "integral_x2.svg") continue;
+        const std::string svg = ReadFixture(name);
+        const std::size_t at = svg.find("viewBox=\"");
+        ASSERT_NE(at, std::string::npos) << name;
+        std::istringstream box(svg.substr(at + 9));
+        double x = 0, y = 0, width = 0, height = 0;
+        box >> x >> y >> width >> height;
+        const std::array<double, 4> clip = expectInkInside(name);
+        const std::array<double, 4> viewBox = {0, 0, width, height};
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR(clip[i], viewBox[i], 1e-9) << name << " " << i;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,6 +62,31 @@ TEST(SvgGeometry, ScansCommands)
         ScanPathCommand(row.text, command);
         EXPECT_EQ(command.letter, row.letter) << row.text;
         EXPECT_EQ(command.numbers, row.numbers) << row.text;
+    }
+}
+
+// Every number a path writes reads as the nearest double, bit for bit: short integers and
+// decimals (read on a fast road) as much as long ones, with a point anywhere or none, signed.
+TEST(SvgGeometry, ScannedNumbersAreTheNearestDoubles)
+{
+    std::mt19937_64 random(80);
+    std::uniform_int_distribution<int> length(1, 19);
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::uniform_int_distribution<int> coin(0, 1);
+    for (int trial = 0; trial < 20000; ++trial) {
+        const int n = length(random);
+        std::string text = coin(random) != 0 ? "-" : "";
+        const int point = std::uniform_int_distribution<int>(0, n)(random);
+        for (int i = 0; i < n; ++i) {
+            if (i == point && coin(random) != 0) text += '.';
+            text += static_cast<char>('0' + digit(random));
+        }
+        PathCommand command;
+        ScanPathCommand("L" + text, command);
+        ASSERT_EQ(command.numbers.size(), 1u) << text;
+        const double expected = std::strtod(text.c_str(), nullptr);
+        EXPECT_EQ(command.numbers[0], expected) << text;
+        EXPECT_EQ(std::signbit(command.numbers[0]), std::signbit(expected)) << text;
     }
 }
 
@@ -268,6 +294,40 @@ TEST(SvgGeometry, OpeningRelativeMovetoIsAPoint)
     TransformPathCommands({"m 1 2"}, shift, appended);
     ASSERT_EQ(appended.size(), 2u);
     ExpectNumbers(appended[1].numbers, {101, 2}, "m opening appended data");
+}
+
+// Path data scanned once and mapped for each use gives the very steps that reading its texts
+// through each matrix gives: relative and absolute letters, H and V under a rotation, arcs
+// under a flip, an opening relative m, numbers left over after the last pair.
+TEST(SvgGeometry, ScannedStepsMapAsTheirTexts)
+{
+    const char* data[] = {
+        "M527 376C527 428 468 442 434 442Q300 500 200 400T100 300Z",
+        "m 10 20 l 5 5 h 3 v -4 c 1 2 3 4 5 6 s 1 1 2 2 z",
+        "M 0 0 H 10 V 5 L 1 2 3",
+        "M 0 0 A 10 5 30 0 1 20 0 a 3 4 0 1 0 -6 0",
+    };
+    const char* transforms[] = {"", "translate(1043.6,-15) scale(0.707)",
+                                "rotate(30) translate(5,7)", "scale(1,-1) skewX(20)"};
+    for (const char* text : data) {
+        std::vector<std::string> commands;
+        TokenizePathData(text, commands);
+        SvgCommandList steps;
+        ScanPathCommands(commands, steps);
+        for (const char* transform : transforms) {
+            const Matrix4 matrix = ParseTransformAttribute(transform);
+            SvgCommandList expected(1);
+            TransformPathCommands(commands, matrix, expected);
+            SvgCommandList mapped(1);
+            TransformPathSteps(steps, matrix, mapped);
+            ASSERT_EQ(mapped.size(), expected.size()) << text << " by " << transform;
+            for (std::size_t i = 0; i < mapped.size(); ++i) {
+                EXPECT_EQ(mapped[i].letter, expected[i].letter) << text << " by " << transform;
+                EXPECT_EQ(mapped[i].numbers, expected[i].numbers)
+                    << text << " by " << transform << " step " << i;
+            }
+        }
+    }
 }
 
 TEST(SvgGeometry, TransformsRectangles)

@@ -446,12 +446,12 @@ void ExampleRun::Poles()
 // The formula example: the menu's LaTeX command, then the command panel's typeset SVG, once as
 // live text and once (after the check box) with outlined letters, each formula with the top-left
 // corner of its viewBox on the view centre of its time; then a fraction with a blue numerator,
-// a framed box, a tagged equation and Korean text.
+// a framed box, a tagged equation, Korean text and two formulas ending in accents.
 void ExampleRun::Formula()
 {
     hostsim::Json j = ReadJson("out/formula.json");
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
-    ASSERT_EQ(arts.size(), 6u);
+    ASSERT_EQ(arts.size(), 8u);
     const double viewY[2] = {140, 260};
     for (std::size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
@@ -541,6 +541,25 @@ void ExampleRun::Formula()
               (std::vector<std::string>{"S " + italic + " 0", "= " + regular + " 923",
                                         "\xEB\xB0\x91\xEB\xB3\x80  1979",
                                         "\xEB\x86\x92\xEC\x9D\xB4  5201"}));
+    // \vec{v}=3\hat{i}+4\hat{j} live from (20, 230) and \bar{x}=\frac1n\sum x_i,\ \bar{y}
+    // outlined from (20, 170): the clip takes in the hat over the j (152 units past MathJax's
+    // box of 5269.5) and the bar over the y (129 past 6888.5), so both show whole.
+    const struct {
+        std::size_t art;
+        double y, right, depth;
+        std::size_t texts;
+    } accents[] = {{6, 230, 5421.5, 1247, 7}, {7, 170, 7017.5, 2039, 0}};
+    for (const auto& formula : accents) {
+        SCOPED_TRACE(formula.art);
+        const hostsim::Json& box = arts[formula.art]["bounds"];
+        EXPECT_NEAR(box[0].get<double>(), 20, 1e-6);
+        EXPECT_NEAR(box[1].get<double>(), formula.y, 1e-6);
+        EXPECT_NEAR(box[2].get<double>(), 20 + formula.right * g, 1e-6);
+        EXPECT_NEAR(box[3].get<double>(), formula.y - formula.depth * g, 1e-6);
+        std::vector<const hostsim::Json*> tree;
+        CollectArts(arts[formula.art], tree);
+        EXPECT_EQ(CountOfType(tree, "text"), formula.texts);
+    }
     for (const char* run : {">\xEA\xB0\x80</text>", ">\xEB\xB0\x91\xEB\xB3\x80</text>"}) {
         const std::size_t at = svg.find(run);
         ASSERT_NE(at, std::string::npos) << run;
@@ -624,15 +643,19 @@ void ExampleRun::Artwork()
     ASSERT_EQ(sorvane.size(), 7u);
     for (const hostsim::Json& c : sorvane) ExpectCmyk(c, black, "text");
 
-    // ToColor 100 % cyan, 40 % magenta: each colour's darkness scales the tint.
-    const Cmyk full{1, 0.4, 0, 0};
-    ExpectCmyk(FindArt(arts, 4)->at("fill"), {0.5, 0.2, 0, 0}, "gray 0.5");
+    // The open dot: its white fill stays white, its ring is black.
+    ExpectCmyk(FindArt(arts, 34)->at("fill"), {0, 0, 0, 0}, "open dot fill");
+    ExpectCmyk(FindArt(arts, 34)->at("stroke")["color"], black, "open dot ring");
+
+    // ToColor 50 % cyan, 20 % magenta: as typed on black, scaled by each colour's darkness.
+    const Cmyk full{0.5, 0.2, 0, 0};
+    ExpectCmyk(FindArt(arts, 4)->at("fill"), {0.25, 0.1, 0, 0}, "gray 0.5");
     ExpectCmyk(FindArt(arts, 4)->at("stroke")["color"], full, "the default gray stroke");
     ExpectCmyk(FindArt(arts, 5)->at("fill"), full, "black");
     const hostsim::Json& ab12 = FindArt(arts, 6)->at("characterFills");
     ASSERT_EQ(ab12.size(), 4u);
     ExpectCmyk(ab12[1], full, "black character");
-    ExpectCmyk(ab12[2], {0.4, 0.16, 0, 0}, "40 % black character");
+    ExpectCmyk(ab12[2], {0.2, 0.08, 0, 0}, "40 % black character");
 
     // Outline: the text is gone, its letters are a group in its place.
     EXPECT_EQ(FindArt(arts, 7), nullptr);

@@ -42,9 +42,11 @@ void CopyFormulaSvg(const fs::path& dir)
 {
     fs::create_directories(dir / "tests/data/formula/coloured");
     fs::create_directories(dir / "tests/data/formula/tags-and-text");
+    fs::create_directories(dir / "tests/data/formula/accents");
     for (const char* name : {"quadratic_formula.svg", "coloured/frac_blue_numerator.svg",
                              "coloured/fcolorbox_frame.svg", "tags-and-text/tag_hangul.svg",
-                             "tags-and-text/text_hangul_formula.svg"}) {
+                             "tags-and-text/text_hangul_formula.svg",
+                             "accents/vector_hat_units.svg", "accents/mean_bar.svg"}) {
         fs::copy_file(testsupport::DataPath(std::string("formula/") + name),
                       dir / "tests/data/formula" / name);
     }
