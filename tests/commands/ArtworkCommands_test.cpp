@@ -276,6 +276,7 @@ TEST_F(ArtworkCommandTest, ToBlackLeavesAPiecewiseGraphsOpenDotOpen)
     pw.piecewiseStyleSlot[0] = 3;
     pw.piecewiseStyleSlot[1] = 5;
     pw.lastPiece = 1;
+    pw.piecewiseRatioText = "15";
     const char* texts[] = {"x", "x+1"};
     for (int i = 0; i < 2; ++i) {
         pw.pieceExpr[i] = new ExprNode(texts[i]);
