@@ -58,8 +58,8 @@ GraphInterval Between(const Sample& a, const Sample& b)
     return {a.x, a.y, a.s, a.c, b.x, b.y, b.s, b.c};
 }
 
-// The parameters strictly between 0 and 1 where the segment's ordinate turns: the roots of its
-// derivative, 3 (d0 (1 - t)^2 + 2 d1 (1 - t) t + d2 t^2). Returns how many (at most two).
+}  // namespace
+
 int TurningParameters(double y0, double p1, double p2, double y1, double t[2])
 {
     const double d0 = p1 - y0, d1 = p2 - p1, d2 = y1 - p2;
@@ -81,6 +81,8 @@ int TurningParameters(double y0, double p1, double p2, double y1, double t[2])
         if (roots[k] > 0.0 && roots[k] < 1.0) t[inside++] = roots[k];
     return inside;
 }
+
+namespace {
 
 // Whether the segment's abscissa never turns back between its ends (x0 < x1): the derivative of
 // x, 3 (d0 (1 - t)^2 + 2 d1 (1 - t) t + d2 t^2), stays at or above 0.
@@ -676,6 +678,19 @@ void ApplyBranchEnds(std::vector<Sample>& samples, const GraphBranches& branches
         if (beyond != samples.end() && !std::isfinite(beyond->y)) continue;
         const Sample edge{e.edge, std::numeric_limits<double>::infinity(), 0.0, 0.0, true};
         samples.insert(e.side > 0 ? placed : std::next(placed), edge);
+    }
+    // A cap's turn is a sample: a piece across it would round off its narrow crest (the cap of
+    // 1/(x^2 - 0.01) is 0.04 wide and 4 tall) and pass beside the turn.
+    for (const GraphBranchCap& cap : branches.caps) {
+        const auto at = std::lower_bound(samples.begin(), samples.end(), cap.turn,
+                                         [](const Sample& a, double v) { return a.x < v; });
+        if ((at != samples.end() && IsApproxEqual(at->x, cap.turn)) ||
+            (at != samples.begin() && IsApproxEqual(std::prev(at)->x, cap.turn)))
+            continue;
+        Sample turn = MakeSample(cap.turn, f.At(cap.turn));
+        if (!IsFiniteSample(turn)) continue;
+        turn.kept = true;
+        samples.insert(at, turn);
     }
 }
 
