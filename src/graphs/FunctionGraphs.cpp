@@ -666,16 +666,22 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     }
     if (commit != 0) FindGraphFrame(*this, commit, range.ratio);
     if (run.Check(0) != 0) {
-        // The axes span the range asked for and reach the graph as drawn within its window
-        // (a stretch between the range's ends drawn whole however tall does not stretch them).
-        const GraphWindow window = ComputeGraphWindow(x.front(), x[static_cast<std::size_t>(last)],
-                                                      {y, yd, ydd, f, fd, fdd});
+        // The axes span the range asked for and reach the graph as drawn within its window and
+        // its caps' (a stretch between the range's ends drawn whole however tall does not
+        // stretch them).
+        const GraphBranches branches = ComputeGraphBranches(
+            x.front(), x[static_cast<std::size_t>(last)], {y, yd, ydd, f, fd, fdd});
+        double bandLow = branches.window.low, bandHigh = branches.window.high;
+        for (const GraphBranchCap& cap : branches.caps) {
+            bandLow = std::min(bandLow, cap.window.low);
+            bandHigh = std::max(bandHigh, cap.window.high);
+        }
         double yLow = 1.0, yHigh = 0.0;
         if (const auto drawn = FittedPathsVerticalExtent(paths)) {
-            const double windowLow = std::min(frame.Y(window.low), frame.Y(window.high));
-            const double windowHigh = std::max(frame.Y(window.low), frame.Y(window.high));
-            yLow = std::clamp(drawn->first, windowLow, windowHigh);
-            yHigh = std::clamp(drawn->second, windowLow, windowHigh);
+            const double low = std::min(frame.Y(bandLow), frame.Y(bandHigh));
+            const double high = std::max(frame.Y(bandLow), frame.Y(bandHigh));
+            yLow = std::clamp(drawn->first, low, high);
+            yHigh = std::clamp(drawn->second, low, high);
         }
         AddFunctionGraphAxes(*this, frame, frame.X(x.front()),
                              frame.X(x[static_cast<std::size_t>(last)]), yLow, yHigh, commit);

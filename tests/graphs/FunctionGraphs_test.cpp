@@ -462,7 +462,7 @@ std::pair<double, double> VerticalExtent(const std::vector<Entry>& entries)
 // A function graph's axes reach its graph as drawn: the y axis from below the graph's lowest
 // point (or 5/6 of the standard length below the origin) to above its highest (or 11/15 of it
 // above), at every precision and scale; graphs above and below the x axis, far to one side of
-// the y axis, and with a pole (drawn within its window, which the axes then reach).
+// the y axis, and with poles (drawn within their window and a cap's, which the axes then reach).
 TEST_F(GraphCommandTest, FunctionGraphAxesReachTheDrawnGraph)
 {
     struct AxesCase {
@@ -479,6 +479,7 @@ TEST_F(GraphCommandTest, FunctionGraphAxesReachTheDrawnGraph)
         {"-x^2-3", "-1", "1", -4, -3},
         {"\\sin x+10", "20", "22", 9, 11},
         {"\\frac{1}{x}", "-2", "2", NAN, NAN},
+        {"\\frac{1}{(x-1)(x-2)}", "0", "3", NAN, NAN},
     };
     const double S = Plugin().styleSettings.stdLength;
     for (const AxesCase& c : cases)
