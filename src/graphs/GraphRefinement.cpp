@@ -357,6 +357,13 @@ private:
         r.edge = Bisect(
             good, bad, [](double y) { return std::isfinite(y); }, &r.cut, 0.0);
         r.unbounded = !InWindow(r.edge);
+        // A branch's end is where the branch stops, however far the function stays defined
+        // beyond it (ln x over (-5, 100), read towards the sample left of 0, which the precision
+        // moves, would stop where the halving towards that point happened to).
+        if (IsBranchEnd(good.x, bad)) {
+            r.edge = good;
+            r.unbounded = true;
+        }
         return r;
     }
 
@@ -383,11 +390,20 @@ private:
     // ends: where it leaves the window. Where that lies within the split bound of the edge (ln x
     // at 0 leaves it at 1e-9), one split bound short of the edge, at one height whatever the
     // precision.
+    // Whether x is the end of a branch that the samples hold (ApplyBranchEnds), one that faces
+    // `towards` where that is given.
+    bool IsBranchEnd(double x, std::optional<double> towards = std::nullopt) const
+    {
+        return endsKnown_ && std::any_of(branches_->ends.begin(), branches_->ends.end(),
+                                         [&](const GraphBranchEnd& e) {
+                                             return e.end == x &&
+                                                    (!towards || (e.edge - x) * (*towards - x) > 0);
+                                         });
+    }
+
     Sample BranchEnd(const Sample& good, const Sample& last)
     {
-        if (endsKnown_ && std::any_of(branches_->ends.begin(), branches_->ends.end(),
-                                      [&](const GraphBranchEnd& e) { return e.end == good.x; }))
-            return good;
+        if (IsBranchEnd(good.x)) return good;
         const Sample edge = WindowEdge(good, last.x);
         if (edge.x == good.x || std::fabs(last.x - edge.x) > 2 * bound_) return edge;
         const double x = last.x + (good.x < last.x ? -bound_ : bound_);

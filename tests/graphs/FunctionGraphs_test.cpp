@@ -571,24 +571,28 @@ TEST_F(GraphCommandTest, CapsAreDrawnNearTheFigureOnlyAndThroughTheirTurns)
             }
 }
 
-// ln x ends next to 0 at one point whatever the precision, also where its window is so tall
-// that the function stays within it down to the last digit.
-TEST_F(GraphCommandTest, ALogarithmEndsAtOnePointAtEveryPrecision)
+// A graph that grows without bound, slowly, towards an edge of its domain (ln x next to 0) ends
+// there at one point whatever the precision, also where its window is so tall that the function
+// stays within it down to the last digit, and where the range reaches past the edge.
+TEST_F(GraphCommandTest, AnUnboundedEdgeEndsAtOnePointAtEveryPrecision)
 {
-    for (const char* n : {"30", "100", "1000"}) {
-        std::optional<PlaneVector> first;
+    const char* cases[][3] = {{"\\ln x", "0", "30"},      {"\\ln x", "0", "100"},
+                              {"\\ln x", "0", "1000"},    {"\\ln x", "-5", "100"},
+                              {"\\ln(x-1)", "1", "1000"}, {"x^{-0.1}", "0", "1000"},
+                              {"-\\ln(3-x)", "-500", "3"}};
+    for (const auto& [f, m, n] : cases) {
+        std::optional<std::pair<PlaneVector, PlaneVector>> first;
         for (const char* precision : kEveryPrecision) {
-            SCOPED_TRACE(std::string("(0, ") + n + ") at " + precision);
+            SCOPED_TRACE(std::string(f) + " (" + m + ", " + n + ") at " + precision);
             List().Clear();
-            Graph("\\ln x", "0", n, precision, 0, "12");
+            Graph(f, m, n, precision, 0, "12");
             Plugin().RunGraph2D(kGraphs, kGraph, 0);
             const std::vector<Entry> graphs = GraphEntries();
             ASSERT_EQ(graphs.size(), 1u);
-            const PlaneVector start = graphs[0].anchors.front();
-            if (!first) first = start;
-            EXPECT_NEAR(start.x, first->x, 1.0);
-            EXPECT_NEAR(start.y, first->y, 1.0);
-            EXPECT_LT(start.y, 400 - 60 * 14.0);  // ln x below -14 there
+            const std::pair ends{graphs[0].anchors.front(), graphs[0].anchors.back()};
+            if (!first) first = ends;
+            ExpectPoint(ends.first, first->first, 1.0, "the start");
+            ExpectPoint(ends.second, first->second, 1.0, "the end");
         }
     }
 }
