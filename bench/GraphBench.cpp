@@ -226,8 +226,8 @@ BENCHMARK_CAPTURE(BM_Graph2DPreviewSplit, tan, "\\tan x")
 BENCHMARK_CAPTURE(BM_Graph2DPreviewSplit, sec, "\\sec x")->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Graph2DPreviewSplit, ln, "\\ln x")->Arg(10)->Unit(benchmark::kMicrosecond);
 
-// The preview with "좌표축 그리기" checked: the axes reach the drawn graph within the band its
-// branches are drawn in, read once per preview.
+// The preview with "좌표축 그리기" checked: the axes reach the drawn graph, read from its
+// fitted paths.
 void BM_Graph2DPreviewAxes(benchmark::State& state, const char* formula)
 {
     const int precision = static_cast<int>(state.range(0));

@@ -25,7 +25,6 @@
 #include "graphs/GraphFitting.h"
 #include "graphs/GraphPoles.h"
 #include "graphs/GraphRefinement.h"
-#include "graphs/GraphWindow.h"
 #include "graphs/MidpointCubic.h"
 #include "graphs/ParametricRefinement.h"
 #include "graphs/SpaceFrame.h"
@@ -666,23 +665,10 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     }
     if (commit != 0) FindGraphFrame(*this, commit, range.ratio);
     if (run.Check(0) != 0) {
-        // The axes span the range asked for and reach the graph as drawn within its window and
-        // its caps' (a stretch between the range's ends drawn whole however tall does not
-        // stretch them).
-        const GraphBranches branches = ComputeGraphBranches(
-            x.front(), x[static_cast<std::size_t>(last)], {y, yd, ydd, f, fd, fdd});
-        double bandLow = branches.window.low, bandHigh = branches.window.high;
-        for (const GraphBranchCap& cap : branches.caps) {
-            bandLow = std::min(bandLow, cap.window.low);
-            bandHigh = std::max(bandHigh, cap.window.high);
-        }
+        // The axes span the range asked for and reach the graph as drawn, read from the fitted
+        // paths themselves (no second reading of the function).
         double yLow = 1.0, yHigh = 0.0;
-        if (const auto drawn = FittedPathsVerticalExtent(paths)) {
-            const double low = std::min(frame.Y(bandLow), frame.Y(bandHigh));
-            const double high = std::max(frame.Y(bandLow), frame.Y(bandHigh));
-            yLow = std::clamp(drawn->first, low, high);
-            yHigh = std::clamp(drawn->second, low, high);
-        }
+        if (const auto drawn = FittedPathsVerticalExtent(paths)) std::tie(yLow, yHigh) = *drawn;
         AddFunctionGraphAxes(*this, frame, frame.X(x.front()),
                              frame.X(x[static_cast<std::size_t>(last)]), yLow, yHigh, commit);
     }

@@ -269,6 +269,17 @@ double SegmentDistance(const PlaneVector& c, const PlaneVector& a, const PlaneVe
     return std::hypot(a.x + t * dx - c.x, a.y + t * dy - c.y);
 }
 
+// The distance in points from p to the entry, each cubic read as 400 chords.
+double DistanceToEntry(const PlaneVector& p, const Entry& e)
+{
+    double nearest = INFINITY;
+    for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
+        for (int i = 0; i < 400; ++i)
+            nearest = std::min(nearest, SegmentDistance(p, PointOf(e, k, i / 400.0),
+                                                        PointOf(e, k, (i + 1) / 400.0)));
+    return nearest;
+}
+
 // The largest distance in points between an entry and the graph of f over the entry's own
 // abscissae (origin 0, 0, `unit` points a unit), both ways: 50 points of every cubic to their
 // nearest curve point (from the best of 64 abscissae and from the point's own abscissa, by
@@ -309,13 +320,7 @@ double EntryDistance(const Entry& e, const Formula& f, double unit)
     }
     for (int j = 0; j <= 400; ++j) {
         const double x = lo + (hi - lo) * j / 400;
-        const PlaneVector c{unit * x, unit * f(x)};
-        double nearest = INFINITY;
-        for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
-            for (int i = 0; i < 400; ++i)
-                nearest = std::min(nearest, SegmentDistance(c, PointOf(e, k, i / 400.0),
-                                                            PointOf(e, k, (i + 1) / 400.0)));
-        largest = std::max(largest, nearest);
+        largest = std::max(largest, DistanceToEntry({unit * x, unit * f(x)}, e));
     }
     return largest;
 }
@@ -434,15 +439,11 @@ TEST_F(GraphCommandTest, BranchesNextToAPoleFollowTheCurve)
 // miss a turn or a pole, the default and a dense one.
 constexpr const char* kEveryPrecision[] = {"1", "2", "3", "5", "10", "300"};
 
-// The distance in points from p to the nearest of the entries, each cubic read as 400 chords.
+// The distance in points from p to the nearest of the entries.
 double DistanceToEntries(const PlaneVector& p, const std::vector<Entry>& entries)
 {
     double nearest = INFINITY;
-    for (const Entry& e : entries)
-        for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
-            for (int i = 0; i < 400; ++i)
-                nearest = std::min(nearest, SegmentDistance(p, PointOf(e, k, i / 400.0),
-                                                            PointOf(e, k, (i + 1) / 400.0)));
+    for (const Entry& e : entries) nearest = std::min(nearest, DistanceToEntry(p, e));
     return nearest;
 }
 
@@ -476,6 +477,9 @@ TEST_F(GraphCommandTest, FunctionGraphAxesReachTheDrawnGraph)
         {"x^2", "-2", "2", 0, 4},
         {"e^x", "0", "2", 1, std::exp(2.0)},
         {"x^3", "-2", "2", -8, 8},
+        // Taller than the window the graph's branches would be cut to near a pole.
+        {"x^3", "-3", "3", -27, 27},
+        {"e^x", "0", "4", 1, std::exp(4.0)},
         {"-x^2-3", "-1", "1", -4, -3},
         {"\\sin x+10", "20", "22", 9, 11},
         {"\\frac{1}{x}", "-2", "2", NAN, NAN},
