@@ -559,9 +559,13 @@ TEST_F(GraphCommandTest, CapsAreDrawnNearTheFigureOnlyAndThroughTheirTurns)
     };
     const NearCase near[] = {{"\\frac{1}{(x-1)(x-2)}", "0", "3", {1.5, -4}},
                              {"-\\frac{1}{(x-1)(x-2)}", "0", "3", {1.5, 4}},
-                             {"\\frac{1}{x^2-0.1}", "-2", "2", {0, -10}}};
+                             {"\\frac{1}{x^2-0.1}", "-2", "2", {0, -10}},
+                             // A needle 0.2 wide and 80 tall (the window of so wide a range is
+                             // tall): at 2 points a unit a piece across the turn missed it by
+                             // half a point.
+                             {"\\frac{1}{(x-1)(x-1.2)}", "-16", "24", {1.1, -100}}};
     for (const NearCase& c : near)
-        for (const char* ratio : {"4", "12", "20"})
+        for (const char* ratio : {"0.4", "4", "12", "20"})
             for (const char* precision : kEveryPrecision) {
                 SCOPED_TRACE(std::string(c.f) + " ratio " + ratio + " at " + precision);
                 List().Clear();
