@@ -386,10 +386,6 @@ private:
         lookingBetween_ = false;
     }
 
-    // Where a branch from `good` towards an unbounded edge or pole (`last`, its last defined point)
-    // ends: where it leaves the window. Where that lies within the split bound of the edge (ln x
-    // at 0 leaves it at 1e-9), one split bound short of the edge, at one height whatever the
-    // precision.
     // Whether x is the end of a branch that the samples hold (ApplyBranchEnds), one that faces
     // `towards` where that is given.
     bool IsBranchEnd(double x, std::optional<double> towards = std::nullopt) const
@@ -401,6 +397,10 @@ private:
                                          });
     }
 
+    // Where a branch from `good` towards an unbounded edge or pole (`last`, its last defined point)
+    // ends: where it leaves the window. Where that lies within the split bound of the edge (ln x
+    // at 0 leaves it at 1e-9), one split bound short of the edge, at one height whatever the
+    // precision.
     Sample BranchEnd(const Sample& good, const Sample& last)
     {
         if (IsBranchEnd(good.x)) return good;
