@@ -226,6 +226,23 @@ BENCHMARK_CAPTURE(BM_Graph2DPreviewSplit, tan, "\\tan x")
 BENCHMARK_CAPTURE(BM_Graph2DPreviewSplit, sec, "\\sec x")->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Graph2DPreviewSplit, ln, "\\ln x")->Arg(10)->Unit(benchmark::kMicrosecond);
 
+// The preview with "좌표축 그리기" checked: the axes reach the drawn graph, read from its
+// fitted paths.
+void BM_Graph2DPreviewAxes(benchmark::State& state, const char* formula)
+{
+    const int precision = static_cast<int>(state.range(0));
+    GraphStage g({formula, "0", "2\\pi", std::to_string(precision), "15"});
+    g.stage.plugin.checkValue[kCategory][kGraph2D][0] = 1;
+    if (!PreviewGraph(state, g)) return;
+    state.counters["entries"] = static_cast<double>(g.stage.list().PathCount() - 1);
+}
+
+BENCHMARK_CAPTURE(BM_Graph2DPreviewAxes, sin, "\\sin x")
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Graph2DPreviewAxes, tan, "\\tan x")->Arg(10)->Unit(benchmark::kMicrosecond);
+
 std::string Nested(const std::string& open, const std::string& inner, const std::string& close,
                    int depth)
 {

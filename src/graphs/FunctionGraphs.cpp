@@ -272,6 +272,54 @@ void AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xMin, double 
 
 }  // namespace
 
+std::optional<std::pair<double, double>> FittedPathsVerticalExtent(
+    const std::vector<FittedPath>& paths)
+{
+    std::optional<std::pair<double, double>> extent;
+    const auto join = [&](double y) {
+        if (!std::isfinite(y)) return;
+        if (!extent)
+            extent.emplace(y, y);
+        else
+            extent = std::pair(std::min(extent->first, y), std::max(extent->second, y));
+    };
+    for (const FittedPath& path : paths)
+        for (std::size_t k = 0; k + 1 < path.Points(); ++k) {
+            const std::size_t i = 2 * k + 1;
+            const double y0 = path.anchors[i], p1 = path.outHandles[i];
+            const double p2 = path.inHandles[i + 2], y1 = path.anchors[i + 2];
+            join(y0);
+            join(y1);
+            double turns[2];
+            const int count = TurningParameters(y0, p1, p2, y1, turns);
+            for (int j = 0; j < count; ++j) {
+                const double t = turns[j], u = 1 - t;
+                join(u * u * u * y0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * y1);
+            }
+        }
+    return extent;
+}
+
+GraphAxesExtent FunctionGraphAxesExtent(const GraphFrame& frame, double xFrom, double xTo,
+                                        double yLow, double yHigh)
+{
+    const double half = std::fabs(xTo - xFrom) / 2;
+    GraphAxesExtent e{std::min(xFrom, xTo), std::max(xFrom, xTo), frame.originY - half,
+                      frame.originY + half};
+    if (yLow <= yHigh) {
+        e.yMin = std::min(e.yMin, yLow);
+        e.yMax = std::max(e.yMax, yHigh);
+    }
+    return e;
+}
+
+void AddFunctionGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xFrom, double xTo,
+                          double yLow, double yHigh, int32_t commit)
+{
+    const GraphAxesExtent e = FunctionGraphAxesExtent(frame, xFrom, xTo, yLow, yHigh);
+    AddGraphAxes(plugin, frame, e.xMin, e.xMax, e.yMin, e.yMax, commit);
+}
+
 StyleWord GraphStyle(int32_t commit, int32_t styleSlot)
 {
     return (static_cast<StyleWord>(commit & 0xF) << 20) |
@@ -645,12 +693,12 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     }
     if (commit != 0) FindGraphFrame(*this, commit, range.ratio);
     if (run.Check(0) != 0) {
-        // The axes span the range asked for (the graph's own extent where it is defined at both
-        // ends), half of it below and above the origin.
-        const double xMin = frame.X(x.front());
-        const double xMax = frame.X(x.back());
-        AddGraphAxes(*this, frame, xMin, xMax, frame.originY - (xMax - xMin) / 2,
-                     frame.originY + (xMax - xMin) / 2, commit);
+        // The axes span the range asked for and reach the graph as drawn, read from the fitted
+        // paths themselves (no second reading of the function).
+        double yLow = 1.0, yHigh = 0.0;
+        if (const auto drawn = FittedPathsVerticalExtent(paths)) std::tie(yLow, yHigh) = *drawn;
+        AddFunctionGraphAxes(*this, frame, frame.X(x.front()),
+                             frame.X(x[static_cast<std::size_t>(last)]), yLow, yHigh, commit);
     }
     const StyleWord style = GraphStyle(commit, run.StyleSlot());
     for (const FittedPath& path : paths) AddFittedPath(list, path, style);

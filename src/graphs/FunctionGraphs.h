@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "figures/FigureList.h"
@@ -90,6 +91,7 @@ struct FittedPath {
 };
 
 class SampledFunction;
+class Sorvane;
 struct ExprNode;
 
 // The paths of a function graph from its samples 0 ... n (x, y, yd, ydd as FitGraphBezier takes
@@ -101,6 +103,31 @@ std::vector<FittedPath> FitFunctionGraph(const std::vector<double>& x, const std
                                          const std::vector<double>& ydd, int n,
                                          const SampledFunction& f, const GraphFrame& frame,
                                          ExprNode* expr, ExprNode* exprDerivative);
+
+// The vertical extent of fitted paths (document points, low and high): their anchors and the
+// crests and troughs of their segments. None for no segment.
+std::optional<std::pair<double, double>> FittedPathsVerticalExtent(
+    const std::vector<FittedPath>& paths);
+
+// The starting extents of a function graph's axes (document points), before the widening that
+// every graph's axes get: horizontally the graph's range, from xFrom to xTo; vertically half the
+// range's width below and above the origin, joined with the graph's vertical extent yLow ... yHigh
+// (where the graph is drawn; yLow above yHigh for none), so that the axes reach the graph.
+struct GraphAxesExtent {
+    double xMin = 0.0;
+    double xMax = 0.0;
+    double yMin = 0.0;
+    double yMax = 0.0;
+};
+GraphAxesExtent FunctionGraphAxesExtent(const GraphFrame& frame, double xFrom, double xTo,
+                                        double yLow, double yHigh);
+
+// Appends the axes of a function graph whose range runs from xFrom to xTo and whose drawn
+// extent runs from yLow to yHigh (document points; FunctionGraphAxesExtent), widened to reach
+// at least 5/6 of the standard length left of and below the origin and 11/15 of it right of and
+// above it; the axis label styles are set up first where they are not.
+void AddFunctionGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xFrom, double xTo,
+                          double yLow, double yHigh, int32_t commit);
 
 // Appends the path to the list in the style with the stroke preview colour; a path longer than a
 // host path holds becomes consecutive entries that share their end anchors. A path of fewer

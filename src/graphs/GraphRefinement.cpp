@@ -58,8 +58,8 @@ GraphInterval Between(const Sample& a, const Sample& b)
     return {a.x, a.y, a.s, a.c, b.x, b.y, b.s, b.c};
 }
 
-// The parameters strictly between 0 and 1 where the segment's ordinate turns: the roots of its
-// derivative, 3 (d0 (1 - t)^2 + 2 d1 (1 - t) t + d2 t^2). Returns how many (at most two).
+}  // namespace
+
 int TurningParameters(double y0, double p1, double p2, double y1, double t[2])
 {
     const double d0 = p1 - y0, d1 = p2 - p1, d2 = y1 - p2;
@@ -81,6 +81,8 @@ int TurningParameters(double y0, double p1, double p2, double y1, double t[2])
         if (roots[k] > 0.0 && roots[k] < 1.0) t[inside++] = roots[k];
     return inside;
 }
+
+namespace {
 
 // Whether the segment's abscissa never turns back between its ends (x0 < x1): the derivative of
 // x, 3 (d0 (1 - t)^2 + 2 d1 (1 - t) t + d2 t^2), stays at or above 0.
@@ -355,6 +357,13 @@ private:
         r.edge = Bisect(
             good, bad, [](double y) { return std::isfinite(y); }, &r.cut, 0.0);
         r.unbounded = !InWindow(r.edge);
+        // A branch's end is where the branch stops, however far the function stays defined
+        // beyond it (ln x over (-5, 100), read towards the sample left of 0, which the precision
+        // moves, would stop where the halving towards that point happened to).
+        if (IsBranchEnd(good.x, bad)) {
+            r.edge = good;
+            r.unbounded = true;
+        }
         return r;
     }
 
@@ -377,15 +386,24 @@ private:
         lookingBetween_ = false;
     }
 
+    // Whether x is the end of a branch that the samples hold (ApplyBranchEnds), one that faces
+    // `towards` where that is given.
+    bool IsBranchEnd(double x, std::optional<double> towards = std::nullopt) const
+    {
+        return endsKnown_ && std::any_of(branches_->ends.begin(), branches_->ends.end(),
+                                         [&](const GraphBranchEnd& e) {
+                                             return e.end == x &&
+                                                    (!towards || (e.edge - x) * (*towards - x) > 0);
+                                         });
+    }
+
     // Where a branch from `good` towards an unbounded edge or pole (`last`, its last defined point)
     // ends: where it leaves the window. Where that lies within the split bound of the edge (ln x
     // at 0 leaves it at 1e-9), one split bound short of the edge, at one height whatever the
     // precision.
     Sample BranchEnd(const Sample& good, const Sample& last)
     {
-        if (endsKnown_ && std::any_of(branches_->ends.begin(), branches_->ends.end(),
-                                      [&](const GraphBranchEnd& e) { return e.end == good.x; }))
-            return good;
+        if (IsBranchEnd(good.x)) return good;
         const Sample edge = WindowEdge(good, last.x);
         if (edge.x == good.x || std::fabs(last.x - edge.x) > 2 * bound_) return edge;
         const double x = last.x + (good.x < last.x ? -bound_ : bound_);
@@ -676,6 +694,19 @@ void ApplyBranchEnds(std::vector<Sample>& samples, const GraphBranches& branches
         if (beyond != samples.end() && !std::isfinite(beyond->y)) continue;
         const Sample edge{e.edge, std::numeric_limits<double>::infinity(), 0.0, 0.0, true};
         samples.insert(e.side > 0 ? placed : std::next(placed), edge);
+    }
+    // A cap's turn is a sample: a piece across it would round off its narrow crest (the cap of
+    // 1/(x^2 - 0.01) is 0.04 wide and 4 tall) and pass beside the turn.
+    for (const GraphBranchCap& cap : branches.caps) {
+        const auto at = std::lower_bound(samples.begin(), samples.end(), cap.turn,
+                                         [](const Sample& a, double v) { return a.x < v; });
+        if ((at != samples.end() && IsApproxEqual(at->x, cap.turn)) ||
+            (at != samples.begin() && IsApproxEqual(std::prev(at)->x, cap.turn)))
+            continue;
+        Sample turn = MakeSample(cap.turn, f.At(cap.turn));
+        if (!IsFiniteSample(turn)) continue;
+        turn.kept = true;
+        samples.insert(at, turn);
     }
 }
 

@@ -181,6 +181,21 @@ double Outside(const GraphWindow& w, double y)
     return y < w.low ? w.low - y : (y > w.high ? y - w.high : 0.0);
 }
 
+// Whether f settles towards an edge of its domain from the given side (1: the branch lies
+// right of it): the change of its value over the last 2^-10 of kEdgeGap from the edge is at most
+// half the change over the rest of kEdgeGap, as where it has a limit (the square root, x ln x at
+// 0); ln x changes alike over both however near the edge is read, and is unbounded there even
+// where it stays within the window down to the last digit. Values that are not finite, or
+// abscissae too near to tell apart, give true (the edge as it is read).
+bool SettlesAtEdge(const SampledFunction& f, double edge, int side)
+{
+    const double near = f.Value(edge + side * kEdgeGap * 0x1p-20);
+    const double middle = f.Value(edge + side * kEdgeGap * 0x1p-10);
+    const double far = f.Value(edge + side * kEdgeGap);
+    if (!std::isfinite(near) || !std::isfinite(middle) || !std::isfinite(far)) return true;
+    return std::fabs(near - middle) <= std::fabs(middle - far) / 2;
+}
+
 // One side of a branch: what bounds it there.
 struct BranchSide {
     bool pole = false;        // a pole (on an abscissa or between two)
@@ -277,13 +292,21 @@ GraphBranches ComputeGraphBranches(double m, double n, const SampledFunction& f)
             double at = fc <= fd ? c : d;
             if (distance(at) > Outside(out.window, g.v[nearest].value)) at = g.x[nearest];
             const double y = f.Value(at);
+            // A cap whose turn lies farther than one window height beyond the window would
+            // stand far from the rest of the figure (1/(x^2 - 0.01) turns at -100 below a
+            // window of a few units): its branch is left out.
+            const double height = out.window.high - out.window.low;
+            if (std::isfinite(y) && Outside(out.window, y) > height) {
+                first = last + 1;
+                continue;
+            }
             if (std::isfinite(y)) {
                 turn = at;
-                const double half = (out.window.high - out.window.low) / 2;
+                const double half = height / 2;
                 const double away = y < out.window.low ? -half : half;
                 window = {std::min(y, y + away), std::max(y, y + away), y + away / 2,
                           out.window.leastReach};
-                out.caps.push_back({lo, hi, window});
+                out.caps.push_back({lo, hi, at, window});
             }
         }
 
@@ -291,7 +314,9 @@ GraphBranches ComputeGraphBranches(double m, double n, const SampledFunction& f)
         for (int k = 0; k < 2; ++k) {
             if (!sides[k]) continue;
             const BranchSide& s = *sides[k];
-            if (s.domainEdge && window.Holds(f.Value(s.edge))) continue;
+            if (s.domainEdge && window.Holds(f.Value(s.edge)) &&
+                SettlesAtEdge(f, s.edge, k == 0 ? 1 : -1))
+                continue;
             // The abscissae from the edge inwards, the turn among them.
             std::vector<double> inward;
             for (std::size_t i = first; i <= last; ++i) inward.push_back(g.x[i]);

@@ -74,12 +74,17 @@ GraphWindow ComputeGraphWindow(double m, double n, const SampledFunction& f);
 //   pole and whose values all lie outside the window (the middle branch of 1/((x-1)(x-2)) over
 //   (0, 3)): it gets a window of its own, as tall as the graph's, reaching from its value
 //   nearest the graph's window (found by golden-section search about the abscissa nearest it)
-//   away from it, so that it shows as a cap through its turning value.
+//   away from it, so that it shows as a cap through its turning value. Only a cap whose turn
+//   lies within one window height beyond the window's edge is drawn; a branch that turns
+//   farther out (1/(x^2 - 0.01) over (-2, 2), turning at -100) is left out: it has neither a cap
+//   nor ends, and its samples all lie outside the window.
 // - Ends: towards a pole, or an edge of the domain where the value lies beyond the branch's
-//   window, a branch is drawn up to where the function last comes within the branch's window,
-//   walking from the pole outwards: the first abscissa within it, bisected against the one
-//   before (or the pole). From there the branch is drawn whole, so an oscillating approach
-//   (sin 10x / (x - 1)) ends at one point and draws the same arcs at every precision.
+//   window or does not settle (ln x at 0 over (0, 1000) stays within a window a thousand units
+//   tall down to the last digit, and changes alike however near the edge it is read), a branch is
+//   drawn up to where the function last comes within the branch's window, walking from the pole
+//   outwards: the first abscissa within it, bisected against the one before (or the pole). From
+//   there the branch is drawn whole, so an oscillating approach (sin 10x / (x - 1)) ends at one
+//   point and draws the same arcs at every precision.
 struct GraphBranchEnd {
     double edge = 0.0;  // the pole or the edge of the domain
     int side = 0;       // the branch lies on this side of it: -1 left, 1 right
@@ -89,6 +94,7 @@ struct GraphBranchEnd {
 struct GraphBranchCap {
     double lo = 0.0;
     double hi = 0.0;
+    double turn = 0.0;  // where its value comes nearest the graph's window (a sample of the graph)
     GraphWindow window;
 };
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/Catalog.h"
@@ -136,7 +138,8 @@ TEST_F(GraphCommandTest, AxesAndStyleOfTheFinalRun)
     ExpectPoint(xAxis.anchors[0], {300 - 62.5, 400}, kTight, "x axis start");
     ExpectPoint(xAxis.anchors[1], {300 + 75, 400}, kTight, "x axis end");
     ExpectPoint(yAxis.anchors[0], {300, 400 - 62.5}, kTight, "y axis start");
-    ExpectPoint(yAxis.anchors[1], {300, 400 + 55}, kTight, "y axis end");
+    // The y axis reaches the graph's end at (1, 1), above the 11/15 of the widening.
+    ExpectPoint(yAxis.anchors[1], {300, 400 + 75}, kTight, "y axis end");
     const Entry graph = At(List().PathCount() - 1);
     EXPECT_EQ(graph.style, (1u << 20) | 0x103ffc0u | 3u);
     ExpectPoint(graph.anchors.back(), {375, 475}, kTight, "the graph's end");
@@ -266,6 +269,17 @@ double SegmentDistance(const PlaneVector& c, const PlaneVector& a, const PlaneVe
     return std::hypot(a.x + t * dx - c.x, a.y + t * dy - c.y);
 }
 
+// The distance in points from p to the entry, each cubic read as 400 chords.
+double DistanceToEntry(const PlaneVector& p, const Entry& e)
+{
+    double nearest = INFINITY;
+    for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
+        for (int i = 0; i < 400; ++i)
+            nearest = std::min(nearest, SegmentDistance(p, PointOf(e, k, i / 400.0),
+                                                        PointOf(e, k, (i + 1) / 400.0)));
+    return nearest;
+}
+
 // The largest distance in points between an entry and the graph of f over the entry's own
 // abscissae (origin 0, 0, `unit` points a unit), both ways: 50 points of every cubic to their
 // nearest curve point (from the best of 64 abscissae and from the point's own abscissa, by
@@ -306,13 +320,7 @@ double EntryDistance(const Entry& e, const Formula& f, double unit)
     }
     for (int j = 0; j <= 400; ++j) {
         const double x = lo + (hi - lo) * j / 400;
-        const PlaneVector c{unit * x, unit * f(x)};
-        double nearest = INFINITY;
-        for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
-            for (int i = 0; i < 400; ++i)
-                nearest = std::min(nearest, SegmentDistance(c, PointOf(e, k, i / 400.0),
-                                                            PointOf(e, k, (i + 1) / 400.0)));
-        largest = std::max(largest, nearest);
+        largest = std::max(largest, DistanceToEntry({unit * x, unit * f(x)}, e));
     }
     return largest;
 }
@@ -424,6 +432,176 @@ TEST_F(GraphCommandTest, BranchesNextToAPoleFollowTheCurve)
         ASSERT_EQ(entries.size(), 2u) << what;
         const Formula f(Plugin().paramExpr[0]);
         for (const Entry& e : entries) EXPECT_LT(EntryDistance(e, f, 75), c.bound) << what;
+    }
+}
+
+// The precisions the graphs below are drawn at: the least, a few low ones where the samples
+// miss a turn or a pole, the default and a dense one.
+constexpr const char* kEveryPrecision[] = {"1", "2", "3", "5", "10", "300"};
+
+// The distance in points from p to the nearest of the entries.
+double DistanceToEntries(const PlaneVector& p, const std::vector<Entry>& entries)
+{
+    double nearest = INFINITY;
+    for (const Entry& e : entries) nearest = std::min(nearest, DistanceToEntry(p, e));
+    return nearest;
+}
+
+// The lowest and highest ordinate of the entries' cubics, each read at 400 points.
+std::pair<double, double> VerticalExtent(const std::vector<Entry>& entries)
+{
+    std::pair<double, double> extent{INFINITY, -INFINITY};
+    for (const Entry& e : entries)
+        for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
+            for (int i = 0; i <= 400; ++i) {
+                const double y = PointOf(e, k, i / 400.0).y;
+                extent = {std::min(extent.first, y), std::max(extent.second, y)};
+            }
+    return extent;
+}
+
+// A function graph's axes reach its graph as drawn: the y axis from below the graph's lowest
+// point (or 5/6 of the standard length below the origin) to above its highest (or 11/15 of it
+// above), at every precision and scale; graphs above and below the x axis, far to one side of
+// the y axis, and with poles (drawn within their window and a cap's, which the axes then reach).
+TEST_F(GraphCommandTest, FunctionGraphAxesReachTheDrawnGraph)
+{
+    struct AxesCase {
+        const char* f;
+        const char* m;
+        const char* n;
+        double low, high;  // the graph's vertical extent (units) where it sets the y axis
+    };
+    const AxesCase cases[] = {
+        {"x+5", "0", "1", 5, 6},
+        {"x^2", "-2", "2", 0, 4},
+        {"e^x", "0", "2", 1, std::exp(2.0)},
+        {"x^3", "-2", "2", -8, 8},
+        // Taller than the window the graph's branches would be cut to near a pole.
+        {"x^3", "-3", "3", -27, 27},
+        {"e^x", "0", "4", 1, std::exp(4.0)},
+        {"-x^2-3", "-1", "1", -4, -3},
+        {"\\sin x+10", "20", "22", 9, 11},
+        {"\\frac{1}{x}", "-2", "2", NAN, NAN},
+        {"\\frac{1}{(x-1)(x-2)}", "0", "3", NAN, NAN},
+    };
+    const double S = Plugin().styleSettings.stdLength;
+    for (const AxesCase& c : cases)
+        for (const char* ratio : {"4", "15"})
+            for (const char* precision : {"1", "3", "10"}) {
+                const std::string what =
+                    std::string(c.f) + " ratio " + ratio + " precision " + precision;
+                SCOPED_TRACE(what);
+                List().Clear();
+                // No reference segment: the origin at the view centre (300, 400), 5 ratio
+                // points a unit.
+                Graph(c.f, c.m, c.n, precision, 1, ratio);
+                Plugin().RunGraph2D(kGraphs, kGraph, 0);
+                const double unit = 5 * std::stod(ratio);
+                ASSERT_GE(List().PathCount(), 4);
+                const Entry xAxis = At(1);
+                const Entry yAxis = At(2);
+                const std::vector<Entry> graphs = GraphEntries();
+                ASSERT_FALSE(graphs.empty());
+                const auto [low, high] = VerticalExtent(graphs);
+                EXPECT_LE(yAxis.anchors[0].y, low + 1e-6);
+                EXPECT_GE(yAxis.anchors[1].y, high - 1e-6);
+                for (const Entry& e : graphs) {
+                    EXPECT_LE(xAxis.anchors[0].x, e.anchors.front().x + 1e-6);
+                    EXPECT_GE(xAxis.anchors[1].x, e.anchors.back().x - 1e-6);
+                }
+                if (std::isnan(c.low)) continue;
+                // Where the graph reaches past the half range and the widening, the axis ends
+                // at the graph.
+                const double half = unit * std::stod(c.n) / 2 - unit * std::stod(c.m) / 2;
+                const double expectedLow =
+                    std::min({400 + unit * c.low, 400 - half, 400 - 5 * S / 6});
+                const double expectedHigh =
+                    std::max({400 + unit * c.high, 400 + half, 400 + 11 * S / 15});
+                // (The drawn graph lies within 0.25 pt of the true one.)
+                EXPECT_NEAR(yAxis.anchors[0].y, expectedLow, 0.25);
+                EXPECT_NEAR(yAxis.anchors[1].y, expectedHigh, 0.25);
+            }
+}
+
+// A branch that lies wholly outside the graph's window is drawn as a cap only where its turn
+// lies within one window height beyond the window's edge, and then through its turn within
+// 0.25 pt at every precision and scale; a branch that turns farther out is left out.
+TEST_F(GraphCommandTest, CapsAreDrawnNearTheFigureOnlyAndThroughTheirTurns)
+{
+    struct FarCase {
+        const char* f;
+        const char* m;
+        const char* n;
+    };
+    const FarCase far[] = {{"\\frac{1}{x^2-0.01}", "-2", "2"},
+                           {"\\frac{1}{x^2-0.01}", "-1", "1"},
+                           {"\\frac{1}{(x-1)(x-1.02)}", "0", "2"}};
+    for (const FarCase& c : far)
+        for (const char* precision : kEveryPrecision) {
+            SCOPED_TRACE(std::string(c.f) + " (" + c.m + ", " + c.n + ") at " + precision);
+            List().Clear();
+            Graph(c.f, c.m, c.n, precision, 0, "4");
+            Plugin().RunGraph2D(kGraphs, kGraph, 0);
+            const std::vector<Entry> graphs = GraphEntries();
+            // The two outer branches, within 10 units (200 pt) of the x axis.
+            EXPECT_EQ(graphs.size(), 2u);
+            const auto [low, high] = VerticalExtent(graphs);
+            EXPECT_GT(low, 400 - 200.0);
+            EXPECT_LT(high, 400 + 200.0);
+        }
+
+    struct NearCase {
+        const char* f;
+        const char* m;
+        const char* n;
+        PlaneVector turn;  // units
+    };
+    const NearCase near[] = {{"\\frac{1}{(x-1)(x-2)}", "0", "3", {1.5, -4}},
+                             {"-\\frac{1}{(x-1)(x-2)}", "0", "3", {1.5, 4}},
+                             {"\\frac{1}{x^2-0.1}", "-2", "2", {0, -10}},
+                             // A needle 0.2 wide and 80 tall (the window of so wide a range is
+                             // tall): at 2 points a unit a piece across the turn missed it by
+                             // half a point.
+                             {"\\frac{1}{(x-1)(x-1.2)}", "-16", "24", {1.1, -100}}};
+    for (const NearCase& c : near)
+        for (const char* ratio : {"0.4", "4", "12", "20"})
+            for (const char* precision : kEveryPrecision) {
+                SCOPED_TRACE(std::string(c.f) + " ratio " + ratio + " at " + precision);
+                List().Clear();
+                Graph(c.f, c.m, c.n, precision, 0, ratio);
+                Plugin().RunGraph2D(kGraphs, kGraph, 0);
+                const double unit = 5 * std::stod(ratio);
+                const std::vector<Entry> graphs = GraphEntries();
+                EXPECT_EQ(graphs.size(), 3u);
+                EXPECT_LE(DistanceToEntries({300 + unit * c.turn.x, 400 + unit * c.turn.y}, graphs),
+                          0.25);
+            }
+}
+
+// A graph that grows without bound, slowly, towards an edge of its domain (ln x next to 0) ends
+// there at one point whatever the precision, also where its window is so tall that the function
+// stays within it down to the last digit, and where the range reaches past the edge.
+TEST_F(GraphCommandTest, AnUnboundedEdgeEndsAtOnePointAtEveryPrecision)
+{
+    const char* cases[][3] = {{"\\ln x", "0", "30"},      {"\\ln x", "0", "100"},
+                              {"\\ln x", "0", "1000"},    {"\\ln x", "-5", "100"},
+                              {"\\ln(x-1)", "1", "1000"}, {"x^{-0.1}", "0", "1000"},
+                              {"-\\ln(3-x)", "-500", "3"}};
+    for (const auto& [f, m, n] : cases) {
+        std::optional<std::pair<PlaneVector, PlaneVector>> first;
+        for (const char* precision : kEveryPrecision) {
+            SCOPED_TRACE(std::string(f) + " (" + m + ", " + n + ") at " + precision);
+            List().Clear();
+            Graph(f, m, n, precision, 0, "12");
+            Plugin().RunGraph2D(kGraphs, kGraph, 0);
+            const std::vector<Entry> graphs = GraphEntries();
+            ASSERT_EQ(graphs.size(), 1u);
+            const std::pair ends{graphs[0].anchors.front(), graphs[0].anchors.back()};
+            if (!first) first = ends;
+            ExpectPoint(ends.first, first->first, 1.0, "the start");
+            ExpectPoint(ends.second, first->second, 1.0, "the end");
+        }
     }
 }
 

@@ -368,7 +368,8 @@ void ExampleRun::Poles()
     const hostsim::Json j = ReadJson("out/poles.json");
     EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
-    ASSERT_EQ(arts.size(), 23u) << "six reference segments, fourteen paths, a guide, two dots";
+    ASSERT_EQ(arts.size(), 31u) << "seven reference segments, sixteen paths, a guide, two dots, "
+                                   "two axes and their three letters";
     const auto bound = [&](std::size_t art, int side) {
         return arts[art]["bounds"][side].get<double>();
     };
@@ -441,6 +442,21 @@ void ExampleRun::Poles()
         EXPECT_NEAR(bound(art, 2) - bound(art, 0), 2 * dot, kAt) << art;
         EXPECT_EQ(arts[art]["fill"]["k"], k) << art;
     }
+    // 1/(x^2 - 0.01) with axes (reference at (1100, 150), 20 points a unit): the two outer
+    // branches, each up to the window's high edge, left and right of the poles at -/+0.1; the
+    // middle branch, turning at -100, is left out, so nothing lies below the y axis's start;
+    // the y axis reaches the branches' tops.
+    const GraphWindow narrow = FormulaWindow("\\frac{1}{x^2-0.01}", -2, 2);
+    EXPECT_NEAR(bound(24, 0), 1100 - 62.5, kAt);
+    EXPECT_NEAR(bound(24, 2), 1155, kAt);
+    EXPECT_LT(bound(26, 2), 1098);
+    EXPECT_GT(bound(27, 0), 1102);
+    for (const std::size_t art : {std::size_t{26}, std::size_t{27}}) {
+        EXPECT_NEAR(bound(art, 1), 150 + 20 * narrow.high, kAtWindow) << art;
+        EXPECT_NEAR(bound(25, 1), bound(art, 1), kAt) << art;
+        EXPECT_GT(bound(art, 3), 150) << art;
+    }
+    EXPECT_NEAR(bound(25, 3), 150 - 62.5, kAt);
 }
 
 // The formula example: the menu's LaTeX command, then the command panel's typeset SVG, once as
