@@ -301,14 +301,14 @@ std::optional<std::pair<double, double>> FittedPathsVerticalExtent(
 }
 
 GraphAxesExtent FunctionGraphAxesExtent(const GraphFrame& frame, double xFrom, double xTo,
-                                        double yLow, double yHigh)
+                                        double yLow, double yHigh, double reach)
 {
     const double half = std::fabs(xTo - xFrom) / 2;
     GraphAxesExtent e{std::min(xFrom, xTo), std::max(xFrom, xTo), frame.originY - half,
                       frame.originY + half};
     if (yLow <= yHigh) {
-        e.yMin = std::min(e.yMin, yLow);
-        e.yMax = std::max(e.yMax, yHigh);
+        e.yMin = std::min(e.yMin, yLow - reach);
+        e.yMax = std::max(e.yMax, yHigh + reach);
     }
     return e;
 }
@@ -316,7 +316,8 @@ GraphAxesExtent FunctionGraphAxesExtent(const GraphFrame& frame, double xFrom, d
 void AddFunctionGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xFrom, double xTo,
                           double yLow, double yHigh, int32_t commit)
 {
-    const GraphAxesExtent e = FunctionGraphAxesExtent(frame, xFrom, xTo, yLow, yHigh);
+    const GraphAxesExtent e = FunctionGraphAxesExtent(frame, xFrom, xTo, yLow, yHigh,
+                                                      plugin.styleSettings.stdLength * kAxisReach);
     AddGraphAxes(plugin, frame, e.xMin, e.xMax, e.yMin, e.yMax, commit);
 }
 

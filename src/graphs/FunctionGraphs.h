@@ -112,7 +112,8 @@ std::optional<std::pair<double, double>> FittedPathsVerticalExtent(
 // The starting extents of a function graph's axes (document points), before the widening that
 // every graph's axes get: horizontally the graph's range, from xFrom to xTo; vertically half the
 // range's width below and above the origin, joined with the graph's vertical extent yLow ... yHigh
-// (where the graph is drawn; yLow above yHigh for none), so that the axes reach the graph.
+// (where the graph is drawn; yLow above yHigh for none) grown by reach, so that the axes reach
+// past the graph and no crest or trough lies on an arrow's tip.
 struct GraphAxesExtent {
     double xMin = 0.0;
     double xMax = 0.0;
@@ -120,10 +121,11 @@ struct GraphAxesExtent {
     double yMax = 0.0;
 };
 GraphAxesExtent FunctionGraphAxesExtent(const GraphFrame& frame, double xFrom, double xTo,
-                                        double yLow, double yHigh);
+                                        double yLow, double yHigh, double reach);
 
 // Appends the axes of a function graph whose range runs from xFrom to xTo and whose drawn
-// extent runs from yLow to yHigh (document points; FunctionGraphAxesExtent), widened to reach
+// extent runs from yLow to yHigh (document points; FunctionGraphAxesExtent, reaching a third of
+// the standard length past it), widened to reach
 // at least 5/6 of the standard length left of and below the origin and 11/15 of it right of and
 // above it; the axis label styles are set up first where they are not.
 void AddFunctionGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xFrom, double xTo,

@@ -181,35 +181,37 @@ PieceGraph FitPiece(const GraphFrame& frame, ExprNode* f, int32_t precision, dou
     return {std::move(paths), at};
 }
 
-// The axes of the graph, drawn as a function graph's are, reaching past what the graph shows
-// (AddAxesReachingPast), so that no end of the graph lies on an arrow's tip: the pieces' range,
-// their paths (FittedPathsBounds), the finite values at the boundaries where dots may go, and the
-// origin; a place past the document's numbers (a value of 10^307 at 30 points a unit) is left
-// out, as its dot is. Their entries join the graph's origin, so that its final drawing commits
-// them with it.
+// The axes of the graph, drawn as a function graph's are (AddFunctionGraphAxes): over the pieces'
+// range, reaching past their paths, their ends and the values at the boundaries where dots may
+// go; a place past the document's numbers (a value of 10^307 at 30 points a unit) is left out, as
+// its dot is. Their entries join the graph's origin, so that its final drawing commits them with
+// it.
 void AddPiecewiseAxes(Sorvane& plugin, const GraphFrame& frame,
                       const std::vector<PieceGraph>& pieces, const std::vector<double>& values,
                       int32_t commit)
 {
-    // The bounds hold the origin, so each coordinate is joined on its own.
-    OptionalBounds shown;
-    shown.Join(frame.originX, frame.originY);
-    const auto join = [&](double x, double y) {
-        if (std::isfinite(x)) shown.Join(x, frame.originY);
-        if (std::isfinite(y)) shown.Join(frame.originX, y);
+    double xLow = INFINITY, xHigh = -INFINITY, yLow = INFINITY, yHigh = -INFINITY;
+    const auto join = [](double v, double& low, double& high) {
+        if (!std::isfinite(v)) return;
+        low = std::min(low, v);
+        high = std::max(high, v);
     };
     for (const PieceGraph& piece : pieces) {
-        for (const PlaneVector& end : piece.ends) join(frame.X(end.x), frame.Y(end.y));
-        if (const OptionalBounds paths = FittedPathsBounds(piece.paths)) {
-            join(paths->left, paths->bottom);
-            join(paths->right, paths->top);
+        for (const PlaneVector& end : piece.ends) {
+            join(frame.X(end.x), xLow, xHigh);
+            join(frame.Y(end.y), yLow, yHigh);
+        }
+        if (const auto drawn = FittedPathsVerticalExtent(piece.paths)) {
+            join(drawn->first, yLow, yHigh);
+            join(drawn->second, yLow, yHigh);
         }
     }
-    for (const double v : values) join(frame.originX, frame.Y(v));
+    for (const double v : values) join(frame.Y(v), yLow, yHigh);
+    if (xLow > xHigh) xLow = xHigh = frame.originX;
 
     FigureList& list = plugin.annotator->figureList;
     const std::size_t first = list.styleWords.size();
-    AddAxesReachingPast(plugin, frame, shown, commit);
+    AddFunctionGraphAxes(plugin, frame, xLow, xHigh, yLow, yHigh, commit);
     for (std::size_t i = first; i < list.styleWords.size(); ++i)
         list.styleWords[i] = (list.styleWords[i] & ~kOriginBits) | kPiecewiseOrigin;
 }

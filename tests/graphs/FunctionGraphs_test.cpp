@@ -138,8 +138,9 @@ TEST_F(GraphCommandTest, AxesAndStyleOfTheFinalRun)
     ExpectPoint(xAxis.anchors[0], {300 - 62.5, 400}, kTight, "x axis start");
     ExpectPoint(xAxis.anchors[1], {300 + 75, 400}, kTight, "x axis end");
     ExpectPoint(yAxis.anchors[0], {300, 400 - 62.5}, kTight, "y axis start");
-    // The y axis reaches the graph's end at (1, 1), above the 11/15 of the widening.
-    ExpectPoint(yAxis.anchors[1], {300, 400 + 75}, kTight, "y axis end");
+    // The y axis reaches a third of the standard length past the graph's end at (1, 1), above
+    // the 11/15 of the widening.
+    ExpectPoint(yAxis.anchors[1], {300, 400 + 75 + 25}, kTight, "y axis end");
     const Entry graph = At(List().PathCount() - 1);
     EXPECT_EQ(graph.style, (1u << 20) | 0x103ffc0u | 3u);
     ExpectPoint(graph.anchors.back(), {375, 475}, kTight, "the graph's end");
@@ -460,10 +461,11 @@ std::pair<double, double> VerticalExtent(const std::vector<Entry>& entries)
     return extent;
 }
 
-// A function graph's axes reach its graph as drawn: the y axis from below the graph's lowest
-// point (or 5/6 of the standard length below the origin) to above its highest (or 11/15 of it
-// above), at every precision and scale; graphs above and below the x axis, far to one side of
-// the y axis, and with poles (drawn within their window and a cap's, which the axes then reach).
+// A function graph's axes reach past its graph as drawn: the y axis from a third of the standard
+// length below the graph's lowest point (or 5/6 of it below the origin) to a third of it above its
+// highest (or 11/15 of it above), at every precision and scale; graphs above and below the x axis,
+// far to one side of the y axis, and with poles (drawn within their window and a cap's, which the
+// axes then reach).
 TEST_F(GraphCommandTest, FunctionGraphAxesReachTheDrawnGraph)
 {
     struct AxesCase {
@@ -511,13 +513,13 @@ TEST_F(GraphCommandTest, FunctionGraphAxesReachTheDrawnGraph)
                     EXPECT_GE(xAxis.anchors[1].x, e.anchors.back().x - 1e-6);
                 }
                 if (std::isnan(c.low)) continue;
-                // Where the graph reaches past the half range and the widening, the axis ends
-                // at the graph.
+                // Where the graph reaches past the half range and the widening, the axis ends a
+                // third of the standard length past the graph.
                 const double half = unit * std::stod(c.n) / 2 - unit * std::stod(c.m) / 2;
                 const double expectedLow =
-                    std::min({400 + unit * c.low, 400 - half, 400 - 5 * S / 6});
+                    std::min({400 + unit * c.low - S / 3, 400 - half, 400 - 5 * S / 6});
                 const double expectedHigh =
-                    std::max({400 + unit * c.high, 400 + half, 400 + 11 * S / 15});
+                    std::max({400 + unit * c.high + S / 3, 400 + half, 400 + 11 * S / 15});
                 // (The drawn graph lies within 0.25 pt of the true one.)
                 EXPECT_NEAR(yAxis.anchors[0].y, expectedLow, 0.25);
                 EXPECT_NEAR(yAxis.anchors[1].y, expectedHigh, 0.25);

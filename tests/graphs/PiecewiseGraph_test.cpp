@@ -571,11 +571,12 @@ TEST_F(PiecewiseGraphTest, FinalDrawing)
 }
 
 // With the axis flag the axes follow the frame guide, drawn as a function graph's are: through
-// the origin, reaching a third of the standard length (75) past what the graph shows (the pieces'
-// range, their graphs, the values at the boundaries, the origin; a place past the document's
-// numbers left out), and widened to reach 5/6 of the standard length below and left of the
-// origin and 11/15 of it above and right. Without the flag there are none, and the rest of the
-// entries is the same either way.
+// the origin, the x axis over the pieces' range (its finite ends), the y axis over half the
+// range's width below and above the origin and reaching a third of the standard length (75) past
+// what the graph shows (their graphs, ends and the values at the boundaries; a place past the
+// document's numbers left out), both widened to reach 5/6 of the standard length below and left
+// of the origin and 11/15 of it above and right. Without the flag there are none, and the rest of
+// the entries is the same either way.
 TEST_F(PiecewiseGraphTest, AxesOverWhatTheGraphShows)
 {
     ReferenceSegment();
@@ -585,13 +586,14 @@ TEST_F(PiecewiseGraphTest, AxesOverWhatTheGraphShows)
         std::vector<std::string> boundaries;
         std::vector<int32_t> kinds;
         std::vector<std::string> values;
-        double left, right, bottom, top;  // units, the origin included
+        double left, right;  // units: the range's finite ends
+        double bottom, top;  // units: what the graph shows
     };
     const Case cases[] = {
         {"a jump", {"x+1", "x-1"}, {"-2", "1", "3"}, {0}, {}, -2, 3, -1, 2},
-        {"above the x axis, far right", {"x^2+5"}, {"3", "5"}, {}, {}, 0, 5, 0, 30},
-        {"below the x axis, far left", {"-x^2-3"}, {"-6", "-4"}, {}, {}, -6, 0, -39, 0},
-        {"a turn inside a piece", {"4-x^2", "x"}, {"-1", "1", "2"}, {0}, {}, -1, 2, 0, 4},
+        {"above the x axis, far right", {"x^2+5"}, {"3", "5"}, {}, {}, 3, 5, 14, 30},
+        {"below the x axis, far left", {"-x^2-3"}, {"-6", "-4"}, {}, {}, -6, -4, -39, -19},
+        {"a turn inside a piece", {"4-x^2", "x"}, {"-1", "1", "2"}, {0}, {}, -1, 2, 1, 4},
         {"a value given above the graph", {"x", "x"}, {"0", "1", "2"}, {2}, {"4"}, 0, 2, 0, 4},
         {"near the origin", {"x/4"}, {"0", "1"}, {}, {}, 0, 1, 0, 0.25},
         // 10^307 units lie past the document's numbers: left out, as the dot there is.
@@ -639,22 +641,24 @@ TEST_F(PiecewiseGraphTest, AxesOverWhatTheGraphShows)
         const std::vector<Point> y = Anchors(2);
         ASSERT_EQ(x.size(), 2u);
         ASSERT_EQ(y.size(), 2u);
-        EXPECT_NEAR(x[0].x, std::min(kOriginX + kUnit * c.left - S / 3, kOriginX - 5 * S / 6),
-                    1e-6);
-        EXPECT_NEAR(x[1].x, std::max(kOriginX + kUnit * c.right + S / 3, kOriginX + 11 * S / 15),
-                    1e-6);
+        EXPECT_NEAR(x[0].x, std::min(kOriginX + kUnit * c.left, kOriginX - 5 * S / 6), 1e-6);
+        EXPECT_NEAR(x[1].x, std::max(kOriginX + kUnit * c.right, kOriginX + 11 * S / 15), 1e-6);
         EXPECT_NEAR(x[0].y, kOriginY, kTightPt);
-        EXPECT_NEAR(y[0].y, std::min(kOriginY + kUnit * c.bottom - S / 3, kOriginY - 5 * S / 6),
-                    1e-6);
-        EXPECT_NEAR(y[1].y, std::max(kOriginY + kUnit * c.top + S / 3, kOriginY + 11 * S / 15),
-                    1e-6);
+        const double half = kUnit * (c.right - c.left) / 2;
+        EXPECT_NEAR(
+            y[0].y,
+            std::min({kOriginY + kUnit * c.bottom - S / 3, kOriginY - half, kOriginY - 5 * S / 6}),
+            1e-6);
+        EXPECT_NEAR(
+            y[1].y,
+            std::max({kOriginY + kUnit * c.top + S / 3, kOriginY + half, kOriginY + 11 * S / 15}),
+            1e-6);
         EXPECT_NEAR(y[0].x, kOriginX, kTightPt);
     }
 }
 
 // The final drawing commits the axes with the graph: the document gets the x axis through the
-// origin (a third of the standard length, 25 points, past the pieces' ends), and no entry of the
-// drawing is left behind uncommitted.
+// origin over the pieces' range, and no entry of the drawing is left behind uncommitted.
 TEST_F(PiecewiseGraphTest, FinalDrawingCommitsTheAxes)
 {
     ReferenceSegment();
@@ -667,10 +671,9 @@ TEST_F(PiecewiseGraphTest, FinalDrawingCommitsTheAxes)
         if (art->segments.size() != 2) continue;
         const ArtworkPoint a = art->segments[0].p;
         const ArtworkPoint b = art->segments[1].p;
-        xAxis |= std::fabs(a.x - (kOriginX - 2 * kUnit - 25)) < 1e-6 &&
+        xAxis |= std::fabs(a.x - (kOriginX - 2 * kUnit)) < 1e-6 &&
                  std::fabs(a.y - kOriginY) < 1e-6 &&
-                 std::fabs(b.x - (kOriginX + 3 * kUnit + 25)) < 1e-6 &&
-                 std::fabs(b.y - kOriginY) < 1e-6;
+                 std::fabs(b.x - (kOriginX + 3 * kUnit)) < 1e-6 && std::fabs(b.y - kOriginY) < 1e-6;
     }
     EXPECT_TRUE(xAxis);
     for (std::size_t i = 0; i < List().styleWords.size(); ++i) {

@@ -318,9 +318,10 @@ void ExampleRun::AxesVolume()
 // The piecewise graph from its panel (examples/piecewise.scn): the edit passes its check, the
 // preview is drawn and follows another reference segment, and the draw commits the axes, the
 // graph, the guide at x = 1 and the dots (white at (1, 1), black at (1, 2); 40 points a unit from
-// (80, 60), the y axis down in the SVG), then switches previews off. The axes reach 25 points (a
-// third of the standard length) past the pieces (x to 2, y to 3) and 62.5 points (5/6 of it)
-// left of and below the origin.
+// (80, 60), the y axis down in the SVG), then switches previews off. The axes are a function
+// graph's: the x axis to the pieces' end (x = 2), the y axis 25 points (a third of the standard
+// length) past the graph's top (y = 3), both 62.5 points (5/6 of it) left of and below the
+// origin.
 void ExampleRun::Piecewise()
 {
     const hostsim::Json j = ReadJson("out/piecewise.json");
@@ -344,7 +345,7 @@ void ExampleRun::Piecewise()
         << svg;
     EXPECT_NE(svg.find(R"(126 -100 Z" fill="#ffffff")"), std::string::npos) << svg;
     EXPECT_NE(svg.find(R"(126 -140 Z" fill="#000000")"), std::string::npos) << svg;
-    EXPECT_NE(svg.find(R"(d="M17.5 -60 C17.5 -60 185 -60 185 -60")"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(R"(d="M17.5 -60 C17.5 -60 160 -60 160 -60")"), std::string::npos) << svg;
     EXPECT_NE(svg.find(R"(d="M80 2.5 C80 2.5 80 -205 80 -205")"), std::string::npos) << svg;
     const std::string preview = testsupport::ReadFileText(dir_ / "out" / "piecewise-preview.svg");
     const std::string moved =
@@ -445,7 +446,7 @@ void ExampleRun::Poles()
     // 1/(x^2 - 0.01) with axes (reference at (1100, 150), 20 points a unit): the two outer
     // branches, each up to the window's high edge, left and right of the poles at -/+0.1; the
     // middle branch, turning at -100, is left out, so nothing lies below the y axis's start;
-    // the y axis reaches the branches' tops.
+    // the y axis reaches a third of the standard length (75) past the branches' tops.
     const GraphWindow narrow = FormulaWindow("\\frac{1}{x^2-0.01}", -2, 2);
     EXPECT_NEAR(bound(24, 0), 1100 - 62.5, kAt);
     EXPECT_NEAR(bound(24, 2), 1155, kAt);
@@ -453,7 +454,7 @@ void ExampleRun::Poles()
     EXPECT_GT(bound(27, 0), 1102);
     for (const std::size_t art : {std::size_t{26}, std::size_t{27}}) {
         EXPECT_NEAR(bound(art, 1), 150 + 20 * narrow.high, kAtWindow) << art;
-        EXPECT_NEAR(bound(25, 1), bound(art, 1), kAt) << art;
+        EXPECT_NEAR(bound(25, 1), bound(art, 1) + 25, kAt) << art;
         EXPECT_GT(bound(art, 3), 150) << art;
     }
     EXPECT_NEAR(bound(25, 3), 150 - 62.5, kAt);
