@@ -219,12 +219,12 @@ void Sorvane::RunDotByCoordinate2D(int32_t category, int32_t index, int32_t comm
     // Fields: 0 the coordinates, two items a point; check 0 dots, check 1 axes; option 0 the
     // dot kind; style 0 the guides' line slot, style 1 the white dots' outline.
     if (annotator == nullptr || !IsCommandCell(category, index)) return;
-    // A list with a blank item is refused before the reference is looked for, which the final
-    // run may add to the document.
+    // An empty list, a blank item or an odd count is refused before the reference is looked
+    // for, which the final run may add to the document.
     const std::string& text = paramText[category][index][0];
     std::vector<std::string> items;
     SplitCommaList(&items, text);
-    if (!CheckListItems(text, items, 1, false, CommandFieldLabel(category, index, 0),
+    if (!CheckListItems(text, items, 2, true, CommandFieldLabel(category, index, 0),
                         &commandInputErrors))
         return;
     FigureList& list = annotator->figureList;

@@ -298,17 +298,16 @@ void AddEdgeCurve(FigureList& list, const VolumeSamples& samples, const PlaneVec
 }
 
 // The cross section at the abscissa `at`, radius factor r: every control point (p, q) of the
-// shape goes through the space transform as (p, q, 0), and its first two coordinates (p', q')
-// place the space point (at, r p', r q'). Nothing when a point comes out not finite.
-void AddSection(FigureList& list, const PathGeometry& shape, const Matrix4& transform,
-                const Matrix4& axes, const FigurePlane& plane, double at, double r, StyleWord word)
+// shape is the space point (at, r p, r q), seen through the plane's map like the edges, so the
+// section meets them whatever the space transform. Nothing when a point comes out not finite.
+void AddSection(FigureList& list, const PathGeometry& shape, const FigurePlane& plane, double at,
+                double r, StyleWord word)
 {
     const int n = shape.anchorCount;
     PointArray arrays[3] = {FigureList::NewPointArray(n), FigureList::NewPointArray(n),
                             FigureList::NewPointArray(n)};
     const auto put = [&](double* array, int k, double p, double q) {
-        const Vec3 m = transform.TransformPoint(Vec3(p, q, 0.0));
-        const PlaneVector a = Project(axes, Vec3(at, r * m.x, r * m.y));
+        const PlaneVector a = Project(plane.map, Vec3(at, r * p, r * q));
         array[2 * k] = plane.originX + plane.unit * a.x;
         array[2 * k + 1] = plane.originY + plane.unit * a.y;
         return std::isfinite(array[2 * k]) && std::isfinite(array[2 * k + 1]);
@@ -340,13 +339,16 @@ constexpr int kContourLeastPieces = 8;
 constexpr double kFoldRate = 1e6;
 
 // The solid's contour where it crosses the section at an abscissa: its places on the shape (as
-// global parameters u = piece + t), its point and its direction by x. The sign probe of f and
+// global parameters u = piece + t), its point and its direction by x. The solid is seen through
+// an affine map of space into the plane (the space transform included), so the contour depends
+// on the map's linear part and its points move with its translation. The sign probe of f and
 // its derivatives is set by the caller or, where a probe is given, here.
 class ContourField {
 public:
     ContourField(const PathGeometry& shape, const Matrix4& axes, ExprNode* f, ExprNode* fd,
                  ExprNode* fdd, double& probe)
         : shape_(shape),
+          origin_{axes.m[0][3], axes.m[1][3]},
           xA_{axes.m[0][0], axes.m[1][0]},
           yA_{axes.m[0][1], axes.m[1][1]},
           zA_{axes.m[0][2], axes.m[1][2]},
@@ -396,7 +398,7 @@ public:
     PlaneVector Point(double x, double u) const
     {
         const ShapeParameter s = Parameter(u);
-        return x * xA_ + EvaluateExprDefinedAt(f_, x) * Section(s);
+        return origin_ + x * xA_ + EvaluateExprDefinedAt(f_, x) * Section(s);
     }
 
     // The contour's derivative by x, xA + f' S + f S' du/dx, S the section's point and S' its
@@ -434,7 +436,8 @@ private:
     }
 
     const PathGeometry& shape_;
-    PlaneVector xA_, yA_, zA_;
+    // Where the space origin lands, and the space axes, in the plane.
+    PlaneVector origin_, xA_, yA_, zA_;
     ContourWeights weights_;
     double period_;
     ExprNode* f_;
@@ -785,6 +788,16 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
     if (!SampleVolume(*this, label, f, fd.get(), fdd.get(), in.sections.front(), in.sections.back(),
                       in.precision, probe, samples))
         return;
+    // A function with no piece of graph between the first and the last section gives no solid:
+    // said, and neither the frame nor the document is touched.
+    const SampledFunction sampled(samples.y, samples.yd, samples.ydd, f, fd.get(), fdd.get(),
+                                  &probe);
+    if (FitFunctionGraph(samples.x, samples.y, samples.yd, samples.ydd, samples.last, sampled,
+                         GraphFrame{0.0, 0.0, 1.0}, f, fd.get())
+            .empty()) {
+        commandInputErrors.push_back(FieldMessage(label, kNoSolidMessage));
+        return;
+    }
 
     // The space frame: a marker's or the remembered one, else the command's own.
     FoundFrame3D found = FindFrame3D(0);
@@ -826,9 +839,9 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
     const Matrix4 axes(frame.xAxisDx / unit, frame.yAxisDx / unit, frame.zAxisDx / unit, 0.0,
                        frame.xAxisDy / unit, frame.yAxisDy / unit, frame.zAxisDy / unit, 0.0, 0.0,
                        0.0, 0.0, 0.0);
-    const Matrix4 transform = SettingTransform(setting3D);
-    const FigurePlane edgePlane{axes.Multiply(transform), frame.originX, frame.originY, unit};
-    const FigurePlane plainPlane{axes, frame.originX, frame.originY, unit};
+    // The solid goes through the 3D setting's transform as a whole: edges, sections and contours.
+    const FigurePlane plane{axes.Multiply(SettingTransform(setting3D)), frame.originX,
+                            frame.originY, unit};
 
     PathGeometry shape;
     if (ArtHandle art = FindShapeArt(*this, reference, marker); art != nullptr) {
@@ -838,7 +851,7 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
     const StyleWord word = GraphWord(commit, styleSlot[category][index][0]);
 
     for (const PlaneVector& corner : ShapeCorners(shape))
-        AddEdgeCurve(list, samples, corner, edgePlane, f, fd.get(), fdd.get(), probe, word);
+        AddEdgeCurve(list, samples, corner, plane, f, fd.get(), fdd.get(), probe, word);
     if (shape.segmentCount < 1) return;
     for (double at : in.sections) {
         // f at a section on the branch of the first sample interval that holds it.
@@ -847,7 +860,7 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
         probe = samples.Middle(j);
         const double r = EvaluateExprDefinedAt(f, at);
         if (!std::isfinite(r) || IsApproxEqual(r, 0.0)) continue;
-        AddSection(list, shape, transform, axes, plainPlane, at, r, word);
+        AddSection(list, shape, plane, at, r, word);
     }
-    AddContours(list, shape, samples, plainPlane, f, fd.get(), fdd.get(), probe, word);
+    AddContours(list, shape, samples, plane, f, fd.get(), fdd.get(), probe, word);
 }

@@ -330,8 +330,8 @@ TEST_F(PlaneAxesTest, GuidesAreLeftOutOnTheAxesAndJoinedOnOneAbscissa)
 TEST_F(PlaneAxesTest, ABadCoordinateSkipsItsPointAndReports)
 {
     Reference(100, 100, 20);
-    // The second pair fails, the trailing odd item is ignored; white dots in the outline slot.
-    Dots("1,1,\\foo,2,3,3,7", 1, 0, 1, 0);
+    // The second pair fails; white dots in the outline slot.
+    Dots("1,1,\\foo,2,3,3", 1, 0, 1, 0);
     EXPECT_EQ(p.commandInputErrors.size(), 1u);
     EXPECT_NE(Errors().find("parameterValue1"), std::string::npos) << Errors();
     const std::vector<int> dots = WithStyle(0x10cbfc2u);
@@ -344,6 +344,31 @@ TEST_F(PlaneAxesTest, ABadCoordinateSkipsItsPointAndReports)
     Dots("1,1", 1, 0, 2, 0);
     EXPECT_TRUE(WithStyle(DotStyleWord(0)).empty());
     EXPECT_TRUE(WithStyle(0x10cbfc2u).empty());
+}
+
+TEST_F(PlaneAxesTest, ListsWithoutWholePairsAreRefusedBeforeTheReference)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "점의 좌표 입력: 입력란이 비어 있습니다. 값을 입력하십시오.\n"},
+        {" ", "점의 좌표 입력: 입력란이 비어 있습니다. 값을 입력하십시오.\n"},
+        {"1", "점의 좌표 입력: 값을 쉼표로 구분하여 2개씩 입력하세요. (현재 1개)\n"},
+        {"1,", "점의 좌표 입력: 값을 쉼표로 구분하여 2개씩 입력하세요. (현재 1개)\n"},
+        {"1,2,3", "점의 좌표 입력: 값을 쉼표로 구분하여 2개씩 입력하세요. (현재 3개)\n"},
+        {"1 2", "점의 좌표 입력: 값을 쉼표로 구분하여 2개씩 입력하세요. (현재 1개)\n"},
+    };
+    // Nothing selected: the final run would add a reference segment.
+    const std::size_t arts = f.ArtCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Dots(c.text, 1, 1, 0, 1);
+        EXPECT_EQ(p.commandInputErrors, std::vector<std::string>{c.message});
+        EXPECT_EQ(list.PathCount(), 0);
+        EXPECT_EQ(f.ArtCount(), arts);
+    }
 }
 
 }  // namespace
