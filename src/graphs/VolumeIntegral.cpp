@@ -244,20 +244,164 @@ PlaneVector ProjectDirection(const Matrix4& map, const Vec3& v)
     return {q.x, q.y};
 }
 
-// The refined curve's runs as paths, one segment per interval (a corner pair gives one anchor).
-void AddRefinedCurve(FigureList& list, const RefinedCurve& curve, const FigurePlane& plane,
-                     StyleWord word, const RgbColor& color)
+// A contour line drawn, and whether it starts and ends where the contour folds.
+struct ContourPath {
+    FittedPath path;
+    bool foldStart = false;
+    bool foldEnd = false;
+};
+
+// The refined curve's runs as paths, one segment per interval (a corner pair gives one anchor);
+// a run from the curve's first sample starts at a fold when `foldStart`, one to its last ends at
+// a fold when `foldEnd`.
+void AppendRefinedPaths(const RefinedCurve& curve, const FigurePlane& plane, bool foldStart,
+                        bool foldEnd, std::vector<ContourPath>& paths)
 {
     PathBuilder path(plane.originX, plane.originY, plane.unit);
+    const int last = static_cast<int>(curve.samples.size()) - 1;
     for (const SampleRun& run : curve.runs) {
         path.Begin(curve.samples[run.first].p);
         for (int i = run.first; i < run.last; ++i) {
             if (IsApproxEqual(curve.samples[i].t, curve.samples[i + 1].t)) continue;
             path.Segment(curve.pieces[i], curve.samples[i + 1].p);
         }
-        AddFittedPath(list, path.Path(), word, color);
+        paths.push_back({path.Path(), foldStart && run.first == 0, foldEnd && run.last == last});
     }
 }
+
+// The path run the other way: anchors reversed, in- and out-handles exchanged.
+void ReversePath(FittedPath& path)
+{
+    const auto reversePoints = [](std::vector<double>& v) {
+        std::reverse(v.begin(), v.end());
+        for (std::size_t k = 0; k + 1 < v.size(); k += 2) std::swap(v[k], v[k + 1]);
+    };
+    reversePoints(path.anchors);
+    reversePoints(path.inHandles);
+    reversePoints(path.outHandles);
+    std::swap(path.inHandles, path.outHandles);
+}
+
+// Two points of the document that are one point of a figure (the places where a contour
+// folds are found by halving, to about 1e-9 of the solid's size).
+bool SameAnchor(const double* a, const double* b)
+{
+    return std::hypot(a[0] - b[0], a[1] - b[1]) < 1e-3;
+}
+
+// Where two contour lines meet at a fold, they become one path through it, the fold an anchor
+// between their handles (both lie along the section's tangent there); a line whose two ends
+// then meet at a fold is closed. So a fold is drawn without a line end or a join that turns
+// back.
+void JoinAtFolds(std::vector<ContourPath>& paths)
+{
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < paths.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < paths.size() && !joined; ++j) {
+                ContourPath& a = paths[i];
+                ContourPath& b = paths[j];
+                // a to end at the fold, b to start there.
+                const auto firstOf = [](const ContourPath& c) { return c.path.anchors.data(); };
+                const auto lastOf = [](const ContourPath& c) {
+                    return c.path.anchors.data() + c.path.anchors.size() - 2;
+                };
+                bool reverseA = false, reverseB = false;
+                if (a.foldEnd && b.foldStart && SameAnchor(lastOf(a), firstOf(b))) {
+                } else if (a.foldEnd && b.foldEnd && SameAnchor(lastOf(a), lastOf(b))) {
+                    reverseB = true;
+                } else if (a.foldStart && b.foldStart && SameAnchor(firstOf(a), firstOf(b))) {
+                    reverseA = true;
+                } else if (a.foldStart && b.foldEnd && SameAnchor(firstOf(a), lastOf(b))) {
+                    reverseA = reverseB = true;
+                } else {
+                    continue;
+                }
+                if (reverseA) {
+                    ReversePath(a.path);
+                    std::swap(a.foldStart, a.foldEnd);
+                }
+                if (reverseB) {
+                    ReversePath(b.path);
+                    std::swap(b.foldStart, b.foldEnd);
+                }
+                FittedPath& p = a.path;
+                const FittedPath& q = b.path;
+                p.outHandles[p.outHandles.size() - 2] = q.outHandles[0];
+                p.outHandles[p.outHandles.size() - 1] = q.outHandles[1];
+                p.anchors.insert(p.anchors.end(), q.anchors.begin() + 2, q.anchors.end());
+                p.inHandles.insert(p.inHandles.end(), q.inHandles.begin() + 2, q.inHandles.end());
+                p.outHandles.insert(p.outHandles.end(), q.outHandles.begin() + 2,
+                                    q.outHandles.end());
+                a.foldEnd = b.foldEnd;
+                paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+            }
+        }
+    }
+}
+
+// Adds the contour lines; one whose ends meet at a fold as a closed path.
+void AddContourPaths(FigureList& list, std::vector<ContourPath>& paths, StyleWord word)
+{
+    for (ContourPath& c : paths) {
+        FittedPath& p = c.path;
+        const std::size_t n = p.anchors.size();
+        if (c.foldStart && c.foldEnd && n >= 6 &&
+            SameAnchor(p.anchors.data(), p.anchors.data() + n - 2)) {
+            // The last anchor is the first: its in-handle closes the path.
+            p.inHandles[0] = p.inHandles[n - 2];
+            p.inHandles[1] = p.inHandles[n - 1];
+            for (std::vector<double>* v : {&p.anchors, &p.inHandles, &p.outHandles})
+                v->resize(n - 2);
+            AddFittedPath(list, p, word | kClosedBit, kContourColor);
+            continue;
+        }
+        AddFittedPath(list, p, word, kContourColor);
+    }
+}
+
+// How a contour line is parametrised for its fit: by tau in [0, 1], its abscissa x(tau) running
+// from the chain's first to its last. Near an end where the contour folds, its place on the
+// shape moves as the square root of the distance in x, so from such an end x runs as tau^2
+// (as 1 - cos(pi tau) with folds at both ends): the line is smooth in tau there, and its pieces
+// next to the fold keep their handles pointing along it.
+class ChainParameter {
+public:
+    ChainParameter(double from, double to, bool foldStart, bool foldEnd)
+        : from_(from), length_(to - from), foldStart_(foldStart), foldEnd_(foldEnd)
+    {}
+
+    double X(double tau) const
+    {
+        if (foldStart_ && foldEnd_)
+            return from_ + length_ * (1 - std::cos(std::numbers::pi * tau)) / 2;
+        if (foldStart_) return from_ + length_ * tau * tau;
+        if (foldEnd_) return from_ + length_ * (1 - (1 - tau) * (1 - tau));
+        return from_ + length_ * tau;
+    }
+    // dx / dtau.
+    double Rate(double tau) const
+    {
+        if (foldStart_ && foldEnd_)
+            return length_ * std::numbers::pi * std::sin(std::numbers::pi * tau) / 2;
+        if (foldStart_) return 2 * length_ * tau;
+        if (foldEnd_) return 2 * length_ * (1 - tau);
+        return length_;
+    }
+    double Tau(double x) const
+    {
+        const double r = std::clamp((x - from_) / length_, 0.0, 1.0);
+        if (foldStart_ && foldEnd_) return std::acos(1 - 2 * r) / std::numbers::pi;
+        if (foldStart_) return std::sqrt(r);
+        if (foldEnd_) return 1 - std::sqrt(1 - r);
+        return r;
+    }
+
+private:
+    double from_, length_;
+    bool foldStart_, foldEnd_;
+};
 
 // The edge curve x -> (x, c f(x), s f(x)) through the corner (c, s). Its projection is the
 // graph of f carried by the affine map (x, y) -> T + x X + y (c Y + s Z) (T, X, Y, Z the
@@ -403,9 +547,10 @@ public:
 
     // The contour's derivative by x, xA + f' S + f S' du/dx, S the section's point and S' its
     // tangent, du/dx from the contour condition G(x, u) = 0: -G_x / G_u with G_x = f'' yz W and
-    // G_u = xy X'' + xz Y'' + f' yz W', W = X Y' - Y X'. At a fold (du/dx beyond kFoldRate) the
-    // section's tangent f S', turned along rising u when `towards` is positive.
-    PlaneVector Direction(double x, double u, double towards) const
+    // G_u = xy X'' + xz Y'' + f' yz W', W = X Y' - Y X'. At a fold (du/dx beyond kFoldRate, told
+    // through `fold`) the section's tangent f S', turned along rising u when `towards` is
+    // positive.
+    PlaneVector Direction(double x, double u, double towards, bool* fold = nullptr) const
     {
         const ShapeParameter s = Parameter(u);
         const double value = EvaluateExprDefinedAt(f_, x);
@@ -418,8 +563,9 @@ public:
             weights_.xy * ddX + weights_.xz * ddY + slope * weights_.yz * (X * ddY - Y * ddX);
         const double rate = -curvature * weights_.yz * (X * dY - Y * dX) / gu;
         const PlaneVector tangent = dX * yA_ + dY * zA_;
-        if (!std::isfinite(rate) || std::fabs(rate) > kFoldRate)
-            return (towards < 0 ? -value : value) * tangent;
+        const bool folds = !std::isfinite(rate) || std::fabs(rate) > kFoldRate;
+        if (fold != nullptr) *fold = folds;
+        if (folds) return (towards < 0 ? -value : value) * tangent;
         return xA_ + slope * Section(s) + (value * rate) * tangent;
     }
 
@@ -590,6 +736,7 @@ void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSample
                  StyleWord word)
 {
     const ContourField field(shape, plane.map, f, fd, fdd, probe);
+    std::vector<ContourPath> paths;
     for (const ContourChain& chain : TraceContours(field, samples)) {
         if (chain.size() < 2 || !(chain.front().x < chain.back().x)) continue;
         // The direction the place moves along the shape about entry i (for a fold).
@@ -624,17 +771,32 @@ void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSample
             }
             return cached;
         };
+        // Whether the contour folds at the chain's ends, and the parameter of its fit.
+        bool foldStart = false, foldEnd = false;
+        probe = chain.front().probe;
+        field.Direction(chain.front().x, chain.front().u, towards(0), &foldStart);
+        probe = chain.back().probe;
+        field.Direction(chain.back().x, chain.back().u, towards(chain.size() - 1), &foldEnd);
+        const ChainParameter param(chain.front().x, chain.back().x, foldStart, foldEnd);
+        // The contour's derivative by tau; at a fold, where x stands still, its direction.
+        const auto byTau = [&](double x, double u, double moves, double tau) {
+            bool fold = false;
+            const PlaneVector d = field.Direction(x, u, moves, &fold);
+            return fold ? d : param.Rate(tau) * d;
+        };
         constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
         const CurveReader reader{
-            [&](double at) {
+            [&](double tau) {
+                const double at = param.X(tau);
                 const auto place = placeAt(at);
                 probe = at;
                 return place ? field.Point(at, place->first) : PlaneVector{kNaN, kNaN};
             },
-            [&](double at) {
+            [&](double tau) {
+                const double at = param.X(tau);
                 const auto place = placeAt(at);
                 probe = at;
-                return place ? field.Direction(at, place->first, place->second)
+                return place ? byTau(at, place->first, place->second, tau)
                              : PlaneVector{kNaN, kNaN};
             },
             [](double) {
@@ -643,20 +805,22 @@ void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSample
             {}};
         const double span = (samples.x[samples.last] - samples.x[0]) / kContourLeastPieces;
         std::vector<CurveSample> given;
+        double lastX = 0.0;
         for (std::size_t i = 0; i < chain.size(); ++i) {
-            if (!chain[i].given && !(given.empty() || chain[i].x - given.back().t >= span))
-                continue;
+            if (!chain[i].given && !(given.empty() || chain[i].x - lastX >= span)) continue;
             probe = chain[i].probe;
             CurveSample s;
-            s.t = chain[i].x;
+            s.t = i == 0 ? 0.0 : i + 1 == chain.size() ? 1.0 : param.Tau(chain[i].x);
             s.p = field.Point(chain[i].x, chain[i].u);
-            s.d = field.Direction(chain[i].x, chain[i].u, towards(i));
+            s.d = byTau(chain[i].x, chain[i].u, towards(i), s.t);
             given.push_back(s);
+            lastX = chain[i].x;
         }
-        AddRefinedCurve(
-            list, RefineCurveSamples(given, reader, plane.unit, chain.front().x, chain.back().x),
-            plane, word, kContourColor);
+        AppendRefinedPaths(RefineCurveSamples(given, reader, plane.unit, 0.0, 1.0), plane,
+                           foldStart, foldEnd, paths);
     }
+    JoinAtFolds(paths);
+    AddContourPaths(list, paths, word);
 }
 
 // The path of the marker group whose stroke is process magenta (the marker's y segment); null

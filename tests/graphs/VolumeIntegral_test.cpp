@@ -370,19 +370,29 @@ private:
     std::vector<Chunk> chunks_;
 };
 
-// The Bezier segments of the list's entries as polylines, each segment read once for every point
-// of its control polygon's length, 16 times at least.
+// Whether the entry is a closed path (its last anchor joined to its first).
+bool IsClosedEntry(const FigureList& list, int e)
+{
+    return (list.styleWords[static_cast<std::size_t>(e)] & (1u << 18)) != 0;
+}
+
+// The Bezier segments of the list's entries as polylines (a closed entry with its closing
+// segment), each segment read once for every point of its control polygon's length, 16 times at
+// least.
 Polylines Drawn(const FigureList& list, const std::vector<int>& entries)
 {
     Polylines lines;
     for (int e : entries) {
         std::vector<PlaneVector> line;
         const double *a = list.anchors[e], *in = list.inHandles[e], *out = list.outHandles[e];
-        for (int k = 0; k + 1 < list.pointCounts[e]; ++k) {
+        const int n = list.pointCounts[e];
+        const int segments = IsClosedEntry(list, e) ? n : n - 1;
+        for (int k = 0; k < segments; ++k) {
+            const int j = (k + 1) % n;
             const PlaneVector c[4] = {{a[2 * k], a[2 * k + 1]},
                                       {out[2 * k], out[2 * k + 1]},
-                                      {in[2 * k + 2], in[2 * k + 3]},
-                                      {a[2 * k + 2], a[2 * k + 3]}};
+                                      {in[2 * j], in[2 * j + 1]},
+                                      {a[2 * j], a[2 * j + 1]}};
             double length = 0;
             for (int i = 0; i < 3; ++i)
                 length += std::hypot(c[i + 1].x - c[i].x, c[i + 1].y - c[i].y);
@@ -394,7 +404,7 @@ Polylines Drawn(const FigureList& list, const std::vector<int>& entries)
                                 w[0] * c[0].y + w[1] * c[1].y + w[2] * c[2].y + w[3] * c[3].y});
             }
         }
-        const int last = list.pointCounts[e] - 1;
+        const int last = segments % n;
         line.push_back({a[2 * last], a[2 * last + 1]});
         lines.Add(std::move(line));
     }
@@ -468,7 +478,7 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                 // The true edges (x, c f, s f) and, for the circle, the silhouette: where the
                 // section (cos q, sin q) has kxz cos q - kxy sin q + f' kyz = 0, on each side.
                 Polylines edges, outline;
-                std::vector<PlaneVector> outlineEnds;
+                std::vector<PlaneVector> outlineEnds, folds;
                 for (const PlaneVector& c : corners) {
                     std::vector<PlaneVector> line;
                     for (double x : BunchedAbscissae(x0, x1, 2000)) {
@@ -515,6 +525,9 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                             }
                             outlineEnds.push_back(line.front());
                             outlineEnds.push_back(line.back());
+                            // Inside the range the silhouette turns back: it folds there.
+                            if (from > x0) folds.push_back(line.front());
+                            if (to < x1) folds.push_back(line.back());
                             outline.Add(std::move(line));
                         }
                     }
@@ -559,18 +572,47 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                         EXPECT_LE(uncovered, 0.25) << "the farthest true point from the drawing "
                                                    << worst.x << ", " << worst.y;
                     }
-                    // The contour lines end where the silhouette does.
+                    // The contour lines end where the silhouette does: a line's end where the
+                    // range ends, an anchor through which the line turns back where it folds.
                     std::vector<PlaneVector> drawnEnds;
-                    for (int e : OfColor(kContourColor)) {
-                        drawnEnds.push_back(Anchor(e, 0));
-                        drawnEnds.push_back(Anchor(e, list.pointCounts[e] - 1));
-                    }
+                    for (int e : OfColor(kContourColor))
+                        for (int k = 0; k < list.pointCounts[e]; ++k)
+                            drawnEnds.push_back(Anchor(e, k));
                     for (const PlaneVector& end : outlineEnds) {
                         double nearest = std::numeric_limits<double>::infinity();
                         for (const PlaneVector& d : drawnEnds)
                             nearest = std::min(nearest, std::hypot(d.x - end.x, d.y - end.y));
                         EXPECT_LE(nearest, 0.25)
                             << "the silhouette's end " << end.x << ", " << end.y;
+                    }
+                    // Where the silhouette folds the line runs on through it: no line ends
+                    // there, and no anchor of a contour line turns (the handles on both sides
+                    // of every anchor point the same way), so the printed line has no notch.
+                    for (int e : OfColor(kContourColor)) {
+                        const int n = list.pointCounts[e];
+                        if (!IsClosedEntry(list, e)) {
+                            for (const PlaneVector& end : {Anchor(e, 0), Anchor(e, n - 1)})
+                                for (const PlaneVector& fold : folds)
+                                    EXPECT_GT(std::hypot(end.x - fold.x, end.y - fold.y), 0.25)
+                                        << "a line ends at the fold " << fold.x << ", " << fold.y;
+                        }
+                        const double *a = list.anchors[e], *in = list.inHandles[e],
+                                     *out = list.outHandles[e];
+                        for (int k = IsClosedEntry(list, e) ? 0 : 1;
+                             k + 1 < n + (IsClosedEntry(list, e) ? 1 : 0); ++k) {
+                            const PlaneVector arrive{a[2 * k] - in[2 * k],
+                                                     a[2 * k + 1] - in[2 * k + 1]};
+                            const PlaneVector leave{out[2 * k] - a[2 * k],
+                                                    out[2 * k + 1] - a[2 * k + 1]};
+                            if (std::hypot(arrive.x, arrive.y) < 1e-9 ||
+                                std::hypot(leave.x, leave.y) < 1e-9)
+                                continue;
+                            const double turn =
+                                std::fabs(std::atan2(arrive.x * leave.y - arrive.y * leave.x,
+                                                     arrive.x * leave.x + arrive.y * leave.y));
+                            EXPECT_LT(turn, deg)
+                                << "the line turns at " << a[2 * k] << ", " << a[2 * k + 1];
+                        }
                     }
                 }
             }
