@@ -306,7 +306,19 @@ struct OwnFrame {
     const char* angleY;
     const char* ratioY;
     const char* ratioZ;
+    // The 3D setting's transform, rows 0 to 2 of four values; the identity when empty.
+    std::vector<double> transform = {};
 };
+
+// The rotation by `angle` about the unit axis (a, b, c), then the shift t, as the 3D setting's
+// twelve values.
+std::vector<double> TurnAndShift(double a, double b, double c, double angle, Vec3 t)
+{
+    const double co = std::cos(angle), si = std::sin(angle), k = 1 - co;
+    return {co + a * a * k,     a * b * k - c * si, a * c * k + b * si, t.x,
+            b * a * k + c * si, co + b * b * k,     b * c * k - a * si, t.y,
+            c * a * k - b * si, c * b * k + a * si, co + c * c * k,     t.z};
+}
 
 // Polylines with the bounds of every run of 32 of their points, for nearest-distance queries.
 class Polylines {
@@ -452,8 +464,16 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
         {"\\sin x+1.5", "0,6", [](double x) { return std::sin(x) + 1.5; },
          [](double x) { return std::cos(x); }},
     };
+    const double third = 1 / std::sqrt(3.0);
     const OwnFrame frames[] = {
-        {"-20", "60", "1.1", "1.1"}, {"-35", "30", "0.8", "1.3"}, {"10", "110", "1.2", "0.9"}};
+        {"-20", "60", "1.1", "1.1"},
+        {"-35", "30", "0.8", "1.3"},
+        {"10", "110", "1.2", "0.9"},
+        // The solid turned by 25 degrees about (1, 1, 1) and shifted: the frame sees it along
+        // the transform's columns, from the shifted origin.
+        {"-20", "60", "1.1", "1.1", TurnAndShift(third, third, third, 0.4363, {0.4, -0.3, 0.6})},
+        {"-35", "30", "0.8", "1.3", TurnAndShift(0, 0.6, 0.8, -0.6, {-0.5, 0.2, 0})},
+    };
     const double deg = std::numbers::pi / 180;
     Reference();
     for (const bool circle : {true, false}) {
@@ -464,10 +484,18 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                    : std::vector<PlaneVector>{{1, 0}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
         for (const OwnFrame& frame : frames) {
             const double a = std::stod(frame.angleX) * deg, b = std::stod(frame.angleY) * deg;
-            const PlaneVector xv{75 * std::cos(a), 75 * std::sin(a)};
-            const PlaneVector yv{75 * std::stod(frame.ratioY) * std::cos(b),
+            const PlaneVector ax{75 * std::cos(a), 75 * std::sin(a)};
+            const PlaneVector ay{75 * std::stod(frame.ratioY) * std::cos(b),
                                  75 * std::stod(frame.ratioY) * std::sin(b)};
-            const PlaneVector zv{0, 75 * std::stod(frame.ratioZ)};
+            const PlaneVector az{0, 75 * std::stod(frame.ratioZ)};
+            std::vector<double> m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+            if (!frame.transform.empty()) m = frame.transform;
+            for (std::size_t i = 0; i < 12; ++i) p.setting3D.values[6 + i] = m[i];
+            const auto column = [&](std::size_t c) {
+                return m[c] * ax + m[4 + c] * ay + m[8 + c] * az;
+            };
+            const PlaneVector xv = column(0), yv = column(1), zv = column(2);
+            const double cx = ox + column(3).x, cy = oy + column(3).y;
             const auto cross = [](const PlaneVector& u, const PlaneVector& w) {
                 return u.x * w.y - u.y * w.x;
             };
@@ -483,8 +511,8 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                     std::vector<PlaneVector> line;
                     for (double x : BunchedAbscissae(x0, x1, 2000)) {
                         const double v = solid.f(x);
-                        line.push_back({ox + x * xv.x + v * (c.x * yv.x + c.y * zv.x),
-                                        oy + x * xv.y + v * (c.x * yv.y + c.y * zv.y)});
+                        line.push_back({cx + x * xv.x + v * (c.x * yv.x + c.y * zv.x),
+                                        cy + x * xv.y + v * (c.x * yv.y + c.y * zv.y)});
                     }
                     edges.Add(std::move(line));
                 }
@@ -519,8 +547,8 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                                 const double q = phi + side * std::acos(s);
                                 const double v = solid.f(x);
                                 line.push_back(
-                                    {ox + x * xv.x + v * (std::cos(q) * yv.x + std::sin(q) * zv.x),
-                                     oy + x * xv.y +
+                                    {cx + x * xv.x + v * (std::cos(q) * yv.x + std::sin(q) * zv.x),
+                                     cy + x * xv.y +
                                          v * (std::cos(q) * yv.y + std::sin(q) * zv.y)});
                             }
                             outlineEnds.push_back(line.front());
@@ -536,6 +564,7 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                     SCOPED_TRACE(testing::Message()
                                  << solid.formula << (circle ? ", circle" : ", square")
                                  << ", frame " << frame.angleX << "/" << frame.angleY
+                                 << (frame.transform.empty() ? "" : ", transformed")
                                  << ", precision " << precision);
                     Run({solid.formula, solid.sections, frame.angleX, frame.angleY, frame.ratioY,
                          frame.ratioZ, precision},
@@ -572,6 +601,12 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                         EXPECT_LE(uncovered, 0.25) << "the farthest true point from the drawing "
                                                    << worst.x << ", " << worst.y;
                     }
+                    // Every section meets the edges: its first point, on the corner (1, 0) of
+                    // the circle or (1, 1) of the square, lies on an edge.
+                    for (int e : OfColor(kSectionColor))
+                        EXPECT_LE(edges.Distance(Anchor(e, 0)), 0.25)
+                            << "a section off the edges at " << Anchor(e, 0).x << ", "
+                            << Anchor(e, 0).y;
                     // The contour lines end where the silhouette does: a line's end where the
                     // range ends, an anchor through which the line turns back where it folds.
                     std::vector<PlaneVector> drawnEnds;
