@@ -698,6 +698,11 @@ TEST_F(VolumeIntegralTest, RefusedInputsDrawNothing)
         {"an empty section", {"x", "0,,2"}, "단면을 그릴 x의 값들: "},
         // Fewer than two values read: the item that does not parse is the one message.
         {"one section read", {"x", "1,\\foo"}, "parameterValue2: "},
+        // f defined nowhere between the first and the last section: no solid to draw.
+        {"ln of negatives", {"\\ln x", "-2,-1"}, "f(x): 그릴 수 있는 그래프가 없습니다."},
+        {"root of negatives", {"\\sqrt{x}", "-3,-1"}, "f(x): 그릴 수 있는 그래프가 없습니다."},
+        {"1/0", {"\\frac{1}{0}", "0,1,2"}, "f(x): 그릴 수 있는 그래프가 없습니다."},
+        {"root below -1", {"\\sqrt{-1-x^2}", "-5,5"}, "f(x): 그릴 수 있는 그래프가 없습니다."},
     };
     for (const Case& c : cases) {
         for (int32_t commit = 0; commit < 2; ++commit) {
