@@ -403,16 +403,17 @@ private:
     bool foldStart_, foldEnd_;
 };
 
-// The edge curve x -> (x, c f(x), s f(x)) through the corner (c, s). Its projection is the
+// The paths of the edge curve x -> (x, c f(x), s f(x)) through the corner (c, s), in document
+// points; none where f has no piece of graph. Its projection is the
 // graph of f carried by the affine map (x, y) -> T + x X + y (c Y + s Z) (T, X, Y, Z the
 // projected origin and axes), so it is the function graph of f (FitFunctionGraph: checked
 // against f between the samples and split where it departs, run to the edge of f's domain or
 // towards a pole, through vertical tangents where f reaches 0) with every control point carried
 // by that map. The graph is fitted at the graph unit times the map's largest stretch, so that
 // what stays within the tolerance there stays within it after the map.
-void AddEdgeCurve(FigureList& list, const VolumeSamples& samples, const PlaneVector& corner,
-                  const FigurePlane& plane, ExprNode* f, ExprNode* fd, ExprNode* fdd, double& probe,
-                  StyleWord word)
+std::vector<FittedPath> EdgeCurvePaths(const VolumeSamples& samples, const PlaneVector& corner,
+                                       const FigurePlane& plane, ExprNode* f, ExprNode* fd,
+                                       ExprNode* fdd, double& probe)
 {
     const PlaneVector origin = Project(plane.map, Vec3(0.0, 0.0, 0.0));
     const PlaneVector along = ProjectDirection(plane.map, Vec3(1.0, 0.0, 0.0));
@@ -425,9 +426,10 @@ void AddEdgeCurve(FigureList& list, const VolumeSamples& samples, const PlaneVec
         std::sqrt((squares + std::sqrt(std::max(0.0, squares * squares - 4 * det * det))) / 2);
     const double scale = stretch > 0 && std::isfinite(stretch) ? plane.unit * stretch : plane.unit;
     const SampledFunction function(samples.y, samples.yd, samples.ydd, f, fd, fdd, &probe);
-    for (FittedPath& path :
-         FitFunctionGraph(samples.x, samples.y, samples.yd, samples.ydd, samples.last, function,
-                          GraphFrame{0.0, 0.0, scale}, f, fd)) {
+    std::vector<FittedPath> paths =
+        FitFunctionGraph(samples.x, samples.y, samples.yd, samples.ydd, samples.last, function,
+                         GraphFrame{0.0, 0.0, scale}, f, fd);
+    for (FittedPath& path : paths) {
         for (std::vector<double>* points : {&path.anchors, &path.inHandles, &path.outHandles}) {
             for (std::size_t k = 0; k + 1 < points->size(); k += 2) {
                 const double gx = (*points)[k] / scale, gy = (*points)[k + 1] / scale;
@@ -437,8 +439,8 @@ void AddEdgeCurve(FigureList& list, const VolumeSamples& samples, const PlaneVec
                     plane.originY + plane.unit * (origin.y + gx * along.y + gy * across.y);
             }
         }
-        AddFittedPath(list, path, word, kEdgeColor);
     }
+    return paths;
 }
 
 // The cross section at the abscissa `at`, radius factor r: every control point (p, q) of the
@@ -952,18 +954,8 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
     if (!SampleVolume(*this, label, f, fd.get(), fdd.get(), in.sections.front(), in.sections.back(),
                       in.precision, probe, samples))
         return;
-    // A function with no piece of graph between the first and the last section gives no solid:
-    // said, and neither the frame nor the document is touched.
-    const SampledFunction sampled(samples.y, samples.yd, samples.ydd, f, fd.get(), fdd.get(),
-                                  &probe);
-    if (FitFunctionGraph(samples.x, samples.y, samples.yd, samples.ydd, samples.last, sampled,
-                         GraphFrame{0.0, 0.0, 1.0}, f, fd.get())
-            .empty()) {
-        commandInputErrors.push_back(FieldMessage(label, kNoSolidMessage));
-        return;
-    }
-
-    // The space frame: a marker's or the remembered one, else the command's own.
+    // The space frame: a marker's or the remembered one, else the command's own, whose marker is
+    // drawn once the figure is known to hold something.
     FoundFrame3D found = FindFrame3D(0);
     Frame3D& frame = found.frame;
     ArtHandle& marker = found.marker;
@@ -977,18 +969,8 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
         frame.yAxisDy = length * in.ratioY * std::sin(b);
         frame.zAxisDx = 0.0;
         frame.zAxisDy = length * in.ratioZ;
-        if (commit == 1)
-            MakeFrameMarker3D(&marker, frame.originX, frame.originY, frame.xAxisDx, frame.yAxisDx,
-                              frame.zAxisDx, frame.xAxisDy, frame.yAxisDy, frame.zAxisDy, 1);
-        if (memorizeLastCommandAxis == 1) {
-            lastFrame3D = frame;
-            lastFrame3DValid = 1;
-        }
     }
     if (!IsFiniteFrame(frame)) return;
-    FigureList& list = annotator->figureList;
-    list.AddAxisTriad(frame.originX, frame.originY, frame.xAxisDx, frame.yAxisDx, frame.zAxisDx,
-                      frame.xAxisDy, frame.yAxisDy, frame.zAxisDy, false, 0);
 
     // The graph frame; the marker's magenta segment is no reference segment.
     ArtHandle reference = nullptr;
@@ -997,7 +979,6 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
     FindReferenceSegment(&reference, &ox, &oy, &unit, &referenceFound, false, false, in.scale,
                          MarkerMagentaChild(marker));
     if (!(unit > 0) || !std::isfinite(unit)) return;
-    list.AddSegment(ox, oy, ox + unit, oy + unit, kLineBits, 0, kDiagonalColor, NoArrowheads);
 
     // The frame's axes in graph units.
     const Matrix4 axes(frame.xAxisDx / unit, frame.yAxisDx / unit, frame.zAxisDx / unit, 0.0,
@@ -1014,8 +995,33 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
     }
     const StyleWord word = GraphWord(commit, styleSlot[category][index][0]);
 
-    for (const PlaneVector& corner : ShapeCorners(shape))
-        AddEdgeCurve(list, samples, corner, plane, f, fd.get(), fdd.get(), probe, word);
+    // The edge curves first: a function with no piece of graph between the first and the last
+    // section gives no solid, which is said, and neither the list nor the document is touched.
+    std::vector<FittedPath> edges;
+    for (const PlaneVector& corner : ShapeCorners(shape)) {
+        std::vector<FittedPath> paths =
+            EdgeCurvePaths(samples, corner, plane, f, fd.get(), fdd.get(), probe);
+        edges.insert(edges.end(), std::make_move_iterator(paths.begin()),
+                     std::make_move_iterator(paths.end()));
+    }
+    if (edges.empty()) {
+        commandInputErrors.push_back(FieldMessage(label, kNoSolidMessage));
+        return;
+    }
+    if (!found.found) {
+        if (commit == 1)
+            MakeFrameMarker3D(&marker, frame.originX, frame.originY, frame.xAxisDx, frame.yAxisDx,
+                              frame.zAxisDx, frame.xAxisDy, frame.yAxisDy, frame.zAxisDy, 1);
+        if (memorizeLastCommandAxis == 1) {
+            lastFrame3D = frame;
+            lastFrame3DValid = 1;
+        }
+    }
+    FigureList& list = annotator->figureList;
+    list.AddAxisTriad(frame.originX, frame.originY, frame.xAxisDx, frame.yAxisDx, frame.zAxisDx,
+                      frame.xAxisDy, frame.yAxisDy, frame.zAxisDy, false, 0);
+    list.AddSegment(ox, oy, ox + unit, oy + unit, kLineBits, 0, kDiagonalColor, NoArrowheads);
+    for (const FittedPath& path : edges) AddFittedPath(list, path, word, kEdgeColor);
     if (shape.segmentCount < 1) return;
     for (double at : in.sections) {
         // f at a section on the branch of the first sample interval that holds it.
