@@ -483,6 +483,10 @@ constexpr int kContourLeastPieces = 8;
 // Where the contour's place moves along the shape faster than this per graph unit of x, it is
 // taken as a fold (two places meet there and vanish): the contour runs along the section there.
 constexpr double kFoldRate = 1e6;
+// How near on the shape the ends of two contour lines lie where they meet at a fold: the places
+// there are found by halving to where the two roots merge, which a double root gives to about
+// the square root of the rounding.
+constexpr double kFoldMeeting = 1e-4;
 
 // The solid's contour where it crosses the section at an abscissa: its places on the shape (as
 // global parameters u = piece + t), its point and its direction by x. The solid is seen through
@@ -567,8 +571,18 @@ public:
         const PlaneVector tangent = dX * yA_ + dY * zA_;
         const bool folds = !std::isfinite(rate) || std::fabs(rate) > kFoldRate;
         if (fold != nullptr) *fold = folds;
-        if (folds) return (towards < 0 ? -value : value) * tangent;
+        if (folds) return FoldDirection(x, u, towards);
         return xA_ + slope * Section(s) + (value * rate) * tangent;
+    }
+    // The contour's direction where it folds: the section's tangent f S', turned along rising u
+    // when `towards` is positive.
+    PlaneVector FoldDirection(double x, double u, double towards) const
+    {
+        const ShapeParameter s = Parameter(u);
+        const double value = EvaluateExprDefinedAt(f_, x);
+        const PlaneVector tangent =
+            shape_.DerivX(s.piece, s.t) * yA_ + shape_.DerivY(s.piece, s.t) * zA_;
+        return (towards < 0 ? -value : value) * tangent;
     }
 
 private:
@@ -730,6 +744,23 @@ std::vector<ContourChain> TraceContours(const ContourField& field, const VolumeS
     return done;
 }
 
+// Whether chain c folds at its end (its last entry when `last`, else its first): another
+// chain ends there too, at the same abscissa and the same place on the shape, where the two
+// places met and vanished.
+bool FoldsAtEnd(const ContourField& field, const std::vector<ContourChain>& chains, std::size_t c,
+                bool last)
+{
+    const ContourEntry& end = last ? chains[c].back() : chains[c].front();
+    for (std::size_t k = 0; k < chains.size(); ++k) {
+        if (k == c || chains[k].size() < 2) continue;
+        for (const ContourEntry* other : {&chains[k].front(), &chains[k].back()}) {
+            if (IsApproxEqual(other->x, end.x) && field.Distance(other->u, end.u) < kFoldMeeting)
+                return true;
+        }
+    }
+    return false;
+}
+
 // The contour lines: each chain a curve in x, its place at an abscissa the contour's place
 // nearest to the one its entries give there (linearly), the cubics between the given entries
 // checked against it and split where they depart (ParametricRefinement.h).
@@ -739,7 +770,9 @@ void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSample
 {
     const ContourField field(shape, plane.map, f, fd, fdd, probe);
     std::vector<ContourPath> paths;
-    for (const ContourChain& chain : TraceContours(field, samples)) {
+    const std::vector<ContourChain> chains = TraceContours(field, samples);
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+        const ContourChain& chain = chains[c];
         if (chain.size() < 2 || !(chain.front().x < chain.back().x)) continue;
         // The direction the place moves along the shape about entry i (for a fold).
         const auto towards = [&](std::size_t i) {
@@ -774,14 +807,13 @@ void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSample
             return cached;
         };
         // Whether the contour folds at the chain's ends, and the parameter of its fit.
-        bool foldStart = false, foldEnd = false;
-        probe = chain.front().probe;
-        field.Direction(chain.front().x, chain.front().u, towards(0), &foldStart);
-        probe = chain.back().probe;
-        field.Direction(chain.back().x, chain.back().u, towards(chain.size() - 1), &foldEnd);
+        const bool foldStart = FoldsAtEnd(field, chains, c, false);
+        const bool foldEnd = FoldsAtEnd(field, chains, c, true);
         const ChainParameter param(chain.front().x, chain.back().x, foldStart, foldEnd);
         // The contour's derivative by tau; at a fold, where x stands still, its direction.
         const auto byTau = [&](double x, double u, double moves, double tau) {
+            if ((foldStart && tau == 0.0) || (foldEnd && tau == 1.0))
+                return field.FoldDirection(x, u, moves);
             bool fold = false;
             const PlaneVector d = field.Direction(x, u, moves, &fold);
             return fold ? d : param.Rate(tau) * d;

@@ -446,10 +446,11 @@ std::vector<PathSegment> FineCircle()
     return s;
 }
 
-// Solids of six functions with a circle and a square as the shape, at precisions 1, 2 and 10,
-// in three frames: every edge curve and every contour line lies within 0.25 pt of the true
-// edges and silhouette computed from f and the frame, covers them wholly and ends where they
-// end (a contour where it turns back or the range ends).
+// Solids of six functions with a circle (fine, and in four arcs) and a square as the shape, at
+// precisions 1, 2 and 10, in three frames and two turned and shifted 3D settings: every edge
+// curve and every contour line lies within 0.25 pt of the true edges and silhouette computed
+// from f, the frame and the setting, covers them wholly and ends where they end (a contour where
+// the range ends; where it turns back it runs on through an anchor without turning there).
 TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
 {
     const SolidCase solids[] = {
@@ -476,9 +477,17 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
     };
     const double deg = std::numbers::pi / 180;
     Reference();
-    for (const bool circle : {true, false}) {
-        const ArtHandle shape = circle ? Shape(FineCircle(), true)
-                                       : StraightShape({{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}, true);
+    // The circle in sixteen arcs, in the four arcs a user draws (within 3e-4 of it), the square.
+    for (const int kind : {0, 1, 2}) {
+        const bool circle = kind < 2;
+        // The four arcs lie up to 3e-4 of the radius off the circle, which moves the outline by
+        // more than that where it folds: the drawing is compared with the circle's outline
+        // within 0.4 pt there.
+        const double tolerance = kind == 1 ? 0.4 : 0.25;
+        const ArtHandle shape = kind == 0 ? Shape(FineCircle(), true)
+                                : kind == 1
+                                    ? Shape(Circle(0, 0, 1), true)
+                                    : StraightShape({{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}, true);
         const std::vector<PlaneVector> corners =
             circle ? std::vector<PlaneVector>{{1, 0}}
                    : std::vector<PlaneVector>{{1, 0}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
@@ -562,7 +571,10 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                 }
                 for (const char* precision : {"1", "2", "10"}) {
                     SCOPED_TRACE(testing::Message()
-                                 << solid.formula << (circle ? ", circle" : ", square")
+                                 << solid.formula
+                                 << (kind == 0   ? ", circle"
+                                     : kind == 1 ? ", four arcs"
+                                                 : ", square")
                                  << ", frame " << frame.angleX << "/" << frame.angleY
                                  << (frame.transform.empty() ? "" : ", transformed")
                                  << ", precision " << precision);
@@ -596,10 +608,11 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                                     uncovered = drawn.Distance(line[k]);
                                     worst = line[k];
                                 }
-                        EXPECT_LE(off, 0.25) << "the farthest drawn point from the solid "
-                                             << worstOff.x << ", " << worstOff.y;
-                        EXPECT_LE(uncovered, 0.25) << "the farthest true point from the drawing "
-                                                   << worst.x << ", " << worst.y;
+                        EXPECT_LE(off, tolerance) << "the farthest drawn point from the solid "
+                                                  << worstOff.x << ", " << worstOff.y;
+                        EXPECT_LE(uncovered, tolerance)
+                            << "the farthest true point from the drawing " << worst.x << ", "
+                            << worst.y;
                     }
                     // Every section meets the edges: its first point, on the corner (1, 0) of
                     // the circle or (1, 1) of the square, lies on an edge.
@@ -617,7 +630,7 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                         double nearest = std::numeric_limits<double>::infinity();
                         for (const PlaneVector& d : drawnEnds)
                             nearest = std::min(nearest, std::hypot(d.x - end.x, d.y - end.y));
-                        EXPECT_LE(nearest, 0.25)
+                        EXPECT_LE(nearest, tolerance)
                             << "the silhouette's end " << end.x << ", " << end.y;
                     }
                     // Where the silhouette folds the line runs on through it: no line ends
