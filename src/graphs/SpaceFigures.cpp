@@ -159,8 +159,7 @@ void Sorvane::RunDotByCoordinate3D(int32_t category, int32_t index, int32_t comm
             points.push_back(p);
             continue;
         }
-        commandInputErrors.push_back(FieldMessage(
-            label, std::to_string(first / 3 + 1) + std::string(kPointNotPlacedMessage)));
+        commandInputErrors.push_back(PointNotPlacedMessage(label, first / 3 + 1));
     }
     // Nothing to draw: the frame is left as it is.
     if (points.empty()) return;

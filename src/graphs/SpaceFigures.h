@@ -5,12 +5,7 @@
 // space curve Sorvane::RunParameterCurve3D with the plane curves in FunctionGraphs.cpp).
 
 #include <array>
-#include <string_view>
 #include <vector>
-
-// Said, after the point's number, of a space dot whose place in the document is not finite.
-inline constexpr std::string_view kPointNotPlacedMessage =
-    "번째 점은 좌표가 너무 커서 찍을 수 없습니다.";
 
 // How far a built-in outline glyph is shifted from its label point, in units of the label scale
 // fontSize / defaultFontSize.
