@@ -446,6 +446,101 @@ std::vector<PathSegment> FineCircle()
     return s;
 }
 
+// The silhouette places on a closed convex shape of cubic arcs (P(u), u in [0, n) along its n
+// arcs, counter-clockwise about the origin) seen through a frame whose axes have the cross
+// products kxy, kxz, kyz: the solid's section through P(u) is on the outline where
+// f' = c(u) = -(kxy p' + kxz q') / (kyz (p q' - q p')). c rises from its least value to its
+// greatest along one side of the shape and falls along the other; each side holds one place
+// for every slope between the two.
+class ShapeSilhouette {
+public:
+    ShapeSilhouette(const std::vector<PathSegment>& arcs, double kxy, double kxz, double kyz)
+        : arcs_(arcs), kxy_(kxy), kxz_(kxz), kyz_(kyz)
+    {
+        const int grid = 400 * static_cast<int>(arcs_.size());
+        const double period = static_cast<double>(arcs_.size());
+        for (int k = 0; k < grid; ++k) {
+            const double u = period * k / grid;
+            if (C(u) < C(least_)) least_ = u;
+            if (C(u) > C(greatest_)) greatest_ = u;
+        }
+        // The extremes refined between their grid neighbours (c is smooth there): the greatest
+        // of sign * c by thirds.
+        const auto refine = [&](double u, double sign) {
+            double a = u - period / grid, b = u + period / grid;
+            for (int step = 0; step < 100; ++step) {
+                const double m1 = a + (b - a) / 3, m2 = b - (b - a) / 3;
+                if (sign * C(m1) < sign * C(m2))
+                    a = m1;
+                else
+                    b = m2;
+            }
+            return (a + b) / 2;
+        };
+        least_ = refine(least_, -1);
+        greatest_ = refine(greatest_, 1);
+    }
+
+    bool Exists(double slope) const
+    {
+        return std::isfinite(slope) && slope >= C(least_) && slope <= C(greatest_);
+    }
+    // The point of the shape where c = slope on the rising side (side 1) or the falling one.
+    PlaneVector Place(double slope, double side) const
+    {
+        const double period = static_cast<double>(arcs_.size());
+        double a = side > 0 ? least_ : greatest_;
+        double b = side > 0 ? greatest_ : least_;
+        if (b < a) b += period;
+        const double rise = side > 0 ? 1.0 : -1.0;
+        for (int step = 0; step < 100; ++step) {
+            const double m = (a + b) / 2;
+            (rise * (C(m) - slope) < 0 ? a : b) = m;
+        }
+        return Point((a + b) / 2);
+    }
+
+private:
+    // The arc holding u and the parameter on it.
+    std::pair<std::size_t, double> Arc(double u) const
+    {
+        const double period = static_cast<double>(arcs_.size());
+        u = std::fmod(u, period);
+        if (u < 0) u += period;
+        const std::size_t i = std::min(static_cast<std::size_t>(u), arcs_.size() - 1);
+        return {i, u - static_cast<double>(i)};
+    }
+    std::array<PlaneVector, 4> Controls(std::size_t i) const
+    {
+        const PathSegment &a = arcs_[i], &b = arcs_[(i + 1) % arcs_.size()];
+        return {PlaneVector{a.p.x, a.p.y}, PlaneVector{a.out.x, a.out.y},
+                PlaneVector{b.in.x, b.in.y}, PlaneVector{b.p.x, b.p.y}};
+    }
+    PlaneVector Point(double u) const
+    {
+        const auto [i, t] = Arc(u);
+        const auto c = Controls(i);
+        const double s = 1 - t, w[4] = {s * s * s, 3 * s * s * t, 3 * s * t * t, t * t * t};
+        return {w[0] * c[0].x + w[1] * c[1].x + w[2] * c[2].x + w[3] * c[3].x,
+                w[0] * c[0].y + w[1] * c[1].y + w[2] * c[2].y + w[3] * c[3].y};
+    }
+    double C(double u) const
+    {
+        const auto [i, t] = Arc(u);
+        const auto c = Controls(i);
+        const double s = 1 - t, w[3] = {3 * s * s, 6 * s * t, 3 * t * t};
+        const PlaneVector d{
+            w[0] * (c[1].x - c[0].x) + w[1] * (c[2].x - c[1].x) + w[2] * (c[3].x - c[2].x),
+            w[0] * (c[1].y - c[0].y) + w[1] * (c[2].y - c[1].y) + w[2] * (c[3].y - c[2].y)};
+        const PlaneVector q = Point(u);
+        return -(kxy_ * d.x + kxz_ * d.y) / (kyz_ * (q.x * d.y - q.y * d.x));
+    }
+
+    std::vector<PathSegment> arcs_;
+    double kxy_, kxz_, kyz_;
+    double least_ = 0.0, greatest_ = 0.0;
+};
+
 // Solids of six functions with a circle (fine, and in four arcs) and a square as the shape, at
 // precisions 1, 2 and 10, in three frames and two turned and shifted 3D settings: every edge
 // curve and every contour line lies within 0.25 pt of the true edges and silhouette computed
@@ -480,14 +575,12 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
     // The circle in sixteen arcs, in the four arcs a user draws (within 3e-4 of it), the square.
     for (const int kind : {0, 1, 2}) {
         const bool circle = kind < 2;
-        // The four arcs lie up to 3e-4 of the radius off the circle, which moves the outline by
-        // more than that where it folds: the drawing is compared with the circle's outline
-        // within 0.4 pt there.
-        const double tolerance = kind == 1 ? 0.4 : 0.25;
-        const ArtHandle shape = kind == 0 ? Shape(FineCircle(), true)
-                                : kind == 1
-                                    ? Shape(Circle(0, 0, 1), true)
-                                    : StraightShape({{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}, true);
+        // The arcs of the circle as drawn: the true outline is the one of these arcs (the four
+        // arcs' tangents turn up to 1e-3 off the circle's, which moves a fold along the outline
+        // by up to a third of a point).
+        const std::vector<PathSegment> arcs = kind == 0 ? FineCircle() : Circle(0, 0, 1);
+        const ArtHandle shape =
+            circle ? Shape(arcs, true) : StraightShape({{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}, true);
         const std::vector<PlaneVector> corners =
             circle ? std::vector<PlaneVector>{{1, 0}}
                    : std::vector<PlaneVector>{{1, 0}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
@@ -513,7 +606,7 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                 const double x0 = std::stod(solid.sections);
                 const double x1 = std::stod(std::strchr(solid.sections, ',') + 1);
                 // The true edges (x, c f, s f) and, for the circle, the silhouette: where the
-                // section (cos q, sin q) has kxz cos q - kxy sin q + f' kyz = 0, on each side.
+                // section's slope c meets f', on each side of the shape.
                 Polylines edges, outline;
                 std::vector<PlaneVector> outlineEnds, folds;
                 for (const PlaneVector& c : corners) {
@@ -525,11 +618,8 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                     }
                     edges.Add(std::move(line));
                 }
-                const double r = std::hypot(kxz, kxy), phi = std::atan2(-kxy, kxz);
-                const auto exists = [&](double x) {
-                    const double s = solid.slope(x);
-                    return std::isfinite(s) && std::fabs(s * kyz) <= r;
-                };
+                const ShapeSilhouette silhouette(arcs, kxy, kxz, kyz);
+                const auto exists = [&](double x) { return silhouette.Exists(solid.slope(x)); };
                 if (circle) {
                     // The stretches where the silhouette exists, their ends found by halving.
                     const int grid = 6000;
@@ -552,13 +642,10 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                         for (const double side : {1.0, -1.0}) {
                             std::vector<PlaneVector> line;
                             for (double x : BunchedAbscissae(from, to, 2000)) {
-                                const double s = std::clamp(-solid.slope(x) * kyz / r, -1.0, 1.0);
-                                const double q = phi + side * std::acos(s);
+                                const PlaneVector q = silhouette.Place(solid.slope(x), side);
                                 const double v = solid.f(x);
-                                line.push_back(
-                                    {cx + x * xv.x + v * (std::cos(q) * yv.x + std::sin(q) * zv.x),
-                                     cy + x * xv.y +
-                                         v * (std::cos(q) * yv.y + std::sin(q) * zv.y)});
+                                line.push_back({cx + x * xv.x + v * (q.x * yv.x + q.y * zv.x),
+                                                cy + x * xv.y + v * (q.x * yv.y + q.y * zv.y)});
                             }
                             outlineEnds.push_back(line.front());
                             outlineEnds.push_back(line.back());
@@ -608,11 +695,10 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                                     uncovered = drawn.Distance(line[k]);
                                     worst = line[k];
                                 }
-                        EXPECT_LE(off, tolerance) << "the farthest drawn point from the solid "
-                                                  << worstOff.x << ", " << worstOff.y;
-                        EXPECT_LE(uncovered, tolerance)
-                            << "the farthest true point from the drawing " << worst.x << ", "
-                            << worst.y;
+                        EXPECT_LE(off, 0.25) << "the farthest drawn point from the solid "
+                                             << worstOff.x << ", " << worstOff.y;
+                        EXPECT_LE(uncovered, 0.25) << "the farthest true point from the drawing "
+                                                   << worst.x << ", " << worst.y;
                     }
                     // Every section meets the edges: its first point, on the corner (1, 0) of
                     // the circle or (1, 1) of the square, lies on an edge.
@@ -630,7 +716,7 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                         double nearest = std::numeric_limits<double>::infinity();
                         for (const PlaneVector& d : drawnEnds)
                             nearest = std::min(nearest, std::hypot(d.x - end.x, d.y - end.y));
-                        EXPECT_LE(nearest, tolerance)
+                        EXPECT_LE(nearest, 0.25)
                             << "the silhouette's end " << end.x << ", " << end.y;
                     }
                     // Where the silhouette folds the line runs on through it: no line ends
