@@ -361,46 +361,67 @@ void AddContourPaths(FigureList& list, std::vector<ContourPath>& paths, StyleWor
     }
 }
 
-// How a contour line is parametrised for its fit: by tau in [0, 1], its abscissa x(tau) running
-// from the chain's first to its last. Near an end where the contour folds, its place on the
-// shape moves as the square root of the distance in x, so from such an end x runs as tau^2
-// (as 1 - cos(pi tau) with folds at both ends): the line is smooth in tau there, and its pieces
-// next to the fold keep their handles pointing along it.
+// How a stretch of a contour line ends: where the range or the line's domain ends, where it
+// folds (its place on the shape moves as the square root of the distance in x), or at a cusp of
+// the outline in the view (its point stops there and turns back: it moves as the square of that
+// distance).
+enum class ContourEnd { kPlain, kFold, kCusp };
+
+// How a stretch of a contour line is parametrised for its fit: by tau in [0, 1], its abscissa
+// x(tau) running from the stretch's first to its last. From an end where the contour folds x
+// runs as tau^2 (as 1 - cos(pi tau) with folds at both ends); from a cusp as the square root of
+// tau. So the line is smooth in tau at both kinds of end, moving at a speed that is neither 0
+// nor infinite, and its pieces next to the end keep their handles pointing along it. No stretch
+// ends in a fold and a cusp, or in two cusps: AddContours splits such a stretch.
 class ChainParameter {
 public:
-    ChainParameter(double from, double to, bool foldStart, bool foldEnd)
-        : from_(from), length_(to - from), foldStart_(foldStart), foldEnd_(foldEnd)
+    ChainParameter(double from, double to, ContourEnd start, ContourEnd end)
+        : from_(from), length_(to - from), start_(start), end_(end)
     {}
 
-    double X(double tau) const
-    {
-        if (foldStart_ && foldEnd_)
-            return from_ + length_ * (1 - std::cos(std::numbers::pi * tau)) / 2;
-        if (foldStart_) return from_ + length_ * tau * tau;
-        if (foldEnd_) return from_ + length_ * (1 - (1 - tau) * (1 - tau));
-        return from_ + length_ * tau;
-    }
-    // dx / dtau.
+    double X(double tau) const { return from_ + length_ * Ratio(tau); }
+    // dx / dtau (infinite at a cusp end).
     double Rate(double tau) const
     {
-        if (foldStart_ && foldEnd_)
+        if (start_ == ContourEnd::kFold && end_ == ContourEnd::kFold)
             return length_ * std::numbers::pi * std::sin(std::numbers::pi * tau) / 2;
-        if (foldStart_) return 2 * length_ * tau;
-        if (foldEnd_) return 2 * length_ * (1 - tau);
+        if (start_ == ContourEnd::kFold) return 2 * length_ * tau;
+        if (end_ == ContourEnd::kFold) return 2 * length_ * (1 - tau);
+        if (start_ == ContourEnd::kCusp) return length_ / (2 * std::sqrt(tau));
+        if (end_ == ContourEnd::kCusp) return length_ / (2 * std::sqrt(1 - tau));
         return length_;
     }
     double Tau(double x) const
     {
         const double r = std::clamp((x - from_) / length_, 0.0, 1.0);
-        if (foldStart_ && foldEnd_) return std::acos(1 - 2 * r) / std::numbers::pi;
-        if (foldStart_) return std::sqrt(r);
-        if (foldEnd_) return 1 - std::sqrt(1 - r);
+        if (start_ == ContourEnd::kFold && end_ == ContourEnd::kFold)
+            return std::acos(1 - 2 * r) / std::numbers::pi;
+        if (start_ == ContourEnd::kFold) return std::sqrt(r);
+        if (end_ == ContourEnd::kFold) return 1 - std::sqrt(1 - r);
+        if (start_ == ContourEnd::kCusp) return r * r;
+        if (end_ == ContourEnd::kCusp) return 1 - (1 - r) * (1 - r);
         return r;
+    }
+    // Whether tau is an end of the given kind.
+    bool At(double tau, ContourEnd kind) const
+    {
+        return (tau == 0.0 && start_ == kind) || (tau == 1.0 && end_ == kind);
     }
 
 private:
+    double Ratio(double tau) const
+    {
+        if (start_ == ContourEnd::kFold && end_ == ContourEnd::kFold)
+            return (1 - std::cos(std::numbers::pi * tau)) / 2;
+        if (start_ == ContourEnd::kFold) return tau * tau;
+        if (end_ == ContourEnd::kFold) return 1 - (1 - tau) * (1 - tau);
+        if (start_ == ContourEnd::kCusp) return std::sqrt(tau);
+        if (end_ == ContourEnd::kCusp) return 1 - std::sqrt(1 - tau);
+        return tau;
+    }
+
     double from_, length_;
-    bool foldStart_, foldEnd_;
+    ContourEnd start_, end_;
 };
 
 // The paths of the edge curve x -> (x, c f(x), s f(x)) through the corner (c, s), in document
@@ -763,7 +784,9 @@ bool FoldsAtEnd(const ContourField& field, const std::vector<ContourChain>& chai
 
 // The contour lines: each chain a curve in x, its place at an abscissa the contour's place
 // nearest to the one its entries give there (linearly), the cubics between the given entries
-// checked against it and split where they depart (ParametricRefinement.h).
+// checked against it and split where they depart (ParametricRefinement.h). A chain is fitted in
+// stretches between its ends and the cusps of the outline on it, and the stretches' paths are
+// joined again where they meet.
 void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSamples& samples,
                  const FigurePlane& plane, ExprNode* f, ExprNode* fd, ExprNode* fdd, double& probe,
                  StyleWord word)
@@ -771,6 +794,7 @@ void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSample
     const ContourField field(shape, plane.map, f, fd, fdd, probe);
     std::vector<ContourPath> paths;
     const std::vector<ContourChain> chains = TraceContours(field, samples);
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     for (std::size_t c = 0; c < chains.size(); ++c) {
         const ContourChain& chain = chains[c];
         if (chain.size() < 2 || !(chain.front().x < chain.back().x)) continue;
@@ -780,7 +804,7 @@ void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSample
             return field.Unwrapped(chain[a].u, chain[b].u) - chain[a].u;
         };
         // The chain's place at x, and which way it moves there; none outside the chain.
-        double cachedX = std::numeric_limits<double>::quiet_NaN();
+        double cachedX = kNaN;
         std::optional<std::pair<double, double>> cached;
         const auto placeAt = [&](double at) -> std::optional<std::pair<double, double>> {
             if (at == cachedX) return cached;
@@ -806,52 +830,165 @@ void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSample
             }
             return cached;
         };
-        // Whether the contour folds at the chain's ends, and the parameter of its fit.
-        const bool foldStart = FoldsAtEnd(field, chains, c, false);
-        const bool foldEnd = FoldsAtEnd(field, chains, c, true);
-        const ChainParameter param(chain.front().x, chain.back().x, foldStart, foldEnd);
-        // The contour's derivative by tau; at a fold, where x stands still, its direction.
-        const auto byTau = [&](double x, double u, double moves, double tau) {
-            if ((foldStart && tau == 0.0) || (foldEnd && tau == 1.0))
-                return field.FoldDirection(x, u, moves);
+        // The contour's direction by x at an abscissa and place; none where it folds or is not
+        // finite.
+        const auto directionAt = [&](double x, double u, double moves) {
             bool fold = false;
             const PlaneVector d = field.Direction(x, u, moves, &fold);
-            return fold ? d : param.Rate(tau) * d;
+            return fold || !std::isfinite(d.x) || !std::isfinite(d.y)
+                       ? std::nullopt
+                       : std::optional<PlaneVector>(d);
         };
-        constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-        const CurveReader reader{
-            [&](double tau) {
-                const double at = param.X(tau);
-                const auto place = placeAt(at);
-                probe = at;
-                return place ? field.Point(at, place->first) : PlaneVector{kNaN, kNaN};
-            },
-            [&](double tau) {
-                const double at = param.X(tau);
-                const auto place = placeAt(at);
-                probe = at;
-                return place ? byTau(at, place->first, place->second, tau)
-                             : PlaneVector{kNaN, kNaN};
-            },
-            [](double) {
-                return PlaneVector{kNaN, kNaN};
-            },
-            {}};
-        const double span = (samples.x[samples.last] - samples.x[0]) / kContourLeastPieces;
-        std::vector<CurveSample> given;
-        double lastX = 0.0;
+        // The contour's direction by x at an abscissa of the chain; none where it folds.
+        const auto directionOnChain = [&](double x) -> std::optional<PlaneVector> {
+            const auto place = placeAt(x);
+            if (!place) return std::nullopt;
+            probe = x;
+            return directionAt(x, place->first, place->second);
+        };
+        // Where the direction reverses about the entries a and a + 1 (from the entry before to
+        // the one after: an entry's direction at a cusp depends on its place more than the
+        // place is known), the contour stops there and turns back in the view: a cusp of the
+        // outline, found by halving. None where the direction only turns.
+        const auto cuspAbout = [&](std::size_t a) -> std::optional<double> {
+            double lo = chain[a > 0 ? a - 1 : 0].x;
+            double hi = chain[std::min(a + 2, chain.size() - 1)].x;
+            std::optional<PlaneVector> dLo = directionOnChain(lo), dHi = directionOnChain(hi);
+            if (!dLo || !dHi || !(Dot(*dLo, *dHi) < 0)) return std::nullopt;
+            const PlaneVector first = *dLo;
+            for (int step = 0; step < 80; ++step) {
+                const double middle = lo + (hi - lo) / 2;
+                if (middle == lo || middle == hi) break;
+                const auto d = directionOnChain(middle);
+                if (!d) return std::nullopt;
+                (Dot(*d, first) > 0 ? lo : hi) = middle;
+                (Dot(*d, first) > 0 ? dLo : dHi) = d;
+            }
+            // Where the direction only turned, it is nearly one on both sides by now; at a cusp
+            // it points both ways, or is all but 0 about the tip.
+            if (Dot(*dLo, *dHi) > 1e-12 * Dot(first, first)) return std::nullopt;
+            return lo + (hi - lo) / 2;
+        };
+
+        // The stretches: from the chain's first entry over its cusps to its last; a stretch that
+        // would have a cusp at both ends, or a cusp and a fold, is split at the entry nearest to
+        // its middle.
+        struct Bound {
+            double x;
+            ContourEnd kind;
+        };
+        std::vector<Bound> bounds{{chain.front().x, FoldsAtEnd(field, chains, c, false)
+                                                        ? ContourEnd::kFold
+                                                        : ContourEnd::kPlain}};
+        std::optional<PlaneVector> before;
         for (std::size_t i = 0; i < chain.size(); ++i) {
-            if (!chain[i].given && !(given.empty() || chain[i].x - lastX >= span)) continue;
             probe = chain[i].probe;
-            CurveSample s;
-            s.t = i == 0 ? 0.0 : i + 1 == chain.size() ? 1.0 : param.Tau(chain[i].x);
-            s.p = field.Point(chain[i].x, chain[i].u);
-            s.d = byTau(chain[i].x, chain[i].u, towards(i), s.t);
-            given.push_back(s);
-            lastX = chain[i].x;
+            const std::optional<PlaneVector> here = directionAt(chain[i].x, chain[i].u, towards(i));
+            if (i > 0 && before && here && Dot(*before, *here) < 0) {
+                const std::optional<double> cusp = cuspAbout(i - 1);
+                if (cusp && *cusp > bounds.back().x && *cusp < chain.back().x)
+                    bounds.push_back({*cusp, ContourEnd::kCusp});
+            }
+            before = here;
         }
-        AppendRefinedPaths(RefineCurveSamples(given, reader, plane.unit, 0.0, 1.0), plane,
-                           foldStart, foldEnd, paths);
+        bounds.push_back({chain.back().x, FoldsAtEnd(field, chains, c, true) ? ContourEnd::kFold
+                                                                             : ContourEnd::kPlain});
+        for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+            const ContourEnd a = bounds[k].kind, b = bounds[k + 1].kind;
+            if (a == ContourEnd::kPlain || b == ContourEnd::kPlain ||
+                (a == ContourEnd::kFold && b == ContourEnd::kFold))
+                continue;
+            const double middle = (bounds[k].x + bounds[k + 1].x) / 2;
+            const auto nearest = std::min_element(
+                chain.begin(), chain.end(), [&](const ContourEntry& p, const ContourEntry& q) {
+                    return std::fabs(p.x - middle) < std::fabs(q.x - middle);
+                });
+            if (nearest->x > bounds[k].x && nearest->x < bounds[k + 1].x)
+                bounds.insert(bounds.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                              {nearest->x, ContourEnd::kPlain});
+        }
+
+        const double span = (samples.x[samples.last] - samples.x[0]) / kContourLeastPieces;
+        for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+            const Bound& from = bounds[k];
+            const Bound& to = bounds[k + 1];
+            if (!(from.x < to.x)) continue;
+            const ChainParameter param(from.x, to.x, from.kind, to.kind);
+            // The contour's derivative by tau; at a fold, where x stands still, its direction;
+            // at a cusp, where x moves infinitely fast and the point not at all, its limit.
+            const auto byTau = [&](double x, double u, double moves, double tau) {
+                if (param.At(tau, ContourEnd::kFold)) return field.FoldDirection(x, u, moves);
+                if (param.At(tau, ContourEnd::kCusp)) {
+                    const double near = tau == 0.0 ? 1e-8 : 1 - 1e-8;
+                    const double at = param.X(near);
+                    const auto place = placeAt(at);
+                    probe = at;
+                    return place ? param.Rate(near) * field.Direction(at, place->first, moves)
+                                 : PlaneVector{kNaN, kNaN};
+                }
+                bool fold = false;
+                const PlaneVector d = field.Direction(x, u, moves, &fold);
+                return fold ? d : param.Rate(tau) * d;
+            };
+            const CurveReader reader{
+                [&](double tau) {
+                    const double at = param.X(tau);
+                    const auto place = placeAt(at);
+                    probe = at;
+                    return place ? field.Point(at, place->first) : PlaneVector{kNaN, kNaN};
+                },
+                [&](double tau) {
+                    const double at = param.X(tau);
+                    const auto place = placeAt(at);
+                    probe = at;
+                    return place ? byTau(at, place->first, place->second, tau)
+                                 : PlaneVector{kNaN, kNaN};
+                },
+                [](double) {
+                    return PlaneVector{kNaN, kNaN};
+                },
+                {}};
+            // The stretch's ends (a chain end at its entry) and the entries between them.
+            std::vector<CurveSample> given;
+            const auto add = [&](double x, double u, double moves, double tau) {
+                CurveSample s;
+                s.t = tau;
+                s.p = field.Point(x, u);
+                s.d = byTau(x, u, moves, tau);
+                given.push_back(s);
+            };
+            const auto addBound = [&](const Bound& bound, double tau) {
+                const auto entry = std::find_if(chain.begin(), chain.end(),
+                                                [&](const auto& e) { return e.x == bound.x; });
+                if (entry != chain.end()) {
+                    const std::size_t i = static_cast<std::size_t>(entry - chain.begin());
+                    probe = chain[i].probe;
+                    add(chain[i].x, chain[i].u, towards(i), tau);
+                } else if (const auto place = placeAt(bound.x)) {
+                    probe = bound.x;
+                    add(bound.x, place->first, place->second, tau);
+                }
+            };
+            addBound(from, 0.0);
+            double lastX = from.x;
+            for (std::size_t i = 0; i < chain.size(); ++i) {
+                if (!(chain[i].x > from.x && chain[i].x < to.x)) continue;
+                if (!chain[i].given && chain[i].x - lastX < span) continue;
+                // No sample as near to the one before or to the end as two samples of one
+                // place (a corner pair) are.
+                const double tau = param.Tau(chain[i].x);
+                if (IsApproxEqual(tau, given.empty() ? 0.0 : given.back().t) ||
+                    IsApproxEqual(tau, 1.0))
+                    continue;
+                probe = chain[i].probe;
+                add(chain[i].x, chain[i].u, towards(i), tau);
+                lastX = chain[i].x;
+            }
+            addBound(to, 1.0);
+            AppendRefinedPaths(RefineCurveSamples(given, reader, plane.unit, 0.0, 1.0), plane,
+                               from.kind != ContourEnd::kPlain || k > 0,
+                               to.kind != ContourEnd::kPlain || k + 2 < bounds.size(), paths);
+        }
     }
     JoinAtFolds(paths);
     AddContourPaths(list, paths, word);

@@ -560,6 +560,7 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
         {"\\sin x+1.5", "0,6", [](double x) { return std::sin(x) + 1.5; },
          [](double x) { return std::cos(x); }},
     };
+    const double deg = std::numbers::pi / 180;
     const double third = 1 / std::sqrt(3.0);
     const OwnFrame frames[] = {
         {"-20", "60", "1.1", "1.1"},
@@ -568,10 +569,14 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
         // The solid turned by 25 degrees about (1, 1, 1) and shifted: the frame sees it along
         // the transform's columns, from the shifted origin.
         {"-20", "60", "1.1", "1.1", TurnAndShift(third, third, third, 0.4363, {0.4, -0.3, 0.6})},
+        // Turned further, so that the outline of x^2 + 1 has cusps in the view.
+        {"-20", "60", "1.1", "1.1", TurnAndShift(third, third, third, 50 * deg, {0.3, 0.5, -0.4})},
+        {"10", "110", "1.2", "0.9", TurnAndShift(0.6, 0, 0.8, 70 * deg, {0, -0.3, 0.2})},
         {"-35", "30", "0.8", "1.3", TurnAndShift(0, 0.6, 0.8, -0.6, {-0.5, 0.2, 0})},
     };
-    const double deg = std::numbers::pi / 180;
     Reference();
+    // The anchors drawn at a cusp of the outline, over the whole table.
+    int tips = 0;
     // The circle in sixteen arcs, in the four arcs a user draws (within 3e-4 of it), the square.
     for (const int kind : {0, 1, 2}) {
         const bool circle = kind < 2;
@@ -608,7 +613,7 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                 // The true edges (x, c f, s f) and, for the circle, the silhouette: where the
                 // section's slope c meets f', on each side of the shape.
                 Polylines edges, outline;
-                std::vector<PlaneVector> outlineEnds, folds;
+                std::vector<PlaneVector> outlineEnds, folds, cusps;
                 for (const PlaneVector& c : corners) {
                     std::vector<PlaneVector> line;
                     for (double x : BunchedAbscissae(x0, x1, 2000)) {
@@ -652,6 +657,12 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                             // Inside the range the silhouette turns back: it folds there.
                             if (from > x0) folds.push_back(line.front());
                             if (to < x1) folds.push_back(line.back());
+                            // Where the silhouette stops and turns back in the view: a cusp.
+                            for (std::size_t k = 1; k + 1 < line.size(); ++k) {
+                                const PlaneVector in = line[k] - line[k - 1];
+                                const PlaneVector out = line[k + 1] - line[k];
+                                if (in.x * out.x + in.y * out.y < 0) cusps.push_back(line[k]);
+                            }
                             outline.Add(std::move(line));
                         }
                     }
@@ -721,7 +732,9 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                     }
                     // Where the silhouette folds the line runs on through it: no line ends
                     // there, and no anchor of a contour line turns (the handles on both sides
-                    // of every anchor point the same way), so the printed line has no notch.
+                    // of every anchor point the same way), so the printed line has no notch;
+                    // only at a cusp of the silhouette it turns back wholly, to a sharp tip.
+                    std::vector<PlaneVector> drawnTips;
                     for (int e : OfColor(kContourColor)) {
                         const int n = list.pointCounts[e];
                         if (!IsClosedEntry(list, e)) {
@@ -744,15 +757,31 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                             const double turn =
                                 std::fabs(std::atan2(arrive.x * leave.y - arrive.y * leave.x,
                                                      arrive.x * leave.x + arrive.y * leave.y));
-                            EXPECT_LT(turn, deg)
-                                << "the line turns at " << a[2 * k] << ", " << a[2 * k + 1];
+                            const bool atCusp =
+                                std::any_of(cusps.begin(), cusps.end(), [&](PlaneVector q) {
+                                    return std::hypot(q.x - a[2 * k], q.y - a[2 * k + 1]) <= 0.25;
+                                });
+                            if (turn < deg) continue;
+                            tips += atCusp ? 1 : 0;
+                            drawnTips.push_back({a[2 * k], a[2 * k + 1]});
+                            EXPECT_TRUE(atCusp && turn > std::numbers::pi - deg)
+                                << "the line turns by " << turn << " at " << a[2 * k] << ", "
+                                << a[2 * k + 1];
                         }
                     }
+                    // Every cusp is drawn as a tip, not rounded off.
+                    for (const PlaneVector& q : cusps)
+                        EXPECT_TRUE(std::any_of(drawnTips.begin(), drawnTips.end(),
+                                                [&](PlaneVector t) {
+                                                    return std::hypot(t.x - q.x, t.y - q.y) <= 0.25;
+                                                }))
+                            << "the cusp at " << q.x << ", " << q.y << " is drawn without a tip";
                 }
             }
         }
         ASSERT_EQ(sArt->SetArtUserAttr(shape, kArtSelected, 0), kNoErr);
     }
+    EXPECT_GT(tips, 0) << "no turn of the table gives the outline a cusp";
 }
 
 TEST_F(VolumeIntegralTest, WithoutAShapeOnlyTheCurveOfFIsDrawn)
