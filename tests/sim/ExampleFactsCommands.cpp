@@ -232,8 +232,8 @@ void ExampleRun::Graphs()
 }
 
 // The axes-and-volume example: the axes with their arrowheads and the whole grid, the dots with
-// their guides, the cone, the sphere and the turned cone with their frame markers, all committed
-// from the command panel without an error.
+// their guides, the cone, the sphere, the turned cone and the turned x^2 + 1 with their frame
+// markers, all committed from the command panel without an error.
 void ExampleRun::AxesVolume()
 {
     hostsim::Json j = ReadJson("out/axes-volume.json");
@@ -243,7 +243,7 @@ void ExampleRun::AxesVolume()
     int vertical = 0, horizontal = 0, dots = 0, groups = 0;
     // The paths after each frame marker: the cone's, the sphere's, then the turned cone's.
     std::vector<std::size_t> solids[3];
-    std::vector<const hostsim::Json*> sphere, turned;
+    std::vector<const hostsim::Json*> sphere, turned, cusped;
     for (const hostsim::Json& art : arts) {
         if (art["type"] == "group") {
             ++groups;
@@ -261,10 +261,11 @@ void ExampleRun::AxesVolume()
             solids[1].push_back(art["segments"].size());
             sphere.push_back(&art);
         }
-        if (groups == 3) {
+        if (groups == 3 && left < 2300) {
             solids[2].push_back(art["segments"].size());
             turned.push_back(&art);
         }
+        if (groups == 4) cusped.push_back(&art);
         if (art["centerPointVisible"] == true) ++dots;
         if (left == right && top == 350.0 && bottom == 150.0) ++vertical;
         if (top == bottom && left == 50.0 && right == 250.0) ++horizontal;
@@ -272,7 +273,7 @@ void ExampleRun::AxesVolume()
     EXPECT_EQ(vertical, 10);
     EXPECT_EQ(horizontal, 10);
     EXPECT_EQ(dots, 3);
-    EXPECT_EQ(groups, 3);
+    EXPECT_EQ(groups, 4);
     // The cone: its edge curve, the section at x = 2 and two contour lines, ten segments each
     // but the section.
     EXPECT_EQ(solids[0], (std::vector<std::size_t>{11, 4, 11, 11}));
@@ -341,6 +342,25 @@ void ExampleRun::AxesVolume()
         const double c = (ex * zv[1] - ey * zv[0]) / det, sn = (Y[0] * ey - Y[1] * ex) / det;
         EXPECT_NEAR(std::hypot(c, sn), 1.0, 1e-3) << "the contour's end off the section";
     }
+    // The turned x^2 + 1: its edge curve, the two sections and its outline, one closed contour
+    // line whose anchors turn back wholly at the four cusps (the handles on both sides point
+    // back along one line) and nowhere else turn.
+    ASSERT_EQ(cusped.size(), 4u);
+    const hostsim::Json& outline = *cusped[3];
+    EXPECT_EQ(outline["closed"], true);
+    int tips = 0;
+    for (const hostsim::Json& s : outline["segments"]) {
+        const double ax = s[0].get<double>(), ay = s[1].get<double>();
+        const double inX = ax - s[2].get<double>(), inY = ay - s[3].get<double>();
+        const double outX = s[4].get<double>() - ax, outY = s[5].get<double>() - ay;
+        const double turn =
+            std::fabs(std::atan2(inX * outY - inY * outX, inX * outX + inY * outY)) / deg;
+        if (turn > 179)
+            ++tips;
+        else
+            EXPECT_LT(turn, 1) << "the outline turns at " << ax << ", " << ay;
+    }
+    EXPECT_EQ(tips, 4);
     // Both axes with their arrowheads, drawn.
     EXPECT_EQ(EndArrowheads(arts), (std::vector<std::string>(2, "화살표 3")));
     EXPECT_EQ(DrawnArrowheads(testsupport::ReadFileText(dir_ / "out/axes-volume.svg")), 2u);
