@@ -282,11 +282,13 @@ void ReversePath(FittedPath& path)
     std::swap(path.inHandles, path.outHandles);
 }
 
-// Two points of the document that are one point of a figure (the places where a contour
-// folds are found by halving, to about 1e-9 of the solid's size).
+// Two ends of contour lines in the document that are one point of the figure. Where two lines
+// meet at a fold, each found its end by halving towards a double root, whose place on the shape
+// is known to about the square root of the rounding only: the ends lie up to a few thousandths
+// of a point apart (0.0014 pt seen at precision 300).
 bool SameAnchor(const double* a, const double* b)
 {
-    return std::hypot(a[0] - b[0], a[1] - b[1]) < 1e-3;
+    return std::hypot(a[0] - b[0], a[1] - b[1]) < 1e-2;
 }
 
 // Where two contour lines meet at a fold, they become one path through it, the fold an anchor

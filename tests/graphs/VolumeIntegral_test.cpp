@@ -542,10 +542,11 @@ private:
 };
 
 // Solids of six functions with a circle (fine, and in four arcs) and a square as the shape, at
-// precisions 1, 2 and 10, in three frames and two turned and shifted 3D settings: every edge
-// curve and every contour line lies within 0.25 pt of the true edges and silhouette computed
-// from f, the frame and the setting, covers them wholly and ends where they end (a contour where
-// the range ends; where it turns back it runs on through an anchor without turning there).
+// precisions 1, 2, 10 and 300, in three frames and four turned and shifted 3D settings (two of
+// them turning x^2 + 1 so that its outline has cusps): every edge curve and every contour line
+// lies within 0.25 pt of the true edges and silhouette computed from f, the frame and the
+// setting, covers them wholly and ends where they end (a contour where the range ends; where it
+// folds it runs on through an anchor without turning there; at a cusp it turns back wholly).
 TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
 {
     const SolidCase solids[] = {
@@ -667,7 +668,7 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                         }
                     }
                 }
-                for (const char* precision : {"1", "2", "10"}) {
+                for (const char* precision : {"1", "2", "10", "300"}) {
                     SCOPED_TRACE(testing::Message()
                                  << solid.formula
                                  << (kind == 0   ? ", circle"
