@@ -12,6 +12,8 @@ constexpr std::string_view kNotFiniteItemMessage = "Coordinate is not a finite n
 // An item with nothing in it, about which the parser has nothing to say (after the items' numbers
 // when a list names them).
 constexpr std::string_view kBlankItemMessage = "값이 비어 있습니다.";
+// Said, after the point's number, of a point whose place in the document is not finite.
+constexpr std::string_view kPointNotPlacedMessage = "번째 점은 좌표가 너무 커서 찍을 수 없습니다.";
 
 }  // namespace
 
@@ -41,6 +43,11 @@ bool ReadConstantItem(const std::string& item, const char* title, double* value,
 bool IsBlankText(std::string_view text)
 {
     return text.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos;
+}
+
+std::string PointNotPlacedMessage(std::string_view label, std::size_t number)
+{
+    return FieldMessage(label, std::to_string(number) + std::string(kPointNotPlacedMessage));
 }
 
 std::string CommandFieldId(int32_t field) { return "parameterValue" + std::to_string(field + 1); }

@@ -35,6 +35,10 @@ inline constexpr std::string_view kFieldEmptyMessage = "입력란이 비어 있�
 // Whether the text holds nothing but blanks.
 bool IsBlankText(std::string_view text);
 
+// The message of point `number` (from 1) of a coordinate list whose place in the document is not
+// finite, under the field's label: the point is left out.
+std::string PointNotPlacedMessage(std::string_view label, std::size_t number);
+
 // The id of text field `field` (from 0) in the command panel: "parameterValue<field + 1>".
 std::string CommandFieldId(int32_t field);
 

@@ -687,9 +687,7 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     const std::vector<FittedPath> paths =
         FitFunctionGraph(x, y, yd, ydd, last, {y, yd, ydd, f, fd, fdd}, frame, f, fd);
     if (paths.empty()) {
-        run.Fail(0,
-                 "그릴 수 있는 그래프가 없습니다. 함수가 m<x<n에서 정의되는 구간이 없거나 너무 "
-                 "짧습니다.");
+        run.Fail(0, kNoGraphMessage);
         return;
     }
     if (commit != 0) FindGraphFrame(*this, commit, range.ratio);
@@ -751,8 +749,8 @@ void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commi
 
 void Sorvane::RunParameterCurve3D(int32_t category, int32_t index, int32_t commit)
 {
-    // Fields: 0 x(t), 1 y(t), 2 z(t), 3 m, 4 n, 5 precision. The ratio (6) and check 0 are not
-    // read: the 3D setting's matrix always applies, and the frame gives the size.
+    // Fields: 0 x(t), 1 y(t), 2 z(t), 3 m, 4 n, 5 precision; check 0 applies the 3D setting's
+    // matrix to the curve. The ratio (6) is not read: the frame gives the size.
     if (annotator == nullptr || !HasCommandInput(category, index) || !IsParsed(paramExpr[0]) ||
         !IsParsed(paramExpr[1]) || !IsParsed(paramExpr[2]))
         return;
@@ -789,9 +787,23 @@ void Sorvane::RunParameterCurve3D(int32_t category, int32_t index, int32_t commi
     const Matrix4 projection(f.xAxisDx / size, f.yAxisDx / size, f.zAxisDx / size, 0.0,
                              f.xAxisDy / size, f.yAxisDy / size, f.zAxisDy / size, 0.0, 0.0, 0.0,
                              0.0, 0.0);
-    const CurvePlane plane{projection.Multiply(SettingTransform(setting3D)), f.originX, f.originY,
-                           size};
+    const Matrix4 transform = run.Check(0) != 0 ? SettingTransform(setting3D) : Matrix4();
+    const CurvePlane plane{projection.Multiply(transform), f.originX, f.originY, size};
     const std::vector<FittedPath> paths = FitCurvePaths({&cx, &cy, &cz}, t, last, probe, plane);
+    if (paths.empty()) {
+        // Named on the first coordinate defined at no sample, else on x(t).
+        const Coordinate* undefined[3] = {&cx, &cy, &cz};
+        int32_t field = 0;
+        for (const Coordinate* c : undefined) {
+            if (std::none_of(c->value.begin(), c->value.end(),
+                             [](double v) { return std::isfinite(v); })) {
+                field = c->field;
+                break;
+            }
+        }
+        run.Fail(field, kNoSpaceCurveMessage);
+        return;
+    }
     const StyleWord style = GraphStyle(commit, run.StyleSlot());
     for (const FittedPath& path : paths) AddFittedPath(annotator->figureList, path, style);
 }

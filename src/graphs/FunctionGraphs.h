@@ -30,6 +30,12 @@ inline constexpr std::string_view kTooManySamplesMessage =
     "표본이 %d개를 넘습니다. 정밀도를 낮추세요.";
 inline constexpr std::string_view kRatioNotPositiveMessage = "0보다 큰 수를 입력하세요.";
 inline constexpr std::string_view kRangeNotFiniteMessage = "값이 유한하지 않습니다.";
+// A function graph defined nowhere in its range, or only on pieces too short to draw; the space
+// curve and the volume-integral figure say the same with their own range.
+inline constexpr std::string_view kNoGraphMessage =
+    "그릴 수 있는 그래프가 없습니다. 함수가 m<x<n에서 정의되는 구간이 없거나 너무 짧습니다.";
+inline constexpr std::string_view kNoSpaceCurveMessage =
+    "그릴 수 있는 그래프가 없습니다. 함수가 m<t<n에서 정의되는 구간이 없거나 너무 짧습니다.";
 
 // kTooManySamplesMessage with the sample limit filled in.
 std::string TooManySamplesText();

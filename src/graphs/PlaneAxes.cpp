@@ -219,14 +219,13 @@ void Sorvane::RunDotByCoordinate2D(int32_t category, int32_t index, int32_t comm
     // Fields: 0 the coordinates, two items a point; check 0 dots, check 1 axes; option 0 the
     // dot kind; style 0 the guides' line slot, style 1 the white dots' outline.
     if (annotator == nullptr || !IsCommandCell(category, index)) return;
-    // A list with a blank item is refused before the reference is looked for, which the final
-    // run may add to the document.
+    // An empty list, a blank item or an odd count is refused before the reference is looked
+    // for, which the final run may add to the document.
     const std::string& text = paramText[category][index][0];
+    const std::string label = CommandFieldLabel(category, index, 0);
     std::vector<std::string> items;
     SplitCommaList(&items, text);
-    if (!CheckListItems(text, items, 1, false, CommandFieldLabel(category, index, 0),
-                        &commandInputErrors))
-        return;
+    if (!CheckListItems(text, items, 2, true, label, &commandInputErrors)) return;
     FigureList& list = annotator->figureList;
     const PlaneFrame frame = FindPlaneFrame(*this, commit);
     const double ox = frame.originX, oy = frame.originY, unit = frame.unit;
@@ -244,6 +243,11 @@ void Sorvane::RunDotByCoordinate2D(int32_t category, int32_t index, int32_t comm
         const bool y = ReadConstantItem(items[first + 1], title, &xy[1], &commandInputErrors);
         if (!x || !y) continue;
         const PlaneVector p{xy[0], xy[1]};
+        // A point whose place in the document is not finite is said and left out.
+        if (!std::isfinite(ox + unit * p.x) || !std::isfinite(oy + unit * p.y)) {
+            commandInputErrors.push_back(PointNotPlacedMessage(label, first / 2 + 1));
+            continue;
+        }
         xLo = std::min(xLo, p.x);
         xHi = std::max(xHi, p.x);
         yLo = std::min(yLo, p.y);

@@ -129,33 +129,46 @@ void Sorvane::Run3DAxis(int32_t, int32_t, int32_t commit)
 void Sorvane::RunDotByCoordinate3D(int32_t category, int32_t index, int32_t commit)
 {
     if (annotator == nullptr || !IsCommandCell(category, index)) return;
-    // A list with a blank item changes nothing, not even the frame.
+    // An empty list, a blank item or a count that is no multiple of three changes nothing, not
+    // even the frame.
     std::vector<std::string> items;
     SplitCommaList(&items, paramText[category][index][0]);
-    if (!CheckListItems(paramText[category][index][0], items, 1, false,
-                        CommandFieldLabel(category, index, 0), &commandInputErrors))
+    const std::string label = CommandFieldLabel(category, index, 0);
+    if (!CheckListItems(paramText[category][index][0], items, 3, true, label, &commandInputErrors))
         return;
-    FigureList& list = annotator->figureList;
-    const FoundFrame3D found = FindFrame3D(commit == 1 ? 1 : 0);
-    const Frame3D& f = found.frame;
-    list.AddAxisTriad(f.originX, f.originY, f.xAxisDx, f.yAxisDx, f.zAxisDx, f.xAxisDy, f.yAxisDy,
-                      f.zAxisDy, false, 0);
-    const Matrix4 projection = FrameProjection(f);
+    // The frame a committing run finds or makes: the marker it makes lies along these axes.
+    const Frame3D seen = FindFrame3D(0).frame;
+    const Matrix4 projection = FrameProjection(seen);
     const Matrix4 transform = SettingTransform(setting3D);
 
-    // The points, three items at a time.
+    // The points, three items at a time. A triple with an item that cannot be read, or whose
+    // point lands nowhere in the document, is said and left out.
     const char* title = paramTitle[0].c_str();
     std::vector<Vec3> points;
     for (std::size_t first = 0; first + 3 <= items.size(); first += 3) {
         double xyz[3] = {};
         bool valid = true;
-        for (std::size_t j = 0; j < 3 && valid; ++j)
-            valid = ReadConstantItem(items[first + j], title, &xyz[j], &commandInputErrors);
+        for (std::size_t j = 0; j < 3; ++j)
+            valid =
+                ReadConstantItem(items[first + j], title, &xyz[j], &commandInputErrors) && valid;
         if (!valid) continue;
         const Vec3 p = transform.TransformPoint(Vec3(xyz[0], xyz[1], xyz[2]));
-        // A 3D setting with non-finite entries places the point nowhere.
-        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) points.push_back(p);
+        const ArtworkPoint at = ProjectToArtwork(projection, p);
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(at.x) &&
+            std::isfinite(at.y)) {
+            points.push_back(p);
+            continue;
+        }
+        commandInputErrors.push_back(PointNotPlacedMessage(label, first / 3 + 1));
     }
+    // Nothing to draw: the frame is left as it is.
+    if (points.empty()) return;
+
+    FigureList& list = annotator->figureList;
+    const FoundFrame3D found = FindFrame3D(commit == 1 ? 1 : 0);
+    const Frame3D& f = found.frame;
+    list.AddAxisTriad(f.originX, f.originY, f.xAxisDx, f.yAxisDx, f.zAxisDx, f.xAxisDy, f.yAxisDy,
+                      f.zAxisDy, false, 0);
 
     const int32_t drawWhat = radioValue[category][index][0];
     if (drawWhat != 0) {

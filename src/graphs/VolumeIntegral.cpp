@@ -244,31 +244,199 @@ PlaneVector ProjectDirection(const Matrix4& map, const Vec3& v)
     return {q.x, q.y};
 }
 
-// The refined curve's runs as paths, one segment per interval (a corner pair gives one anchor).
-void AddRefinedCurve(FigureList& list, const RefinedCurve& curve, const FigurePlane& plane,
-                     StyleWord word, const RgbColor& color)
+// A contour line drawn, and whether it starts and ends where the contour folds.
+struct ContourPath {
+    FittedPath path;
+    bool foldStart = false;
+    bool foldEnd = false;
+};
+
+// The refined curve's runs as paths, one segment per interval (a corner pair gives one anchor);
+// a run from the curve's first sample starts at a fold when `foldStart`, one to its last ends at
+// a fold when `foldEnd`.
+void AppendRefinedPaths(const RefinedCurve& curve, const FigurePlane& plane, bool foldStart,
+                        bool foldEnd, std::vector<ContourPath>& paths)
 {
     PathBuilder path(plane.originX, plane.originY, plane.unit);
+    const int last = static_cast<int>(curve.samples.size()) - 1;
     for (const SampleRun& run : curve.runs) {
         path.Begin(curve.samples[run.first].p);
         for (int i = run.first; i < run.last; ++i) {
             if (IsApproxEqual(curve.samples[i].t, curve.samples[i + 1].t)) continue;
             path.Segment(curve.pieces[i], curve.samples[i + 1].p);
         }
-        AddFittedPath(list, path.Path(), word, color);
+        paths.push_back({path.Path(), foldStart && run.first == 0, foldEnd && run.last == last});
     }
 }
 
-// The edge curve x -> (x, c f(x), s f(x)) through the corner (c, s). Its projection is the
+// The path run the other way: anchors reversed, in- and out-handles exchanged.
+void ReversePath(FittedPath& path)
+{
+    const auto reversePoints = [](std::vector<double>& v) {
+        std::reverse(v.begin(), v.end());
+        for (std::size_t k = 0; k + 1 < v.size(); k += 2) std::swap(v[k], v[k + 1]);
+    };
+    reversePoints(path.anchors);
+    reversePoints(path.inHandles);
+    reversePoints(path.outHandles);
+    std::swap(path.inHandles, path.outHandles);
+}
+
+// Two ends of contour lines in the document that are one point of the figure. Where two lines
+// meet at a fold, each found its end by halving towards a double root, whose place on the shape
+// is known to about the square root of the rounding only: the ends lie up to a few thousandths
+// of a point apart (0.0014 pt seen at precision 300).
+bool SameAnchor(const double* a, const double* b)
+{
+    return std::hypot(a[0] - b[0], a[1] - b[1]) < 1e-2;
+}
+
+// Where two contour lines meet at a fold, they become one path through it, the fold an anchor
+// between their handles (both lie along the section's tangent there); a line whose two ends
+// then meet at a fold is closed. So a fold is drawn without a line end or a join that turns
+// back.
+void JoinAtFolds(std::vector<ContourPath>& paths)
+{
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < paths.size() && !joined; ++i) {
+            for (std::size_t j = i + 1; j < paths.size() && !joined; ++j) {
+                ContourPath& a = paths[i];
+                ContourPath& b = paths[j];
+                // a to end at the fold, b to start there.
+                const auto firstOf = [](const ContourPath& c) { return c.path.anchors.data(); };
+                const auto lastOf = [](const ContourPath& c) {
+                    return c.path.anchors.data() + c.path.anchors.size() - 2;
+                };
+                bool reverseA = false, reverseB = false;
+                if (a.foldEnd && b.foldStart && SameAnchor(lastOf(a), firstOf(b))) {
+                } else if (a.foldEnd && b.foldEnd && SameAnchor(lastOf(a), lastOf(b))) {
+                    reverseB = true;
+                } else if (a.foldStart && b.foldStart && SameAnchor(firstOf(a), firstOf(b))) {
+                    reverseA = true;
+                } else if (a.foldStart && b.foldEnd && SameAnchor(firstOf(a), lastOf(b))) {
+                    reverseA = reverseB = true;
+                } else {
+                    continue;
+                }
+                if (reverseA) {
+                    ReversePath(a.path);
+                    std::swap(a.foldStart, a.foldEnd);
+                }
+                if (reverseB) {
+                    ReversePath(b.path);
+                    std::swap(b.foldStart, b.foldEnd);
+                }
+                FittedPath& p = a.path;
+                const FittedPath& q = b.path;
+                p.outHandles[p.outHandles.size() - 2] = q.outHandles[0];
+                p.outHandles[p.outHandles.size() - 1] = q.outHandles[1];
+                p.anchors.insert(p.anchors.end(), q.anchors.begin() + 2, q.anchors.end());
+                p.inHandles.insert(p.inHandles.end(), q.inHandles.begin() + 2, q.inHandles.end());
+                p.outHandles.insert(p.outHandles.end(), q.outHandles.begin() + 2,
+                                    q.outHandles.end());
+                a.foldEnd = b.foldEnd;
+                paths.erase(paths.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+            }
+        }
+    }
+}
+
+// Adds the contour lines; one whose ends meet at a fold as a closed path.
+void AddContourPaths(FigureList& list, std::vector<ContourPath>& paths, StyleWord word)
+{
+    for (ContourPath& c : paths) {
+        FittedPath& p = c.path;
+        const std::size_t n = p.anchors.size();
+        if (c.foldStart && c.foldEnd && n >= 6 &&
+            SameAnchor(p.anchors.data(), p.anchors.data() + n - 2)) {
+            // The last anchor is the first: its in-handle closes the path.
+            p.inHandles[0] = p.inHandles[n - 2];
+            p.inHandles[1] = p.inHandles[n - 1];
+            for (std::vector<double>* v : {&p.anchors, &p.inHandles, &p.outHandles})
+                v->resize(n - 2);
+            AddFittedPath(list, p, word | kClosedBit, kContourColor);
+            continue;
+        }
+        AddFittedPath(list, p, word, kContourColor);
+    }
+}
+
+// How a stretch of a contour line ends: where the range or the line's domain ends, where it
+// folds (its place on the shape moves as the square root of the distance in x), or at a cusp of
+// the outline in the view (its point stops there and turns back: it moves as the square of that
+// distance).
+enum class ContourEnd { kPlain, kFold, kCusp };
+
+// How a stretch of a contour line is parametrised for its fit: by tau in [0, 1], its abscissa
+// x(tau) running from the stretch's first to its last. From an end where the contour folds x
+// runs as tau^2 (as 1 - cos(pi tau) with folds at both ends); from a cusp as the square root of
+// tau. So the line is smooth in tau at both kinds of end, moving at a speed that is neither 0
+// nor infinite, and its pieces next to the end keep their handles pointing along it. No stretch
+// ends in a fold and a cusp, or in two cusps: AddContours splits such a stretch.
+class ChainParameter {
+public:
+    ChainParameter(double from, double to, ContourEnd start, ContourEnd end)
+        : from_(from), length_(to - from), start_(start), end_(end)
+    {}
+
+    double X(double tau) const { return from_ + length_ * Ratio(tau); }
+    // dx / dtau (infinite at a cusp end).
+    double Rate(double tau) const
+    {
+        if (start_ == ContourEnd::kFold && end_ == ContourEnd::kFold)
+            return length_ * std::numbers::pi * std::sin(std::numbers::pi * tau) / 2;
+        if (start_ == ContourEnd::kFold) return 2 * length_ * tau;
+        if (end_ == ContourEnd::kFold) return 2 * length_ * (1 - tau);
+        if (start_ == ContourEnd::kCusp) return length_ / (2 * std::sqrt(tau));
+        if (end_ == ContourEnd::kCusp) return length_ / (2 * std::sqrt(1 - tau));
+        return length_;
+    }
+    double Tau(double x) const
+    {
+        const double r = std::clamp((x - from_) / length_, 0.0, 1.0);
+        if (start_ == ContourEnd::kFold && end_ == ContourEnd::kFold)
+            return std::acos(1 - 2 * r) / std::numbers::pi;
+        if (start_ == ContourEnd::kFold) return std::sqrt(r);
+        if (end_ == ContourEnd::kFold) return 1 - std::sqrt(1 - r);
+        if (start_ == ContourEnd::kCusp) return r * r;
+        if (end_ == ContourEnd::kCusp) return 1 - (1 - r) * (1 - r);
+        return r;
+    }
+    // Whether tau is an end of the given kind.
+    bool At(double tau, ContourEnd kind) const
+    {
+        return (tau == 0.0 && start_ == kind) || (tau == 1.0 && end_ == kind);
+    }
+
+private:
+    double Ratio(double tau) const
+    {
+        if (start_ == ContourEnd::kFold && end_ == ContourEnd::kFold)
+            return (1 - std::cos(std::numbers::pi * tau)) / 2;
+        if (start_ == ContourEnd::kFold) return tau * tau;
+        if (end_ == ContourEnd::kFold) return 1 - (1 - tau) * (1 - tau);
+        if (start_ == ContourEnd::kCusp) return std::sqrt(tau);
+        if (end_ == ContourEnd::kCusp) return 1 - std::sqrt(1 - tau);
+        return tau;
+    }
+
+    double from_, length_;
+    ContourEnd start_, end_;
+};
+
+// The paths of the edge curve x -> (x, c f(x), s f(x)) through the corner (c, s), in document
+// points; none where f has no piece of graph. Its projection is the
 // graph of f carried by the affine map (x, y) -> T + x X + y (c Y + s Z) (T, X, Y, Z the
 // projected origin and axes), so it is the function graph of f (FitFunctionGraph: checked
 // against f between the samples and split where it departs, run to the edge of f's domain or
 // towards a pole, through vertical tangents where f reaches 0) with every control point carried
 // by that map. The graph is fitted at the graph unit times the map's largest stretch, so that
 // what stays within the tolerance there stays within it after the map.
-void AddEdgeCurve(FigureList& list, const VolumeSamples& samples, const PlaneVector& corner,
-                  const FigurePlane& plane, ExprNode* f, ExprNode* fd, ExprNode* fdd, double& probe,
-                  StyleWord word)
+std::vector<FittedPath> EdgeCurvePaths(const VolumeSamples& samples, const PlaneVector& corner,
+                                       const FigurePlane& plane, ExprNode* f, ExprNode* fd,
+                                       ExprNode* fdd, double& probe)
 {
     const PlaneVector origin = Project(plane.map, Vec3(0.0, 0.0, 0.0));
     const PlaneVector along = ProjectDirection(plane.map, Vec3(1.0, 0.0, 0.0));
@@ -281,9 +449,10 @@ void AddEdgeCurve(FigureList& list, const VolumeSamples& samples, const PlaneVec
         std::sqrt((squares + std::sqrt(std::max(0.0, squares * squares - 4 * det * det))) / 2);
     const double scale = stretch > 0 && std::isfinite(stretch) ? plane.unit * stretch : plane.unit;
     const SampledFunction function(samples.y, samples.yd, samples.ydd, f, fd, fdd, &probe);
-    for (FittedPath& path :
-         FitFunctionGraph(samples.x, samples.y, samples.yd, samples.ydd, samples.last, function,
-                          GraphFrame{0.0, 0.0, scale}, f, fd)) {
+    std::vector<FittedPath> paths =
+        FitFunctionGraph(samples.x, samples.y, samples.yd, samples.ydd, samples.last, function,
+                         GraphFrame{0.0, 0.0, scale}, f, fd);
+    for (FittedPath& path : paths) {
         for (std::vector<double>* points : {&path.anchors, &path.inHandles, &path.outHandles}) {
             for (std::size_t k = 0; k + 1 < points->size(); k += 2) {
                 const double gx = (*points)[k] / scale, gy = (*points)[k + 1] / scale;
@@ -293,22 +462,21 @@ void AddEdgeCurve(FigureList& list, const VolumeSamples& samples, const PlaneVec
                     plane.originY + plane.unit * (origin.y + gx * along.y + gy * across.y);
             }
         }
-        AddFittedPath(list, path, word, kEdgeColor);
     }
+    return paths;
 }
 
 // The cross section at the abscissa `at`, radius factor r: every control point (p, q) of the
-// shape goes through the space transform as (p, q, 0), and its first two coordinates (p', q')
-// place the space point (at, r p', r q'). Nothing when a point comes out not finite.
-void AddSection(FigureList& list, const PathGeometry& shape, const Matrix4& transform,
-                const Matrix4& axes, const FigurePlane& plane, double at, double r, StyleWord word)
+// shape is the space point (at, r p, r q), seen through the plane's map like the edges, so the
+// section meets them whatever the space transform. Nothing when a point comes out not finite.
+void AddSection(FigureList& list, const PathGeometry& shape, const FigurePlane& plane, double at,
+                double r, StyleWord word)
 {
     const int n = shape.anchorCount;
     PointArray arrays[3] = {FigureList::NewPointArray(n), FigureList::NewPointArray(n),
                             FigureList::NewPointArray(n)};
     const auto put = [&](double* array, int k, double p, double q) {
-        const Vec3 m = transform.TransformPoint(Vec3(p, q, 0.0));
-        const PlaneVector a = Project(axes, Vec3(at, r * m.x, r * m.y));
+        const PlaneVector a = Project(plane.map, Vec3(at, r * p, r * q));
         array[2 * k] = plane.originX + plane.unit * a.x;
         array[2 * k + 1] = plane.originY + plane.unit * a.y;
         return std::isfinite(array[2 * k]) && std::isfinite(array[2 * k + 1]);
@@ -338,15 +506,22 @@ constexpr int kContourLeastPieces = 8;
 // Where the contour's place moves along the shape faster than this per graph unit of x, it is
 // taken as a fold (two places meet there and vanish): the contour runs along the section there.
 constexpr double kFoldRate = 1e6;
+// How near on the shape the ends of two contour lines lie where they meet at a fold: the places
+// there are found by halving to where the two roots merge, which a double root gives to about
+// the square root of the rounding.
+constexpr double kFoldMeeting = 1e-4;
 
 // The solid's contour where it crosses the section at an abscissa: its places on the shape (as
-// global parameters u = piece + t), its point and its direction by x. The sign probe of f and
+// global parameters u = piece + t), its point and its direction by x. The solid is seen through
+// an affine map of space into the plane (the space transform included), so the contour depends
+// on the map's linear part and its points move with its translation. The sign probe of f and
 // its derivatives is set by the caller or, where a probe is given, here.
 class ContourField {
 public:
     ContourField(const PathGeometry& shape, const Matrix4& axes, ExprNode* f, ExprNode* fd,
                  ExprNode* fdd, double& probe)
         : shape_(shape),
+          origin_{axes.m[0][3], axes.m[1][3]},
           xA_{axes.m[0][0], axes.m[1][0]},
           yA_{axes.m[0][1], axes.m[1][1]},
           zA_{axes.m[0][2], axes.m[1][2]},
@@ -396,14 +571,15 @@ public:
     PlaneVector Point(double x, double u) const
     {
         const ShapeParameter s = Parameter(u);
-        return x * xA_ + EvaluateExprDefinedAt(f_, x) * Section(s);
+        return origin_ + x * xA_ + EvaluateExprDefinedAt(f_, x) * Section(s);
     }
 
     // The contour's derivative by x, xA + f' S + f S' du/dx, S the section's point and S' its
     // tangent, du/dx from the contour condition G(x, u) = 0: -G_x / G_u with G_x = f'' yz W and
-    // G_u = xy X'' + xz Y'' + f' yz W', W = X Y' - Y X'. At a fold (du/dx beyond kFoldRate) the
-    // section's tangent f S', turned along rising u when `towards` is positive.
-    PlaneVector Direction(double x, double u, double towards) const
+    // G_u = xy X'' + xz Y'' + f' yz W', W = X Y' - Y X'. At a fold (du/dx beyond kFoldRate, told
+    // through `fold`) the section's tangent f S', turned along rising u when `towards` is
+    // positive.
+    PlaneVector Direction(double x, double u, double towards, bool* fold = nullptr) const
     {
         const ShapeParameter s = Parameter(u);
         const double value = EvaluateExprDefinedAt(f_, x);
@@ -416,9 +592,20 @@ public:
             weights_.xy * ddX + weights_.xz * ddY + slope * weights_.yz * (X * ddY - Y * ddX);
         const double rate = -curvature * weights_.yz * (X * dY - Y * dX) / gu;
         const PlaneVector tangent = dX * yA_ + dY * zA_;
-        if (!std::isfinite(rate) || std::fabs(rate) > kFoldRate)
-            return (towards < 0 ? -value : value) * tangent;
+        const bool folds = !std::isfinite(rate) || std::fabs(rate) > kFoldRate;
+        if (fold != nullptr) *fold = folds;
+        if (folds) return FoldDirection(x, u, towards);
         return xA_ + slope * Section(s) + (value * rate) * tangent;
+    }
+    // The contour's direction where it folds: the section's tangent f S', turned along rising u
+    // when `towards` is positive.
+    PlaneVector FoldDirection(double x, double u, double towards) const
+    {
+        const ShapeParameter s = Parameter(u);
+        const double value = EvaluateExprDefinedAt(f_, x);
+        const PlaneVector tangent =
+            shape_.DerivX(s.piece, s.t) * yA_ + shape_.DerivY(s.piece, s.t) * zA_;
+        return (towards < 0 ? -value : value) * tangent;
     }
 
 private:
@@ -434,7 +621,8 @@ private:
     }
 
     const PathGeometry& shape_;
-    PlaneVector xA_, yA_, zA_;
+    // Where the space origin lands, and the space axes, in the plane.
+    PlaneVector origin_, xA_, yA_, zA_;
     ContourWeights weights_;
     double period_;
     ExprNode* f_;
@@ -579,15 +767,38 @@ std::vector<ContourChain> TraceContours(const ContourField& field, const VolumeS
     return done;
 }
 
+// Whether chain c folds at its end (its last entry when `last`, else its first): another
+// chain ends there too, at the same abscissa and the same place on the shape, where the two
+// places met and vanished.
+bool FoldsAtEnd(const ContourField& field, const std::vector<ContourChain>& chains, std::size_t c,
+                bool last)
+{
+    const ContourEntry& end = last ? chains[c].back() : chains[c].front();
+    for (std::size_t k = 0; k < chains.size(); ++k) {
+        if (k == c || chains[k].size() < 2) continue;
+        for (const ContourEntry* other : {&chains[k].front(), &chains[k].back()}) {
+            if (IsApproxEqual(other->x, end.x) && field.Distance(other->u, end.u) < kFoldMeeting)
+                return true;
+        }
+    }
+    return false;
+}
+
 // The contour lines: each chain a curve in x, its place at an abscissa the contour's place
 // nearest to the one its entries give there (linearly), the cubics between the given entries
-// checked against it and split where they depart (ParametricRefinement.h).
+// checked against it and split where they depart (ParametricRefinement.h). A chain is fitted in
+// stretches between its ends and the cusps of the outline on it, and the stretches' paths are
+// joined again where they meet.
 void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSamples& samples,
                  const FigurePlane& plane, ExprNode* f, ExprNode* fd, ExprNode* fdd, double& probe,
                  StyleWord word)
 {
     const ContourField field(shape, plane.map, f, fd, fdd, probe);
-    for (const ContourChain& chain : TraceContours(field, samples)) {
+    std::vector<ContourPath> paths;
+    const std::vector<ContourChain> chains = TraceContours(field, samples);
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    for (std::size_t c = 0; c < chains.size(); ++c) {
+        const ContourChain& chain = chains[c];
         if (chain.size() < 2 || !(chain.front().x < chain.back().x)) continue;
         // The direction the place moves along the shape about entry i (for a fold).
         const auto towards = [&](std::size_t i) {
@@ -595,7 +806,7 @@ void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSample
             return field.Unwrapped(chain[a].u, chain[b].u) - chain[a].u;
         };
         // The chain's place at x, and which way it moves there; none outside the chain.
-        double cachedX = std::numeric_limits<double>::quiet_NaN();
+        double cachedX = kNaN;
         std::optional<std::pair<double, double>> cached;
         const auto placeAt = [&](double at) -> std::optional<std::pair<double, double>> {
             if (at == cachedX) return cached;
@@ -621,39 +832,168 @@ void AddContours(FigureList& list, const PathGeometry& shape, const VolumeSample
             }
             return cached;
         };
-        constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-        const CurveReader reader{
-            [&](double at) {
-                const auto place = placeAt(at);
-                probe = at;
-                return place ? field.Point(at, place->first) : PlaneVector{kNaN, kNaN};
-            },
-            [&](double at) {
-                const auto place = placeAt(at);
-                probe = at;
-                return place ? field.Direction(at, place->first, place->second)
-                             : PlaneVector{kNaN, kNaN};
-            },
-            [](double) {
-                return PlaneVector{kNaN, kNaN};
-            },
-            {}};
-        const double span = (samples.x[samples.last] - samples.x[0]) / kContourLeastPieces;
-        std::vector<CurveSample> given;
+        // The contour's direction by x at an abscissa and place; none where it folds or is not
+        // finite.
+        const auto directionAt = [&](double x, double u, double moves) {
+            bool fold = false;
+            const PlaneVector d = field.Direction(x, u, moves, &fold);
+            return fold || !std::isfinite(d.x) || !std::isfinite(d.y)
+                       ? std::nullopt
+                       : std::optional<PlaneVector>(d);
+        };
+        // The contour's direction by x at an abscissa of the chain; none where it folds.
+        const auto directionOnChain = [&](double x) -> std::optional<PlaneVector> {
+            const auto place = placeAt(x);
+            if (!place) return std::nullopt;
+            probe = x;
+            return directionAt(x, place->first, place->second);
+        };
+        // Where the direction reverses about the entries a and a + 1 (from the entry before to
+        // the one after: an entry's direction at a cusp depends on its place more than the
+        // place is known), the contour stops there and turns back in the view: a cusp of the
+        // outline, found by halving. None where the direction only turns.
+        const auto cuspAbout = [&](std::size_t a) -> std::optional<double> {
+            double lo = chain[a > 0 ? a - 1 : 0].x;
+            double hi = chain[std::min(a + 2, chain.size() - 1)].x;
+            std::optional<PlaneVector> dLo = directionOnChain(lo), dHi = directionOnChain(hi);
+            if (!dLo || !dHi || !(Dot(*dLo, *dHi) < 0)) return std::nullopt;
+            const PlaneVector first = *dLo;
+            for (int step = 0; step < 80; ++step) {
+                const double middle = lo + (hi - lo) / 2;
+                if (middle == lo || middle == hi) break;
+                const auto d = directionOnChain(middle);
+                if (!d) return std::nullopt;
+                (Dot(*d, first) > 0 ? lo : hi) = middle;
+                (Dot(*d, first) > 0 ? dLo : dHi) = d;
+            }
+            // Where the direction only turned, it is nearly one on both sides by now; at a cusp
+            // it points both ways, or is all but 0 about the tip.
+            if (Dot(*dLo, *dHi) > 1e-12 * Dot(first, first)) return std::nullopt;
+            return lo + (hi - lo) / 2;
+        };
+
+        // The stretches: from the chain's first entry over its cusps to its last; a stretch that
+        // would have a cusp at both ends, or a cusp and a fold, is split at the entry nearest to
+        // its middle.
+        struct Bound {
+            double x;
+            ContourEnd kind;
+        };
+        std::vector<Bound> bounds{{chain.front().x, FoldsAtEnd(field, chains, c, false)
+                                                        ? ContourEnd::kFold
+                                                        : ContourEnd::kPlain}};
+        std::optional<PlaneVector> before;
         for (std::size_t i = 0; i < chain.size(); ++i) {
-            if (!chain[i].given && !(given.empty() || chain[i].x - given.back().t >= span))
-                continue;
             probe = chain[i].probe;
-            CurveSample s;
-            s.t = chain[i].x;
-            s.p = field.Point(chain[i].x, chain[i].u);
-            s.d = field.Direction(chain[i].x, chain[i].u, towards(i));
-            given.push_back(s);
+            const std::optional<PlaneVector> here = directionAt(chain[i].x, chain[i].u, towards(i));
+            if (i > 0 && before && here && Dot(*before, *here) < 0) {
+                const std::optional<double> cusp = cuspAbout(i - 1);
+                if (cusp && *cusp > bounds.back().x && *cusp < chain.back().x)
+                    bounds.push_back({*cusp, ContourEnd::kCusp});
+            }
+            before = here;
         }
-        AddRefinedCurve(
-            list, RefineCurveSamples(given, reader, plane.unit, chain.front().x, chain.back().x),
-            plane, word, kContourColor);
+        bounds.push_back({chain.back().x, FoldsAtEnd(field, chains, c, true) ? ContourEnd::kFold
+                                                                             : ContourEnd::kPlain});
+        for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+            const ContourEnd a = bounds[k].kind, b = bounds[k + 1].kind;
+            if (a == ContourEnd::kPlain || b == ContourEnd::kPlain ||
+                (a == ContourEnd::kFold && b == ContourEnd::kFold))
+                continue;
+            const double middle = (bounds[k].x + bounds[k + 1].x) / 2;
+            const auto nearest = std::min_element(
+                chain.begin(), chain.end(), [&](const ContourEntry& p, const ContourEntry& q) {
+                    return std::fabs(p.x - middle) < std::fabs(q.x - middle);
+                });
+            if (nearest->x > bounds[k].x && nearest->x < bounds[k + 1].x)
+                bounds.insert(bounds.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                              {nearest->x, ContourEnd::kPlain});
+        }
+
+        const double span = (samples.x[samples.last] - samples.x[0]) / kContourLeastPieces;
+        for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+            const Bound& from = bounds[k];
+            const Bound& to = bounds[k + 1];
+            if (!(from.x < to.x)) continue;
+            const ChainParameter param(from.x, to.x, from.kind, to.kind);
+            // The contour's derivative by tau; at a fold, where x stands still, its direction;
+            // at a cusp, where x moves infinitely fast and the point not at all, its limit.
+            const auto byTau = [&](double x, double u, double moves, double tau) {
+                if (param.At(tau, ContourEnd::kFold)) return field.FoldDirection(x, u, moves);
+                if (param.At(tau, ContourEnd::kCusp)) {
+                    const double near = tau == 0.0 ? 1e-8 : 1 - 1e-8;
+                    const double at = param.X(near);
+                    const auto place = placeAt(at);
+                    probe = at;
+                    return place ? param.Rate(near) * field.Direction(at, place->first, moves)
+                                 : PlaneVector{kNaN, kNaN};
+                }
+                bool fold = false;
+                const PlaneVector d = field.Direction(x, u, moves, &fold);
+                return fold ? d : param.Rate(tau) * d;
+            };
+            const CurveReader reader{
+                [&](double tau) {
+                    const double at = param.X(tau);
+                    const auto place = placeAt(at);
+                    probe = at;
+                    return place ? field.Point(at, place->first) : PlaneVector{kNaN, kNaN};
+                },
+                [&](double tau) {
+                    const double at = param.X(tau);
+                    const auto place = placeAt(at);
+                    probe = at;
+                    return place ? byTau(at, place->first, place->second, tau)
+                                 : PlaneVector{kNaN, kNaN};
+                },
+                [](double) {
+                    return PlaneVector{kNaN, kNaN};
+                },
+                {}};
+            // The stretch's ends (a chain end at its entry) and the entries between them.
+            std::vector<CurveSample> given;
+            const auto add = [&](double x, double u, double moves, double tau) {
+                CurveSample s;
+                s.t = tau;
+                s.p = field.Point(x, u);
+                s.d = byTau(x, u, moves, tau);
+                given.push_back(s);
+            };
+            const auto addBound = [&](const Bound& bound, double tau) {
+                const auto entry = std::find_if(chain.begin(), chain.end(),
+                                                [&](const auto& e) { return e.x == bound.x; });
+                if (entry != chain.end()) {
+                    const std::size_t i = static_cast<std::size_t>(entry - chain.begin());
+                    probe = chain[i].probe;
+                    add(chain[i].x, chain[i].u, towards(i), tau);
+                } else if (const auto place = placeAt(bound.x)) {
+                    probe = bound.x;
+                    add(bound.x, place->first, place->second, tau);
+                }
+            };
+            addBound(from, 0.0);
+            double lastX = from.x;
+            for (std::size_t i = 0; i < chain.size(); ++i) {
+                if (!(chain[i].x > from.x && chain[i].x < to.x)) continue;
+                if (!chain[i].given && chain[i].x - lastX < span) continue;
+                // No sample as near to the one before or to the end as two samples of one
+                // place (a corner pair) are.
+                const double tau = param.Tau(chain[i].x);
+                if (IsApproxEqual(tau, given.empty() ? 0.0 : given.back().t) ||
+                    IsApproxEqual(tau, 1.0))
+                    continue;
+                probe = chain[i].probe;
+                add(chain[i].x, chain[i].u, towards(i), tau);
+                lastX = chain[i].x;
+            }
+            addBound(to, 1.0);
+            AppendRefinedPaths(RefineCurveSamples(given, reader, plane.unit, 0.0, 1.0), plane,
+                               from.kind != ContourEnd::kPlain || k > 0,
+                               to.kind != ContourEnd::kPlain || k + 2 < bounds.size(), paths);
+        }
     }
+    JoinAtFolds(paths);
+    AddContourPaths(list, paths, word);
 }
 
 // The path of the marker group whose stroke is process magenta (the marker's y segment); null
@@ -785,8 +1125,8 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
     if (!SampleVolume(*this, label, f, fd.get(), fdd.get(), in.sections.front(), in.sections.back(),
                       in.precision, probe, samples))
         return;
-
-    // The space frame: a marker's or the remembered one, else the command's own.
+    // The space frame: a marker's or the remembered one, else the command's own, whose marker is
+    // drawn once the figure is known to hold something.
     FoundFrame3D found = FindFrame3D(0);
     Frame3D& frame = found.frame;
     ArtHandle& marker = found.marker;
@@ -800,18 +1140,8 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
         frame.yAxisDy = length * in.ratioY * std::sin(b);
         frame.zAxisDx = 0.0;
         frame.zAxisDy = length * in.ratioZ;
-        if (commit == 1)
-            MakeFrameMarker3D(&marker, frame.originX, frame.originY, frame.xAxisDx, frame.yAxisDx,
-                              frame.zAxisDx, frame.xAxisDy, frame.yAxisDy, frame.zAxisDy, 1);
-        if (memorizeLastCommandAxis == 1) {
-            lastFrame3D = frame;
-            lastFrame3DValid = 1;
-        }
     }
     if (!IsFiniteFrame(frame)) return;
-    FigureList& list = annotator->figureList;
-    list.AddAxisTriad(frame.originX, frame.originY, frame.xAxisDx, frame.yAxisDx, frame.zAxisDx,
-                      frame.xAxisDy, frame.yAxisDy, frame.zAxisDy, false, 0);
 
     // The graph frame; the marker's magenta segment is no reference segment.
     ArtHandle reference = nullptr;
@@ -820,15 +1150,14 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
     FindReferenceSegment(&reference, &ox, &oy, &unit, &referenceFound, false, false, in.scale,
                          MarkerMagentaChild(marker));
     if (!(unit > 0) || !std::isfinite(unit)) return;
-    list.AddSegment(ox, oy, ox + unit, oy + unit, kLineBits, 0, kDiagonalColor, NoArrowheads);
 
     // The frame's axes in graph units.
     const Matrix4 axes(frame.xAxisDx / unit, frame.yAxisDx / unit, frame.zAxisDx / unit, 0.0,
                        frame.xAxisDy / unit, frame.yAxisDy / unit, frame.zAxisDy / unit, 0.0, 0.0,
                        0.0, 0.0, 0.0);
-    const Matrix4 transform = SettingTransform(setting3D);
-    const FigurePlane edgePlane{axes.Multiply(transform), frame.originX, frame.originY, unit};
-    const FigurePlane plainPlane{axes, frame.originX, frame.originY, unit};
+    // The solid goes through the 3D setting's transform as a whole: edges, sections and contours.
+    const FigurePlane plane{axes.Multiply(SettingTransform(setting3D)), frame.originX,
+                            frame.originY, unit};
 
     PathGeometry shape;
     if (ArtHandle art = FindShapeArt(*this, reference, marker); art != nullptr) {
@@ -837,8 +1166,33 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
     }
     const StyleWord word = GraphWord(commit, styleSlot[category][index][0]);
 
-    for (const PlaneVector& corner : ShapeCorners(shape))
-        AddEdgeCurve(list, samples, corner, edgePlane, f, fd.get(), fdd.get(), probe, word);
+    // The edge curves first: a function with no piece of graph between the first and the last
+    // section gives no solid, which is said, and neither the list nor the document is touched.
+    std::vector<FittedPath> edges;
+    for (const PlaneVector& corner : ShapeCorners(shape)) {
+        std::vector<FittedPath> paths =
+            EdgeCurvePaths(samples, corner, plane, f, fd.get(), fdd.get(), probe);
+        edges.insert(edges.end(), std::make_move_iterator(paths.begin()),
+                     std::make_move_iterator(paths.end()));
+    }
+    if (edges.empty()) {
+        commandInputErrors.push_back(FieldMessage(label, kNoSolidMessage));
+        return;
+    }
+    if (!found.found) {
+        if (commit == 1)
+            MakeFrameMarker3D(&marker, frame.originX, frame.originY, frame.xAxisDx, frame.yAxisDx,
+                              frame.zAxisDx, frame.xAxisDy, frame.yAxisDy, frame.zAxisDy, 1);
+        if (memorizeLastCommandAxis == 1) {
+            lastFrame3D = frame;
+            lastFrame3DValid = 1;
+        }
+    }
+    FigureList& list = annotator->figureList;
+    list.AddAxisTriad(frame.originX, frame.originY, frame.xAxisDx, frame.yAxisDx, frame.zAxisDx,
+                      frame.xAxisDy, frame.yAxisDy, frame.zAxisDy, false, 0);
+    list.AddSegment(ox, oy, ox + unit, oy + unit, kLineBits, 0, kDiagonalColor, NoArrowheads);
+    for (const FittedPath& path : edges) AddFittedPath(list, path, word, kEdgeColor);
     if (shape.segmentCount < 1) return;
     for (double at : in.sections) {
         // f at a section on the branch of the first sample interval that holds it.
@@ -847,7 +1201,7 @@ void Sorvane::RunVolumeIntegral(int32_t category, int32_t index, int32_t commit)
         probe = samples.Middle(j);
         const double r = EvaluateExprDefinedAt(f, at);
         if (!std::isfinite(r) || IsApproxEqual(r, 0.0)) continue;
-        AddSection(list, shape, transform, axes, plainPlane, at, r, word);
+        AddSection(list, shape, plane, at, r, word);
     }
-    AddContours(list, shape, samples, plainPlane, f, fd.get(), fdd.get(), probe, word);
+    AddContours(list, shape, samples, plane, f, fd.get(), fdd.get(), probe, word);
 }

@@ -8,11 +8,17 @@
 // abscissa x lies at the space point (x, f(x) p, f(x) q), so the edge curve through a corner
 // (c, s) is x -> (x, c f(x), s f(x)).
 
+#include <string_view>
 #include <vector>
 
 #include "graphs/MidpointCubic.h"
 
 class PathGeometry;
+
+// Said of f when it has no piece of graph between the first and the last section.
+inline constexpr std::string_view kNoSolidMessage =
+    "그릴 수 있는 그래프가 없습니다. 함수가 단면을 그릴 x의 값들 사이에서 정의되는 구간이 없거나 "
+    "너무 짧습니다.";
 
 // A place on the shape: piece `piece` (0 ... segmentCount - 1) at t in [0, 1].
 struct ShapeParameter {

@@ -437,6 +437,65 @@ TEST_F(CommandInputRulesTest, ListsThatCannotBeReadAreRefusedNamingTheFieldAndIt
     for (const Refusal& r : cases) ExpectRefused(r);
 }
 
+// Coordinate lists without whole points, points that land nowhere, and formulas with nothing
+// to draw anywhere in their range: said with the field named, nothing drawn.
+TEST_F(CommandInputRulesTest, CoordinatesAndFormulasWithNothingToDrawAreRefused)
+{
+    using enum Selection;
+    const std::string dots = "점의 좌표 입력: ";
+    const std::string empty = "입력란이 비어 있습니다. 값을 입력하십시오.\n";
+    const auto count = [](int group, int items) {
+        return "값을 쉼표로 구분하여 " + std::to_string(group) + "개씩 입력하세요. (현재 " +
+               std::to_string(items) + "개)\n";
+    };
+    const std::string noCurve =
+        "그릴 수 있는 그래프가 없습니다. 함수가 m<t<n에서 정의되는 구간이 없거나 너무 짧습니다.";
+    const std::string noSolid =
+        "f(x): 그릴 수 있는 그래프가 없습니다. 함수가 단면을 그릴 x의 값들 사이에서 정의되는 "
+        "구간이 없거나 너무 짧습니다.\n";
+    const std::string p1 = "parameterValue1", p3 = "parameterValue3";
+    const std::vector<std::string> frame{"-20", "60", "1.1", "1.1", "10", "15"};
+    const auto volume = [&](std::string f, std::string sections) {
+        std::vector<std::string> texts{std::move(f), std::move(sections)};
+        texts.insert(texts.end(), frame.begin(), frame.end());
+        return texts;
+    };
+    const auto curve = [](std::string x, std::string y, std::string z) {
+        return std::vector<std::string>{std::move(x), std::move(y), std::move(z), "0",
+                                        "1",          "10",         "10"};
+    };
+    const Refusal cases[] = {
+        // Dots in the plane: two items a point.
+        {2, 1, {""}, {}, kTriangle, dots + empty, {p1}},
+        {2, 1, {"1"}, {}, kTriangle, dots + count(2, 1), {p1}},
+        {2, 1, {"1,"}, {}, kTriangle, dots + count(2, 1), {p1}},
+        {2, 1, {"1,2,3"}, {}, kTriangle, dots + count(2, 3), {p1}},
+        // Dots in space: three items a point, each point placed in the document.
+        {3, 1, {""}, {}, kTriangle, dots + empty, {p1}},
+        {3, 1, {"1,2"}, {}, kTriangle, dots + count(3, 2), {p1}},
+        {3, 1, {"1 2 3"}, {}, kTriangle, dots + count(3, 1), {p1}},
+        {3, 1, {"abc"}, {}, kTriangle, dots + count(3, 1), {p1}},
+        {3, 1, {"1,2,3,4"}, {}, kTriangle, dots + count(3, 4), {p1}},
+        {3,
+         1,
+         {"10^{307},10^{307},10^{307}"},
+         {},
+         kTriangle,
+         dots + "1번째 점은 좌표가 너무 커서 찍을 수 없습니다.\n",
+         {p1}},
+        // The space curve with a coordinate defined nowhere on m < t < n.
+        {3, 2, curve("\\ln(-1-t^2)", "t", "t"), {}, kTriangle, "x(t)를 입력: " + noCurve, {p1}},
+        {3, 2, curve("\\sqrt{-1}", "t", "t"), {}, kTriangle, "x(t)를 입력: " + noCurve, {p1}},
+        {3, 2, curve("1/0", "t", "t"), {}, kTriangle, "x(t)를 입력: " + noCurve, {p1}},
+        {3, 2, curve("t", "t", "\\ln(t-2)"), {}, kTriangle, "z(t)를 입력: " + noCurve, {p3}},
+        // The volume figure of a function defined nowhere between its sections.
+        {2, 9, volume("\\ln x", "-2,-1"), {}, kTriangle, noSolid, {p1}},
+        {2, 9, volume("\\sqrt{x}", "-3,-1"), {}, kTriangle, noSolid, {p1}},
+        {2, 9, volume("\\frac{1}{0}", "0,1,2"), {}, kTriangle, noSolid, {p1}},
+    };
+    for (const Refusal& r : cases) ExpectRefused(r);
+}
+
 // Refusals a body raises itself mark the fields they name; a refusal about the selection marks
 // none and says what to select.
 TEST_F(CommandInputRulesTest, RefusalsOfTheBodiesMarkTheirFields)

@@ -330,8 +330,8 @@ TEST_F(PlaneAxesTest, GuidesAreLeftOutOnTheAxesAndJoinedOnOneAbscissa)
 TEST_F(PlaneAxesTest, ABadCoordinateSkipsItsPointAndReports)
 {
     Reference(100, 100, 20);
-    // The second pair fails, the trailing odd item is ignored; white dots in the outline slot.
-    Dots("1,1,\\foo,2,3,3,7", 1, 0, 1, 0);
+    // The second pair fails; white dots in the outline slot.
+    Dots("1,1,\\foo,2,3,3", 1, 0, 1, 0);
     EXPECT_EQ(p.commandInputErrors.size(), 1u);
     EXPECT_NE(Errors().find("parameterValue1"), std::string::npos) << Errors();
     const std::vector<int> dots = WithStyle(0x10cbfc2u);
@@ -344,6 +344,56 @@ TEST_F(PlaneAxesTest, ABadCoordinateSkipsItsPointAndReports)
     Dots("1,1", 1, 0, 2, 0);
     EXPECT_TRUE(WithStyle(DotStyleWord(0)).empty());
     EXPECT_TRUE(WithStyle(0x10cbfc2u).empty());
+}
+
+// A point whose place in the document is not finite (a unit of 20 pt takes coordinates up to
+// about 9e306) is said by its number and left out, of the dots, the guides and the axes' reach;
+// the others are drawn as before.
+TEST_F(PlaneAxesTest, APointTooFarToPlaceIsSaidAndLeftOut)
+{
+    Reference(100, 100, 20);
+    Dots("1,1,10^{307},1,2,-10^{308}", 1, 1, 0, 0);
+    EXPECT_EQ(p.commandInputErrors,
+              (std::vector<std::string>{
+                  "점의 좌표 입력: 2번째 점은 좌표가 너무 커서 찍을 수 없습니다.\n",
+                  "점의 좌표 입력: 3번째 점은 좌표가 너무 커서 찍을 수 없습니다.\n"}));
+    const std::vector<int> dots = WithStyle(DotStyleWord(0));
+    ASSERT_EQ(dots.size(), 1u);
+    EXPECT_NEAR(list.anchors[dots[0]][0], 120.0 + p.styleSettings.dotSize, kTightPt);
+    EXPECT_NEAR(list.anchors[dots[0]][1], 120.0, kTightPt);
+    // Every drawn coordinate is finite and near the one point.
+    ASSERT_GT(list.PathCount(), 1);
+    for (int e = 0; e < list.PathCount(); ++e) {
+        for (int k = 0; k < 2 * list.pointCounts[e]; ++k) {
+            const double v = list.anchors[static_cast<std::size_t>(e)][k];
+            EXPECT_TRUE(std::isfinite(v) && std::fabs(v - 110) < 100) << e << ": " << v;
+        }
+    }
+}
+
+TEST_F(PlaneAxesTest, ListsWithoutWholePairsAreRefusedBeforeTheReference)
+{
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "점의 좌표 입력: 입력란이 비어 있습니다. 값을 입력하십시오.\n"},
+        {" ", "점의 좌표 입력: 입력란이 비어 있습니다. 값을 입력하십시오.\n"},
+        {"1", "점의 좌표 입력: 값을 쉼표로 구분하여 2개씩 입력하세요. (현재 1개)\n"},
+        {"1,", "점의 좌표 입력: 값을 쉼표로 구분하여 2개씩 입력하세요. (현재 1개)\n"},
+        {"1,2,3", "점의 좌표 입력: 값을 쉼표로 구분하여 2개씩 입력하세요. (현재 3개)\n"},
+        {"1 2", "점의 좌표 입력: 값을 쉼표로 구분하여 2개씩 입력하세요. (현재 1개)\n"},
+    };
+    // Nothing selected: the final run would add a reference segment.
+    const std::size_t arts = f.ArtCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Dots(c.text, 1, 1, 0, 1);
+        EXPECT_EQ(p.commandInputErrors, std::vector<std::string>{c.message});
+        EXPECT_EQ(list.PathCount(), 0);
+        EXPECT_EQ(f.ArtCount(), arts);
+    }
 }
 
 }  // namespace

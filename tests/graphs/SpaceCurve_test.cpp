@@ -13,6 +13,7 @@
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "figuresdemo/SpaceDemo.h"
+#include "graphs/FunctionGraphs.h"
 #include "graphs/SpaceFrame.h"
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
@@ -117,27 +118,32 @@ TEST_F(SpaceCurveTest, HelixLiesOnTheProjectedCurve)
     }
 }
 
-TEST_F(SpaceCurveTest, SettingMatrixMovesTheCurveRatioAndCheckBoxDoNot)
+TEST_F(SpaceCurveTest, SettingMatrixMovesTheCurveOnlyWithTheCheckOnAndRatioDoesNot)
 {
     const std::vector<std::string> fields = {"\\cos t", "t", "t^2", "-1", "2", "6", "10"};
     Run(fields);
     ASSERT_EQ(list.PathCount(), 1);
     const std::vector<double> anchors(list.anchors[0], list.anchors[0] + 14);
     const std::vector<double> outs(list.outHandles[0], list.outHandles[0] + 14);
+    const auto expectUnmoved = [&](const std::string& what) {
+        ASSERT_EQ(list.PathCount(), 1) << what;
+        for (int k = 0; k < 14; ++k) {
+            EXPECT_EQ(list.anchors[0][k], anchors[static_cast<std::size_t>(k)]) << what << k;
+            EXPECT_EQ(list.outHandles[0][k], outs[static_cast<std::size_t>(k)]) << what << k;
+        }
+    };
 
+    // With the identity setting, neither the ratio nor the check box changes the curve.
     std::vector<std::string> other = fields;
     other[6] = "3";
     Run(other, 0, 1);
-    ASSERT_EQ(list.PathCount(), 1);
-    for (int k = 0; k < 14; ++k) {
-        EXPECT_EQ(list.anchors[0][k], anchors[static_cast<std::size_t>(k)]) << k;
-        EXPECT_EQ(list.outHandles[0][k], outs[static_cast<std::size_t>(k)]) << k;
-    }
+    expectUnmoved("ratio 3, check on: ");
 
-    // mat14 = 2: every point moves by twice the x axis vector; the handles keep their offsets.
+    // mat14 = 2 with the check on: every point moves by twice the x axis vector; the handles
+    // keep their offsets. With the check off the curve stays where the frame puts it.
     const Frame3D frame = DefaultFrame();
     p.setting3D.values[9] = 2;
-    Run(fields);
+    Run(fields, 0, 1);
     ASSERT_EQ(list.PathCount(), 1);
     for (int k = 0; k < 7; ++k) {
         ExpectNear(Anchor(0, k),
@@ -146,6 +152,24 @@ TEST_F(SpaceCurveTest, SettingMatrixMovesTheCurveRatioAndCheckBoxDoNot)
         ExpectNear(Out(0, k),
                    {outs[2 * k] + 2 * frame.xAxisDx, outs[2 * k + 1] + 2 * frame.xAxisDy}, 1e-9,
                    "moved handle " + std::to_string(k));
+    }
+    Run(fields, 0, 0);
+    expectUnmoved("check off: ");
+
+    // The segment x = t on 0 < t < 1: from the frame's origin along its x axis vector with the
+    // check off, from twice that vector further with it on.
+    for (const int32_t check : {0, 1}) {
+        Run({"t", "0", "0", "0", "1", "10"}, 1, check);
+        ASSERT_EQ(list.PathCount(), 1) << check;
+        const double shift = check != 0 ? 2.0 : 0.0;
+        const int last = list.pointCounts[0] - 1;
+        ExpectNear(Anchor(0, 0),
+                   {frame.originX + shift * frame.xAxisDx, frame.originY + shift * frame.xAxisDy},
+                   1e-9, "start, check " + std::to_string(check));
+        ExpectNear(Anchor(0, last),
+                   {frame.originX + (shift + 1) * frame.xAxisDx,
+                    frame.originY + (shift + 1) * frame.xAxisDy},
+                   1e-9, "end, check " + std::to_string(check));
     }
 }
 
@@ -287,7 +311,8 @@ TEST_F(SpaceCurveTest, RefusesInputsItCannotDrawWithOneMessage)
     struct Case {
         std::string name;
         std::vector<std::string> fields;
-        std::string label;  // the message begins with it
+        std::string label;     // the message begins with it
+        bool noCurve = false;  // the message says there is no curve to draw
     };
     const Case cases[] = {
         {"precision 0", {"t", "t", "t", "0", "1", "0"}, "곡선의 정밀도: "},
@@ -302,6 +327,16 @@ TEST_F(SpaceCurveTest, RefusesInputsItCannotDrawWithOneMessage)
         {"the corner step of y past the node budget",
          {"t", "\\abs{" + tower + "-1}", "t", "0", "1", "10"},
          "y(t)를 입력: "},
+        // Coordinates defined nowhere on the range: named on the first such field.
+        {"ln of a negative", {"\\ln(-1-t^2)", "t", "t", "0", "1", "10"}, "x(t)를 입력: ", true},
+        {"root of -1", {"\\sqrt{-1}", "t", "t", "0", "1", "10"}, "x(t)를 입력: ", true},
+        {"1/0", {"1/0", "t", "t", "0", "1", "10"}, "x(t)를 입력: ", true},
+        {"y undefined", {"t", "\\ln(t-5)", "t", "0", "1", "10"}, "y(t)를 입력: ", true},
+        {"z undefined", {"t", "t", "\\sqrt{-1-t}", "0", "1", "10"}, "z(t)를 입력: ", true},
+        {"x and z on disjoint ranges",
+         {"\\sqrt{-t}", "t", "\\sqrt{t-2}", "0", "3", "10"},
+         "x(t)를 입력: ",
+         true},
     };
     // The frame is found first, so a refused run still fixes the remembered frame.
     p.memorizeLastCommandAxis = 1;
@@ -311,6 +346,10 @@ TEST_F(SpaceCurveTest, RefusesInputsItCannotDrawWithOneMessage)
         ASSERT_EQ(p.commandInputErrors.size(), 1u) << c.name;
         EXPECT_EQ(p.commandInputErrors[0].rfind(c.label, 0), 0u)
             << c.name << ": " << p.commandInputErrors[0];
+        if (c.noCurve) {
+            EXPECT_NE(p.commandInputErrors[0].find(kNoSpaceCurveMessage), std::string::npos)
+                << c.name;
+        }
         EXPECT_EQ(list.PathCount(), 0) << c.name;
         EXPECT_EQ(p.lastFrame3DValid, 1) << c.name;
     }

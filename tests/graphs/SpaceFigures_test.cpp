@@ -326,9 +326,7 @@ TEST_F(SpaceDotsTest, DotsAndGuides)
     };
     const Case cases[] = {
         {"two triples", "1,1,2,2,3,3", 0, false, {{1, 1, 2}, {2, 3, 3}}, {}},
-        {"a trailing pair is dropped", "1,1,2,2", 0, false, {{1, 1, 2}}, {}},
         {"formulas and blanks", "1+1, 6/3,  2^2", 0, false, {{2, 2, 4}}, {}},
-        {"empty input", "", 2, true, {}, {}},
         {"dots over one xy key: one guide to the higher",
          "1,1,2,1,1,3",
          1,
@@ -431,6 +429,50 @@ TEST_F(SpaceDotsTest, BadItemsDropTheirTriple)
     const auto dots = DotCentres();
     ASSERT_EQ(dots.size(), 1u);
     ExpectPoint(dots[0], InFrame({4, 5, 6}));
+}
+
+TEST_F(SpaceDotsTest, ListsWithoutAPointToDrawAreRefusedAndChangeNothing)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* says;  // the message begins with the field and holds this
+    };
+    const Case cases[] = {
+        {"empty", "", "입력란이 비어 있습니다"},
+        {"blank", "  ", "입력란이 비어 있습니다"},
+        {"two items", "1,2", "3개씩 입력하세요. (현재 2개)"},
+        {"a trailing pair", "1,1,2,2", "3개씩 입력하세요. (현재 4개)"},
+        {"four items", "1,2,3,4", "3개씩 입력하세요. (현재 4개)"},
+        {"blanks for commas", "1 2 3", "3개씩 입력하세요. (현재 1개)"},
+        {"a word", "abc", "3개씩 입력하세요. (현재 1개)"},
+        {"a blank item", "1,,2", "2번째 값이 비어 있습니다."},
+        {"an item that does not parse", "\\foo,1,2", ""},
+        {"too far to place", "10^{307},10^{307},10^{307}", "1번째 점은 좌표가 너무 커서"},
+        {"too far along x alone", "10^{307},0,0", "1번째 점은 좌표가 너무 커서"},
+    };
+    p.memorizeLastCommandAxis = 0;
+    const std::size_t arts = f.ArtCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(c.text, 2, true, 1);
+        ASSERT_FALSE(p.commandInputErrors.empty());
+        const std::string& message = p.commandInputErrors[0];
+        EXPECT_TRUE(message.rfind("점의 좌표 입력: ", 0) == 0 ||
+                    message.rfind("parameterValue1: ", 0) == 0)
+            << message;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_EQ(list.PathCount(), 0);
+        EXPECT_EQ(f.ArtCount(), arts);
+    }
+
+    // A point that cannot be placed is said; the others are drawn.
+    p.memorizeLastCommandAxis = 1;
+    Run("1,1,2,10^{308},1,1", 0, false);
+    ASSERT_EQ(p.commandInputErrors.size(), 1u);
+    EXPECT_NE(p.commandInputErrors[0].find("2번째 점은"), std::string::npos);
+    ASSERT_EQ(DotCentres().size(), 1u);
+    ExpectPoint(DotCentres()[0], InFrame({1, 1, 2}));
 }
 
 TEST_F(SpaceDotsTest, SettingMatrixMovesThePointsBeforeTheGuides)

@@ -306,7 +306,19 @@ struct OwnFrame {
     const char* angleY;
     const char* ratioY;
     const char* ratioZ;
+    // The 3D setting's transform, rows 0 to 2 of four values; the identity when empty.
+    std::vector<double> transform = {};
 };
+
+// The rotation by `angle` about the unit axis (a, b, c), then the shift t, as the 3D setting's
+// twelve values.
+std::vector<double> TurnAndShift(double a, double b, double c, double angle, Vec3 t)
+{
+    const double co = std::cos(angle), si = std::sin(angle), k = 1 - co;
+    return {co + a * a * k,     a * b * k - c * si, a * c * k + b * si, t.x,
+            b * a * k + c * si, co + b * b * k,     b * c * k - a * si, t.y,
+            c * a * k - b * si, c * b * k + a * si, co + c * c * k,     t.z};
+}
 
 // Polylines with the bounds of every run of 32 of their points, for nearest-distance queries.
 class Polylines {
@@ -370,19 +382,29 @@ private:
     std::vector<Chunk> chunks_;
 };
 
-// The Bezier segments of the list's entries as polylines, each segment read once for every point
-// of its control polygon's length, 16 times at least.
+// Whether the entry is a closed path (its last anchor joined to its first).
+bool IsClosedEntry(const FigureList& list, int e)
+{
+    return (list.styleWords[static_cast<std::size_t>(e)] & (1u << 18)) != 0;
+}
+
+// The Bezier segments of the list's entries as polylines (a closed entry with its closing
+// segment), each segment read once for every point of its control polygon's length, 16 times at
+// least.
 Polylines Drawn(const FigureList& list, const std::vector<int>& entries)
 {
     Polylines lines;
     for (int e : entries) {
         std::vector<PlaneVector> line;
         const double *a = list.anchors[e], *in = list.inHandles[e], *out = list.outHandles[e];
-        for (int k = 0; k + 1 < list.pointCounts[e]; ++k) {
+        const int n = list.pointCounts[e];
+        const int segments = IsClosedEntry(list, e) ? n : n - 1;
+        for (int k = 0; k < segments; ++k) {
+            const int j = (k + 1) % n;
             const PlaneVector c[4] = {{a[2 * k], a[2 * k + 1]},
                                       {out[2 * k], out[2 * k + 1]},
-                                      {in[2 * k + 2], in[2 * k + 3]},
-                                      {a[2 * k + 2], a[2 * k + 3]}};
+                                      {in[2 * j], in[2 * j + 1]},
+                                      {a[2 * j], a[2 * j + 1]}};
             double length = 0;
             for (int i = 0; i < 3; ++i)
                 length += std::hypot(c[i + 1].x - c[i].x, c[i + 1].y - c[i].y);
@@ -394,7 +416,7 @@ Polylines Drawn(const FigureList& list, const std::vector<int>& entries)
                                 w[0] * c[0].y + w[1] * c[1].y + w[2] * c[2].y + w[3] * c[3].y});
             }
         }
-        const int last = list.pointCounts[e] - 1;
+        const int last = segments % n;
         line.push_back({a[2 * last], a[2 * last + 1]});
         lines.Add(std::move(line));
     }
@@ -424,10 +446,107 @@ std::vector<PathSegment> FineCircle()
     return s;
 }
 
-// Solids of six functions with a circle and a square as the shape, at precisions 1, 2 and 10,
-// in three frames: every edge curve and every contour line lies within 0.25 pt of the true
-// edges and silhouette computed from f and the frame, covers them wholly and ends where they
-// end (a contour where it turns back or the range ends).
+// The silhouette places on a closed convex shape of cubic arcs (P(u), u in [0, n) along its n
+// arcs, counter-clockwise about the origin) seen through a frame whose axes have the cross
+// products kxy, kxz, kyz: the solid's section through P(u) is on the outline where
+// f' = c(u) = -(kxy p' + kxz q') / (kyz (p q' - q p')). c rises from its least value to its
+// greatest along one side of the shape and falls along the other; each side holds one place
+// for every slope between the two.
+class ShapeSilhouette {
+public:
+    ShapeSilhouette(const std::vector<PathSegment>& arcs, double kxy, double kxz, double kyz)
+        : arcs_(arcs), kxy_(kxy), kxz_(kxz), kyz_(kyz)
+    {
+        const int grid = 400 * static_cast<int>(arcs_.size());
+        const double period = static_cast<double>(arcs_.size());
+        for (int k = 0; k < grid; ++k) {
+            const double u = period * k / grid;
+            if (C(u) < C(least_)) least_ = u;
+            if (C(u) > C(greatest_)) greatest_ = u;
+        }
+        // The extremes refined between their grid neighbours (c is smooth there): the greatest
+        // of sign * c by thirds.
+        const auto refine = [&](double u, double sign) {
+            double a = u - period / grid, b = u + period / grid;
+            for (int step = 0; step < 100; ++step) {
+                const double m1 = a + (b - a) / 3, m2 = b - (b - a) / 3;
+                if (sign * C(m1) < sign * C(m2))
+                    a = m1;
+                else
+                    b = m2;
+            }
+            return (a + b) / 2;
+        };
+        least_ = refine(least_, -1);
+        greatest_ = refine(greatest_, 1);
+    }
+
+    bool Exists(double slope) const
+    {
+        return std::isfinite(slope) && slope >= C(least_) && slope <= C(greatest_);
+    }
+    // The point of the shape where c = slope on the rising side (side 1) or the falling one.
+    PlaneVector Place(double slope, double side) const
+    {
+        const double period = static_cast<double>(arcs_.size());
+        double a = side > 0 ? least_ : greatest_;
+        double b = side > 0 ? greatest_ : least_;
+        if (b < a) b += period;
+        const double rise = side > 0 ? 1.0 : -1.0;
+        for (int step = 0; step < 100; ++step) {
+            const double m = (a + b) / 2;
+            (rise * (C(m) - slope) < 0 ? a : b) = m;
+        }
+        return Point((a + b) / 2);
+    }
+
+private:
+    // The arc holding u and the parameter on it.
+    std::pair<std::size_t, double> Arc(double u) const
+    {
+        const double period = static_cast<double>(arcs_.size());
+        u = std::fmod(u, period);
+        if (u < 0) u += period;
+        const std::size_t i = std::min(static_cast<std::size_t>(u), arcs_.size() - 1);
+        return {i, u - static_cast<double>(i)};
+    }
+    std::array<PlaneVector, 4> Controls(std::size_t i) const
+    {
+        const PathSegment &a = arcs_[i], &b = arcs_[(i + 1) % arcs_.size()];
+        return {PlaneVector{a.p.x, a.p.y}, PlaneVector{a.out.x, a.out.y},
+                PlaneVector{b.in.x, b.in.y}, PlaneVector{b.p.x, b.p.y}};
+    }
+    PlaneVector Point(double u) const
+    {
+        const auto [i, t] = Arc(u);
+        const auto c = Controls(i);
+        const double s = 1 - t, w[4] = {s * s * s, 3 * s * s * t, 3 * s * t * t, t * t * t};
+        return {w[0] * c[0].x + w[1] * c[1].x + w[2] * c[2].x + w[3] * c[3].x,
+                w[0] * c[0].y + w[1] * c[1].y + w[2] * c[2].y + w[3] * c[3].y};
+    }
+    double C(double u) const
+    {
+        const auto [i, t] = Arc(u);
+        const auto c = Controls(i);
+        const double s = 1 - t, w[3] = {3 * s * s, 6 * s * t, 3 * t * t};
+        const PlaneVector d{
+            w[0] * (c[1].x - c[0].x) + w[1] * (c[2].x - c[1].x) + w[2] * (c[3].x - c[2].x),
+            w[0] * (c[1].y - c[0].y) + w[1] * (c[2].y - c[1].y) + w[2] * (c[3].y - c[2].y)};
+        const PlaneVector q = Point(u);
+        return -(kxy_ * d.x + kxz_ * d.y) / (kyz_ * (q.x * d.y - q.y * d.x));
+    }
+
+    std::vector<PathSegment> arcs_;
+    double kxy_, kxz_, kyz_;
+    double least_ = 0.0, greatest_ = 0.0;
+};
+
+// Solids of six functions with a circle (fine, and in four arcs) and a square as the shape, at
+// precisions 1, 2, 10 and 300, in three frames and four turned and shifted 3D settings (two of
+// them turning x^2 + 1 so that its outline has cusps): every edge curve and every contour line
+// lies within 0.25 pt of the true edges and silhouette computed from f, the frame and the
+// setting, covers them wholly and ends where they end (a contour where the range ends; where it
+// folds it runs on through an anchor without turning there; at a cusp it turns back wholly).
 TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
 {
     const SolidCase solids[] = {
@@ -442,22 +561,49 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
         {"\\sin x+1.5", "0,6", [](double x) { return std::sin(x) + 1.5; },
          [](double x) { return std::cos(x); }},
     };
-    const OwnFrame frames[] = {
-        {"-20", "60", "1.1", "1.1"}, {"-35", "30", "0.8", "1.3"}, {"10", "110", "1.2", "0.9"}};
     const double deg = std::numbers::pi / 180;
+    const double third = 1 / std::sqrt(3.0);
+    const OwnFrame frames[] = {
+        {"-20", "60", "1.1", "1.1"},
+        {"-35", "30", "0.8", "1.3"},
+        {"10", "110", "1.2", "0.9"},
+        // The solid turned by 25 degrees about (1, 1, 1) and shifted: the frame sees it along
+        // the transform's columns, from the shifted origin.
+        {"-20", "60", "1.1", "1.1", TurnAndShift(third, third, third, 0.4363, {0.4, -0.3, 0.6})},
+        // Turned further, so that the outline of x^2 + 1 has cusps in the view.
+        {"-20", "60", "1.1", "1.1", TurnAndShift(third, third, third, 50 * deg, {0.3, 0.5, -0.4})},
+        {"10", "110", "1.2", "0.9", TurnAndShift(0.6, 0, 0.8, 70 * deg, {0, -0.3, 0.2})},
+        {"-35", "30", "0.8", "1.3", TurnAndShift(0, 0.6, 0.8, -0.6, {-0.5, 0.2, 0})},
+    };
     Reference();
-    for (const bool circle : {true, false}) {
-        const ArtHandle shape = circle ? Shape(FineCircle(), true)
-                                       : StraightShape({{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}, true);
+    // The anchors drawn at a cusp of the outline, over the whole table.
+    int tips = 0;
+    // The circle in sixteen arcs, in the four arcs a user draws (within 3e-4 of it), the square.
+    for (const int kind : {0, 1, 2}) {
+        const bool circle = kind < 2;
+        // The arcs of the circle as drawn: the true outline is the one of these arcs (the four
+        // arcs' tangents turn up to 1e-3 off the circle's, which moves a fold along the outline
+        // by up to a third of a point).
+        const std::vector<PathSegment> arcs = kind == 0 ? FineCircle() : Circle(0, 0, 1);
+        const ArtHandle shape =
+            circle ? Shape(arcs, true) : StraightShape({{1, 1}, {-1, 1}, {-1, -1}, {1, -1}}, true);
         const std::vector<PlaneVector> corners =
             circle ? std::vector<PlaneVector>{{1, 0}}
                    : std::vector<PlaneVector>{{1, 0}, {1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
         for (const OwnFrame& frame : frames) {
             const double a = std::stod(frame.angleX) * deg, b = std::stod(frame.angleY) * deg;
-            const PlaneVector xv{75 * std::cos(a), 75 * std::sin(a)};
-            const PlaneVector yv{75 * std::stod(frame.ratioY) * std::cos(b),
+            const PlaneVector ax{75 * std::cos(a), 75 * std::sin(a)};
+            const PlaneVector ay{75 * std::stod(frame.ratioY) * std::cos(b),
                                  75 * std::stod(frame.ratioY) * std::sin(b)};
-            const PlaneVector zv{0, 75 * std::stod(frame.ratioZ)};
+            const PlaneVector az{0, 75 * std::stod(frame.ratioZ)};
+            std::vector<double> m = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+            if (!frame.transform.empty()) m = frame.transform;
+            for (std::size_t i = 0; i < 12; ++i) p.setting3D.values[6 + i] = m[i];
+            const auto column = [&](std::size_t c) {
+                return m[c] * ax + m[4 + c] * ay + m[8 + c] * az;
+            };
+            const PlaneVector xv = column(0), yv = column(1), zv = column(2);
+            const double cx = ox + column(3).x, cy = oy + column(3).y;
             const auto cross = [](const PlaneVector& u, const PlaneVector& w) {
                 return u.x * w.y - u.y * w.x;
             };
@@ -466,23 +612,20 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                 const double x0 = std::stod(solid.sections);
                 const double x1 = std::stod(std::strchr(solid.sections, ',') + 1);
                 // The true edges (x, c f, s f) and, for the circle, the silhouette: where the
-                // section (cos q, sin q) has kxz cos q - kxy sin q + f' kyz = 0, on each side.
+                // section's slope c meets f', on each side of the shape.
                 Polylines edges, outline;
-                std::vector<PlaneVector> outlineEnds;
+                std::vector<PlaneVector> outlineEnds, folds, cusps;
                 for (const PlaneVector& c : corners) {
                     std::vector<PlaneVector> line;
                     for (double x : BunchedAbscissae(x0, x1, 2000)) {
                         const double v = solid.f(x);
-                        line.push_back({ox + x * xv.x + v * (c.x * yv.x + c.y * zv.x),
-                                        oy + x * xv.y + v * (c.x * yv.y + c.y * zv.y)});
+                        line.push_back({cx + x * xv.x + v * (c.x * yv.x + c.y * zv.x),
+                                        cy + x * xv.y + v * (c.x * yv.y + c.y * zv.y)});
                     }
                     edges.Add(std::move(line));
                 }
-                const double r = std::hypot(kxz, kxy), phi = std::atan2(-kxy, kxz);
-                const auto exists = [&](double x) {
-                    const double s = solid.slope(x);
-                    return std::isfinite(s) && std::fabs(s * kyz) <= r;
-                };
+                const ShapeSilhouette silhouette(arcs, kxy, kxz, kyz);
+                const auto exists = [&](double x) { return silhouette.Exists(solid.slope(x)); };
                 if (circle) {
                     // The stretches where the silhouette exists, their ends found by halving.
                     const int grid = 6000;
@@ -505,24 +648,34 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                         for (const double side : {1.0, -1.0}) {
                             std::vector<PlaneVector> line;
                             for (double x : BunchedAbscissae(from, to, 2000)) {
-                                const double s = std::clamp(-solid.slope(x) * kyz / r, -1.0, 1.0);
-                                const double q = phi + side * std::acos(s);
+                                const PlaneVector q = silhouette.Place(solid.slope(x), side);
                                 const double v = solid.f(x);
-                                line.push_back(
-                                    {ox + x * xv.x + v * (std::cos(q) * yv.x + std::sin(q) * zv.x),
-                                     oy + x * xv.y +
-                                         v * (std::cos(q) * yv.y + std::sin(q) * zv.y)});
+                                line.push_back({cx + x * xv.x + v * (q.x * yv.x + q.y * zv.x),
+                                                cy + x * xv.y + v * (q.x * yv.y + q.y * zv.y)});
                             }
                             outlineEnds.push_back(line.front());
                             outlineEnds.push_back(line.back());
+                            // Inside the range the silhouette turns back: it folds there.
+                            if (from > x0) folds.push_back(line.front());
+                            if (to < x1) folds.push_back(line.back());
+                            // Where the silhouette stops and turns back in the view: a cusp.
+                            for (std::size_t k = 1; k + 1 < line.size(); ++k) {
+                                const PlaneVector in = line[k] - line[k - 1];
+                                const PlaneVector out = line[k + 1] - line[k];
+                                if (in.x * out.x + in.y * out.y < 0) cusps.push_back(line[k]);
+                            }
                             outline.Add(std::move(line));
                         }
                     }
                 }
-                for (const char* precision : {"1", "2", "10"}) {
+                for (const char* precision : {"1", "2", "10", "300"}) {
                     SCOPED_TRACE(testing::Message()
-                                 << solid.formula << (circle ? ", circle" : ", square")
+                                 << solid.formula
+                                 << (kind == 0   ? ", circle"
+                                     : kind == 1 ? ", four arcs"
+                                                 : ", square")
                                  << ", frame " << frame.angleX << "/" << frame.angleY
+                                 << (frame.transform.empty() ? "" : ", transformed")
                                  << ", precision " << precision);
                     Run({solid.formula, solid.sections, frame.angleX, frame.angleY, frame.ratioY,
                          frame.ratioZ, precision},
@@ -559,12 +712,18 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                         EXPECT_LE(uncovered, 0.25) << "the farthest true point from the drawing "
                                                    << worst.x << ", " << worst.y;
                     }
-                    // The contour lines end where the silhouette does.
+                    // Every section meets the edges: its first point, on the corner (1, 0) of
+                    // the circle or (1, 1) of the square, lies on an edge.
+                    for (int e : OfColor(kSectionColor))
+                        EXPECT_LE(edges.Distance(Anchor(e, 0)), 0.25)
+                            << "a section off the edges at " << Anchor(e, 0).x << ", "
+                            << Anchor(e, 0).y;
+                    // The contour lines end where the silhouette does: a line's end where the
+                    // range ends, an anchor through which the line turns back where it folds.
                     std::vector<PlaneVector> drawnEnds;
-                    for (int e : OfColor(kContourColor)) {
-                        drawnEnds.push_back(Anchor(e, 0));
-                        drawnEnds.push_back(Anchor(e, list.pointCounts[e] - 1));
-                    }
+                    for (int e : OfColor(kContourColor))
+                        for (int k = 0; k < list.pointCounts[e]; ++k)
+                            drawnEnds.push_back(Anchor(e, k));
                     for (const PlaneVector& end : outlineEnds) {
                         double nearest = std::numeric_limits<double>::infinity();
                         for (const PlaneVector& d : drawnEnds)
@@ -572,11 +731,58 @@ TEST_F(VolumeIntegralTest, EdgesAndContoursFollowTheSolid)
                         EXPECT_LE(nearest, 0.25)
                             << "the silhouette's end " << end.x << ", " << end.y;
                     }
+                    // Where the silhouette folds the line runs on through it: no line ends
+                    // there, and no anchor of a contour line turns (the handles on both sides
+                    // of every anchor point the same way), so the printed line has no notch;
+                    // only at a cusp of the silhouette it turns back wholly, to a sharp tip.
+                    std::vector<PlaneVector> drawnTips;
+                    for (int e : OfColor(kContourColor)) {
+                        const int n = list.pointCounts[e];
+                        if (!IsClosedEntry(list, e)) {
+                            for (const PlaneVector& end : {Anchor(e, 0), Anchor(e, n - 1)})
+                                for (const PlaneVector& fold : folds)
+                                    EXPECT_GT(std::hypot(end.x - fold.x, end.y - fold.y), 0.25)
+                                        << "a line ends at the fold " << fold.x << ", " << fold.y;
+                        }
+                        const double *a = list.anchors[e], *in = list.inHandles[e],
+                                     *out = list.outHandles[e];
+                        for (int k = IsClosedEntry(list, e) ? 0 : 1;
+                             k + 1 < n + (IsClosedEntry(list, e) ? 1 : 0); ++k) {
+                            const PlaneVector arrive{a[2 * k] - in[2 * k],
+                                                     a[2 * k + 1] - in[2 * k + 1]};
+                            const PlaneVector leave{out[2 * k] - a[2 * k],
+                                                    out[2 * k + 1] - a[2 * k + 1]};
+                            if (std::hypot(arrive.x, arrive.y) < 1e-9 ||
+                                std::hypot(leave.x, leave.y) < 1e-9)
+                                continue;
+                            const double turn =
+                                std::fabs(std::atan2(arrive.x * leave.y - arrive.y * leave.x,
+                                                     arrive.x * leave.x + arrive.y * leave.y));
+                            const bool atCusp =
+                                std::any_of(cusps.begin(), cusps.end(), [&](PlaneVector q) {
+                                    return std::hypot(q.x - a[2 * k], q.y - a[2 * k + 1]) <= 0.25;
+                                });
+                            if (turn < deg) continue;
+                            tips += atCusp ? 1 : 0;
+                            drawnTips.push_back({a[2 * k], a[2 * k + 1]});
+                            EXPECT_TRUE(atCusp && turn > std::numbers::pi - deg)
+                                << "the line turns by " << turn << " at " << a[2 * k] << ", "
+                                << a[2 * k + 1];
+                        }
+                    }
+                    // Every cusp is drawn as a tip, not rounded off.
+                    for (const PlaneVector& q : cusps)
+                        EXPECT_TRUE(std::any_of(drawnTips.begin(), drawnTips.end(),
+                                                [&](PlaneVector t) {
+                                                    return std::hypot(t.x - q.x, t.y - q.y) <= 0.25;
+                                                }))
+                            << "the cusp at " << q.x << ", " << q.y << " is drawn without a tip";
                 }
             }
         }
         ASSERT_EQ(sArt->SetArtUserAttr(shape, kArtSelected, 0), kNoErr);
     }
+    EXPECT_GT(tips, 0) << "no turn of the table gives the outline a cusp";
 }
 
 TEST_F(VolumeIntegralTest, WithoutAShapeOnlyTheCurveOfFIsDrawn)
@@ -621,6 +827,11 @@ TEST_F(VolumeIntegralTest, RefusedInputsDrawNothing)
         {"an empty section", {"x", "0,,2"}, "단면을 그릴 x의 값들: "},
         // Fewer than two values read: the item that does not parse is the one message.
         {"one section read", {"x", "1,\\foo"}, "parameterValue2: "},
+        // f defined nowhere between the first and the last section: no solid to draw.
+        {"ln of negatives", {"\\ln x", "-2,-1"}, "f(x): 그릴 수 있는 그래프가 없습니다."},
+        {"root of negatives", {"\\sqrt{x}", "-3,-1"}, "f(x): 그릴 수 있는 그래프가 없습니다."},
+        {"1/0", {"\\frac{1}{0}", "0,1,2"}, "f(x): 그릴 수 있는 그래프가 없습니다."},
+        {"root below -1", {"\\sqrt{-1-x^2}", "-5,5"}, "f(x): 그릴 수 있는 그래프가 없습니다."},
     };
     for (const Case& c : cases) {
         for (int32_t commit = 0; commit < 2; ++commit) {

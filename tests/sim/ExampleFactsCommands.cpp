@@ -233,8 +233,8 @@ void ExampleRun::Graphs()
 }
 
 // The axes-and-volume example: the axes with their arrowheads and the whole grid, the dots with
-// their guides, the cone and the sphere with their frame markers, all committed from the command
-// panel without an error.
+// their guides, the cone, the sphere, the turned cone and the turned x^2 + 1 with their frame
+// markers, all committed from the command panel without an error.
 void ExampleRun::AxesVolume()
 {
     hostsim::Json j = ReadJson("out/axes-volume.json");
@@ -242,9 +242,9 @@ void ExampleRun::AxesVolume()
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
     // The grid -5 ... 5 at 20 points a unit about (150, 250): ten lines in each direction.
     int vertical = 0, horizontal = 0, dots = 0, groups = 0;
-    // The paths after each frame marker: the cone's, then the sphere's.
-    std::vector<std::size_t> solids[2];
-    std::vector<const hostsim::Json*> sphere;
+    // The paths after each frame marker: the cone's, the sphere's, then the turned cone's.
+    std::vector<std::size_t> solids[3];
+    std::vector<const hostsim::Json*> sphere, turned, cusped;
     for (const hostsim::Json& art : arts) {
         if (art["type"] == "group") {
             ++groups;
@@ -257,10 +257,16 @@ void ExampleRun::AxesVolume()
         const double right = b[2].get<double>(), bottom = b[3].get<double>();
         // The sphere's shape and reference segment are drawn before its run.
         if (groups == 1 && left < 1200) solids[0].push_back(art["segments"].size());
-        if (groups == 2) {
+        // So are the turned cone's, right of the sphere.
+        if (groups == 2 && left < 1750) {
             solids[1].push_back(art["segments"].size());
             sphere.push_back(&art);
         }
+        if (groups == 3 && left < 2300) {
+            solids[2].push_back(art["segments"].size());
+            turned.push_back(&art);
+        }
+        if (groups == 4) cusped.push_back(&art);
         if (art["centerPointVisible"] == true) ++dots;
         if (left == right && top == 350.0 && bottom == 150.0) ++vertical;
         if (top == bottom && left == 50.0 && right == 250.0) ++horizontal;
@@ -268,13 +274,14 @@ void ExampleRun::AxesVolume()
     EXPECT_EQ(vertical, 10);
     EXPECT_EQ(horizontal, 10);
     EXPECT_EQ(dots, 3);
-    EXPECT_EQ(groups, 2);
+    EXPECT_EQ(groups, 4);
     // The cone: its edge curve, the section at x = 2 and two contour lines, ten segments each
     // but the section.
     EXPECT_EQ(solids[0], (std::vector<std::size_t>{11, 4, 11, 11}));
     // The sphere: its edge curve, the great circle at x = 0 (none at -2 and 2, where f is 0)
-    // and its outline in two contour lines.
-    ASSERT_EQ(solids[1], (std::vector<std::size_t>{11, 4, 11, 11}));
+    // and its outline, one closed contour line of twenty segments.
+    ASSERT_EQ(solids[1], (std::vector<std::size_t>{11, 4, 20}));
+    EXPECT_EQ((*sphere[2])["closed"], true);
     const auto point = [](const hostsim::Json& art, std::size_t k) {
         const hostsim::Json& s = art["segments"][k];
         return std::pair{s[0].get<double>(), s[1].get<double>()};
@@ -302,14 +309,59 @@ void ExampleRun::AxesVolume()
     const double n = std::hypot(u[0], u[1], u[2]);
     const double fx = 2 * (r1[0] * u[0] + r1[1] * u[1] + r1[2] * u[2]) / n;
     const double fy = 2 * (r2[0] * u[0] + r2[1] * u[1] + r2[2] * u[2]) / n;
-    for (const hostsim::Json* contour : {sphere[2], sphere[3]}) {
-        const auto [x0, y0] = point(*contour, 0);
-        const auto [x1, y1] = point(*contour, 10);
-        EXPECT_NEAR(x0, 1100 - fx, 1e-3);
-        EXPECT_NEAR(y0, 250 - fy, 1e-3);
-        EXPECT_NEAR(x1, 1100 + fx, 1e-3);
-        EXPECT_NEAR(y1, 250 + fy, 1e-3);
+    // The closed line runs through them: anchors 0 and 10.
+    const auto [x0, y0] = point(*sphere[2], 0);
+    const auto [x1, y1] = point(*sphere[2], 10);
+    EXPECT_NEAR(x0, 1100 - fx, 1e-3);
+    EXPECT_NEAR(y0, 250 - fy, 1e-3);
+    EXPECT_NEAR(x1, 1100 + fx, 1e-3);
+    EXPECT_NEAR(y1, 250 + fy, 1e-3);
+
+    // The turned cone (its own frame at (1560, 170)), space turned by the 3-4-5 angle about z
+    // and lifted by 0.5: its edge curve, the sections at x = 1 and 2, two contour lines.
+    ASSERT_EQ(solids[2], (std::vector<std::size_t>{11, 4, 4, 11, 11}));
+    // The frame's view of the turned space: columns of the turn carried by the frame's axes.
+    const double X[2] = {0.8 * xv[0] + 0.6 * yv[0], 0.8 * xv[1] + 0.6 * yv[1]};
+    const double Y[2] = {-0.6 * xv[0] + 0.8 * yv[0], -0.6 * xv[1] + 0.8 * yv[1]};
+    const double apex[2] = {1560 + 0.5 * zv[0], 170 + 0.5 * zv[1]};
+    // The edge runs from the lifted apex to (2, 2, 0) turned.
+    const auto [a0, b0] = point(*turned[0], 0);
+    const auto [a1, b1] = point(*turned[0], 10);
+    EXPECT_NEAR(a0, apex[0], 1e-6);
+    EXPECT_NEAR(b0, apex[1], 1e-6);
+    EXPECT_NEAR(a1, apex[0] + 2 * X[0] + 2 * Y[0], 1e-6);
+    EXPECT_NEAR(b1, apex[1] + 2 * X[1] + 2 * Y[1], 1e-6);
+    // The contour lines run from the apex to the section at x = 2: their ends are points
+    // (2, 2 cos q, 2 sin q) turned, that is cos q and sin q of length 1.
+    const double det = Y[0] * zv[1] - Y[1] * zv[0];
+    for (const hostsim::Json* contour : {turned[3], turned[4]}) {
+        const auto [s0, t0] = point(*contour, 0);
+        const auto [s1, t1] = point(*contour, 10);
+        EXPECT_NEAR(s0, apex[0], 1e-3);
+        EXPECT_NEAR(t0, apex[1], 1e-3);
+        const double ex = (s1 - apex[0] - 2 * X[0]) / 2, ey = (t1 - apex[1] - 2 * X[1]) / 2;
+        const double c = (ex * zv[1] - ey * zv[0]) / det, sn = (Y[0] * ey - Y[1] * ex) / det;
+        EXPECT_NEAR(std::hypot(c, sn), 1.0, 1e-3) << "the contour's end off the section";
     }
+    // The turned x^2 + 1: its edge curve, the two sections and its outline, one closed contour
+    // line whose anchors turn back wholly at the four cusps (the handles on both sides point
+    // back along one line) and nowhere else turn.
+    ASSERT_EQ(cusped.size(), 4u);
+    const hostsim::Json& outline = *cusped[3];
+    EXPECT_EQ(outline["closed"], true);
+    int tips = 0;
+    for (const hostsim::Json& s : outline["segments"]) {
+        const double ax = s[0].get<double>(), ay = s[1].get<double>();
+        const double inX = ax - s[2].get<double>(), inY = ay - s[3].get<double>();
+        const double outX = s[4].get<double>() - ax, outY = s[5].get<double>() - ay;
+        const double turn =
+            std::fabs(std::atan2(inX * outY - inY * outX, inX * outX + inY * outY)) / deg;
+        if (turn > 179)
+            ++tips;
+        else
+            EXPECT_LT(turn, 1) << "the outline turns at " << ax << ", " << ay;
+    }
+    EXPECT_EQ(tips, 4);
     // Both axes with their arrowheads, drawn.
     EXPECT_EQ(EndArrowheads(arts), (std::vector<std::string>(2, "화살표 3")));
     EXPECT_EQ(DrawnArrowheads(testsupport::ReadFileText(dir_ / "out/axes-volume.svg")), 2u);
@@ -587,23 +639,43 @@ void ExampleRun::Formula()
 }
 
 // The space commands from the command panel: the axes, with their arrowheads, leave a selected
-// frame marker, which the dots and the helix then use.
+// frame marker, which the dots, the helix and the segments then use; the 3D setting's shift
+// moves the segment drawn with "변환 적용" only.
 void ExampleRun::FigureCommands()
 {
     hostsim::Json j = ReadJson("out/figure-commands.json");
     EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
     std::vector<const hostsim::Json*> tree;
     for (const hostsim::Json& art : j["documents"][0]["layers"][0]["art"]) CollectArts(art, tree);
-    std::size_t markers = 0, dots = 0, curves = 0;
+    std::size_t markers = 0, dots = 0;
+    std::vector<const hostsim::Json*> curves;
     for (const hostsim::Json* art : tree) {
         if ((*art)["type"] == "group" && (*art)["children"].size() == 3u) ++markers;
         if ((*art)["type"] != "path") continue;
         if ((*art)["centerPointVisible"] == true) ++dots;
-        if ((*art)["segments"].size() == 11u) ++curves;
+        if ((*art)["segments"].size() == 11u) curves.push_back(art);
     }
     EXPECT_EQ(markers, 1u);
     EXPECT_EQ(dots, 2u);
-    EXPECT_EQ(curves, 1u) << "the helix at precision 10";
+    // The helix, then the segment x = t with the 3D setting's shift by 2 off and on, all at
+    // precision 10.
+    ASSERT_EQ(curves.size(), 3u);
+    const auto point = [](const hostsim::Json& art, std::size_t k) {
+        const hostsim::Json& s = art["segments"][k];
+        return std::pair{s[0].get<double>(), s[1].get<double>()};
+    };
+    // The marker's x axis: from the origin (300, 200) along 225 degrees, 75 points a unit.
+    const double ax = -75 / std::sqrt(2.0), ay = -75 / std::sqrt(2.0);
+    for (std::size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k == 0 ? "the segment with the check off" : "the segment with the check on");
+        const double from = k == 0 ? 0.0 : 2.0;
+        const auto [x0, y0] = point(*curves[1 + k], 0);
+        const auto [x1, y1] = point(*curves[1 + k], 10);
+        EXPECT_NEAR(x0, 300 + from * ax, 1e-9);
+        EXPECT_NEAR(y0, 200 + from * ay, 1e-9);
+        EXPECT_NEAR(x1, 300 + (from + 1) * ax, 1e-9);
+        EXPECT_NEAR(y1, 200 + (from + 1) * ay, 1e-9);
+    }
     // The three space axes with their arrowheads, drawn.
     EXPECT_EQ(EndArrowheads(j["documents"][0]["layers"][0]["art"]),
               (std::vector<std::string>(3, "화살표 3")));
