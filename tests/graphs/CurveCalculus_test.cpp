@@ -661,7 +661,8 @@ TEST_F(CurveCalculusTest, GraphsOfDrawnCurvesFollowTheirTruthAtEveryPrecision)
 // of another slope (a jump at the anchor they share): x = 4y^3 for -1/2 < y < 1/2 as two exact
 // cubics then a segment of slope 3 to (3/4, 5/4), the same with the segment first, x = y^3 / 2
 // as one cubic with a line after it, and a quarter circle's vertical tangent at its end before a
-// falling line. At 100 and 200 pt a unit and precisions 1, 2, 3 and 10 every branch is drawn:
+// falling line, and y = sqrt x from its vertical tangent at 0 before a segment of slope 3. At
+// 100 and 200 pt a unit and precisions 1, 2, 3 and 10 every branch is drawn:
 // the drawn heights reach from the lowest to the highest value at the segments' ends that are no
 // tangent, every point of the graph computed from the drawn path within those heights lies within
 // 0.25 pt of the drawing, every drawn point within 0.25 pt of that graph, and the jump has its
@@ -672,7 +673,7 @@ TEST_F(CurveCalculusTest, BranchesAtAVerticalTangentAreDrawnAtEveryPrecision)
     struct Case {
         const char* name;
         DrawnCurve curve;
-        GraphPoint jump;   // the shared anchor's abscissa, and
+        double jumpX;      // the shared anchor's abscissa, and
         double values[2];  // the graph's values on its left and right (NaN: unbounded)
     };
     const std::vector<Case> cases = {
@@ -681,26 +682,32 @@ TEST_F(CurveCalculusTest, BranchesAtAVerticalTangentAreDrawnAtEveryPrecision)
           {GraphPoint{0, 0}, {0, -sixth}, {0, sixth}},
           {GraphPoint{0.5, 0.5}, {0, third}, {0.5, 0.5}},
           {GraphPoint{0.75, 1.25}, {0.75, 1.25}, {0.75, 1.25}}},
-         {0.5, 0},
+         0.5,
          {third, 3}},
         {"slope 3, then x = 4y^3",
          {{GraphPoint{-0.75, -1.25}, {-0.75, -1.25}, {-0.75, -1.25}},
           {GraphPoint{-0.5, -0.5}, {-0.5, -0.5}, {0, -third}},
           {GraphPoint{0, 0}, {0, -sixth}, {0, sixth}},
           {GraphPoint{0.5, 0.5}, {0, third}, {0.5, 0.5}}},
-         {-0.5, 0},
+         -0.5,
          {3, third}},
         {"x = y^3 / 2, one cubic, then slope -1",
          {{GraphPoint{-1.6875, -1.5}, {-1.6875, -1.5}, {1.6875, -0.5}},
           {GraphPoint{1.6875, 1.5}, {-1.6875, 0.5}, {1.6875, 1.5}},
           {GraphPoint{2.6875, 0.5}, {2.6875, 0.5}, {2.6875, 0.5}}},
-         {1.6875, 0},
+         1.6875,
          {8.0 / 27, -1}},
+        {"y = sqrt x (x = y^2), then slope 3",
+         {{GraphPoint{0, 0}, {0, 0}, {0, third}},
+          {GraphPoint{1, 1}, {third, 2 * third}, {1, 1}},
+          {GraphPoint{1.5, 2.5}, {1.5, 2.5}, {1.5, 2.5}}},
+         1,
+         {0.5, 3}},
         {"quarter circle, then slope -2",
          {{GraphPoint{0, 1}, {0, 1}, {q, 1}},
           {GraphPoint{1, 0}, {1, q}, {1, 0}},
           {GraphPoint{1.5, -1}, {1.5, -1}, {1.5, -1}}},
-         {1, 0},
+         1,
          {NAN, -2}},
     };
     const PlaneVector origin{300, 1200};
@@ -776,7 +783,7 @@ TEST_F(CurveCalculusTest, BranchesAtAVerticalTangentAreDrawnAtEveryPrecision)
                 std::vector<PlaneVector> want;
                 if (std::isfinite(c.values[0]))
                     for (const double v : c.values)
-                        want.push_back({origin.x + unit * c.jump.x, origin.y + unit * v});
+                        want.push_back({origin.x + unit * c.jumpX, origin.y + unit * v});
                 ASSERT_EQ(dots.size(), want.size());
                 for (std::size_t k = 0; k < want.size(); ++k) {
                     EXPECT_NEAR(dots[k].x, want[k].x, 1e-6);
