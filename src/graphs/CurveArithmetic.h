@@ -5,8 +5,9 @@
 // stroke colour of the selected paths: black is f, cyan g, yellow h (a four-colour component at
 // full strength written 1 or, as the plug-in's own graph styles write it, 100), and a straight
 // magenta two-anchor path is the reference segment. Where two operands share a zero and the
-// formula is undefined there (f / g), the graph passes the hole at its limit. A formula that names
-// an operand without a curve draws nothing and adds "<formula field label>: <message>" to
+// formula is undefined there (f / g), the graph passes the hole at its limit; zeros within a
+// millionth of a point of each other (points written to ten digits) count as shared. A formula that
+// names an operand without a curve draws nothing and adds "<formula field label>: <message>" to
 // commandInputErrors, one per missing operand.
 
 #include <array>
