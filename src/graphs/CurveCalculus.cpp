@@ -493,6 +493,23 @@ std::vector<Parameter> CutAtVerticalTangents(const PathGeometry& c, int s,
     return out;
 }
 
+// The open ends of the derivative graph at inner anchors where the curve turns vertical on one
+// side only: there the graph runs off on that side and ends at the other side's finite value,
+// which the derivative does not take at the anchor (graph units, as the jumps' dots).
+std::vector<PlaneVector> OpenEndsAtVerticalTangents(const PathGeometry& c,
+                                                    const GraphOfCurve& graph)
+{
+    std::vector<PlaneVector> ends;
+    for (int k = 1; k < ReadSegments(c); ++k) {
+        const bool before = IsVerticalAt(c, k - 1, 1.0), after = IsVerticalAt(c, k, 0.0);
+        if (before == after) continue;
+        const Side side = before ? graph.DerivativeSide(k, 0.0) : graph.DerivativeSide(k - 1, 1.0);
+        const double x = graph.X(k, 0.0);
+        if (IsFiniteSide(x, side.v)) ends.push_back({x, side.v});
+    }
+    return ends;
+}
+
 std::vector<Sample> DerivativeSamples(const PathGeometry& c, const CalculusRun& run,
                                       const GraphOfCurve& graph)
 {
@@ -744,6 +761,8 @@ void Sorvane::RunDifferentialCurve2D(int32_t category, int32_t index, int32_t co
                 if (IsFiniteSide(s.x, v)) dots.push_back({f.X(s.x), f.Y(v)});
         }
         AppendPiece(run.List(), samples, first, last, first > 0, f, run.GraphWord());
+        for (const PlaneVector& end : OpenEndsAtVerticalTangents(curve, graph))
+            dots.push_back({f.X(end.x), f.Y(end.y)});
         for (const ArtworkPoint& centre : dots)
             run.List().AddCircle(centre, run.DotSize(), run.DotWord(), 0, PreviewColorCommit,
                                  PreviewColorFill);

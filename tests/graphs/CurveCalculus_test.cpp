@@ -660,13 +660,14 @@ TEST_F(CurveCalculusTest, GraphsOfDrawnCurvesFollowTheirTruthAtEveryPrecision)
 // Derivative graphs of drawn curves with a vertical tangent inside, next to a straight segment
 // of another slope (a jump at the anchor they share): x = 4y^3 for -1/2 < y < 1/2 as two exact
 // cubics then a segment of slope 3 to (3/4, 5/4), the same with the segment first, x = y^3 / 2
-// as one cubic with a line after it, and a quarter circle's vertical tangent at its end before a
-// falling line, and y = sqrt x from its vertical tangent at 0 before a segment of slope 3. At
-// 100 and 200 pt a unit and precisions 1, 2, 3 and 10 every branch is drawn:
-// the drawn heights reach from the lowest to the highest value at the segments' ends that are no
-// tangent, every point of the graph computed from the drawn path within those heights lies within
-// 0.25 pt of the drawing, every drawn point within 0.25 pt of that graph, and the jump has its
-// two dots.
+// as one cubic with a line after it, a quarter circle's vertical tangent at its end before a
+// falling line and one at its start after a rising line, and y = sqrt x from its vertical
+// tangent at 0 before a segment of slope 3. At 100 and 200 pt a unit and precisions 1, 2, 3 and
+// 10 every branch is drawn: the drawn heights reach from the lowest to the highest value at the
+// segments' ends that are no tangent, every point of the graph computed from the drawn path
+// within those heights lies within 0.25 pt of the drawing, every drawn point within 0.25 pt of
+// that graph, and the jump has its dots: two between finite sides, one at the finite side's
+// open end where the other runs off at a vertical tangent.
 TEST_F(CurveCalculusTest, BranchesAtAVerticalTangentAreDrawnAtEveryPrecision)
 {
     const double third = 1.0 / 3, sixth = 1.0 / 6, q = 0.5522847498307936;
@@ -709,6 +710,12 @@ TEST_F(CurveCalculusTest, BranchesAtAVerticalTangentAreDrawnAtEveryPrecision)
           {GraphPoint{1.5, -1}, {1.5, -1}, {1.5, -1}}},
          1,
          {NAN, -2}},
+        {"slope 2, then a quarter circle rising from its vertical tangent",
+         {{GraphPoint{-0.5, -1}, {-0.5, -1}, {-0.5, -1}},
+          {GraphPoint{0, 0}, {0, 0}, {0, q}},
+          {GraphPoint{1, 1}, {1 - q, 1}, {1, 1}}},
+         0,
+         {2, NAN}},
     };
     const PlaneVector origin{300, 1200};
     for (const Case& c : cases) {
@@ -778,11 +785,11 @@ TEST_F(CurveCalculusTest, BranchesAtAVerticalTangentAreDrawnAtEveryPrecision)
                     for (const PlaneVector& p : line)
                         if (p.y >= lo && p.y <= hi) seen[0].push_back(p);
                 EXPECT_LE(figuretest::NearestLine(drawn).Farthest(seen), 0.25);
-                // The jump's dots, left value then right value (none where the tangent is
-                // vertical: the graph is cut there).
+                // The jump's dots, left value then right value; where the tangent is vertical
+                // on one side the graph runs off there, and the other side's open end has its dot.
                 std::vector<PlaneVector> want;
-                if (std::isfinite(c.values[0]))
-                    for (const double v : c.values)
+                for (const double v : c.values)
+                    if (std::isfinite(v))
                         want.push_back({origin.x + unit * c.jumpX, origin.y + unit * v});
                 ASSERT_EQ(dots.size(), want.size());
                 for (std::size_t k = 0; k < want.size(); ++k) {
