@@ -263,11 +263,13 @@ std::vector<Sample> HoleSamples(const Selection& s, ExprNode* formula,
 // narrow); the formula is read there from the band's edge on the same side, to second order.
 constexpr double kHoleNoise = 1e7;
 // Zeros of two operands that lie this close on the page (points) are one: drawn points are
-// written to about ten digits, so the zeros of f = x and g = x / 2 drawn through one point differ
-// by some 1e-8 pt, and f / g would have a pole of that width there. Next to such a hole the
+// written to some nine or ten digits, so the zeros of f = x and g = x / 2 drawn through one point
+// differ by up to some 1e-5 pt on a large page, and f / g would have a pole of that width there,
+// far narrower than anything seen (the quotient drawn through the hole is off the true one by more
+// than the drawing's tolerance only within a fraction of a point of it). Next to such a hole the
 // formula is read from where the vanishing operands exceed kHoleOffsetNoise times their value at
 // it (their offset), past which that offset no longer shows.
-constexpr double kCommonZeroPt = 1e-6;
+constexpr double kCommonZeroPt = 1e-4;
 constexpr double kHoleOffsetNoise = 1e5;
 // The band's half-width is looked for from this part of the range on, growing by a factor, up
 // to the last part and to half the way to the nearest other anchor of an operand (where it may

@@ -6,9 +6,9 @@
 // full strength written 1 or, as the plug-in's own graph styles write it, 100), and a straight
 // magenta two-anchor path is the reference segment. Where two operands share a zero and the
 // formula is undefined there (f / g), the graph passes the hole at its limit; zeros within a
-// millionth of a point of each other (points written to ten digits) count as shared. A formula that
-// names an operand without a curve draws nothing and adds "<formula field label>: <message>" to
-// commandInputErrors, one per missing operand.
+// ten-thousandth of a point of each other (points written to nine or ten digits) count as shared.
+// A formula that names an operand without a curve draws nothing and adds "<formula field label>:
+// <message>" to commandInputErrors, one per missing operand.
 
 #include <array>
 #include <optional>

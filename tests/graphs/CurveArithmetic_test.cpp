@@ -578,12 +578,12 @@ TEST_F(CurveArithmeticTest, AHoleAnywhereIsPassedThroughInOnePath)
     }
 }
 
-// f / g of operands drawn through a common zero z whose points are written to ten digits, as a
-// document saved as text keeps them: f = x - z and g = (x - z) / 2 (the line y = 2) or
-// g = (x - z)(x + 3) / 4 (the hyperbola 4 / (x + 3)), each in two cubics, z at an anchor of both,
-// inside a segment of one, or inside segments of both. The zeros then lie some 1e-8 pt apart;
-// the graph is still one path through the hole within 0.25 pt of the quotient, at 20, 100 and
-// 300 pt a unit, near the page's origin and far from it, at precisions 1, 2, 3 and 10.
+// f / g of operands drawn through a common zero z whose points are written to ten or nine
+// digits, as a document saved as text keeps them: f = x - z and g = (x - z) / 2 (the line y = 2)
+// or g = (x - z)(x + 3) / 4 (the hyperbola 4 / (x + 3)), each in two cubics, z at an anchor of
+// both, inside a segment of one, or inside segments of both. The zeros then lie up to some
+// 1e-5 pt apart; the graph is still one path through the hole within 0.25 pt of the quotient, at
+// 20, 100 and 300 pt a unit, near the page's origin and far from it, at precisions 1, 2, 3, 10.
 TEST_F(CurveArithmeticTest, ACommonZeroOfRoundedDrawingsIsOneHole)
 {
     struct Drawing {
@@ -613,58 +613,62 @@ TEST_F(CurveArithmeticTest, ACommonZeroOfRoundedDrawingsIsOneHole)
     struct Frame {
         double ox, oy, unit;
     };
-    // Ten significant digits, as a document written as text keeps its points.
-    const auto written = [](double v) {
+    // So many significant digits, as a document written as text keeps its points.
+    const auto written = [](double v, int digits) {
         char text[32];
-        std::snprintf(text, sizeof text, "%.10g", v);
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
         return std::strtod(text, nullptr);
     };
     for (const Drawing& d : drawings)
         for (const Quotient& q : quotients)
-            for (const Frame fr : {Frame{400, 400, 100}, Frame{1234.567, 2345.678, 100},
-                                   Frame{400, 400, 20}, Frame{400, 400, 300}}) {
-                const auto doc = [&](double x, double y) {
-                    return ArtworkPoint{written(fr.ox + fr.unit * x), written(fr.oy + fr.unit * y)};
-                };
-                // y(x) over the knots, handles a third of the way along the tangents.
-                const auto draw = [&](const std::function<double(double)>& y,
-                                      const std::function<double(double)>& dy,
-                                      const std::vector<double>& knots, const Color& color) {
-                    std::vector<PathSegment> path;
-                    for (std::size_t k = 0; k < knots.size(); ++k) {
-                        const double x = knots[k];
-                        const double in = k > 0 ? (x - knots[k - 1]) / 3 : 0.0;
-                        const double out = k + 1 < knots.size() ? (knots[k + 1] - x) / 3 : 0.0;
-                        path.push_back({doc(x, y(x)), doc(x - in, y(x) - dy(x) * in),
-                                        doc(x + out, y(x) + dy(x) * out), false});
+            for (const Frame fr :
+                 {Frame{400, 400, 100}, Frame{1234.567, 2345.678, 100}, Frame{2999.9, 2999.7, 100},
+                  Frame{400, 400, 20}, Frame{400, 400, 300}})
+                for (const int digits : {10, 9}) {
+                    const auto doc = [&](double x, double y) {
+                        return ArtworkPoint{written(fr.ox + fr.unit * x, digits),
+                                            written(fr.oy + fr.unit * y, digits)};
+                    };
+                    // y(x) over the knots, handles a third of the way along the tangents.
+                    const auto draw = [&](const std::function<double(double)>& y,
+                                          const std::function<double(double)>& dy,
+                                          const std::vector<double>& knots, const Color& color) {
+                        std::vector<PathSegment> path;
+                        for (std::size_t k = 0; k < knots.size(); ++k) {
+                            const double x = knots[k];
+                            const double in = k > 0 ? (x - knots[k - 1]) / 3 : 0.0;
+                            const double out = k + 1 < knots.size() ? (knots[k + 1] - x) / 3 : 0.0;
+                            path.push_back({doc(x, y(x)), doc(x - in, y(x) - dy(x) * in),
+                                            doc(x + out, y(x) + dy(x) * out), false});
+                        }
+                        stage.host.AddPath(path, false, hostsim::StrokeStyleOf(color, 1), true);
+                    };
+                    for (const char* precision : {"1", "2", "3", "10"}) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << d.name << ", " << q.name << ", unit " << fr.unit << " at ("
+                                     << fr.ox << ", " << fr.oy << "), " << digits
+                                     << " digits, precision " << precision);
+                        stage.host.NewDocument(3000, 3000);
+                        stage.host.AddStraightPath({doc(0, 0), doc(1, 0)}, false,
+                                                   hostsim::StrokeStyleOf(kMagenta, 1), true);
+                        draw([&](double x) { return x - d.z; }, [](double) { return 1.0; },
+                             d.fKnots, kBlack);
+                        draw([&](double x) { return q.g(x, d.z); },
+                             [&](double x) { return q.dg(x, d.z); }, d.gKnots, kCyan);
+                        Run("\\frac{f}{g}", precision);
+                        EXPECT_TRUE(figuretest::ListIsFinite(List()));
+                        ASSERT_EQ(List().PathCount(), 1);
+                        const figuretest::Polyline drawn = figuretest::EntryPolyline(List(), 0);
+                        double worst = 0.0;
+                        for (const PlaneVector& p : drawn) {
+                            const double x = (p.x - fr.ox) / fr.unit;
+                            worst = std::max(worst, std::fabs(p.y - fr.oy - fr.unit * q.value(x)));
+                        }
+                        EXPECT_LE(worst, 0.25);
+                        EXPECT_NEAR(drawn.front().x, fr.ox - 2 * fr.unit, 1e-6);
+                        EXPECT_NEAR(drawn.back().x, fr.ox + 2 * fr.unit, 1e-6);
                     }
-                    stage.host.AddPath(path, false, hostsim::StrokeStyleOf(color, 1), true);
-                };
-                for (const char* precision : {"1", "2", "3", "10"}) {
-                    SCOPED_TRACE(::testing::Message()
-                                 << d.name << ", " << q.name << ", unit " << fr.unit << " at ("
-                                 << fr.ox << ", " << fr.oy << "), precision " << precision);
-                    stage.host.NewDocument(3000, 3000);
-                    stage.host.AddStraightPath({doc(0, 0), doc(1, 0)}, false,
-                                               hostsim::StrokeStyleOf(kMagenta, 1), true);
-                    draw([&](double x) { return x - d.z; }, [](double) { return 1.0; }, d.fKnots,
-                         kBlack);
-                    draw([&](double x) { return q.g(x, d.z); },
-                         [&](double x) { return q.dg(x, d.z); }, d.gKnots, kCyan);
-                    Run("\\frac{f}{g}", precision);
-                    EXPECT_TRUE(figuretest::ListIsFinite(List()));
-                    ASSERT_EQ(List().PathCount(), 1);
-                    const figuretest::Polyline drawn = figuretest::EntryPolyline(List(), 0);
-                    double worst = 0.0;
-                    for (const PlaneVector& p : drawn) {
-                        const double x = (p.x - fr.ox) / fr.unit;
-                        worst = std::max(worst, std::fabs(p.y - fr.oy - fr.unit * q.value(x)));
-                    }
-                    EXPECT_LE(worst, 0.25);
-                    EXPECT_NEAR(drawn.front().x, fr.ox - 2 * fr.unit, 1e-6);
-                    EXPECT_NEAR(drawn.back().x, fr.ox + 2 * fr.unit, 1e-6);
                 }
-            }
 }
 
 TEST_F(CurveArithmeticTest, NothingWithoutReferenceOperandOrOverlap)
