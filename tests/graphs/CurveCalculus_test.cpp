@@ -62,6 +62,23 @@ protected:
         for (const auto& p : points) segments.push_back({Doc(p[0]), Doc(p[1]), Doc(p[2]), false});
         stage.host.AddPath(segments, false, hostsim::BlackStroke(1), true);
     }
+    // A new page with a magenta reference segment `unit` points long from `origin` and a
+    // selected curve through graph points in that frame.
+    void PageWithCurve(const std::vector<std::array<GraphPoint, 3>>& points,
+                       const PlaneVector& origin, double unit)
+    {
+        stage.host.NewDocument(2600, 2400);
+        List().Clear();
+        stage.host.AddStraightPath({{origin.x, origin.y}, {origin.x + unit, origin.y}}, false,
+                                   hostsim::StrokeStyleOf(hostsim::ProcessColor(0, 1, 0, 0), 1),
+                                   true);
+        const auto doc = [&](const GraphPoint& g) {
+            return ArtworkPoint{origin.x + unit * g.x, origin.y + unit * g.y};
+        };
+        std::vector<PathSegment> segments;
+        for (const auto& p : points) segments.push_back({doc(p[0]), doc(p[1]), doc(p[2]), false});
+        stage.host.AddPath(segments, false, hostsim::BlackStroke(1), true);
+    }
     // A selected polyline: every handle on its anchor.
     void Polyline(const std::vector<GraphPoint>& points)
     {
@@ -564,6 +581,18 @@ std::vector<figuretest::Polyline> TruthPolylines(DrawnCurve curve, bool integral
     return lines;
 }
 
+// The points of the truth within the heights lo ... hi the drawing reaches (a derivative's
+// branches end at the window), as one polyline.
+std::vector<figuretest::Polyline> TruthWithin(const std::vector<figuretest::Polyline>& truth,
+                                              double lo, double hi)
+{
+    std::vector<figuretest::Polyline> seen(1);
+    for (const figuretest::Polyline& line : truth)
+        for (const PlaneVector& p : line)
+            if (p.y >= lo && p.y <= hi) seen[0].push_back(p);
+    return seen;
+}
+
 // Every piece of the derivative and integral graphs of drawn curves lies within 0.25 pt of the
 // graph computed from the drawn path (read at 33 points of each piece), at every precision (the
 // default 2 and 1 among them) and at 50 and 400 pt a unit; and the graph is drawn: each of its
@@ -616,19 +645,7 @@ TEST_F(CurveCalculusTest, GraphsOfDrawnCurvesFollowTheirTruthAtEveryPrecision)
                     SCOPED_TRACE(std::string(c.name) +
                                  (index == kIntegral ? " integral" : " derivative") + " at " +
                                  std::to_string(unit) + " pt a unit, precision " + precision);
-                    stage.host.NewDocument(2600, 2400);
-                    List().Clear();
-                    stage.host.AddStraightPath(
-                        {{origin.x, origin.y}, {origin.x + unit, origin.y}}, false,
-                        hostsim::StrokeStyleOf(hostsim::ProcessColor(0, 1, 0, 0), 1), true);
-                    std::vector<PathSegment> segments;
-                    for (const auto& p : c.curve) {
-                        const auto doc = [&](const GraphPoint& g) {
-                            return ArtworkPoint{origin.x + unit * g.x, origin.y + unit * g.y};
-                        };
-                        segments.push_back({doc(p[0]), doc(p[1]), doc(p[2]), false});
-                    }
-                    stage.host.AddPath(segments, false, hostsim::BlackStroke(1), true);
+                    PageWithCurve(c.curve, origin, unit);
                     Run(index, precision);
                     EXPECT_TRUE(figuretest::ListIsFinite(List()));
                     std::vector<figuretest::Polyline> drawn;
@@ -644,13 +661,8 @@ TEST_F(CurveCalculusTest, GraphsOfDrawnCurvesFollowTheirTruthAtEveryPrecision)
                     }
                     ASSERT_FALSE(drawn.empty());
                     EXPECT_LE(nearTruth.Farthest(drawn), 0.25);
-                    // The truth within the drawn heights (the derivative's branches end at
-                    // the window).
-                    std::vector<figuretest::Polyline> seen(1);
-                    for (const figuretest::Polyline& line : truth)
-                        for (const PlaneVector& p : line)
-                            if (p.y >= lo && p.y <= hi) seen[0].push_back(p);
-                    EXPECT_LE(figuretest::NearestLine(drawn).Farthest(seen), 0.25);
+                    EXPECT_LE(figuretest::NearestLine(drawn).Farthest(TruthWithin(truth, lo, hi)),
+                              0.25);
                 }
             }
         }
@@ -740,19 +752,7 @@ TEST_F(CurveCalculusTest, BranchesAtAVerticalTangentAreDrawnAtEveryPrecision)
             for (const char* precision : {"1", "2", "3", "10"}) {
                 SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(unit) +
                              " pt a unit, precision " + precision);
-                stage.host.NewDocument(2600, 2400);
-                List().Clear();
-                stage.host.AddStraightPath(
-                    {{origin.x, origin.y}, {origin.x + unit, origin.y}}, false,
-                    hostsim::StrokeStyleOf(hostsim::ProcessColor(0, 1, 0, 0), 1), true);
-                std::vector<PathSegment> segments;
-                for (const auto& p : c.curve) {
-                    const auto doc = [&](const GraphPoint& g) {
-                        return ArtworkPoint{origin.x + unit * g.x, origin.y + unit * g.y};
-                    };
-                    segments.push_back({doc(p[0]), doc(p[1]), doc(p[2]), false});
-                }
-                stage.host.AddPath(segments, false, hostsim::BlackStroke(1), true);
+                PageWithCurve(c.curve, origin, unit);
                 Run(kDerivative, precision);
                 EXPECT_TRUE(figuretest::ListIsFinite(List()));
                 std::vector<figuretest::Polyline> drawn;
@@ -780,11 +780,8 @@ TEST_F(CurveCalculusTest, BranchesAtAVerticalTangentAreDrawnAtEveryPrecision)
                 EXPECT_LE(lo, wantLo + 0.25);
                 EXPECT_GE(hi, wantHi - 0.25);
                 EXPECT_LE(nearTruth.Farthest(drawn), 0.25);
-                std::vector<figuretest::Polyline> seen(1);
-                for (const figuretest::Polyline& line : truth)
-                    for (const PlaneVector& p : line)
-                        if (p.y >= lo && p.y <= hi) seen[0].push_back(p);
-                EXPECT_LE(figuretest::NearestLine(drawn).Farthest(seen), 0.25);
+                EXPECT_LE(figuretest::NearestLine(drawn).Farthest(TruthWithin(truth, lo, hi)),
+                          0.25);
                 // The jump's dots, left value then right value; where the tangent is vertical
                 // on one side the graph runs off there, and the other side's open end has its dot.
                 std::vector<PlaneVector> want;

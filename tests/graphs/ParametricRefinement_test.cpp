@@ -335,17 +335,17 @@ TEST_F(ParametricCurveTest, CurvesWhoseSamplesCoincideAreDrawnWhole)
          50,
          {},
          any},
+        {"(sin 2t, cos 2t)",
+         "\\sin 2t",
+         "\\cos 2t",
+         [](double t) { return std::sin(2 * t); },
+         [](double t) { return std::cos(2 * t); },
+         0,
+         2 * kPi,
+         100,
+         {},
+         any},
     };
-    rows.push_back({"(sin 2t, cos 2t)",
-                    "\\sin 2t",
-                    "\\cos 2t",
-                    [](double t) { return std::sin(2 * t); },
-                    [](double t) { return std::cos(2 * t); },
-                    0,
-                    2 * kPi,
-                    100,
-                    {},
-                    any});
     // A family of circles wound n times over one period: at precisions up to n / 2 every
     // sample and middle lies on (1, 0); wound an odd number of times, the middle of the whole
     // period lies on (-1, 0) with the same heading as the ends.
