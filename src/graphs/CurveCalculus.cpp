@@ -382,6 +382,9 @@ Side GraphOfCurve::DerivativeSide(int s, double t) const
 
 // Bisection steps towards the parameter where the derivative graph leaves its window.
 constexpr int kWindowEdgeSteps = 60;
+// Where the side a branch runs off to at a vertical tangent is read: this part of a window step
+// from the tangent.
+constexpr double kBranchSideStep = 1.0 / (1 << 20);
 
 // The window of the derivative graph of a curve with a vertical tangent: read from its values at
 // kGraphWindowIntervals + 1 parameters evenly spread over the path (the same whatever the
@@ -418,18 +421,21 @@ GraphWindow DerivativeWindow(const PathGeometry& c, const std::vector<std::vecto
 // beyond the window on the side the branch runs off to, bisected against the one before. So a
 // branch whose samples all lie outside the window (from 1/3 below it to the tangent above it) is
 // still drawn up to its edge, and a branch crossing the window between two steps is not missed.
-// None when the whole stretch lies beyond the window.
+// The side the branch runs off to is read right next to the tangent (kBranchSideStep of a step
+// from it): a branch may already lie within the window at the first step, below its middle,
+// while it runs off above. None when the whole stretch lies beyond the window.
 std::optional<double> BranchEdge(const PathGeometry& c, int s, double pole, double limit,
                                  const GraphWindow& w)
 {
     if (pole == limit) return std::nullopt;
     const double step = (limit > pole ? 1.0 : -1.0) / kGraphWindowIntervals;
-    int side = 0;  // the branch runs off above the window (1) or below it (-1)
+    double runsTo = CurveSlope(c, s, pole + step * kBranchSideStep);
+    if (std::isnan(runsTo)) runsTo = CurveSlope(c, s, pole + step);
+    const bool above = runsTo > w.middle;  // the branch runs off above the window, or below it
     const auto beyond = [&](double t) {
         const double g = CurveSlope(c, s, t);
         if (std::isnan(g)) return true;
-        if (side == 0) side = g > w.middle ? 1 : -1;
-        return side > 0 ? g > w.high : g < w.low;
+        return above ? g > w.high : g < w.low;
     };
     double out = pole;
     for (int k = 1;; ++k) {

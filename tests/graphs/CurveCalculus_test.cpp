@@ -674,7 +674,9 @@ TEST_F(CurveCalculusTest, GraphsOfDrawnCurvesFollowTheirTruthAtEveryPrecision)
 // cubics then a segment of slope 3 to (3/4, 5/4), the same with the segment first, x = y^3 / 2
 // as one cubic with a line after it, a quarter circle's vertical tangent at its end before a
 // falling line and one at its start after a rising line, and y = sqrt x from its vertical
-// tangent at 0 before a segment of slope 3. At 100 and 200 pt a unit and precisions 1, 2, 3 and
+// tangent at 0 before a segment of slope 3, and y = sqrt x next to a segment of slope 1000 (the
+// window then reaches so high that the branch lies within it a step from its tangent, below the
+// window's middle, though it runs off above). At 100 and 200 pt a unit and precisions 1, 2, 3 and
 // 10 every branch is drawn: the drawn heights reach from the lowest to the highest value at the
 // segments' ends that are no tangent, every point of the graph computed from the drawn path
 // within those heights lies within 0.25 pt of the drawing, every drawn point within 0.25 pt of
@@ -722,6 +724,18 @@ TEST_F(CurveCalculusTest, BranchesAtAVerticalTangentAreDrawnAtEveryPrecision)
           {GraphPoint{1.5, -1}, {1.5, -1}, {1.5, -1}}},
          1,
          {NAN, -2}},
+        {"slope 1000, then y = sqrt x from its vertical tangent",
+         {{GraphPoint{-0.001, -1}, {-0.001, -1}, {-0.001, -1}},
+          {GraphPoint{0, 0}, {0, 0}, {0, third}},
+          {GraphPoint{1, 1}, {third, 2 * third}, {1, 1}}},
+         0,
+         {1000, NAN}},
+        {"y = sqrt x, then slope 1000",
+         {{GraphPoint{0, 0}, {0, 0}, {0, third}},
+          {GraphPoint{1, 1}, {third, 2 * third}, {1, 1}},
+          {GraphPoint{1.001, 2}, {1.001, 2}, {1.001, 2}}},
+         1,
+         {0.5, 1000}},
         {"slope 2, then a quarter circle rising from its vertical tangent",
          {{GraphPoint{-0.5, -1}, {-0.5, -1}, {-0.5, -1}},
           {GraphPoint{0, 0}, {0, 0}, {0, q}},
