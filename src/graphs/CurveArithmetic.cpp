@@ -262,6 +262,15 @@ std::vector<Sample> HoleSamples(const Selection& s, ExprNode* formula,
 // kHoleNoise times its rounding of 0 (the derivatives lose as many more digits as the band is
 // narrow); the formula is read there from the band's edge on the same side, to second order.
 constexpr double kHoleNoise = 1e7;
+// Zeros of two operands that lie this close on the page (points) are one: drawn points are
+// written to some nine or ten digits, so the zeros of f = x and g = x / 2 drawn through one point
+// differ by up to some 1e-5 pt on a large page, and f / g would have a pole of that width there,
+// far narrower than anything seen (the quotient drawn through the hole is off the true one by more
+// than the drawing's tolerance only within a fraction of a point of it). Next to such a hole the
+// formula is read from where the vanishing operands exceed kHoleOffsetNoise times their value at
+// it (their offset), past which that offset no longer shows.
+constexpr double kCommonZeroPt = 1e-4;
+constexpr double kHoleOffsetNoise = 1e5;
 // The band's half-width is looked for from this part of the range on, growing by a factor, up
 // to the last part and to half the way to the nearest other anchor of an operand (where it may
 // turn); a hole whose band would be wider keeps the formula's own readings.
@@ -270,9 +279,10 @@ constexpr double kHoleBandGrowth = 1.5;
 constexpr double kHoleBandLimit = 1.0 / 32;
 
 // The half-width of the band of the hole at x in the range [lo, hi] (graph units, the operands
-// mapped to them, `zero` their rounding), or none.
+// mapped to them, `zero` their rounding, `common` what counts as 0 at a hole), or none.
 std::optional<double> HoleBandWidth(const Selection& s, const std::array<double, kOperands>& zero,
-                                    double x, double lo, double hi)
+                                    const std::array<double, kOperands>& common, double x,
+                                    double lo, double hi)
 {
     double limit = (hi - lo) * kHoleBandLimit;
     for (int b = 0; b < kOperands; ++b) {
@@ -288,15 +298,19 @@ std::optional<double> HoleBandWidth(const Selection& s, const std::array<double,
         return s.Curve(b)->EvaluateGraphAtX(segment, at, 0.0, 0.0, 1.0, &v, &d1, &d2);
     };
     std::array<bool, kOperands> vanishes{};
-    for (int b = 0; b < kOperands; ++b)
-        vanishes[std::size_t(b)] = s.Has(b) && read(b, x) && std::fabs(v) <= zero[std::size_t(b)];
+    std::array<double, kOperands> noise{};
+    for (int b = 0; b < kOperands; ++b) {
+        const auto k = std::size_t(b);
+        vanishes[k] = s.Has(b) && read(b, x) && std::fabs(v) <= common[k];
+        if (vanishes[k]) noise[k] = std::max(kHoleNoise * zero[k], kHoleOffsetNoise * std::fabs(v));
+    }
     for (double width = (hi - lo) * kHoleBandStart; width <= limit; width *= kHoleBandGrowth) {
         bool clear = true;
         for (const double at : {x - width, x + width}) {
             if (at < lo || at > hi) continue;
             for (int b = 0; b < kOperands && clear; ++b)
                 if (vanishes[std::size_t(b)])
-                    clear = read(b, at) && std::fabs(v) > kHoleNoise * zero[std::size_t(b)];
+                    clear = read(b, at) && std::fabs(v) > noise[std::size_t(b)];
         }
         if (clear) return width;
     }
@@ -489,11 +503,14 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
     for (int b = 0; b < kOperands; ++b)
         if (s.Has(b))
             zero[std::size_t(b)] = OperandRounding(*s.Curve(b), s.originX, s.originY, s.unit);
+    // What counts as 0 at a hole: the rounding, or zeros this close on the page.
+    std::array<double, kOperands> common = zero;
+    for (double& c : common) c += kCommonZeroPt / std::fabs(s.unit);
     std::vector<Sample> samples = BuildSamples(s, precision);
     // A hole that no sample meets becomes one; the ends of the range may be holes too (curves
     // that start at their common zero).
     std::vector<double> holes;
-    for (const Sample& hole : HoleSamples(s, formula, zero)) {
+    for (const Sample& hole : HoleSamples(s, formula, common)) {
         holes.push_back(hole.x);
         if (std::none_of(samples.begin(), samples.end(),
                          [&](const Sample& a) { return IsApproxEqual(a.x, hole.x); }))
@@ -501,7 +518,7 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
     }
     std::array<int, kOperands> hints{};
     for (const double end : {s.lo, s.hi})
-        if (IsHoleAt(s, formula, zero, end, hints)) holes.push_back(end);
+        if (IsHoleAt(s, formula, common, end, hints)) holes.push_back(end);
     std::sort(samples.begin(), samples.end(), SortsBefore);
 
     std::array<std::vector<double>, kOperands> params;
@@ -587,7 +604,7 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
     const double lo = (s.lo - s.originX) / s.unit, hi = (s.hi - s.originX) / s.unit;
     for (const double hole : holes) {
         const double x = (hole - s.originX) / s.unit;
-        if (const std::optional<double> width = HoleBandWidth(s, zero, x, lo, hi))
+        if (const std::optional<double> width = HoleBandWidth(s, zero, common, x, lo, hi))
             bands.Add(x, *width, hole == s.lo, hole == s.hi);
     }
     bands.Reread(X, n, y, yd, ydd);

@@ -5,10 +5,12 @@
 // stroke colour of the selected paths: black is f, cyan g, yellow h (a four-colour component at
 // full strength written 1 or, as the plug-in's own graph styles write it, 100), and a straight
 // magenta two-anchor path is the reference segment. Where two operands share a zero and the
-// formula is undefined there (f / g), the graph passes the hole at its limit. A selection that
-// cannot be drawn draws nothing and adds its messages to commandInputErrors: a formula that names
-// an operand without a curve "<formula field label>: <message>", one per missing operand; no
-// curve, no reference segment, or operands that share no x range, a message of its own.
+// formula is undefined there (f / g), the graph passes the hole at its limit; zeros within a
+// ten-thousandth of a point of each other (points written to nine or ten digits) count as shared.
+// A selection that cannot be drawn draws nothing and adds its messages to commandInputErrors: a
+// formula that names an operand without a curve "<formula field label>: <message>", one per
+// missing operand; no curve, no reference segment, or operands that share no x range, a message
+// of its own.
 
 #include <array>
 #include <optional>

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -393,6 +394,9 @@ Side GraphOfCurve::DerivativeSide(int s, double t) const
 
 // Bisection steps towards the parameter where the derivative graph leaves its window.
 constexpr int kWindowEdgeSteps = 60;
+// Where the side a branch runs off to at a vertical tangent is read: this part of a window step
+// from the tangent.
+constexpr double kBranchSideStep = 1.0 / (1 << 20);
 
 // The window of the derivative graph of a curve with a vertical tangent: read from its values at
 // kGraphWindowIntervals + 1 parameters evenly spread over the path (the same whatever the
@@ -422,20 +426,45 @@ GraphWindow DerivativeWindow(const PathGeometry& c, const std::vector<std::vecto
     return GraphWindowOfValues(std::move(values), (hi - lo) / f.unit);
 }
 
-// The parameter between `in` (where the graph lies in the window) and the vertical tangent at
-// `pole` where the graph leaves the window: the last one within it.
-double WindowEdge(const PathGeometry& c, int s, double in, double pole, const GraphWindow& w)
+// The parameter between the vertical tangent at `pole` and `limit` (the segment's end, or the
+// next tangent in it) where the branch that runs off at the tangent comes within the window:
+// walking from the tangent towards `limit` in steps of a kGraphWindowIntervals-th of the segment
+// (the same parameters whatever the precision), the first one where the graph no longer lies
+// beyond the window on the side the branch runs off to, bisected against the one before. So a
+// branch whose samples all lie outside the window (from 1/3 below it to the tangent above it) is
+// still drawn up to its edge, and a branch crossing the window between two steps is not missed.
+// The side the branch runs off to is read right next to the tangent (kBranchSideStep of a step
+// from it): a branch may already lie within the window at the first step, below its middle,
+// while it runs off above. None when the whole stretch lies beyond the window.
+std::optional<double> BranchEdge(const PathGeometry& c, int s, double pole, double limit,
+                                 const GraphWindow& w)
 {
+    if (pole == limit) return std::nullopt;
+    const double step = (limit > pole ? 1.0 : -1.0) / kGraphWindowIntervals;
+    double runsTo = CurveSlope(c, s, pole + step * kBranchSideStep);
+    if (std::isnan(runsTo)) runsTo = CurveSlope(c, s, pole + step);
+    const bool above = runsTo > w.middle;  // the branch runs off above the window, or below it
+    const auto beyond = [&](double t) {
+        const double g = CurveSlope(c, s, t);
+        if (std::isnan(g)) return true;
+        return above ? g > w.high : g < w.low;
+    };
     double out = pole;
-    for (int step = 0; step < kWindowEdgeSteps; ++step) {
-        const double middle = in + (out - in) / 2;
-        if (middle == in || middle == out) break;
-        if (w.Holds(CurveSlope(c, s, middle)))
-            in = middle;
-        else
-            out = middle;
+    for (int k = 1;; ++k) {
+        double in = pole + k * step;
+        const bool last = limit > pole ? in >= limit : in <= limit;
+        if (last) in = limit;
+        if (!beyond(in)) {
+            for (int bisection = 0; bisection < kWindowEdgeSteps; ++bisection) {
+                const double middle = in + (out - in) / 2;
+                if (middle == in || middle == out) break;
+                (beyond(middle) ? out : in) = middle;
+            }
+            return in;
+        }
+        if (last) return std::nullopt;
+        out = in;
     }
-    return in;
 }
 
 // One sample parameter of a segment, and whether the graph is cut before it (a vertical
@@ -447,39 +476,56 @@ struct Parameter {
 };
 
 // The parameter list of segment s with its vertical tangents taken out: each side runs towards
-// the tangent up to the window's edge, and the values beyond the edges are left out.
+// the tangent up to its edge in the window (BranchEdge), and the values between the edges are
+// left out.
 std::vector<Parameter> CutAtVerticalTangents(const PathGeometry& c, int s,
                                              const std::vector<double>& list,
                                              const std::vector<double>& poles, const GraphWindow& w)
 {
     std::vector<Parameter> out;
     for (const double t : list) out.push_back({t, false});
-    const auto holds = [&](double t) { return w.Holds(CurveSlope(c, s, t)); };
-    for (const double pole : poles) {
+    for (std::size_t p = 0; p < poles.size(); ++p) {
+        const double pole = poles[p];
+        const double before = p > 0 ? poles[p - 1] : 0.0;
+        const double after = p + 1 < poles.size() ? poles[p + 1] : 1.0;
+        const std::optional<double> left = BranchEdge(c, s, pole, before, w);
+        const std::optional<double> right = BranchEdge(c, s, pole, after, w);
         std::vector<Parameter> cut;
-        // Before the tangent: the values up to the last one in the window, then the edge.
-        std::size_t k = 0;
-        while (k < out.size() && out[k].t < pole) ++k;
-        std::size_t before = k;
-        while (before > 0 && !holds(out[before - 1].t)) --before;
-        cut.assign(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(before));
-        if (before > 0) {
-            const double edge = WindowEdge(c, s, out[before - 1].t, pole, w);
-            if (edge != out[before - 1].t) cut.push_back({edge, false});
-        }
-        // After it: from the edge on, the first value in the window and the rest.
-        std::size_t after = k;
-        while (after < out.size() && (out[after].t <= pole || !holds(out[after].t))) ++after;
-        if (after < out.size()) {
-            const double edge = WindowEdge(c, s, out[after].t, pole, w);
-            const bool moved = edge != out[after].t;
-            if (moved) cut.push_back({edge, true});
-            cut.push_back({out[after].t, !moved});
-            cut.insert(cut.end(), out.begin() + static_cast<std::ptrdiff_t>(after) + 1, out.end());
+        // Before the tangent: the values short of its edge, then the edge.
+        const double keepBelow = left ? *left : before;
+        for (const Parameter& v : out)
+            if (v.t < keepBelow) cut.push_back(v);
+        if (left) cut.push_back({*left, false});
+        // After it: the edge, then the values beyond it; without an edge, those past the next
+        // tangent, cut from what lies before them.
+        const double keepAbove = right ? *right : after;
+        bool cutNext = !right;
+        if (right) cut.push_back({*right, true});
+        for (const Parameter& v : out) {
+            if (v.t <= keepAbove) continue;
+            cut.push_back({v.t, v.cutBefore || cutNext});
+            cutNext = false;
         }
         out = std::move(cut);
     }
     return out;
+}
+
+// The open ends of the derivative graph at inner anchors where the curve turns vertical on one
+// side only: there the graph runs off on that side and ends at the other side's finite value,
+// which the derivative does not take at the anchor (graph units, as the jumps' dots).
+std::vector<PlaneVector> OpenEndsAtVerticalTangents(const PathGeometry& c,
+                                                    const GraphOfCurve& graph)
+{
+    std::vector<PlaneVector> ends;
+    for (int k = 1; k < ReadSegments(c); ++k) {
+        const bool before = IsVerticalAt(c, k - 1, 1.0), after = IsVerticalAt(c, k, 0.0);
+        if (before == after) continue;
+        const Side side = before ? graph.DerivativeSide(k, 0.0) : graph.DerivativeSide(k - 1, 1.0);
+        const double x = graph.X(k, 0.0);
+        if (IsFiniteSide(x, side.v)) ends.push_back({x, side.v});
+    }
+    return ends;
 }
 
 std::vector<Sample> DerivativeSamples(const PathGeometry& c, const CalculusRun& run,
@@ -733,6 +779,8 @@ void Sorvane::RunDifferentialCurve2D(int32_t category, int32_t index, int32_t co
                 if (IsFiniteSide(s.x, v)) dots.push_back({f.X(s.x), f.Y(v)});
         }
         AppendPiece(run.List(), samples, first, last, first > 0, f, run.GraphWord());
+        for (const PlaneVector& end : OpenEndsAtVerticalTangents(curve, graph))
+            dots.push_back({f.X(end.x), f.Y(end.y)});
         for (const ArtworkPoint& centre : dots)
             run.List().AddCircle(centre, run.DotSize(), run.DotWord(), 0, PreviewColorCommit,
                                  PreviewColorFill);

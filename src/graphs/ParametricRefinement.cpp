@@ -323,8 +323,8 @@ private:
         return QuinticSum(a, b, dw);
     }
 
-    // The piece from a to b when it follows the curve: its points at a quarter and three
-    // quarters lie near the curve (its middle lies on it by construction).
+    // The piece from a to b when it follows the curve: its points at a quarter, a half and three
+    // quarters lie near the curve.
     std::optional<CubicHandles> Follows(const CurveSample& a, const CurveSample& b) const
     {
         const double tm = (a.t + b.t) / 2;
@@ -337,6 +337,11 @@ private:
             return std::nullopt;
         const CubicHandles h = FitMidpointCubic(a.p, a.d, b.p, b.d, q, curve_.direction(tm));
         const CubicSegment piece(a.p.x, a.p.y, h.p1.x, h.p1.y, h.p2.x, h.p2.y, b.p.x, b.p.y);
+        // The fit puts the middle on the curve, except where it falls back on the straight
+        // piece (parallel end and middle directions: (cos 3t, sin 3t) read at 0, pi and 2 pi
+        // meets (1, 0), (-1, 0), (1, 0), all heading one way).
+        if (PlaneDistance({piece.PointX(0.5), piece.PointY(0.5)}, q) > tolerance_)
+            return std::nullopt;
         if (FollowsQuintic(a, b, q, piece)) return h;
         // The projection stays within an eighth of the interval of the parameter the point
         // stands for: a point near another part of the curve (a closed curve's far side) is

@@ -3,7 +3,7 @@
 // Parametric curves (plane and space) that follow their curve between the samples, as function
 // graphs do (GraphRefinement.h). The samples the curve starts from (the precision and the
 // corners of |...|) fix where its pieces begin; every piece between two of them (the midpoint
-// cubic, MidpointCubic.h) is compared with the curve: its points at a quarter and three
+// cubic, MidpointCubic.h) is compared with the curve: its points at a quarter, a half and three
 // quarters must lie within kGraphCheckTolerancePt of the curve in the plane, in both
 // coordinates. Where one does not, the interval is halved and both halves are fitted and
 // compared again, down to pieces whose chord is kGraphSplitBoundPt long. What the halving meets

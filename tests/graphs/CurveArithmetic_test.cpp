@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -19,6 +21,7 @@
 #include "hostsim/DocumentSet.h"
 #include "support/FigureEntries.h"
 #include "support/FormulaWindow.h"
+#include "support/PolylineDistance.h"
 #include "support/TestValues.h"
 
 namespace {
@@ -573,6 +576,99 @@ TEST_F(CurveArithmeticTest, AHoleAnywhereIsPassedThroughInOnePath)
             }
         }
     }
+}
+
+// f / g of operands drawn through a common zero z whose points are written to ten or nine
+// digits, as a document saved as text keeps them: f = x - z and g = (x - z) / 2 (the line y = 2)
+// or g = (x - z)(x + 3) / 4 (the hyperbola 4 / (x + 3)), each in two cubics, z at an anchor of
+// both, inside a segment of one, or inside segments of both. The zeros then lie up to some
+// 1e-5 pt apart; the graph is still one path through the hole within 0.25 pt of the quotient, at
+// 20, 100 and 300 pt a unit, near the page's origin and far from it, at precisions 1, 2, 3, 10.
+TEST_F(CurveArithmeticTest, ACommonZeroOfRoundedDrawingsIsOneHole)
+{
+    struct Drawing {
+        const char* name;
+        double z;
+        std::vector<double> fKnots, gKnots;
+    };
+    const std::vector<Drawing> drawings = {
+        {"anchors of both at the zero", 0, {-2, 0, 2}, {-2, 0, 2}},
+        {"the zero inside a segment of f", 0.3, {-2, 1, 2}, {-2, 0.3, 2}},
+        {"the zero inside segments of both", 0.3, {-2, 1, 2}, {-2, -0.5, 2}},
+        {"the zero inside segments of both, other knots", 0.123456, {-2, 1.1, 2}, {-2, 1.7, 2}},
+    };
+    struct Quotient {
+        const char* name;
+        std::function<double(double x, double z)> g;
+        std::function<double(double x, double z)> dg;
+        std::function<double(double x)> value;
+    };
+    const std::vector<Quotient> quotients = {
+        {"y = 2", [](double x, double z) { return (x - z) / 2; },
+         [](double, double) { return 0.5; }, [](double) { return 2.0; }},
+        {"y = 4 / (x + 3)", [](double x, double z) { return (x - z) * (x + 3) / 4; },
+         [](double x, double z) { return (2 * x + 3 - z) / 4; },
+         [](double x) { return 4 / (x + 3); }},
+    };
+    struct Frame {
+        double ox, oy, unit;
+    };
+    // So many significant digits, as a document written as text keeps its points.
+    const auto written = [](double v, int digits) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
+        return std::strtod(text, nullptr);
+    };
+    for (const Drawing& d : drawings)
+        for (const Quotient& q : quotients)
+            for (const Frame fr :
+                 {Frame{400, 400, 100}, Frame{1234.567, 2345.678, 100}, Frame{2999.9, 2999.7, 100},
+                  Frame{400, 400, 20}, Frame{400, 400, 300}})
+                for (const int digits : {10, 9}) {
+                    const auto doc = [&](double x, double y) {
+                        return ArtworkPoint{written(fr.ox + fr.unit * x, digits),
+                                            written(fr.oy + fr.unit * y, digits)};
+                    };
+                    // y(x) over the knots, handles a third of the way along the tangents.
+                    const auto draw = [&](const std::function<double(double)>& y,
+                                          const std::function<double(double)>& dy,
+                                          const std::vector<double>& knots, const Color& color) {
+                        std::vector<PathSegment> path;
+                        for (std::size_t k = 0; k < knots.size(); ++k) {
+                            const double x = knots[k];
+                            const double in = k > 0 ? (x - knots[k - 1]) / 3 : 0.0;
+                            const double out = k + 1 < knots.size() ? (knots[k + 1] - x) / 3 : 0.0;
+                            path.push_back({doc(x, y(x)), doc(x - in, y(x) - dy(x) * in),
+                                            doc(x + out, y(x) + dy(x) * out), false});
+                        }
+                        stage.host.AddPath(path, false, hostsim::StrokeStyleOf(color, 1), true);
+                    };
+                    for (const char* precision : {"1", "2", "3", "10"}) {
+                        SCOPED_TRACE(::testing::Message()
+                                     << d.name << ", " << q.name << ", unit " << fr.unit << " at ("
+                                     << fr.ox << ", " << fr.oy << "), " << digits
+                                     << " digits, precision " << precision);
+                        stage.host.NewDocument(3000, 3000);
+                        stage.host.AddStraightPath({doc(0, 0), doc(1, 0)}, false,
+                                                   hostsim::StrokeStyleOf(kMagenta, 1), true);
+                        draw([&](double x) { return x - d.z; }, [](double) { return 1.0; },
+                             d.fKnots, kBlack);
+                        draw([&](double x) { return q.g(x, d.z); },
+                             [&](double x) { return q.dg(x, d.z); }, d.gKnots, kCyan);
+                        Run("\\frac{f}{g}", precision);
+                        EXPECT_TRUE(figuretest::ListIsFinite(List()));
+                        ASSERT_EQ(List().PathCount(), 1);
+                        const figuretest::Polyline drawn = figuretest::EntryPolyline(List(), 0);
+                        double worst = 0.0;
+                        for (const PlaneVector& p : drawn) {
+                            const double x = (p.x - fr.ox) / fr.unit;
+                            worst = std::max(worst, std::fabs(p.y - fr.oy - fr.unit * q.value(x)));
+                        }
+                        EXPECT_LE(worst, 0.25);
+                        EXPECT_NEAR(drawn.front().x, fr.ox - 2 * fr.unit, 1e-6);
+                        EXPECT_NEAR(drawn.back().x, fr.ox + 2 * fr.unit, 1e-6);
+                    }
+                }
 }
 
 // A selection with nothing to draw appends nothing and says what it lacks: every missing operand

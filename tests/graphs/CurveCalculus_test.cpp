@@ -62,6 +62,23 @@ protected:
         for (const auto& p : points) segments.push_back({Doc(p[0]), Doc(p[1]), Doc(p[2]), false});
         stage.host.AddPath(segments, false, hostsim::BlackStroke(1), true);
     }
+    // A new page with a magenta reference segment `unit` points long from `origin` and a
+    // selected curve through graph points in that frame.
+    void PageWithCurve(const std::vector<std::array<GraphPoint, 3>>& points,
+                       const PlaneVector& origin, double unit)
+    {
+        stage.host.NewDocument(2600, 2400);
+        List().Clear();
+        stage.host.AddStraightPath({{origin.x, origin.y}, {origin.x + unit, origin.y}}, false,
+                                   hostsim::StrokeStyleOf(hostsim::ProcessColor(0, 1, 0, 0), 1),
+                                   true);
+        const auto doc = [&](const GraphPoint& g) {
+            return ArtworkPoint{origin.x + unit * g.x, origin.y + unit * g.y};
+        };
+        std::vector<PathSegment> segments;
+        for (const auto& p : points) segments.push_back({doc(p[0]), doc(p[1]), doc(p[2]), false});
+        stage.host.AddPath(segments, false, hostsim::BlackStroke(1), true);
+    }
     // A selected polyline: every handle on its anchor.
     void Polyline(const std::vector<GraphPoint>& points)
     {
@@ -564,6 +581,18 @@ std::vector<figuretest::Polyline> TruthPolylines(DrawnCurve curve, bool integral
     return lines;
 }
 
+// The points of the truth within the heights lo ... hi the drawing reaches (a derivative's
+// branches end at the window), as one polyline.
+std::vector<figuretest::Polyline> TruthWithin(const std::vector<figuretest::Polyline>& truth,
+                                              double lo, double hi)
+{
+    std::vector<figuretest::Polyline> seen(1);
+    for (const figuretest::Polyline& line : truth)
+        for (const PlaneVector& p : line)
+            if (p.y >= lo && p.y <= hi) seen[0].push_back(p);
+    return seen;
+}
+
 // Every piece of the derivative and integral graphs of drawn curves lies within 0.25 pt of the
 // graph computed from the drawn path (read at 33 points of each piece), at every precision (the
 // default 2 and 1 among them) and at 50 and 400 pt a unit; and the graph is drawn: each of its
@@ -616,19 +645,7 @@ TEST_F(CurveCalculusTest, GraphsOfDrawnCurvesFollowTheirTruthAtEveryPrecision)
                     SCOPED_TRACE(std::string(c.name) +
                                  (index == kIntegral ? " integral" : " derivative") + " at " +
                                  std::to_string(unit) + " pt a unit, precision " + precision);
-                    stage.host.NewDocument(2600, 2400);
-                    List().Clear();
-                    stage.host.AddStraightPath(
-                        {{origin.x, origin.y}, {origin.x + unit, origin.y}}, false,
-                        hostsim::StrokeStyleOf(hostsim::ProcessColor(0, 1, 0, 0), 1), true);
-                    std::vector<PathSegment> segments;
-                    for (const auto& p : c.curve) {
-                        const auto doc = [&](const GraphPoint& g) {
-                            return ArtworkPoint{origin.x + unit * g.x, origin.y + unit * g.y};
-                        };
-                        segments.push_back({doc(p[0]), doc(p[1]), doc(p[2]), false});
-                    }
-                    stage.host.AddPath(segments, false, hostsim::BlackStroke(1), true);
+                    PageWithCurve(c.curve, origin, unit);
                     Run(index, precision);
                     EXPECT_TRUE(figuretest::ListIsFinite(List()));
                     std::vector<figuretest::Polyline> drawn;
@@ -644,13 +661,151 @@ TEST_F(CurveCalculusTest, GraphsOfDrawnCurvesFollowTheirTruthAtEveryPrecision)
                     }
                     ASSERT_FALSE(drawn.empty());
                     EXPECT_LE(nearTruth.Farthest(drawn), 0.25);
-                    // The truth within the drawn heights (the derivative's branches end at
-                    // the window).
-                    std::vector<figuretest::Polyline> seen(1);
-                    for (const figuretest::Polyline& line : truth)
-                        for (const PlaneVector& p : line)
-                            if (p.y >= lo && p.y <= hi) seen[0].push_back(p);
-                    EXPECT_LE(figuretest::NearestLine(drawn).Farthest(seen), 0.25);
+                    EXPECT_LE(figuretest::NearestLine(drawn).Farthest(TruthWithin(truth, lo, hi)),
+                              0.25);
+                }
+            }
+        }
+    }
+}
+
+// Derivative graphs of drawn curves with a vertical tangent inside, next to a straight segment
+// of another slope (a jump at the anchor they share): x = 4y^3 for -1/2 < y < 1/2 as two exact
+// cubics then a segment of slope 3 to (3/4, 5/4), the same with the segment first, x = y^3 / 2
+// as one cubic with a line after it, a quarter circle's vertical tangent at its end before a
+// falling line and one at its start after a rising line, and y = sqrt x from its vertical
+// tangent at 0 before a segment of slope 3, and y = sqrt x next to a segment of slope 1000 (the
+// window then reaches so high that the branch lies within it a step from its tangent, below the
+// window's middle, though it runs off above). At 100 and 200 pt a unit and precisions 1, 2, 3 and
+// 10 every branch is drawn: the drawn heights reach from the lowest to the highest value at the
+// segments' ends that are no tangent, every point of the graph computed from the drawn path
+// within those heights lies within 0.25 pt of the drawing, every drawn point within 0.25 pt of
+// that graph, and the jump has its dots: two between finite sides, one at the finite side's
+// open end where the other runs off at a vertical tangent.
+TEST_F(CurveCalculusTest, BranchesAtAVerticalTangentAreDrawnAtEveryPrecision)
+{
+    const double third = 1.0 / 3, sixth = 1.0 / 6, q = 0.5522847498307936;
+    struct Case {
+        const char* name;
+        DrawnCurve curve;
+        double jumpX;      // the shared anchor's abscissa, and
+        double values[2];  // the graph's values on its left and right (NaN: unbounded)
+    };
+    const std::vector<Case> cases = {
+        {"x = 4y^3, then slope 3",
+         {{GraphPoint{-0.5, -0.5}, {-0.5, -0.5}, {0, -third}},
+          {GraphPoint{0, 0}, {0, -sixth}, {0, sixth}},
+          {GraphPoint{0.5, 0.5}, {0, third}, {0.5, 0.5}},
+          {GraphPoint{0.75, 1.25}, {0.75, 1.25}, {0.75, 1.25}}},
+         0.5,
+         {third, 3}},
+        {"slope 3, then x = 4y^3",
+         {{GraphPoint{-0.75, -1.25}, {-0.75, -1.25}, {-0.75, -1.25}},
+          {GraphPoint{-0.5, -0.5}, {-0.5, -0.5}, {0, -third}},
+          {GraphPoint{0, 0}, {0, -sixth}, {0, sixth}},
+          {GraphPoint{0.5, 0.5}, {0, third}, {0.5, 0.5}}},
+         -0.5,
+         {3, third}},
+        {"x = y^3 / 2, one cubic, then slope -1",
+         {{GraphPoint{-1.6875, -1.5}, {-1.6875, -1.5}, {1.6875, -0.5}},
+          {GraphPoint{1.6875, 1.5}, {-1.6875, 0.5}, {1.6875, 1.5}},
+          {GraphPoint{2.6875, 0.5}, {2.6875, 0.5}, {2.6875, 0.5}}},
+         1.6875,
+         {8.0 / 27, -1}},
+        {"y = sqrt x (x = y^2), then slope 3",
+         {{GraphPoint{0, 0}, {0, 0}, {0, third}},
+          {GraphPoint{1, 1}, {third, 2 * third}, {1, 1}},
+          {GraphPoint{1.5, 2.5}, {1.5, 2.5}, {1.5, 2.5}}},
+         1,
+         {0.5, 3}},
+        {"quarter circle, then slope -2",
+         {{GraphPoint{0, 1}, {0, 1}, {q, 1}},
+          {GraphPoint{1, 0}, {1, q}, {1, 0}},
+          {GraphPoint{1.5, -1}, {1.5, -1}, {1.5, -1}}},
+         1,
+         {NAN, -2}},
+        {"slope 1000, then y = sqrt x from its vertical tangent",
+         {{GraphPoint{-0.001, -1}, {-0.001, -1}, {-0.001, -1}},
+          {GraphPoint{0, 0}, {0, 0}, {0, third}},
+          {GraphPoint{1, 1}, {third, 2 * third}, {1, 1}}},
+         0,
+         {1000, NAN}},
+        {"y = sqrt x, then slope 1000",
+         {{GraphPoint{0, 0}, {0, 0}, {0, third}},
+          {GraphPoint{1, 1}, {third, 2 * third}, {1, 1}},
+          {GraphPoint{1.001, 2}, {1.001, 2}, {1.001, 2}}},
+         1,
+         {0.5, 1000}},
+        {"slope 2, then a quarter circle rising from its vertical tangent",
+         {{GraphPoint{-0.5, -1}, {-0.5, -1}, {-0.5, -1}},
+          {GraphPoint{0, 0}, {0, 0}, {0, q}},
+          {GraphPoint{1, 1}, {1 - q, 1}, {1, 1}}},
+         0,
+         {2, NAN}},
+    };
+    const PlaneVector origin{300, 1200};
+    for (const Case& c : cases) {
+        for (const double unit : {100.0, 200.0}) {
+            const std::vector<figuretest::Polyline> truth =
+                TruthPolylines(c.curve, false, origin, unit);
+            const figuretest::NearestLine nearTruth(truth);
+            // The heights every branch reaches: the values at the segments' ends that are no
+            // vertical tangent.
+            double wantLo = HUGE_VAL, wantHi = -HUGE_VAL;
+            for (std::size_t k = 0; k + 1 < c.curve.size(); ++k) {
+                const CubicSegment seg(c.curve[k][0].x, c.curve[k][0].y, c.curve[k][2].x,
+                                       c.curve[k][2].y, c.curve[k + 1][1].x, c.curve[k + 1][1].y,
+                                       c.curve[k + 1][0].x, c.curve[k + 1][0].y);
+                for (const double t : {0.0, 1.0}) {
+                    if (std::fabs(seg.DerivX(t)) < 1e-9) continue;
+                    const double v = origin.y + unit * seg.DerivY(t) / seg.DerivX(t);
+                    wantLo = std::min(wantLo, v);
+                    wantHi = std::max(wantHi, v);
+                }
+            }
+            for (const char* precision : {"1", "2", "3", "10"}) {
+                SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(unit) +
+                             " pt a unit, precision " + precision);
+                PageWithCurve(c.curve, origin, unit);
+                Run(kDerivative, precision);
+                EXPECT_TRUE(figuretest::ListIsFinite(List()));
+                std::vector<figuretest::Polyline> drawn;
+                std::vector<PlaneVector> dots;
+                double lo = HUGE_VAL, hi = -HUGE_VAL;
+                for (int32_t i = 0; i < List().PathCount(); ++i) {
+                    const figuretest::Polyline line = figuretest::EntryPolyline(List(), i);
+                    if (List().styleWords[static_cast<std::size_t>(i)] != GraphStyle(0, 3)) {
+                        PlaneVector centre{0, 0};
+                        for (int j = 0; j < 4; ++j) {
+                            const auto k = static_cast<std::size_t>(i);
+                            centre.x += List().anchors[k][2 * j] / 4;
+                            centre.y += List().anchors[k][2 * j + 1] / 4;
+                        }
+                        dots.push_back(centre);
+                        continue;
+                    }
+                    drawn.push_back(line);
+                    for (const PlaneVector& p : line) {
+                        lo = std::min(lo, p.y);
+                        hi = std::max(hi, p.y);
+                    }
+                }
+                ASSERT_FALSE(drawn.empty());
+                EXPECT_LE(lo, wantLo + 0.25);
+                EXPECT_GE(hi, wantHi - 0.25);
+                EXPECT_LE(nearTruth.Farthest(drawn), 0.25);
+                EXPECT_LE(figuretest::NearestLine(drawn).Farthest(TruthWithin(truth, lo, hi)),
+                          0.25);
+                // The jump's dots, left value then right value; where the tangent is vertical
+                // on one side the graph runs off there, and the other side's open end has its dot.
+                std::vector<PlaneVector> want;
+                for (const double v : c.values)
+                    if (std::isfinite(v))
+                        want.push_back({origin.x + unit * c.jumpX, origin.y + unit * v});
+                ASSERT_EQ(dots.size(), want.size());
+                for (std::size_t k = 0; k < want.size(); ++k) {
+                    EXPECT_NEAR(dots[k].x, want[k].x, 1e-6);
+                    EXPECT_NEAR(dots[k].y, want[k].y, 1e-6);
                 }
             }
         }

@@ -335,12 +335,23 @@ TEST_F(ParametricCurveTest, CurvesWhoseSamplesCoincideAreDrawnWhole)
          50,
          {},
          any},
+        {"(sin 2t, cos 2t)",
+         "\\sin 2t",
+         "\\cos 2t",
+         [](double t) { return std::sin(2 * t); },
+         [](double t) { return std::cos(2 * t); },
+         0,
+         2 * kPi,
+         100,
+         {},
+         any},
     };
     // A family of circles wound n times over one period: at precisions up to n / 2 every
-    // sample and middle lies on (1, 0).
+    // sample and middle lies on (1, 0); wound an odd number of times, the middle of the whole
+    // period lies on (-1, 0) with the same heading as the ends.
     std::vector<std::string> names, xs, ys;
-    for (std::vector<std::string>* texts : {&names, &xs, &ys}) texts->reserve(3);
-    for (const int n : {2, 4, 8}) {
+    for (std::vector<std::string>* texts : {&names, &xs, &ys}) texts->reserve(5);
+    for (const int n : {2, 3, 4, 5, 8}) {
         names.push_back("circle wound " + std::to_string(n) + " times");
         xs.push_back("\\cos " + std::to_string(n) + "t");
         ys.push_back("\\sin " + std::to_string(n) + "t");

@@ -930,13 +930,16 @@ void ExampleRun::CurveGraphs()
 // from (950, 250)) with axes reaching past it on every side; (t, 1/t) in two branches; the
 // derivative of a drawn S-curve (50 points a unit from (100, 560)) at the default precision 2,
 // within 0.25 pt of its dy/dx with more anchors than the precision's three, and f g of that
-// committed derivative (the plug-in's own black graph as f) and the cyan line g = 1/2.
+// committed derivative (the plug-in's own black graph as f) and the cyan line g = 1/2; the
+// derivative of x = 4y^3 beside a segment of slope 3 in both branches with the jump's dots, f/g
+// through a common zero inside segments of both operands in one path, and (cos 3t, sin 3t) at
+// precision 1 as the whole circle.
 void ExampleRun::CurveGraphsMore()
 {
     const hostsim::Json j = ReadJson("out/curve-graphs-more.json");
     EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
-    ASSERT_EQ(arts.size(), 25u);
+    ASSERT_EQ(arts.size(), 38u);
     for (const hostsim::Json& art : arts) {
         if (art["type"] != "path") continue;
         for (const hostsim::Json& s : art["segments"])
@@ -1037,6 +1040,74 @@ void ExampleRun::CurveGraphsMore()
     const hostsim::Json& product = arts[24];
     EXPECT_EQ(product["stroke"]["color"]["k"], 100);
     EXPECT_LE(farthest(product, derivativeLine(0.5)), 0.25);
+
+    // Every point of a path's pieces (at 33 parameters each), in document points.
+    const auto piecePoints = [&](const hostsim::Json& path) {
+        std::vector<std::pair<double, double>> points;
+        const hostsim::Json& s = path["segments"];
+        for (std::size_t i = 0; i + 1 < s.size(); ++i)
+            for (int k = 0; k <= 32; ++k) {
+                const double u = k / 32.0;
+                points.emplace_back(
+                    bezier(s[i][0].get<double>(), s[i][4].get<double>(), s[i + 1][2].get<double>(),
+                           s[i + 1][0].get<double>(), u),
+                    bezier(s[i][1].get<double>(), s[i][5].get<double>(), s[i + 1][3].get<double>(),
+                           s[i + 1][1].get<double>(), u));
+            }
+        return points;
+    };
+
+    // The derivative of x = 4y^3 then slope 3 (100 points a unit from (200, 900)): the two
+    // branches 1 / (12 y^2), from 1/3 at x = -1/2 and x = 1/2 up to one height by the tangent,
+    // the flat piece at 3 and the jump's two dots at x = 1/2.
+    const std::size_t leftBranch = 27, rightBranch = 28, flat = 29;
+    EXPECT_EQ(Anchor(arts[leftBranch], 0).first, 150.0);
+    EXPECT_NEAR(Anchor(arts[leftBranch], 0).second, 900 + 100 / 3.0, 1e-6);
+    EXPECT_NEAR(Anchor(arts[rightBranch], arts[rightBranch]["segments"].size() - 1).second,
+                900 + 100 / 3.0, 1e-6);
+    EXPECT_NEAR(bound(leftBranch, 1), bound(rightBranch, 1), 1.0) << "one height";
+    EXPECT_GT(bound(leftBranch, 1), 900 + 100 * 3) << "up past the flat piece";
+    // The graph of the drawn cubics' dy/dx (as the example writes their points), up to where it
+    // leaves the page.
+    std::vector<std::pair<double, double>> branches;
+    for (const std::array<double, 8>& c :
+         {std::array<double, 8>{150, 200, 200, 200, 850, 866.6666667, 883.3333333, 900},
+          std::array<double, 8>{200, 200, 200, 250, 900, 916.6666667, 933.3333333, 950}})
+        for (int k = 0; k <= 20000; ++k) {
+            const double t = k / 20000.0, h = 1e-7;
+            const double dx =
+                bezier(c[0], c[1], c[2], c[3], t + h) - bezier(c[0], c[1], c[2], c[3], t - h);
+            const double dy =
+                bezier(c[4], c[5], c[6], c[7], t + h) - bezier(c[4], c[5], c[6], c[7], t - h);
+            const double y = 900 + 100 * dy / dx;
+            if (std::isfinite(y) && y < 1400)
+                branches.emplace_back(bezier(c[0], c[1], c[2], c[3], t), y);
+        }
+    EXPECT_LE(farthest(arts[leftBranch], branches), 0.25);
+    EXPECT_LE(farthest(arts[rightBranch], branches), 0.25);
+    EXPECT_EQ(bound(flat, 1), 1200.0);
+    EXPECT_EQ(bound(flat, 3), 1200.0);
+    for (const auto& [dot, y] : {std::pair{std::size_t{30}, 900 + 100 / 3.0}, {31, 1200.0}}) {
+        EXPECT_NEAR((bound(dot, 0) + bound(dot, 2)) / 2, 250, 1e-6);
+        EXPECT_NEAR((bound(dot, 1) + bound(dot, 3)) / 2, y, 1e-6);
+    }
+
+    // f/g through the common zero inside segments of both: one path along y = 2, 50 points a
+    // unit above (550, 1000).
+    const std::size_t line = 35;
+    EXPECT_EQ(arts[line + 1]["segments"].size(), 2u) << "the circle's reference follows";
+    EXPECT_EQ(Anchor(arts[line], 0).first, 450.0);
+    EXPECT_EQ(Anchor(arts[line], arts[line]["segments"].size() - 1).first, 650.0);
+    for (const auto& [x, y] : piecePoints(arts[line])) EXPECT_NEAR(y, 1100, 0.25) << x;
+
+    // (cos 3t, sin 3t) at precision 1: the circle of radius 100 about (950, 1050), all of it.
+    std::array<bool, 12> sectors{};
+    for (const auto& [x, y] : piecePoints(arts[37])) {
+        EXPECT_NEAR(std::hypot(x - 950, y - 1050), 100, 0.25);
+        const double turn = std::atan2(y - 1050, x - 950) / (2 * M_PI) + 0.5;
+        sectors[std::min<std::size_t>(11, static_cast<std::size_t>(turn * 12))] = true;
+    }
+    for (std::size_t k = 0; k < sectors.size(); ++k) EXPECT_TRUE(sectors[k]) << "sector " << k;
 }
 
 }  // namespace simtest
