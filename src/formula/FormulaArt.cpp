@@ -486,16 +486,9 @@ std::pair<double, double> CubicRange(double p0, double p1, double p2, double p3)
 
 std::optional<FormulaRect> InkBounds(const FormulaShapes& shapes)
 {
-    std::optional<FormulaRect> ink;
+    OptionalBounds ink;
     const auto join = [&](double left, double bottom, double right, double top) {
-        if (!ink) {
-            ink = FormulaRect{left, top, right, bottom};
-            return;
-        }
-        ink->left = std::min(ink->left, left);
-        ink->right = std::max(ink->right, right);
-        ink->bottom = std::min(ink->bottom, bottom);
-        ink->top = std::max(ink->top, top);
+        ink.Join(ArtworkRect{left, top, right, bottom});
     };
     const double half = shapes.stroked ? std::max(0.0, shapes.strokeWidth) / 2 : 0.0;
     for (const FormulaPiece& piece : shapes.pieces) {
@@ -537,7 +530,8 @@ std::optional<FormulaRect> InkBounds(const FormulaShapes& shapes)
             join(left - half, bottom - half, right + half, top + half);
         }
     }
-    return ink;
+    if (!ink) return std::nullopt;
+    return FormulaRect{ink->left, ink->top, ink->right, ink->bottom};
 }
 
 // ---- The formula group in the document --------------------------------------------------

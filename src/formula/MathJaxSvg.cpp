@@ -17,6 +17,7 @@
 #include "formula/GlyphTable.h"
 #include "formula/SvgPaint.h"
 #include "formula/XmlReader.h"
+#include "geometry/OptionalBounds.h"
 #include "platform/CodePage.h"
 
 namespace {
@@ -790,28 +791,21 @@ private:
         if (path.scanned) return path;
         path.scanned = true;
         ScanPathCommands(path.commands, path.steps);
-        std::optional<FormulaRect> hull;
-        const auto take = [&hull](double x, double y) {
-            if (!hull) hull = FormulaRect{x, y, x, y};
-            hull->left = std::min(hull->left, x);
-            hull->right = std::max(hull->right, x);
-            hull->bottom = std::min(hull->bottom, y);
-            hull->top = std::max(hull->top, y);
-        };
+        OptionalBounds hull;
         for (const PathCommand& step : path.steps) {
             const std::vector<double>& n = step.numbers;
             const char letter = step.letter.size() == 1 ? step.letter[0] : '\0';
             if (letter == 'M' || letter == 'L' || letter == 'C' || letter == 'Q') {
-                for (std::size_t i = 0; i + 1 < n.size(); i += 2) take(n[i], n[i + 1]);
+                for (std::size_t i = 0; i + 1 < n.size(); i += 2) hull.Join(n[i], n[i + 1]);
             } else if (letter == 'H' && hull) {
-                for (const double x : n) take(x, hull->bottom);
+                for (const double x : n) hull.Join(x, hull->bottom);
             } else if (letter == 'V' && hull) {
-                for (const double y : n) take(hull->left, y);
+                for (const double y : n) hull.Join(hull->left, y);
             } else if (letter != 'Z' && letter != 'z') {
                 return path;  // relative, reflected or arc steps: no hull
             }
         }
-        path.hull = hull;
+        if (hull) path.hull = FormulaRect{hull->left, hull->top, hull->right, hull->bottom};
         return path;
     }
 

@@ -258,19 +258,14 @@ platform::WindowHandle ReplaceItem(platform::WindowHandle dialog, int32_t id, ui
                                    decltype(&CreateCustomButton) create)
 {
     const WindowHandle item = platform::GetDlgItem(dialog, id);
-    const std::optional<platform::Rect> rect = platform::GetWindowRect(item);
-    if (!item || !rect) return nullptr;
-    const std::optional<platform::Point> topLeft =
-        platform::MapWindowPoint(nullptr, dialog, {rect->left, rect->top});
-    const std::optional<platform::Point> bottomRight =
-        platform::MapWindowPoint(nullptr, dialog, {rect->right, rect->bottom});
-    if (!topLeft || !bottomRight) return nullptr;
+    const std::optional<platform::Rect> place = ChildClientRect(dialog, item);
+    if (!place) return nullptr;
     const std::string text = platform::GetWindowTextA(item, kReplacedTextBuffer);
     platform::DestroyWindow(item);
     const auto instance = reinterpret_cast<platform::ModuleHandle>(
         platform::GetWindowLongPtr(dialog, platform::GWLP_HINSTANCE));
     return create(0, text, style | platform::WS_CHILD | platform::WS_VISIBLE | platform::WS_TABSTOP,
-                  topLeft->x, topLeft->y, bottomRight->x - topLeft->x, bottomRight->y - topLeft->y,
+                  place->left, place->top, place->right - place->left, place->bottom - place->top,
                   dialog, static_cast<std::uintptr_t>(id), instance, nullptr);
 }
 
@@ -497,6 +492,18 @@ std::optional<platform::Size> WindowTextExtent(platform::WindowHandle window,
 }
 
 // ---- Dialog helpers
+
+std::optional<platform::Rect> ChildClientRect(platform::WindowHandle parent,
+                                              platform::WindowHandle child)
+{
+    const std::optional<platform::Rect> r = platform::GetWindowRect(child);
+    if (!child || !r) return std::nullopt;
+    const std::optional<platform::Point> topLeft =
+        platform::MapWindowPoint(nullptr, parent, {r->left, r->top});
+    if (!topLeft) return std::nullopt;
+    return platform::Rect{topLeft->x, topLeft->y, topLeft->x + r->right - r->left,
+                          topLeft->y + r->bottom - r->top};
+}
 
 platform::WindowHandle ReplaceWithCustomButton(platform::WindowHandle dialog, int32_t id,
                                                uint32_t style)

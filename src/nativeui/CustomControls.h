@@ -110,6 +110,11 @@ platform::Size CheckButtonExtent(std::string_view utf8, int32_t height);
 std::optional<platform::Size> WindowTextExtent(platform::WindowHandle window,
                                                platform::FontHandle font, std::string_view ansi);
 
+// The child window's rectangle in the parent's client coordinates; nullopt without the child or
+// its place.
+std::optional<platform::Rect> ChildClientRect(platform::WindowHandle parent,
+                                              platform::WindowHandle child);
+
 // Puts a CustomButton (CustomCombobox) in place of the dialog's item: same place, size, id and
 // text (at most 63 characters), the dialog's instance, style | WS_CHILD | WS_VISIBLE |
 // WS_TABSTOP, no font. Being created last, it comes last in the tab order. Null, changing

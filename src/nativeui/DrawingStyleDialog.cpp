@@ -114,22 +114,10 @@ std::vector<std::string> LineStyleItems()
     return items;
 }
 
-// A child's rectangle in the dialog's client coordinates; nullopt without the child.
-std::optional<platform::Rect> ChildPlace(WindowHandle dialog, WindowHandle child)
-{
-    const std::optional<platform::Rect> r = platform::GetWindowRect(child);
-    if (!child || !r) return std::nullopt;
-    const std::optional<platform::Point> topLeft =
-        platform::MapWindowPoint(nullptr, dialog, {r->left, r->top});
-    if (!topLeft) return std::nullopt;
-    return platform::Rect{topLeft->x, topLeft->y, topLeft->x + r->right - r->left,
-                          topLeft->y + r->bottom - r->top};
-}
-
 void MoveBy(WindowHandle dialog, WindowHandle child, int32_t dx, int32_t dy, int32_t grow,
             int32_t growHeight)
 {
-    if (const std::optional<platform::Rect> r = ChildPlace(dialog, child)) {
+    if (const std::optional<platform::Rect> r = ChildClientRect(dialog, child)) {
         platform::MoveWindow(child, r->left + dx, r->top + dy, r->right - r->left + grow,
                              r->bottom - r->top + growHeight, false);
     }
@@ -147,7 +135,7 @@ void FitLabels(WindowHandle dialog, GdiFontHandle font, std::size_t shown)
     int32_t grow[kStyleDialogRows / kColumns] = {};
     for (int32_t p = 0; p < kStyleDialogRows; ++p) {
         const WindowHandle label = platform::GetDlgItem(dialog, kStyleLabelId + p);
-        place[p] = ChildPlace(dialog, label);
+        place[p] = ChildClientRect(dialog, label);
         if (static_cast<std::size_t>(p) >= shown || !place[p]) continue;
         const std::optional<platform::Size> text =
             WindowTextExtent(label, font, platform::GetWindowTextA(label, 256));

@@ -218,14 +218,12 @@ void FrameToolEdits(const UiTheme& theme, platform::WindowHandle panel, platform
             platform::GetWindowClassName(child) != kCustomToolEditClassName) {
             continue;
         }
-        const std::optional<platform::Rect> r = platform::GetWindowRect(child);
-        const std::optional<platform::Point> at =
-            r ? platform::MapWindowPoint(nullptr, panel, {r->left, r->top}) : std::nullopt;
-        if (!at) continue;
-        const int32_t left = at->x - 1;
-        const int32_t top = at->y - 1;
-        const int32_t right = at->x + r->right - r->left + 1;
-        const int32_t bottom = at->y + r->bottom - r->top + 1;
+        const std::optional<platform::Rect> r = ChildClientRect(panel, child);
+        if (!r) continue;
+        const int32_t left = r->left - 1;
+        const int32_t top = r->top - 1;
+        const int32_t right = r->right + 1;
+        const int32_t bottom = r->bottom + 1;
         platform::FillRect(dc, {left, top, right, top + 1}, frame);
         platform::FillRect(dc, {left, bottom - 1, right, bottom}, frame);
         platform::FillRect(dc, {left, top, left + 1, bottom}, frame);
