@@ -13,7 +13,6 @@
 #include "annotator/Annotator.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
-#include "geometry/OptionalBounds.h"
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
