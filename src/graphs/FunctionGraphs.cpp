@@ -41,7 +41,7 @@ constexpr StyleWord kGuideStyle = MakeStyleWord({.color = kNoSlot, .fill = kNoSl
 // derivatives vanish.
 constexpr double kDifferenceStep = 1e-5;
 // The points of each segment of a fitted path read for its bounds (FittedPathsBounds), and how
-// far past a drawn figure (a part of the standard length) AddAxesReachingPast takes the axes.
+// far past a drawn figure or graph (a part of the standard length) its axes reach.
 constexpr int kBoundsReadings = 32;
 constexpr double kAxisReach = 1.0 / 3.0;
 // The most anchors one host path holds; a longer graph is drawn as consecutive paths.
@@ -270,6 +270,38 @@ void AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xMin, double 
     plugin.AddAxes2D(frame.originX, frame.originY, xMin, yMin, xMax, yMax, commit);
 }
 
+// The bounds of the paths (document points), each segment read at kBoundsReadings + 1 evenly
+// spaced parameters from end to end; empty for paths without a segment.
+OptionalBounds FittedPathsBounds(const std::vector<FittedPath>& paths)
+{
+    OptionalBounds bounds;
+    for (const FittedPath& path : paths)
+        for (std::size_t k = 0; k + 1 < path.Points(); ++k) {
+            const std::size_t i = 2 * k;
+            const CubicSegment piece(path.anchors[i], path.anchors[i + 1], path.outHandles[i],
+                                     path.outHandles[i + 1], path.inHandles[i + 2],
+                                     path.inHandles[i + 3], path.anchors[i + 2],
+                                     path.anchors[i + 3]);
+            for (int j = 0; j <= kBoundsReadings; ++j) {
+                const double t = static_cast<double>(j) / kBoundsReadings;
+                bounds.Join(piece.PointX(t), piece.PointY(t));
+            }
+        }
+    return bounds;
+}
+
+// The axes of a drawn figure: over its bounds grown by kAxisReach of the standard length on every
+// side, so that the arrows and letters stand clear of it, or from the origin alone without bounds.
+void AddAxesReachingPast(Sorvane& plugin, const GraphFrame& frame, const OptionalBounds& drawn,
+                         int32_t commit)
+{
+    const double reach = drawn ? plugin.styleSettings.stdLength * kAxisReach : 0.0;
+    const ArtworkRect r =
+        drawn.ValueOr({frame.originX, frame.originY, frame.originX, frame.originY});
+    AddGraphAxes(plugin, frame, r.left - reach, r.right + reach, r.bottom - reach, r.top + reach,
+                 commit);
+}
+
 }  // namespace
 
 std::optional<std::pair<double, double>> FittedPathsVerticalExtent(
@@ -300,25 +332,17 @@ std::optional<std::pair<double, double>> FittedPathsVerticalExtent(
     return extent;
 }
 
-GraphAxesExtent FunctionGraphAxesExtent(const GraphFrame& frame, double xFrom, double xTo,
-                                        double yLow, double yHigh, double reach)
-{
-    const double half = std::fabs(xTo - xFrom) / 2;
-    GraphAxesExtent e{std::min(xFrom, xTo), std::max(xFrom, xTo), frame.originY - half,
-                      frame.originY + half};
-    if (yLow <= yHigh) {
-        e.yMin = std::min(e.yMin, yLow - reach);
-        e.yMax = std::max(e.yMax, yHigh + reach);
-    }
-    return e;
-}
-
 void AddFunctionGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xFrom, double xTo,
                           double yLow, double yHigh, int32_t commit)
 {
-    const GraphAxesExtent e = FunctionGraphAxesExtent(frame, xFrom, xTo, yLow, yHigh,
-                                                      plugin.styleSettings.stdLength * kAxisReach);
-    AddGraphAxes(plugin, frame, e.xMin, e.xMax, e.yMin, e.yMax, commit);
+    const double half = std::fabs(xTo - xFrom) / 2;
+    double yMin = frame.originY - half, yMax = frame.originY + half;
+    if (yLow <= yHigh) {
+        const double reach = plugin.styleSettings.stdLength * kAxisReach;
+        yMin = std::min(yMin, yLow - reach);
+        yMax = std::max(yMax, yHigh + reach);
+    }
+    AddGraphAxes(plugin, frame, std::min(xFrom, xTo), std::max(xFrom, xTo), yMin, yMax, commit);
 }
 
 StyleWord GraphStyle(int32_t commit, int32_t styleSlot)
@@ -370,34 +394,6 @@ void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style,
                           static_cast<int32_t>(count), style, 0, &stroke, nullptr);
         first += count - 1;
     } while (first + 1 < points);
-}
-
-OptionalBounds FittedPathsBounds(const std::vector<FittedPath>& paths)
-{
-    OptionalBounds bounds;
-    for (const FittedPath& path : paths)
-        for (std::size_t k = 0; k + 1 < path.Points(); ++k) {
-            const std::size_t i = 2 * k;
-            const CubicSegment piece(path.anchors[i], path.anchors[i + 1], path.outHandles[i],
-                                     path.outHandles[i + 1], path.inHandles[i + 2],
-                                     path.inHandles[i + 3], path.anchors[i + 2],
-                                     path.anchors[i + 3]);
-            for (int j = 0; j <= kBoundsReadings; ++j) {
-                const double t = static_cast<double>(j) / kBoundsReadings;
-                bounds.Join(piece.PointX(t), piece.PointY(t));
-            }
-        }
-    return bounds;
-}
-
-void AddAxesReachingPast(Sorvane& plugin, const GraphFrame& frame, const OptionalBounds& drawn,
-                         int32_t commit)
-{
-    const double reach = drawn ? plugin.styleSettings.stdLength * kAxisReach : 0.0;
-    const ArtworkRect r =
-        drawn.ValueOr({frame.originX, frame.originY, frame.originX, frame.originY});
-    AddGraphAxes(plugin, frame, r.left - reach, r.right + reach, r.bottom - reach, r.top + reach,
-                 commit);
 }
 
 namespace {

@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "figures/FigureList.h"
-#include "geometry/OptionalBounds.h"
 
 // The texts after the field label (the precision, ratio and range messages are the bodies'
 // own; a derivative past the budget gives the engine's message).
@@ -115,25 +114,13 @@ std::vector<FittedPath> FitFunctionGraph(const std::vector<double>& x, const std
 std::optional<std::pair<double, double>> FittedPathsVerticalExtent(
     const std::vector<FittedPath>& paths);
 
-// The starting extents of a function graph's axes (document points), before the widening that
-// every graph's axes get: horizontally the graph's range, from xFrom to xTo; vertically half the
-// range's width below and above the origin, joined with the graph's vertical extent yLow ... yHigh
-// (where the graph is drawn; yLow above yHigh for none) grown by reach, so that the axes reach
-// past the graph and no crest or trough lies on an arrow's tip.
-struct GraphAxesExtent {
-    double xMin = 0.0;
-    double xMax = 0.0;
-    double yMin = 0.0;
-    double yMax = 0.0;
-};
-GraphAxesExtent FunctionGraphAxesExtent(const GraphFrame& frame, double xFrom, double xTo,
-                                        double yLow, double yHigh, double reach);
-
 // Appends the axes of a function graph whose range runs from xFrom to xTo and whose drawn
-// extent runs from yLow to yHigh (document points; FunctionGraphAxesExtent, reaching a third of
-// the standard length past it), widened to reach
-// at least 5/6 of the standard length left of and below the origin and 11/15 of it right of and
-// above it; the axis label styles are set up first where they are not.
+// extent runs from yLow to yHigh (document points; yLow above yHigh for none): horizontally the
+// range; vertically half the range's width below and above the origin, joined with the drawn
+// extent grown by a third of the standard length, so that no crest or trough lies on an arrow's
+// tip. Then widened to reach at least 5/6 of the standard length left of and below the origin
+// and 11/15 of it right of and above it; the axis label styles are set up first where they are
+// not.
 void AddFunctionGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xFrom, double xTo,
                           double yLow, double yHigh, int32_t commit);
 
@@ -142,18 +129,3 @@ void AddFunctionGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xFrom
 // than two points adds nothing: a graph leaves no lone anchor in the document.
 void AddFittedPath(FigureList& list, const FittedPath& path, StyleWord style,
                    const RgbColor& stroke = PreviewColorCommit);
-
-// The bounds of the paths (document points), each segment read at 33 evenly spaced parameters
-// from end to end; empty for paths without a segment.
-OptionalBounds FittedPathsBounds(const std::vector<FittedPath>& paths);
-
-class Sorvane;
-
-// The axes of a drawn figure through the frame's origin (Sorvane::AddAxes2D, commit kind
-// commit): over its bounds (document points) grown by a third of the standard length on every
-// side, so that the arrows and letters stand clear of it, or from the origin alone without
-// bounds; then widened as every graph's axes are, to reach 5/6 of the standard length below and
-// left of the origin and 11/15 of it above and right. The axis label styles are set up first
-// when they are not ready.
-void AddAxesReachingPast(Sorvane& plugin, const GraphFrame& frame, const OptionalBounds& drawn,
-                         int32_t commit);

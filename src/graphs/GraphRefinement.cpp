@@ -675,15 +675,16 @@ void LookInside(const SampledFunction& f, double lo, double hi, int depth, std::
 void ApplyBranchEnds(std::vector<Sample>& samples, const GraphBranches& branches,
                      const SampledFunction& f)
 {
+    // The first sample at or after x.
+    const auto at = [&](double x) {
+        return std::lower_bound(samples.begin(), samples.end(), x,
+                                [](const Sample& a, double v) { return a.x < v; });
+    };
     for (const GraphBranchEnd& e : branches.ends) {
         const double lo = std::min(e.edge, e.end), hi = std::max(e.edge, e.end);
         std::erase_if(samples, [&](const Sample& a) {
             return (a.x > lo && a.x < hi) || (std::isfinite(a.y) && IsApproxEqual(a.x, e.end));
         });
-        const auto at = [&](double x) {
-            return std::lower_bound(samples.begin(), samples.end(), x,
-                                    [](const Sample& a, double v) { return a.x < v; });
-        };
         Sample end = MakeSample(e.end, f.At(e.end));
         end.kept = true;
         const auto placed = samples.insert(at(e.end), end);
@@ -698,15 +699,14 @@ void ApplyBranchEnds(std::vector<Sample>& samples, const GraphBranches& branches
     // A cap's turn is a sample: a piece across it would round off its narrow crest (the cap of
     // 1/(x^2 - 0.01) is 0.04 wide and 4 tall) and pass beside the turn.
     for (const GraphBranchCap& cap : branches.caps) {
-        const auto at = std::lower_bound(samples.begin(), samples.end(), cap.turn,
-                                         [](const Sample& a, double v) { return a.x < v; });
-        if ((at != samples.end() && IsApproxEqual(at->x, cap.turn)) ||
-            (at != samples.begin() && IsApproxEqual(std::prev(at)->x, cap.turn)))
+        const auto next = at(cap.turn);
+        if ((next != samples.end() && IsApproxEqual(next->x, cap.turn)) ||
+            (next != samples.begin() && IsApproxEqual(std::prev(next)->x, cap.turn)))
             continue;
         Sample turn = MakeSample(cap.turn, f.At(cap.turn));
         if (!IsFiniteSample(turn)) continue;
         turn.kept = true;
-        samples.insert(at, turn);
+        samples.insert(next, turn);
     }
 }
 

@@ -13,7 +13,6 @@
 #include "annotator/Annotator.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
-#include "geometry/OptionalBounds.h"
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
@@ -47,8 +46,8 @@ constexpr double kGuideTolerance = 1e-7;
 constexpr double kLimitReach = 0.125;
 constexpr double kLimitTolerance = kBoundaryTolerance / 10;
 // The origin field of a style word, and the piecewise origin in it.
-constexpr StyleWord kOriginBits = StyleWord{15} << 24;
-constexpr StyleWord kPiecewiseOrigin = StyleWord{2} << 24;
+constexpr StyleWord kOriginBits = MakeStyleWord({.origin = 15});
+constexpr StyleWord kPiecewiseOrigin = MakeStyleWord({.origin = 2});
 // Boundary kinds: the value belongs to the left piece, to the right piece, or is given.
 constexpr int32_t kBoundaryLeft = 0;
 constexpr int32_t kBoundaryRight = 1;

@@ -594,7 +594,7 @@ public:
         const PlaneVector tangent = dX * yA_ + dY * zA_;
         const bool folds = !std::isfinite(rate) || std::fabs(rate) > kFoldRate;
         if (fold != nullptr) *fold = folds;
-        if (folds) return FoldDirection(x, u, towards);
+        if (folds) return (towards < 0 ? -value : value) * tangent;
         return xA_ + slope * Section(s) + (value * rate) * tangent;
     }
     // The contour's direction where it folds: the section's tangent f S', turned along rising u

@@ -282,18 +282,14 @@ void ExampleRun::AxesVolume()
     // and its outline, one closed contour line of twenty segments.
     ASSERT_EQ(solids[1], (std::vector<std::size_t>{11, 4, 20}));
     EXPECT_EQ((*sphere[2])["closed"], true);
-    const auto point = [](const hostsim::Json& art, std::size_t k) {
-        const hostsim::Json& s = art["segments"][k];
-        return std::pair{s[0].get<double>(), s[1].get<double>()};
-    };
     // The own frame at (1100, 250): x along -20 degrees, y along 60 degrees (ratio 1.1), z up
     // (ratio 1.1), 75 points a unit.
     const double deg = std::numbers::pi / 180;
     const double xv[2] = {75 * std::cos(-20 * deg), 75 * std::sin(-20 * deg)};
     const double yv[2] = {82.5 * std::cos(60 * deg), 82.5 * std::sin(60 * deg)}, zv[2] = {0, 82.5};
     // The edge curve follows the half circle from (-2, 0, 0) to (2, 0, 0).
-    const auto [ex0, ey0] = point(*sphere[0], 0);
-    const auto [ex1, ey1] = point(*sphere[0], 10);
+    const auto [ex0, ey0] = Anchor(*sphere[0], 0);
+    const auto [ex1, ey1] = Anchor(*sphere[0], 10);
     EXPECT_NEAR(ex0, 1100 - 2 * xv[0], 1e-6);
     EXPECT_NEAR(ey0, 250 - 2 * xv[1], 1e-6);
     EXPECT_NEAR(ex1, 1100 + 2 * xv[0], 1e-6);
@@ -310,8 +306,8 @@ void ExampleRun::AxesVolume()
     const double fx = 2 * (r1[0] * u[0] + r1[1] * u[1] + r1[2] * u[2]) / n;
     const double fy = 2 * (r2[0] * u[0] + r2[1] * u[1] + r2[2] * u[2]) / n;
     // The closed line runs through them: anchors 0 and 10.
-    const auto [x0, y0] = point(*sphere[2], 0);
-    const auto [x1, y1] = point(*sphere[2], 10);
+    const auto [x0, y0] = Anchor(*sphere[2], 0);
+    const auto [x1, y1] = Anchor(*sphere[2], 10);
     EXPECT_NEAR(x0, 1100 - fx, 1e-3);
     EXPECT_NEAR(y0, 250 - fy, 1e-3);
     EXPECT_NEAR(x1, 1100 + fx, 1e-3);
@@ -325,8 +321,8 @@ void ExampleRun::AxesVolume()
     const double Y[2] = {-0.6 * xv[0] + 0.8 * yv[0], -0.6 * xv[1] + 0.8 * yv[1]};
     const double apex[2] = {1560 + 0.5 * zv[0], 170 + 0.5 * zv[1]};
     // The edge runs from the lifted apex to (2, 2, 0) turned.
-    const auto [a0, b0] = point(*turned[0], 0);
-    const auto [a1, b1] = point(*turned[0], 10);
+    const auto [a0, b0] = Anchor(*turned[0], 0);
+    const auto [a1, b1] = Anchor(*turned[0], 10);
     EXPECT_NEAR(a0, apex[0], 1e-6);
     EXPECT_NEAR(b0, apex[1], 1e-6);
     EXPECT_NEAR(a1, apex[0] + 2 * X[0] + 2 * Y[0], 1e-6);
@@ -335,8 +331,8 @@ void ExampleRun::AxesVolume()
     // (2, 2 cos q, 2 sin q) turned, that is cos q and sin q of length 1.
     const double det = Y[0] * zv[1] - Y[1] * zv[0];
     for (const hostsim::Json* contour : {turned[3], turned[4]}) {
-        const auto [s0, t0] = point(*contour, 0);
-        const auto [s1, t1] = point(*contour, 10);
+        const auto [s0, t0] = Anchor(*contour, 0);
+        const auto [s1, t1] = Anchor(*contour, 10);
         EXPECT_NEAR(s0, apex[0], 1e-3);
         EXPECT_NEAR(t0, apex[1], 1e-3);
         const double ex = (s1 - apex[0] - 2 * X[0]) / 2, ey = (t1 - apex[1] - 2 * X[1]) / 2;
@@ -660,17 +656,13 @@ void ExampleRun::FigureCommands()
     // The helix, then the segment x = t with the 3D setting's shift by 2 off and on, all at
     // precision 10.
     ASSERT_EQ(curves.size(), 3u);
-    const auto point = [](const hostsim::Json& art, std::size_t k) {
-        const hostsim::Json& s = art["segments"][k];
-        return std::pair{s[0].get<double>(), s[1].get<double>()};
-    };
     // The marker's x axis: from the origin (300, 200) along 225 degrees, 75 points a unit.
     const double ax = -75 / std::sqrt(2.0), ay = -75 / std::sqrt(2.0);
     for (std::size_t k = 0; k < 2; ++k) {
         SCOPED_TRACE(k == 0 ? "the segment with the check off" : "the segment with the check on");
         const double from = k == 0 ? 0.0 : 2.0;
-        const auto [x0, y0] = point(*curves[1 + k], 0);
-        const auto [x1, y1] = point(*curves[1 + k], 10);
+        const auto [x0, y0] = Anchor(*curves[1 + k], 0);
+        const auto [x1, y1] = Anchor(*curves[1 + k], 10);
         EXPECT_NEAR(x0, 300 + from * ax, 1e-9);
         EXPECT_NEAR(y0, 200 + from * ay, 1e-9);
         EXPECT_NEAR(x1, 300 + (from + 1) * ax, 1e-9);
