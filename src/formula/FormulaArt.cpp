@@ -16,6 +16,7 @@
 #include "figures/CharStyles.h"
 #include "formula/FormulaTextRuns.h"
 #include "formula/MathJaxSvg.h"
+#include "geometry/CubicSegment.h"
 #include "geometry/OptionalBounds.h"
 #include "geometry/PlaneVector.h"
 #include "geometry/SegmentGeometry.h"
@@ -451,33 +452,18 @@ void AppendArcCubics(double x0, double y0, double rx, double ry, double rotation
 namespace {
 
 // The smallest and largest value one coordinate of the cubic segment p0 ... p3 takes: its ends
-// and where its derivative, a quadratic in t, vanishes inside (0, 1).
+// and where it turns inside (0, 1).
 std::pair<double, double> CubicRange(double p0, double p1, double p2, double p3)
 {
     double low = std::min(p0, p3);
     double high = std::max(p0, p3);
-    const auto take = [&](double t) {
-        if (!(t > 0 && t < 1)) return;
-        const double u = 1 - t;
+    double turns[2];
+    const int count = TurningParameters(p0, p1, p2, p3, turns);
+    for (int k = 0; k < count; ++k) {
+        const double t = turns[k], u = 1 - t;
         const double v = u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
         low = std::min(low, v);
         high = std::max(high, v);
-    };
-    // B'(t) / 3 = a (1 - t)^2 + 2 b (1 - t) t + c t^2.
-    const double a = p1 - p0;
-    const double b = p2 - p1;
-    const double c = p3 - p2;
-    const double qa = a - 2 * b + c;
-    const double qb = 2 * (b - a);
-    if (std::fabs(qa) <= 1e-12 * (std::fabs(a) + std::fabs(b) + std::fabs(c))) {
-        if (qb != 0) take(-a / qb);
-    } else {
-        const double disc = qb * qb - 4 * qa * a;
-        if (disc >= 0) {
-            const double root = std::sqrt(disc);
-            take((-qb + root) / (2 * qa));
-            take((-qb - root) / (2 * qa));
-        }
     }
     return {low, high};
 }

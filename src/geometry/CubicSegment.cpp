@@ -429,3 +429,25 @@ double CubicSegment::NewtonNearestParam(double px, double py, double t, int step
     }
     return t;
 }
+
+int TurningParameters(double y0, double p1, double p2, double y1, double t[2])
+{
+    const double d0 = p1 - y0, d1 = p2 - p1, d2 = y1 - p2;
+    const double a = d0 - 2 * d1 + d2, b = 2 * (d1 - d0), c = d0;
+    double roots[2];
+    int count = 0;
+    if (a == 0.0) {
+        if (b != 0.0) roots[count++] = -c / b;
+    } else {
+        const double discriminant = b * b - 4 * a * c;
+        if (discriminant >= 0.0) {
+            const double q = -(b + std::copysign(std::sqrt(discriminant), b)) / 2;
+            roots[count++] = q / a;
+            if (q != 0.0) roots[count++] = c / q;
+        }
+    }
+    int inside = 0;
+    for (int k = 0; k < count; ++k)
+        if (roots[k] > 0.0 && roots[k] < 1.0) t[inside++] = roots[k];
+    return inside;
+}

@@ -106,3 +106,8 @@ struct HitCandidate : CubicSegment {
         return SortKeysBefore(sortKey, score, other.sortKey, other.score);
     }
 };
+
+// The parameters strictly between 0 and 1 where one coordinate of a cubic, with values y0, p1,
+// p2, y1 at its anchors and handles, turns: the roots of its derivative,
+// 3 (d0 (1 - t)^2 + 2 d1 (1 - t) t + d2 t^2). Returns how many (at most two) and writes them to t.
+int TurningParameters(double y0, double p1, double p2, double y1, double t[2]);

@@ -58,32 +58,6 @@ GraphInterval Between(const Sample& a, const Sample& b)
     return {a.x, a.y, a.s, a.c, b.x, b.y, b.s, b.c};
 }
 
-}  // namespace
-
-int TurningParameters(double y0, double p1, double p2, double y1, double t[2])
-{
-    const double d0 = p1 - y0, d1 = p2 - p1, d2 = y1 - p2;
-    const double a = d0 - 2 * d1 + d2, b = 2 * (d1 - d0), c = d0;
-    double roots[2];
-    int count = 0;
-    if (a == 0.0) {
-        if (b != 0.0) roots[count++] = -c / b;
-    } else {
-        const double discriminant = b * b - 4 * a * c;
-        if (discriminant >= 0.0) {
-            const double q = -(b + std::copysign(std::sqrt(discriminant), b)) / 2;
-            roots[count++] = q / a;
-            if (q != 0.0) roots[count++] = c / q;
-        }
-    }
-    int inside = 0;
-    for (int k = 0; k < count; ++k)
-        if (roots[k] > 0.0 && roots[k] < 1.0) t[inside++] = roots[k];
-    return inside;
-}
-
-namespace {
-
 // Whether the segment's abscissa never turns back between its ends (x0 < x1): the derivative of
 // x, 3 (d0 (1 - t)^2 + 2 d1 (1 - t) t + d2 t^2), stays at or above 0.
 bool RunsForward(double x0, double p1, double p2, double x1)

@@ -97,11 +97,6 @@ inline constexpr double kSideLimitShrink = 1.0 / 16;
 inline constexpr double kSideLimitNearest = 0x1p-17;
 std::optional<double> SideLimit(const SampledFunction& f, double x, double reach, double tolerance);
 
-// The parameters strictly between 0 and 1 where the ordinate of the cubic with ordinates y0,
-// p1, p2, y1 turns: the roots of its derivative, 3 (d0 (1 - t)^2 + 2 d1 (1 - t) t + d2 t^2).
-// Returns how many (at most two) and writes them to t.
-int TurningParameters(double y0, double p1, double p2, double y1, double t[2]);
-
 // The samples 0 ... n of a function graph (x, y, yd, ydd as FitGraphBezier takes them, rising or
 // falling; corner pairs of |...| among them) refined as told above. f evaluates the function
 // between samples (its sampled arrays are these); unit is the graph unit in document points;
