@@ -18,6 +18,18 @@ constexpr double kRoundingUlps = 64.0;
 
 }  // namespace
 
+void ReadFromLeftEnd(PathGeometry& curve)
+{
+    // A closed path holds its closing segment where an open one holds the segment that would
+    // close it, so dropping the flag leaves the open path of the same anchors, and Reverse turns
+    // that path round without making its closing segment one that is read.
+    if (curve.closed) {
+        curve.closed = false;
+        curve.segmentCount = std::max(curve.anchorCount - 1, 0);
+    }
+    if (curve.segmentCount >= 1 && curve.x0[0] > curve.x3[0]) curve.Reverse();
+}
+
 // The segment of the curve for a value of the global parameter: floor(v) kept within the
 // curve's segments (so the end of the curve reads the end of its last segment).
 int SegmentIndex(const PathGeometry& curve, double v)

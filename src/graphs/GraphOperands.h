@@ -28,6 +28,12 @@ struct Operand {
     int bank;
 };
 
+// Makes the curve read as a graph from its left end: a closed path becomes the open path of its
+// anchors (its closing segment, from the last anchor back to the first, is never read), then a
+// path whose first segment runs leftwards is reversed. So a closed path drawn from its right end
+// reads as the same path drawn from its left end, its closing segment left out either way.
+void ReadFromLeftEnd(PathGeometry& curve);
+
 // The segment of the curve for a value of the global parameter: floor(v) kept within the
 // curve's segments (so the end of the curve reads the end of its last segment).
 int SegmentIndex(const PathGeometry& curve, double v);
