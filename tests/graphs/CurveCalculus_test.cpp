@@ -582,6 +582,39 @@ std::vector<figuretest::Polyline> TruthPolylines(DrawnCurve curve, bool integral
     return lines;
 }
 
+// The graph a run put into the list: its paths as polylines (document points), the centres of
+// its dots (the entries in another style than the graph's, GraphStyle(0, 3)), and the lowest and
+// highest heights its paths reach.
+struct DrawnGraph {
+    std::vector<figuretest::Polyline> paths;
+    std::vector<PlaneVector> dots;
+    double lo = HUGE_VAL;
+    double hi = -HUGE_VAL;
+};
+
+DrawnGraph ReadDrawnGraph(const FigureList& list)
+{
+    DrawnGraph g;
+    for (int32_t i = 0; i < list.PathCount(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (list.styleWords[k] != GraphStyle(0, 3)) {
+            PlaneVector centre{0, 0};
+            for (int j = 0; j < 4; ++j) {
+                centre.x += list.anchors[k][2 * j] / 4;
+                centre.y += list.anchors[k][2 * j + 1] / 4;
+            }
+            g.dots.push_back(centre);
+            continue;
+        }
+        g.paths.push_back(figuretest::EntryPolyline(list, i));
+        for (const PlaneVector& p : g.paths.back()) {
+            g.lo = std::min(g.lo, p.y);
+            g.hi = std::max(g.hi, p.y);
+        }
+    }
+    return g;
+}
+
 // The points of the truth within the heights lo ... hi the drawing reaches (a derivative's
 // branches end at the window), as one polyline.
 std::vector<figuretest::Polyline> TruthWithin(const std::vector<figuretest::Polyline>& truth,
@@ -649,20 +682,11 @@ TEST_F(CurveCalculusTest, GraphsOfDrawnCurvesFollowTheirTruthAtEveryPrecision)
                     PageWithCurve(c.curve, origin, unit);
                     Run(index, precision);
                     EXPECT_TRUE(figuretest::ListIsFinite(List()));
-                    std::vector<figuretest::Polyline> drawn;
-                    double lo = HUGE_VAL, hi = -HUGE_VAL;
-                    for (int32_t i = 0; i < List().PathCount(); ++i) {
-                        if (List().styleWords[static_cast<std::size_t>(i)] != GraphStyle(0, 3))
-                            continue;  // a jump's dot
-                        drawn.push_back(figuretest::EntryPolyline(List(), i));
-                        for (const PlaneVector& p : drawn.back()) {
-                            lo = std::min(lo, p.y);
-                            hi = std::max(hi, p.y);
-                        }
-                    }
-                    ASSERT_FALSE(drawn.empty());
-                    EXPECT_LE(nearTruth.Farthest(drawn), 0.25);
-                    EXPECT_LE(figuretest::NearestLine(drawn).Farthest(TruthWithin(truth, lo, hi)),
+                    const DrawnGraph drawn = ReadDrawnGraph(List());
+                    ASSERT_FALSE(drawn.paths.empty());
+                    EXPECT_LE(nearTruth.Farthest(drawn.paths), 0.25);
+                    EXPECT_LE(figuretest::NearestLine(drawn.paths)
+                                  .Farthest(TruthWithin(truth, drawn.lo, drawn.hi)),
                               0.25);
                 }
             }
@@ -770,32 +794,14 @@ TEST_F(CurveCalculusTest, BranchesAtAVerticalTangentAreDrawnAtEveryPrecision)
                 PageWithCurve(c.curve, origin, unit);
                 Run(kDerivative, precision);
                 EXPECT_TRUE(figuretest::ListIsFinite(List()));
-                std::vector<figuretest::Polyline> drawn;
-                std::vector<PlaneVector> dots;
-                double lo = HUGE_VAL, hi = -HUGE_VAL;
-                for (int32_t i = 0; i < List().PathCount(); ++i) {
-                    const figuretest::Polyline line = figuretest::EntryPolyline(List(), i);
-                    if (List().styleWords[static_cast<std::size_t>(i)] != GraphStyle(0, 3)) {
-                        PlaneVector centre{0, 0};
-                        for (int j = 0; j < 4; ++j) {
-                            const auto k = static_cast<std::size_t>(i);
-                            centre.x += List().anchors[k][2 * j] / 4;
-                            centre.y += List().anchors[k][2 * j + 1] / 4;
-                        }
-                        dots.push_back(centre);
-                        continue;
-                    }
-                    drawn.push_back(line);
-                    for (const PlaneVector& p : line) {
-                        lo = std::min(lo, p.y);
-                        hi = std::max(hi, p.y);
-                    }
-                }
-                ASSERT_FALSE(drawn.empty());
-                EXPECT_LE(lo, wantLo + 0.25);
-                EXPECT_GE(hi, wantHi - 0.25);
-                EXPECT_LE(nearTruth.Farthest(drawn), 0.25);
-                EXPECT_LE(figuretest::NearestLine(drawn).Farthest(TruthWithin(truth, lo, hi)),
+                const DrawnGraph drawn = ReadDrawnGraph(List());
+                const std::vector<PlaneVector>& dots = drawn.dots;
+                ASSERT_FALSE(drawn.paths.empty());
+                EXPECT_LE(drawn.lo, wantLo + 0.25);
+                EXPECT_GE(drawn.hi, wantHi - 0.25);
+                EXPECT_LE(nearTruth.Farthest(drawn.paths), 0.25);
+                EXPECT_LE(figuretest::NearestLine(drawn.paths)
+                              .Farthest(TruthWithin(truth, drawn.lo, drawn.hi)),
                           0.25);
                 // The jump's dots, left value then right value; where the tangent is vertical
                 // on one side the graph runs off there, and the other side's open end has its dot.
@@ -869,34 +875,17 @@ TEST_F(CurveCalculusTest, ClosedPathsAreReadFromTheirLeftEndWithoutTheClosingSeg
                     Run(index, precision);
                     EXPECT_TRUE(Plugin().commandInputErrors.empty());
                     EXPECT_TRUE(figuretest::ListIsFinite(List()));
-                    std::vector<figuretest::Polyline> drawn;
-                    std::vector<PlaneVector> dots;
-                    double lo = HUGE_VAL, hi = -HUGE_VAL;
-                    for (int32_t i = 0; i < List().PathCount(); ++i) {
-                        const auto k = static_cast<std::size_t>(i);
-                        if (List().styleWords[k] != GraphStyle(0, 3)) {
-                            PlaneVector centre{0, 0};
-                            for (int j = 0; j < 4; ++j) {
-                                centre.x += List().anchors[k][2 * j] / 4;
-                                centre.y += List().anchors[k][2 * j + 1] / 4;
-                            }
-                            dots.push_back(centre);
-                            continue;
-                        }
-                        drawn.push_back(figuretest::EntryPolyline(List(), i));
-                        for (const PlaneVector& p : drawn.back()) {
-                            lo = std::min(lo, p.y);
-                            hi = std::max(hi, p.y);
-                        }
-                    }
-                    ASSERT_FALSE(drawn.empty());
-                    EXPECT_LE(nearTruth.Farthest(drawn), 0.25);
-                    EXPECT_LE(figuretest::NearestLine(drawn).Farthest(TruthWithin(truth, lo, hi)),
+                    const DrawnGraph drawn = ReadDrawnGraph(List());
+                    const std::vector<PlaneVector>& dots = drawn.dots;
+                    ASSERT_FALSE(drawn.paths.empty());
+                    EXPECT_LE(nearTruth.Farthest(drawn.paths), 0.25);
+                    EXPECT_LE(figuretest::NearestLine(drawn.paths)
+                                  .Farthest(TruthWithin(truth, drawn.lo, drawn.hi)),
                               0.25);
                     if (index == kIntegral) {
                         EXPECT_TRUE(dots.empty());
                         if (std::isfinite(c.integralEnd)) {
-                            const PlaneVector end = drawn.back().back();
+                            const PlaneVector end = drawn.paths.back().back();
                             EXPECT_NEAR(end.y, origin.y + unit * c.integralEnd, 0.25);
                         }
                         continue;
