@@ -481,15 +481,15 @@ bool SampleCoordinates(const GraphRun& run, const Coordinates& coordinates, int3
 }
 
 // Says that the curve has nothing to draw, on the first coordinate defined at no sample, else on
-// x(t); always false.
-bool FailNoCurve(const GraphRun& run, const Coordinates& coordinates)
+// x(t).
+void FailNoCurve(const GraphRun& run, const Coordinates& coordinates)
 {
-    for (const Coordinate* c : coordinates) {
-        if (std::none_of(c->value.begin(), c->value.end(),
-                         [](double v) { return std::isfinite(v); }))
-            return run.Fail(c->field, kNoParametricCurveMessage);
-    }
-    return run.Fail(coordinates.front()->field, kNoParametricCurveMessage);
+    const auto undefined = std::find_if(coordinates.begin(), coordinates.end(), [](const auto* c) {
+        return std::none_of(c->value.begin(), c->value.end(),
+                            [](double v) { return std::isfinite(v); });
+    });
+    run.Fail((undefined != coordinates.end() ? *undefined : coordinates.front())->field,
+             kNoParametricCurveMessage);
 }
 
 // Where a curve is seen: its coordinates (two or three, a missing third one 0) go through
