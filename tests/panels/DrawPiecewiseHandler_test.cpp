@@ -404,6 +404,8 @@ TEST_F(DrawPiecewiseHandlerTest, PiecesWithNothingToDrawRefuseTheDrawing)
         ": 그릴 수 있는 그래프가 없습니다. 함수가 m<x<n에서 정의되는 구간이 없거나 너무 "
         "짧습니다.\n";
     using Ids = std::vector<std::string>;
+    std::string tower = "x";
+    for (int k = 0; k < 150; ++k) tower = "(" + tower + ")^2";
     const Pairs onePiece = {{"piecewiseNum", "0"},
                             {"piecewiseRange1Left", "-3"},
                             {"piecewiseRange1Right", "-1"},
@@ -416,27 +418,44 @@ TEST_F(DrawPiecewiseHandlerTest, PiecesWithNothingToDrawRefuseTheDrawing)
     const struct {
         const char* name;
         Pairs pieces;
-        Ids ids;  // none: drawn
+        Ids ids;           // none: drawn
+        std::string said;  // after the label
     } cases[] = {
         {"ln x on [-3, -1] with axes",
          With(onePiece, {{"piecewiseFunc1", "\\ln x"}}),
-         {"piecewiseFunc1"}},
-        {"sqrt(-1)", With(onePiece, {{"piecewiseFunc1", "\\sqrt{-1}"}}), {"piecewiseFunc1"}},
-        {"1/0", With(onePiece, {{"piecewiseFunc1", "\\frac{1}{0}"}}), {"piecewiseFunc1"}},
+         {"piecewiseFunc1"},
+         noGraph},
+        {"sqrt(-1)",
+         With(onePiece, {{"piecewiseFunc1", "\\sqrt{-1}"}}),
+         {"piecewiseFunc1"},
+         noGraph},
+        {"1/0", With(onePiece, {{"piecewiseFunc1", "\\frac{1}{0}"}}), {"piecewiseFunc1"}, noGraph},
         {"sqrt x beside a good piece",
          With(twoPieces, {{"piecewiseFunc1", "\\sqrt{x}"}, {"piecewiseFunc2", "x"}}),
-         {"piecewiseFunc1"}},
+         {"piecewiseFunc1"},
+         noGraph},
         {"a good piece beside ln(x + 1), defined on part of its range",
          With(twoPieces, {{"piecewiseFunc1", "x"}, {"piecewiseFunc2", "\\ln(x+1)"}}),
+         {},
          {}},
         {"a good piece beside ln(x - 5)",
          With(twoPieces, {{"piecewiseFunc1", "x"}, {"piecewiseFunc2", "\\ln(x-5)"}}),
-         {"piecewiseFunc2"}},
+         {"piecewiseFunc2"},
+         noGraph},
         {"two pieces with nothing",
          With(twoPieces, {{"piecewiseFunc1", "\\ln x"}, {"piecewiseFunc2", "\\sqrt{x-3}"}}),
-         {"piecewiseFunc1", "piecewiseFunc2"}},
-        {"sqrt x on part of its range", With(onePiece, {{"piecewiseFunc1", "\\sqrt{x+2}"}}), {}},
-        {"x^2 on [-3, -1]", With(onePiece, {{"piecewiseFunc1", "x^2"}}), {}},
+         {"piecewiseFunc1", "piecewiseFunc2"},
+         noGraph},
+        {"sqrt x on part of its range",
+         With(onePiece, {{"piecewiseFunc1", "\\sqrt{x+2}"}}),
+         {},
+         {}},
+        {"x^2 on [-3, -1]", With(onePiece, {{"piecewiseFunc1", "x^2"}}), {}, {}},
+        // A derivative past the engine's budget is said in the engine's words.
+        {"a derivative past the budget",
+         With(onePiece, {{"piecewiseFunc1", tower}}),
+         {"piecewiseFunc1"},
+         ": Derivative is too large: more than 20000 nodes.\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -454,7 +473,7 @@ TEST_F(DrawPiecewiseHandlerTest, PiecesWithNothingToDrawRefuseTheDrawing)
         EXPECT_EQ(Arts(), arts) << "nothing drawn, no reference segment made";
         std::string alert;
         for (const std::string& id : c.ids)
-            alert += id.substr(std::string("piecewiseFunc").size()) + "번째 조각의 함수" + noGraph;
+            alert += id.substr(std::string("piecewiseFunc").size()) + "번째 조각의 함수" + c.said;
         ASSERT_EQ(t_.host.alerts.size(), alerts + 1);
         EXPECT_EQ(t_.host.alerts.back(), alert);
         EXPECT_EQ(a_->figureList.PathCount(), 0);
