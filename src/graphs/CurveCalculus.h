@@ -17,9 +17,9 @@
 // So does a selected curve whose graph draws nothing (a curve with no width in x, such as a
 // vertical segment: its derivative is defined nowhere and its integral is one point): nothing is
 // drawn for any curve, and kNoCurveGraphMessage names it by the abscissa of its left end.
-// A closed path is read as the open path of its anchors (its closing segment, from its last
-// anchor back to its first, left out), from its left end: drawn from its right end it gives the
-// graph of the same path drawn from its left end.
+// A closed path is read without the segment that closes it, the one from its leftmost anchor to
+// its rightmost (ReadFromLeftEnd), from its left end: whichever anchor it was started from, it
+// gives the graph of the same path drawn from its left end.
 
 #include <cstdint>
 #include <string_view>

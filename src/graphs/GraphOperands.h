@@ -28,10 +28,12 @@ struct Operand {
     int bank;
 };
 
-// Makes the curve read as a graph from its left end: a closed path becomes the open path of its
-// anchors (its closing segment, from the last anchor back to the first, is never read), then a
-// path whose first segment runs leftwards is reversed. So a closed path drawn from its right end
-// reads as the same path drawn from its left end, its closing segment left out either way.
+// Makes the curve read as a graph from its left end: a closed path becomes an open path of its
+// anchors without the segment that closes it, the one that joins its leftmost anchor to its
+// rightmost (the drawn closing segment when it does, else a straight one; the drawn closing
+// segment when none does); then a path whose first segment runs leftwards is reversed. So a
+// closed path reads as the same path drawn from its left end, whichever anchor it was started
+// from: the tent closed by its base is the tent, started at its apex as at either end.
 void ReadFromLeftEnd(PathGeometry& curve);
 
 // The segment of the curve for a value of the global parameter: floor(v) kept within the

@@ -819,16 +819,18 @@ TEST_F(CurveCalculusTest, BranchesAtAVerticalTangentAreDrawnAtEveryPrecision)
     }
 }
 
-// A closed path is read without its closing segment (from its last anchor back to its first),
-// from its left end: drawn from its right end it gives the graphs of the same path drawn from
-// its left end. The tent (2, 0) -> (1, 2) -> (0, 0) closed has the derivative 2 then -2 with the
-// jump's two dots at x = 1 and the integral up to (2, 2), as drawn from (0, 0); so do a cap
-// y = 2 - x^2 / 2 drawn from (2, 0) (derivative -x, integral to (2, 16/3)), a half disc drawn
-// from (1, 0) (vertical tangents at both ends) and a four-anchor circle drawn from (1, 0) (its
-// last quarter, (0, -1) to (1, 0), is the closing one). At 50 and 200 pt a unit and precisions
-// 1, 3 and 10, every drawn point lies within 0.25 pt of the graph computed from the path's
-// segments without the closing one and every point of that graph within the drawn heights lies
-// within 0.25 pt of the drawing; the dots lie within 0.25 pt of the jump's sides.
+// A closed path is read without the segment that closes it (the one from its leftmost anchor to
+// its rightmost, else the drawn closing one), from its left end: whichever anchor it was started
+// from it gives the graphs of the same path drawn from its left end. The tent (2, 0) -> (1, 2) ->
+// (0, 0) closed has the derivative 2 then -2 with the jump's two dots at x = 1 and the integral up
+// to (2, 2), as drawn from (0, 0), and so has the tent started at its apex (either way round) or
+// drawn along its base first; so do a cap y = 2 - x^2 / 2 drawn from (2, 0) (derivative -x,
+// integral to (2, 16/3)) and a half disc drawn from (1, 0) or from its top (vertical tangents at
+// both ends). A four-anchor circle drawn from (1, 0) has no segment from its left end to its
+// right end: its drawn closing quarter, (0, -1) to (1, 0), is left out. At 50 and 200 pt a unit
+// and precisions 1, 3 and 10, every drawn point lies within 0.25 pt of the graph computed from
+// the open path meant and every point of that graph within the drawn heights lies within 0.25 pt
+// of the drawing; the dots lie within 0.25 pt of the jump's sides.
 TEST_F(CurveCalculusTest, ClosedPathsAreReadFromTheirLeftEndWithoutTheClosingSegment)
 {
     const double q = 0.5522847498307936;
@@ -838,34 +840,55 @@ TEST_F(CurveCalculusTest, ClosedPathsAreReadFromTheirLeftEndWithoutTheClosingSeg
     const DrawnCurve tentFromLeft = {{GraphPoint{0, 0}, {0, 0}, {0, 0}},
                                      {GraphPoint{1, 2}, {1, 2}, {1, 2}},
                                      {GraphPoint{2, 0}, {2, 0}, {2, 0}}};
+    const DrawnCurve tentFromApexLeftwards = {{GraphPoint{1, 2}, {1, 2}, {1, 2}},
+                                              {GraphPoint{0, 0}, {0, 0}, {0, 0}},
+                                              {GraphPoint{2, 0}, {2, 0}, {2, 0}}};
+    const DrawnCurve tentFromApexRightwards = {{GraphPoint{1, 2}, {1, 2}, {1, 2}},
+                                               {GraphPoint{2, 0}, {2, 0}, {2, 0}},
+                                               {GraphPoint{0, 0}, {0, 0}, {0, 0}}};
+    const DrawnCurve tentAlongItsBase = {{GraphPoint{0, 0}, {0, 0}, {0, 0}},
+                                         {GraphPoint{2, 0}, {2, 0}, {2, 0}},
+                                         {GraphPoint{1, 2}, {1, 2}, {1, 2}}};
     const DrawnCurve cap = {{GraphPoint{2, 0}, {2, 0}, {2.0 / 3, 8.0 / 3}},
                             {GraphPoint{-2, 0}, {-2.0 / 3, 8.0 / 3}, {-2, 0}}};
     const DrawnCurve halfDisc = {{GraphPoint{1, 0}, {1, 0}, {1, q}},
                                  {GraphPoint{0, 1}, {q, 1}, {-q, 1}},
                                  {GraphPoint{-1, 0}, {-1, q}, {-1, 0}}};
+    const DrawnCurve halfDiscFromTop = {{GraphPoint{0, 1}, {q, 1}, {-q, 1}},
+                                        {GraphPoint{-1, 0}, {-1, q}, {-1, 0}},
+                                        {GraphPoint{1, 0}, {1, 0}, {1, q}}};
     const DrawnCurve circle = {{GraphPoint{1, 0}, {1, -q}, {1, q}},
                                {GraphPoint{0, 1}, {q, 1}, {-q, 1}},
                                {GraphPoint{-1, 0}, {-1, q}, {-1, -q}},
                                {GraphPoint{0, -1}, {-q, -1}, {q, -1}}};
     struct Case {
         const char* name;
-        DrawnCurve curve;
+        DrawnCurve curve;              // drawn and closed
+        DrawnCurve meant;              // the open path it reads as
         std::vector<GraphPoint> dots;  // of the derivative
         double integralEnd;            // the integral's value at its right end
     };
     const std::vector<Case> cases = {
-        {"tent from its right end", tentFromRight, {{1, 2}, {1, -2}}, 2},
-        {"tent from its left end", tentFromLeft, {{1, 2}, {1, -2}}, 2},
-        {"cap from (2, 0)", cap, {}, 16.0 / 3},
-        {"half disc from (1, 0)", halfDisc, {}, M_PI / 2},
-        {"circle from (1, 0)", circle, {}, NAN},
+        {"tent from its right end", tentFromRight, tentFromRight, {{1, 2}, {1, -2}}, 2},
+        {"tent from its left end", tentFromLeft, tentFromLeft, {{1, 2}, {1, -2}}, 2},
+        {"tent from its apex leftwards", tentFromApexLeftwards, tentFromLeft, {{1, 2}, {1, -2}}, 2},
+        {"tent from its apex rightwards",
+         tentFromApexRightwards,
+         tentFromLeft,
+         {{1, 2}, {1, -2}},
+         2},
+        {"tent along its base first", tentAlongItsBase, tentFromLeft, {{1, 2}, {1, -2}}, 2},
+        {"cap from (2, 0)", cap, cap, {}, 16.0 / 3},
+        {"half disc from (1, 0)", halfDisc, halfDisc, {}, M_PI / 2},
+        {"half disc from its top", halfDiscFromTop, halfDisc, {}, M_PI / 2},
+        {"circle from (1, 0)", circle, circle, {}, NAN},
     };
     const PlaneVector origin{800, 1200};
     for (const Case& c : cases) {
         for (const double unit : {50.0, 200.0}) {
             for (const int32_t index : {kDerivative, kIntegral}) {
                 const std::vector<figuretest::Polyline> truth =
-                    TruthPolylines(c.curve, index == kIntegral, origin, unit);
+                    TruthPolylines(c.meant, index == kIntegral, origin, unit);
                 const figuretest::NearestLine nearTruth(truth);
                 for (const char* precision : {"1", "3", "10"}) {
                     SCOPED_TRACE(std::string(c.name) +

@@ -1106,36 +1106,40 @@ void ExampleRun::CurveGraphsMore()
     for (std::size_t k = 0; k < sectors.size(); ++k) EXPECT_TRUE(sectors[k]) << "sector " << k;
 }
 
-// Closed drawn paths read from their left end without the closing segment
-// (examples/closed-curves.scn). The tent (2, 0) -> (1, 2) -> (0, 0) drawn from its right end, 50
-// points a unit from (100, 250): the derivative 2 on [0, 1] and -2 on [1, 2] with the jump's
-// white dots at x = 1; the integral along u^2 and then -u^2 + 4u - 2 up to (2, 2). The cap
-// y = 2 - x^2/2 drawn from (2, 0), 40 points a unit from (350, 150): the derivative -x and the
-// integral 2(x + 2) - (x^3 + 8)/6 up to (2, 16/3).
+// Closed drawn paths read from their left end without the segment that closes them
+// (examples/closed-curves.scn). The tent (2, 0) -> (1, 2) -> (0, 0) drawn from its right end, and
+// the same tent started at its apex, 50 points a unit from (100, 250): the derivative 2 on [0, 1]
+// and -2 on [1, 2] with the jump's white dots at x = 1; the integral along u^2 and then
+// -u^2 + 4u - 2 up to (2, 2). The cap y = 2 - x^2/2 drawn from (2, 0), 40 points a unit from
+// (350, 150): the derivative -x and the integral 2(x + 2) - (x^3 + 8)/6 up to (2, 16/3).
 void ExampleRun::ClosedCurves()
 {
-    const hostsim::Json tent = ReadJson("out/closed-curves-tent.json");
-    EXPECT_EQ(tent["alerts"].size(), 1u) << "only the start-up's panel version alert";
-    const hostsim::Json& arts = tent["documents"][0]["layers"][0]["art"];
-    ASSERT_EQ(arts.size(), 7u);
-    EXPECT_EQ(arts[1]["closed"], true);
-    for (const auto& [piece, y, from, to] :
-         {std::tuple{2u, 350.0, 100.0, 150.0}, std::tuple{3u, 150.0, 150.0, 200.0}}) {
-        const hostsim::Json& path = arts[piece];
-        EXPECT_EQ(Anchor(path, 0).first, from) << piece;
-        EXPECT_EQ(Anchor(path, path["segments"].size() - 1).first, to) << piece;
-        for (const auto& [px, py] : PiecePoints(path)) EXPECT_NEAR(py, y, 1e-9) << px;
-    }
-    for (const auto& [dot, y] : {std::pair{4u, 350.0}, std::pair{5u, 150.0}}) {
-        EXPECT_EQ(arts[dot]["fill"]["k"], 0) << "white: " << dot;
-        EXPECT_EQ(Anchor(arts[dot], 3), (std::pair{150.0, y - 6})) << dot;
-    }
-    const hostsim::Json& integral = arts[6];
-    EXPECT_EQ(Anchor(integral, 0), (std::pair{100.0, 250.0}));
-    EXPECT_EQ(Anchor(integral, integral["segments"].size() - 1), (std::pair{200.0, 350.0}));
-    for (const auto& [x, y] : PiecePoints(integral)) {
-        const double u = (x - 100) / 50;
-        EXPECT_NEAR(y, 250 + 50 * (u <= 1 ? u * u : -u * u + 4 * u - 2), 0.25) << x;
+    for (const auto& [file, document] : {std::pair{"out/closed-curves-tent.json", 0},
+                                         std::pair{"out/closed-curves-apex.json", 2}}) {
+        SCOPED_TRACE(file);
+        const hostsim::Json tent = ReadJson(file);
+        EXPECT_EQ(tent["alerts"].size(), 1u) << "only the start-up's panel version alert";
+        const hostsim::Json& arts = tent["documents"][document]["layers"][0]["art"];
+        ASSERT_EQ(arts.size(), 7u);
+        EXPECT_EQ(arts[1]["closed"], true);
+        for (const auto& [piece, y, from, to] :
+             {std::tuple{2u, 350.0, 100.0, 150.0}, std::tuple{3u, 150.0, 150.0, 200.0}}) {
+            const hostsim::Json& path = arts[piece];
+            EXPECT_EQ(Anchor(path, 0).first, from) << piece;
+            EXPECT_EQ(Anchor(path, path["segments"].size() - 1).first, to) << piece;
+            for (const auto& [px, py] : PiecePoints(path)) EXPECT_NEAR(py, y, 1e-9) << px;
+        }
+        for (const auto& [dot, y] : {std::pair{4u, 350.0}, std::pair{5u, 150.0}}) {
+            EXPECT_EQ(arts[dot]["fill"]["k"], 0) << "white: " << dot;
+            EXPECT_EQ(Anchor(arts[dot], 3), (std::pair{150.0, y - 6})) << dot;
+        }
+        const hostsim::Json& integral = arts[6];
+        EXPECT_EQ(Anchor(integral, 0), (std::pair{100.0, 250.0}));
+        EXPECT_EQ(Anchor(integral, integral["segments"].size() - 1), (std::pair{200.0, 350.0}));
+        for (const auto& [x, y] : PiecePoints(integral)) {
+            const double u = (x - 100) / 50;
+            EXPECT_NEAR(y, 250 + 50 * (u <= 1 ? u * u : -u * u + 4 * u - 2), 0.25) << x;
+        }
     }
 
     const hostsim::Json cap = ReadJson("out/closed-curves-cap.json");
