@@ -615,7 +615,7 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
     const std::vector<FittedPath> paths =
         FitFunctionGraph(X, y, yd, ydd, n, {y, yd, ydd, between},
                          GraphFrame{s.originX, s.originY, s.unit}, nullptr, nullptr);
-    if (!DrawsAnything(paths)) {
+    if (!DrawsAnything(paths, s.hi - s.lo)) {
         commandInputErrors.push_back(label + ": " + std::string(kNoArithmeticGraphMessage));
         return;
     }

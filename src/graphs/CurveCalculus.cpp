@@ -192,6 +192,18 @@ std::string NoCurveGraphText(const PathGeometry& curve, const GraphFrame& frame)
     return text + '\n';
 }
 
+// How far the curve reaches in x (document points), its handles included.
+double WidthInX(const PathGeometry& curve)
+{
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (int s = 0; s < curve.segmentCount; ++s)
+        for (const double x : {curve.x0[s], curve.x1[s], curve.x2[s], curve.x3[s]}) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    return hi > lo ? hi - lo : 0.0;
+}
+
 // A run of one calculus command: its frame, its precision and where its figures go.
 class CalculusRun {
 public:
@@ -263,7 +275,7 @@ public:
     {
         bool refused = false;
         for (std::size_t k = 0; k < graphs.size() && k < curves.size(); ++k) {
-            if (DrawsAnything(graphs[k].paths)) continue;
+            if (DrawsAnything(graphs[k].paths, WidthInX(curves[k]))) continue;
             plugin_.commandInputErrors.push_back(NoCurveGraphText(curves[k], frame_));
             refused = true;
         }
@@ -297,7 +309,7 @@ private:
     int32_t precision_ = 0;
 };
 
-// Segments of the curve that are read: the closing segment of a closed path is not.
+// Segments of the curve that are read: all of an operand (ReadFromLeftEnd opened a closed one).
 int ReadSegments(const PathGeometry& curve) { return curve.anchorCount - 1; }
 
 // The signed area under segment s from 0 to t, the integral of y x' dt.

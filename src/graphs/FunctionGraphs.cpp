@@ -352,15 +352,15 @@ StyleWord GraphStyle(int32_t commit, int32_t styleSlot)
            (static_cast<StyleWord>(styleSlot) & 0x3Fu);
 }
 
-bool DrawsAnything(const std::vector<FittedPath>& paths)
+bool DrawsAnything(const std::vector<FittedPath>& paths, double reach)
 {
-    return std::any_of(paths.begin(), paths.end(), [](const FittedPath& path) {
+    const double apart = std::max(std::min(kGraphTolerancePt, reach / 2), kTolerance);
+    return std::any_of(paths.begin(), paths.end(), [&](const FittedPath& path) {
         if (path.Points() < 2) return false;
         const double x = path.anchors[0], y = path.anchors[1];
         for (const std::vector<double>* points : {&path.anchors, &path.inHandles, &path.outHandles})
             for (std::size_t i = 0; i + 1 < points->size(); i += 2)
-                if (!IsApproxEqual((*points)[i], x) || !IsApproxEqual((*points)[i + 1], y))
-                    return true;
+                if (std::hypot((*points)[i] - x, (*points)[i + 1] - y) > apart) return true;
         return false;
     });
 }
@@ -480,16 +480,18 @@ bool SampleCoordinates(const GraphRun& run, const Coordinates& coordinates, int3
     return true;
 }
 
-// Says that the curve has nothing to draw, on the first coordinate defined at no sample, else on
-// x(t).
+// Says that the curve has nothing to draw, on the coordinate defined at the fewest samples (the
+// first of those): one defined nowhere, or only at the single point the curve shrinks to.
 void FailNoCurve(const GraphRun& run, const Coordinates& coordinates)
 {
-    const auto undefined = std::find_if(coordinates.begin(), coordinates.end(), [](const auto* c) {
-        return std::none_of(c->value.begin(), c->value.end(),
-                            [](double v) { return std::isfinite(v); });
-    });
-    run.Fail((undefined != coordinates.end() ? *undefined : coordinates.front())->field,
-             kNoParametricCurveMessage);
+    const auto defined = [](const Coordinate* c) {
+        return std::count_if(c->value.begin(), c->value.end(),
+                             [](double v) { return std::isfinite(v); });
+    };
+    const auto fewest = std::min_element(
+        coordinates.begin(), coordinates.end(),
+        [&](const Coordinate* a, const Coordinate* b) { return defined(a) < defined(b); });
+    run.Fail((*fewest)->field, kNoParametricCurveMessage);
 }
 
 // Where a curve is seen: its coordinates (two or three, a missing third one 0) go through
@@ -707,7 +709,7 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     AddUnitGuide(list, frame);
     const std::vector<FittedPath> paths =
         FitFunctionGraph(x, y, yd, ydd, last, {y, yd, ydd, f, fd, fdd}, frame, f, fd);
-    if (!DrawsAnything(paths)) {
+    if (!DrawsAnything(paths, std::fabs((range.n - range.m) * frame.unit))) {
         run.Fail(0, kNoGraphMessage);
         return;
     }
@@ -760,7 +762,8 @@ void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commi
     const std::vector<FittedPath> paths =
         FitCurvePaths({&cx, &cy}, t, last, probe,
                       CurvePlane{Matrix4(), frame.originX, frame.originY, frame.unit});
-    if (!DrawsAnything(paths)) {
+    // A curve's range spans no known width on the page.
+    if (!DrawsAnything(paths, HUGE_VAL)) {
         FailNoCurve(run, {&cx, &cy});
         return;
     }
@@ -819,7 +822,8 @@ void Sorvane::RunParameterCurve3D(int32_t category, int32_t index, int32_t commi
     const Matrix4 transform = run.Check(0) != 0 ? SettingTransform(setting3D) : Matrix4();
     const CurvePlane plane{projection.Multiply(transform), f.originX, f.originY, size};
     const std::vector<FittedPath> paths = FitCurvePaths({&cx, &cy, &cz}, t, last, probe, plane);
-    if (!DrawsAnything(paths)) {
+    // A curve's range spans no known width on the page.
+    if (!DrawsAnything(paths, HUGE_VAL)) {
         FailNoCurve(run, {&cx, &cy, &cz});
         return;
     }

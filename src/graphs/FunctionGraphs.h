@@ -111,9 +111,12 @@ std::vector<FittedPath> FitFunctionGraph(const std::vector<double>& x, const std
                                          ExprNode* expr, ExprNode* exprDerivative);
 
 // Whether the paths draw anything: some path of two points or more has an anchor or handle
-// apart from its first anchor (by more than kTolerance; the path lies in their hull). A path whose
-// points all lie on one point is nothing to draw.
-bool DrawsAnything(const std::vector<FittedPath>& paths);
+// farther from its first anchor (the path lies in their hull) than the smaller of
+// kGraphTolerancePt and half the reach (how far the graph's range spans on the page, document
+// points; at least kTolerance). So a graph of a range wider than that which lies within a
+// graph's own tolerance of one point, such as the speck of a function defined at a single point
+// of its range, is nothing to draw, while a narrow range drawn across is drawn.
+bool DrawsAnything(const std::vector<FittedPath>& paths, double reach);
 
 // The vertical extent of fitted paths (document points, low and high): their anchors and the
 // crests and troughs of their segments. None for no segment.

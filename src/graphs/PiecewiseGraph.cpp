@@ -333,19 +333,24 @@ int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
         const double e = EvaluateExpr(pw.boundaryExpr[i + 1]);
         pieces.push_back(FitPiece(frame, pw.pieceExpr[i], pw.piecePrecision[i], m, e));
         ends.insert(ends.end(), pieces.back().ends.begin(), pieces.back().ends.end());
-        if (DrawsAnything(pieces.back().paths) || std::fabs(e - m) <= kGuideTolerance) continue;
+        if (DrawsAnything(pieces.back().paths, std::fabs((e - m) * frame.unit)) ||
+            std::fabs(e - m) <= kGuideTolerance)
+            continue;
         refused = true;
         if (commit == 0) continue;
         const std::string engine(GetExprErrors());
         commandInputErrors.push_back(engine.empty() ? FieldMessage(label, kNoGraphMessage)
                                                     : engine);
     }
+    // The frame's guide is a preview's only, shown (as a function graph's unit guide is) also
+    // where the graph cannot be drawn.
+    FigureList& list = annotator->figureList;
+    if (commit == 0 || !refused)
+        list.AddSegment(frame.originX, frame.originY, frame.X(1.0), frame.Y(1.0), kPiecewiseBase, 0,
+                        BlackColor, NoArrowheads);
     if (refused) return -1;
     if (commit != 0) findFrame(true);
 
-    FigureList& list = annotator->figureList;
-    list.AddSegment(frame.originX, frame.originY, frame.X(1.0), frame.Y(1.0), kPiecewiseBase, 0,
-                    BlackColor, NoArrowheads);
     // The values given at the boundaries, 0 where none is.
     std::vector<double> values(static_cast<std::size_t>(pw.lastPiece), 0.0);
     for (int32_t k = 0; k < pw.lastPiece; ++k)

@@ -4,7 +4,8 @@
 // the piece they are about. Its final drawing refuses the whole graph when a piece has nothing to
 // draw (defined nowhere on its range, or only as a speck, or its derivative past the engine's
 // budget): nothing is added to the document, and commandInputErrors gets one message per such
-// piece, "<PieceFunctionLabel>: <text>". Previews refuse alike and say nothing.
+// piece, "<PieceFunctionLabel>: <text>". Previews refuse alike and say nothing, showing the
+// frame's guide alone as a function graph's preview shows its unit guide.
 
 #include <cstdint>
 #include <string>

@@ -306,6 +306,12 @@ TEST_F(CommandInputRulesTest, ValuesOutsideTheirRuleAreRefusedNamingTheField)
         {2, 2, {"\\ln(-x^2-1)", "-1", "1"}, {}, kTriangle, kNoGraphAlert, {p1}},
         {2, 2, {"\\sqrt{x}", "-3", "0"}, {}, kTriangle, kNoGraphAlert, {p1}},
         {2, 2, {"x", "1", "1.0000005"}, {}, kTriangle, kNoGraphAlert, {p1}},
+        // Defined at a single point inside the range, where a sample falls (or the corner step
+        // puts one) at every precision: a speck within the graph's tolerance is nothing drawn.
+        {2, 2, {"\\sqrt{-x^2}", "-1", "1", "1"}, {}, kTriangle, kNoGraphAlert, {p1}},
+        {2, 2, {"\\sqrt{-x^2}", "-1", "1", "10"}, {}, kTriangle, kNoGraphAlert, {p1}},
+        {2, 2, {"\\sqrt{-\\abs{x}}", "-2", "1", "3"}, {}, kTriangle, kNoGraphAlert, {p1}},
+        {2, 2, {"\\sqrt{-x^2}+\\sqrt{x}", "-1", "1", "300"}, {}, kTriangle, kNoGraphAlert, {p1}},
         {2,
          3,
          {"t", "t^2", "-1", "-1"},
@@ -455,6 +461,13 @@ TEST_F(CommandInputRulesTest, CoordinatesAndFormulasWithNothingToDrawAreRefused)
         {3, 2, curve("\\sqrt{-1}", "t", "t"), {}, kTriangle, "x(t)를 입력: " + noCurve, {p1}},
         {3, 2, curve("1/0", "t", "t"), {}, kTriangle, "x(t)를 입력: " + noCurve, {p1}},
         {3, 2, curve("t", "t", "\\ln(t-2)"), {}, kTriangle, "z(t)를 입력: " + noCurve, {p3}},
+        {3,
+         2,
+         curve("t", "\\sqrt{-(t-0.5)^2}", "t"),
+         {},
+         kTriangle,
+         "y(t)를 입력: " + noCurve,
+         {"parameterValue2"}},
         // The volume figure of a function defined nowhere between its sections.
         {2, 9, volume("\\ln x", "-2,-1"), {}, kTriangle, noSolid, {p1}},
         {2, 9, volume("\\sqrt{x}", "-3,-1"), {}, kTriangle, noSolid, {p1}},

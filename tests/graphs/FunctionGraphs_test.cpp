@@ -853,10 +853,11 @@ TEST(GraphFields, PrecisionAndRatioReadFromTheTextsStart)
 }
 
 // The plane parametric curve run from the command panel of the real plug-in: a curve with
-// nothing to draw on m < t < n (a coordinate defined nowhere there, or the two defined on
-// stretches that do not meet) is refused with one alert that names the coordinate (the first
-// defined at no sample, else x(t)), "checkInputError" marks its field, and the document is left
-// as it was: no curve and no reference segment. Curves defined on part of the range are drawn.
+// nothing to draw on m < t < n (a coordinate defined nowhere there or at a single point of it,
+// or the two defined on stretches that do not meet) is refused with one alert that names the
+// coordinate (the one defined at the fewest samples, the first of those), "checkInputError" marks
+// its field, and the document is left as it was: no curve and no reference segment. Curves
+// defined on part of the range are drawn.
 class ParametricCurveRoadTest : public commandroad::CommandRoadTest {};
 
 TEST_F(ParametricCurveRoadTest, CurvesWithNothingToDrawAreRefusedNamingTheCoordinate)
@@ -876,6 +877,9 @@ TEST_F(ParametricCurveRoadTest, CurvesWithNothingToDrawAreRefusedNamingTheCoordi
         {{"\\cos t", "\\sqrt{-1-t^2}", "0", "6"}, y + noCurve, {"parameterValue2"}},
         {{"\\sqrt{-1}", "\\ln(t-9)", "0", "1"}, x + noCurve, {"parameterValue1"}},
         {{"\\sqrt{-t}", "\\sqrt{t-2}", "0", "3"}, x + noCurve, {"parameterValue1"}},
+        // Defined at a single point of the range: a speck is nothing drawn.
+        {{"\\sqrt{-t^2}", "t", "-1", "1"}, x + noCurve, {"parameterValue1"}},
+        {{"t", "\\sqrt{-(t-0.5)^2}", "0", "1"}, y + noCurve, {"parameterValue2"}},
         {{"\\ln t", "t", "-2", "2"}, "", {}},
         {{"\\cos t", "\\sin t", "0", "2\\pi"}, "", {}},
         {{"t", "\\sqrt{t-1}", "0", "5"}, "", {}},

@@ -395,9 +395,11 @@ TEST_F(DrawPiecewiseHandlerTest, AxisFlagDrawsTheAxes)
 }
 
 // A piece with nothing to draw (defined nowhere on its range: ln x or √x left of 0, √(-1), 1/0,
-// ln(x - 5) on [1, 2]), alone or beside pieces that draw, refuses the whole drawing: one alert
-// that names the piece and says what Graph2D says, "checkInputError" with the piece's function
-// field, and the document as it was. Pieces defined on part of their range only are drawn.
+// ln(x - 5) on [1, 2]; or at a single point of it), alone or beside pieces that draw, refuses
+// the whole drawing: one alert that names the piece and says what Graph2D says,
+// "checkInputError" with the piece's function field, and the document as it was; its preview
+// shows the frame's guide alone and marks nothing. Pieces defined on part of their range only
+// are drawn.
 TEST_F(DrawPiecewiseHandlerTest, PiecesWithNothingToDrawRefuseTheDrawing)
 {
     const std::string noGraph =
@@ -430,6 +432,10 @@ TEST_F(DrawPiecewiseHandlerTest, PiecesWithNothingToDrawRefuseTheDrawing)
          {"piecewiseFunc1"},
          noGraph},
         {"1/0", With(onePiece, {{"piecewiseFunc1", "\\frac{1}{0}"}}), {"piecewiseFunc1"}, noGraph},
+        {"sqrt(-(x + 2)^2), defined at x = -2 only",
+         With(onePiece, {{"piecewiseFunc1", "\\sqrt{-(x+2)^2}"}}),
+         {"piecewiseFunc1"},
+         noGraph},
         {"sqrt x beside a good piece",
          With(twoPieces, {{"piecewiseFunc1", "\\sqrt{x}"}, {"piecewiseFunc2", "x"}}),
          {"piecewiseFunc1"},
@@ -461,6 +467,18 @@ TEST_F(DrawPiecewiseHandlerTest, PiecesWithNothingToDrawRefuseTheDrawing)
         SCOPED_TRACE(c.name);
         SendPiecewise(With(c.pieces, {{"type", "1"}}));
         ASSERT_EQ(LastErrorIds(), Ids{}) << "each input is valid on its own";
+        // The preview marks nothing; of a graph it cannot draw it shows the frame's guide alone,
+        // as a function graph's preview shows its unit guide.
+        const std::size_t sent = Sent().size();
+        SendPiecewise({{"previewPiecewiseResults", "1"}});
+        EXPECT_EQ(Sent().size(), sent);
+        EXPECT_EQ(a_->mode, kModePiecewisePreview);
+        if (c.ids.empty()) {
+            EXPECT_GT(a_->figureList.PathCount(), 1);
+        } else {
+            EXPECT_EQ(a_->figureList.PathCount(), 1);
+        }
+        SendPiecewise({{"previewPiecewiseResults", "0"}});
         const std::size_t arts = Arts();
         const std::size_t alerts = t_.host.alerts.size();
         SendPiecewise(With(c.pieces, {{"type", "0"}}));
