@@ -4,8 +4,6 @@
 #include "graphs/CurveCalculus.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -182,13 +180,8 @@ struct CurveGraph {
 // (graph units).
 std::string NoCurveGraphText(const PathGeometry& curve, const GraphFrame& frame)
 {
-    std::array<char, 32> digits{};
-    const double x = (curve.x0[0] - frame.originX) / frame.unit;
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), x,
-                                   std::chars_format::general, 6)
-                         .ptr;
     std::string text(kNoCurveGraphMessage);
-    text.replace(text.find("%s"), 2, std::string(digits.data(), end));
+    text.replace(text.find("%s"), 2, FormatGeneral((curve.x0[0] - frame.originX) / frame.unit));
     return text + '\n';
 }
 
