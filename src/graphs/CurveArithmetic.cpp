@@ -118,8 +118,8 @@ struct Selection {
     {
         PathGeometry& curve = curves[static_cast<std::size_t>(b)];
         curve.LoadFromArt(art);
+        ReadFromLeftEnd(curve);
         if (curve.segmentCount < 1) return;
-        if (curve.x0[0] > curve.x3[0]) curve.Reverse();
         const ArtworkRect r = ControlBounds(art);
         lo = std::max(lo, r.left);
         hi = std::min(hi, r.right);
@@ -612,9 +612,13 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
         const std::optional<FunctionValue> near = bands.At(x);
         return near ? *near : read(x);
     };
+    const std::vector<FittedPath> paths =
+        FitFunctionGraph(X, y, yd, ydd, n, {y, yd, ydd, between},
+                         GraphFrame{s.originX, s.originY, s.unit}, nullptr, nullptr);
+    if (!DrawsAnything(paths, s.hi - s.lo)) {
+        commandInputErrors.push_back(label + ": " + std::string(kNoArithmeticGraphMessage));
+        return;
+    }
     const StyleWord style = GraphStyle(commit, styleSlot[category][index][0]);
-    for (const FittedPath& path :
-         FitFunctionGraph(X, y, yd, ydd, n, {y, yd, ydd, between},
-                          GraphFrame{s.originX, s.originY, s.unit}, nullptr, nullptr))
-        AddFittedPath(annotator->figureList, path, style);
+    for (const FittedPath& path : paths) AddFittedPath(annotator->figureList, path, style);
 }

@@ -10,7 +10,9 @@
 // A selection that cannot be drawn draws nothing and adds its messages to commandInputErrors: a
 // formula that names an operand without a curve "<formula field label>: <message>", one per
 // missing operand; no curve, no reference segment, or operands that share no x range, a message
-// of its own.
+// of its own. A formula that is defined nowhere over the shared range, or only on stretches too
+// short to draw (√f of a curve below the baseline, f/g with g on it, 1/(f − f)), draws nothing and
+// says so under the formula field's label.
 
 #include <array>
 #include <optional>
@@ -35,6 +37,12 @@ inline constexpr std::string_view kNoMagentaReferenceMessage =
 inline constexpr std::string_view kNoCommonRangeMessage =
     "선택한 곡선들의 x 범위가 겹치지 않아 그릴 구간이 없습니다. x 범위가 겹치는 곡선들을 "
     "선택하십시오.";
+
+// The message of a formula with nothing to draw over the operands' shared range, after the
+// formula field's label.
+inline constexpr std::string_view kNoArithmeticGraphMessage =
+    "그릴 수 있는 그래프가 없습니다. 식이 선택한 곡선들의 x 범위에서 정의되는 구간이 없거나 너무 "
+    "짧습니다.";
 
 // The four process components (cyan, magenta, yellow, black) a stroke colour is classified by:
 // a process colour's own; a grey colour's value as black (0, 0, 0, g); an RGB colour converted

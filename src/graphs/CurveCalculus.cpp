@@ -19,6 +19,7 @@
 #include "geometry/Tolerance.h"
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphFitting.h"
+#include "graphs/GraphOperands.h"
 #include "graphs/GraphRefinement.h"
 #include "graphs/GraphWindow.h"
 #include "graphs/ParametricRefinement.h"
@@ -122,16 +123,16 @@ CubicHandles FitSampleInterval(const Sample& a, const Sample& b)
     return FitGraphInterval({X0, V0, S0, c0, X1, V1, S1, c1});
 }
 
-// Appends samples first ... last of a graph as path entries. A sample's anchor takes its left
-// value, the first one's its right value when the piece starts at a jump; a sample whose anchor
-// is not finite is left out and ends the entry, and a pole before a sample ends the entry
-// before it. Entries of one anchor are not drawn.
-void AppendPiece(FigureList& list, const std::vector<Sample>& samples, std::size_t first,
-                 std::size_t last, bool startsAtJump, const GraphFrame& frame, StyleWord style)
+// Appends samples first ... last of a graph as paths in the frame. A sample's anchor takes its
+// left value, the first one's its right value when the piece starts at a jump; a sample whose
+// anchor is not finite is left out and ends the path, and a pole before a sample ends the path
+// before it. Paths of one anchor are left out.
+void AppendPiece(std::vector<FittedPath>& paths, const std::vector<Sample>& samples,
+                 std::size_t first, std::size_t last, bool startsAtJump, const GraphFrame& frame)
 {
     FittedPath path;
     const auto flush = [&] {
-        if (path.Points() >= 2) AddFittedPath(list, path, style);
+        if (path.Points() >= 2) paths.push_back(std::move(path));
         path = FittedPath{};
     };
     const auto push = [](std::vector<double>& array, double x, double y) {
@@ -167,6 +168,34 @@ constexpr std::string_view kNoReferenceMessage =
     "기준 선분이 선택되지 않았습니다. 곡선과 함께 단위길이로 쓸 직선 선분을 선택하십시오.";
 constexpr std::string_view kNoCurveMessage =
     "그래프를 그릴 곡선이 선택되지 않았습니다. 기준 선분과 함께 곡선을 선택하십시오.";
+
+// The graph of one operand curve, as it will be added: its paths, then its dots (document
+// points).
+struct CurveGraph {
+    std::vector<FittedPath> paths;
+    std::vector<ArtworkPoint> dots;
+};
+
+// The message of a curve whose graph draws nothing, naming it by the abscissa of its left end
+// (graph units).
+std::string NoCurveGraphText(const PathGeometry& curve, const GraphFrame& frame)
+{
+    std::string text(kNoCurveGraphMessage);
+    text.replace(text.find("%s"), 2, FormatGeneral((curve.x0[0] - frame.originX) / frame.unit));
+    return text + '\n';
+}
+
+// How far the curve reaches in x (document points), its handles included.
+double WidthInX(const PathGeometry& curve)
+{
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (int s = 0; s < curve.segmentCount; ++s)
+        for (const double x : {curve.x0[s], curve.x1[s], curve.x2[s], curve.x3[s]}) {
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    return hi > lo ? hi - lo : 0.0;
+}
 
 // A run of one calculus command: its frame, its precision and where its figures go.
 class CalculusRun {
@@ -212,8 +241,8 @@ public:
     }
 
     // The operand curves: every selected path but the frame's reference segment (a straight
-    // segment is a curve like any other), each read from its left end (reversed when its first
-    // segment runs leftwards). Closed paths lose their closing segment.
+    // segment is a curve like any other), each read from its left end without the closing
+    // segment of a closed path (ReadFromLeftEnd).
     std::vector<PathGeometry> Operands() const
     {
         std::vector<ArtHandle> arts;
@@ -223,7 +252,7 @@ public:
             if (art == frameArt_) continue;
             PathGeometry curve(art);
             if (curve.anchorCount < 2) continue;
-            if (curve.x0[0] > curve.x3[0]) curve.Reverse();
+            ReadFromLeftEnd(curve);
             curves.push_back(std::move(curve));
         }
         return curves;
@@ -231,7 +260,27 @@ public:
 
     const GraphFrame& frame() const { return frame_; }
     int32_t precision() const { return precision_; }
-    FigureList& List() const { return plugin_.annotator->figureList; }
+
+    // Adds the graphs of the curves, graphs[k] of curves[k]: each one's paths, then its dots.
+    // When the graph of a curve draws nothing (a curve with no width in x: its derivative is
+    // defined nowhere, its integral is one point), nothing is added and the curve is named.
+    void Add(const std::vector<PathGeometry>& curves, const std::vector<CurveGraph>& graphs) const
+    {
+        bool refused = false;
+        for (std::size_t k = 0; k < graphs.size() && k < curves.size(); ++k) {
+            if (DrawsAnything(graphs[k].paths, WidthInX(curves[k]))) continue;
+            plugin_.commandInputErrors.push_back(NoCurveGraphText(curves[k], frame_));
+            refused = true;
+        }
+        if (refused) return;
+        FigureList& list = plugin_.annotator->figureList;
+        for (const CurveGraph& graph : graphs) {
+            for (const FittedPath& path : graph.paths) AddFittedPath(list, path, GraphWord());
+            for (const ArtworkPoint& centre : graph.dots)
+                list.AddCircle(centre, DotSize(), DotWord(), 0, PreviewColorCommit,
+                               PreviewColorFill);
+        }
+    }
     StyleWord GraphWord() const
     {
         return GraphStyle(commit_, plugin_.styleSlot[category_][index_][0]);
@@ -253,7 +302,7 @@ private:
     int32_t precision_ = 0;
 };
 
-// Segments of the curve that are read: the closing segment of a closed path is not.
+// Segments of the curve that are read: all of an operand (ReadFromLeftEnd opened a closed one).
 int ReadSegments(const PathGeometry& curve) { return curve.anchorCount - 1; }
 
 // The signed area under segment s from 0 to t, the integral of y x' dt.
@@ -747,13 +796,16 @@ void Sorvane::RunIntegralCurve2D(int32_t category, int32_t index, int32_t commit
 {
     CalculusRun run(*this, category, index, commit);
     if (!run.Prepare(1)) return;
-    for (const PathGeometry& curve : run.Operands()) {
+    const std::vector<PathGeometry> curves = run.Operands();
+    std::vector<CurveGraph> graphs;
+    for (const PathGeometry& curve : curves) {
         const GraphOfCurve graph(curve, run.frame(), CurveCalculusKind::kIntegral);
         const std::vector<Sample> samples =
             GraphRefiner(graph, run.frame().unit).Refine(IntegralSamples(curve, run, graph));
-        AppendPiece(run.List(), samples, 0, samples.size() - 1, false, run.frame(),
-                    run.GraphWord());
+        AppendPiece(graphs.emplace_back().paths, samples, 0, samples.size() - 1, false,
+                    run.frame());
     }
+    run.Add(curves, graphs);
 }
 
 void Sorvane::RunDifferentialCurve2D(int32_t category, int32_t index, int32_t commit)
@@ -762,27 +814,27 @@ void Sorvane::RunDifferentialCurve2D(int32_t category, int32_t index, int32_t co
     if (!run.Prepare(0)) return;
     const GraphFrame& f = run.frame();
     const double jumpTolerance = run.DotSize() / f.unit / 4;
-    for (const PathGeometry& curve : run.Operands()) {
+    const std::vector<PathGeometry> curves = run.Operands();
+    std::vector<CurveGraph> graphs;
+    for (const PathGeometry& curve : curves) {
+        CurveGraph& drawn = graphs.emplace_back();
         const GraphOfCurve graph(curve, f, CurveCalculusKind::kDerivative);
         const std::vector<Sample> samples =
             GraphRefiner(graph, f.unit).Refine(DerivativeSamples(curve, run, graph));
         if (samples.empty()) continue;
         const std::size_t last = samples.size() - 1;
-        std::vector<ArtworkPoint> dots;
         std::size_t first = 0;
         for (std::size_t i = 1; i < last; ++i) {
             const Sample& s = samples[i];
             if (IsApproxEqualWithin(s.left.v, s.right.v, jumpTolerance)) continue;
-            AppendPiece(run.List(), samples, first, i, first > 0, f, run.GraphWord());
+            AppendPiece(drawn.paths, samples, first, i, first > 0, f);
             first = i;
             for (const double v : {s.left.v, s.right.v})
-                if (IsFiniteSide(s.x, v)) dots.push_back({f.X(s.x), f.Y(v)});
+                if (IsFiniteSide(s.x, v)) drawn.dots.push_back({f.X(s.x), f.Y(v)});
         }
-        AppendPiece(run.List(), samples, first, last, first > 0, f, run.GraphWord());
+        AppendPiece(drawn.paths, samples, first, last, first > 0, f);
         for (const PlaneVector& end : OpenEndsAtVerticalTangents(curve, graph))
-            dots.push_back({f.X(end.x), f.Y(end.y)});
-        for (const ArtworkPoint& centre : dots)
-            run.List().AddCircle(centre, run.DotSize(), run.DotWord(), 0, PreviewColorCommit,
-                                 PreviewColorFill);
+            drawn.dots.push_back({f.X(end.x), f.Y(end.y)});
     }
+    run.Add(curves, graphs);
 }

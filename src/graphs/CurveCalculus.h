@@ -14,11 +14,24 @@
 // running towards it up to the edge of the graph's window (read from the derivative at a fixed set
 // of parameters, whatever the precision). A precision below 1, or one that would give more than
 // kGraphSampleLimit samples, draws nothing and adds "정밀도: <message>" to commandInputErrors.
+// So does a selected curve whose graph draws nothing (a curve with no width in x, such as a
+// vertical segment: its derivative is defined nowhere and its integral is one point): nothing is
+// drawn for any curve, and kNoCurveGraphMessage names it by the abscissa of its left end.
+// A closed path is read without the segment that closes it, the one from its leftmost anchor to
+// its rightmost (ReadFromLeftEnd), from its left end: whichever anchor it was started from, it
+// gives the graph of the same path drawn from its left end.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 class PathGeometry;
+
+// The message of a selected curve whose graph draws nothing; %s is the abscissa of its left end
+// in the frame's units.
+inline constexpr std::string_view kNoCurveGraphMessage =
+    "그릴 수 있는 그래프가 없습니다. x = %s에서 시작하는 곡선은 x 방향으로 폭이 없어 x의 함수의 "
+    "그래프로 읽을 수 없습니다.";
 
 // Of two neighbours in the thinned parameter list no two lie this close, up to precision
 // kCurvePrecisionThinnedAlike; from there on the spacing is half the even values' own, so that a

@@ -352,6 +352,19 @@ StyleWord GraphStyle(int32_t commit, int32_t styleSlot)
            (static_cast<StyleWord>(styleSlot) & 0x3Fu);
 }
 
+bool DrawsAnything(const std::vector<FittedPath>& paths, double reach)
+{
+    const double apart = std::max(std::min(kGraphTolerancePt, reach / 2), kTolerance);
+    return std::any_of(paths.begin(), paths.end(), [&](const FittedPath& path) {
+        if (path.Points() < 2) return false;
+        const double x = path.anchors[0], y = path.anchors[1];
+        for (const std::vector<double>* points : {&path.anchors, &path.inHandles, &path.outHandles})
+            for (std::size_t i = 0; i + 1 < points->size(); i += 2)
+                if (std::hypot((*points)[i] - x, (*points)[i + 1] - y) > apart) return true;
+        return false;
+    });
+}
+
 std::vector<FittedPath> FitFunctionGraph(const std::vector<double>& x, const std::vector<double>& y,
                                          const std::vector<double>& yd,
                                          const std::vector<double>& ydd, int n,
@@ -465,6 +478,20 @@ bool SampleCoordinates(const GraphRun& run, const Coordinates& coordinates, int3
             if (other != c) other->Evaluate(t, probe);
     }
     return true;
+}
+
+// Says that the curve has nothing to draw, on the coordinate defined at the fewest samples (the
+// first of those): one defined nowhere, or only at the single point the curve shrinks to.
+void FailNoCurve(const GraphRun& run, const Coordinates& coordinates)
+{
+    const auto defined = [](const Coordinate* c) {
+        return std::count_if(c->value.begin(), c->value.end(),
+                             [](double v) { return std::isfinite(v); });
+    };
+    const auto fewest = std::min_element(
+        coordinates.begin(), coordinates.end(),
+        [&](const Coordinate* a, const Coordinate* b) { return defined(a) < defined(b); });
+    run.Fail((*fewest)->field, kNoParametricCurveMessage);
 }
 
 // Where a curve is seen: its coordinates (two or three, a missing third one 0) go through
@@ -682,7 +709,7 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     AddUnitGuide(list, frame);
     const std::vector<FittedPath> paths =
         FitFunctionGraph(x, y, yd, ydd, last, {y, yd, ydd, f, fd, fdd}, frame, f, fd);
-    if (paths.empty()) {
+    if (!DrawsAnything(paths, std::fabs((range.n - range.m) * frame.unit))) {
         run.Fail(0, kNoGraphMessage);
         return;
     }
@@ -726,12 +753,21 @@ void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commi
     int32_t last = range.precision;
     if (!SampleCoordinates(run, {&cx, &cy}, 4, t, last, probe)) return;
 
-    const GraphFrame frame = FindGraphFrame(*this, commit, range.ratio);
+    // As the function graph: fitted in the final run's frame before a reference is added or
+    // recoloured for it, so that a curve with nothing to draw changes nothing and says why.
+    const GraphFrame frame = commit != 0 ? PeekGraphFrame(*this, range.ratio)
+                                         : FindGraphFrame(*this, commit, range.ratio);
     FigureList& list = annotator->figureList;
     AddUnitGuide(list, frame);
     const std::vector<FittedPath> paths =
         FitCurvePaths({&cx, &cy}, t, last, probe,
                       CurvePlane{Matrix4(), frame.originX, frame.originY, frame.unit});
+    // A curve's range spans no known width on the page.
+    if (!DrawsAnything(paths, HUGE_VAL)) {
+        FailNoCurve(run, {&cx, &cy});
+        return;
+    }
+    if (commit != 0) FindGraphFrame(*this, commit, range.ratio);
     const StyleWord style = GraphStyle(commit, run.StyleSlot());
     for (const FittedPath& path : paths) AddFittedPath(list, path, style);
 
@@ -786,18 +822,9 @@ void Sorvane::RunParameterCurve3D(int32_t category, int32_t index, int32_t commi
     const Matrix4 transform = run.Check(0) != 0 ? SettingTransform(setting3D) : Matrix4();
     const CurvePlane plane{projection.Multiply(transform), f.originX, f.originY, size};
     const std::vector<FittedPath> paths = FitCurvePaths({&cx, &cy, &cz}, t, last, probe, plane);
-    if (paths.empty()) {
-        // Named on the first coordinate defined at no sample, else on x(t).
-        const Coordinate* undefined[3] = {&cx, &cy, &cz};
-        int32_t field = 0;
-        for (const Coordinate* c : undefined) {
-            if (std::none_of(c->value.begin(), c->value.end(),
-                             [](double v) { return std::isfinite(v); })) {
-                field = c->field;
-                break;
-            }
-        }
-        run.Fail(field, kNoSpaceCurveMessage);
+    // A curve's range spans no known width on the page.
+    if (!DrawsAnything(paths, HUGE_VAL)) {
+        FailNoCurve(run, {&cx, &cy, &cz});
         return;
     }
     const StyleWord style = GraphStyle(commit, run.StyleSlot());

@@ -29,11 +29,12 @@ inline constexpr std::string_view kTooManySamplesMessage =
     "표본이 %d개를 넘습니다. 정밀도를 낮추세요.";
 inline constexpr std::string_view kRatioNotPositiveMessage = "0보다 큰 수를 입력하세요.";
 inline constexpr std::string_view kRangeNotFiniteMessage = "값이 유한하지 않습니다.";
-// A function graph defined nowhere in its range, or only on pieces too short to draw; the space
-// curve and the volume-integral figure say the same with their own range.
+// A function graph defined nowhere in its range, or only on pieces too short to draw (no path
+// that DrawsAnything); each piece of a piecewise graph says the same. The plane and space
+// parametric curves and the volume-integral figure say it with their own range.
 inline constexpr std::string_view kNoGraphMessage =
     "그릴 수 있는 그래프가 없습니다. 함수가 m<x<n에서 정의되는 구간이 없거나 너무 짧습니다.";
-inline constexpr std::string_view kNoSpaceCurveMessage =
+inline constexpr std::string_view kNoParametricCurveMessage =
     "그릴 수 있는 그래프가 없습니다. 함수가 m<t<n에서 정의되는 구간이 없거나 너무 짧습니다.";
 
 // kTooManySamplesMessage with the sample limit filled in.
@@ -108,6 +109,14 @@ std::vector<FittedPath> FitFunctionGraph(const std::vector<double>& x, const std
                                          const std::vector<double>& ydd, int n,
                                          const SampledFunction& f, const GraphFrame& frame,
                                          ExprNode* expr, ExprNode* exprDerivative);
+
+// Whether the paths draw anything: some path of two points or more has an anchor or handle
+// farther from its first anchor (the path lies in their hull) than the smaller of
+// kGraphTolerancePt and half the reach (how far the graph's range spans on the page, document
+// points; at least kTolerance). So a graph of a range wider than that which lies within a
+// graph's own tolerance of one point, such as the speck of a function defined at a single point
+// of its range, is nothing to draw, while a narrow range drawn across is drawn.
+bool DrawsAnything(const std::vector<FittedPath>& paths, double reach);
 
 // The vertical extent of fitted paths (document points, low and high): their anchors and the
 // crests and troughs of their segments. None for no segment.

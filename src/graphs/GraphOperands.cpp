@@ -16,7 +16,61 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // may lose: the mapping, the cubic's coefficients and its evaluation, with room to spare.
 constexpr double kRoundingUlps = 64.0;
 
+// Whether segment i of the closed curve joins a leftmost anchor of the curve to a rightmost one
+// (either way round).
+bool JoinsLeftAndRightEnds(const PathGeometry& curve, int i, double left, double right)
+{
+    const double a = curve.x0[i], b = curve.x3[i];
+    return (IsApproxEqual(a, left) && IsApproxEqual(b, right)) ||
+           (IsApproxEqual(a, right) && IsApproxEqual(b, left));
+}
+
+// The segment that closes a closed curve read as a graph: the one that joins its left end to its
+// right end, so that the rest runs from one end to the other; of several the drawn closing
+// segment, then a straight one. The drawn closing segment when none joins the ends.
+int ClosingSegment(const PathGeometry& curve)
+{
+    const int n = curve.anchorCount;
+    const double* xs = curve.x0;
+    const double left = *std::min_element(xs, xs + n);
+    const double right = *std::max_element(xs, xs + n);
+    if (JoinsLeftAndRightEnds(curve, n - 1, left, right)) return n - 1;
+    int closing = -1;
+    for (int i = 0; i < n - 1; ++i) {
+        if (!JoinsLeftAndRightEnds(curve, i, left, right)) continue;
+        if (curve.IsStraightSegment(i)) return i;
+        if (closing < 0) closing = i;
+    }
+    return closing >= 0 ? closing : n - 1;
+}
+
+// Turns the anchors of a closed curve round so that anchor `first` comes first: segment
+// first - 1 becomes the last one, the one from the last anchor back to the first.
+void StartAt(PathGeometry& curve, int first)
+{
+    const int n = curve.anchorCount;
+    if (first <= 0 || first >= n) return;
+    for (double* points :
+         {curve.x0, curve.x1, curve.x2, curve.x3, curve.y0, curve.y1, curve.y2, curve.y3})
+        std::rotate(points, points + first, points + n);
+    for (int i = 0; i < n; ++i) curve.ComputeCoefficients(i);
+}
+
 }  // namespace
+
+void ReadFromLeftEnd(PathGeometry& curve)
+{
+    // A closed path holds its closing segment where an open one holds the segment that would
+    // close it, so once the segment that closes the graph is the last one, dropping the flag
+    // leaves the open path of the same anchors, and Reverse turns that path round without making
+    // its closing segment one that is read.
+    if (curve.closed) {
+        if (curve.anchorCount >= 2) StartAt(curve, ClosingSegment(curve) + 1);
+        curve.closed = false;
+        curve.segmentCount = std::max(curve.anchorCount - 1, 0);
+    }
+    if (curve.segmentCount >= 1 && curve.x0[0] > curve.x3[0]) curve.Reverse();
+}
 
 // The segment of the curve for a value of the global parameter: floor(v) kept within the
 // curve's segments (so the end of the curve reads the end of its last segment).

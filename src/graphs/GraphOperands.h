@@ -28,6 +28,14 @@ struct Operand {
     int bank;
 };
 
+// Makes the curve read as a graph from its left end: a closed path becomes an open path of its
+// anchors without the segment that closes it, the one that joins its leftmost anchor to its
+// rightmost (the drawn closing segment when it does, else a straight one; the drawn closing
+// segment when none does); then a path whose first segment runs leftwards is reversed. So a
+// closed path reads as the same path drawn from its left end, whichever anchor it was started
+// from: the tent closed by its base is the tent, started at its apex as at either end.
+void ReadFromLeftEnd(PathGeometry& curve);
+
 // The segment of the curve for a value of the global parameter: floor(v) kept within the
 // curve's segments (so the end of the curve reads the end of its last segment).
 int SegmentIndex(const PathGeometry& curve, double v);

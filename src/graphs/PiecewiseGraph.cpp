@@ -2,15 +2,19 @@
 // piece by piece, with a guide at every boundary between two pieces and black (taken) and white
 // (not taken) dots where the pieces do not meet.
 
+#include "graphs/PiecewiseGraph.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/CommandLists.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "graphs/FunctionGraphs.h"
@@ -281,6 +285,11 @@ void AddBoundaryDots(BoundaryDots& dots, int32_t kind, double x, double yL, doub
 
 }  // namespace
 
+std::string PieceFunctionLabel(int32_t piece)
+{
+    return std::to_string(piece + 1) + "번째 조각의 함수";
+}
+
 int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
 {
     if (annotator == nullptr) return -1;
@@ -294,29 +303,54 @@ int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
     const std::optional<double> ratio = ReadGraphRatio(pw.piecewiseRatioText);
     if (!CanDraw(pw) || !ratio) return -1;
 
-    // The search neither falls back on a remembered axis nor marks one as valid.
-    GraphFrame frame;
-    ArtHandle art = nullptr;
-    bool found = false;
-    const int32_t memorize = memorizeLastCommandAxis;
-    memorizeLastCommandAxis = 0;
-    FindReferenceSegment(&art, &frame.originX, &frame.originY, &frame.unit, &found, commit != 0,
-                         commit != 0, *ratio, nullptr);
-    memorizeLastCommandAxis = memorize;
-
-    FigureList& list = annotator->figureList;
-    list.AddSegment(frame.originX, frame.originY, frame.X(1.0), frame.Y(1.0), kPiecewiseBase, 0,
-                    BlackColor, NoArrowheads);
+    // The search neither falls back on a remembered axis nor marks one as valid. The pieces are
+    // fitted in the frame before the final drawing adds or recolours a reference segment for it.
+    const auto findFrame = [&](bool final) {
+        GraphFrame frame;
+        ArtHandle art = nullptr;
+        bool found = false;
+        const int32_t memorize = memorizeLastCommandAxis;
+        memorizeLastCommandAxis = 0;
+        FindReferenceSegment(&art, &frame.originX, &frame.originY, &frame.unit, &found, final,
+                             final, *ratio, nullptr);
+        memorizeLastCommandAxis = memorize;
+        return frame;
+    };
+    const GraphFrame frame = findFrame(false);
 
     // Per piece its first and last sample: entry 2k + 1 ends piece k, 2k + 2 starts piece k + 1.
+    // A piece with nothing to draw refuses the graph; the final drawing says which and why (the
+    // engine's message when its derivative passed the budget). A piece whose ends coincide has
+    // no graph of its own, only its value where its neighbours meet.
     std::vector<PieceGraph> pieces;
     std::vector<PlaneVector> ends;
+    bool refused = false;
     for (int32_t i = 0; i <= pw.lastPiece; ++i) {
-        pieces.push_back(FitPiece(frame, pw.pieceExpr[i], pw.piecePrecision[i],
-                                  EvaluateExpr(pw.boundaryExpr[i]),
-                                  EvaluateExpr(pw.boundaryExpr[i + 1])));
+        const std::string label = PieceFunctionLabel(i);
+        SetExprErrorTitle(label.c_str());
+        ClearExprErrors();
+        const double m = EvaluateExpr(pw.boundaryExpr[i]);
+        const double e = EvaluateExpr(pw.boundaryExpr[i + 1]);
+        pieces.push_back(FitPiece(frame, pw.pieceExpr[i], pw.piecePrecision[i], m, e));
         ends.insert(ends.end(), pieces.back().ends.begin(), pieces.back().ends.end());
+        if (DrawsAnything(pieces.back().paths, std::fabs((e - m) * frame.unit)) ||
+            std::fabs(e - m) <= kGuideTolerance)
+            continue;
+        refused = true;
+        if (commit == 0) continue;
+        const std::string engine(GetExprErrors());
+        commandInputErrors.push_back(engine.empty() ? FieldMessage(label, kNoGraphMessage)
+                                                    : engine);
     }
+    // The frame's guide is a preview's only, shown (as a function graph's unit guide is) also
+    // where the graph cannot be drawn.
+    FigureList& list = annotator->figureList;
+    if (commit == 0 || !refused)
+        list.AddSegment(frame.originX, frame.originY, frame.X(1.0), frame.Y(1.0), kPiecewiseBase, 0,
+                        BlackColor, NoArrowheads);
+    if (refused) return -1;
+    if (commit != 0) findFrame(true);
+
     // The values given at the boundaries, 0 where none is.
     std::vector<double> values(static_cast<std::size_t>(pw.lastPiece), 0.0);
     for (int32_t k = 0; k < pw.lastPiece; ++k)

@@ -4,8 +4,6 @@
 #include "graphs/PlaneAxes.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -21,6 +19,7 @@
 #include "geometry/Tolerance.h"
 #include "graphs/SpaceFigures.h"
 #include "hostaccess/HostSuites.h"
+#include "hostaccess/SettingsFormat.h"
 #include "plugin/Sorvane.h"
 
 namespace {
@@ -87,11 +86,7 @@ bool StepLines(double start, double step, int sign, double end, bool skipFirst, 
 
 std::string NoGridLineText(double step)
 {
-    std::array<char, 32> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), step,
-                                   std::chars_format::general, 6)
-                         .ptr;
-    return "계산된 간격(" + std::string(digits.data(), end) +
+    return "계산된 간격(" + FormatGeneral(step) +
            ")으로는 격자의 범위 안에 그릴 격자선이 없습니다. 격자의 범위보다 작은 간격을 "
            "입력하세요.";
 }

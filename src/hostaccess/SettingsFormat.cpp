@@ -4,6 +4,7 @@
 #include "hostaccess/SettingsFormat.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -129,6 +130,15 @@ std::string FormatFixed(double value, int decimals)
     if (error != std::errc()) return "0";
     text.resize(static_cast<std::size_t>(ptr - text.data()));
     return text;
+}
+
+std::string FormatGeneral(double value)
+{
+    std::array<char, 32> digits{};
+    const auto [ptr, error] = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                            std::chars_format::general, 6);
+    if (error != std::errc()) return "0";
+    return std::string(digits.data(), ptr);
 }
 
 int WrittenDecimals(SettingFormat format)

@@ -112,3 +112,7 @@ void ParseSettingsLines(std::string_view content, std::map<std::string, std::str
 
 // printf's "%.<decimals>f" of the value.
 std::string FormatFixed(double value, int decimals);
+
+// printf's "%g" of the value: six significant digits, trailing zeros dropped, an exponent for
+// very large or small values.
+std::string FormatGeneral(double value);

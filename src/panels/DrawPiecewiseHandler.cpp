@@ -11,7 +11,9 @@
 #include "annotator/Annotator.h"
 #include "expression/Expression.h"
 #include "graphs/FunctionGraphs.h"
+#include "graphs/PiecewiseGraph.h"
 #include "hostaccess/HostActions.h"
+#include "hostaccess/HostAlert.h"
 #include "hostaccess/SettingsFormat.h"
 #include "panels/KeyValueData.h"
 #include "panels/PanelEvents.h"
@@ -192,13 +194,35 @@ private:
             if (p_.annotator->mode == kModePiecewisePreview) EmptyPreview(*p_.annotator);
             return;
         }
-        if (p_.DrawPiecewiseGraph(1, 2, 1) == -1) return;
+        p_.commandInputErrors.clear();
+        if (p_.DrawPiecewiseGraph(1, 2, 1) == -1) {
+            ReportRefusedDrawing();
+            return;
+        }
         if (p_.switchToSelectionToolWhenDrawPiecewise != 0) SelectHostSelectionTool();
         if (p_.closePiecewisePanelWhenExit != 0) SetPanelShown(p_.drawPiecewisePanel, false);
         SendToPanel(p_.drawPiecewisePanel,
                     p_.BuildUpdateValueMessage({{"previewPiecewiseResults", "0"}}));
         p_.previewPiecewiseResults = 0;
         p_.annotator->mode = kModeIdle;
+    }
+
+    // A drawing refused for pieces with nothing to draw: their function fields are marked and
+    // the messages shown in one alert.
+    void ReportRefusedDrawing()
+    {
+        if (p_.commandInputErrors.empty()) return;
+        std::vector<std::string> errorIds;
+        std::string joined;
+        for (const std::string& text : p_.commandInputErrors) {
+            joined += text;
+            for (int32_t k = 0; k <= pw_.lastPiece; ++k)
+                if (text.rfind(PieceFunctionLabel(k) + ":", 0) == 0)
+                    errorIds.push_back(std::string(kFunctionPrefix) + std::to_string(k + 1));
+        }
+        p_.commandInputErrors.clear();
+        SendToPanel(p_.drawPiecewisePanel, p_.BuildCheckInputErrorMessage(errorIds));
+        ShowHostAlert(joined);
     }
 
     Sorvane& p_;

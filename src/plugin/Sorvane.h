@@ -366,9 +366,10 @@ public:
 
     // Builds the piecewise graph into the FigureList (origin 2) after invalidating the view; with
     // commit set commits it and leaves mode 14 with mode 2 saved. -1, nothing built, for a commit
-    // without piecewiseApplying and for inputs it cannot draw from (a piece count outside the
-    // tables, a tree that is missing or did not parse); 0 otherwise (body in
-    // src/graphs/PiecewiseGraph.cpp).
+    // without piecewiseApplying, for inputs it cannot draw from (a piece count outside the
+    // tables, a tree that is missing or did not parse) and for a piece with nothing to draw (said
+    // in commandInputErrors by the final drawing); 0 otherwise (body in
+    // src/graphs/PiecewiseGraph.cpp; see PiecewiseGraph.h).
     int32_t DrawPiecewiseGraph(int32_t commit, int32_t unused1, int32_t unused2);
 
     // ---- Graph commands (bodies in src/graphs/FunctionGraphs.cpp; see FunctionGraphs.h).

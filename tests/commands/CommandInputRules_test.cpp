@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "catalog/Catalog.h"
 #include "catalog/FieldTables.h"
-#include "hostsim/JsonDump.h"
 #include "support/CommandRoad.h"
 
 namespace {
@@ -64,31 +62,6 @@ protected:
         segment({50, 0}, {100, 0}, 0, 1);
     }
 
-    // The final run of the panel (type 0) with the texts and extra keys.
-    void RunFromPanel(const Refusal& r)
-    {
-        std::vector<Pair> pairs{{"title", std::to_string(r.category)},
-                                {"func", std::to_string(r.index)},
-                                {"type", "0"}};
-        for (std::size_t f = 0; f < r.texts.size(); ++f)
-            pairs.push_back({"parameterValue" + std::to_string(f + 1), r.texts[f]});
-        pairs.insert(pairs.end(), r.extra.begin(), r.extra.end());
-        Send(pairs);
-    }
-
-    // The art of the current document (its layers), as the host writes it.
-    hostsim::Json Art() const
-    {
-        const std::optional<hostsim::Json> state =
-            hostsim::ParseJson(hostsim::WriteStateJson(t_.host));
-        if (state) {
-            for (const hostsim::Json& document : (*state)["documents"])
-                if (document["current"] == true) return document["layers"];
-        }
-        ADD_FAILURE() << "no current document";
-        return {};
-    }
-
     // Each refusal on a fresh document: one alert, the field marked, nothing changed and no
     // "updateValue" of a run that worked.
     void ExpectRefused(const Refusal& r)
@@ -96,14 +69,8 @@ protected:
         SCOPED_TRACE(testing::Message() << r.category << "." << r.index << " " << r.alert);
         t_.host.NewDocument(600, 400);
         Select(r.selection);
-        t_.host.alerts.clear();
-        MarkMessages();
-        const hostsim::Json before = Art();
-        RunFromPanel(r);
-        EXPECT_EQ(t_.host.alerts, std::vector<std::string>{r.alert});
-        EXPECT_EQ(CheckInputErrors(), std::vector<std::vector<std::string>>{r.marked});
-        for (const std::string& type : CommandPanelMessageTypes()) EXPECT_NE(type, "updateValue");
-        EXPECT_TRUE(Art() == before) << "the document changed";
+        ExpectRunRefused([&] { RunFinal(r.category, r.index, r.texts, r.extra); }, r.alert,
+                         r.marked);
     }
 };
 
@@ -339,6 +306,12 @@ TEST_F(CommandInputRulesTest, ValuesOutsideTheirRuleAreRefusedNamingTheField)
         {2, 2, {"\\ln(-x^2-1)", "-1", "1"}, {}, kTriangle, kNoGraphAlert, {p1}},
         {2, 2, {"\\sqrt{x}", "-3", "0"}, {}, kTriangle, kNoGraphAlert, {p1}},
         {2, 2, {"x", "1", "1.0000005"}, {}, kTriangle, kNoGraphAlert, {p1}},
+        // Defined at a single point inside the range, where a sample falls (or the corner step
+        // puts one) at every precision: a speck within the graph's tolerance is nothing drawn.
+        {2, 2, {"\\sqrt{-x^2}", "-1", "1", "1"}, {}, kTriangle, kNoGraphAlert, {p1}},
+        {2, 2, {"\\sqrt{-x^2}", "-1", "1", "10"}, {}, kTriangle, kNoGraphAlert, {p1}},
+        {2, 2, {"\\sqrt{-\\abs{x}}", "-2", "1", "3"}, {}, kTriangle, kNoGraphAlert, {p1}},
+        {2, 2, {"\\sqrt{-x^2}+\\sqrt{x}", "-1", "1", "300"}, {}, kTriangle, kNoGraphAlert, {p1}},
         {2,
          3,
          {"t", "t^2", "-1", "-1"},
@@ -488,6 +461,13 @@ TEST_F(CommandInputRulesTest, CoordinatesAndFormulasWithNothingToDrawAreRefused)
         {3, 2, curve("\\sqrt{-1}", "t", "t"), {}, kTriangle, "x(t)를 입력: " + noCurve, {p1}},
         {3, 2, curve("1/0", "t", "t"), {}, kTriangle, "x(t)를 입력: " + noCurve, {p1}},
         {3, 2, curve("t", "t", "\\ln(t-2)"), {}, kTriangle, "z(t)를 입력: " + noCurve, {p3}},
+        {3,
+         2,
+         curve("t", "\\sqrt{-(t-0.5)^2}", "t"),
+         {},
+         kTriangle,
+         "y(t)를 입력: " + noCurve,
+         {"parameterValue2"}},
         // The volume figure of a function defined nowhere between its sections.
         {2, 9, volume("\\ln x", "-2,-1"), {}, kTriangle, noSolid, {p1}},
         {2, 9, volume("\\sqrt{x}", "-3,-1"), {}, kTriangle, noSolid, {p1}},
@@ -635,7 +615,7 @@ TEST_F(CommandInputRulesTest, PlaneGridOverAnEmptyRangeIsRefused)
         t_.host.NewDocument(600, 400);
         t_.host.alerts.clear();
         MarkMessages();
-        RunFromPanel({2, 0, c.texts, {{"radioSet1", "3"}}, Selection::kTriangle, "", {}});
+        RunFinal(2, 0, c.texts, {{"radioSet1", "3"}});
         EXPECT_EQ(t_.host.alerts, std::vector<std::string>{c.alert});
         EXPECT_EQ(CheckInputErrors(), std::vector<std::vector<std::string>>{{c.marked}});
         std::size_t paths = 0;

@@ -182,6 +182,29 @@ TEST_F(CurveArithmeticTest, OperandCornerGivesAGraphCorner)
         })) << expected;
 }
 
+// A closed operand is read without the segment that closes it, from its left end: the tent
+// closed by its base is the tent f over [0, 2] whether drawn from (0, 0) or from (2, 0) (where
+// reading the reversed closed path made the base a side and left the last side out), started at
+// its apex either way round, or drawn along its base first.
+TEST_F(CurveArithmeticTest, AClosedOperandIsReadWithoutItsClosingSegment)
+{
+    const auto tent = [](double x) { return x < 1 ? x : 2 - x; };
+    for (const std::vector<GraphPoint>& drawn : {std::vector<GraphPoint>{{0, 0}, {1, 1}, {2, 0}},
+                                                 std::vector<GraphPoint>{{2, 0}, {1, 1}, {0, 0}},
+                                                 std::vector<GraphPoint>{{1, 1}, {0, 0}, {2, 0}},
+                                                 std::vector<GraphPoint>{{1, 1}, {2, 0}, {0, 0}},
+                                                 std::vector<GraphPoint>{{0, 0}, {2, 0}, {1, 1}}}) {
+        SCOPED_TRACE(testing::Message() << drawn[0].x << ", " << drawn[1].x << ", " << drawn[2].x);
+        stage.host.NewDocument(600, 800);
+        Reference();
+        std::vector<PathSegment> segments;
+        for (const GraphPoint& p : drawn) segments.push_back({Doc(p), Doc(p), Doc(p), false});
+        stage.host.AddPath(segments, true, hostsim::StrokeStyleOf(kBlack, 1), true);
+        Run("f", "2");
+        ExpectGraphOf(tent, 0, 2);
+    }
+}
+
 TEST_F(CurveArithmeticTest, PrecisionBelowOneCountsAsOne)
 {
     Reference();

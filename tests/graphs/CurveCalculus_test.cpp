@@ -17,6 +17,7 @@
 #include "geometry/PathGeometry.h"
 #include "graphs/CurveGraphFrame.h"
 #include "graphs/FunctionGraphs.h"
+#include "support/CommandRoad.h"
 #include "support/FigureEntries.h"
 #include "support/PolylineDistance.h"
 #include "support/TestValues.h"
@@ -63,9 +64,9 @@ protected:
         stage.host.AddPath(segments, false, hostsim::BlackStroke(1), true);
     }
     // A new page with a magenta reference segment `unit` points long from `origin` and a
-    // selected curve through graph points in that frame.
+    // selected curve through graph points in that frame, closed or open.
     void PageWithCurve(const std::vector<std::array<GraphPoint, 3>>& points,
-                       const PlaneVector& origin, double unit)
+                       const PlaneVector& origin, double unit, bool closed = false)
     {
         stage.host.NewDocument(2600, 2400);
         List().Clear();
@@ -77,7 +78,7 @@ protected:
         };
         std::vector<PathSegment> segments;
         for (const auto& p : points) segments.push_back({doc(p[0]), doc(p[1]), doc(p[2]), false});
-        stage.host.AddPath(segments, false, hostsim::BlackStroke(1), true);
+        stage.host.AddPath(segments, closed, hostsim::BlackStroke(1), true);
     }
     // A selected polyline: every handle on its anchor.
     void Polyline(const std::vector<GraphPoint>& points)
@@ -581,6 +582,39 @@ std::vector<figuretest::Polyline> TruthPolylines(DrawnCurve curve, bool integral
     return lines;
 }
 
+// The graph a run put into the list: its paths as polylines (document points), the centres of
+// its dots (the entries in another style than the graph's, GraphStyle(0, 3)), and the lowest and
+// highest heights its paths reach.
+struct DrawnGraph {
+    std::vector<figuretest::Polyline> paths;
+    std::vector<PlaneVector> dots;
+    double lo = HUGE_VAL;
+    double hi = -HUGE_VAL;
+};
+
+DrawnGraph ReadDrawnGraph(const FigureList& list)
+{
+    DrawnGraph g;
+    for (int32_t i = 0; i < list.PathCount(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        if (list.styleWords[k] != GraphStyle(0, 3)) {
+            PlaneVector centre{0, 0};
+            for (int j = 0; j < 4; ++j) {
+                centre.x += list.anchors[k][2 * j] / 4;
+                centre.y += list.anchors[k][2 * j + 1] / 4;
+            }
+            g.dots.push_back(centre);
+            continue;
+        }
+        g.paths.push_back(figuretest::EntryPolyline(list, i));
+        for (const PlaneVector& p : g.paths.back()) {
+            g.lo = std::min(g.lo, p.y);
+            g.hi = std::max(g.hi, p.y);
+        }
+    }
+    return g;
+}
+
 // The points of the truth within the heights lo ... hi the drawing reaches (a derivative's
 // branches end at the window), as one polyline.
 std::vector<figuretest::Polyline> TruthWithin(const std::vector<figuretest::Polyline>& truth,
@@ -648,20 +682,11 @@ TEST_F(CurveCalculusTest, GraphsOfDrawnCurvesFollowTheirTruthAtEveryPrecision)
                     PageWithCurve(c.curve, origin, unit);
                     Run(index, precision);
                     EXPECT_TRUE(figuretest::ListIsFinite(List()));
-                    std::vector<figuretest::Polyline> drawn;
-                    double lo = HUGE_VAL, hi = -HUGE_VAL;
-                    for (int32_t i = 0; i < List().PathCount(); ++i) {
-                        if (List().styleWords[static_cast<std::size_t>(i)] != GraphStyle(0, 3))
-                            continue;  // a jump's dot
-                        drawn.push_back(figuretest::EntryPolyline(List(), i));
-                        for (const PlaneVector& p : drawn.back()) {
-                            lo = std::min(lo, p.y);
-                            hi = std::max(hi, p.y);
-                        }
-                    }
-                    ASSERT_FALSE(drawn.empty());
-                    EXPECT_LE(nearTruth.Farthest(drawn), 0.25);
-                    EXPECT_LE(figuretest::NearestLine(drawn).Farthest(TruthWithin(truth, lo, hi)),
+                    const DrawnGraph drawn = ReadDrawnGraph(List());
+                    ASSERT_FALSE(drawn.paths.empty());
+                    EXPECT_LE(nearTruth.Farthest(drawn.paths), 0.25);
+                    EXPECT_LE(figuretest::NearestLine(drawn.paths)
+                                  .Farthest(TruthWithin(truth, drawn.lo, drawn.hi)),
                               0.25);
                 }
             }
@@ -769,32 +794,14 @@ TEST_F(CurveCalculusTest, BranchesAtAVerticalTangentAreDrawnAtEveryPrecision)
                 PageWithCurve(c.curve, origin, unit);
                 Run(kDerivative, precision);
                 EXPECT_TRUE(figuretest::ListIsFinite(List()));
-                std::vector<figuretest::Polyline> drawn;
-                std::vector<PlaneVector> dots;
-                double lo = HUGE_VAL, hi = -HUGE_VAL;
-                for (int32_t i = 0; i < List().PathCount(); ++i) {
-                    const figuretest::Polyline line = figuretest::EntryPolyline(List(), i);
-                    if (List().styleWords[static_cast<std::size_t>(i)] != GraphStyle(0, 3)) {
-                        PlaneVector centre{0, 0};
-                        for (int j = 0; j < 4; ++j) {
-                            const auto k = static_cast<std::size_t>(i);
-                            centre.x += List().anchors[k][2 * j] / 4;
-                            centre.y += List().anchors[k][2 * j + 1] / 4;
-                        }
-                        dots.push_back(centre);
-                        continue;
-                    }
-                    drawn.push_back(line);
-                    for (const PlaneVector& p : line) {
-                        lo = std::min(lo, p.y);
-                        hi = std::max(hi, p.y);
-                    }
-                }
-                ASSERT_FALSE(drawn.empty());
-                EXPECT_LE(lo, wantLo + 0.25);
-                EXPECT_GE(hi, wantHi - 0.25);
-                EXPECT_LE(nearTruth.Farthest(drawn), 0.25);
-                EXPECT_LE(figuretest::NearestLine(drawn).Farthest(TruthWithin(truth, lo, hi)),
+                const DrawnGraph drawn = ReadDrawnGraph(List());
+                const std::vector<PlaneVector>& dots = drawn.dots;
+                ASSERT_FALSE(drawn.paths.empty());
+                EXPECT_LE(drawn.lo, wantLo + 0.25);
+                EXPECT_GE(drawn.hi, wantHi - 0.25);
+                EXPECT_LE(nearTruth.Farthest(drawn.paths), 0.25);
+                EXPECT_LE(figuretest::NearestLine(drawn.paths)
+                              .Farthest(TruthWithin(truth, drawn.lo, drawn.hi)),
                           0.25);
                 // The jump's dots, left value then right value; where the tangent is vertical
                 // on one side the graph runs off there, and the other side's open end has its dot.
@@ -806,6 +813,111 @@ TEST_F(CurveCalculusTest, BranchesAtAVerticalTangentAreDrawnAtEveryPrecision)
                 for (std::size_t k = 0; k < want.size(); ++k) {
                     EXPECT_NEAR(dots[k].x, want[k].x, 1e-6);
                     EXPECT_NEAR(dots[k].y, want[k].y, 1e-6);
+                }
+            }
+        }
+    }
+}
+
+// A closed path is read without the segment that closes it (the one from its leftmost anchor to
+// its rightmost, else the drawn closing one), from its left end: whichever anchor it was started
+// from it gives the graphs of the same path drawn from its left end. The tent (2, 0) -> (1, 2) ->
+// (0, 0) closed has the derivative 2 then -2 with the jump's two dots at x = 1 and the integral up
+// to (2, 2), as drawn from (0, 0), and so has the tent started at its apex (either way round) or
+// drawn along its base first; so do a cap y = 2 - x^2 / 2 drawn from (2, 0) (derivative -x,
+// integral to (2, 16/3)) and a half disc drawn from (1, 0) or from its top (vertical tangents at
+// both ends). A four-anchor circle drawn from (1, 0) has no segment from its left end to its
+// right end: its drawn closing quarter, (0, -1) to (1, 0), is left out. At 50 and 200 pt a unit
+// and precisions 1, 3 and 10, every drawn point lies within 0.25 pt of the graph computed from
+// the open path meant and every point of that graph within the drawn heights lies within 0.25 pt
+// of the drawing; the dots lie within 0.25 pt of the jump's sides.
+TEST_F(CurveCalculusTest, ClosedPathsAreReadFromTheirLeftEndWithoutTheClosingSegment)
+{
+    const double q = 0.5522847498307936;
+    const DrawnCurve tentFromRight = {{GraphPoint{2, 0}, {2, 0}, {2, 0}},
+                                      {GraphPoint{1, 2}, {1, 2}, {1, 2}},
+                                      {GraphPoint{0, 0}, {0, 0}, {0, 0}}};
+    const DrawnCurve tentFromLeft = {{GraphPoint{0, 0}, {0, 0}, {0, 0}},
+                                     {GraphPoint{1, 2}, {1, 2}, {1, 2}},
+                                     {GraphPoint{2, 0}, {2, 0}, {2, 0}}};
+    const DrawnCurve tentFromApexLeftwards = {{GraphPoint{1, 2}, {1, 2}, {1, 2}},
+                                              {GraphPoint{0, 0}, {0, 0}, {0, 0}},
+                                              {GraphPoint{2, 0}, {2, 0}, {2, 0}}};
+    const DrawnCurve tentFromApexRightwards = {{GraphPoint{1, 2}, {1, 2}, {1, 2}},
+                                               {GraphPoint{2, 0}, {2, 0}, {2, 0}},
+                                               {GraphPoint{0, 0}, {0, 0}, {0, 0}}};
+    const DrawnCurve tentAlongItsBase = {{GraphPoint{0, 0}, {0, 0}, {0, 0}},
+                                         {GraphPoint{2, 0}, {2, 0}, {2, 0}},
+                                         {GraphPoint{1, 2}, {1, 2}, {1, 2}}};
+    const DrawnCurve cap = {{GraphPoint{2, 0}, {2, 0}, {2.0 / 3, 8.0 / 3}},
+                            {GraphPoint{-2, 0}, {-2.0 / 3, 8.0 / 3}, {-2, 0}}};
+    const DrawnCurve halfDisc = {{GraphPoint{1, 0}, {1, 0}, {1, q}},
+                                 {GraphPoint{0, 1}, {q, 1}, {-q, 1}},
+                                 {GraphPoint{-1, 0}, {-1, q}, {-1, 0}}};
+    const DrawnCurve halfDiscFromTop = {{GraphPoint{0, 1}, {q, 1}, {-q, 1}},
+                                        {GraphPoint{-1, 0}, {-1, q}, {-1, 0}},
+                                        {GraphPoint{1, 0}, {1, 0}, {1, q}}};
+    const DrawnCurve circle = {{GraphPoint{1, 0}, {1, -q}, {1, q}},
+                               {GraphPoint{0, 1}, {q, 1}, {-q, 1}},
+                               {GraphPoint{-1, 0}, {-1, q}, {-1, -q}},
+                               {GraphPoint{0, -1}, {-q, -1}, {q, -1}}};
+    struct Case {
+        const char* name;
+        DrawnCurve curve;              // drawn and closed
+        DrawnCurve meant;              // the open path it reads as
+        std::vector<GraphPoint> dots;  // of the derivative
+        double integralEnd;            // the integral's value at its right end
+    };
+    const std::vector<Case> cases = {
+        {"tent from its right end", tentFromRight, tentFromRight, {{1, 2}, {1, -2}}, 2},
+        {"tent from its left end", tentFromLeft, tentFromLeft, {{1, 2}, {1, -2}}, 2},
+        {"tent from its apex leftwards", tentFromApexLeftwards, tentFromLeft, {{1, 2}, {1, -2}}, 2},
+        {"tent from its apex rightwards",
+         tentFromApexRightwards,
+         tentFromLeft,
+         {{1, 2}, {1, -2}},
+         2},
+        {"tent along its base first", tentAlongItsBase, tentFromLeft, {{1, 2}, {1, -2}}, 2},
+        {"cap from (2, 0)", cap, cap, {}, 16.0 / 3},
+        {"half disc from (1, 0)", halfDisc, halfDisc, {}, M_PI / 2},
+        {"half disc from its top", halfDiscFromTop, halfDisc, {}, M_PI / 2},
+        {"circle from (1, 0)", circle, circle, {}, NAN},
+    };
+    const PlaneVector origin{800, 1200};
+    for (const Case& c : cases) {
+        for (const double unit : {50.0, 200.0}) {
+            for (const int32_t index : {kDerivative, kIntegral}) {
+                const std::vector<figuretest::Polyline> truth =
+                    TruthPolylines(c.meant, index == kIntegral, origin, unit);
+                const figuretest::NearestLine nearTruth(truth);
+                for (const char* precision : {"1", "3", "10"}) {
+                    SCOPED_TRACE(std::string(c.name) +
+                                 (index == kIntegral ? " integral" : " derivative") + " at " +
+                                 std::to_string(unit) + " pt a unit, precision " + precision);
+                    PageWithCurve(c.curve, origin, unit, true);
+                    Run(index, precision);
+                    EXPECT_TRUE(Plugin().commandInputErrors.empty());
+                    EXPECT_TRUE(figuretest::ListIsFinite(List()));
+                    const DrawnGraph drawn = ReadDrawnGraph(List());
+                    const std::vector<PlaneVector>& dots = drawn.dots;
+                    ASSERT_FALSE(drawn.paths.empty());
+                    EXPECT_LE(nearTruth.Farthest(drawn.paths), 0.25);
+                    EXPECT_LE(figuretest::NearestLine(drawn.paths)
+                                  .Farthest(TruthWithin(truth, drawn.lo, drawn.hi)),
+                              0.25);
+                    if (index == kIntegral) {
+                        EXPECT_TRUE(dots.empty());
+                        if (std::isfinite(c.integralEnd)) {
+                            const PlaneVector end = drawn.paths.back().back();
+                            EXPECT_NEAR(end.y, origin.y + unit * c.integralEnd, 0.25);
+                        }
+                        continue;
+                    }
+                    ASSERT_EQ(dots.size(), c.dots.size());
+                    for (std::size_t j = 0; j < dots.size(); ++j) {
+                        EXPECT_NEAR(dots[j].x, origin.x + unit * c.dots[j].x, 0.25);
+                        EXPECT_NEAR(dots[j].y, origin.y + unit * c.dots[j].y, 0.25);
+                    }
                 }
             }
         }
@@ -847,6 +959,125 @@ TEST_F(CurveCalculusTest, NothingWithoutPrecisionFrameOrCurve)
             EXPECT_EQ(List().PathCount(), 0);
             EXPECT_EQ(Plugin().commandInputErrors, c.errors);
         }
+    }
+}
+
+// The graphs of drawn curves run from the command panel of the real plug-in, in the frame of a
+// magenta reference segment (origin (100, 100), 50 pt a unit): a formula over the curves that is
+// defined nowhere on their shared range (√f or ln f of a curve below the baseline, f / g with g on
+// it, 1 / (f - f)), or a curve with no width in x (a vertical segment, a path up and down one
+// vertical line), whose derivative is defined nowhere and whose integral is one point, is refused
+// with one alert that names the formula field or the curve; "checkInputError" marks the formula
+// field (the calculus commands have none for the curve) and the document is left as it was.
+class CurveGraphRoadTest : public commandroad::CommandRoadTest {
+protected:
+    // A selected path of straight segments through graph points, stroked in process colour
+    // (c, m, y, k).
+    void Path(const std::vector<GraphPoint>& points, double c, double m, double y, double k)
+    {
+        std::vector<ArtworkPoint> anchors;
+        for (const GraphPoint& p : points) anchors.push_back(Doc(p));
+        t_.host.AddStraightPath(anchors, false,
+                                hostsim::StrokeStyleOf(hostsim::ProcessColor(c, m, y, k), 1), true);
+    }
+};
+
+TEST_F(CurveGraphRoadTest, GraphsWithNothingToDrawAreRefusedNamingTheFormulaOrTheCurve)
+{
+    constexpr int32_t kCurveArithmetic = 8;
+    const std::string formula =
+        "사칙 연산 식: 그릴 수 있는 그래프가 없습니다. 식이 선택한 곡선들의 x 범위에서 정의되는 "
+        "구간이 없거나 너무 짧습니다.";
+    const std::string vertical =
+        "그릴 수 있는 그래프가 없습니다. x = 2에서 시작하는 곡선은 x 방향으로 폭이 없어 x의 "
+        "함수의 그래프로 읽을 수 없습니다.\n";
+    const std::vector<GraphPoint> below{{0, -2}, {1, -1}, {3, -1.5}};
+    const std::vector<GraphPoint> crossing{{0, -1}, {1, 1}, {3, 0.5}};
+    const std::vector<GraphPoint> above{{0, 1}, {1, 2}, {3, 1.5}};
+    const std::vector<GraphPoint> onBaseline{{-1, 0}, {4, 0}};
+    const std::vector<GraphPoint> upright{{2, -1}, {2, 2}};
+    const std::vector<GraphPoint> upAndDown{{2, -1}, {2, 2}, {2, 0.5}};
+    const std::vector<GraphPoint> tent{{0, 0}, {1, 2}, {2, 0}};
+    const struct {
+        const char* name;
+        int32_t index;
+        std::vector<std::string> texts;
+        std::vector<GraphPoint> black;  // f, or the curve of the calculus commands
+        std::vector<GraphPoint> cyan;   // g
+        std::string alert;              // empty: drawn
+        std::vector<std::string> marked;
+    } cases[] = {
+        {"sqrt f below",
+         kCurveArithmetic,
+         {"\\sqrt{f}", "2"},
+         below,
+         {},
+         formula,
+         {"parameterValue1"}},
+        {"ln f below", kCurveArithmetic, {"\\ln f", "2"}, below, {}, formula, {"parameterValue1"}},
+        {"sqrt(f - 3) above",
+         kCurveArithmetic,
+         {"\\sqrt{f-3}", "4"},
+         above,
+         {},
+         formula,
+         {"parameterValue1"}},
+        {"f / g, g on the baseline",
+         kCurveArithmetic,
+         {"\\frac{f}{g}", "2"},
+         above,
+         onBaseline,
+         formula,
+         {"parameterValue1"}},
+        {"1 / (f - f)",
+         kCurveArithmetic,
+         {"\\frac{1}{f-f}", "2"},
+         above,
+         {},
+         formula,
+         {"parameterValue1"}},
+        {"ln g, g on the baseline",
+         kCurveArithmetic,
+         {"f+\\ln g", "1"},
+         crossing,
+         onBaseline,
+         formula,
+         {"parameterValue1"}},
+        {"derivative of a vertical segment", kDerivative, {"2"}, upright, {}, vertical, {}},
+        {"integral of a vertical segment", kIntegral, {"1", "2"}, upright, {}, vertical, {}},
+        {"derivative up and down a vertical line", kDerivative, {"1"}, upAndDown, {}, vertical, {}},
+        {"integral up and down a vertical line",
+         kIntegral,
+         {"1", "10"},
+         upAndDown,
+         {},
+         vertical,
+         {}},
+        // Defined on part of the range, or everywhere: drawn.
+        {"sqrt f crossing", kCurveArithmetic, {"\\sqrt{f}", "2"}, crossing, {}, "", {}},
+        {"f / g", kCurveArithmetic, {"\\frac{f}{g}", "2"}, crossing, above, "", {}},
+        {"derivative of the tent", kDerivative, {"2"}, tent, {}, "", {}},
+        {"integral of the tent", kIntegral, {"1", "2"}, tent, {}, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t_.host.NewDocument(600, 400);
+        t_.host.AddStraightPath({{kOrigin, kOrigin}, {kOrigin + kUnit, kOrigin}}, false,
+                                hostsim::StrokeStyleOf(hostsim::ProcessColor(0, 1, 0, 0), 1), true);
+        Path(c.black, 0, 0, 0, 1);
+        if (!c.cyan.empty()) Path(c.cyan, 1, 0, 0, 0);
+        const auto run = [&] { RunFinal(kGraphs, c.index, c.texts); };
+        if (!c.alert.empty()) {
+            ExpectRunRefused(run, c.alert, c.marked);
+            continue;
+        }
+        const std::size_t arts = t_.host.CurrentDocument()->arts.size();
+        t_.host.alerts.clear();
+        MarkMessages();
+        run();
+        EXPECT_TRUE(t_.host.alerts.empty());
+        EXPECT_TRUE(CheckInputErrors().empty());
+        EXPECT_GT(t_.host.CurrentDocument()->arts.size(), arts);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "figuresdemo/FigureStage.h"
 #include "graphs/GraphFitting.h"
 #include "graphs/MidpointCubic.h"
+#include "support/CommandRoad.h"
 #include "support/FigureEntries.h"
 #include "support/FormulaWindow.h"
 #include "support/TestValues.h"
@@ -849,6 +850,58 @@ TEST(GraphFields, PrecisionAndRatioReadFromTheTextsStart)
     EXPECT_EQ(ReadGraphRatio("7.5cm"), 7.5);
     for (const char* refused : {"0", "-1", "", "\\pi", "1e999"})
         EXPECT_FALSE(ReadGraphRatio(refused).has_value()) << refused;
+}
+
+// The plane parametric curve run from the command panel of the real plug-in: a curve with
+// nothing to draw on m < t < n (a coordinate defined nowhere there or at a single point of it,
+// or the two defined on stretches that do not meet) is refused with one alert that names the
+// coordinate (the one defined at the fewest samples, the first of those), "checkInputError" marks
+// its field, and the document is left as it was: no curve and no reference segment. Curves
+// defined on part of the range are drawn.
+class ParametricCurveRoadTest : public commandroad::CommandRoadTest {};
+
+TEST_F(ParametricCurveRoadTest, CurvesWithNothingToDrawAreRefusedNamingTheCoordinate)
+{
+    const std::string noCurve =
+        "그릴 수 있는 그래프가 없습니다. 함수가 m<t<n에서 정의되는 구간이 없거나 너무 짧습니다.";
+    const std::string x = "x(t)를 입력: ", y = "y(t)를 입력: ";
+    const struct {
+        std::vector<std::string> texts;  // x, y, m, n (precision 10, ratio 15)
+        std::string alert;               // empty: drawn
+        std::vector<std::string> marked;
+    } cases[] = {
+        {{"\\ln t", "t", "-2", "-1"}, x + noCurve, {"parameterValue1"}},
+        {{"\\sqrt{t-10}", "t", "0", "5"}, x + noCurve, {"parameterValue1"}},
+        {{"\\frac{1}{0}", "t", "0", "1"}, x + noCurve, {"parameterValue1"}},
+        {{"t", "\\ln(-t)", "1", "3"}, y + noCurve, {"parameterValue2"}},
+        {{"\\cos t", "\\sqrt{-1-t^2}", "0", "6"}, y + noCurve, {"parameterValue2"}},
+        {{"\\sqrt{-1}", "\\ln(t-9)", "0", "1"}, x + noCurve, {"parameterValue1"}},
+        {{"\\sqrt{-t}", "\\sqrt{t-2}", "0", "3"}, x + noCurve, {"parameterValue1"}},
+        // Defined at a single point of the range: a speck is nothing drawn.
+        {{"\\sqrt{-t^2}", "t", "-1", "1"}, x + noCurve, {"parameterValue1"}},
+        {{"t", "\\sqrt{-(t-0.5)^2}", "0", "1"}, y + noCurve, {"parameterValue2"}},
+        {{"\\ln t", "t", "-2", "2"}, "", {}},
+        {{"\\cos t", "\\sin t", "0", "2\\pi"}, "", {}},
+        {{"t", "\\sqrt{t-1}", "0", "5"}, "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texts[0] + ", " + c.texts[1]);
+        t_.host.NewDocument(600, 400);
+        std::vector<std::string> texts = c.texts;
+        texts.insert(texts.end(), {"10", "15"});
+        const auto run = [&] { RunFinal(kGraphs, kParameterCurve2D, texts); };
+        if (!c.alert.empty()) {
+            ExpectRunRefused(run, c.alert, c.marked);
+            continue;
+        }
+        t_.host.alerts.clear();
+        MarkMessages();
+        run();
+        EXPECT_TRUE(t_.host.alerts.empty());
+        EXPECT_TRUE(CheckInputErrors().empty());
+        // The curve and the reference segment the final run makes.
+        EXPECT_GE(t_.host.CurrentDocument()->arts.size(), 2u);
+    }
 }
 
 }  // namespace

@@ -347,7 +347,7 @@ TEST_F(SpaceCurveTest, RefusesInputsItCannotDrawWithOneMessage)
         EXPECT_EQ(p.commandInputErrors[0].rfind(c.label, 0), 0u)
             << c.name << ": " << p.commandInputErrors[0];
         if (c.noCurve) {
-            EXPECT_NE(p.commandInputErrors[0].find(kNoSpaceCurveMessage), std::string::npos)
+            EXPECT_NE(p.commandInputErrors[0].find(kNoParametricCurveMessage), std::string::npos)
                 << c.name;
         }
         EXPECT_EQ(list.PathCount(), 0) << c.name;

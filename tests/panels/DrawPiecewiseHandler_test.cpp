@@ -394,4 +394,108 @@ TEST_F(DrawPiecewiseHandlerTest, AxisFlagDrawsTheAxes)
     EXPECT_EQ(drawnArts[1], drawnArts[0] + 5);
 }
 
+// A piece with nothing to draw (defined nowhere on its range: ln x or √x left of 0, √(-1), 1/0,
+// ln(x - 5) on [1, 2]; or at a single point of it), alone or beside pieces that draw, refuses
+// the whole drawing: one alert that names the piece and says what Graph2D says,
+// "checkInputError" with the piece's function field, and the document as it was; its preview
+// shows the frame's guide alone and marks nothing. Pieces defined on part of their range only
+// are drawn.
+TEST_F(DrawPiecewiseHandlerTest, PiecesWithNothingToDrawRefuseTheDrawing)
+{
+    const std::string noGraph =
+        ": 그릴 수 있는 그래프가 없습니다. 함수가 m<x<n에서 정의되는 구간이 없거나 너무 "
+        "짧습니다.\n";
+    using Ids = std::vector<std::string>;
+    std::string tower = "x";
+    for (int k = 0; k < 150; ++k) tower = "(" + tower + ")^2";
+    const Pairs onePiece = {{"piecewiseNum", "0"},
+                            {"piecewiseRange1Left", "-3"},
+                            {"piecewiseRange1Right", "-1"},
+                            {"piecewiseFunc1SegNum", "10"},
+                            {"drawPiecewiseAxis", "1"}};
+    const Pairs twoPieces = {{"piecewiseNum", "1"},          {"piecewiseRange1Left", "-2"},
+                             {"piecewiseRange1Right", "-1"}, {"piecewiseRange2Right", "1"},
+                             {"piecewiseWhere1", "0"},       {"piecewiseFunc1SegNum", "3"},
+                             {"piecewiseFunc2SegNum", "1"},  {"drawPiecewiseAxis", "0"}};
+    const struct {
+        const char* name;
+        Pairs pieces;
+        Ids ids;           // none: drawn
+        std::string said;  // after the label
+    } cases[] = {
+        {"ln x on [-3, -1] with axes",
+         With(onePiece, {{"piecewiseFunc1", "\\ln x"}}),
+         {"piecewiseFunc1"},
+         noGraph},
+        {"sqrt(-1)",
+         With(onePiece, {{"piecewiseFunc1", "\\sqrt{-1}"}}),
+         {"piecewiseFunc1"},
+         noGraph},
+        {"1/0", With(onePiece, {{"piecewiseFunc1", "\\frac{1}{0}"}}), {"piecewiseFunc1"}, noGraph},
+        {"sqrt(-(x + 2)^2), defined at x = -2 only",
+         With(onePiece, {{"piecewiseFunc1", "\\sqrt{-(x+2)^2}"}}),
+         {"piecewiseFunc1"},
+         noGraph},
+        {"sqrt x beside a good piece",
+         With(twoPieces, {{"piecewiseFunc1", "\\sqrt{x}"}, {"piecewiseFunc2", "x"}}),
+         {"piecewiseFunc1"},
+         noGraph},
+        {"a good piece beside ln(x + 1), defined on part of its range",
+         With(twoPieces, {{"piecewiseFunc1", "x"}, {"piecewiseFunc2", "\\ln(x+1)"}}),
+         {},
+         {}},
+        {"a good piece beside ln(x - 5)",
+         With(twoPieces, {{"piecewiseFunc1", "x"}, {"piecewiseFunc2", "\\ln(x-5)"}}),
+         {"piecewiseFunc2"},
+         noGraph},
+        {"two pieces with nothing",
+         With(twoPieces, {{"piecewiseFunc1", "\\ln x"}, {"piecewiseFunc2", "\\sqrt{x-3}"}}),
+         {"piecewiseFunc1", "piecewiseFunc2"},
+         noGraph},
+        {"sqrt x on part of its range",
+         With(onePiece, {{"piecewiseFunc1", "\\sqrt{x+2}"}}),
+         {},
+         {}},
+        {"x^2 on [-3, -1]", With(onePiece, {{"piecewiseFunc1", "x^2"}}), {}, {}},
+        // A derivative past the engine's budget is said in the engine's words.
+        {"a derivative past the budget",
+         With(onePiece, {{"piecewiseFunc1", tower}}),
+         {"piecewiseFunc1"},
+         ": Derivative is too large: more than 20000 nodes.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendPiecewise(With(c.pieces, {{"type", "1"}}));
+        ASSERT_EQ(LastErrorIds(), Ids{}) << "each input is valid on its own";
+        // The preview marks nothing; of a graph it cannot draw it shows the frame's guide alone,
+        // as a function graph's preview shows its unit guide.
+        const std::size_t sent = Sent().size();
+        SendPiecewise({{"previewPiecewiseResults", "1"}});
+        EXPECT_EQ(Sent().size(), sent);
+        EXPECT_EQ(a_->mode, kModePiecewisePreview);
+        if (c.ids.empty()) {
+            EXPECT_GT(a_->figureList.PathCount(), 1);
+        } else {
+            EXPECT_EQ(a_->figureList.PathCount(), 1);
+        }
+        SendPiecewise({{"previewPiecewiseResults", "0"}});
+        const std::size_t arts = Arts();
+        const std::size_t alerts = t_.host.alerts.size();
+        SendPiecewise(With(c.pieces, {{"type", "0"}}));
+        if (c.ids.empty()) {
+            EXPECT_GT(Arts(), arts);
+            EXPECT_EQ(t_.host.alerts.size(), alerts);
+            continue;
+        }
+        EXPECT_EQ(LastErrorIds(), c.ids);
+        EXPECT_EQ(Arts(), arts) << "nothing drawn, no reference segment made";
+        std::string alert;
+        for (const std::string& id : c.ids)
+            alert += id.substr(std::string("piecewiseFunc").size()) + "번째 조각의 함수" + c.said;
+        ASSERT_EQ(t_.host.alerts.size(), alerts + 1);
+        EXPECT_EQ(t_.host.alerts.back(), alert);
+        EXPECT_EQ(a_->figureList.PathCount(), 0);
+    }
+}
+
 }  // namespace

@@ -216,6 +216,15 @@ TEST(SettingsLines, FormatFixedIsPrintfRounding)
     EXPECT_EQ(FormatFixed(1e20, 2), "100000000000000000000.00");
 }
 
+TEST(SettingsLines, FormatGeneralIsPrintfG)
+{
+    for (const double v : {2.8, 2.0, -0.125, 1234567.0, 1e-7, 0.0, 100000.0, 1e300}) {
+        char printed[32];
+        std::snprintf(printed, sizeof printed, "%g", v);
+        EXPECT_EQ(FormatGeneral(v), printed) << v;
+    }
+}
+
 class SettingsFileTest : public SettingsFixture {};
 
 TEST_F(SettingsFileTest, WithoutAFileEveryDefaultIsTakenAndTheWholeFileWritten)

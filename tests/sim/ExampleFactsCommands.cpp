@@ -80,6 +80,26 @@ void ExpectCmyk(const hostsim::Json& colour, const Cmyk& want, const std::string
         EXPECT_NEAR(colour[keys[i]].get<double>(), want[i], 1e-12) << what << " " << keys[i];
 }
 
+// Every point of a path art's pieces (at 33 parameters each), in document points.
+std::vector<std::pair<double, double>> PiecePoints(const hostsim::Json& path)
+{
+    const auto bezier = [](double a, double b, double c, double d, double t) {
+        const double u = 1 - t;
+        return u * u * u * a + 3 * u * u * t * b + 3 * u * t * t * c + t * t * t * d;
+    };
+    std::vector<std::pair<double, double>> points;
+    const hostsim::Json& s = path["segments"];
+    for (std::size_t i = 0; i + 1 < s.size(); ++i)
+        for (int k = 0; k <= 32; ++k) {
+            const double u = k / 32.0;
+            points.emplace_back(bezier(s[i][0].get<double>(), s[i][4].get<double>(),
+                                       s[i + 1][2].get<double>(), s[i + 1][0].get<double>(), u),
+                                bezier(s[i][1].get<double>(), s[i][5].get<double>(),
+                                       s[i + 1][3].get<double>(), s[i + 1][1].get<double>(), u));
+        }
+    return points;
+}
+
 }  // namespace
 
 namespace simtest {
@@ -1033,22 +1053,6 @@ void ExampleRun::CurveGraphsMore()
     EXPECT_EQ(product["stroke"]["color"]["k"], 100);
     EXPECT_LE(farthest(product, derivativeLine(0.5)), 0.25);
 
-    // Every point of a path's pieces (at 33 parameters each), in document points.
-    const auto piecePoints = [&](const hostsim::Json& path) {
-        std::vector<std::pair<double, double>> points;
-        const hostsim::Json& s = path["segments"];
-        for (std::size_t i = 0; i + 1 < s.size(); ++i)
-            for (int k = 0; k <= 32; ++k) {
-                const double u = k / 32.0;
-                points.emplace_back(
-                    bezier(s[i][0].get<double>(), s[i][4].get<double>(), s[i + 1][2].get<double>(),
-                           s[i + 1][0].get<double>(), u),
-                    bezier(s[i][1].get<double>(), s[i][5].get<double>(), s[i + 1][3].get<double>(),
-                           s[i + 1][1].get<double>(), u));
-            }
-        return points;
-    };
-
     // The derivative of x = 4y^3 then slope 3 (100 points a unit from (200, 900)): the two
     // branches 1 / (12 y^2), from 1/3 at x = -1/2 and x = 1/2 up to one height by the tangent,
     // the flat piece at 3 and the jump's two dots at x = 1/2.
@@ -1090,16 +1094,109 @@ void ExampleRun::CurveGraphsMore()
     EXPECT_EQ(arts[line + 1]["segments"].size(), 2u) << "the circle's reference follows";
     EXPECT_EQ(Anchor(arts[line], 0).first, 450.0);
     EXPECT_EQ(Anchor(arts[line], arts[line]["segments"].size() - 1).first, 650.0);
-    for (const auto& [x, y] : piecePoints(arts[line])) EXPECT_NEAR(y, 1100, 0.25) << x;
+    for (const auto& [x, y] : PiecePoints(arts[line])) EXPECT_NEAR(y, 1100, 0.25) << x;
 
     // (cos 3t, sin 3t) at precision 1: the circle of radius 100 about (950, 1050), all of it.
     std::array<bool, 12> sectors{};
-    for (const auto& [x, y] : piecePoints(arts[37])) {
+    for (const auto& [x, y] : PiecePoints(arts[37])) {
         EXPECT_NEAR(std::hypot(x - 950, y - 1050), 100, 0.25);
         const double turn = std::atan2(y - 1050, x - 950) / (2 * M_PI) + 0.5;
         sectors[std::min<std::size_t>(11, static_cast<std::size_t>(turn * 12))] = true;
     }
     for (std::size_t k = 0; k < sectors.size(); ++k) EXPECT_TRUE(sectors[k]) << "sector " << k;
+}
+
+// Closed drawn paths read from their left end without the segment that closes them
+// (examples/closed-curves.scn). The tent (2, 0) -> (1, 2) -> (0, 0) drawn from its right end, and
+// the same tent started at its apex, 50 points a unit from (100, 250): the derivative 2 on [0, 1]
+// and -2 on [1, 2] with the jump's white dots at x = 1; the integral along u^2 and then
+// -u^2 + 4u - 2 up to (2, 2). The cap y = 2 - x^2/2 drawn from (2, 0), 40 points a unit from
+// (350, 150): the derivative -x and the integral 2(x + 2) - (x^3 + 8)/6 up to (2, 16/3).
+void ExampleRun::ClosedCurves()
+{
+    for (const auto& [file, document] : {std::pair{"out/closed-curves-tent.json", 0},
+                                         std::pair{"out/closed-curves-apex.json", 2}}) {
+        SCOPED_TRACE(file);
+        const hostsim::Json tent = ReadJson(file);
+        EXPECT_EQ(tent["alerts"].size(), 1u) << "only the start-up's panel version alert";
+        const hostsim::Json& arts = tent["documents"][document]["layers"][0]["art"];
+        ASSERT_EQ(arts.size(), 7u);
+        EXPECT_EQ(arts[1]["closed"], true);
+        for (const auto& [piece, y, from, to] :
+             {std::tuple{2u, 350.0, 100.0, 150.0}, std::tuple{3u, 150.0, 150.0, 200.0}}) {
+            const hostsim::Json& path = arts[piece];
+            EXPECT_EQ(Anchor(path, 0).first, from) << piece;
+            EXPECT_EQ(Anchor(path, path["segments"].size() - 1).first, to) << piece;
+            for (const auto& [px, py] : PiecePoints(path)) EXPECT_NEAR(py, y, 1e-9) << px;
+        }
+        for (const auto& [dot, y] : {std::pair{4u, 350.0}, std::pair{5u, 150.0}}) {
+            EXPECT_EQ(arts[dot]["fill"]["k"], 0) << "white: " << dot;
+            EXPECT_EQ(Anchor(arts[dot], 3), (std::pair{150.0, y - 6})) << dot;
+        }
+        const hostsim::Json& integral = arts[6];
+        EXPECT_EQ(Anchor(integral, 0), (std::pair{100.0, 250.0}));
+        EXPECT_EQ(Anchor(integral, integral["segments"].size() - 1), (std::pair{200.0, 350.0}));
+        for (const auto& [x, y] : PiecePoints(integral)) {
+            const double u = (x - 100) / 50;
+            EXPECT_NEAR(y, 250 + 50 * (u <= 1 ? u * u : -u * u + 4 * u - 2), 0.25) << x;
+        }
+    }
+
+    const hostsim::Json cap = ReadJson("out/closed-curves-cap.json");
+    const hostsim::Json& second = cap["documents"][1]["layers"][0]["art"];
+    ASSERT_EQ(second.size(), 4u);
+    const hostsim::Json& derivative = second[2];
+    const hostsim::Json& area = second[3];
+    EXPECT_EQ(Anchor(derivative, 0).first, 270.0);
+    EXPECT_NEAR(Anchor(area, area["segments"].size() - 1).first, 430, 1e-9);
+    for (const auto& [x, y] : PiecePoints(derivative)) EXPECT_NEAR(y, 150 - (x - 350), 0.25) << x;
+    for (const auto& [x, y] : PiecePoints(area)) {
+        const double u = (x - 350) / 40;
+        EXPECT_NEAR(y, 150 + 40 * (2 * (u + 2) - (u * u * u + 8) / 6), 0.25) << x;
+    }
+    EXPECT_NEAR(Anchor(area, area["segments"].size() - 1).second, 150 + 40 * 16.0 / 3, 0.25);
+}
+
+// Graphs with nothing to draw (examples/nothing-to-draw.scn): every final run is refused with
+// one alert naming the piece's function, the coordinate, the formula or the curve, the panels'
+// "checkInputError" marks the field (none for a curve), no run that worked is reported, and both
+// documents are as they were.
+void ExampleRun::NothingToDraw()
+{
+    const hostsim::Json j = ReadJson("out/nothing-to-draw.json");
+    ASSERT_EQ(j["documents"].size(), 2u);
+    EXPECT_EQ(j["documents"][0]["layers"][0]["art"].size(), 0u);
+    EXPECT_EQ(j["documents"][1]["layers"][0]["art"].size(), 4u);
+    const std::string piece = "1번째 조각의 함수: " + std::string(kNoGraphMessage) + "\n";
+    const std::string coordinate = "x(t)를 입력: " + std::string(kNoParametricCurveMessage);
+    const std::string formula = "사칙 연산 식: " + std::string(kNoArithmeticGraphMessage);
+    const std::string curve =
+        "그릴 수 있는 그래프가 없습니다. x = 2.8에서 시작하는 곡선은 x 방향으로 폭이 없어 x의 "
+        "함수의 그래프로 읽을 수 없습니다.\n";
+    ASSERT_EQ(j["alerts"].size(), 9u);
+    const std::vector<std::string> alerts(j["alerts"].begin() + 1, j["alerts"].end());
+    EXPECT_EQ(alerts, (std::vector<std::string>{piece, piece, coordinate, coordinate, formula,
+                                                formula, curve, curve}));
+    std::vector<std::vector<std::string>> piecewise, command;
+    for (const hostsim::Json& event : j["panelEvents"]) {
+        if (!event.contains("message") || !event["message"].is_object()) continue;
+        const hostsim::Json& message = event["message"];
+        const bool toPiecewise =
+            event["panel"] == "com.adobe.illustrator.SorvaneUI.DrawPiecewisePanel";
+        EXPECT_NE(message["messageType"], "updateValue") << "a run reported as done";
+        if (message["messageType"] != "checkInputError") continue;
+        (toPiecewise ? piecewise : command)
+            .push_back(message["errorIDList"].get<std::vector<std::string>>());
+    }
+    using Ids = std::vector<std::vector<std::string>>;
+    // Each edit of the piecewise panel is checked (nothing marked) before its draw is refused.
+    EXPECT_EQ(piecewise, (Ids{{}, {"piecewiseFunc1"}, {}, {"piecewiseFunc1"}}));
+    EXPECT_EQ(command, (Ids{{"parameterValue1"},
+                            {"parameterValue1"},
+                            {"parameterValue1"},
+                            {"parameterValue1"},
+                            {},
+                            {}}));
 }
 
 }  // namespace simtest

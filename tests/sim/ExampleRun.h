@@ -28,6 +28,7 @@ public:
     void Assets();
     void AxesVolume();
     void Calculus();
+    void ClosedCurves();
     void Commands();
     void Conics();
     void Constructions();
@@ -41,6 +42,7 @@ public:
     void HostOnly();
     void Marks();
     void NativeUi();
+    void NothingToDraw();
     void PanelHandlers();
     void Panels();
     void Piecewise();

@@ -4,6 +4,7 @@
 // made, and readers of what it sent the command panel and the drawing-setting panel. The panels'
 // pending theme messages are dropped so that each message reads as the handler built it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "annotator/Annotator.h"
 #include "hostsim/Json.h"
+#include "hostsim/JsonDump.h"
 #include "panels/PanelTable.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/PanelBridge.h"
@@ -108,6 +110,48 @@ protected:
         ASSERT_EQ(t_.host.DeliverPanelEvent(kCommandEventType, data), 1) << data;
     }
     void Send(const std::vector<Pair>& pairs) { Send(EventText(pairs)); }
+
+    // The art of the current document (its layers), as the host writes it.
+    hostsim::Json Art() const
+    {
+        const std::optional<hostsim::Json> state =
+            hostsim::ParseJson(hostsim::WriteStateJson(t_.host));
+        if (state) {
+            for (const hostsim::Json& document : (*state)["documents"])
+                if (document["current"] == true) return document["layers"];
+        }
+        ADD_FAILURE() << "no current document";
+        return {};
+    }
+
+    // The final run (type 0) of command (category, index) from the panel with the texts of its
+    // fields 1, 2, ... in order and extra keys (check boxes, option lists).
+    void RunFinal(int32_t category, int32_t index, const std::vector<std::string>& texts,
+                  const std::vector<Pair>& extra = {})
+    {
+        std::vector<Pair> pairs{
+            {"title", std::to_string(category)}, {"func", std::to_string(index)}, {"type", "0"}};
+        for (std::size_t f = 0; f < texts.size(); ++f)
+            pairs.push_back({"parameterValue" + std::to_string(f + 1), texts[f]});
+        pairs.insert(pairs.end(), extra.begin(), extra.end());
+        Send(pairs);
+    }
+
+    // Runs `run` on the current document and expects it refused: one alert, `alert`; one
+    // "checkInputError" marking the fields `marked`; no "updateValue" of a run that worked; the
+    // document as it was.
+    template <class Run>
+    void ExpectRunRefused(Run run, const std::string& alert, const std::vector<std::string>& marked)
+    {
+        t_.host.alerts.clear();
+        MarkMessages();
+        const hostsim::Json before = Art();
+        run();
+        EXPECT_EQ(t_.host.alerts, std::vector<std::string>{alert});
+        EXPECT_EQ(CheckInputErrors(), std::vector<std::vector<std::string>>{marked});
+        for (const std::string& type : CommandPanelMessageTypes()) EXPECT_NE(type, "updateValue");
+        EXPECT_TRUE(Art() == before) << "the document changed";
+    }
 
     // Sets the texts of a command's first fields.
     void SetTexts(int32_t category, int32_t index, const std::vector<std::string>& texts)
