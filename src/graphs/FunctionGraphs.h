@@ -98,16 +98,26 @@ struct FittedPath {
 class SampledFunction;
 class Sorvane;
 struct ExprNode;
+struct GraphFarBranch;
 
 // The paths of a function graph from its samples 0 ... n (x, y, yd, ydd as FitGraphBezier takes
 // them): the samples refined where a piece does not follow the function f, cut where it is
 // undefined or unbounded (RefineGraphSamples), and fitted in the frame, one path of at least
-// two anchors per run. expr and exprDerivative go to the fit (both or neither).
+// two anchors per run. expr and exprDerivative go to the fit (both or neither). With `far`, the
+// branches left out because they turn too far from the rest of the graph go there.
 std::vector<FittedPath> FitFunctionGraph(const std::vector<double>& x, const std::vector<double>& y,
                                          const std::vector<double>& yd,
                                          const std::vector<double>& ydd, int n,
                                          const SampledFunction& f, const GraphFrame& frame,
-                                         ExprNode* expr, ExprNode* exprDerivative);
+                                         ExprNode* expr, ExprNode* exprDerivative,
+                                         std::vector<GraphFarBranch>* far = nullptr);
+
+// What the function graph says of a branch it left out because it turns too far from the rest of
+// the graph: "<lo><x<<hi>" with the text of kFarBranchMessage, the ends written to the digits
+// that tell them apart in a range of the given width.
+inline constexpr std::string_view kFarBranchMessage =
+    "의 그래프는 나머지 그래프에서 너무 멀리 떨어져 있어 그리지 않았습니다.";
+std::string FarBranchText(const GraphFarBranch& branch, double rangeWidth);
 
 // The vertical extent of fitted paths (document points, low and high): their anchors and the
 // crests and troughs of their segments. None for no segment.

@@ -47,6 +47,7 @@
 
 #include "graphs/GraphFitting.h"
 #include "graphs/GraphPoles.h"
+#include "graphs/GraphWindow.h"
 
 struct ExprNode;
 
@@ -75,6 +76,8 @@ struct RefinedSamples {
     std::vector<double> ydd;
     std::vector<SampleRun> runs;
     std::vector<CubicHandles> pieces;
+    // The branches left out because they turn too far from the rest of the graph (GraphWindow.h).
+    std::vector<GraphFarBranch> far;
 };
 
 // The limit of f at x from one side, where f may be undefined at x (0/0) and its values next to
