@@ -410,7 +410,7 @@ TEST_F(PiecewiseGraphTest, DotsAtPolesAndRemovablePoints)
     };
     ReferenceSegment();
     for (const Case& c : cases) {
-        for (const int32_t precision : {1, 2, 3, 5, 10, 20}) {
+        for (const int32_t precision : {1, 2, 3, 5, 10, 20, 300}) {
             SCOPED_TRACE(std::string(c.left) + " | " + c.right + " at " +
                          std::to_string(precision));
             List().Clear();
