@@ -33,11 +33,15 @@ double Quantile(const std::vector<double>& sorted, double q)
 
 }  // namespace
 
-std::vector<double> GraphWindowAbscissae(double m, double n)
+namespace {
+
+// The ends of the window's abscissae over the range between m and n (lo < hi); false where the
+// range has no width (lo is then the smaller end).
+bool SnappedRange(double m, double n, double& lo, double& hi)
 {
-    double lo = std::min(m, n);
-    double hi = std::max(m, n);
-    if (!(hi > lo) || !std::isfinite(hi - lo)) return {lo};
+    lo = std::min(m, n);
+    hi = std::max(m, n);
+    if (!(hi > lo) || !std::isfinite(hi - lo)) return false;
     // The ends rounded to a power of two kSnapBits below the width's, so that ranges that differ
     // in their last digits (the last sample of a precision, lo + P (hi - lo) / P) read one set.
     const double step = std::ldexp(1.0, std::ilogb(hi - lo) - kSnapBits);
@@ -47,17 +51,32 @@ std::vector<double> GraphWindowAbscissae(double m, double n)
         lo = snappedLo;
         hi = snappedHi;
     }
+    return true;
+}
+
+// Abscissa i of the window's abscissae from lo to hi.
+double WindowAbscissa(double lo, double hi, int i)
+{
+    return lo + static_cast<double>(i) * (hi - lo) / kGraphWindowIntervals;
+}
+
+}  // namespace
+
+std::vector<double> GraphWindowAbscissae(double m, double n)
+{
+    double lo = 0.0, hi = 0.0;
+    if (!SnappedRange(m, n, lo, hi)) return {lo};
     std::vector<double> x(static_cast<std::size_t>(kGraphWindowIntervals) + 1);
-    for (std::size_t i = 0; i < x.size(); ++i)
-        x[i] = lo + static_cast<double>(i) * (hi - lo) / kGraphWindowIntervals;
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = WindowAbscissa(lo, hi, static_cast<int>(i));
     x.back() = hi;
     return x;
 }
 
 double GraphWindowSpacing(double m, double n)
 {
-    const std::vector<double> x = GraphWindowAbscissae(m, n);
-    return x.size() > 1 ? x[1] - x[0] : 0.0;
+    double lo = 0.0, hi = 0.0;
+    if (!SnappedRange(m, n, lo, hi)) return 0.0;
+    return WindowAbscissa(lo, hi, 1) - lo;
 }
 
 bool IsPoleAtRangeEnd(const FunctionValue& v, double spacing)
