@@ -229,6 +229,18 @@ std::vector<Family> CurveFamily()
     };
 }
 
+// The curve at 40,001 even parameters over its range, in document points.
+figuretest::Polyline DenseCurve(const Family& c)
+{
+    constexpr int kDense = 40000;
+    figuretest::Polyline curve;
+    for (int k = 0; k <= kDense; ++k) {
+        const double t = c.m + (c.n - c.m) * k / kDense;
+        curve.push_back({c.unit * c.fx(t), c.unit * c.fy(t)});
+    }
+    return curve;
+}
+
 // The member of CurveFamily() of the name.
 Family FamilyMember(const std::string& name)
 {
@@ -370,12 +382,7 @@ TEST_F(ParametricCurveTest, CurvesWhoseSamplesCoincideAreDrawnWhole)
                         any});
     }
     for (const Family& c : rows) {
-        constexpr int kDense = 40000;
-        figuretest::Polyline curve;
-        for (int k = 0; k <= kDense; ++k) {
-            const double t = c.m + (c.n - c.m) * k / kDense;
-            curve.push_back({c.unit * c.fx(t), c.unit * c.fy(t)});
-        }
+        const figuretest::Polyline curve = DenseCurve(c);
         const figuretest::NearestLine nearCurve({curve});
         for (const char* precision : {"1", "2", "3", "10"}) {
             SCOPED_TRACE(std::string(c.name) + " at precision " + precision);
@@ -476,13 +483,7 @@ TEST_F(ParametricCurveTest, ARangeShortOfAPoleEndsAsTheCurveToThePole)
         const Family& c = sc.c;
         Family toThePole = c;
         (sc.atEnd ? toThePole.n : toThePole.m) = sc.toThePole;
-        constexpr int kDense = 40000;
-        figuretest::Polyline curve;
-        for (int k = 0; k <= kDense; ++k) {
-            const double v = c.m + (c.n - c.m) * k / kDense;
-            curve.push_back({c.unit * c.fx(v), c.unit * c.fy(v)});
-        }
-        const figuretest::NearestLine nearCurve({curve});
+        const figuretest::NearestLine nearCurve({DenseCurve(c)});
         std::optional<PlaneVector> first;
         for (const char* precision : {"1", "3", "10", "300"}) {
             SCOPED_TRACE(std::string(c.name) + " at precision " + precision);
