@@ -609,19 +609,29 @@ std::string TooManySamplesText() { return WithNumber(kTooManySamplesMessage, kGr
 
 std::string FarBranchText(const GraphFarBranch& branch, double rangeWidth)
 {
-    // Four decimals below the range width's leading digit, without trailing zeros.
+    // Four decimals below the range width's leading digit, without trailing zeros; more where
+    // the ends would read alike (poles 1e-5 apart in a range 40 wide).
     int decimals = 4;
     if (rangeWidth > 0.0 && std::isfinite(rangeWidth))
         decimals = std::clamp(4 - static_cast<int>(std::floor(std::log10(rangeWidth))), 0, 17);
-    const auto write = [&](double v) {
-        std::string text = FormatFixed(v, decimals);
+    const auto write = [](double v, int digits) {
+        std::string text = FormatFixed(v, digits);
         if (text.find('.') != std::string::npos) {
             text.erase(text.find_last_not_of('0') + 1);
             if (text.back() == '.') text.pop_back();
         }
         return text == "-0" ? std::string("0") : text;
     };
-    return write(branch.lo) + "<x<" + write(branch.hi) + std::string(kFarBranchMessage);
+    while (decimals < 17 && write(branch.lo, decimals) == write(branch.hi, decimals)) ++decimals;
+    return write(branch.lo, decimals) + "<x<" + write(branch.hi, decimals) +
+           std::string(kFarBranchMessage);
+}
+
+void AddFarBranchMessages(std::vector<std::string>& messages, std::string_view label,
+                          const std::vector<GraphFarBranch>& far, double rangeWidth)
+{
+    for (const GraphFarBranch& branch : far)
+        messages.push_back(FieldMessage(label, FarBranchText(branch, rangeWidth)));
 }
 
 std::optional<int32_t> ReadGraphPrecision(std::string_view text)
@@ -709,9 +719,7 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     }
     // A branch left out for turning too far from the rest is said by its interval; the rest is
     // drawn.
-    for (const GraphFarBranch& branch : far)
-        commandInputErrors.push_back(
-            FieldMessage(run.Label(0), FarBranchText(branch, std::fabs(range.n - range.m))));
+    AddFarBranchMessages(commandInputErrors, run.Label(0), far, std::fabs(range.n - range.m));
     if (commit != 0) FindGraphFrame(*this, commit, range.ratio);
     if (run.Check(0) != 0) {
         // The axes span the range asked for and reach the graph as drawn, read from the fitted

@@ -112,12 +112,16 @@ std::vector<FittedPath> FitFunctionGraph(const std::vector<double>& x, const std
                                          ExprNode* expr, ExprNode* exprDerivative,
                                          std::vector<GraphFarBranch>* far = nullptr);
 
-// What the function graph says of a branch it left out because it turns too far from the rest of
-// the graph: "<lo><x<<hi>" with the text of kFarBranchMessage, the ends written to the digits
-// that tell them apart in a range of the given width.
+// What a graph says of a branch it left out because it turns too far from the rest of the
+// graph: "<lo><x<<hi>" with the text of kFarBranchMessage, the ends written to four decimals
+// below the leading digit of the range's width, or to as many more as tell them apart.
 inline constexpr std::string_view kFarBranchMessage =
     "의 그래프는 나머지 그래프에서 너무 멀리 떨어져 있어 그리지 않았습니다.";
 std::string FarBranchText(const GraphFarBranch& branch, double rangeWidth);
+// Adds to the run's messages one line per branch left out, as the formula field's (its label):
+// the rest of the graph is drawn and the run then reports them once.
+void AddFarBranchMessages(std::vector<std::string>& messages, std::string_view label,
+                          const std::vector<GraphFarBranch>& far, double rangeWidth);
 
 // The vertical extent of fitted paths (document points, low and high): their anchors and the
 // crests and troughs of their segments. None for no segment.

@@ -13,6 +13,7 @@
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "graphs/GraphFitting.h"
+#include "graphs/GraphWindow.h"
 #include "graphs/MidpointCubic.h"
 #include "support/FigureEntries.h"
 #include "support/FormulaWindow.h"
@@ -842,6 +843,26 @@ TEST(GraphLabels, TextsScriptsAndWhenTheyAreHandedOver)
     EXPECT_FALSE(GraphLabelIsDue(0, 1));
     EXPECT_FALSE(GraphLabelIsDue(1, 0));
     EXPECT_TRUE(GraphLabelIsDue(1, 1));
+}
+
+// The interval of a branch left out is written to four decimals below the leading digit of the
+// range's width, without trailing zeros or a sign on 0, and to more where its ends would read
+// alike.
+TEST(GraphFields, AFarBranchIsSaidByItsInterval)
+{
+    const struct {
+        GraphFarBranch branch;
+        double width;
+        const char* interval;
+    } cases[] = {{{-0.31622776601683794, 0.31622776601683794}, 4, "-0.3162<x<0.3162"},
+                 {{-1e-17, 0.25}, 4, "0<x<0.25"},
+                 {{1, 1.2}, 40, "1<x<1.2"},
+                 {{1, 1.00001}, 40, "1<x<1.00001"},
+                 {{100.26, 130}, 2000, "100.3<x<130"},
+                 {{-0.00125, 0.0012}, 0.01, "-0.00125<x<0.0012"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FarBranchText(c.branch, c.width),
+                  std::string(c.interval) + std::string(kFarBranchMessage));
 }
 
 TEST(GraphFields, PrecisionAndRatioReadFromTheTextsStart)
