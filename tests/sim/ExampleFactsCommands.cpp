@@ -413,16 +413,19 @@ void ExampleRun::Piecewise()
 // branch of its second piece drawn as a cap through (1.5, 4). Above them: tan x up to 1.57 as a
 // graph and as a piece, ending at the window as at the pole; 1/(x(x - 0.5)) with its middle
 // branch drawn through its turn; 1/(x(x - 0.25)) with its far middle branch left out, said once
-// by the final run and not by the preview. Bounds are left, top, right, bottom with y up.
+// by the final run and not by the preview; 1/f over a drawn V, its far middle branch said too.
+// Bounds are left, top, right, bottom with y up.
 void ExampleRun::Poles()
 {
     const hostsim::Json j = ReadJson("out/poles.json");
     const std::string far = std::string(kFarBranchMessage) + "\n";
-    ASSERT_EQ(j["alerts"].size(), 3u) << "the start-up's panel version alert and two far branches";
+    ASSERT_EQ(j["alerts"].size(), 4u)
+        << "the start-up's panel version alert and three far branches";
     EXPECT_EQ(j["alerts"][1], "f(x)를 입력: -0.1<x<0.1" + far);
     EXPECT_EQ(j["alerts"][2], "f(x)를 입력: 0<x<0.25" + far);
+    EXPECT_EQ(j["alerts"][3], "사칙 연산 식: 0.1085<x<0.1395" + far);
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
-    ASSERT_EQ(arts.size(), 45u) << "eleven reference segments, twenty-five paths, two guides, "
+    ASSERT_EQ(arts.size(), 49u) << "twelve reference segments, twenty-eight paths, two guides, "
                                    "three dots, two axes and their three letters";
     const auto bound = [&](std::size_t art, int side) {
         return arts[art]["bounds"][side].get<double>();
@@ -552,6 +555,11 @@ void ExampleRun::Poles()
     for (const std::size_t art : {std::size_t{43}, std::size_t{44}}) EXPECT_GT(bound(art, 3), 950);
     EXPECT_LT(bound(43, 2), 1000);
     EXPECT_GT(bound(44, 0), 1005);
+    // 1/f over the black V (reference at (1150, 700), 20 points a unit): the outer branches only,
+    // above the axis, left of the V's zero at 0.1085 and right of the one at 0.1395.
+    for (const std::size_t art : {std::size_t{47}, std::size_t{48}}) EXPECT_GT(bound(art, 3), 700);
+    EXPECT_LT(bound(47, 2), 1150 + 20 * 0.1085);
+    EXPECT_GT(bound(48, 0), 1150 + 20 * 0.1395);
 }
 
 // The formula example: the menu's LaTeX command, then the command panel's typeset SVG, once as
