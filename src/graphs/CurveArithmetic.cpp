@@ -20,6 +20,7 @@
 #include "graphs/GraphFitting.h"
 #include "graphs/GraphOperands.h"
 #include "graphs/GraphPoles.h"
+#include "graphs/GraphWindow.h"
 #include "hostaccess/HostSuites.h"
 #include "hostaccess/SettingsFormat.h"
 #include "plugin/Sorvane.h"
@@ -612,13 +613,17 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
         const std::optional<FunctionValue> near = bands.At(x);
         return near ? *near : read(x);
     };
+    std::vector<GraphFarBranch> far;
     const std::vector<FittedPath> paths =
         FitFunctionGraph(X, y, yd, ydd, n, {y, yd, ydd, between},
-                         GraphFrame{s.originX, s.originY, s.unit}, nullptr, nullptr);
+                         GraphFrame{s.originX, s.originY, s.unit}, nullptr, nullptr, &far);
     if (!DrawsAnything(paths, s.hi - s.lo)) {
         commandInputErrors.push_back(label + ": " + std::string(kNoArithmeticGraphMessage));
         return;
     }
     const StyleWord style = GraphStyle(commit, styleSlot[category][index][0]);
     for (const FittedPath& path : paths) AddFittedPath(annotator->figureList, path, style);
+    // A middle branch that turns too far from the rest (1/f between two near zeros of f) is left
+    // out and said by its interval, as the function graph says it.
+    AddFarBranchMessages(commandInputErrors, label, far, hi - lo);
 }

@@ -25,6 +25,7 @@
 #include "graphs/GraphFitting.h"
 #include "graphs/GraphPoles.h"
 #include "graphs/GraphRefinement.h"
+#include "graphs/GraphWindow.h"
 #include "graphs/MidpointCubic.h"
 #include "graphs/ParametricRefinement.h"
 #include "graphs/SpaceFrame.h"
@@ -369,10 +370,12 @@ std::vector<FittedPath> FitFunctionGraph(const std::vector<double>& x, const std
                                          const std::vector<double>& yd,
                                          const std::vector<double>& ydd, int n,
                                          const SampledFunction& f, const GraphFrame& frame,
-                                         ExprNode* expr, ExprNode* exprDerivative)
+                                         ExprNode* expr, ExprNode* exprDerivative,
+                                         std::vector<GraphFarBranch>* far)
 {
     const RefinedSamples r =
         RefineGraphSamples(x, y, yd, ydd, n, f, frame.unit, expr, exprDerivative);
+    if (far != nullptr) *far = r.far;
     std::vector<FittedPath> paths;
     for (const SampleRun& run : r.runs) {
         FittedPath path;
@@ -631,6 +634,33 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
 
 std::string TooManySamplesText() { return WithNumber(kTooManySamplesMessage, kGraphSampleLimit); }
 
+std::string FarBranchText(const GraphFarBranch& branch, double rangeWidth)
+{
+    // Four decimals below the range width's leading digit, without trailing zeros; more where
+    // the ends would read alike (poles 1e-5 apart in a range 40 wide).
+    int decimals = 4;
+    if (rangeWidth > 0.0 && std::isfinite(rangeWidth))
+        decimals = std::clamp(4 - static_cast<int>(std::floor(std::log10(rangeWidth))), 0, 17);
+    const auto write = [](double v, int digits) {
+        std::string text = FormatFixed(v, digits);
+        if (text.find('.') != std::string::npos) {
+            text.erase(text.find_last_not_of('0') + 1);
+            if (text.back() == '.') text.pop_back();
+        }
+        return text == "-0" ? std::string("0") : text;
+    };
+    while (decimals < 17 && write(branch.lo, decimals) == write(branch.hi, decimals)) ++decimals;
+    return write(branch.lo, decimals) + "<x<" + write(branch.hi, decimals) +
+           std::string(kFarBranchMessage);
+}
+
+void AddFarBranchMessages(std::vector<std::string>& messages, std::string_view label,
+                          const std::vector<GraphFarBranch>& far, double rangeWidth)
+{
+    for (const GraphFarBranch& branch : far)
+        messages.push_back(FieldMessage(label, FarBranchText(branch, rangeWidth)));
+}
+
 std::optional<int32_t> ReadGraphPrecision(std::string_view text)
 {
     const int32_t precision = ReadSettingInteger(text);
@@ -707,12 +737,16 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
                                          : FindGraphFrame(*this, commit, range.ratio);
     FigureList& list = annotator->figureList;
     AddUnitGuide(list, frame);
+    std::vector<GraphFarBranch> far;
     const std::vector<FittedPath> paths =
-        FitFunctionGraph(x, y, yd, ydd, last, {y, yd, ydd, f, fd, fdd}, frame, f, fd);
+        FitFunctionGraph(x, y, yd, ydd, last, {y, yd, ydd, f, fd, fdd}, frame, f, fd, &far);
     if (!DrawsAnything(paths, std::fabs((range.n - range.m) * frame.unit))) {
         run.Fail(0, kNoGraphMessage);
         return;
     }
+    // A branch left out for turning too far from the rest is said by its interval; the rest is
+    // drawn.
+    AddFarBranchMessages(commandInputErrors, run.Label(0), far, std::fabs(range.n - range.m));
     if (commit != 0) FindGraphFrame(*this, commit, range.ratio);
     if (run.Check(0) != 0) {
         // The axes span the range asked for and reach the graph as drawn, read from the fitted

@@ -99,16 +99,30 @@ struct FittedPath {
 class SampledFunction;
 class Sorvane;
 struct ExprNode;
+struct GraphFarBranch;
 
 // The paths of a function graph from its samples 0 ... n (x, y, yd, ydd as FitGraphBezier takes
 // them): the samples refined where a piece does not follow the function f, cut where it is
 // undefined or unbounded (RefineGraphSamples), and fitted in the frame, one path of at least
-// two anchors per run. expr and exprDerivative go to the fit (both or neither).
+// two anchors per run. expr and exprDerivative go to the fit (both or neither). With `far`, the
+// branches left out because they turn too far from the rest of the graph go there.
 std::vector<FittedPath> FitFunctionGraph(const std::vector<double>& x, const std::vector<double>& y,
                                          const std::vector<double>& yd,
                                          const std::vector<double>& ydd, int n,
                                          const SampledFunction& f, const GraphFrame& frame,
-                                         ExprNode* expr, ExprNode* exprDerivative);
+                                         ExprNode* expr, ExprNode* exprDerivative,
+                                         std::vector<GraphFarBranch>* far = nullptr);
+
+// What a graph says of a branch it left out because it turns too far from the rest of the
+// graph: "<lo><x<<hi>" with the text of kFarBranchMessage, the ends written to four decimals
+// below the leading digit of the range's width, or to as many more as tell them apart.
+inline constexpr std::string_view kFarBranchMessage =
+    "의 그래프는 나머지 그래프에서 너무 멀리 떨어져 있어 그리지 않았습니다.";
+std::string FarBranchText(const GraphFarBranch& branch, double rangeWidth);
+// Adds to the run's messages one line per branch left out, as the formula field's (its label):
+// the rest of the graph is drawn and the run then reports them once.
+void AddFarBranchMessages(std::vector<std::string>& messages, std::string_view label,
+                          const std::vector<GraphFarBranch>& far, double rangeWidth);
 
 // Whether the paths draw anything: some path of two points or more has an anchor or handle
 // farther from its first anchor (the path lies in their hull) than the smaller of

@@ -102,6 +102,7 @@ public:
           f_(f),
           expr_(expr),
           exprDerivative_(exprDerivative),
+          unit_(unit),
           tolerance_(kGraphCheckTolerancePt / unit),
           bound_(kGraphSplitBoundPt / unit),
           limitTolerance_(kLimitTolerancePt / unit),
@@ -160,7 +161,7 @@ private:
     const GraphBranches& Branches()
     {
         if (branches_ == nullptr) {
-            ownBranches_ = ComputeGraphBranches(lo_, hi_, f_);
+            ownBranches_ = ComputeGraphBranches(lo_, hi_, f_, unit_);
             branches_ = &*ownBranches_;
         }
         return *branches_;
@@ -598,6 +599,7 @@ private:
     const SampledFunction& f_;
     ExprNode* expr_;
     ExprNode* exprDerivative_;
+    double unit_;
     double tolerance_;
     double bound_;
     double limitTolerance_;
@@ -838,6 +840,13 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
     // (ApplyBranchEnds) and are walked again; the branches are read first where the samples
     // show a pole already.
     const double lo = samples.front().x, hi = samples.back().x;
+    // A range that stops just short of a pole (tan x on (0, 1.57)) reads its branches first: an
+    // end may run off as at the pole (EndRunsOffAsAtPole) and end its branch at the window.
+    const double spacing = GraphWindowSpacing(lo, hi);
+    const bool endNearPole =
+        RunsIntoPoleBeyondEnd({samples.front().y, samples.front().s, samples.front().c}, spacing,
+                              -1) ||
+        RunsIntoPoleBeyondEnd({samples.back().y, samples.back().s, samples.back().c}, spacing, 1);
     // None when the branches were read before the walk (they are in *read then).
     const auto walk = [&](const std::vector<Sample>& s, bool changed, const GraphBranches* known,
                           std::optional<GraphBranches>* read) -> std::optional<RefinedSamples> {
@@ -859,9 +868,9 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
         const std::vector<SampleRun> runs = CutRunsAtPoles(finite, ax, {g});
         std::optional<GraphBranches> early;
         if (known == nullptr && read != nullptr &&
-            (runs.size() != finite.size() ||
+            (endNearPole || runs.size() != finite.size() ||
              std::any_of(s.begin(), s.end(), [](const Sample& a) { return std::isinf(a.y); })))
-            early = ComputeGraphBranches(lo, hi, g);
+            early = ComputeGraphBranches(lo, hi, g, scale);
         if (early) {
             *read = std::move(early);
             return std::nullopt;
@@ -881,6 +890,7 @@ RefinedSamples RefineGraphSamples(const std::vector<double>& x, const std::vecto
         // Read early, with no end to apply: the walk as it was.
         out = walk(samples, down || inserted || repaired, &*branches, nullptr);
     }
+    if (branches) out->far = branches->far;
     if (down) Reverse(*out);
     return std::move(*out);
 }

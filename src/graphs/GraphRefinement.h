@@ -37,7 +37,9 @@
 // branches first (a pole the samples did not show), the samples take the ends and are walked
 // again. Towards an edge where the function stays bounded (x ln x at 0) the branch runs to the
 // edge.
-// Stretches between the range's ends and jumps are drawn whole however tall. A sample that lies
+// Stretches between the range's ends and jumps are drawn whole however tall, except towards an
+// end of the range that runs off as at a pole (EndRunsOffAsAtPole: tan x on (0, 1.57)), which
+// ends its branch at the window as the graph drawn to the pole does. A sample that lies
 // on a pole up to rounding (IsPoleSample) counts as the pole. Pieces that follow their function
 // already keep their samples, so a well-sampled graph is drawn as it was, and the window is read
 // only where a branch needs it.
@@ -47,6 +49,7 @@
 
 #include "graphs/GraphFitting.h"
 #include "graphs/GraphPoles.h"
+#include "graphs/GraphWindow.h"
 
 struct ExprNode;
 
@@ -75,6 +78,8 @@ struct RefinedSamples {
     std::vector<double> ydd;
     std::vector<SampleRun> runs;
     std::vector<CubicHandles> pieces;
+    // The branches left out because they turn too far from the rest of the graph (GraphWindow.h).
+    std::vector<GraphFarBranch> far;
 };
 
 // The limit of f at x from one side, where f may be undefined at x (0/0) and its values next to

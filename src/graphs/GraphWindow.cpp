@@ -1,6 +1,7 @@
 #include "graphs/GraphWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -32,11 +33,15 @@ double Quantile(const std::vector<double>& sorted, double q)
 
 }  // namespace
 
-std::vector<double> GraphWindowAbscissae(double m, double n)
+namespace {
+
+// The ends of the window's abscissae over the range between m and n (lo < hi); false where the
+// range has no width (lo is then the smaller end).
+bool SnappedRange(double m, double n, double& lo, double& hi)
 {
-    double lo = std::min(m, n);
-    double hi = std::max(m, n);
-    if (!(hi > lo) || !std::isfinite(hi - lo)) return {lo};
+    lo = std::min(m, n);
+    hi = std::max(m, n);
+    if (!(hi > lo) || !std::isfinite(hi - lo)) return false;
     // The ends rounded to a power of two kSnapBits below the width's, so that ranges that differ
     // in their last digits (the last sample of a precision, lo + P (hi - lo) / P) read one set.
     const double step = std::ldexp(1.0, std::ilogb(hi - lo) - kSnapBits);
@@ -46,17 +51,32 @@ std::vector<double> GraphWindowAbscissae(double m, double n)
         lo = snappedLo;
         hi = snappedHi;
     }
+    return true;
+}
+
+// Abscissa i of the window's abscissae from lo to hi.
+double WindowAbscissa(double lo, double hi, int i)
+{
+    return lo + static_cast<double>(i) * (hi - lo) / kGraphWindowIntervals;
+}
+
+}  // namespace
+
+std::vector<double> GraphWindowAbscissae(double m, double n)
+{
+    double lo = 0.0, hi = 0.0;
+    if (!SnappedRange(m, n, lo, hi)) return {lo};
     std::vector<double> x(static_cast<std::size_t>(kGraphWindowIntervals) + 1);
-    for (std::size_t i = 0; i < x.size(); ++i)
-        x[i] = lo + static_cast<double>(i) * (hi - lo) / kGraphWindowIntervals;
+    for (std::size_t i = 0; i < x.size(); ++i) x[i] = WindowAbscissa(lo, hi, static_cast<int>(i));
     x.back() = hi;
     return x;
 }
 
 double GraphWindowSpacing(double m, double n)
 {
-    const std::vector<double> x = GraphWindowAbscissae(m, n);
-    return x.size() > 1 ? x[1] - x[0] : 0.0;
+    double lo = 0.0, hi = 0.0;
+    if (!SnappedRange(m, n, lo, hi)) return 0.0;
+    return WindowAbscissa(lo, hi, 1) - lo;
 }
 
 bool IsPoleAtRangeEnd(const FunctionValue& v, double spacing)
@@ -64,6 +84,20 @@ bool IsPoleAtRangeEnd(const FunctionValue& v, double spacing)
     // (A value on a pole up to rounding, IsPoleSample, runs into it well within the spacing.)
     return std::isinf(v.value) ||
            (spacing > 0.0 && IsPoleWithin(v.value, v.slope, v.second, spacing));
+}
+
+bool RunsIntoPoleBeyondEnd(const FunctionValue& v, double spacing, int outward)
+{
+    // Where ln |f| is convex, its pole estimate lies on the side where |f| grows.
+    return spacing > 0.0 && std::isfinite(v.value) && outward * v.value * v.slope > 0.0 &&
+           IsPoleWithin(v.value, v.slope, v.second, kPoleBeyondEndSpacings * spacing);
+}
+
+bool EndRunsOffAsAtPole(const FunctionValue& v, double spacing, int outward,
+                        const GraphWindow& window)
+{
+    return IsPoleAtRangeEnd(v, spacing) ||
+           (RunsIntoPoleBeyondEnd(v, spacing, outward) && !window.Holds(v.value));
 }
 
 GraphWindow GraphWindowOfValues(std::vector<double> values, double width,
@@ -93,6 +127,16 @@ struct WindowGrid {
     std::vector<char> left;
     std::vector<std::optional<double>> between;
 };
+
+GraphWindow WindowOfGrid(const WindowGrid& g);
+
+// Leaves out the abscissa i and its neighbour j, as at a pole on i.
+void LeaveOutPole(WindowGrid& g, std::size_t i, std::size_t j)
+{
+    g.pole[i] = 1;
+    g.left[i] = 1;
+    g.left[j] = 1;
+}
 
 WindowGrid ReadWindowGrid(double m, double n, const SampledFunction& f)
 {
@@ -139,6 +183,20 @@ WindowGrid ReadWindowGrid(double m, double n, const SampledFunction& f)
             left[i] = 1;
             left[i + 1] = 1;
         }
+    }
+    // An end that runs into a pole just beyond the range, with a value past what the window
+    // reaches with it (tan x at 1.57), runs off as at the pole.
+    if (count < 3) return g;
+    bool beyond[2] = {};
+    for (const int k : {0, 1}) {
+        const std::size_t i = k == 0 ? 0 : count - 1;
+        beyond[k] = left[i] == 0 && RunsIntoPoleBeyondEnd(v[i], spacing, k == 0 ? -1 : 1);
+    }
+    if (!beyond[0] && !beyond[1]) return g;
+    const GraphWindow window = WindowOfGrid(g);
+    for (const int k : {0, 1}) {
+        const std::size_t i = k == 0 ? 0 : count - 1;
+        if (beyond[k] && !window.Holds(v[i].value)) LeaveOutPole(g, i, k == 0 ? 1 : count - 2);
     }
     return g;
 }
@@ -203,6 +261,39 @@ struct BranchSide {
     double edge = 0.0;
 };
 
+// A branch on the window's abscissae first ... last, bounded by its sides (none at the range's
+// ends), from lo to hi.
+struct GridBranch {
+    std::size_t first = 0;
+    std::size_t last = 0;
+    std::optional<BranchSide> sides[2];
+    double lo = 0.0;
+    double hi = 0.0;
+};
+
+// A branch that would be drawn as a cap through its turn (at, y).
+struct CapCandidate {
+    GridBranch branch;
+    double at = 0.0;
+    double y = 0.0;
+};
+
+// The values a graph takes (graph units): empty, or from low to high.
+struct VerticalExtent {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -std::numeric_limits<double>::infinity();
+
+    bool Empty() const { return low > high; }
+    void Join(double y)
+    {
+        if (!std::isfinite(y)) return;
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    // How far y lies outside (0 within).
+    double Distance(double y) const { return y < low ? low - y : (y > high ? y - high : 0.0); }
+};
+
 }  // namespace
 
 GraphWindow ComputeGraphWindow(double m, double n, const SampledFunction& f)
@@ -217,7 +308,7 @@ const GraphWindow& GraphBranches::WindowAt(double x) const
     return window;
 }
 
-GraphBranches ComputeGraphBranches(double m, double n, const SampledFunction& f)
+GraphBranches ComputeGraphBranches(double m, double n, const SampledFunction& f, double unit)
 {
     const WindowGrid g = ReadWindowGrid(m, n, f);
     GraphBranches out;
@@ -243,83 +334,20 @@ GraphBranches ComputeGraphBranches(double m, double n, const SampledFunction& f)
         return s;
     };
 
-    std::size_t first = 0;
-    while (first < count) {
-        if (!defined(first)) {
-            ++first;
-            continue;
-        }
-        std::size_t last = first;
-        while (last + 1 < count && defined(last + 1) && !g.between[last]) ++last;
-        std::optional<BranchSide> sides[2];
-        if (first > 0) sides[0] = sideOf(first, first - 1, g.between[first - 1].has_value());
-        if (last + 1 < count) sides[1] = sideOf(last, last + 1, g.between[last].has_value());
-        const double lo = sides[0] ? sides[0]->edge : g.x[first];
-        const double hi = sides[1] ? sides[1]->edge : g.x[last];
-
-        // The branch's window: the graph's, or a cap's where every value lies outside it and
-        // the branch runs towards a pole.
-        GraphWindow window = out.window;
-        const bool towardsPole = (sides[0] && sides[0]->pole) || (sides[1] && sides[1]->pole);
-        std::optional<double> turn;
-        std::size_t nearest = first;
-        for (std::size_t i = first; i <= last; ++i)
-            if (Outside(out.window, g.v[i].value) < Outside(out.window, g.v[nearest].value))
-                nearest = i;
-        if (towardsPole && Outside(out.window, g.v[nearest].value) > 0.0) {
-            // Golden-section search for the value nearest the window about `nearest`.
-            double a = nearest > first ? g.x[nearest - 1] : lo;
-            double b = nearest < last ? g.x[nearest + 1] : hi;
-            const double ratio = (std::sqrt(5.0) - 1) / 2;
-            const auto distance = [&](double x) { return Outside(out.window, f.Value(x)); };
-            double c = b - ratio * (b - a), d = a + ratio * (b - a);
-            double fc = distance(c), fd = distance(d);
-            for (int step = 0; step < kBranchBisections && c < d; ++step) {
-                if (fc <= fd) {
-                    b = d;
-                    d = c;
-                    fd = fc;
-                    c = b - ratio * (b - a);
-                    fc = distance(c);
-                } else {
-                    a = c;
-                    c = d;
-                    fc = fd;
-                    d = a + ratio * (b - a);
-                    fd = distance(d);
-                }
-            }
-            double at = fc <= fd ? c : d;
-            if (distance(at) > Outside(out.window, g.v[nearest].value)) at = g.x[nearest];
-            const double y = f.Value(at);
-            // A cap whose turn lies farther than one window height beyond the window would
-            // stand far from the rest of the figure (1/(x^2 - 0.01) turns at -100 below a
-            // window of a few units): its branch is left out.
-            const double height = out.window.high - out.window.low;
-            if (std::isfinite(y) && Outside(out.window, y) > height) {
-                first = last + 1;
-                continue;
-            }
-            if (std::isfinite(y)) {
-                turn = at;
-                const double half = height / 2;
-                const double away = y < out.window.low ? -half : half;
-                window = {std::min(y, y + away), std::max(y, y + away), y + away / 2,
-                          out.window.leastReach};
-                out.caps.push_back({lo, hi, at, window});
-            }
-        }
-
-        // The ends towards poles and unbounded edges of the domain.
+    // The ends of the branch drawn within `window` towards its poles and unbounded edges of the
+    // domain (a cap's turn among the abscissae walked), each where one is placed.
+    const auto addEnds = [&](const GridBranch& b, const GraphWindow& window,
+                             std::optional<double> turn) {
+        std::array<std::optional<double>, 2> placed;
         for (int k = 0; k < 2; ++k) {
-            if (!sides[k]) continue;
-            const BranchSide& s = *sides[k];
+            if (!b.sides[k]) continue;
+            const BranchSide& s = *b.sides[k];
             if (s.domainEdge && window.Holds(f.Value(s.edge)) &&
                 SettlesAtEdge(f, s.edge, k == 0 ? 1 : -1))
                 continue;
             // The abscissae from the edge inwards, the turn among them.
             std::vector<double> inward;
-            for (std::size_t i = first; i <= last; ++i) inward.push_back(g.x[i]);
+            for (std::size_t i = b.first; i <= b.last; ++i) inward.push_back(g.x[i]);
             if (turn) inward.insert(std::lower_bound(inward.begin(), inward.end(), *turn), *turn);
             if (k == 1) std::reverse(inward.begin(), inward.end());
             double before = s.edge;
@@ -335,13 +363,109 @@ GraphBranches ComputeGraphBranches(double m, double n, const SampledFunction& f)
                         window.Holds(f.Value(gapped)))
                         end = gapped;
                     out.ends.push_back({s.edge, side, end});
+                    placed[static_cast<std::size_t>(k)] = end;
                     break;
                 }
                 before = x;
             }
         }
-        first = last + 1;
+        return placed;
+    };
+
+    // The values the branches drawn so far take, and the branches that would be caps.
+    VerticalExtent rest;
+    std::vector<CapCandidate> candidates;
+    std::size_t first = 0;
+    while (first < count) {
+        if (!defined(first)) {
+            ++first;
+            continue;
+        }
+        GridBranch b;
+        b.first = b.last = first;
+        while (b.last + 1 < count && defined(b.last + 1) && !g.between[b.last]) ++b.last;
+        first = b.last + 1;
+        if (b.first > 0)
+            b.sides[0] = sideOf(b.first, b.first - 1, g.between[b.first - 1].has_value());
+        if (b.last + 1 < count)
+            b.sides[1] = sideOf(b.last, b.last + 1, g.between[b.last].has_value());
+        b.lo = b.sides[0] ? b.sides[0]->edge : g.x[b.first];
+        b.hi = b.sides[1] ? b.sides[1]->edge : g.x[b.last];
+
+        // A branch towards a pole with every value outside the graph's window is a cap through
+        // the value nearest to the window.
+        const bool towardsPole =
+            (b.sides[0] && b.sides[0]->pole) || (b.sides[1] && b.sides[1]->pole);
+        std::size_t nearest = b.first;
+        for (std::size_t i = b.first; i <= b.last; ++i)
+            if (Outside(out.window, g.v[i].value) < Outside(out.window, g.v[nearest].value))
+                nearest = i;
+        if (towardsPole && Outside(out.window, g.v[nearest].value) > 0.0) {
+            // Golden-section search for the value nearest the window about `nearest`.
+            double a = nearest > b.first ? g.x[nearest - 1] : b.lo;
+            double c = nearest < b.last ? g.x[nearest + 1] : b.hi;
+            const double ratio = (std::sqrt(5.0) - 1) / 2;
+            const auto distance = [&](double x) { return Outside(out.window, f.Value(x)); };
+            double p = c - ratio * (c - a), q = a + ratio * (c - a);
+            double fp = distance(p), fq = distance(q);
+            for (int step = 0; step < kBranchBisections && p < q; ++step) {
+                if (fp <= fq) {
+                    c = q;
+                    q = p;
+                    fq = fp;
+                    p = c - ratio * (c - a);
+                    fp = distance(p);
+                } else {
+                    a = p;
+                    p = q;
+                    fp = fq;
+                    q = a + ratio * (c - a);
+                    fq = distance(q);
+                }
+            }
+            double at = fp <= fq ? p : q;
+            if (distance(at) > Outside(out.window, g.v[nearest].value)) at = g.x[nearest];
+            const double y = f.Value(at);
+            if (std::isfinite(y)) {
+                candidates.push_back({b, at, y});
+                continue;
+            }
+        }
+
+        // Drawn within the graph's window: its values between its ends are the rest's.
+        const std::array<std::optional<double>, 2> ends = addEnds(b, out.window, std::nullopt);
+        const double from = ends[0].value_or(b.lo), to = ends[1].value_or(b.hi);
+        for (std::size_t i = b.first; i <= b.last; ++i)
+            if (g.x[i] >= from && g.x[i] <= to) rest.Join(g.v[i].value);
+        for (const std::optional<double>& end : ends)
+            if (end) rest.Join(f.Value(*end));
     }
+
+    // The caps nearest the rest first, each then part of it; one whose turn lies farther than
+    // kFarthestCapPt from it would stand apart from the figure and is left out.
+    const auto apart = [&](double y) {
+        return rest.Empty() ? Outside(out.window, y) : rest.Distance(y);
+    };
+    std::stable_sort(
+        candidates.begin(), candidates.end(),
+        [&](const CapCandidate& a, const CapCandidate& b) { return apart(a.y) < apart(b.y); });
+    const double height = out.window.high - out.window.low;
+    for (const CapCandidate& c : candidates) {
+        if (apart(c.y) * std::fabs(unit) > kFarthestCapPt) {
+            out.far.push_back({c.branch.lo, c.branch.hi});
+            continue;
+        }
+        const double half = height / 2;
+        const double away = c.y < out.window.low ? -half : half;
+        const GraphWindow window{std::min(c.y, c.y + away), std::max(c.y, c.y + away),
+                                 c.y + away / 2, out.window.leastReach};
+        out.caps.push_back({c.branch.lo, c.branch.hi, c.at, window});
+        addEnds(c.branch, window, c.at);
+        rest.Join(c.y);
+        rest.Join(c.y + away);
+    }
+    std::sort(out.far.begin(), out.far.end(),
+              [](const GraphFarBranch& a, const GraphFarBranch& b) { return a.lo < b.lo; });
     return out;
 }
 

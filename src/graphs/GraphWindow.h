@@ -7,8 +7,8 @@
 //
 // It is read from the function's values at a fixed set of abscissae (kGraphWindowIntervals + 1,
 // evenly spaced over the range), leaving out undefined values, values on a pole and the values
-// next to a pole (an infinite value, a value on a pole, an end of the range within a spacing of
-// a pole, or an interval that holds a pole). About
+// next to a pole (an infinite value, a value on a pole, an end of the range that runs off as at a
+// pole, EndRunsOffAsAtPole, or an interval that holds a pole). About
 // the median of the others, the band reaches the least reach (the larger of the range's width and
 // half the values' interquartile range), and further where the values at the range's ends lie
 // beyond it: half a least reach past them, at most four times the least reach.
@@ -25,6 +25,12 @@ inline constexpr int kGraphWindowIntervals = 256;
 // The least |value| at which a sample can lie on a pole up to rounding (tan of the double next
 // to pi/2 is 1.6e16).
 inline constexpr double kGraphPoleValue = 1e15;
+// How many of the window's spacings beyond an end of a range a pole may lie for the range to stop
+// just short of it (tan x on (0, 1.57), 1/x from 0.01 over (0.01, 5), 1/(x - 2)^2 up to 1.99).
+inline constexpr double kPoleBeyondEndSpacings = 8;
+// The farthest (document points) the turn of a branch drawn as a cap may lie from the rest of the
+// graph: the height of a page.
+inline constexpr double kFarthestCapPt = 842;
 
 // A band of values [low, high] (graph units) about `middle`, reaching leastReach at least.
 struct GraphWindow {
@@ -52,6 +58,21 @@ double GraphWindowSpacing(double m, double n);
 // where it leaves the window, as at a pole.
 bool IsPoleAtRangeEnd(const FunctionValue& v, double spacing);
 
+// Whether the value at an end of a range runs into a pole that lies beyond the end (outward: 1 at
+// the larger end, -1 at the smaller), within kPoleBeyondEndSpacings times `spacing`: |f| grows
+// outwards, ln |f| is convex and its pole estimate along f / f' lies that near (tan x at 1.57,
+// 8e-4 short of pi/2). A function merely large at the end (e^x, x^2) shows no such pole.
+bool RunsIntoPoleBeyondEnd(const FunctionValue& v, double spacing, int outward);
+
+// Whether the end of a range whose graph has the given window runs off as at a pole: it counts as
+// one (IsPoleAtRangeEnd), or it runs into a pole beyond it (RunsIntoPoleBeyondEnd) and its value
+// lies outside the window, whose band reaches past the values at the range's ends as far as it
+// may. Such an end is left out of the window like a pole, and the branch that runs to it ends
+// where it leaves the window, as the same graph drawn to the pole does; a range that stops short
+// of a pole where the value is still within reach (1/x from 0.1 over (0.1, 5)) is drawn whole.
+bool EndRunsOffAsAtPole(const FunctionValue& v, double spacing, int outward,
+                        const GraphWindow& window);
+
 // The window of values that are already those to read (finite; undefined and pole values left
 // out), for a range of the given width. Middle 0 and reach `width` when there are none. With
 // `ends` (the values at the range's ends, where they are read), the band also reaches half a
@@ -75,9 +96,11 @@ GraphWindow ComputeGraphWindow(double m, double n, const SampledFunction& f);
 //   (0, 3)): it gets a window of its own, as tall as the graph's, reaching from its value
 //   nearest the graph's window (found by golden-section search about the abscissa nearest it)
 //   away from it, so that it shows as a cap through its turning value. Only a cap whose turn
-//   lies within one window height beyond the window's edge is drawn; a branch that turns
-//   farther out (1/(x^2 - 0.01) over (-2, 2), turning at -100) is left out: it has neither a cap
-//   nor ends, and its samples all lie outside the window.
+//   lies within kFarthestCapPt (a page's height, at the graph's unit) of the rest of the graph
+//   is drawn: of the other branches as drawn (their values between their ends) and the caps
+//   nearer to them. A branch that turns farther out (1/(x(x - 0.25)) over (-2, 2), turning at
+//   -64, at 20 points a unit) is left out: it has neither a cap nor ends, its samples all lie
+//   outside the window, and its stretch between its poles is listed as far.
 // - Ends: towards a pole, or an edge of the domain where the value lies beyond the branch's
 //   window or does not settle (ln x at 0 over (0, 1000) stays within a window a thousand units
 //   tall down to the last digit, and changes alike however near the edge it is read), a branch is
@@ -98,17 +121,26 @@ struct GraphBranchCap {
     GraphWindow window;
 };
 
+// The stretch of a branch left out because it turns too far from the rest of the graph: its
+// poles (or edges of the domain), lo < hi.
+struct GraphFarBranch {
+    double lo = 0.0;
+    double hi = 0.0;
+};
+
 struct GraphBranches {
     GraphWindow window;
     std::vector<GraphBranchEnd> ends;
     std::vector<GraphBranchCap> caps;
+    std::vector<GraphFarBranch> far;  // in rising order
 
     // The window of the branch at x: a cap's own, else the graph's.
     const GraphWindow& WindowAt(double x) const;
 };
 
-// The branches of f over the range between m and n (either way), read as told above.
-GraphBranches ComputeGraphBranches(double m, double n, const SampledFunction& f);
+// The branches of f over the range between m and n (either way), read as told above, for a graph
+// drawn at `unit` document points a graph unit.
+GraphBranches ComputeGraphBranches(double m, double n, const SampledFunction& f, double unit);
 
 // Whether a finite sample lies on a pole up to rounding: |value| is at least kGraphPoleValue
 // and its neighbours race apart (IsAtPole over the spacing to them). Such a sample is drawn as

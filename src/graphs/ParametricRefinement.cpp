@@ -96,6 +96,22 @@ public:
 
     RefinedCurve Take() { return std::move(out_); }
 
+    // Whether sample i, at an end of the parameter range (outward: 1 the larger end, -1 the
+    // smaller), runs off as at a pole in a coordinate (EndRunsOffAsAtPole, with the coordinate's
+    // window): a range that stops just short of a pole ((t, 1/t) from 0.01) ends there as the
+    // curve drawn to the pole does.
+    bool RunsOffAtEnd(std::size_t i, int outward)
+    {
+        const double spacing = GraphWindowSpacing(m_, n_);
+        for (std::size_t k = 0; k < curve_.coordinates.size(); ++k) {
+            const FunctionValue v = curve_.coordinates[k].Sample(i);
+            if (!IsPoleAtRangeEnd(v, spacing) && !RunsIntoPoleBeyondEnd(v, spacing, outward))
+                continue;
+            if (EndRunsOffAsAtPole(v, spacing, outward, Windows()[k])) return true;
+        }
+        return false;
+    }
+
 private:
     // Between undefined samples from..to - 1: where the middle of two of them is defined, the
     // stretch about it, each side up to its edge.
@@ -162,13 +178,20 @@ private:
         return s;
     }
 
-    bool InWindow(double t)
+    // The coordinates' windows, read when they are first needed.
+    const std::vector<GraphWindow>& Windows()
     {
         if (windows_.empty())
             for (const SampledFunction& c : curve_.coordinates)
                 windows_.push_back(ComputeGraphWindow(m_, n_, c));
-        for (std::size_t k = 0; k < windows_.size(); ++k)
-            if (!windows_[k].Holds(curve_.coordinates[k].Value(t))) return false;
+        return windows_;
+    }
+
+    bool InWindow(double t)
+    {
+        const std::vector<GraphWindow>& windows = Windows();
+        for (std::size_t k = 0; k < windows.size(); ++k)
+            if (!windows[k].Holds(curve_.coordinates[k].Value(t))) return false;
         return true;
     }
 
@@ -450,9 +473,22 @@ RefinedCurve RefineCurveSamples(const std::vector<CurveSample>& samples, const C
         u[i] = samples[i].p.x;
         v[i] = samples[i].p.y;
     }
+    CurveRefiner refiner(curve, s, m, n, samples.size());
+    // An end that runs off as at a pole is walked as one: undefined, the run before it ending
+    // where the curve leaves its window.
+    std::vector<CurveSample> given;
+    const std::size_t last = samples.size() - 1;
+    for (const std::size_t i : {std::size_t{0}, last}) {
+        if (last == 0 || !IsFinitePoint(samples[i].p)) continue;
+        const int outward = (samples[i].t > samples[last - i].t) ? 1 : -1;
+        if (!refiner.RunsOffAtEnd(i, outward)) continue;
+        if (given.empty()) given = samples;
+        given[i].p = {std::nan(""), std::nan("")};
+        u[i] = v[i] = std::nan("");
+    }
+    const std::vector<CurveSample>& walked = given.empty() ? samples : given;
     const std::vector<SampleRun> runs = CutRunsAtPoles(
         FindFiniteSampleRuns(u, v, static_cast<int>(samples.size()) - 1), t, curve.coordinates);
-    CurveRefiner refiner(curve, s, m, n, samples.size());
-    refiner.Walk(samples, runs);
+    refiner.Walk(walked, runs);
     return refiner.Take();
 }

@@ -12,7 +12,8 @@
 //   ends the entry, and each side runs towards it up to where it leaves the curve's window (the
 //   band of each coordinate, GraphWindow.h) or its domain; samples the curve started from that
 //   lie beyond the window on such a branch give way to its edge, so the branch ends at one
-//   place whatever the precision;
+//   place whatever the precision; an end of the parameter range that runs off as at a pole in
+//   a coordinate ((t, 1/t) from 0.01, EndRunsOffAsAtPole) counts as such a pole;
 // - a stretch where the curve is defined between two undefined samples is found where it holds
 //   their middle, and the stretch between a pole and the next sample is looked at the same way;
 // - a stretch no piece follows down to the bound ends the entry;

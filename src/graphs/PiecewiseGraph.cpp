@@ -101,18 +101,21 @@ bool Meet(double a, double b) { return std::fabs(a - b) < kBoundaryTolerance; }
 // cancellation next to 0/0; 0 for e^{1/x} from the left), else infinite, as a pole is. A finite
 // value that the piece's graph takes for a pole is infinite too: the end runs into a pole within
 // the spacing of the graph's window (IsPoleAtRangeEnd, read with the derivatives fd, fdd: tan x
-// at the double nearest pi/2, or at 1.5707963, just short of it) and the graph, ending at its
-// window, is not drawn to it (`drawnTo` false). The boundary rule then sets the dot on the other
-// side, and the guide runs to that side only. Where the graph is drawn to such an end (a range
-// end next to a pole whose graph the window does not cut), the end keeps its value.
+// at the double nearest pi/2, or at 1.5707963, just short of it) or just beyond the piece
+// (RunsIntoPoleBeyondEnd: tan x at 1.57), and the graph, ending at its window, is not drawn to it
+// (`drawnTo` false). The boundary rule then sets the dot on the other side, and the guide runs to
+// that side only. Where the graph is drawn to such an end (a range end short of a pole whose
+// graph the window does not cut, 1/x at 0.1 over [0.1, 5]), the end keeps its value.
 double PieceEndValue(ExprNode* f, ExprNode* fd, ExprNode* fdd, double at, double inside,
                      bool drawnTo)
 {
     const double v = EvaluateExprDefinedAt(f, at);
     if (std::isfinite(v)) {
-        if (drawnTo || fd == nullptr || fdd == nullptr ||
-            !IsPoleAtRangeEnd({v, EvaluateExprAt(fd, at), EvaluateExprAt(fdd, at)},
-                              GraphWindowSpacing(at, inside)))
+        if (drawnTo || fd == nullptr || fdd == nullptr) return v;
+        const FunctionValue end{v, EvaluateExprAt(fd, at), EvaluateExprAt(fdd, at)};
+        const double spacing = GraphWindowSpacing(at, inside);
+        if (!IsPoleAtRangeEnd(end, spacing) &&
+            !RunsIntoPoleBeyondEnd(end, spacing, at > inside ? 1 : -1))
             return v;
         return HUGE_VAL;
     }
@@ -320,8 +323,9 @@ int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
 
     // Per piece its first and last sample: entry 2k + 1 ends piece k, 2k + 2 starts piece k + 1.
     // A piece with nothing to draw refuses the graph; the final drawing says which and why (the
-    // engine's message when its derivative passed the budget). A piece whose ends coincide has
-    // no graph of its own, only its value where its neighbours meet.
+    // engine's message when its derivative passed the budget). A piece whose ends coincide, or
+    // lie within the drawing tolerance of each other on the page, has no graph of its own to
+    // show, only its value where its neighbours meet.
     std::vector<PieceGraph> pieces;
     std::vector<PlaneVector> ends;
     bool refused = false;
@@ -333,8 +337,9 @@ int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
         const double e = EvaluateExpr(pw.boundaryExpr[i + 1]);
         pieces.push_back(FitPiece(frame, pw.pieceExpr[i], pw.piecePrecision[i], m, e));
         ends.insert(ends.end(), pieces.back().ends.begin(), pieces.back().ends.end());
-        if (DrawsAnything(pieces.back().paths, std::fabs((e - m) * frame.unit)) ||
-            std::fabs(e - m) <= kGuideTolerance)
+        const double width = std::fabs((e - m) * frame.unit);
+        if (width <= kGraphTolerancePt || std::fabs(e - m) <= kGuideTolerance ||
+            DrawsAnything(pieces.back().paths, width))
             continue;
         refused = true;
         if (commit == 0) continue;

@@ -378,6 +378,50 @@ TEST_F(CurveArithmeticTest, APoleBetweenSamplesEndsTheEntry)
         for (const GraphPoint& a : e.anchors) EXPECT_NEAR(a.y, 1 / (a.x + 0.3), 1e-9);
 }
 
+// 1/f with f a drawn parabola x (x - a) over [-2, 2]: the middle branch between the zeros 0 and a
+// turns at -4 / a^2. Within a page's height of the rest (the outer branches, down to 1/f at the
+// range's ends) it is drawn through its turn; farther away it is left out and the run says which
+// x interval it left out, while the outer branches are drawn.
+TEST_F(CurveArithmeticTest, AFarMiddleBranchIsLeftOutAndSaid)
+{
+    const struct {
+        double a;
+        const char* said;  // the interval said, none where the branch is drawn
+    } cases[] = {{1, nullptr}, {0.5, nullptr}, {0.25, "0<x<0.25"}, {0.2, "0<x<0.2"}};
+    for (const auto& c : cases)
+        for (const char* precision : {"1", "3", "10"}) {
+            SCOPED_TRACE(std::to_string(c.a) + " at " + precision);
+            stage.host.NewDocument(600, 800);
+            Reference();
+            const double a = c.a;
+            Polynomial([a](double x) { return x * (x - a); }, [a](double x) { return 2 * x - a; },
+                       {-2, -1, 0, a / 2, a, 2}, kBlack);
+            Run("\\frac{1}{f}", precision);
+            const std::vector<Entry> entries = Entries();
+            const GraphPoint turn{a / 2, -4 / (a * a)};
+            const auto nearTurn = [&](const Entry& e) {
+                for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
+                    for (int j = 0; j <= 64; ++j) {
+                        const GraphPoint p = e.At(k, j / 64.0);
+                        if (std::hypot(p.x - turn.x, p.y - turn.y) * kUnit <= 0.25) return true;
+                    }
+                return false;
+            };
+            if (c.said == nullptr) {
+                ASSERT_EQ(entries.size(), 3u);
+                EXPECT_TRUE(nearTurn(entries[1]));
+                EXPECT_TRUE(Plugin().commandInputErrors.empty());
+                continue;
+            }
+            ASSERT_EQ(entries.size(), 2u);
+            EXPECT_LT(entries[0].anchors.back().x, 0);
+            EXPECT_GT(entries[1].anchors.front().x, a);
+            EXPECT_EQ(Plugin().commandInputErrors,
+                      std::vector<std::string>{"사칙 연산 식: " + std::string(c.said) +
+                                               std::string(kFarBranchMessage) + "\n"});
+        }
+}
+
 // f / g with f = x^3 / 4 - x and g = x / 2, both drawn (f as its exact cubic): they share the
 // zero at 0, where the quotient x^2 / 2 - 2 has a removable point. f is one cubic and g one
 // smooth segment, or f two cubics and g a straight path both with an anchor at 0 (g's a corner

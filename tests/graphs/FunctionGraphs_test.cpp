@@ -13,6 +13,7 @@
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "graphs/GraphFitting.h"
+#include "graphs/GraphWindow.h"
 #include "graphs/MidpointCubic.h"
 #include "support/CommandRoad.h"
 #include "support/FigureEntries.h"
@@ -527,59 +528,65 @@ TEST_F(GraphCommandTest, FunctionGraphAxesReachTheDrawnGraph)
             }
 }
 
-// A branch that lies wholly outside the graph's window is drawn as a cap only where its turn
-// lies within one window height beyond the window's edge, and then through its turn within
-// 0.25 pt at every precision and scale; a branch that turns farther out is left out.
-TEST_F(GraphCommandTest, CapsAreDrawnNearTheFigureOnlyAndThroughTheirTurns)
+// A branch that lies wholly outside the graph's window (a middle branch between two poles) is
+// drawn as a cap through its turn (within 0.25 pt) where the turn lies within a page's height
+// (842 pt) of the rest of the graph, at every precision; one farther away is left out, and the
+// run says which x interval it left out while it draws the rest. The rest's lowest (or highest)
+// value here is the smaller (larger) of the values at the range's ends.
+TEST_F(GraphCommandTest, MiddleBranchesWithinAPageAreDrawnAndFartherOnesSaid)
 {
-    struct FarCase {
-        const char* f;
-        const char* m;
-        const char* n;
-    };
-    const FarCase far[] = {{"\\frac{1}{x^2-0.01}", "-2", "2"},
-                           {"\\frac{1}{x^2-0.01}", "-1", "1"},
-                           {"\\frac{1}{(x-1)(x-1.02)}", "0", "2"}};
-    for (const FarCase& c : far)
-        for (const char* precision : kEveryPrecision) {
-            SCOPED_TRACE(std::string(c.f) + " (" + c.m + ", " + c.n + ") at " + precision);
-            List().Clear();
-            Graph(c.f, c.m, c.n, precision, 0, "4");
-            Plugin().RunGraph2D(kGraphs, kGraph, 0);
-            const std::vector<Entry> graphs = GraphEntries();
-            // The two outer branches, within 10 units (200 pt) of the x axis.
-            EXPECT_EQ(graphs.size(), 2u);
-            const auto [low, high] = VerticalExtent(graphs);
-            EXPECT_GT(low, 400 - 200.0);
-            EXPECT_LT(high, 400 + 200.0);
-        }
-
-    struct NearCase {
+    struct CapCase {
         const char* f;
         const char* m;
         const char* n;
         PlaneVector turn;  // units
+        double rest;       // the rest's nearest value to the turn (units)
+        const char* interval;
     };
-    const NearCase near[] = {{"\\frac{1}{(x-1)(x-2)}", "0", "3", {1.5, -4}},
-                             {"-\\frac{1}{(x-1)(x-2)}", "0", "3", {1.5, 4}},
-                             {"\\frac{1}{x^2-0.1}", "-2", "2", {0, -10}},
-                             // A needle 0.2 wide and 80 tall (the window of so wide a range is
-                             // tall): at 2 points a unit a piece across the turn missed it by
-                             // half a point.
-                             {"\\frac{1}{(x-1)(x-1.2)}", "-16", "24", {1.1, -100}}};
-    for (const NearCase& c : near)
-        for (const char* ratio : {"0.4", "4", "12", "20"})
+    const CapCase cases[] = {
+        {"\\frac{1}{x(x-0.5)}", "-2", "2", {0.25, -16}, 0.2, "0<x<0.5"},
+        {"\\frac{1}{x^2-0.04}", "-3", "3", {0, -25}, 1 / 8.96, "-0.2<x<0.2"},
+        {"\\frac{1}{x(x-0.25)}", "-2", "2", {0.125, -64}, 1 / 4.5, "0<x<0.25"},
+        {"\\frac{1}{x^2-0.01}", "-2", "2", {0, -100}, 1 / 3.99, "-0.1<x<0.1"},
+        {"\\frac{1}{x^2-0.01}", "-1", "1", {0, -100}, 1 / 0.99, "-0.1<x<0.1"},
+        {"\\frac{1}{x^2-0.1}", "-2", "2", {0, -10}, 1 / 3.9, "-0.3162<x<0.3162"},
+        {"\\frac{1}{(x-1)(x-2)}", "0", "3", {1.5, -4}, 0.5, "1<x<2"},
+        {"-\\frac{1}{(x-1)(x-2)}", "0", "3", {1.5, 4}, -0.5, "1<x<2"},
+        {"\\frac{1}{(x-1)(x-1.02)}", "0", "2", {1.01, -10000}, 1 / 1.02, "1<x<1.02"},
+        // A needle 0.2 wide: at 2 points a unit a piece across the turn missed it by half a
+        // point.
+        {"\\frac{1}{(x-1)(x-1.2)}", "-16", "24", {1.1, -100}, 1 / (23 * 22.8), "1<x<1.2"},
+    };
+    const std::string said = "f(x)를 입력: ";
+    for (const CapCase& c : cases)
+        for (const char* ratio : {"0.4", "4", "12", "20"}) {
+            const double unit = 5 * std::stod(ratio);
+            const bool drawn = std::fabs(c.turn.y - c.rest) * unit <= 842;
             for (const char* precision : kEveryPrecision) {
                 SCOPED_TRACE(std::string(c.f) + " ratio " + ratio + " at " + precision);
                 List().Clear();
+                Plugin().commandInputErrors.clear();
                 Graph(c.f, c.m, c.n, precision, 0, ratio);
                 Plugin().RunGraph2D(kGraphs, kGraph, 0);
-                const double unit = 5 * std::stod(ratio);
                 const std::vector<Entry> graphs = GraphEntries();
-                EXPECT_EQ(graphs.size(), 3u);
-                EXPECT_LE(DistanceToEntries({300 + unit * c.turn.x, 400 + unit * c.turn.y}, graphs),
-                          0.25);
+                if (drawn) {
+                    EXPECT_EQ(graphs.size(), 3u);
+                    EXPECT_LE(
+                        DistanceToEntries({300 + unit * c.turn.x, 400 + unit * c.turn.y}, graphs),
+                        0.25);
+                    EXPECT_TRUE(Plugin().commandInputErrors.empty());
+                    continue;
+                }
+                // The two outer branches, none of it near the turn.
+                EXPECT_EQ(graphs.size(), 2u);
+                const auto [low, high] = VerticalExtent(graphs);
+                EXPECT_TRUE(c.turn.y < 0 ? low > 400 + unit * (c.turn.y / 2)
+                                         : high < 400 + unit * (c.turn.y / 2));
+                EXPECT_EQ(Plugin().commandInputErrors,
+                          std::vector<std::string>{said + c.interval +
+                                                   std::string(kFarBranchMessage) + "\n"});
             }
+        }
 }
 
 // A graph that grows without bound, slowly, towards an edge of its domain (ln x next to 0) ends
@@ -837,6 +844,26 @@ TEST(GraphLabels, TextsScriptsAndWhenTheyAreHandedOver)
     EXPECT_FALSE(GraphLabelIsDue(0, 1));
     EXPECT_FALSE(GraphLabelIsDue(1, 0));
     EXPECT_TRUE(GraphLabelIsDue(1, 1));
+}
+
+// The interval of a branch left out is written to four decimals below the leading digit of the
+// range's width, without trailing zeros or a sign on 0, and to more where its ends would read
+// alike.
+TEST(GraphFields, AFarBranchIsSaidByItsInterval)
+{
+    const struct {
+        GraphFarBranch branch;
+        double width;
+        const char* interval;
+    } cases[] = {{{-0.31622776601683794, 0.31622776601683794}, 4, "-0.3162<x<0.3162"},
+                 {{-1e-17, 0.25}, 4, "0<x<0.25"},
+                 {{1, 1.2}, 40, "1<x<1.2"},
+                 {{1, 1.00001}, 40, "1<x<1.00001"},
+                 {{100.26, 130}, 2000, "100.3<x<130"},
+                 {{-0.00125, 0.0012}, 0.01, "-0.00125<x<0.0012"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FarBranchText(c.branch, c.width),
+                  std::string(c.interval) + std::string(kFarBranchMessage));
 }
 
 TEST(GraphFields, PrecisionAndRatioReadFromTheTextsStart)

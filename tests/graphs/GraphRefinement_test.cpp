@@ -1224,4 +1224,118 @@ TEST_F(GraphFollowsItsFunctionTest, EveryBranchIsDrawnAlikeAtEveryPrecision)
     }
 }
 
+// A range that stops just short of a pole, at either end or both and from either side of the
+// pole, ends its branch where the branch leaves the graph's window, as the same graph drawn to
+// the pole does: the end on the curve, at the window's edge, the same at every precision (within
+// 0.25 pt), and no part of the graph beyond the window (tan x on (0, 1.57) stood 37,673 pt tall).
+// A function merely large at an end (e^x, x^2, e^{x^2}) and a range short of a pole by more
+// (tan x up to 1.5, 1/x from 0.1, 1/(1 - x) up to 0.9) are drawn whole, up to (n, f(n)).
+TEST_F(GraphFollowsItsFunctionTest, ARangeShortOfAPoleEndsAsTheGraphToThePole)
+{
+    const double pi = 3.141592653589793;
+    const auto tan = [](long double x) { return std::tan(x); };
+    const auto reciprocal = [](long double x) { return 1 / x; };
+    const auto square = [](long double x) { return 1 / ((x - 2) * (x - 2)); };
+    const auto product = [](long double x) { return 1 / (x * (x - 1)); };
+    struct ShortCase {
+        GraphCase c;          // its breaks: the poles beyond its ends
+        GraphCase toThePole;  // the same graph over the range up to the poles
+    };
+    const ShortCase cases[] = {
+        {{"\\tan x", "0", "1.57", 0, 1.57, tan, {pi / 2}},
+         {"\\tan x", "0", "\\frac{\\pi}{2}", 0, pi / 2, tan, {pi / 2}}},
+        {{"\\tan x", "1.58", "3", 1.58, 3, tan, {pi / 2}},
+         {"\\tan x", "\\frac{\\pi}{2}", "3", pi / 2, 3, tan, {pi / 2}}},
+        {{"\\tan x", "-1.5707", "0", -1.5707, 0, tan, {-pi / 2}},
+         {"\\tan x", "-\\frac{\\pi}{2}", "0", -pi / 2, 0, tan, {-pi / 2}}},
+        {{"\\frac{1}{x}", "0.01", "5", 0.01, 5, reciprocal, {0}},
+         {"\\frac{1}{x}", "0", "5", 0, 5, reciprocal, {0}}},
+        {{"\\frac{1}{x}", "-5", "-0.01", -5, -0.01, reciprocal, {0}},
+         {"\\frac{1}{x}", "-5", "0", -5, 0, reciprocal, {0}}},
+        {{"\\frac{100}{x}", "0.002", "1", 0.002, 1, [](long double x) { return 100 / x; }, {0}},
+         {"\\frac{100}{x}", "0", "1", 0, 1, [](long double x) { return 100 / x; }, {0}}},
+        {{"\\frac{1}{(x-2)^2}", "0", "1.99", 0, 1.99, square, {2}},
+         {"\\frac{1}{(x-2)^2}", "0", "2", 0, 2, square, {2}}},
+        {{"\\frac{1}{(x-2)^2}", "2.01", "4", 2.01, 4, square, {2}},
+         {"\\frac{1}{(x-2)^2}", "2", "4", 2, 4, square, {2}}},
+        {{"\\frac{1}{x(x-1)}", "0.01", "0.99", 0.01, 0.99, product, {0, 1}},
+         {"\\frac{1}{x(x-1)}", "0", "1", 0, 1, product, {0, 1}}},
+        {{"\\sec x", "-1.57", "1.57", -1.57, 1.57, Sec, {-pi / 2, pi / 2}},
+         {"\\sec x",
+          "-\\frac{\\pi}{2}",
+          "\\frac{\\pi}{2}",
+          -pi / 2,
+          pi / 2,
+          Sec,
+          {-pi / 2, pi / 2}}},
+    };
+    constexpr int kPrecisions[] = {1, 3, 10, 300};
+    const double pt = 1 / kUnit;
+    for (const ShortCase& sc : cases) {
+        const GraphCase& c = sc.c;
+        const GraphWindow window = FormulaWindow(c.formula, c.lo, c.hi);
+        const GraphWindow toThePole =
+            FormulaWindow(sc.toThePole.formula, sc.toThePole.lo, sc.toThePole.hi);
+        std::map<double, PlaneVector> first;  // per pole, its branch's end at the first precision
+        for (const int precision : kPrecisions) {
+            const std::string what = std::string(c.formula) + " on (" + c.m + ", " + c.n + ") at " +
+                                     std::to_string(precision);
+            SCOPED_TRACE(what);
+            std::vector<figuretest::Entry> entries;
+            ExpectFollows(c, precision, &entries);
+            ASSERT_FALSE(entries.empty());
+            const std::vector<figuretest::Entry> poleEntries = Draw(sc.toThePole, precision);
+            ASSERT_EQ(poleEntries.size(), entries.size());
+            for (const figuretest::Entry& e : entries)
+                for (const PlaneVector& a : e.anchors)
+                    EXPECT_TRUE(a.y >= window.low - pt && a.y <= window.high + pt)
+                        << "an anchor at (" << a.x << ", " << a.y << ") beyond the window";
+            for (const double pole : c.breaks) {
+                // The end nearest the pole, and the same graph's towards it.
+                const bool right = pole > c.hi;
+                const PlaneVector end =
+                    right ? entries.back().anchors.back() : entries.front().anchors.front();
+                const PlaneVector poleEnd =
+                    right ? poleEntries.back().anchors.back() : poleEntries.front().anchors.front();
+                EXPECT_TRUE(std::fabs(end.y - window.low) <= pt ||
+                            std::fabs(end.y - window.high) <= pt)
+                    << "the branch towards " << pole << " ends at (" << end.x << ", " << end.y
+                    << ") inside the window [" << window.low << ", " << window.high << "]";
+                EXPECT_GT(std::fabs(end.x - (right ? c.hi : c.lo)), pt);
+                // As the graph to the pole, whose window is read over a range longer by at most
+                // 2 %: within a tenth of its height.
+                EXPECT_NEAR(end.y, poleEnd.y, (toThePole.high - toThePole.low) / 10);
+                const auto [at, fresh] = first.try_emplace(pole, end);
+                if (!fresh) {
+                    EXPECT_NEAR(end.x, at->second.x, kToleranceChecked / kUnit);
+                    EXPECT_NEAR(end.y, at->second.y, kToleranceChecked / kUnit);
+                }
+            }
+        }
+    }
+
+    const GraphCase whole[] = {
+        {"e^x", "0", "10", 0, 10, [](long double x) { return std::exp(x); }, {}},
+        {"x^2", "0", "100", 0, 100, [](long double x) { return x * x; }, {}},
+        {"e^{x^2}", "0", "3", 0, 3, [](long double x) { return std::exp(x * x); }, {}},
+        {"\\tan x", "0", "1.5", 0, 1.5, tan, {}},
+        {"\\frac{1}{x}", "0.1", "5", 0.1, 5, reciprocal, {}},
+        {"\\frac{1}{1-x}", "0", "0.9", 0, 0.9, [](long double x) { return 1 / (1 - x); }, {}},
+    };
+    for (const GraphCase& c : whole)
+        for (const int precision : kPrecisions) {
+            SCOPED_TRACE(std::string(c.formula) + " on (" + c.m + ", " + c.n + ") at " +
+                         std::to_string(precision));
+            std::vector<figuretest::Entry> entries;
+            ExpectFollows(c, precision, &entries);
+            ASSERT_EQ(entries.size(), 1u);
+            for (const PlaneVector& a : {entries[0].anchors.front(), entries[0].anchors.back()}) {
+                const double x = a.x < (c.lo + c.hi) / 2 ? c.lo : c.hi;
+                EXPECT_NEAR(a.x, x, 1e-9);
+                EXPECT_NEAR(a.y, static_cast<double>(c.f(x)),
+                            std::max(1e-9, 1e-12 * std::fabs(static_cast<double>(c.f(x)))));
+            }
+        }
+}
+
 }  // namespace graphrefinementtest

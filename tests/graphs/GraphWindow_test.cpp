@@ -111,4 +111,44 @@ TEST_F(GraphWindowTest, RangesThatDifferInTheirLastDigitsReadOneWindow)
     }
 }
 
+// A range that stops just short of a pole, its end's value past the band's reach, reads about the
+// window of the range up to the pole (within a tenth of its height), its end left out as a pole's;
+// the value at an end merely large (e^x, x^2) or short of a pole by more (1/x from 0.1, tan x up
+// to 1.5) counts: the band reaches past its least reach towards it.
+TEST_F(GraphWindowTest, AnEndJustShortOfAPoleIsLeftOutAsThePole)
+{
+    const struct {
+        const char* formula;
+        double lo, hi;
+        double poleLo, poleHi;  // the range up to the pole
+    } shortOfAPole[] = {{"\\tan x", 0, 1.57, 0, kPi / 2},
+                        {"\\tan x", 1.58, 3, kPi / 2, 3},
+                        {"\\frac{1}{x}", 0.01, 5, 0, 5},
+                        {"\\frac{1}{(x-2)^2}", 0, 1.99, 0, 2},
+                        {"\\frac{1}{x(x-1)}", 0.01, 0.99, 0, 1}};
+    for (const auto& c : shortOfAPole) {
+        SCOPED_TRACE(std::string(c.formula) + " on (" + std::to_string(c.lo) + ", " +
+                     std::to_string(c.hi) + ")");
+        const GraphWindow w = Of(c.formula, c.lo, c.hi);
+        const GraphWindow toThePole = Of(c.formula, c.poleLo, c.poleHi);
+        const double tenth = (toThePole.high - toThePole.low) / 10;
+        EXPECT_NEAR(w.low, toThePole.low, tenth);
+        EXPECT_NEAR(w.high, toThePole.high, tenth);
+    }
+    const struct {
+        const char* formula;
+        double lo, hi;
+        double end;  // the value at the end that is drawn whole (read to the window's digits)
+    } drawnWhole[] = {{"e^x", 0, 10, std::exp(10.0)},
+                      {"x^2", 0, 100, 1e4},
+                      {"\\frac{1}{x}", 0.1, 5, 10},
+                      {"\\tan x", 0, 1.5, std::tan(1.5)}};
+    for (const auto& c : drawnWhole) {
+        SCOPED_TRACE(c.formula);
+        const GraphWindow w = Of(c.formula, c.lo, c.hi);
+        EXPECT_NEAR(w.high - w.middle,
+                    std::min(c.end - w.middle + w.leastReach / 2, 4 * w.leastReach), 1e-6 * c.end);
+    }
+}
+
 }  // namespace graphwindowtest

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/Catalog.h"
@@ -14,6 +16,7 @@
 #include "figuresdemo/FigureStage.h"
 #include "geometry/CubicSegment.h"
 #include "graphs/FunctionGraphs.h"
+#include "graphs/GraphRefinement.h"
 #include "support/FigureEntries.h"
 #include "support/PolylineDistance.h"
 #include "support/TestValues.h"
@@ -226,6 +229,18 @@ std::vector<Family> CurveFamily()
     };
 }
 
+// The curve at 40,001 even parameters over its range, in document points.
+figuretest::Polyline DenseCurve(const Family& c)
+{
+    constexpr int kDense = 40000;
+    figuretest::Polyline curve;
+    for (int k = 0; k <= kDense; ++k) {
+        const double t = c.m + (c.n - c.m) * k / kDense;
+        curve.push_back({c.unit * c.fx(t), c.unit * c.fy(t)});
+    }
+    return curve;
+}
+
 // The member of CurveFamily() of the name.
 Family FamilyMember(const std::string& name)
 {
@@ -367,12 +382,7 @@ TEST_F(ParametricCurveTest, CurvesWhoseSamplesCoincideAreDrawnWhole)
                         any});
     }
     for (const Family& c : rows) {
-        constexpr int kDense = 40000;
-        figuretest::Polyline curve;
-        for (int k = 0; k <= kDense; ++k) {
-            const double t = c.m + (c.n - c.m) * k / kDense;
-            curve.push_back({c.unit * c.fx(t), c.unit * c.fy(t)});
-        }
+        const figuretest::Polyline curve = DenseCurve(c);
         const figuretest::NearestLine nearCurve({curve});
         for (const char* precision : {"1", "2", "3", "10"}) {
             SCOPED_TRACE(std::string(c.name) + " at precision " + precision);
@@ -438,6 +448,92 @@ TEST_F(ParametricCurveTest, AWellSampledCurveKeepsItsSamples)
         EXPECT_NEAR(entries[0].anchors[k].x, 50 * std::cos(t), 1e-9);
         EXPECT_NEAR(entries[0].anchors[k].y, 50 * std::sin(t), 1e-9);
     }
+}
+
+// A parameter range that stops just short of a pole of a coordinate ((t, 1/t) from 0.01, (1/t, t),
+// (t, tan t) up to 1.57) ends the curve where it leaves its window, as the curve drawn to the
+// pole does (within a tenth of the window's height), at one place at every precision (within
+// 0.25 pt), every drawn point within 0.25 pt of the curve; a coordinate merely large at an end
+// ((t, e^t) up to 10) or short of its pole by more ((t, 1/t) from 0.1) is drawn whole.
+TEST_F(ParametricCurveTest, ARangeShortOfAPoleEndsAsTheCurveToThePole)
+{
+    const auto t = [](double v) { return v; };
+    const auto reciprocal = [](double v) { return 1 / v; };
+    const auto tan = [](double v) { return std::tan(v); };
+    const auto any = [](const PlaneVector&) { return true; };
+    struct ShortCase {
+        Family c;
+        double toThePole;  // the end of the range at the pole
+        bool atEnd;        // the pole lies past the range's end (else past its start)
+    };
+    const ShortCase cases[] = {
+        {{"(t, 1/t) from 0.01", "t", "\\frac{1}{t}", t, reciprocal, 0.01, 3, 30, {}, any},
+         0,
+         false},
+        {{"(1/t, t) from 0.01", "\\frac{1}{t}", "t", reciprocal, t, 0.01, 3, 30, {}, any},
+         0,
+         false},
+        {{"(t, tan t) to 1.57", "t", "\\tan t", t, tan, 0, 1.57, 30, {}, any}, kPi / 2, true},
+        {{"(t, 1/t) to -0.01", "t", "\\frac{1}{t}", t, reciprocal, -3, -0.01, 30, {}, any},
+         0,
+         true},
+    };
+    const double tolerance = kGraphTolerancePt;
+    for (const ShortCase& sc : cases) {
+        const Family& c = sc.c;
+        Family toThePole = c;
+        (sc.atEnd ? toThePole.n : toThePole.m) = sc.toThePole;
+        const figuretest::NearestLine nearCurve({DenseCurve(c)});
+        std::optional<PlaneVector> first;
+        for (const char* precision : {"1", "3", "10", "300"}) {
+            SCOPED_TRACE(std::string(c.name) + " at precision " + precision);
+            const std::vector<figuretest::Entry> pole = Draw(toThePole, precision);
+            const std::vector<figuretest::Entry> entries = Draw(c, precision);
+            ASSERT_EQ(entries.size(), 1u);
+            ASSERT_EQ(pole.size(), 1u);
+            std::vector<figuretest::Polyline> drawn;
+            for (int32_t i = 1; i < stage.list().PathCount(); ++i)
+                drawn.push_back(figuretest::EntryPolyline(stage.list(), i));
+            EXPECT_LE(nearCurve.Farthest(drawn), tolerance);
+            const PlaneVector end =
+                sc.atEnd ? entries[0].anchors.back() : entries[0].anchors.front();
+            const PlaneVector poleEnd = sc.atEnd ? pole[0].anchors.back() : pole[0].anchors.front();
+            double low = HUGE_VAL, high = -HUGE_VAL;
+            for (const figuretest::Entry& e : pole)
+                for (const PlaneVector& a : e.anchors) {
+                    low = std::min({low, a.x, a.y});
+                    high = std::max({high, a.x, a.y});
+                }
+            EXPECT_NEAR(end.x, poleEnd.x, (high - low) / 10);
+            EXPECT_NEAR(end.y, poleEnd.y, (high - low) / 10);
+            // Nothing beyond the curve to the pole by more than that.
+            for (const PlaneVector& a : entries[0].anchors) {
+                EXPECT_LE(a.x, high + (high - low) / 10);
+                EXPECT_LE(a.y, high + (high - low) / 10);
+                EXPECT_GE(a.x, low - (high - low) / 10);
+                EXPECT_GE(a.y, low - (high - low) / 10);
+            }
+            if (!first) first = end;
+            EXPECT_NEAR(end.x, first->x, tolerance);
+            EXPECT_NEAR(end.y, first->y, tolerance);
+        }
+    }
+
+    const Family whole[] = {
+        {"(t, e^t) to 10", "t", "e^t", t, [](double v) { return std::exp(v); }, 0, 10, 1, {}, any},
+        {"(t, 1/t) from 0.1", "t", "\\frac{1}{t}", t, reciprocal, 0.1, 5, 30, {}, any},
+    };
+    for (const Family& c : whole)
+        for (const char* precision : {"1", "3", "10", "300"}) {
+            SCOPED_TRACE(std::string(c.name) + " at precision " + precision);
+            const std::vector<figuretest::Entry> entries = Draw(c, precision);
+            ASSERT_EQ(entries.size(), 1u);
+            for (const auto& [a, v] : {std::pair{entries[0].anchors.front(), c.m},
+                                       std::pair{entries[0].anchors.back(), c.n}}) {
+                EXPECT_NEAR(a.x, c.unit * c.fx(v), 1e-9);
+                EXPECT_NEAR(a.y, c.unit * c.fy(v), 1e-9 * std::max(1.0, std::fabs(c.fy(v))));
+            }
+        }
 }
 
 }  // namespace

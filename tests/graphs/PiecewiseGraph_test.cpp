@@ -315,8 +315,10 @@ TEST_F(PiecewiseGraphTest, ValuesThatAreNotFinite)
 
 // A side whose value at the boundary is undefined gives the dot to the other side, as a pole
 // does (ln x at 0 as 1/x there), and a side undefined only at the point (sin x / x) has its
-// limit there. A side next to a pole whose graph is drawn whole up to it (1/(0.002 - x) at 0,
-// 500, with no pole among its samples) keeps its value and dot.
+// limit there. A side that stops just short of a pole (1/(0.002 - x) at 0, 500) runs off as at
+// the pole: its graph ends at its window and the dot goes to the other side. A side short of a
+// pole whose graph is drawn whole up to it (0.05/(0.02 - x) at 0, 2.5, within the window's reach)
+// keeps its value and dot.
 TEST_F(PiecewiseGraphTest, AnUndefinedSideFollowsTheBoundaryRule)
 {
     struct Case {
@@ -334,7 +336,8 @@ TEST_F(PiecewiseGraphTest, AnUndefinedSideFollowsTheBoundaryRule)
         {"ln x on the right, right kind", "-x", "\\ln x", 1, {white(0)}},
         {"ln(-x) on the left, right kind", "\\ln(-x)", "x", 1, {black(0)}},
         {"sin x / x on the left", "\\frac{\\sin x}{x}", "2", 0, {black(1), white(2)}},
-        {"drawn up to a nearby pole", "\\frac{1}{0.002-x}", "1", 0, {black(500), white(1)}},
+        {"just short of a pole", "\\frac{1}{0.002-x}", "1", 0, {white(1)}},
+        {"drawn up to a nearby pole", "\\frac{0.05}{0.02-x}", "1", 0, {black(2.5), white(1)}},
     };
     ReferenceSegment();
     for (const Case& c : cases) {
@@ -378,6 +381,13 @@ TEST_F(PiecewiseGraphTest, DotsAtPolesAndRemovablePoints)
         {"\\sec x", "1", "0", "1.5707963", "3", 1, 1.5707963, {black(1.5707963, 1)}},
         {"1", "\\tan x", "0", "1.5707963", "3", 1, 1.5707963, {white(1.5707963, 1)}},
         {"1", "\\sec x", "0", "1.5707963", "3", 0, 1.5707963, {black(1.5707963, 1)}},
+        // Ranges that stop just short of the pole (tan 1.57 = 1256): the graph ends at its
+        // window, as at the pole, on either side of it.
+        {"\\tan x", "1", "0", "1.57", "3", 0, 1.57, {white(1.57, 1)}},
+        {"\\tan x", "1", "0", "1.57", "3", 1, 1.57, {black(1.57, 1)}},
+        {"1", "\\tan x", "0", "1.58", "3", 0, 1.58, {black(1.58, 1)}},
+        {"\\frac{1}{(x-2)^2}", "1", "0", "1.99", "3", 1, 1.99, {black(1.99, 1)}},
+        {"1", "\\frac{1}{x}", "-1", "0.01", "5", 1, 0.01, {white(0.01, 1)}},
         {"\\frac{1-\\cos x}{x^2}", "3", "-4", "0", "2", 0, 0, {black(0, 0.5), white(0, 3)}},
         {"\\frac{e^x-1}{x}", "3", "-4", "0", "2", 0, 0, {black(0, 1), white(0, 3)}},
         {"3", "\\frac{1-\\cos x}{x^2}", "-2", "0", "4", 1, 0, {white(0, 3), black(0, 0.5)}},
@@ -400,7 +410,7 @@ TEST_F(PiecewiseGraphTest, DotsAtPolesAndRemovablePoints)
     };
     ReferenceSegment();
     for (const Case& c : cases) {
-        for (const int32_t precision : {1, 2, 5, 20}) {
+        for (const int32_t precision : {1, 2, 3, 5, 10, 20, 300}) {
             SCOPED_TRACE(std::string(c.left) + " | " + c.right + " at " +
                          std::to_string(precision));
             List().Clear();

@@ -430,15 +430,23 @@ void ExampleRun::Piecewise()
 // paths between its poles at 930 and 970, the middle one below -1 all the way; y = |x|/x (from
 // (1200, 350)) is two flat paths, at -1 left of 0 and at 1 right of it; the piecewise function
 // (reference at (690, 100), 20 points a unit) has its limit dot at (0, 1/2) and the middle
-// branch of its second piece drawn as a cap through (1.5, 4). Bounds are left, top, right,
-// bottom with y up.
+// branch of its second piece drawn as a cap through (1.5, 4). Above them: tan x up to 1.57 as a
+// graph and as a piece, ending at the window as at the pole; 1/(x(x - 0.5)) with its middle
+// branch drawn through its turn; 1/(x(x - 0.25)) with its far middle branch left out, said once
+// by the final run and not by the preview; 1/f over a drawn V, its far middle branch said too.
+// Bounds are left, top, right, bottom with y up.
 void ExampleRun::Poles()
 {
     const hostsim::Json j = ReadJson("out/poles.json");
-    EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
+    const std::string far = std::string(kFarBranchMessage) + "\n";
+    ASSERT_EQ(j["alerts"].size(), 4u)
+        << "the start-up's panel version alert and three far branches";
+    EXPECT_EQ(j["alerts"][1], "f(x)를 입력: -0.1<x<0.1" + far);
+    EXPECT_EQ(j["alerts"][2], "f(x)를 입력: 0<x<0.25" + far);
+    EXPECT_EQ(j["alerts"][3], "사칙 연산 식: 0.1085<x<0.1395" + far);
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
-    ASSERT_EQ(arts.size(), 31u) << "seven reference segments, sixteen paths, a guide, two dots, "
-                                   "two axes and their three letters";
+    ASSERT_EQ(arts.size(), 49u) << "twelve reference segments, twenty-eight paths, two guides, "
+                                   "three dots, two axes and their three letters";
     const auto bound = [&](std::size_t art, int side) {
         return arts[art]["bounds"][side].get<double>();
     };
@@ -526,6 +534,52 @@ void ExampleRun::Poles()
         EXPECT_GT(bound(art, 3), 150) << art;
     }
     EXPECT_NEAR(bound(25, 3), 150 - 62.5, kAt);
+
+    // tan x for 0 < x < 1.57 (reference at (100, 800), 30 points a unit), and as the left piece
+    // (reference at (250, 800)): from the origin up to the window's high edge, as tan x drawn to
+    // pi/2 ends, well short of 1.57.
+    const GraphWindow shortTan = FormulaWindow("\\tan x", 0, 1.57);
+    const GraphWindow toThePole = FormulaWindow("\\tan x", 0, std::numbers::pi / 2);
+    for (const auto& [art, x] :
+         {std::pair{std::size_t{32}, 100.0}, std::pair{std::size_t{34}, 250.0}}) {
+        SCOPED_TRACE(art);
+        EXPECT_NEAR(bound(art, 0), x, kAt);
+        EXPECT_NEAR(bound(art, 3), 800, kAt);
+        EXPECT_NEAR(bound(art, 1), 800 + 30 * shortTan.high, kAtWindow);
+        EXPECT_NEAR(bound(art, 1), 800 + 30 * toThePole.high, 0.25);
+        EXPECT_LT(bound(art, 2), x + 30 * 1.3);
+    }
+    // The right piece flat at 1 from 1.57 to 3, the guide from the x axis up to it and the white
+    // dot on it; no dot at tan x's end.
+    EXPECT_NEAR(bound(35, 0), 250 + 30 * 1.57, kAt);
+    EXPECT_NEAR(bound(35, 2), 340, kAt);
+    EXPECT_NEAR(bound(35, 1), 830, kAt);
+    EXPECT_NEAR(bound(36, 0), 250 + 30 * 1.57, kAt);
+    EXPECT_NEAR(bound(36, 3), 800, kAt);
+    EXPECT_NEAR(bound(36, 1), 830, kAt);
+    EXPECT_NEAR((bound(37, 0) + bound(37, 2)) / 2, 250 + 30 * 1.57, kAt);
+    EXPECT_NEAR((bound(37, 1) + bound(37, 3)) / 2, 830, kAt);
+    EXPECT_EQ(arts[37]["fill"]["k"], 0);
+    // 1/(x(x - 0.5)) (reference at (650, 950), 20 points a unit): the outer branches above the
+    // axis, and the middle one between the poles at 650 and 660 turning at -16, 320 points down.
+    EXPECT_LT(bound(39, 2), 650);
+    EXPECT_GT(bound(41, 0), 660);
+    EXPECT_GT(bound(40, 0), 650);
+    EXPECT_LT(bound(40, 2), 660);
+    EXPECT_NEAR(bound(40, 1), 950 - 20 * 16, 0.25);
+    // 1/(x(x - 0.25)) (reference at (1000, 950)): the outer branches only, above the axis, as
+    // its preview showed them.
+    const std::string preview =
+        testsupport::ReadFileText(dir_ / "out" / "poles-far-branch-preview.svg");
+    EXPECT_NE(preview.find("stroke"), std::string::npos) << preview;
+    for (const std::size_t art : {std::size_t{43}, std::size_t{44}}) EXPECT_GT(bound(art, 3), 950);
+    EXPECT_LT(bound(43, 2), 1000);
+    EXPECT_GT(bound(44, 0), 1005);
+    // 1/f over the black V (reference at (1150, 700), 20 points a unit): the outer branches only,
+    // above the axis, left of the V's zero at 0.1085 and right of the one at 0.1395.
+    for (const std::size_t art : {std::size_t{47}, std::size_t{48}}) EXPECT_GT(bound(art, 3), 700);
+    EXPECT_LT(bound(47, 2), 1150 + 20 * 0.1085);
+    EXPECT_GT(bound(48, 0), 1150 + 20 * 0.1395);
 }
 
 // The formula example: the menu's LaTeX command, then the command panel's typeset SVG, once as
