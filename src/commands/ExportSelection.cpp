@@ -12,6 +12,7 @@
 #include <exception>
 #include <vector>
 
+#include "catalog/CommandLists.h"
 #include "commands/CommandInputRules.h"
 #include "figures/ArtQueries.h"
 #include "geometry/Tolerance.h"
@@ -378,6 +379,15 @@ void Sorvane::RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t c
     std::string* text = paramText[category][index];
     const int32_t* check = checkValue[category][index];
     const int32_t* option = radioValue[category][index];
+    // A name field left blank would write files named ".png" and ".pdf" beside the others: the
+    // field is refused as an empty resolution is, before anything is copied. Named after the
+    // current file, or with the iterator's number, the files have a name all the same.
+    if (option[kNamingOption] != kNamingCurrentFile && check[kIteratorCheck] == 0 &&
+        IsBlankText(WithoutLeadingBackslash(text[kNameText]))) {
+        commandInputErrors.push_back(
+            FieldMessage(CommandFieldLabel(category, index, kNameText), kFieldEmptyMessage));
+        return;
+    }
 
     ExportRun run;
     // The copy of the selection: the arts directly inside the first parent-less art listed (the

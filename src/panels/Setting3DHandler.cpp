@@ -1,5 +1,11 @@
 // The 3D setting panel's answer: the eighteen projection entries evaluated as formulas without
-// variables; the good ones stored, the bad ones reported in one alert and to the panel.
+// variables; the good ones stored, the bad ones reported in one alert and to the panel. An entry
+// is bad when it does not parse, when its value is not finite, and when the space figures would
+// not be drawn whole with it: an axis length ratio whose magnitude lies outside [0.001, 1000]
+// (0 leaves the axis without length; with two axes ten million times apart the space curve is
+// drawn in part or not at all), or a matrix entry whose magnitude passes 1000 (a stretch of 10^9
+// does the same). The bounds leave every figure of school mathematics its room: a ratio of 1000
+// makes a unit 75,000 points long.
 
 #include <cmath>
 #include <string>
@@ -23,6 +29,17 @@ constexpr int32_t kMatrixColumns = 4;
 // answer leaves its text empty).
 constexpr std::string_view kNoValueMessage = "값을 입력하세요.";
 
+// The entries that are length ratios (xRatio, yRatio, zRatio) and the magnitudes they and the
+// matrix entries may take.
+constexpr int32_t kFirstRatioEntry = 3;
+constexpr double kLeastRatio = 0.001;
+constexpr double kLargestRatio = 1000.0;
+constexpr double kLargestMatrixEntry = 1000.0;
+constexpr std::string_view kRatioOutOfRangeMessage =
+    "길이비의 절댓값이 0.001 이상 1000 이하여야 공간도형을 그립니다.";
+constexpr std::string_view kMatrixEntryTooLargeMessage =
+    "행렬 성분의 절댓값이 1000 이하여야 공간도형을 그립니다.";
+
 // The entry a key names, or -1: a whole key of the first six entries, or a matrix key whose
 // entry lies in the matrix.
 int32_t Setting3DEntryOf(std::string_view key)
@@ -36,6 +53,18 @@ int32_t Setting3DEntryOf(std::string_view key)
     if (column < 0 || column >= kMatrixColumns) return -1;
     const int32_t entry = kFirstMatrixEntry + kMatrixColumns * row + column;
     return entry >= kFirstMatrixEntry && entry < kSetting3DEntryCount ? entry : -1;
+}
+
+// Why the space figures cannot be drawn with this finite value of entry i; empty when they can.
+std::string_view EntryValueProblem(int32_t entry, double value)
+{
+    const double magnitude = std::fabs(value);
+    if (entry >= kFirstMatrixEntry)
+        return magnitude <= kLargestMatrixEntry ? std::string_view() : kMatrixEntryTooLargeMessage;
+    if (entry >= kFirstRatioEntry)
+        return magnitude >= kLeastRatio && magnitude <= kLargestRatio ? std::string_view()
+                                                                      : kRatioOutOfRangeMessage;
+    return {};
 }
 
 }  // namespace
@@ -59,14 +88,17 @@ void Sorvane::On3DSettingPanelEvent(const char* eventData)
         root.SetFlags(kExprFlagFormula);
         if (ParseExpr(root, texts[i], key.c_str())) {
             // A value that is not finite (1/0, 0/0, 10^400) would leave the space figures
-            // without the points it reaches: refused as a text that does not parse.
+            // without the points it reaches, and one they cannot be drawn with would draw them
+            // without an axis or not at all: refused as a text that does not parse.
             const double value = EvaluateExpr(&root);
-            if (std::isfinite(value)) {
+            const std::string_view problem =
+                std::isfinite(value) ? EntryValueProblem(i, value) : kValueNotFiniteMessage;
+            if (problem.empty()) {
                 setting3D.values[i] = value;
                 setting3D.texts[i] = texts[i];
                 continue;
             }
-            alert += FieldMessage(key, kValueNotFiniteMessage);
+            alert += FieldMessage(key, problem);
         } else {
             const std::string_view messages = GetExprErrors();
             alert += messages.empty() ? FieldMessage(key, kNoValueMessage) : std::string(messages);
