@@ -4,8 +4,8 @@
 // not be drawn whole with it: an axis length ratio whose magnitude lies outside [0.001, 1000]
 // (0 leaves the axis without length; with two axes ten million times apart the space curve is
 // drawn in part or not at all), or a matrix entry whose magnitude passes 1000 (a stretch of 10^9
-// does the same). The bounds leave every figure of school mathematics its room: a ratio of 1000
-// makes a unit 75,000 points long.
+// does the same). The bounds leave every figure of school mathematics its room: at the standard
+// length of 75 points a ratio of 1000 makes a unit 75,000 points long.
 
 #include <cmath>
 #include <string>
@@ -55,7 +55,8 @@ int32_t Setting3DEntryOf(std::string_view key)
     return entry >= kFirstMatrixEntry && entry < kSetting3DEntryCount ? entry : -1;
 }
 
-// Why the space figures cannot be drawn with this finite value of entry i; empty when they can.
+// Why the space figures would not be drawn whole with this finite value of the entry; empty when
+// they would.
 std::string_view EntryValueProblem(int32_t entry, double value)
 {
     const double magnitude = std::fabs(value);

@@ -816,6 +816,23 @@ void ExampleRun::Export()
     EXPECT_EQ(iterators, (std::vector<std::string>{"8", "9"}));
     ASSERT_EQ(state["actions"].size(), 6u);
     EXPECT_EQ(state["actions"][4]["values"]["name"], "D:\\worksheets\\sheet8.pdf");
+
+    // The emptied name: refused with its field marked and named, and no file without a name.
+    std::vector<hostsim::Json> refusals;
+    for (const auto& event : state["panelEvents"]) {
+        const hostsim::Json& m = event["message"];
+        if (m.is_object() && m["messageType"] == "checkInputError") refusals.push_back(m);
+    }
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0]["errorIDList"], hostsim::Json::array({"parameterValue2"}));
+    ASSERT_FALSE(state["alerts"].empty());
+    EXPECT_EQ(state["alerts"].back(), "파일 이름: 입력란이 비어 있습니다. 값을 입력하십시오.\n");
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir_ / "out/export-files"))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"sheet7.pdf", "sheet7.png", "sheet8.pdf", "sheet8.png"}));
 }
 
 // The asset import from the panel over the example asset library: a PDF and an SVG flattened

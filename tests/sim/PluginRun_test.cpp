@@ -1,7 +1,7 @@
 // The real plug-in module run by sorvane-sim as a user runs it: the shipped arrowhead library
 // installed into a new user's folder, the settings file a run leaves in the per-user folder, a
-// run whose Plug-ins folder lacks the plug-in file, and the plug-in without the panel bridge
-// library. The examples of the repository are played by Examples_test.cpp.
+// run whose Plug-ins folder lacks the plug-in file or holds it, and the plug-in without the panel
+// bridge library. The examples of the repository are played by Examples_test.cpp.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -134,6 +134,36 @@ TEST_F(PluginRun, MissingPluginFileLeavesTheHostWithoutRegistrations)
     EXPECT_EQ(j["menus"].size(), 0u);
     EXPECT_EQ(j["notifiers"].size(), 2u);
     EXPECT_FALSE(fs::exists(dir_ / "appdata" / "Sorvane" / "SorvaneSetting.txt"));
+    const std::string note = "sorvane-sim: note: plugins (--plugins) holds no Sorvane/Sorvane.aip";
+    EXPECT_NE(testsupport::ReadFileText(dir_ / "err.txt").find(note), std::string::npos)
+        << testsupport::ReadFileText(dir_ / "err.txt");
+
+    // So the first line that needs a tool stops the run.
+    Write("run.scn", "startup\ntool \"Draw Circle\"\n");
+    EXPECT_EQ(Run("--appdata appdata --plugins plugins run.scn"), 1);
+    EXPECT_NE(testsupport::ReadFileText(dir_ / "err.txt")
+                  .find("run.scn:2: tool: no registered tool 'Draw Circle'"),
+              std::string::npos)
+        << testsupport::ReadFileText(dir_ / "err.txt");
+}
+
+// A Plug-ins folder of the run's own that holds the plug-in's file (any file of that name) is
+// used as it is: the module comes from --plugin, the file is not written over, and the plug-in
+// starts with its tools, menus and panels.
+TEST_F(PluginRun, APluginsFolderHoldingThePluginFileIsUsedAsItIs)
+{
+    fs::create_directories(dir_ / "plugins" / "Sorvane");
+    fs::create_directories(dir_ / "appdata");
+    Write("plugins/Sorvane/Sorvane.aip", "stand-in");
+    Write("run.scn", "startup\ntool \"Draw Circle\"\nsave-json out.json\nshutdown\n");
+    ASSERT_EQ(Run("--appdata appdata --plugins plugins run.scn"), 0)
+        << testsupport::ReadFileText(dir_ / "err.txt");
+    EXPECT_EQ(testsupport::ReadFileText(dir_ / "err.txt"), "");
+    const hostsim::Json j = ReadJson("out.json");
+    EXPECT_TRUE(j["alerts"].empty());
+    EXPECT_EQ(j["tools"].size(), 40u);
+    EXPECT_FALSE(j["menus"].empty());
+    EXPECT_EQ(testsupport::ReadFileText(dir_ / "plugins/Sorvane/Sorvane.aip"), "stand-in");
 }
 
 // Without the panel bridge library, or without its dispatch, the plug-in works as before and no

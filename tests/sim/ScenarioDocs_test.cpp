@@ -121,7 +121,8 @@ std::vector<std::string> PlayedReplies(const std::string& scenario, const std::s
 TEST(ScenarioDocs, WorkedExamplesGiveTheRepliesThePageShows)
 {
     const std::vector<WorkedExample> examples = WorkedExamples();
-    ASSERT_EQ(examples.size(), 3u) << "the command, piecewise and setting panels' examples";
+    ASSERT_EQ(examples.size(), 4u)
+        << "the command panel's two examples, the piecewise and setting panels' examples";
     for (std::size_t k = 0; k < examples.size(); ++k) {
         SCOPED_TRACE(examples[k].scenario);
         EXPECT_EQ(PlayedReplies(examples[k].scenario, std::to_string(k)), examples[k].replies);
