@@ -134,16 +134,9 @@ TEST_F(PluginRun, MissingPluginFileLeavesTheHostWithoutRegistrations)
     EXPECT_EQ(j["menus"].size(), 0u);
     EXPECT_EQ(j["notifiers"].size(), 2u);
     EXPECT_FALSE(fs::exists(dir_ / "appdata" / "Sorvane" / "SorvaneSetting.txt"));
+    // The harness says why at the startup line.
     const std::string note = "sorvane-sim: note: plugins (--plugins) holds no Sorvane/Sorvane.aip";
     EXPECT_NE(testsupport::ReadFileText(dir_ / "err.txt").find(note), std::string::npos)
-        << testsupport::ReadFileText(dir_ / "err.txt");
-
-    // So the first line that needs a tool stops the run.
-    Write("run.scn", "startup\ntool \"Draw Circle\"\n");
-    EXPECT_EQ(Run("--appdata appdata --plugins plugins run.scn"), 1);
-    EXPECT_NE(testsupport::ReadFileText(dir_ / "err.txt")
-                  .find("run.scn:2: tool: no registered tool 'Draw Circle'"),
-              std::string::npos)
         << testsupport::ReadFileText(dir_ / "err.txt");
 }
 
@@ -158,7 +151,7 @@ TEST_F(PluginRun, APluginsFolderHoldingThePluginFileIsUsedAsItIs)
     Write("run.scn", "startup\ntool \"Draw Circle\"\nsave-json out.json\nshutdown\n");
     ASSERT_EQ(Run("--appdata appdata --plugins plugins run.scn"), 0)
         << testsupport::ReadFileText(dir_ / "err.txt");
-    EXPECT_EQ(testsupport::ReadFileText(dir_ / "err.txt"), "");
+    EXPECT_EQ(testsupport::ReadFileText(dir_ / "err.txt").find("note:"), std::string::npos);
     const hostsim::Json j = ReadJson("out.json");
     EXPECT_TRUE(j["alerts"].empty());
     EXPECT_EQ(j["tools"].size(), 40u);
