@@ -17,6 +17,7 @@
 #include "graphs/SpaceFrame.h"
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
+#include "support/FigureEntries.h"
 #include "support/PolylineDistance.h"
 #include "support/TestValues.h"
 
@@ -300,6 +301,92 @@ TEST_F(SpaceCurveTest, CurvesWhoseSamplesCoincideAreDrawnWhole)
             }
             EXPECT_LE(nearCurve.Farthest(drawn), 0.25);
             EXPECT_LE(figuretest::NearestLine(drawn).Farthest({curve}), 0.25);
+        }
+    }
+}
+
+// Space curves that the projection lays along a line, run back and forth at the pace of cos t:
+// a setting that stretches x a million times and shrinks y and z as much, and a curve 10^5 units
+// long on the default frame. Each is drawn whole at every precision, as one path: it starts and
+// ends where the curve does, every drawn point lies within 0.25 pt of the line and of the
+// stretch the curve covers, and the drawing runs along the line as far as the curve does, turn
+// for turn (the total distance travelled along it within 1 pt of the curve's: 6e8 pt for the
+// first).
+TEST_F(SpaceCurveTest, CurvesAlongALineAreDrawnWholeAtAnyLength)
+{
+    const double unit = p.styleSettings.stdLength;
+    const auto axis = [&](double degrees, double ratio) {
+        return PlaneVector{std::cos(degrees * kPi / 180) * ratio * unit,
+                           std::sin(degrees * kPi / 180) * ratio * unit};
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, double>> setting;      // entries changed from the start values
+        std::vector<std::string> fields;                  // x, y, z, m, n
+        int32_t check;                                    // the setting's matrix applied
+        std::function<std::array<double, 3>(double)> at;  // the space point, after the matrix
+    };
+    const std::vector<Case> cases = {
+        {"x stretched 10^6 times, y and z shrunk as much",
+         {{3, 1000}, {4, 0.001}, {5, 0.001}, {6, 1000}, {11, 0.001}, {16, 0.001}},
+         {"\\cos t", "\\sin t", "\\frac{t}{4}", "0", "4\\pi"},
+         1,
+         [](double t) {
+             return std::array<double, 3>{1000 * std::cos(t), 0.001 * std::sin(t), 0.001 * t / 4};
+         }},
+        {"(10^5 cos t, 10^5 cos t, 10^5 cos t)",
+         {},
+         {"10^5\\cos t", "10^5\\cos t", "10^5\\cos t", "0", "4\\pi"},
+         0,
+         [](double t) {
+             const double c = 1e5 * std::cos(t);
+             return std::array<double, 3>{c, c, c};
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < kSetting3DEntryCount; ++i)
+            p.setting3D.values[i] = ReadSettingReal(kSetting3DStartTexts[i]);
+        for (const auto& [entry, value] : c.setting) p.setting3D.values[entry] = value;
+        const Frame3D fr = DefaultFrame();
+        const PlaneVector ax[3] = {axis(p.setting3D.values[0], p.setting3D.values[3]),
+                                   axis(p.setting3D.values[1], p.setting3D.values[4]),
+                                   axis(p.setting3D.values[2], p.setting3D.values[5])};
+        const auto curve = [&](double t) {
+            const std::array<double, 3> v = c.at(t);
+            return PlaneVector{fr.originX + ax[0].x * v[0] + ax[1].x * v[1] + ax[2].x * v[2],
+                               fr.originY + ax[0].y * v[0] + ax[1].y * v[1] + ax[2].y * v[2]};
+        };
+        // The line, and the curve's place along it at its turns (t = k pi) and its ends.
+        const PlaneVector start = curve(0), end = curve(4 * kPi);
+        const PlaneVector far = curve(kPi);
+        const double extent = std::hypot(far.x - start.x, far.y - start.y);
+        const PlaneVector along{(far.x - start.x) / extent, (far.y - start.y) / extent};
+        const auto place = [&](const PlaneVector& q) {
+            return PlaneVector{(q.x - start.x) * along.x + (q.y - start.y) * along.y,
+                               (q.x - start.x) * along.y - (q.y - start.y) * along.x};
+        };
+        double travelled = 0.0;
+        for (int k = 0; k < 4; ++k)
+            travelled += std::fabs(place(curve((k + 1) * kPi)).x - place(curve(k * kPi)).x);
+        for (const char* precision : {"1", "3", "10", "300"}) {
+            SCOPED_TRACE(std::string(c.name) + " at precision " + precision);
+            std::vector<std::string> fields = c.fields;
+            fields.push_back(precision);
+            Run(fields, 0, c.check);
+            ASSERT_EQ(list.PathCount(), 1);
+            ASSERT_TRUE(figuretest::ListIsFinite(list));
+            const figuretest::Polyline drawn = figuretest::EntryPolyline(list, 0);
+            ExpectNear(Anchor(0, 0), {start.x, start.y}, 1e-6, "first anchor");
+            ExpectNear(Anchor(0, list.pointCounts[0] - 1), {end.x, end.y}, 1e-6, "last anchor");
+            double drawnTravel = 0.0;
+            for (std::size_t k = 0; k < drawn.size(); ++k) {
+                const PlaneVector q = place(drawn[k]);
+                EXPECT_LE(std::fabs(q.y), 0.25) << k;
+                EXPECT_GE(q.x, -0.25) << k;
+                EXPECT_LE(q.x, extent + 0.25) << k;
+                if (k > 0) drawnTravel += std::fabs(q.x - place(drawn[k - 1]).x);
+            }
+            EXPECT_NEAR(drawnTravel, travelled, 1.0);
         }
     }
 }
