@@ -460,6 +460,7 @@ private:
             return;
         }
         if (!Spend()) {
+            out_.cut = true;
             EndEntryBefore(b);
             return;
         }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/Catalog.h"
@@ -398,8 +399,8 @@ TEST_F(SpaceCurveTest, RefusesInputsItCannotDrawWithOneMessage)
     struct Case {
         std::string name;
         std::vector<std::string> fields;
-        std::string label;     // the message begins with it
-        bool noCurve = false;  // the message says there is no curve to draw
+        std::string label;           // the message begins with it
+        std::string_view says = {};  // what the message says after it, when the row fixes it
     };
     const Case cases[] = {
         {"precision 0", {"t", "t", "t", "0", "1", "0"}, "곡선의 정밀도: "},
@@ -415,15 +416,33 @@ TEST_F(SpaceCurveTest, RefusesInputsItCannotDrawWithOneMessage)
          {"t", "\\abs{" + tower + "-1}", "t", "0", "1", "10"},
          "y(t)를 입력: "},
         // Coordinates defined nowhere on the range: named on the first such field.
-        {"ln of a negative", {"\\ln(-1-t^2)", "t", "t", "0", "1", "10"}, "x(t)를 입력: ", true},
-        {"root of -1", {"\\sqrt{-1}", "t", "t", "0", "1", "10"}, "x(t)를 입력: ", true},
-        {"1/0", {"1/0", "t", "t", "0", "1", "10"}, "x(t)를 입력: ", true},
-        {"y undefined", {"t", "\\ln(t-5)", "t", "0", "1", "10"}, "y(t)를 입력: ", true},
-        {"z undefined", {"t", "t", "\\sqrt{-1-t}", "0", "1", "10"}, "z(t)를 입력: ", true},
+        {"ln of a negative",
+         {"\\ln(-1-t^2)", "t", "t", "0", "1", "10"},
+         "x(t)를 입력: ",
+         kNoSpaceCurveMessage},
+        {"root of -1",
+         {"\\sqrt{-1}", "t", "t", "0", "1", "10"},
+         "x(t)를 입력: ",
+         kNoSpaceCurveMessage},
+        {"1/0", {"1/0", "t", "t", "0", "1", "10"}, "x(t)를 입력: ", kNoSpaceCurveMessage},
+        {"y undefined",
+         {"t", "\\ln(t-5)", "t", "0", "1", "10"},
+         "y(t)를 입력: ",
+         kNoSpaceCurveMessage},
+        {"z undefined",
+         {"t", "t", "\\sqrt{-1-t}", "0", "1", "10"},
+         "z(t)를 입력: ",
+         kNoSpaceCurveMessage},
         {"x and z on disjoint ranges",
          {"\\sqrt{-t}", "t", "\\sqrt{t-2}", "0", "3", "10"},
          "x(t)를 입력: ",
-         true},
+         kNoSpaceCurveMessage},
+        // So fine a curve that halving its pieces runs out of samples before its end: not drawn
+        // in part, but refused on its range.
+        {"sin(10^6 t) over 50000 intervals",
+         {"t", "\\sin(10^6t)", "0", "0", "2\\pi", "50000"},
+         "m<t<n일 때, n의 값: ",
+         kSpaceCurveTooFineMessage},
     };
     // The frame is found first, so a refused run still fixes the remembered frame.
     p.memorizeLastCommandAxis = 1;
@@ -433,9 +452,8 @@ TEST_F(SpaceCurveTest, RefusesInputsItCannotDrawWithOneMessage)
         ASSERT_EQ(p.commandInputErrors.size(), 1u) << c.name;
         EXPECT_EQ(p.commandInputErrors[0].rfind(c.label, 0), 0u)
             << c.name << ": " << p.commandInputErrors[0];
-        if (c.noCurve) {
-            EXPECT_NE(p.commandInputErrors[0].find(kNoSpaceCurveMessage), std::string::npos)
-                << c.name;
+        if (!c.says.empty()) {
+            EXPECT_EQ(p.commandInputErrors[0], c.label + std::string(c.says));
         }
         EXPECT_EQ(list.PathCount(), 0) << c.name;
         EXPECT_EQ(p.lastFrame3DValid, 1) << c.name;
