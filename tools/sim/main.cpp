@@ -6,9 +6,10 @@
 // "startup" line as its installer would (the module into the Plug-ins folder, its shipped
 // resources into the user's folder) and loads it, and runs the scenario. A Plug-ins folder given
 // with --plugins is used as it is: the module is loaded from --plugin, and a folder without
-// Sorvane/Sorvane.aip is noted on standard error at the "startup" line. Exit status: 0 when
-// every line ran, 1 for a bad line or file, 2 for bad arguments (a path argument that cannot be
-// used among them).
+// Sorvane/Sorvane.aip is noted on standard error at the "startup" line. At the scenario's end, or
+// at a bad line that stops it, the host quits: a plug-in still running is shut down. Exit
+// status: 0 when every line ran, 1 for a bad line or file, 2 for bad arguments (a path argument
+// that cannot be used among them).
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -254,6 +255,10 @@ int main(int argc, char** argv)
 
     hostsim::ScenarioRunner runner(host, options);
     const hostsim::ScenarioResult result = runner.Run(text.str(), scenario);
+    // The host quits, whether the scenario ran to its end or stopped at a bad line: a plug-in
+    // that was started and not shut down gets its shutdown, as from a host that closes, and
+    // frees its object (it holds the only reference to it when its start-up registered nothing).
+    if (host.PluginHoldsObject()) host.Shutdown();
     if (!result.ok) {
         std::cerr << result.message << "\n";
         return 1;
