@@ -14,9 +14,9 @@
 // theme's colours) and the state of one click or one run become new and empty, while plain
 // fields (handles, numbers, flags, the Annotator, the panel controllers, the path buffers) and
 // what the user typed that no file holds (the figure commands', piecewise, 3D-setting and
-// parameter-control texts) keep their values, as does the asset list the menus were built
-// from. The members it resets are grouped in records that it assigns whole
-// (ForEachReloadedRecord).
+// parameter-control texts) keep their values, as do the asset list the menus were built from
+// and the formula fonts and character remap found at start-up. The members it resets are grouped in
+// records that it assigns whole (ForEachReloadedRecord).
 
 #include <array>
 #include <cstddef>
@@ -107,17 +107,14 @@ struct SorvaneReloadedMembers {
     std::map<DocumentHandle, std::map<int32_t, SymbolHandle>> arrowheadSymbolCache;
 
     // Label and formula text styles: the character-style wrappers (made new, they hold no
-    // style), the formula fonts and the installed fonts' names.
+    // style) and the installed fonts' names.
     CharStyleRef xLabelCharStyle = nullptr;
     CharStyleRef yLabelCharStyle = nullptr;
     CharStyleRef oLabelCharStyle = nullptr;
     CharStyleRef blackTextCharStyle = nullptr;
     CharStyleRef formulaRegularCharStyle = nullptr;
     CharStyleRef formulaItalicCharStyle = nullptr;
-    std::string formulaRegularFont;
-    std::string formulaItalicFont;
     std::map<FontKey, std::string> fontNames;
-    FontRemapTable fontRemap;
 };
 
 class Sorvane : public framework::Plugin, public SorvaneReloadedMembers {
@@ -894,6 +891,11 @@ public:
     CharFeaturesRef xLabelCharFeatures = nullptr;
     CharFeaturesRef yLabelCharFeatures = nullptr;
     CharFeaturesRef oLabelCharFeatures = nullptr;
+    // The formula fonts and the character remap of fonts with private code points, set once at
+    // start-up: they outlive a reload with the style names and keys found with them.
+    std::string formulaRegularFont;
+    std::string formulaItalicFont;
+    FontRemapTable fontRemap;
     char16_t formulaRegularStyleName[kStyleNameSize] = {};
     char16_t formulaItalicStyleName[kStyleNameSize] = {};
     FontKey formulaFontKeys[2] = {};

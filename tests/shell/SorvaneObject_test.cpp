@@ -125,10 +125,10 @@ void ForEachMember(SorvaneReloadedMembers& r, Use& use)
 {
     auto& [startup, assetErrors, theme, version, collected, cuts, exprTexts, errors, update,
            settings, libraries, symbols, xStyle, yStyle, oStyle, blackStyle, regularStyle,
-           italicStyle, regularFont, italicFont, fontNames, remap] = r;
+           italicStyle, fontNames] = r;
     UseEach(use, startup, assetErrors, theme, version, collected, cuts, exprTexts, errors, update,
             settings, libraries, symbols, xStyle, yStyle, oStyle, blackStyle, regularStyle,
-            italicStyle, regularFont, italicFont, fontNames, remap);
+            italicStyle, fontNames);
 }
 
 template <class Use>
@@ -181,14 +181,16 @@ void ForEachResetMember(Sorvane& p, Use& use)
 }
 
 // Calls use(member) for every member with a constructor that the reload keeps: what the user
-// typed that no file holds, and the asset list the menus were built from.
+// typed that no file holds, the asset list the menus were built from, and the formula fonts and
+// character remap found at start-up.
 template <class Use>
 void ForEachKeptMember(Sorvane& p, Use& use)
 {
     ForEachMember(static_cast<PiecewiseTexts&>(p.piecewiseInput), use);
     ForEachMember(static_cast<Setting3DTexts&>(p.setting3D), use);
     UseEach(use, p.parameterControlTexts, p.paramText, p.paramTitle, p.assetFiles, p.assetGroups,
-            p.assetGroupIds, p.assetSuffixes);
+            p.assetGroupIds, p.assetSuffixes, p.formulaRegularFont, p.formulaItalicFont,
+            p.fontRemap);
 }
 
 // After "SP Access" / "Reload" every member of the reset records is new and empty (colour

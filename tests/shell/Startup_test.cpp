@@ -625,6 +625,37 @@ TEST_F(ReloadKeepsInputsTest, WhatThePanelsWereGivenOutlivesAReload)
              EXPECT_EQ(p_->toolInput.radioValue[0][1][0], 1);
              EXPECT_EQ(p_->toolInput.checkValue[1][0][0], 1);
          }},
+        {"labels in a font whose letters lie at private code points",
+         [&] {
+             t_.host.SetFonts({{"NanumGothic", "Nanum Gothic"},
+                               {"LatinModernMathJax_Tauk-Italic", "Latin Modern Math Italic"},
+                               {"LatinModernMathJax_Tauk-Regular", "Latin Modern Math"},
+                               {"HyhwpEQ", "HyhwpEQ"}});
+             Send(&Sorvane::settingPanel, Pairs{{"xFont", "HyhwpEQ"},
+                                                {"yFont", "HyhwpEQ"},
+                                                {"oFont", "HyhwpEQ"},
+                                                {"xFontIsStandard", "0"},
+                                                {"yFontIsStandard", "0"},
+                                                {"oFontIsStandard", "0"},
+                                                {"fontSize", "36.665"}});
+         },
+         [&] {
+             // The plane axes' x and y labels: "x" and "y" moved to U+E0FC and U+E0FD, where
+             // the font has them.
+             Send(&Sorvane::commandPanel, Pairs{{"title", "2"},
+                                                {"func", "0"},
+                                                {"type", "0"},
+                                                {"parameterValue1", "-5"},
+                                                {"parameterValue2", "5"},
+                                                {"parameterValue3", "-5"},
+                                                {"parameterValue4", "5"},
+                                                {"parameterValue5", "1"}});
+             std::vector<std::u16string> labels;
+             for (const auto& [id, art] : t_.host.CurrentDocument()->arts)
+                 if (art.kind == hostsim::ArtKind::Text) labels.push_back(art.text);
+             std::sort(labels.begin(), labels.end());
+             EXPECT_EQ(labels, (std::vector<std::u16string>{u"O", u"\uE0FC", u"\uE0FD"}));
+         }},
         {"the asset list", [] {},
          [&] {
              const std::size_t arts = t_.host.CurrentDocument()->arts.size();
