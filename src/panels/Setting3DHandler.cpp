@@ -2,10 +2,12 @@
 // variables; the good ones stored, the bad ones reported in one alert and to the panel. An entry
 // is bad when it does not parse, when its value is not finite, and when the space figures would
 // not be drawn whole with it: an axis length ratio whose magnitude lies outside [0.001, 1000]
-// (0 leaves the axis without length; with two axes ten million times apart the space curve is
-// drawn in part or not at all), or a matrix entry whose magnitude passes 1000 (a stretch of 10^9
-// does the same). The bounds leave every figure of school mathematics its room: at the standard
-// length of 75 points a ratio of 1000 makes a unit 75,000 points long.
+// (0 leaves the axis without length; 10^12 puts the figures far beyond any page), or a matrix
+// entry whose magnitude passes 1000 (a stretch of 10^9 does the same). The bounds leave every
+// figure of school mathematics its room: at the standard length of 75 points a ratio of 1000
+// makes a unit 75,000 points long. A matrix whose first three columns would all be 0 sends
+// every space point to one point: the entries of those columns the answer gave are refused
+// together.
 
 #include <cmath>
 #include <string>
@@ -39,6 +41,14 @@ constexpr std::string_view kRatioOutOfRangeMessage =
     "길이비의 절댓값이 0.001 이상 1000 이하여야 공간도형을 그립니다.";
 constexpr std::string_view kMatrixEntryTooLargeMessage =
     "행렬 성분의 절댓값이 1000 이하여야 공간도형을 그립니다.";
+constexpr std::string_view kMatrixWithoutExtentMessage =
+    "행렬의 1~3열 성분이 모두 0이면 공간도형이 한 점에 모여 그릴 수 없습니다.";
+
+// Whether the entry lies in the first three columns of the matrix (its linear part).
+bool IsLinearMatrixEntry(int32_t entry)
+{
+    return entry >= kFirstMatrixEntry && (entry - kFirstMatrixEntry) % kMatrixColumns != 3;
+}
 
 // The entry a key names, or -1: a whole key of the first six entries, or a matrix key whose
 // entry lies in the matrix.
@@ -80,6 +90,7 @@ void Sorvane::On3DSettingPanelEvent(const char* eventData)
         if (const int32_t entry = Setting3DEntryOf(key); entry >= 0) texts[entry] = value;
     }
 
+    const Setting3D before = setting3D;
     std::string alert;
     std::vector<std::string> rejected;
     for (int32_t i = 0; i < kSetting3DEntryCount; ++i) {
@@ -105,6 +116,21 @@ void Sorvane::On3DSettingPanelEvent(const char* eventData)
             alert += messages.empty() ? FieldMessage(key, kNoValueMessage) : std::string(messages);
         }
         rejected.push_back(key);
+    }
+    bool linearPartIsZero = true;
+    for (int32_t i = kFirstMatrixEntry; i < kSetting3DEntryCount; ++i)
+        if (IsLinearMatrixEntry(i) && setting3D.values[i] != 0.0) linearPartIsZero = false;
+    if (linearPartIsZero) {
+        // The linear entries this answer set go back to what they were, and are marked.
+        std::string keys;
+        for (int32_t i = kFirstMatrixEntry; i < kSetting3DEntryCount; ++i) {
+            if (!IsLinearMatrixEntry(i) || setting3D.texts[i] == before.texts[i]) continue;
+            setting3D.values[i] = before.values[i];
+            setting3D.texts[i] = before.texts[i];
+            keys += (keys.empty() ? "" : ", ") + std::string(kSetting3DKeys[i]);
+            rejected.emplace_back(kSetting3DKeys[i]);
+        }
+        if (!keys.empty()) alert += FieldMessage(keys, kMatrixWithoutExtentMessage);
     }
 
     if (!rejected.empty()) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "panels/PanelHandlerTest.h"
 #include "panels/StrictJson.h"
@@ -142,6 +143,102 @@ TEST_F(Setting3DHandlerTest, NonFiniteMissingAndUndrawableEntriesAreRefused)
                 EXPECT_EQ(p_->setting3D.values[i], i + 1.0) << i;
             }
         }
+    }
+}
+
+// A matrix whose first three columns would all be 0 sends the space to one point: the linear
+// entries the answer changed are refused together (one alert line naming them and why,
+// "checkInputError" with their keys) and keep their values, while the other entries, the
+// translation among them, are stored. Flattening the space (a column or a row of 0s) is taken.
+TEST_F(Setting3DHandlerTest, AMatrixThatSendsTheSpaceToOnePointIsRefused)
+{
+    const std::string why =
+        "행렬의 1~3열 성분이 모두 0이면 공간도형이 한 점에 모여 그릴 수 없습니다.\n";
+    const std::vector<std::string> linear = {"mat11", "mat12", "mat13", "mat21", "mat22",
+                                             "mat23", "mat31", "mat32", "mat33"};
+    const struct {
+        const char* what;
+        Pairs first;                      // answered before, and taken
+        Pairs changes;                    // the answer, over Answer({})
+        std::vector<std::string> marked;  // empty: taken
+    } rows[] = {
+        {"every linear entry 0 at once",
+         {},
+         {{"mat11", "0"},
+          {"mat12", "0"},
+          {"mat13", "0"},
+          {"mat21", "0"},
+          {"mat22", "1-1"},
+          {"mat23", "0"},
+          {"mat31", "0"},
+          {"mat32", "0"},
+          {"mat33", "0"},
+          {"mat14", "5"}},
+         linear},
+        {"the last one left made 0",
+         {{"mat11", "0"},
+          {"mat12", "0"},
+          {"mat13", "0"},
+          {"mat21", "0"},
+          {"mat22", "0"},
+          {"mat23", "0"},
+          {"mat31", "0"},
+          {"mat32", "0"},
+          {"mat33", "2"}},
+         {{"mat11", "0"},
+          {"mat12", "0"},
+          {"mat13", "0"},
+          {"mat21", "0"},
+          {"mat22", "0"},
+          {"mat23", "0"},
+          {"mat31", "0"},
+          {"mat32", "0"},
+          {"mat33", "0"},
+          {"mat14", "5"}},
+         {"mat33"}},
+        {"the z column 0: the space flattened",
+         {},
+         {{"mat13", "0"}, {"mat23", "0"}, {"mat33", "0"}, {"mat14", "5"}},
+         {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Send(&Sorvane::setting3DPanel, Answer(row.first));
+        const Setting3D before = p_->setting3D;
+        const std::size_t alerts = t_.host.alerts.size();
+        const std::size_t sent = Messages(&Sorvane::setting3DPanel).size();
+        SetShown(&Sorvane::setting3DPanel, true);
+        Send(&Sorvane::setting3DPanel, Answer(row.changes));
+
+        EXPECT_EQ(p_->setting3D.values[9], 5.0);  // mat14, the translation
+        if (row.marked.empty()) {
+            EXPECT_EQ(t_.host.alerts.size(), alerts);
+            EXPECT_FALSE(Shown(&Sorvane::setting3DPanel));
+            EXPECT_EQ(p_->setting3D.values[16], 0.0);
+            continue;
+        }
+        std::string names;
+        for (const std::string& key : row.marked) names += (names.empty() ? "" : ", ") + key;
+        ASSERT_EQ(t_.host.alerts.size(), alerts + 1);
+        EXPECT_EQ(t_.host.alerts.back(), names + ": " + why);
+        const auto messages = Messages(&Sorvane::setting3DPanel);
+        ASSERT_EQ(messages.size(), sent + 1);
+        const auto parsed = paneltest::ParseStrictJson(messages.back());
+        ASSERT_TRUE(parsed.ok);
+        EXPECT_EQ(parsed.value["errorIDList"], nlohmann::ordered_json(row.marked));
+        EXPECT_TRUE(Shown(&Sorvane::setting3DPanel));
+        bool anyLinear = false;
+        for (int i = 6; i < kSetting3DEntryCount; ++i) {
+            if ((i - 6) % 4 == 3) continue;
+            anyLinear = anyLinear || p_->setting3D.values[i] != 0.0;
+            const bool refused = std::find(row.marked.begin(), row.marked.end(),
+                                           kSetting3DKeys[i]) != row.marked.end();
+            if (refused) {
+                EXPECT_EQ(p_->setting3D.texts[i], before.texts[i]) << i;
+                EXPECT_EQ(p_->setting3D.values[i], before.values[i]) << i;
+            }
+        }
+        EXPECT_TRUE(anyLinear);
     }
 }
 
