@@ -156,46 +156,21 @@ TEST_F(Setting3DHandlerTest, AMatrixThatSendsTheSpaceToOnePointIsRefused)
         "행렬의 1~3열 성분이 모두 0이면 공간도형이 한 점에 모여 그릴 수 없습니다.\n";
     const std::vector<std::string> linear = {"mat11", "mat12", "mat13", "mat21", "mat22",
                                              "mat23", "mat31", "mat32", "mat33"};
+    // The nine linear entries at 0, the z column's at `last`, then the other changes.
+    const auto zeros = [&](const char* last, const Pairs& more) {
+        Pairs pairs;
+        for (const std::string& key : linear) pairs.push_back({key, key == "mat33" ? last : "0"});
+        pairs.insert(pairs.end(), more.begin(), more.end());
+        return pairs;
+    };
     const struct {
         const char* what;
         Pairs first;                      // answered before, and taken
         Pairs changes;                    // the answer, over Answer({})
         std::vector<std::string> marked;  // empty: taken
     } rows[] = {
-        {"every linear entry 0 at once",
-         {},
-         {{"mat11", "0"},
-          {"mat12", "0"},
-          {"mat13", "0"},
-          {"mat21", "0"},
-          {"mat22", "1-1"},
-          {"mat23", "0"},
-          {"mat31", "0"},
-          {"mat32", "0"},
-          {"mat33", "0"},
-          {"mat14", "5"}},
-         linear},
-        {"the last one left made 0",
-         {{"mat11", "0"},
-          {"mat12", "0"},
-          {"mat13", "0"},
-          {"mat21", "0"},
-          {"mat22", "0"},
-          {"mat23", "0"},
-          {"mat31", "0"},
-          {"mat32", "0"},
-          {"mat33", "2"}},
-         {{"mat11", "0"},
-          {"mat12", "0"},
-          {"mat13", "0"},
-          {"mat21", "0"},
-          {"mat22", "0"},
-          {"mat23", "0"},
-          {"mat31", "0"},
-          {"mat32", "0"},
-          {"mat33", "0"},
-          {"mat14", "5"}},
-         {"mat33"}},
+        {"every linear entry 0 at once", {}, zeros("1-1", {{"mat14", "5"}}), linear},
+        {"the last one left made 0", zeros("2", {}), zeros("0", {{"mat14", "5"}}), {"mat33"}},
         {"the z column 0: the space flattened",
          {},
          {{"mat13", "0"}, {"mat23", "0"}, {"mat33", "0"}, {"mat14", "5"}},
