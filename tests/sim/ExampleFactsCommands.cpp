@@ -817,16 +817,21 @@ void ExampleRun::Export()
     ASSERT_EQ(state["actions"].size(), 6u);
     EXPECT_EQ(state["actions"][4]["values"]["name"], "D:\\worksheets\\sheet8.pdf");
 
-    // The emptied name: refused with its field marked and named, and no file without a name.
+    // The emptied name and the name that ends in a folder: refused with the field marked and
+    // named, and no file without a name.
     std::vector<hostsim::Json> refusals;
     for (const auto& event : state["panelEvents"]) {
         const hostsim::Json& m = event["message"];
         if (m.is_object() && m["messageType"] == "checkInputError") refusals.push_back(m);
     }
-    ASSERT_EQ(refusals.size(), 1u);
-    EXPECT_EQ(refusals[0]["errorIDList"], hostsim::Json::array({"parameterValue2"}));
-    ASSERT_FALSE(state["alerts"].empty());
-    EXPECT_EQ(state["alerts"].back(), "파일 이름: 입력란이 비어 있습니다. 값을 입력하십시오.\n");
+    ASSERT_EQ(refusals.size(), 2u);
+    for (const hostsim::Json& refusal : refusals)
+        EXPECT_EQ(refusal["errorIDList"], hostsim::Json::array({"parameterValue2"}));
+    const hostsim::Json& alerts = state["alerts"];
+    ASSERT_GE(alerts.size(), 2u);
+    EXPECT_EQ(alerts[alerts.size() - 2], "파일 이름: 입력란이 비어 있습니다. 값을 입력하십시오.\n");
+    EXPECT_EQ(alerts.back(),
+              "파일 이름: 마지막 \\ 뒤에 파일 이름이 없습니다. 파일 이름을 입력하십시오.\n");
     std::vector<std::string> files;
     for (const auto& entry : fs::directory_iterator(dir_ / "out/export-files"))
         files.push_back(entry.path().filename().string());

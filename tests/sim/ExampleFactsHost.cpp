@@ -184,9 +184,10 @@ void ExampleRun::PanelHandlers()
     ASSERT_EQ(drawing.size(), 1u);
     EXPECT_EQ(drawing[0]["subIndex"], "1");
     const auto errors3D = PanelMessages(state, prefix + "3DSettingPanel", "checkInputError");
-    ASSERT_EQ(errors3D.size(), 2u);
+    ASSERT_EQ(errors3D.size(), 3u);
     EXPECT_EQ(errors3D[0]["errorIDList"], hostsim::Json::array({"mat12"}));
     EXPECT_EQ(errors3D[1]["errorIDList"], hostsim::Json::array({"xRatio", "zRatio"}));
+    EXPECT_EQ(errors3D[2]["errorIDList"], hostsim::Json::array({"mat11", "mat22", "mat33"}));
     const auto values =
         PanelMessages(state, prefix + "ParameterControlPanel", "parameterCalculate");
     ASSERT_EQ(values.size(), 1u);
@@ -195,13 +196,19 @@ void ExampleRun::PanelHandlers()
 
     bool alerted3D = false;
     bool alertedRatios = false;
+    bool alertedMatrix = false;
     const std::string why = "길이비의 절댓값이 0.001 이상 1000 이하여야 공간도형을 그립니다.\n";
     for (const auto& alert : state["alerts"]) {
         alerted3D = alerted3D || alert.get<std::string>().rfind("mat12: ", 0) == 0;
         alertedRatios = alertedRatios || alert == "xRatio: " + why + "zRatio: " + why;
+        alertedMatrix =
+            alertedMatrix || alert ==
+                                 "mat11, mat22, mat33: 행렬의 1~3열 성분이 모두 0이면 공간도형이 "
+                                 "한 점에 모여 그릴 수 없습니다.\n";
     }
     EXPECT_TRUE(alerted3D);
     EXPECT_TRUE(alertedRatios);
+    EXPECT_TRUE(alertedMatrix);
 
     const std::string settings =
         testsupport::ReadFileText(dir_ / "appdata/Sorvane/SorvaneSetting.txt");
