@@ -12,6 +12,7 @@
 #include <exception>
 #include <vector>
 
+#include "catalog/CommandLists.h"
 #include "commands/CommandInputRules.h"
 #include "figures/ArtQueries.h"
 #include "geometry/Tolerance.h"
@@ -378,6 +379,24 @@ void Sorvane::RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t c
     std::string* text = paramText[category][index];
     const int32_t* check = checkValue[category][index];
     const int32_t* option = radioValue[category][index];
+    // A name field left blank, or one that ends in a folder ("sheet\"), would write files named
+    // ".png" and ".pdf": the field is refused as an empty resolution is, before anything is
+    // copied. Named after the current file, or with the iterator's number, the files have a name
+    // all the same.
+    if (option[kNamingOption] != kNamingCurrentFile && check[kIteratorCheck] == 0) {
+        const std::string& typed = text[kNameText];
+        const std::size_t folderEnd = typed.find_last_of("\\/");
+        const std::string_view fileName = folderEnd == std::string::npos
+                                              ? std::string_view(typed)
+                                              : std::string_view(typed).substr(folderEnd + 1);
+        if (IsBlankText(fileName)) {
+            const bool blank = IsBlankText(WithoutLeadingBackslash(typed));
+            commandInputErrors.push_back(
+                FieldMessage(CommandFieldLabel(category, index, kNameText),
+                             blank ? kFieldEmptyMessage : kExportNameEndsInFolderMessage));
+            return;
+        }
+    }
 
     ExportRun run;
     // The copy of the selection: the arts directly inside the first parent-less art listed (the

@@ -13,6 +13,9 @@ inline constexpr std::string_view kNothingToExportMessage =
     "내보낼 개체가 없습니다. 기준 선분, 기준 점과 공간좌표 표시는 내보내지 않습니다.";
 // The first line of the alert that names, one a line, the files an export could not write.
 inline constexpr std::string_view kUnwrittenFilesMessage = "다음 파일을 저장하지 못했습니다.";
+// A file name that ends in a folder ("sheet\"): the files would have no name of their own.
+inline constexpr std::string_view kExportNameEndsInFolderMessage =
+    "마지막 \\ 뒤에 파일 이름이 없습니다. 파일 이름을 입력하십시오.";
 std::string UnwrittenFilesMessage(const std::vector<std::string>& paths);
 
 // The output files of one export: folder and name joined with one backslash, with the iterator

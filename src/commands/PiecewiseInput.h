@@ -14,7 +14,8 @@ inline constexpr int kBoundaryCount = 9;          // boundary b: left end of pie
 inline constexpr int kInteriorBoundaryCount = 7;  // between piece i and piece i + 1
 inline constexpr int kPiecewiseStyleSlotCount = 3;
 
-// The texts of the piecewise function: what a reload of the plug-in object makes empty.
+// The texts of the piecewise function as the panel sent them; a reload of the plug-in object
+// keeps them, as it keeps their trees.
 struct PiecewiseTexts {
     std::string pieceText[kPieceCount];
     std::string boundaryText[kBoundaryCount];

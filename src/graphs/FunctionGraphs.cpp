@@ -538,9 +538,11 @@ bool IsStopped(const PlaneVector& d) { return IsApproxEqual(d.x, 0.0) && IsAppro
 // through the curve's point at its middle parameter, a corner pair giving one anchor at its
 // second copy, one path per run of finite samples. Where the curve stops in the plane (its
 // direction within 1e-7 of 0), the direction comes from the second, else the third
-// derivatives, else from central differences of the plane point.
+// derivatives, else from central differences of the plane point. cut, when given, tells
+// whether the refinement left a stretch out for want of samples (RefinedCurve::cut).
 std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std::vector<double>& t,
-                                      int32_t last, double& probe, const CurvePlane& plane)
+                                      int32_t last, double& probe, const CurvePlane& plane,
+                                      bool* cut = nullptr)
 {
     const Matrix4& a = plane.a;
     std::vector<double> u(t.size()), v(t.size());
@@ -600,6 +602,7 @@ std::vector<FittedPath> FitCurvePaths(const Coordinates& coordinates, const std:
     }
     const RefinedCurve refined =
         RefineCurveSamples(samples, reader, plane.scale, t.front(), t[samples.size() - 1]);
+    if (cut != nullptr) *cut = refined.cut;
 
     std::vector<FittedPath> paths;
     for (const SampleRun& run : refined.runs) {
@@ -855,7 +858,15 @@ void Sorvane::RunParameterCurve3D(int32_t category, int32_t index, int32_t commi
                              0.0, 0.0);
     const Matrix4 transform = run.Check(0) != 0 ? SettingTransform(setting3D) : Matrix4();
     const CurvePlane plane{projection.Multiply(transform), f.originX, f.originY, size};
-    const std::vector<FittedPath> paths = FitCurvePaths({&cx, &cy, &cz}, t, last, probe, plane);
+    bool cut = false;
+    const std::vector<FittedPath> paths =
+        FitCurvePaths({&cx, &cy, &cz}, t, last, probe, plane, &cut);
+    if (cut) {
+        // A curve that changes too finely over its range for the refinement's samples would be
+        // drawn with a stretch missing: nothing is drawn, and the range is named.
+        run.Fail(4, kSpaceCurveTooFineMessage);
+        return;
+    }
     // A curve's range spans no known width on the page.
     if (!DrawsAnything(paths, HUGE_VAL)) {
         FailNoCurve(run, {&cx, &cy, &cz});

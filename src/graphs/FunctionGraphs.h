@@ -36,6 +36,9 @@ inline constexpr std::string_view kNoGraphMessage =
     "그릴 수 있는 그래프가 없습니다. 함수가 m<x<n에서 정의되는 구간이 없거나 너무 짧습니다.";
 inline constexpr std::string_view kNoParametricCurveMessage =
     "그릴 수 있는 그래프가 없습니다. 함수가 m<t<n에서 정의되는 구간이 없거나 너무 짧습니다.";
+// A space curve that changes too finely over its range to be followed whole.
+inline constexpr std::string_view kSpaceCurveTooFineMessage =
+    "곡선이 m<t<n에서 너무 촘촘하게 변해 전체를 그릴 수 없습니다. 범위를 줄이세요.";
 
 // kTooManySamplesMessage with the sample limit filled in.
 std::string TooManySamplesText();

@@ -347,7 +347,8 @@ private:
     }
 
     // The piece from a to b when it follows the curve: its points at a quarter, a half and three
-    // quarters lie near the curve.
+    // quarters lie near the curve. Where the fitted piece does not, but the curve runs straight
+    // from a to b (RunsAlong), the straight piece between them.
     std::optional<CubicHandles> Follows(const CurveSample& a, const CurveSample& b) const
     {
         const double tm = (a.t + b.t) / 2;
@@ -358,14 +359,24 @@ private:
         if (PlaneDistance(a.p, b.p) <= tolerance_ && PlaneDistance(a.p, q) <= tolerance_ &&
             Travel(a, b, tm) / 4 > tolerance_)
             return std::nullopt;
-        const CubicHandles h = FitMidpointCubic(a.p, a.d, b.p, b.d, q, curve_.direction(tm));
+        const PlaneVector dm = curve_.direction(tm);
+        const CubicHandles h = FitMidpointCubic(a.p, a.d, b.p, b.d, q, dm);
+        if (FitFollows(a, b, q, h)) return h;
+        if (RunsAlong(a, b, q, dm)) return CubicHandles{a.p, b.p};
+        return std::nullopt;
+    }
+
+    // Whether the fitted piece h from a to b (q: the curve's point at the middle parameter)
+    // follows the curve.
+    bool FitFollows(const CurveSample& a, const CurveSample& b, const PlaneVector& q,
+                    const CubicHandles& h) const
+    {
         const CubicSegment piece(a.p.x, a.p.y, h.p1.x, h.p1.y, h.p2.x, h.p2.y, b.p.x, b.p.y);
         // The fit puts the middle on the curve, except where it falls back on the straight
         // piece (parallel end and middle directions: (cos 3t, sin 3t) read at 0, pi and 2 pi
         // meets (1, 0), (-1, 0), (1, 0), all heading one way).
-        if (PlaneDistance({piece.PointX(0.5), piece.PointY(0.5)}, q) > tolerance_)
-            return std::nullopt;
-        if (FollowsQuintic(a, b, q, piece)) return h;
+        if (PlaneDistance({piece.PointX(0.5), piece.PointY(0.5)}, q) > tolerance_) return false;
+        if (FollowsQuintic(a, b, q, piece)) return true;
         // The projection stays within an eighth of the interval of the parameter the point
         // stands for: a point near another part of the curve (a closed curve's far side) is
         // not near the stretch the piece draws.
@@ -373,9 +384,45 @@ private:
         for (const double s : {0.25, 0.75}) {
             const double t = a.t + s * (b.t - a.t);
             if (!NearCurve({piece.PointX(s), piece.PointY(s)}, t, t - reach, t + reach))
-                return std::nullopt;
+                return false;
         }
-        return h;
+        return true;
+    }
+
+    // Whether the curve runs straight from a to b (q and dm: its point and direction at the
+    // middle parameter): where it moves at a, at the middle and at b, it heads towards b along
+    // the chord (off it by no more than the tolerance over the chord's length), and its points
+    // at a quarter, a half and three quarters lie within the tolerance of the chord, in order
+    // from a to b. Such a curve is drawn by the straight piece, whatever its pace along the
+    // line: the fit, whose middle must be the curve's, would otherwise halve a line run at a
+    // changing pace (cos t along an axis, or a space curve a setting flattens onto a line) until
+    // the paces agree, which on a long line spends the refinement's samples before its end.
+    bool RunsAlong(const CurveSample& a, const CurveSample& b, const PlaneVector& q,
+                   const PlaneVector& dm) const
+    {
+        const double length = PlaneDistance(a.p, b.p);
+        if (!(length > tolerance_) || !std::isfinite(length)) return false;
+        const PlaneVector along{(b.p.x - a.p.x) / length, (b.p.y - a.p.y) / length};
+        // A direction read where the curve stands still (a turn) says nothing of the way on.
+        const auto heads = [&](const PlaneVector& d) {
+            if (!IsFinitePoint(d) || (IsApproxEqual(d.x, 0.0) && IsApproxEqual(d.y, 0.0)))
+                return true;
+            const double forward = Dot(d, along);
+            return forward > 0.0 && std::fabs(Cross(along, d)) * length <= forward * tolerance_;
+        };
+        if ((a.smooth && !heads(a.v1)) || !heads(dm) || (b.smooth && !heads(b.v1))) return false;
+        double reached = 0.0;
+        for (const double s : {0.25, 0.5, 0.75}) {
+            const PlaneVector p = s == 0.5 ? q : curve_.point(a.t + s * (b.t - a.t));
+            if (!IsFinitePoint(p)) return false;
+            const PlaneVector r{p.x - a.p.x, p.y - a.p.y};
+            const double at = Dot(r, along);
+            if (std::fabs(Cross(along, r)) > tolerance_ || at < reached - tolerance_ ||
+                at > length + tolerance_)
+                return false;
+            reached = std::max(reached, at);
+        }
+        return true;
     }
 
     // How far the curve may travel from a to b as its speed at the ends and at the middle
@@ -436,6 +483,7 @@ private:
             return;
         }
         if (!Spend()) {
+            out_.cut = true;
             EndEntryBefore(b);
             return;
         }

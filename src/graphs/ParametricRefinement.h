@@ -16,7 +16,11 @@
 //   a coordinate ((t, 1/t) from 0.01, EndRunsOffAsAtPole) counts as such a pole;
 // - a stretch where the curve is defined between two undefined samples is found where it holds
 //   their middle, and the stretch between a pole and the next sample is looked at the same way;
-// - a stretch no piece follows down to the bound ends the entry;
+// - a stretch no piece follows down to the bound ends the entry, and so does one met after the
+//   halving spent its kGraphRefinementBudget samples (the result says so: RefinedCurve::cut);
+// - where the fitted piece does not follow but the curve runs straight from one end to the
+//   other (heading along the chord, its points on it in order), the straight piece is drawn,
+//   whatever the curve's pace along it;
 // - an interval whose ends and middle lie at one point while the curve moves between them (a
 //   loop sampled at its start, middle and end) is halved, whatever points of the loop the piece
 //   meets, so that no precision draws a piece of length 0 for it; only a stretch where the curve
@@ -94,11 +98,13 @@ bool IsNearCurveAt(const PlaneVector& x, double t, double lo, double hi, double 
 
 // The refined samples, in runs (one path each, every run of at least two samples at different
 // parameters), with the pieces fitted: pieces[i] holds the inner control points from sample i
-// to i + 1 where both lie in one run and are no corner pair.
+// to i + 1 where both lie in one run and are no corner pair. cut: the halving ran out of its
+// kGraphRefinementBudget samples, so a stretch no piece followed yet was left out.
 struct RefinedCurve {
     std::vector<CurveSample> samples;
     std::vector<SampleRun> runs;
     std::vector<CubicHandles> pieces;
+    bool cut = false;
 };
 
 // The samples 0 ... last (parameters rising or falling, corner pairs among them; a sample with

@@ -15,7 +15,8 @@ inline constexpr std::array<std::string_view, kSetting3DEntryCount> kSetting3DKe
     "xDeg",  "yDeg",  "zDeg",  "xRatio", "yRatio", "zRatio", "mat11", "mat12", "mat13",
     "mat14", "mat21", "mat22", "mat23",  "mat24",  "mat31",  "mat32", "mat33", "mat34"};
 
-// The entries' texts: what a reload of the plug-in object makes empty.
+// The entries' texts as the panel sent them; a reload of the plug-in object keeps them, as it
+// keeps their values.
 struct Setting3DTexts {
     std::string texts[kSetting3DEntryCount];
 };

@@ -9,11 +9,14 @@
 // records of that subsystem (UiTheme, ToolInput, PiecewiseInput, Setting3D, StyleSettings,
 // LegacyTypesetState); the figure commands' inputs are members of their own (paramText ...).
 //
-// A reload ("SP Access" / "Reload") re-runs the construction in place: every string, vector and
-// map member and the colour records become new and empty, while plain fields (handles, numbers,
-// flags, the Annotator, the panel controllers, the path buffers), the figure commands' texts and
-// the fields' names keep their values. The members it resets are grouped in records that it
-// assigns whole (ForEachReloadedRecord).
+// A reload ("SP Access" / "Reload") re-runs the construction in place: the members that start-up
+// or the host gives again (messages, caches, the settings texts read back from the file, the
+// theme's colours) and the state of one click or one run become new and empty, while plain
+// fields (handles, numbers, flags, the Annotator, the panel controllers, the path buffers) and
+// what the user typed that no file holds (the figure commands', piecewise, 3D-setting and
+// parameter-control texts) keep their values, as do the asset list the menus were built from
+// and the formula fonts and character remap found at start-up. The members it resets are grouped in
+// records that it assigns whole (ForEachReloadedRecord).
 
 #include <array>
 #include <cstddef>
@@ -76,11 +79,12 @@ struct DialogPosition {
     int32_t y = 0;
 };
 
-// The members of the plug-in object that a reload makes new and empty: every member of its
-// own with a constructor (strings, arrays of strings, vectors, maps) and the character-style
-// wrappers. A base of Sorvane, so that they are reached as the object's members; the reload
-// assigns a new record whole (ForEachReloadedRecord), so a member declared here cannot be
-// left out of it. Members that keep their values across a reload are declared in Sorvane.
+// The members of the plug-in object that a reload makes new and empty: the members of its own
+// with a constructor that start-up, the settings file or the next run gives again (messages,
+// caches, the current command's collected state, the label and formula styles) and the
+// character-style wrappers. A base of Sorvane, so that they are reached as the object's members;
+// the reload assigns a new record whole (ForEachReloadedRecord), so a member declared here cannot
+// be left out of it. Members that keep their values across a reload are declared in Sorvane.
 struct SorvaneReloadedMembers {
     std::string startupMessage;
     std::string assetListErrors;
@@ -101,26 +105,16 @@ struct SorvaneReloadedMembers {
     // Arrowhead symbols per document: the imported arrowhead library and the symbol cache.
     std::map<DocumentHandle, DocumentHandle> arrowheadLibraryDocs;
     std::map<DocumentHandle, std::map<int32_t, SymbolHandle>> arrowheadSymbolCache;
-    std::string parameterControlTexts[kParameterControlCount];
 
     // Label and formula text styles: the character-style wrappers (made new, they hold no
-    // style), the formula fonts and the installed fonts' names.
+    // style) and the installed fonts' names.
     CharStyleRef xLabelCharStyle = nullptr;
     CharStyleRef yLabelCharStyle = nullptr;
     CharStyleRef oLabelCharStyle = nullptr;
     CharStyleRef blackTextCharStyle = nullptr;
     CharStyleRef formulaRegularCharStyle = nullptr;
     CharStyleRef formulaItalicCharStyle = nullptr;
-    std::string formulaRegularFont;
-    std::string formulaItalicFont;
     std::map<FontKey, std::string> fontNames;
-    FontRemapTable fontRemap;
-
-    // The asset list.
-    AssetFileMap assetFiles;
-    std::vector<std::string> assetGroups;
-    std::map<std::string, std::string> assetGroupIds;
-    std::map<std::string, std::vector<std::string>> assetSuffixes;
 };
 
 class Sorvane : public framework::Plugin, public SorvaneReloadedMembers {
@@ -884,6 +878,9 @@ public:
     Setting3D setting3D;
     MenuItemHandle setting3DMenuItem = nullptr;
 
+    // The parameter control's texts (start a-c, gap a-c, step a-c) and their compiled formulas;
+    // both outlive a reload, as the constants' values do.
+    std::string parameterControlTexts[kParameterControlCount];
     ExprNode* parameterControlExprs[kParameterControlCount] = {};
     uint8_t axisLabelFontsFound = 0;
 
@@ -895,6 +892,11 @@ public:
     CharFeaturesRef xLabelCharFeatures = nullptr;
     CharFeaturesRef yLabelCharFeatures = nullptr;
     CharFeaturesRef oLabelCharFeatures = nullptr;
+    // The formula fonts and the character remap of fonts with private code points, set once at
+    // start-up: they outlive a reload with the style names and keys found with them.
+    std::string formulaRegularFont;
+    std::string formulaItalicFont;
+    FontRemapTable fontRemap;
     char16_t formulaRegularStyleName[kStyleNameSize] = {};
     char16_t formulaItalicStyleName[kStyleNameSize] = {};
     FontKey formulaFontKeys[2] = {};
@@ -910,7 +912,12 @@ public:
     FillStyle whiteFill;
     FillStyle tintFills[kTintCount];
 
-    // The asset list.
+    // The asset list, read once at start-up: the Assets menu items were registered from it, so
+    // it outlives a reload with them.
+    AssetFileMap assetFiles;
+    std::vector<std::string> assetGroups;
+    std::map<std::string, std::string> assetGroupIds;
+    std::map<std::string, std::vector<std::string>> assetSuffixes;
     int32_t currentAssetGroup = -1;
 };
 
@@ -927,16 +934,15 @@ void FixupReload(Sorvane* plugin);
 
 // Calls visit(record) for every record of members the reload makes new and empty, each of
 // which it assigns whole: the object's own (SorvaneReloadedMembers) and the texts and colours of
-// the blocks that keep their other fields (PiecewiseTexts, ToolInputTexts, Setting3DTexts,
-// UiThemeColors, StyleFontNames). A block that gains members to reset has them in a record of
-// this kind, listed here.
+// the blocks that keep their other fields and get them back after the reload (ToolInputTexts and
+// StyleFontNames from the settings file, UiThemeColors from the host). A block that gains members
+// to reset has them in a record of this kind, listed here. The piecewise and 3D-setting texts
+// (PiecewiseTexts, Setting3DTexts) are not among them: no file holds them.
 template <class Visit>
 void ForEachReloadedRecord(Sorvane& p, Visit&& visit)
 {
     visit(static_cast<SorvaneReloadedMembers&>(p));
-    visit(static_cast<PiecewiseTexts&>(p.piecewiseInput));
     visit(static_cast<ToolInputTexts&>(p.toolInput));
-    visit(static_cast<Setting3DTexts&>(p.setting3D));
     visit(static_cast<UiThemeColors&>(p.uiTheme));
     visit(static_cast<StyleFontNames&>(p.styleSettings));
 }

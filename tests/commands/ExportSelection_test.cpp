@@ -20,6 +20,7 @@
 
 #include "catalog/Catalog.h"
 #include "catalog/FieldTables.h"
+#include "commands/CommandInputRules.h"
 #include "figuresdemo/FigureStage.h"
 #include "hostaccess/TextConversion.h"
 #include "hostsim/Json.h"
@@ -642,6 +643,74 @@ TEST_F(ExportRunTest, TheResolutionWrittenIsTheOneChecked)
             ASSERT_TRUE(png);
             EXPECT_EQ(png->width, c.width);
             EXPECT_EQ(png->height, c.width / 2);
+        }
+        ExpectDocumentAsBefore();
+    }
+}
+
+// A file name left blank (nothing, a lone backslash, blanks) or ending in a folder ("sheet\")
+// would write ".png" and ".pdf": run as the command panel runs it, the name field is refused and
+// named, as an empty resolution is, and nothing is written or left in the document. With the
+// iterator's number, or named after the current file, the files have a name and are written.
+TEST_F(ExportRunTest, ABlankFileNameIsRefusedUnlessTheFilesGetANameElsewhere)
+{
+    Figure();
+    Option()[0] = 2;  // "PDF, PNG"
+    p().currentCommandCategory = kExportCategory;
+    p().currentCommandIndex = kExportCommand;
+    stage.host.CurrentDocument()->name = "Untitled-1";
+    const std::string blank = "파일 이름: 입력란이 비어 있습니다. 값을 입력하십시오.\n";
+    const std::string folderOnly =
+        "파일 이름: 마지막 \\ 뒤에 파일 이름이 없습니다. 파일 이름을 입력하십시오.\n";
+    const struct {
+        const char* name;
+        int32_t iterator;     // the iterator check box
+        int32_t naming;       // option list 2
+        const char* written;  // the PNG written, relative to the temporary root; null: refused
+        const std::string* refusal = nullptr;
+    } cases[] = {
+        {"", 0, 0, nullptr, &blank},
+        {"\\", 0, 0, nullptr, &blank},
+        {"   ", 0, 0, nullptr, &blank},
+        {"\\ \t", 0, 1, nullptr, &blank},
+        {"sheet\\", 0, 0, nullptr, &folderOnly},
+        {"sheet/ ", 0, 1, nullptr, &folderOnly},
+        {"", 0, 2, "documents/Untitled-1.png"},
+        {"", 1, 0, "out/7.png"},
+        {"sheet\\", 1, 0, "out/sheet/7.png"},
+        {"sheet", 0, 0, "out/sheet.png"},
+        {"0", 0, 0, "out/0.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("[") + c.name + "] " + std::to_string(c.iterator) + " " +
+                     std::to_string(c.naming));
+        for (const char* folder : {"out", "documents"}) {
+            fs::remove_all(root / folder);
+            fs::create_directories(root / folder);
+        }
+        fs::create_directories(root / "out/sheet");
+        stage.host.alerts.clear();
+        stage.host.actions.clear();
+        Texts("D:\\out\\", c.name, "7", "150");
+        Check()[1] = c.iterator;
+        Option()[1] = c.naming;
+        const bool ran = p().RunCommand(kExportCategory, kExportCommand);
+        if (c.written == nullptr) {
+            EXPECT_FALSE(ran);
+            EXPECT_EQ(stage.host.alerts, std::vector<std::string>{*c.refusal});
+            EXPECT_EQ(CommandFieldIdsNamed(kExportCategory, kExportCommand, *c.refusal),
+                      std::vector<std::string>{"parameterValue2"});
+            EXPECT_TRUE(fs::is_empty(root / "out/sheet"));
+            EXPECT_EQ(std::distance(fs::directory_iterator(root / "out"), {}), 1);
+            EXPECT_TRUE(fs::is_empty(root / "documents"));
+            EXPECT_TRUE(stage.host.actions.empty());
+            EXPECT_EQ(p().paramText[kExportCategory][kExportCommand][2], "7");
+        } else {
+            EXPECT_TRUE(ran);
+            EXPECT_TRUE(stage.host.alerts.empty());
+            EXPECT_TRUE(fs::exists(root / c.written));
+            EXPECT_FALSE(fs::exists(root / "out/.png"));
+            EXPECT_FALSE(fs::exists(root / "out/sheet/.png"));
         }
         ExpectDocumentAsBefore();
     }

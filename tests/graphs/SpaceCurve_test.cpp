@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/Catalog.h"
@@ -17,6 +18,7 @@
 #include "graphs/SpaceFrame.h"
 #include "shell/SettingsFile.h"
 #include "shell/StateInit.h"
+#include "support/FigureEntries.h"
 #include "support/PolylineDistance.h"
 #include "support/TestValues.h"
 
@@ -304,6 +306,92 @@ TEST_F(SpaceCurveTest, CurvesWhoseSamplesCoincideAreDrawnWhole)
     }
 }
 
+// Space curves that the projection lays along a line, run back and forth at the pace of cos t:
+// a setting that stretches x a million times and shrinks y and z as much, and a curve 10^5 units
+// long on the default frame. Each is drawn whole at every precision, as one path: it starts and
+// ends where the curve does, every drawn point lies within 0.25 pt of the line and of the
+// stretch the curve covers, and the drawing runs along the line as far as the curve does, turn
+// for turn (the total distance travelled along it within 1 pt of the curve's: 6e8 pt for the
+// first).
+TEST_F(SpaceCurveTest, CurvesAlongALineAreDrawnWholeAtAnyLength)
+{
+    const double unit = p.styleSettings.stdLength;
+    const auto axis = [&](double degrees, double ratio) {
+        return PlaneVector{std::cos(degrees * kPi / 180) * ratio * unit,
+                           std::sin(degrees * kPi / 180) * ratio * unit};
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, double>> setting;      // entries changed from the start values
+        std::vector<std::string> fields;                  // x, y, z, m, n
+        int32_t check;                                    // the setting's matrix applied
+        std::function<std::array<double, 3>(double)> at;  // the space point, after the matrix
+    };
+    const std::vector<Case> cases = {
+        {"x stretched 10^6 times, y and z shrunk as much",
+         {{3, 1000}, {4, 0.001}, {5, 0.001}, {6, 1000}, {11, 0.001}, {16, 0.001}},
+         {"\\cos t", "\\sin t", "\\frac{t}{4}", "0", "4\\pi"},
+         1,
+         [](double t) {
+             return std::array<double, 3>{1000 * std::cos(t), 0.001 * std::sin(t), 0.001 * t / 4};
+         }},
+        {"(10^5 cos t, 10^5 cos t, 10^5 cos t)",
+         {},
+         {"10^5\\cos t", "10^5\\cos t", "10^5\\cos t", "0", "4\\pi"},
+         0,
+         [](double t) {
+             const double c = 1e5 * std::cos(t);
+             return std::array<double, 3>{c, c, c};
+         }},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < kSetting3DEntryCount; ++i)
+            p.setting3D.values[i] = ReadSettingReal(kSetting3DStartTexts[i]);
+        for (const auto& [entry, value] : c.setting) p.setting3D.values[entry] = value;
+        const Frame3D fr = DefaultFrame();
+        const PlaneVector ax[3] = {axis(p.setting3D.values[0], p.setting3D.values[3]),
+                                   axis(p.setting3D.values[1], p.setting3D.values[4]),
+                                   axis(p.setting3D.values[2], p.setting3D.values[5])};
+        const auto curve = [&](double t) {
+            const std::array<double, 3> v = c.at(t);
+            return PlaneVector{fr.originX + ax[0].x * v[0] + ax[1].x * v[1] + ax[2].x * v[2],
+                               fr.originY + ax[0].y * v[0] + ax[1].y * v[1] + ax[2].y * v[2]};
+        };
+        // The line, and the curve's place along it at its turns (t = k pi) and its ends.
+        const PlaneVector start = curve(0), end = curve(4 * kPi);
+        const PlaneVector far = curve(kPi);
+        const double extent = std::hypot(far.x - start.x, far.y - start.y);
+        const PlaneVector along{(far.x - start.x) / extent, (far.y - start.y) / extent};
+        const auto place = [&](const PlaneVector& q) {
+            return PlaneVector{(q.x - start.x) * along.x + (q.y - start.y) * along.y,
+                               (q.x - start.x) * along.y - (q.y - start.y) * along.x};
+        };
+        double travelled = 0.0;
+        for (int k = 0; k < 4; ++k)
+            travelled += std::fabs(place(curve((k + 1) * kPi)).x - place(curve(k * kPi)).x);
+        for (const char* precision : {"1", "3", "10", "300"}) {
+            SCOPED_TRACE(std::string(c.name) + " at precision " + precision);
+            std::vector<std::string> fields = c.fields;
+            fields.push_back(precision);
+            Run(fields, 0, c.check);
+            ASSERT_EQ(list.PathCount(), 1);
+            ASSERT_TRUE(figuretest::ListIsFinite(list));
+            const figuretest::Polyline drawn = figuretest::EntryPolyline(list, 0);
+            ExpectNear(Anchor(0, 0), {start.x, start.y}, 1e-6, "first anchor");
+            ExpectNear(Anchor(0, list.pointCounts[0] - 1), {end.x, end.y}, 1e-6, "last anchor");
+            double drawnTravel = 0.0;
+            for (std::size_t k = 0; k < drawn.size(); ++k) {
+                const PlaneVector q = place(drawn[k]);
+                EXPECT_LE(std::fabs(q.y), 0.25) << k;
+                EXPECT_GE(q.x, -0.25) << k;
+                EXPECT_LE(q.x, extent + 0.25) << k;
+                if (k > 0) drawnTravel += std::fabs(q.x - place(drawn[k - 1]).x);
+            }
+            EXPECT_NEAR(drawnTravel, travelled, 1.0);
+        }
+    }
+}
+
 TEST_F(SpaceCurveTest, RefusesInputsItCannotDrawWithOneMessage)
 {
     std::string tower = "t";
@@ -311,8 +399,8 @@ TEST_F(SpaceCurveTest, RefusesInputsItCannotDrawWithOneMessage)
     struct Case {
         std::string name;
         std::vector<std::string> fields;
-        std::string label;     // the message begins with it
-        bool noCurve = false;  // the message says there is no curve to draw
+        std::string label;           // the message begins with it
+        std::string_view says = {};  // what the message says after it, when the row fixes it
     };
     const Case cases[] = {
         {"precision 0", {"t", "t", "t", "0", "1", "0"}, "곡선의 정밀도: "},
@@ -328,15 +416,33 @@ TEST_F(SpaceCurveTest, RefusesInputsItCannotDrawWithOneMessage)
          {"t", "\\abs{" + tower + "-1}", "t", "0", "1", "10"},
          "y(t)를 입력: "},
         // Coordinates defined nowhere on the range: named on the first such field.
-        {"ln of a negative", {"\\ln(-1-t^2)", "t", "t", "0", "1", "10"}, "x(t)를 입력: ", true},
-        {"root of -1", {"\\sqrt{-1}", "t", "t", "0", "1", "10"}, "x(t)를 입력: ", true},
-        {"1/0", {"1/0", "t", "t", "0", "1", "10"}, "x(t)를 입력: ", true},
-        {"y undefined", {"t", "\\ln(t-5)", "t", "0", "1", "10"}, "y(t)를 입력: ", true},
-        {"z undefined", {"t", "t", "\\sqrt{-1-t}", "0", "1", "10"}, "z(t)를 입력: ", true},
+        {"ln of a negative",
+         {"\\ln(-1-t^2)", "t", "t", "0", "1", "10"},
+         "x(t)를 입력: ",
+         kNoParametricCurveMessage},
+        {"root of -1",
+         {"\\sqrt{-1}", "t", "t", "0", "1", "10"},
+         "x(t)를 입력: ",
+         kNoParametricCurveMessage},
+        {"1/0", {"1/0", "t", "t", "0", "1", "10"}, "x(t)를 입력: ", kNoParametricCurveMessage},
+        {"y undefined",
+         {"t", "\\ln(t-5)", "t", "0", "1", "10"},
+         "y(t)를 입력: ",
+         kNoParametricCurveMessage},
+        {"z undefined",
+         {"t", "t", "\\sqrt{-1-t}", "0", "1", "10"},
+         "z(t)를 입력: ",
+         kNoParametricCurveMessage},
         {"x and z on disjoint ranges",
          {"\\sqrt{-t}", "t", "\\sqrt{t-2}", "0", "3", "10"},
          "x(t)를 입력: ",
-         true},
+         kNoParametricCurveMessage},
+        // So fine a curve that halving its pieces runs out of samples before its end: not drawn
+        // in part, but refused on its range.
+        {"sin(10^6 t) over 50000 intervals",
+         {"t", "\\sin(10^6t)", "0", "0", "2\\pi", "50000"},
+         "m<t<n일 때, n의 값: ",
+         kSpaceCurveTooFineMessage},
     };
     // The frame is found first, so a refused run still fixes the remembered frame.
     p.memorizeLastCommandAxis = 1;
@@ -346,9 +452,8 @@ TEST_F(SpaceCurveTest, RefusesInputsItCannotDrawWithOneMessage)
         ASSERT_EQ(p.commandInputErrors.size(), 1u) << c.name;
         EXPECT_EQ(p.commandInputErrors[0].rfind(c.label, 0), 0u)
             << c.name << ": " << p.commandInputErrors[0];
-        if (c.noCurve) {
-            EXPECT_NE(p.commandInputErrors[0].find(kNoParametricCurveMessage), std::string::npos)
-                << c.name;
+        if (!c.says.empty()) {
+            EXPECT_EQ(p.commandInputErrors[0], c.label + std::string(c.says));
         }
         EXPECT_EQ(list.PathCount(), 0) << c.name;
         EXPECT_EQ(p.lastFrame3DValid, 1) << c.name;

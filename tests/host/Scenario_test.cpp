@@ -389,6 +389,48 @@ TEST(Scenario, TextContainersPaintsAndDashes)
     EXPECT_EQ(doc.FindArt(doc.layers[0].root)->children, (std::vector<hostsim::ObjectId>{6, 3}));
 }
 
+// "select all" selects as the host's Select All does: the top-level arts of the layers that are
+// neither locked nor hidden, but not an art that is itself locked or hidden; "select ID" adds an
+// art wherever it lies.
+TEST(Scenario, SelectAllLeavesLockedAndHiddenLayersAndArtsOut)
+{
+    platform::control::Reset();
+    HostApp host;
+    ASSERT_TRUE(RunScenario(host,
+                            "document new 100 100\n"
+                            "path 0,0 10,0\n"  // 1, "Layer 1"
+                            "layer Locked locked\n"
+                            "path 0,10 10,10\n"  // 2
+                            "layer Hidden hidden\n"
+                            "path 0,20 10,20\n"  // 3
+                            "layer Both locked hidden\n"
+                            "path 0,30 10,30\n"  // 4
+                            "layer Open\n"
+                            "path 0,40 10,40\n"  // 5
+                            "path 0,50 10,50\n"  // 6, locked below
+                            "path 0,60 10,60\n"  // 7, hidden below
+                            "path 0,70 10,70\n"  // 8
+                            "path 0,80 10,80\n"  // 9
+                            "group 8 9\n")       // 10
+                    .ok);
+    hostsim::Document& doc = *host.CurrentDocument();
+    doc.FindArt(6)->userAttrs |= kArtLocked;
+    doc.FindArt(7)->userAttrs |= kArtHidden;
+    ASSERT_TRUE(RunScenario(host, "select all\n").ok);
+    const auto selected = [&](hostsim::ObjectId id) {
+        return (doc.FindArt(id)->userAttrs & kArtSelected) != 0;
+    };
+    const struct {
+        hostsim::ObjectId id;
+        bool selected;
+    } expected[] = {{1, true}, {2, false}, {3, false}, {4, false},
+                    {5, true}, {6, false}, {7, false}, {10, true}};
+    for (const auto& e : expected) EXPECT_EQ(selected(e.id), e.selected) << e.id;
+    ASSERT_TRUE(RunScenario(host, "select none\nselect 3\n").ok);
+    EXPECT_TRUE(selected(3));
+    EXPECT_FALSE(selected(1));
+}
+
 TEST(Scenario, TokensAndQuotes)
 {
     std::vector<std::string> t;

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "panels/PanelHandlerTest.h"
 #include "panels/StrictJson.h"
@@ -71,19 +73,41 @@ TEST_F(Setting3DHandlerTest, BadEntryIsReportedAndTheRestStored)
     }
 }
 
-// An entry whose value is not finite, or whose key is missing, is refused as one that does not
-// parse: "checkInputError" with its key, one alert whose line names it, its old text and value
-// kept; the other entries are stored.
-TEST_F(Setting3DHandlerTest, NonFiniteAndMissingEntriesAreRefused)
+constexpr const char* kRatioRefused =
+    "길이비의 절댓값이 0.001 이상 1000 이하여야 공간도형을 그립니다.";
+constexpr const char* kMatrixRefused = "행렬 성분의 절댓값이 1000 이하여야 공간도형을 그립니다.";
+
+// An entry whose value is not finite, whose key is missing, or with which the space figures
+// would not be drawn whole (a length ratio of 0, or of a magnitude outside [0.001, 1000]; a
+// matrix entry beyond 1000) is refused as one that does not parse: "checkInputError" with its
+// key, one alert whose line names it and says why, its old text and value kept; the other
+// entries are stored.
+TEST_F(Setting3DHandlerTest, NonFiniteMissingAndUndrawableEntriesAreRefused)
 {
     struct Case {
         const char* key;
         const char* text;  // null: the key is left out of the answer
         int entry;
+        const char* why = nullptr;  // the alert's text after the key, when the test fixes it
     };
-    const Case cases[] = {{"xDeg", "1/0", 0},    {"xRatio", "0/0", 3}, {"xDeg", "10^400", 0},
-                          {"mat11", "1/0", 6},   {"zDeg", "-1/0", 2},  {"yRatio", nullptr, 4},
-                          {"mat34", nullptr, 17}};
+    const Case cases[] = {{"xDeg", "1/0", 0},
+                          {"xRatio", "0/0", 3},
+                          {"xDeg", "10^400", 0},
+                          {"mat11", "1/0", 6},
+                          {"zDeg", "-1/0", 2},
+                          {"yRatio", nullptr, 4},
+                          {"mat34", nullptr, 17},
+                          {"zRatio", "0", 5, kRatioRefused},
+                          {"xRatio", "1-1", 3, kRatioRefused},
+                          {"xRatio", "10^{12}", 3, kRatioRefused},
+                          {"yRatio", "10^{300}", 4, kRatioRefused},
+                          {"yRatio", "1000.5", 4, kRatioRefused},
+                          {"zRatio", "-2000", 5, kRatioRefused},
+                          {"zRatio", "0.0009", 5, kRatioRefused},
+                          {"xRatio", "10^{-300}", 3, kRatioRefused},
+                          {"mat11", "10^{12}", 6, kMatrixRefused},
+                          {"mat22", "-1001", 11, kMatrixRefused},
+                          {"mat14", "10^{4}", 9, kMatrixRefused}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " " + (c.text != nullptr ? c.text : "missing"));
         Send(&Sorvane::setting3DPanel, Answer({}));
@@ -102,6 +126,9 @@ TEST_F(Setting3DHandlerTest, NonFiniteAndMissingEntriesAreRefused)
         EXPECT_EQ(t_.host.alerts.back().rfind(std::string(c.key) + ": ", 0), 0u)
             << t_.host.alerts.back();
         EXPECT_GT(t_.host.alerts.back().size(), std::string(c.key).size() + 2);
+        if (c.why != nullptr) {
+            EXPECT_EQ(t_.host.alerts.back(), std::string(c.key) + ": " + c.why + "\n");
+        }
         const auto messages = Messages(&Sorvane::setting3DPanel);
         ASSERT_EQ(messages.size(), sent + 1);
         const auto parsed = paneltest::ParseStrictJson(messages.back());
@@ -117,6 +144,129 @@ TEST_F(Setting3DHandlerTest, NonFiniteAndMissingEntriesAreRefused)
             }
         }
     }
+}
+
+// A matrix whose first three columns would all be 0 sends the space to one point: the linear
+// entries the answer changed are refused together (one alert line naming them and why,
+// "checkInputError" with their keys) and keep their values, while the other entries, the
+// translation among them, are stored. Flattening the space (a column or a row of 0s) is taken.
+TEST_F(Setting3DHandlerTest, AMatrixThatSendsTheSpaceToOnePointIsRefused)
+{
+    const std::string why =
+        "행렬의 1~3열 성분이 모두 0이면 공간도형이 한 점에 모여 그릴 수 없습니다.\n";
+    const std::vector<std::string> linear = {"mat11", "mat12", "mat13", "mat21", "mat22",
+                                             "mat23", "mat31", "mat32", "mat33"};
+    // The nine linear entries at 0, the z column's at `last`, then the other changes.
+    const auto zeros = [&](const char* last, const Pairs& more) {
+        Pairs pairs;
+        for (const std::string& key : linear) pairs.push_back({key, key == "mat33" ? last : "0"});
+        pairs.insert(pairs.end(), more.begin(), more.end());
+        return pairs;
+    };
+    const struct {
+        const char* what;
+        Pairs first;                      // answered before, and taken
+        Pairs changes;                    // the answer, over Answer({})
+        std::vector<std::string> marked;  // empty: taken
+    } rows[] = {
+        {"every linear entry 0 at once", {}, zeros("1-1", {{"mat14", "5"}}), linear},
+        {"the last one left made 0", zeros("2", {}), zeros("0", {{"mat14", "5"}}), {"mat33"}},
+        {"the z column 0: the space flattened",
+         {},
+         {{"mat13", "0"}, {"mat23", "0"}, {"mat33", "0"}, {"mat14", "5"}},
+         {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Send(&Sorvane::setting3DPanel, Answer(row.first));
+        const Setting3D before = p_->setting3D;
+        const std::size_t alerts = t_.host.alerts.size();
+        const std::size_t sent = Messages(&Sorvane::setting3DPanel).size();
+        SetShown(&Sorvane::setting3DPanel, true);
+        Send(&Sorvane::setting3DPanel, Answer(row.changes));
+
+        EXPECT_EQ(p_->setting3D.values[9], 5.0);  // mat14, the translation
+        if (row.marked.empty()) {
+            EXPECT_EQ(t_.host.alerts.size(), alerts);
+            EXPECT_FALSE(Shown(&Sorvane::setting3DPanel));
+            EXPECT_EQ(p_->setting3D.values[16], 0.0);
+            continue;
+        }
+        std::string names;
+        for (const std::string& key : row.marked) names += (names.empty() ? "" : ", ") + key;
+        ASSERT_EQ(t_.host.alerts.size(), alerts + 1);
+        EXPECT_EQ(t_.host.alerts.back(), names + ": " + why);
+        const auto messages = Messages(&Sorvane::setting3DPanel);
+        ASSERT_EQ(messages.size(), sent + 1);
+        const auto parsed = paneltest::ParseStrictJson(messages.back());
+        ASSERT_TRUE(parsed.ok);
+        EXPECT_EQ(parsed.value["errorIDList"], nlohmann::ordered_json(row.marked));
+        EXPECT_TRUE(Shown(&Sorvane::setting3DPanel));
+        bool anyLinear = false;
+        for (int i = 6; i < kSetting3DEntryCount; ++i) {
+            if ((i - 6) % 4 == 3) continue;
+            anyLinear = anyLinear || p_->setting3D.values[i] != 0.0;
+            const bool refused = std::find(row.marked.begin(), row.marked.end(),
+                                           kSetting3DKeys[i]) != row.marked.end();
+            if (refused) {
+                EXPECT_EQ(p_->setting3D.texts[i], before.texts[i]) << i;
+                EXPECT_EQ(p_->setting3D.values[i], before.values[i]) << i;
+            }
+        }
+        EXPECT_TRUE(anyLinear);
+    }
+}
+
+// Ratios and matrix entries the figures can be drawn with are taken as before: a ratio down to
+// 0.001 and up to 1000 in magnitude (a negative one turns its axis round), a matrix entry up to
+// 1000 in magnitude, 0 among them (the space flattened); the angles take any finite value.
+TEST_F(Setting3DHandlerTest, RatiosAndMatrixEntriesWithinTheirRangeAreTaken)
+{
+    const struct {
+        const char* key;
+        const char* text;
+        int entry;
+        double value;
+    } cases[] = {{"xRatio", "0.001", 3, 0.001},   {"yRatio", "1000", 4, 1000.0},
+                 {"zRatio", "-1", 5, -1.0},       {"zRatio", "-1000", 5, -1000.0},
+                 {"xRatio", "2/3", 3, 2.0 / 3.0}, {"mat11", "0", 6, 0.0},
+                 {"mat33", "-1000", 16, -1000.0}, {"mat24", "999.5", 13, 999.5},
+                 {"xDeg", "10^{12}", 0, 1e12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.text);
+        const std::size_t alerts = t_.host.alerts.size();
+        SetShown(&Sorvane::setting3DPanel, true);
+        Send(&Sorvane::setting3DPanel, Answer({{c.key, c.text}}));
+        EXPECT_EQ(t_.host.alerts.size(), alerts);
+        EXPECT_FALSE(Shown(&Sorvane::setting3DPanel));
+        EXPECT_EQ(p_->setting3D.texts[c.entry], c.text);
+        EXPECT_DOUBLE_EQ(p_->setting3D.values[c.entry], c.value);
+    }
+}
+
+// After a refused "zRatio=0" the space axes keep the stored ratio: the three axes and the three
+// segments of the frame marker each have a length, the z segment the stored 75 points.
+TEST_F(Setting3DHandlerTest, SpaceAxesAfterARefusedRatio)
+{
+    Pairs answer;
+    for (int i = 0; i < kSetting3DEntryCount; ++i)
+        answer.push_back({std::string(kSetting3DKeys[i]), p_->setting3D.texts[i]});
+    answer[5].second = "0";
+    Send(&Sorvane::setting3DPanel, answer);
+    EXPECT_EQ(p_->setting3D.values[5], 1.0);
+
+    Send(&Sorvane::commandPanel, Pairs{{"title", "3"}, {"func", "0"}, {"type", "0"}});
+    std::vector<double> lengths;
+    for (const auto& [id, art] : t_.host.CurrentDocument()->arts) {
+        if (art.kind != hostsim::ArtKind::Path || art.segments.size() != 2) continue;
+        lengths.push_back(std::hypot(art.segments[1].p.x - art.segments[0].p.x,
+                                     art.segments[1].p.y - art.segments[0].p.y));
+    }
+    ASSERT_EQ(lengths.size(), 6u);
+    for (double length : lengths) EXPECT_GT(length, 1.0);
+    EXPECT_EQ(std::count_if(lengths.begin(), lengths.end(),
+                            [](double l) { return std::fabs(l - 75.0) < 1e-9; }),
+              3);
 }
 
 // After a refused "xDeg=1/0" the space axes keep the stored angle and draw every path: the

@@ -124,13 +124,11 @@ template <class Use>
 void ForEachMember(SorvaneReloadedMembers& r, Use& use)
 {
     auto& [startup, assetErrors, theme, version, collected, cuts, exprTexts, errors, update,
-           settings, libraries, symbols, controls, xStyle, yStyle, oStyle, blackStyle, regularStyle,
-           italicStyle, regularFont, italicFont, fontNames, remap, assets, groups, groupIds,
-           suffixes] = r;
+           settings, libraries, symbols, xStyle, yStyle, oStyle, blackStyle, regularStyle,
+           italicStyle, fontNames] = r;
     UseEach(use, startup, assetErrors, theme, version, collected, cuts, exprTexts, errors, update,
-            settings, libraries, symbols, controls, xStyle, yStyle, oStyle, blackStyle,
-            regularStyle, italicStyle, regularFont, italicFont, fontNames, remap, assets, groups,
-            groupIds, suffixes);
+            settings, libraries, symbols, xStyle, yStyle, oStyle, blackStyle, regularStyle,
+            italicStyle, fontNames);
 }
 
 template <class Use>
@@ -177,17 +175,30 @@ template <class Use>
 void ForEachResetMember(Sorvane& p, Use& use)
 {
     ForEachMember(static_cast<SorvaneReloadedMembers&>(p), use);
-    ForEachMember(static_cast<PiecewiseTexts&>(p.piecewiseInput), use);
     ForEachMember(static_cast<ToolInputTexts&>(p.toolInput), use);
-    ForEachMember(static_cast<Setting3DTexts&>(p.setting3D), use);
     ForEachMember(static_cast<UiThemeColors&>(p.uiTheme), use);
     ForEachMember(static_cast<StyleFontNames&>(p.styleSettings), use);
 }
 
-// After "SP Access" / "Reload" every member with a constructor is new and empty (colour
+// Calls use(member) for every member with a constructor that the reload keeps: what the user
+// typed that no file holds, the asset list the menus were built from, and the formula fonts and
+// character remap found at start-up.
+template <class Use>
+void ForEachKeptMember(Sorvane& p, Use& use)
+{
+    ForEachMember(static_cast<PiecewiseTexts&>(p.piecewiseInput), use);
+    ForEachMember(static_cast<Setting3DTexts&>(p.setting3D), use);
+    UseEach(use, p.parameterControlTexts, p.paramText, p.paramTitle, p.assetFiles, p.assetGroups,
+            p.assetGroupIds, p.assetSuffixes, p.formulaRegularFont, p.formulaItalicFont,
+            p.fontRemap);
+}
+
+// After "SP Access" / "Reload" every member of the reset records is new and empty (colour
 // records back to opaque black, character-style wrappers empty) while numbers, handles, the
-// Annotator, the controllers, the paths, the figure commands' texts and the fields' names keep
-// their values. Every member of every record the fix-up resets is checked, each named above.
+// Annotator, the controllers, the paths, the texts the user typed that no file holds (figure
+// commands, piecewise, 3D setting, parameter control), the fields' names and the asset list keep
+// their values. Every member of every record the fix-up resets or keeps is checked, each named
+// above.
 TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
 {
     Sorvane p(Handle<PluginRef>(0x77));
@@ -206,6 +217,12 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
     };
     ForEachResetMember(p, makeUsed);
     EXPECT_GT(visited, 0);
+    int kept = 0;
+    auto makeKept = [&](auto& member) {
+        MakeUsed(member);
+        ++kept;
+    };
+    ForEachKeptMember(p, makeKept);
     // The fix-up walks no record beyond those named here.
     int walked = 0;
     auto count = [&](auto&) { ++walked; };
@@ -259,6 +276,13 @@ TEST_F(SorvaneObjectTest, ReloadEmptiesConstructedMembersAndKeepsPlainFields)
     };
     ForEachResetMember(p, expectNew);
     EXPECT_EQ(checked, visited);
+    int stayed = 0;
+    auto expectKept = [&](auto& member) {
+        EXPECT_FALSE(IsNew(member)) << "kept member " << stayed;
+        ++stayed;
+    };
+    ForEachKeptMember(p, expectKept);
+    EXPECT_EQ(stayed, kept);
     EXPECT_EQ(p.appStartedNotifier, nullptr);
     EXPECT_EQ(p.appShutdownNotifier, nullptr);
 

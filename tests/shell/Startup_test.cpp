@@ -1,17 +1,21 @@
 // Start-up, post-start-up and shut-down of the real plug-in in the stand-in host: the paths, the
 // older settings file, the missing plug-in file, the host window and module, COM, the version
-// message, the settings written at shut-down and a failed annotator registration.
+// message, the settings written at shut-down and a failed annotator registration; what a reload
+// keeps.
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "annotator/Annotator.h"
 #include "hostaccess/HostSuites.h"
 #include "hostsim/HostApp.h"
+#include "panels/PanelHandlerTest.h"
+#include "panels/StrictJson.h"
 #include "platform/Control.h"
 #include "platform/Environment.h"
 #include "platform/Modules.h"
@@ -483,6 +487,194 @@ TEST(Startup, FailedNativePanelShowFailsTheStartupAndDestroysThePanel)
     ASSERT_EQ(t.host.panels.size(), 1u);
     EXPECT_TRUE(t.host.panels[0].destroyed);
     EXPECT_EQ(t.host.HeldSuiteCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using paneltest::Pairs;
+
+// A started plug-in whose panels the user has filled in, reloaded by the host.
+class ReloadKeepsInputsTest : public paneltest::PanelHandlerTest {
+protected:
+    void Menu(const char* name)
+    {
+        const hostsim::MenuItemRecord* item = t_.host.FindMenuItemByName(name);
+        ASSERT_NE(item, nullptr) << name;
+        ASSERT_EQ(t_.host.GoMenuItem(item->id), kNoErr) << name;
+    }
+    // The last message the panel got, read as JSON.
+    nlohmann::ordered_json Last(SorvanePanelController* Sorvane::*panel)
+    {
+        const std::vector<std::string> sent = Messages(panel);
+        if (sent.empty()) return "nothing sent";
+        const auto parsed = paneltest::ParseStrictJson(sent.back());
+        EXPECT_TRUE(parsed.ok);
+        return parsed.value;
+    }
+};
+
+// Everything the user gave the panels before a reload is there after it, as the user left it:
+// each row gives its inputs through the panel, and after the host reloads the plug-in (twice)
+// checks them where the user meets them again: the message that reopens the panel, the next
+// draw or import, or the input the next run reads.
+TEST_F(ReloadKeepsInputsTest, WhatThePanelsWereGivenOutlivesAReload)
+{
+    t_.host.SetView(300, 200, 1.0);
+    t_.WriteUserFile("assets/card.svg",
+                     R"(<svg width="36" height="18"><rect width="36" height="18"/></svg>)");
+    p_->assetGroups = {"(기본)"};
+    p_->assetFiles["(기본)"] = {{"card", {"card.svg", 36.665}}};
+    const std::vector<std::string> setting3D = {"180+45", "10", "80", "2/3", "1.5", "0.5",
+                                                "1",      "0",  "0",  "0.5", "0",   "1",
+                                                "0",      "0",  "0",  "0",   "1",   "-1"};
+    const std::vector<std::string> graphTexts = {"x^2/2-1", "-2", "2", "10", "30"};
+    const struct Row {
+        const char* what;
+        std::function<void()> give;
+        std::function<void()> check;
+    } rows[] = {
+        {"the piecewise function and its ratio",
+         [&] {
+             Send(&Sorvane::drawPiecewisePanel, Pairs{{"type", "1"},
+                                                      {"piecewiseNum", "1"},
+                                                      {"piecewiseFunc1", "x"},
+                                                      {"piecewiseFunc1SegNum", "2"},
+                                                      {"piecewiseFunc2", "x+1"},
+                                                      {"piecewiseFunc2SegNum", "2"},
+                                                      {"piecewiseRange1Left", "0"},
+                                                      {"piecewiseRange1Right", "1"},
+                                                      {"piecewiseRange2Right", "2"},
+                                                      {"piecewiseWhere1", "1"},
+                                                      {"piecewiseRatio", "30"}});
+         },
+         [&] {
+             EXPECT_EQ(p_->piecewiseInput.piecewiseRatioText, "30");
+             EXPECT_EQ(p_->piecewiseInput.pieceText[1], "x+1");
+             EXPECT_EQ(p_->piecewiseInput.boundaryText[2], "2");
+             const std::size_t arts = t_.host.CurrentDocument()->arts.size();
+             Send(&Sorvane::drawPiecewisePanel, Pairs{{"type", "0"}, {"piecewiseNum", "1"}});
+             EXPECT_EQ(Last(&Sorvane::drawPiecewisePanel)["messageType"], "updateValue");
+             EXPECT_GT(t_.host.CurrentDocument()->arts.size(), arts);
+         }},
+        {"the 3D setting's texts",
+         [&] {
+             Pairs answer;
+             for (int i = 0; i < kSetting3DEntryCount; ++i)
+                 answer.push_back({std::string(kSetting3DKeys[i]), setting3D[i]});
+             Send(&Sorvane::setting3DPanel, answer);
+         },
+         [&] {
+             Menu("3DSetting");
+             const auto message = Last(&Sorvane::setting3DPanel);
+             EXPECT_EQ(message["messageType"], "3DSetting");
+             EXPECT_EQ(message["settingValue"], nlohmann::ordered_json(setting3D));
+             EXPECT_EQ(p_->setting3D.values[0], 225.0);
+         }},
+        {"the parameter control's texts",
+         [&] {
+             Send(&Sorvane::parameterControlPanel,
+                  Pairs{{"parameterControlStart1", "1+1"}, {"parameterControlGap2", "0.5"}});
+         },
+         [&] {
+             EXPECT_EQ(p_->parameterControlTexts[0], "1+1");
+             EXPECT_EQ(p_->parameterControlTexts[4], "0.5");
+             EXPECT_EQ(p_->parameterControlTexts[8], "0");
+         }},
+        {"a command's texts, check boxes and the command panel's options",
+         [&] {
+             Pairs pairs = {{"title", "2"}, {"func", "2"}, {"type", "-1"}, {"check1", "1"}};
+             for (std::size_t i = 0; i < graphTexts.size(); ++i)
+                 pairs.push_back({"parameterValue" + std::to_string(i + 1), graphTexts[i]});
+             Send(&Sorvane::commandPanel, pairs);
+             Send(&Sorvane::commandPanel,
+                  Pairs{{"setClosePanel", "0"}, {"memorizeLastCommandFocus", "1"}});
+         },
+         [&] {
+             Menu("Graph2D");
+             const auto message = Last(&Sorvane::commandPanel);
+             EXPECT_EQ(message["messageType"], "executeCommand");
+             EXPECT_EQ(message["parameter"], nlohmann::ordered_json(graphTexts));
+             EXPECT_EQ(message["checkBox"][0], 1);
+             EXPECT_EQ(message["closeWhenExit"], "0");
+             EXPECT_EQ(message["memorizeLastCommandFocus"], "1");
+         }},
+        {"the piecewise panel's options",
+         [&] {
+             Send(&Sorvane::drawPiecewisePanel,
+                  Pairs{{"setClosePanel", "0"}, {"setSwitchToSelectionTool", "0"}});
+         },
+         [&] {
+             Menu("drawPiecewiseGraph");
+             const auto message = Last(&Sorvane::drawPiecewisePanel);
+             EXPECT_EQ(message["messageType"], "drawPiecewise");
+             EXPECT_EQ(message["closePiecewisePanelWhenExit"], "0");
+             EXPECT_EQ(message["switchToSelectionToolWhenDrawPiecewise"], "0");
+         }},
+        {"a tool's number, check box and option",
+         [&] {
+             Send(&Sorvane::toolPanel, Pairs{{"parameterValue1", "2*20"},
+                                             {"radio12", "1"},
+                                             {"toolSet", "0"},
+                                             {"toolidx", "1"}});
+             Send(&Sorvane::toolPanel, Pairs{{"check1", "1"}, {"toolSet", "1"}, {"toolidx", "0"}});
+         },
+         [&] {
+             EXPECT_EQ(p_->toolInput.paramText[0][1][0], "2*20");
+             EXPECT_EQ(p_->toolInput.radioValue[0][1][0], 1);
+             EXPECT_EQ(p_->toolInput.checkValue[1][0][0], 1);
+         }},
+        {"labels in a font whose letters lie at private code points",
+         [&] {
+             t_.host.SetFonts({{"NanumGothic", "Nanum Gothic"},
+                               {"LatinModernMathJax_Tauk-Italic", "Latin Modern Math Italic"},
+                               {"LatinModernMathJax_Tauk-Regular", "Latin Modern Math"},
+                               {"HyhwpEQ", "HyhwpEQ"}});
+             Send(&Sorvane::settingPanel, Pairs{{"xFont", "HyhwpEQ"},
+                                                {"yFont", "HyhwpEQ"},
+                                                {"oFont", "HyhwpEQ"},
+                                                {"xFontIsStandard", "0"},
+                                                {"yFontIsStandard", "0"},
+                                                {"oFontIsStandard", "0"},
+                                                {"fontSize", "36.665"}});
+         },
+         [&] {
+             // The plane axes' x and y labels: "x" and "y" moved to U+E0FC and U+E0FD, where
+             // the font has them.
+             Send(&Sorvane::commandPanel, Pairs{{"title", "2"},
+                                                {"func", "0"},
+                                                {"type", "0"},
+                                                {"parameterValue1", "-5"},
+                                                {"parameterValue2", "5"},
+                                                {"parameterValue3", "-5"},
+                                                {"parameterValue4", "5"},
+                                                {"parameterValue5", "1"}});
+             std::vector<std::u16string> labels;
+             for (const auto& [id, art] : t_.host.CurrentDocument()->arts)
+                 if (art.kind == hostsim::ArtKind::Text) labels.push_back(art.text);
+             std::sort(labels.begin(), labels.end());
+             EXPECT_EQ(labels, (std::vector<std::u16string>{u"O", u"\uE0FC", u"\uE0FD"}));
+         }},
+        {"the asset list", [] {},
+         [&] {
+             const std::size_t arts = t_.host.CurrentDocument()->arts.size();
+             Send(&Sorvane::importAssetsPanel, Pairs{{"assetsIndex", "0"}, {"assetsID", "card"}});
+             EXPECT_GT(t_.host.CurrentDocument()->arts.size(), arts);
+             EXPECT_TRUE(t_.host.alerts.empty()) << t_.host.alerts.back();
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.give();
+    }
+    t_.host.alerts.clear();
+    ASSERT_EQ(t_.host.Reload(), kNoErr);
+    ASSERT_EQ(t_.host.Reload(), kNoErr);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        row.check();
+    }
 }
 
 }  // namespace

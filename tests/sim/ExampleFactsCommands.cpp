@@ -890,6 +890,28 @@ void ExampleRun::Export()
     EXPECT_EQ(iterators, (std::vector<std::string>{"8", "9"}));
     ASSERT_EQ(state["actions"].size(), 6u);
     EXPECT_EQ(state["actions"][4]["values"]["name"], "D:\\worksheets\\sheet8.pdf");
+
+    // The emptied name and the name that ends in a folder: refused with the field marked and
+    // named, and no file without a name.
+    std::vector<hostsim::Json> refusals;
+    for (const auto& event : state["panelEvents"]) {
+        const hostsim::Json& m = event["message"];
+        if (m.is_object() && m["messageType"] == "checkInputError") refusals.push_back(m);
+    }
+    ASSERT_EQ(refusals.size(), 2u);
+    for (const hostsim::Json& refusal : refusals)
+        EXPECT_EQ(refusal["errorIDList"], hostsim::Json::array({"parameterValue2"}));
+    const hostsim::Json& alerts = state["alerts"];
+    ASSERT_GE(alerts.size(), 2u);
+    EXPECT_EQ(alerts[alerts.size() - 2], "파일 이름: 입력란이 비어 있습니다. 값을 입력하십시오.\n");
+    EXPECT_EQ(alerts.back(),
+              "파일 이름: 마지막 \\ 뒤에 파일 이름이 없습니다. 파일 이름을 입력하십시오.\n");
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir_ / "out/export-files"))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"sheet7.pdf", "sheet7.png", "sheet8.pdf", "sheet8.png"}));
 }
 
 // The asset import from the panel over the example asset library: a PDF and an SVG flattened

@@ -157,8 +157,9 @@ void ExampleRun::Panels()
 }
 
 // The panels' handlers and a line-style tool: the square restyled by the tool, the answers of the
-// setting, drawing-setting, 3D setting and parameter-control panels, and the settings file written
-// by the setting panel's answer.
+// setting, drawing-setting, 3D setting (a broken entry, ratios the space figures cannot be drawn
+// with) and parameter-control panels, and the settings file written by the setting panel's
+// answer.
 void ExampleRun::PanelHandlers()
 {
     const hostsim::Json state = ReadJson("out/panel-handlers.json");
@@ -183,8 +184,10 @@ void ExampleRun::PanelHandlers()
     ASSERT_EQ(drawing.size(), 1u);
     EXPECT_EQ(drawing[0]["subIndex"], "1");
     const auto errors3D = PanelMessages(state, prefix + "3DSettingPanel", "checkInputError");
-    ASSERT_EQ(errors3D.size(), 1u);
+    ASSERT_EQ(errors3D.size(), 3u);
     EXPECT_EQ(errors3D[0]["errorIDList"], hostsim::Json::array({"mat12"}));
+    EXPECT_EQ(errors3D[1]["errorIDList"], hostsim::Json::array({"xRatio", "zRatio"}));
+    EXPECT_EQ(errors3D[2]["errorIDList"], hostsim::Json::array({"mat11", "mat22", "mat33"}));
     const auto values =
         PanelMessages(state, prefix + "ParameterControlPanel", "parameterCalculate");
     ASSERT_EQ(values.size(), 1u);
@@ -192,9 +195,20 @@ void ExampleRun::PanelHandlers()
               hostsim::Json::array({"3.000000", "4.000000", "0.000000"}));
 
     bool alerted3D = false;
-    for (const auto& alert : state["alerts"])
+    bool alertedRatios = false;
+    bool alertedMatrix = false;
+    const std::string why = "길이비의 절댓값이 0.001 이상 1000 이하여야 공간도형을 그립니다.\n";
+    for (const auto& alert : state["alerts"]) {
         alerted3D = alerted3D || alert.get<std::string>().rfind("mat12: ", 0) == 0;
+        alertedRatios = alertedRatios || alert == "xRatio: " + why + "zRatio: " + why;
+        alertedMatrix =
+            alertedMatrix || alert ==
+                                 "mat11, mat22, mat33: 행렬의 1~3열 성분이 모두 0이면 공간도형이 "
+                                 "한 점에 모여 그릴 수 없습니다.\n";
+    }
     EXPECT_TRUE(alerted3D);
+    EXPECT_TRUE(alertedRatios);
+    EXPECT_TRUE(alertedMatrix);
 
     const std::string settings =
         testsupport::ReadFileText(dir_ / "appdata/Sorvane/SorvaneSetting.txt");
@@ -357,14 +371,36 @@ void ExampleRun::NativeUi()
 
 // The settings file through a session: the hand-edited bad values taken at their defaults (the
 // circle's stroke is 3 pt), every value the file held kept through the reloads and the three
-// writers after them, the refused dot size marked, and the folder that cannot be written said
-// once.
+// writers after them, the 3D setting's texts and the piecewise ratio kept over a reload, the
+// refused dot size marked, and the folder that cannot be written said once.
 void ExampleRun::Settings()
 {
     const hostsim::Json state = ReadJson("out/settings.json");
     const hostsim::Json& circle = state["documents"][0]["layers"][0]["art"][1];
     ASSERT_EQ(circle["type"], "path");
     EXPECT_EQ(circle["stroke"]["width"], 3.0);
+
+    // Reopened after the reload, the 3D setting panel shows the texts as typed before it.
+    const std::string prefix = "com.adobe.illustrator.SorvaneUI.";
+    const auto opened = PanelMessages(state, prefix + "3DSettingPanel", "3DSetting");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1]["settingValue"],
+              hostsim::Json::array({"180+45", "0", "90", "2/3", "1", "1", "1", "0", "0", "0", "0",
+                                    "1", "0", "0", "0", "0", "1", "0"}));
+    // The piecewise graph drawn after it with the ratio 10 given before it: nothing refused, and
+    // its first piece y = x on [0, 1] runs from the view's centre 50 pt a unit.
+    for (const auto& refusal :
+         PanelMessages(state, prefix + "DrawPiecewisePanel", "checkInputError"))
+        EXPECT_TRUE(refusal["errorIDList"].empty());
+    EXPECT_EQ(PanelMessages(state, prefix + "DrawPiecewisePanel", "updateValue").size(), 1u);
+    const hostsim::Json& piece = state["documents"][0]["layers"][0]["art"][3];
+    ASSERT_EQ(piece["type"], "path");
+    const hostsim::Json& segments = piece["segments"];
+    ASSERT_EQ(segments.size(), 17u);
+    EXPECT_NEAR(segments[0][0].get<double>(), 300.0, 1e-9);
+    EXPECT_NEAR(segments[0][1].get<double>(), 200.0, 1e-9);
+    EXPECT_NEAR(segments[16][0].get<double>(), 350.0, 1e-9);
+    EXPECT_NEAR(segments[16][1].get<double>(), 250.0, 1e-9);
 
     const std::string settings =
         testsupport::ReadFileText(dir_ / "appdata/Sorvane/SorvaneSetting.txt");

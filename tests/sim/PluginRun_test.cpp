@@ -1,7 +1,8 @@
 // The real plug-in module run by sorvane-sim as a user runs it: the shipped arrowhead library
 // installed into a new user's folder, the settings file a run leaves in the per-user folder, a
-// run whose Plug-ins folder lacks the plug-in file, and the plug-in without the panel bridge
-// library. The examples of the repository are played by Examples_test.cpp.
+// run whose Plug-ins folder lacks the plug-in file or holds it, the shut-down of a plug-in the
+// scenario leaves running, and the plug-in without the panel bridge library. The examples of the
+// repository are played by Examples_test.cpp.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -134,6 +135,80 @@ TEST_F(PluginRun, MissingPluginFileLeavesTheHostWithoutRegistrations)
     EXPECT_EQ(j["menus"].size(), 0u);
     EXPECT_EQ(j["notifiers"].size(), 2u);
     EXPECT_FALSE(fs::exists(dir_ / "appdata" / "Sorvane" / "SorvaneSetting.txt"));
+    // The harness says why at the startup line.
+    const std::string note = "sorvane-sim: note: plugins (--plugins) holds no Sorvane/Sorvane.aip";
+    EXPECT_NE(testsupport::ReadFileText(dir_ / "err.txt").find(note), std::string::npos)
+        << testsupport::ReadFileText(dir_ / "err.txt");
+}
+
+// A scenario that leaves the plug-in running, to its end or to a bad line that stops it, ends as
+// the host quits: the plug-in is shut down, so a tool's number typed in the run is in the
+// settings file it writes then, and a plug-in whose file was missing frees the object that only
+// the host held (the sanitizers' leak check fails the run otherwise).
+TEST_F(PluginRun, TheHostQuittingShutsDownThePluginTheScenarioLeftRunning)
+{
+    const std::string typed =
+        "document new 100 100\nstartup\ntool \"Length Duzoveviv Tool\"\n"
+        "panel com.adobe.illustrator.SorvaneUI.ToolPanel toolSet=0 "
+        "toolidx=0 parameterValue1=2*20\n";
+    const struct {
+        const char* what;
+        std::string scenario;
+        bool pluginFile;  // the Plug-ins folder holds Sorvane/Sorvane.aip
+        int status;
+        const char* said;  // on standard error, when the run stops
+    } rows[] = {
+        {"the scenario's end", typed, true, 0, nullptr},
+        {"a bad line", typed + "tool Nope\n", true, 1,
+         "run.scn:5: tool: no registered tool 'Nope'"},
+        {"a bad line after a start-up without the plug-in's file",
+         "startup\ntool \"Draw Circle\"\n", false, 1,
+         "run.scn:2: tool: no registered tool 'Draw Circle'"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const char* folder : {"appdata", "plugins"}) {
+            fs::remove_all(dir_ / folder);
+            fs::create_directories(dir_ / folder);
+        }
+        if (row.pluginFile) {
+            fs::create_directories(dir_ / "plugins" / "Sorvane");
+            fs::copy_file(SORVANE_PLUGIN_PATH, dir_ / "plugins" / "Sorvane" / "Sorvane.aip");
+        }
+        Write("run.scn", row.scenario);
+        EXPECT_EQ(Run("--appdata appdata --plugins plugins run.scn"), row.status);
+        const std::string err = testsupport::ReadFileText(dir_ / "err.txt");
+        if (row.said != nullptr) {
+            EXPECT_NE(err.find(row.said), std::string::npos) << err;
+        }
+        const fs::path settings = dir_ / "appdata" / "Sorvane" / "SorvaneSetting.txt";
+        if (row.pluginFile) {
+            EXPECT_NE(testsupport::ReadFileText(settings).find(
+                          "Tool_LengthDuzoveviv_DistanceFromLine=2*20\n"),
+                      std::string::npos);
+        } else {
+            EXPECT_FALSE(fs::exists(settings));
+        }
+    }
+}
+
+// A Plug-ins folder of the run's own that holds the plug-in's file (any file of that name) is
+// used as it is: the module comes from --plugin, the file is not written over, and the plug-in
+// starts with its tools, menus and panels.
+TEST_F(PluginRun, APluginsFolderHoldingThePluginFileIsUsedAsItIs)
+{
+    fs::create_directories(dir_ / "plugins" / "Sorvane");
+    fs::create_directories(dir_ / "appdata");
+    Write("plugins/Sorvane/Sorvane.aip", "stand-in");
+    Write("run.scn", "startup\ntool \"Draw Circle\"\nsave-json out.json\nshutdown\n");
+    ASSERT_EQ(Run("--appdata appdata --plugins plugins run.scn"), 0)
+        << testsupport::ReadFileText(dir_ / "err.txt");
+    EXPECT_EQ(testsupport::ReadFileText(dir_ / "err.txt").find("note:"), std::string::npos);
+    const hostsim::Json j = ReadJson("out.json");
+    EXPECT_TRUE(j["alerts"].empty());
+    EXPECT_EQ(j["tools"].size(), 40u);
+    EXPECT_FALSE(j["menus"].empty());
+    EXPECT_EQ(testsupport::ReadFileText(dir_ / "plugins/Sorvane/Sorvane.aip"), "stand-in");
 }
 
 // Without the panel bridge library, or without its dispatch, the plug-in works as before and no

@@ -85,24 +85,62 @@ std::vector<std::string> Replies(const hostsim::Json& state)
     return replies;
 }
 
+// The scenario with a "reload" line before its first menu or panel line: the host reloads the
+// plug-in between its start and the user's first input.
+std::string WithReloadBeforeTheFirstInput(const std::string& scenario)
+{
+    std::string out;
+    bool reloaded = false;
+    for (const std::string& line : Lines(scenario)) {
+        if (!reloaded && (line.starts_with("menu ") || line.starts_with("panel "))) {
+            out += "reload\n";
+            reloaded = true;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+// Plays the scenario in a folder of its own; the replies of its run.
+std::vector<std::string> PlayedReplies(const std::string& scenario, const std::string& name)
+{
+    const fs::path dir = fs::temp_directory_path() /
+                         ("sorvane-scenario-docs-" + std::to_string(::getpid()) + "-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir / "appdata");
+    std::ofstream(dir / "worked.scn") << scenario;
+    EXPECT_EQ(testsupport::RunSimWithPlugin(dir, "--appdata appdata worked.scn"), 0)
+        << testsupport::ReadFileText(dir / "err.txt");
+    const auto state = hostsim::ParseJson(testsupport::ReadFileText(dir / "worked.json"));
+    EXPECT_TRUE(state.has_value());
+    std::vector<std::string> replies = state ? Replies(*state) : std::vector<std::string>{};
+    fs::remove_all(dir);
+    return replies;
+}
+
 TEST(ScenarioDocs, WorkedExamplesGiveTheRepliesThePageShows)
 {
     const std::vector<WorkedExample> examples = WorkedExamples();
-    ASSERT_EQ(examples.size(), 3u) << "the command, piecewise and setting panels' examples";
+    ASSERT_EQ(examples.size(), 4u)
+        << "the command panel's two examples, the piecewise and setting panels' examples";
     for (std::size_t k = 0; k < examples.size(); ++k) {
         SCOPED_TRACE(examples[k].scenario);
-        const fs::path dir =
-            fs::temp_directory_path() /
-            ("sorvane-scenario-docs-" + std::to_string(::getpid()) + "-" + std::to_string(k));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "appdata");
-        std::ofstream(dir / "worked.scn") << examples[k].scenario;
-        ASSERT_EQ(testsupport::RunSimWithPlugin(dir, "--appdata appdata worked.scn"), 0)
-            << testsupport::ReadFileText(dir / "err.txt");
-        const auto state = hostsim::ParseJson(testsupport::ReadFileText(dir / "worked.json"));
-        ASSERT_TRUE(state.has_value());
-        EXPECT_EQ(Replies(*state), examples[k].replies);
-        fs::remove_all(dir);
+        EXPECT_EQ(PlayedReplies(examples[k].scenario, std::to_string(k)), examples[k].replies);
+    }
+}
+
+// A reload of the plug-in keeps what the panels were given and their start values (the
+// piecewise ratio among them): every worked example gives the same replies when the host
+// reloads the plug-in before the first input.
+TEST(ScenarioDocs, WorkedExamplesGiveTheSameRepliesAfterAReload)
+{
+    const std::vector<WorkedExample> examples = WorkedExamples();
+    ASSERT_FALSE(examples.empty());
+    for (std::size_t k = 0; k < examples.size(); ++k) {
+        const std::string scenario = WithReloadBeforeTheFirstInput(examples[k].scenario);
+        SCOPED_TRACE(scenario);
+        ASSERT_NE(scenario.find("reload\n"), std::string::npos);
+        EXPECT_EQ(PlayedReplies(scenario, "reload-" + std::to_string(k)), examples[k].replies);
     }
 }
 

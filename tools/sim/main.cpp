@@ -4,9 +4,12 @@
 // application-data folder and the host's Plug-ins folder as Windows paths mounted onto folders
 // of this machine, and the application's main window), installs the plug-in at the scenario's
 // "startup" line as its installer would (the module into the Plug-ins folder, its shipped
-// resources into the user's folder) and loads it, and runs the scenario. Exit status: 0 when
-// every line ran, 1 for a bad line or file, 2 for bad arguments (a path argument that cannot be
-// used among them).
+// resources into the user's folder) and loads it, and runs the scenario. A Plug-ins folder given
+// with --plugins is used as it is: the module is loaded from --plugin, and a folder without
+// Sorvane/Sorvane.aip is noted on standard error at the "startup" line. At the scenario's end, or
+// at a bad line that stops it, the host quits: a plug-in still running is shut down. Exit
+// status: 0 when every line ran, 1 for a bad line or file, 2 for bad arguments (a path argument
+// that cannot be used among them).
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -214,6 +217,12 @@ int main(int argc, char** argv)
     options.legacyLatexInstaller = SORVANE_LEGACY_LATEX_INSTALLER;
     options.loadPlugin = [&](std::string* error) -> PluginMainFunction {
         std::string load = pluginPath;
+        if (!ownPlugins && !fs::is_regular_file(fs::path(plugins) / "Sorvane" / "Sorvane.aip")) {
+            // The plug-in looks for its file there and, without it, registers nothing.
+            std::cerr << "sorvane-sim: note: " << plugins
+                      << " (--plugins) holds no Sorvane/Sorvane.aip: the plug-in will say its file "
+                         "is misplaced and register no tool, menu or panel\n";
+        }
         if (ownPlugins) {
             // Install the module where the host's Plug-ins folder keeps it, and load that copy.
             const fs::path dir = fs::path(plugins) / "Sorvane";
@@ -246,6 +255,10 @@ int main(int argc, char** argv)
 
     hostsim::ScenarioRunner runner(host, options);
     const hostsim::ScenarioResult result = runner.Run(text.str(), scenario);
+    // The host quits, whether the scenario ran to its end or stopped at a bad line: a plug-in
+    // that was started and not shut down gets its shutdown, as from a host that closes, and
+    // frees its object (it holds the only reference to it when its start-up registered nothing).
+    if (host.PluginHoldsObject()) host.Shutdown();
     if (!result.ok) {
         std::cerr << result.message << "\n";
         return 1;

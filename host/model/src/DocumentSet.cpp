@@ -266,6 +266,8 @@ void DocumentSet::SelectAll()
     if (doc == nullptr) return;
     Edit(*doc);
     for (const Layer& layer : doc->layers) {
+        // As the host's Select All: nothing on a layer that is locked or hidden.
+        if (!layer.editable || !layer.visible) continue;
         const std::vector<ObjectId> top = doc->FindArt(layer.root)->children;
         for (ObjectId id : top) {
             const Art* a = doc->FindArt(id);

@@ -62,7 +62,9 @@ public:
     // art of the current document below a layer, is given twice or lies inside another given
     // art, or (for a compound path) is no path.
     ObjectId Combine(ArtKind kind, const std::vector<ObjectId>& ids, std::string* error);
-    // Selection of the current document: none, every top-level art, or the arts of the ids.
+    // Selection of the current document: none; every top-level art that is not locked or hidden
+    // on the layers that are neither locked nor hidden (the host's Select All); or the arts of
+    // the ids.
     void SelectNone();
     void SelectAll();
     bool SelectById(ObjectId id);

@@ -151,6 +151,9 @@ public:
     HostErr Startup();
     // The application-shutdown notifier, then "SP Interface" / "Shutdown".
     HostErr Shutdown();
+    // Whether the plug-in holds an object of its own: started (and not refused at start-up) and
+    // not shut down since. A host that quits shuts such a plug-in down.
+    bool PluginHoldsObject() const { return globals_ != nullptr; }
     HostErr Reload();
     HostErr Unload();
     // Every registered notifier of the type gets one message, in registration order.
