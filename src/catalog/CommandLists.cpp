@@ -40,6 +40,11 @@ bool ReadConstantItem(const std::string& item, const char* title, double* value,
     return false;
 }
 
+double CompiledFieldValue(ExprNode* tree)
+{
+    return tree != nullptr && tree->valid == 1 ? EvaluateExpr(tree) : std::nan("");
+}
+
 bool IsBlankText(std::string_view text)
 {
     return text.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos;

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+struct ExprNode;
+
 // The value of one list item. An item that does not parse, or whose value is not finite, appends
 // the parse-message buffer's text (messages under `title`, each ending in a line end) to
 // *errors and gives false; *value is then left alone.
@@ -31,6 +33,10 @@ inline constexpr std::string_view kValueNotFiniteMessage = "값이 유한하지 
 // The message of a compiled field left empty (or blank), under the field's label: the parser
 // has nothing to say about it.
 inline constexpr std::string_view kFieldEmptyMessage = "입력란이 비어 있습니다. 값을 입력하십시오.";
+
+// The value of a compiled field (the runner's tree of it), as the rules check it and the bodies
+// read it; NaN without a tree or for one whose parse failed.
+double CompiledFieldValue(ExprNode* tree);
 
 // Whether the text holds nothing but blanks.
 bool IsBlankText(std::string_view text);

@@ -12,6 +12,7 @@
 #include <exception>
 #include <vector>
 
+#include "catalog/CommandLists.h"
 #include "commands/CommandInputRules.h"
 #include "figures/ArtQueries.h"
 #include "geometry/Tolerance.h"

@@ -12,8 +12,9 @@
 // kGraphTolerancePt. A cusp whose tangent is vertical counts as a vertical tangent. Where the
 // curve's tangent is vertical the derivative graph is unbounded: the entry ends there, each side
 // running towards it up to the edge of the graph's window (read from the derivative at a fixed set
-// of parameters, whatever the precision). A precision below 1, or one that would give more than
-// kGraphSampleLimit samples, draws nothing and adds "정밀도: <message>" to commandInputErrors.
+// of parameters, whatever the precision). A precision that is no whole number from 1, or one that
+// would give more than kGraphSampleLimit samples, draws nothing and adds "정밀도: <message>" to
+// commandInputErrors.
 
 #include <cstdint>
 #include <vector>

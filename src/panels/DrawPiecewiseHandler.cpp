@@ -26,6 +26,10 @@ constexpr std::string_view kRangePrefix = "piecewiseRange";
 constexpr std::string_view kWherePrefix = "piecewiseWhere";
 // The type of a piecewise event that reports an edit; every other type draws.
 constexpr int32_t kEditType = 1;
+// The parse flags of a piece (x or t, whichever the formula uses) and of the ends of the ranges
+// and the values given at boundaries (numbers: constants only).
+constexpr ExprVarFlags kPieceFlags = 0;
+constexpr ExprVarFlags kNumberFlags = kExprFlagFormula;
 
 bool Contains(std::string_view text, std::string_view part)
 {
@@ -93,9 +97,11 @@ private:
             if (!Below(piece, kPieceCount)) return;
             // The right end of piece k is the left end of piece k + 1.
             if (Contains(key, "Left")) {
-                Parse(key, value, piece, pw_.boundaryText, pw_.boundaryExpr, pw_.boundaryState);
+                Parse(key, value, kNumberFlags, piece, pw_.boundaryText, pw_.boundaryExpr,
+                      pw_.boundaryState);
             } else if (Contains(key, "Right")) {
-                Parse(key, value, piece + 1, pw_.boundaryText, pw_.boundaryExpr, pw_.boundaryState);
+                Parse(key, value, kNumberFlags, piece + 1, pw_.boundaryText, pw_.boundaryExpr,
+                      pw_.boundaryState);
             }
         } else if (StartsWith(key, kWherePrefix.data())) {
             const int32_t boundary = NumberAfter(key, kWherePrefix);
@@ -117,22 +123,22 @@ private:
             return;
         } else if (Contains(key, "FuncValue")) {
             if (!Below(piece, kInteriorBoundaryCount)) return;
-            Parse(key, value, piece, pw_.boundaryValueText, pw_.boundaryValueExpr,
+            Parse(key, value, kNumberFlags, piece, pw_.boundaryValueText, pw_.boundaryValueExpr,
                   pw_.boundaryValueState);
         } else {
             if (!Below(piece, kPieceCount)) return;
-            Parse(key, value, piece, pw_.pieceText, pw_.pieceExpr, pw_.pieceState);
+            Parse(key, value, kPieceFlags, piece, pw_.pieceText, pw_.pieceExpr, pw_.pieceState);
         }
     }
 
-    // Stores the text of input i and its new tree (x or t taken as the variable), freeing the
-    // old one; a failed parse keeps its tree, marked not valid.
+    // Stores the text of input i and its new tree parsed with the flags, freeing the old one; a
+    // failed parse keeps its tree, marked not valid.
     template <std::size_t N>
-    void Parse(const std::string& key, const std::string& value, int32_t i, std::string (&texts)[N],
-               ExprNode* (&trees)[N], int32_t (&states)[N])
+    void Parse(const std::string& key, const std::string& value, ExprVarFlags flags, int32_t i,
+               std::string (&texts)[N], ExprNode* (&trees)[N], int32_t (&states)[N])
     {
         texts[i] = value;
-        ExprNode* tree = new ExprNode(value);
+        ExprNode* tree = new ExprNode(value, flags);
         DeleteExpr(trees[i]);
         trees[i] = tree;
         lastState_ = &states[i];

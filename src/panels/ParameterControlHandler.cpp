@@ -100,7 +100,9 @@ void Sorvane::OnParameterControlPanelEvent(const char* eventData)
             if (constant < 0 || constant >= kConstantCount) break;
             const int slot = FormulaSlot(kind, constant);
             sentKeys.emplace_back(key, slot);
-            ExprNode* tree = new ExprNode(value);
+            // Constants only: a constant that took x or t would be read at whatever value the
+            // variable's slot holds.
+            ExprNode* tree = new ExprNode(value, kExprFlagFormula);
             DeleteExpr(parameterControlExprs[slot]);
             parameterControlExprs[slot] = tree;
             if (tree->valid == 1) {
