@@ -125,6 +125,8 @@ private:
             if (!Below(piece, kInteriorBoundaryCount)) return;
             Parse(key, value, kNumberFlags, piece, pw_.boundaryValueText, pw_.boundaryValueExpr,
                   pw_.boundaryValueState);
+            // Named by its id beside its key, as the full check names it.
+            lastId_ = "piecewiseFuncVal" + std::to_string(piece + 1);
         } else {
             if (!Below(piece, kPieceCount)) return;
             Parse(key, value, kPieceFlags, piece, pw_.pieceText, pw_.pieceExpr, pw_.pieceState);
@@ -144,6 +146,7 @@ private:
         lastState_ = &states[i];
         lastParsed_ = tree->valid == 1;
         lastKey_ = key;
+        lastId_.clear();
     }
 
     // An edit: the changed input is checked (all of them while it was never checked) with the
@@ -162,6 +165,7 @@ private:
                     *lastState_ = kParamValid;
                 } else {
                     *lastState_ = kParamInvalid;
+                    if (!lastId_.empty()) errorIds.push_back(lastId_);
                     errorIds.push_back(lastKey_);
                 }
                 // Ranges and values that cannot be drawn are named whichever input changed: an
@@ -212,10 +216,12 @@ private:
     int32_t type_ = 0;
     // Whether the event carried a precision, a boundary kind or the ratio.
     bool settingEdited_ = false;
-    // The formula parsed last in this event: the state of its input, whether it parsed, its key.
+    // The formula parsed last in this event: the state of its input, whether it parsed, its key
+    // and, for a value given at a boundary, its id.
     int32_t* lastState_ = nullptr;
     bool lastParsed_ = false;
     std::string lastKey_;
+    std::string lastId_;
 };
 
 // The preview switched on shows the graph when every input is valid, else names the failed ones.

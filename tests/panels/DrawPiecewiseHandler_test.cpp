@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "graphs/FunctionGraphs.h"
 #include "panels/PanelHandlerTest.h"
 #include "panels/StrictJson.h"
 
@@ -171,14 +172,30 @@ TEST_F(DrawPiecewiseHandlerTest, RangesAndValuesThatCannotBeDrawnAreRefused)
         {{{"piecewiseRange2Right", "1/0"}}, {"piecewiseRange2Right"}},
         {{{"piecewiseRange1Left", "\\sqrt{-1}"}}, {"piecewiseRange1Left"}},
         {{{"piecewiseRange1Left", "\\ln 0"}}, {"piecewiseRange1Left"}},
-        {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "1/0"}}, {"piecewiseFuncVal1"}},
+        {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "1/0"}},
+         {"piecewiseFuncVal1", "piecewiseFunc1FuncValue"}},
         {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "\\ln(-1)"}},
-         {"piecewiseFuncVal1"}},
+         {"piecewiseFuncVal1", "piecewiseFunc1FuncValue"}},
+        // The ends of the ranges and the given values are numbers: x or t in them is refused
+        // (it was read at whatever value the variable's slot held), as a constant field refuses
+        // it.
+        {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "x"}},
+         {"piecewiseFuncVal1", "piecewiseFunc1FuncValue"}},
+        {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "x^2+3"}},
+         {"piecewiseFuncVal1", "piecewiseFunc1FuncValue"}},
+        {{{"piecewiseRange2Right", "x"}}, {"piecewiseRange2Right"}},
+        {{{"piecewiseRange2Right", "x-3"}}, {"piecewiseRange2Right"}},
+        {{{"piecewiseRange1Left", "t"}}, {"piecewiseRange1Left"}},
         {{{"piecewiseFunc1SegNum", "0"}}, {"piecewiseFunc1SegNum"}},
         {{{"piecewiseFunc2SegNum", "-1"}}, {"piecewiseFunc2SegNum"}},
         {{{"piecewiseFunc1SegNum", "abc"}}, {"piecewiseFunc1SegNum"}},
         {{{"piecewiseFunc1SegNum", ""}}, {"piecewiseFunc1SegNum"}},
         {{{"piecewiseFunc2SegNum", "1000000000"}}, {"piecewiseFunc2SegNum"}},
+        // A precision is a whole number, read as the formula it is: never cut to its leading
+        // digits.
+        {{{"piecewiseFunc1SegNum", "1.5"}}, {"piecewiseFunc1SegNum"}},
+        {{{"piecewiseFunc2SegNum", "5/2"}}, {"piecewiseFunc2SegNum"}},
+        {{{"piecewiseFunc1SegNum", "x"}}, {"piecewiseFunc1SegNum"}},
         // 12,500 x 8 intervals pass the sample limit; with one |x|, 6,250 x 16 do.
         {{{"piecewiseFunc1SegNum", "12500"}}, {"piecewiseFunc1SegNum"}},
         {{{"piecewiseFunc1", "\\abs{x}"}, {"piecewiseFunc1SegNum", "6250"}},
@@ -190,7 +207,10 @@ TEST_F(DrawPiecewiseHandlerTest, RangesAndValuesThatCannotBeDrawnAreRefused)
         {{{"piecewiseRatio", "0"}}, {"piecewiseRatio"}},
         {{{"piecewiseRatio", "-15"}}, {"piecewiseRatio"}},
         {{{"piecewiseRatio", ""}}, {"piecewiseRatio"}},
-        {{{"piecewiseRatio", "1e999"}}, {"piecewiseRatio"}},
+        {{{"piecewiseRatio", "10^{999}"}}, {"piecewiseRatio"}},
+        {{{"piecewiseRatio", "1/0"}}, {"piecewiseRatio"}},
+        {{{"piecewiseRatio", "15-20"}}, {"piecewiseRatio"}},
+        {{{"piecewiseRatio", "x"}}, {"piecewiseRatio"}},
         {{{"piecewiseFunc1SegNum", "0"}, {"piecewiseWhere1", "7"}, {"piecewiseRatio", "0"}},
          {"piecewiseFunc1SegNum", "piecewiseWhere1", "piecewiseRatio"}},
     };
@@ -348,6 +368,19 @@ TEST_F(DrawPiecewiseHandlerTest, SettingsEditedAloneAreChecked)
          {{"piecewiseRatio", "30"}},
          {"piecewiseRatio"},
          [](const PiecewiseInput& pw) { return pw.piecewiseRatioText == "30"; }},
+        // Formulas are read as such: "2+3" is a precision of 5, not 2.
+        {{{"piecewiseFunc1SegNum", "2.5"}},
+         {{"piecewiseFunc1SegNum", "2+3"}},
+         {"piecewiseFunc1SegNum"},
+         [](const PiecewiseInput& pw) { return pw.piecePrecision[0] == 5; }},
+        {{{"piecewiseFunc2SegNum", "1.5"}},
+         {{"piecewiseFunc2SegNum", "\\frac{6}{2}"}},
+         {"piecewiseFunc2SegNum"},
+         [](const PiecewiseInput& pw) { return pw.piecePrecision[1] == 3; }},
+        {{{"piecewiseRatio", "1/0"}},
+         {{"piecewiseRatio", "2*15"}},
+         {"piecewiseRatio"},
+         [](const PiecewiseInput& pw) { return ReadGraphRatio(pw.piecewiseRatioText) == 30.0; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ids.front());
