@@ -153,8 +153,9 @@ TEST_F(ParameterControlHandlerTest, BadFormulaIsReportedUnderBothIds)
 // the key the panel sent (in map order) and then under the formula's id. No constant changes,
 // its text stays, and the command preview on screen is not redrawn. Where each formula is finite
 // but gap x step is not, those two are named; where only the sum start + gap x step is not, all
-// three.
-TEST_F(ParameterControlHandlerTest, ValuesThatAreNotFiniteAreRefused)
+// three. A formula in x or t is no constant and is refused likewise (a = x was read as the value
+// the slot of x happened to hold).
+TEST_F(ParameterControlHandlerTest, ValuesThatAreNotFiniteOrNotConstantsAreRefused)
 {
     constexpr int32_t kCategory = 1, kCommand = 0;
     int runs = 0;
@@ -185,6 +186,11 @@ TEST_F(ParameterControlHandlerTest, ValuesThatAreNotFiniteAreRefused)
          {"parameterControlGap2", "paramaterControlGap2"}},
         {{{"parameterControlStep3", "\\ln(-2)"}},
          {"parameterControlStep3", "paramaterControlStep3"}},
+        {{{"parameterControlStart1", "x"}}, {"parameterControlStart1", "paramaterControlStart1"}},
+        {{{"parameterControlStart1", "x^2+3"}},
+         {"parameterControlStart1", "paramaterControlStart1"}},
+        {{{"parameterControlGap2", "2t"}}, {"parameterControlGap2", "paramaterControlGap2"}},
+        {{{"parameterControlStep3", "x-3"}}, {"parameterControlStep3", "paramaterControlStep3"}},
         {{{"parameterControlStart1", "1"},
           {"parameterControlGap1", "10^{200}"},
           {"parameterControlStep1", "10^{200}"}},
