@@ -226,7 +226,8 @@ void ExampleRun::Fields()
         const double width = b[2].get<double>() - b[0].get<double>();
         rectangles += art["closed"] == true && straight && s.size() == 4;
         graphOfSix = graphOfSix || (!straight && s.size() == 6 && width == 300.0);
-        const bool magenta = art["stroke"].is_object() && art["stroke"]["color"]["m"] == 1;
+        const bool magenta = art["stroke"].is_object() && art["stroke"]["color"].contains("m") &&
+                             art["stroke"]["color"]["m"] == 1;
         wideReference = wideReference || (s.size() == 2 && magenta && width == 150.0);
     }
     EXPECT_EQ(rectangles, 4u);
