@@ -92,6 +92,16 @@ std::string FieldMessage(std::string_view title, std::string_view text)
     return line;
 }
 
+std::string RefusedFormulaMessages(std::string_view text, uint32_t flags, const char* title)
+{
+    ClearExprErrors();
+    ExprNode root;
+    root.SetFlags(flags);
+    ParseExpr(root, text, title);
+    const std::string_view messages = GetExprErrors();
+    return messages.empty() ? FieldMessage(title, kFieldEmptyMessage) : std::string(messages);
+}
+
 std::string CommandFieldLabel(int32_t category, int32_t index, int32_t field)
 {
     const CatalogCommand* command = FindCatalogCommand(category, index);

@@ -51,6 +51,12 @@ std::string CommandFieldId(int32_t field);
 // The message text "<title>: <text>" with a line end, as the parser words its own.
 std::string FieldMessage(std::string_view title, std::string_view text);
 
+// What the parser says, under `title`, about a formula text it refuses when parsing it with
+// `flags` (kExprFlagFormula alone: constants only): its messages, each ending in a line end, or
+// kFieldEmptyMessage under the title for a blank text, of which it says nothing. The
+// parse-message buffer is cleared first and holds the messages after.
+std::string RefusedFormulaMessages(std::string_view text, uint32_t flags, const char* title);
+
 // The label of text field `field` of command (category, index) as the catalogue shows it; the
 // field's id "parameterValue<field + 1>" when the catalogue has no such field.
 std::string CommandFieldLabel(int32_t category, int32_t index, int32_t field);

@@ -3,15 +3,18 @@
 // preview, or draws the graph into the document; an options event that stores the panel's
 // options and opens the drawing-setting panel for the graph's styles.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/CommandLists.h"
 #include "expression/Expression.h"
 #include "graphs/FunctionGraphs.h"
 #include "hostaccess/HostActions.h"
+#include "hostaccess/HostAlert.h"
 #include "hostaccess/SettingsFormat.h"
 #include "panels/KeyValueData.h"
 #include "panels/PanelEvents.h"
@@ -45,6 +48,76 @@ int32_t NumberAfter(std::string_view key, std::string_view prefix)
 }
 
 bool Below(int32_t number, int32_t count) { return number >= 0 && number < count; }
+
+// What the alert of a refused draw says of a range that is turned round or empty, of a boundary
+// kind, and how it names the ratio.
+constexpr std::string_view kRangeOrderMessage =
+    "구간의 왼쪽 끝이 오른쪽 끝보다 작아야 그릴 수 있습니다.";
+constexpr std::string_view kBoundaryKindMessage = "0, 1, 2 중 하나를 입력하세요.";
+constexpr std::string_view kRatioLabel = "확대 비율";
+
+// How the alert names a field of piece k ("1번째 조각의 함수") and of inner boundary k.
+std::string PieceLabel(int32_t k, std::string_view what)
+{
+    return std::to_string(k + 1) + "번째 조각의 " + std::string(what);
+}
+std::string BoundaryLabel(int32_t k, std::string_view what)
+{
+    return std::to_string(k + 1) + "번째 경계의 " + std::string(what);
+}
+
+// The 0-based number of an id made of the prefix, one digit from 1 and the suffix; -1 for any
+// other id.
+int32_t IdNumber(std::string_view id, std::string_view prefix, std::string_view suffix)
+{
+    if (id.size() != prefix.size() + 1 + suffix.size() || !id.starts_with(prefix) ||
+        !id.ends_with(suffix))
+        return -1;
+    return NumberAfter(id, prefix);
+}
+
+// A formula field of a refused draw: the parser's messages when it does not parse, else why
+// its value cannot be drawn.
+std::string FormulaFieldMessage(const std::string& label, const std::string& text,
+                                ExprVarFlags flags, ExprNode* tree, std::string_view valueMessage)
+{
+    if (tree != nullptr && tree->valid == 1) return FieldMessage(label, valueMessage);
+    return RefusedFormulaMessages(text, flags, label.c_str());
+}
+
+// What the alert of a refused draw says of the field an id marks; nothing for the key that
+// marks a given value beside its id.
+std::string RefusedFieldMessage(const PiecewiseInput& pw, std::string_view id)
+{
+    if (id == "piecewiseRatio") return FieldMessage(kRatioLabel, kRatioNotPositiveMessage);
+    if (const int32_t k = IdNumber(id, kFunctionPrefix, ""); k >= 0)
+        return FormulaFieldMessage(PieceLabel(k, "함수"), pw.pieceText[k], kPieceFlags,
+                                   pw.pieceExpr[k], {});
+    if (const int32_t k = IdNumber(id, kFunctionPrefix, "SegNum"); k >= 0) {
+        return FieldMessage(PieceLabel(k, "정밀도"), pw.piecePrecision[k] >= 1
+                                                         ? TooManySamplesText()
+                                                         : std::string(kPrecisionBelowOneMessage));
+    }
+    if (const int32_t k = IdNumber(id, "piecewiseFuncVal", ""); k >= 0)
+        return FormulaFieldMessage(BoundaryLabel(k, "함숫값"), pw.boundaryValueText[k],
+                                   kNumberFlags, pw.boundaryValueExpr[k], kValueNotFiniteMessage);
+    if (const int32_t k = IdNumber(id, kWherePrefix, ""); k >= 0)
+        return FieldMessage(BoundaryLabel(k, "함숫값 위치"), kBoundaryKindMessage);
+    // The left end of piece k is boundary k, its right end boundary k + 1: an end that parsed is
+    // named for a value that is no number or for a range that does not increase.
+    for (const bool left : {true, false}) {
+        const int32_t k = IdNumber(id, kRangePrefix, left ? "Left" : "Right");
+        if (k < 0) continue;
+        const int32_t b = left ? k : k + 1;
+        ExprNode* const tree = pw.boundaryExpr[b];
+        const bool finite =
+            tree != nullptr && tree->valid == 1 && std::isfinite(EvaluateExprDefined(tree));
+        return FormulaFieldMessage(PieceLabel(k, left ? "왼쪽 끝" : "오른쪽 끝"),
+                                   pw.boundaryText[b], kNumberFlags, tree,
+                                   finite ? kRangeOrderMessage : kValueNotFiniteMessage);
+    }
+    return {};
+}
 
 // The kind of a boundary: the whole number its text begins with (after blanks and one sign), or
 // -1, no kind, for a text that begins with no number.
@@ -197,7 +270,12 @@ private:
     {
         std::vector<std::string> errorIds;
         if (!p_.ValidatePiecewiseInputs(pw_.lastPiece, -1, &errorIds)) {
-            SendToPanel(p_.drawPiecewisePanel, p_.BuildCheckInputErrorMessage(errorIds));
+            std::string alert;
+            for (const std::string& id : errorIds) {
+                const std::string line = RefusedFieldMessage(pw_, id);
+                if (alert.find(line) == std::string::npos) alert += line;
+            }
+            ReportRefused(errorIds, alert);
             // The preview on screen showed the inputs before this event.
             if (p_.annotator->mode == kModePiecewisePreview) EmptyPreview(*p_.annotator);
             return;
@@ -209,6 +287,13 @@ private:
                     p_.BuildUpdateValueMessage({{"previewPiecewiseResults", "0"}}));
         p_.previewPiecewiseResults = 0;
         p_.annotator->mode = kModeIdle;
+    }
+
+    // A draw refused: the fields are marked and what is wrong with them said in one alert.
+    void ReportRefused(const std::vector<std::string>& errorIds, const std::string& alert)
+    {
+        SendToPanel(p_.drawPiecewisePanel, p_.BuildCheckInputErrorMessage(errorIds));
+        if (!alert.empty()) ShowHostAlert(alert);
     }
 
     Sorvane& p_;

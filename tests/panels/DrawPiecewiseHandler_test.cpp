@@ -156,8 +156,9 @@ TEST_F(DrawPiecewiseHandlerTest, DrawWithAnInvalidInputIsRefused)
 // given at the inner boundary that is no finite number (its dot would be left out or put at 0),
 // a precision that is no whole number from 1 up to the sample limit (none or 100,000 anchors),
 // a boundary kind other than 0, 1 and 2 (its dots left out) or a ratio that is no positive
-// finite number is refused by an edit and by a draw with its fields marked, without an alert
-// (as a formula that does not parse); nothing is previewed or drawn.
+// finite number is refused by an edit and by a draw with its fields marked; nothing is previewed
+// or drawn. An edit shows no alert (the panel marks the field as it is typed); a refused draw
+// shows one.
 TEST_F(DrawPiecewiseHandlerTest, RangesAndValuesThatCannotBeDrawnAreRefused)
 {
     using Ids = std::vector<std::string>;
@@ -225,11 +226,55 @@ TEST_F(DrawPiecewiseHandlerTest, RangesAndValuesThatCannotBeDrawnAreRefused)
             EXPECT_EQ(LastErrorIds(), c.ids);
             EXPECT_EQ(a_->figureList.PathCount(), 0);
             EXPECT_EQ(Arts(), arts);
-            EXPECT_EQ(t_.host.alerts.size(), alerts) << t_.host.alerts.back();
+            EXPECT_EQ(t_.host.alerts.size(), alerts + (type[0] == '0' ? 1 : 0));
             EXPECT_EQ(p_->previewPiecewiseResults, 1) << "a refused draw leaves previews on";
             SendPiecewise({{"previewPiecewiseResults", "0"}});
             SendPiecewise(With(kTwoPieces, {{"type", "1"}}));
         }
+    }
+}
+
+// A refused draw says in one alert what is wrong with each field it marks: the parser's words for
+// a formula that does not parse (x in a number), else why the value cannot be drawn; a given
+// value marked under its id and its key is said once, a field marked for two reasons once for
+// each.
+TEST_F(DrawPiecewiseHandlerTest, RefusedDrawSaysWhatIsWrongWithEachField)
+{
+    const struct {
+        Pairs change;
+        std::string alert;
+    } cases[] = {
+        {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "x^2+3"}},
+         "1번째 경계의 함숫값: Cannot use identirier: x\n"},
+        {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "1/0"}},
+         "1번째 경계의 함숫값: 값이 유한하지 않습니다.\n"},
+        {{{"piecewiseRange2Right", "x-3"}}, "2번째 조각의 오른쪽 끝: Cannot use identirier: x\n"},
+        {{{"piecewiseRange1Left", "\\ln 0"}}, "1번째 조각의 왼쪽 끝: 값이 유한하지 않습니다.\n"},
+        {{{"piecewiseRange2Right", "0.5"}},
+         "2번째 조각의 왼쪽 끝: 구간의 왼쪽 끝이 오른쪽 끝보다 작아야 그릴 수 있습니다.\n"
+         "2번째 조각의 오른쪽 끝: 구간의 왼쪽 끝이 오른쪽 끝보다 작아야 그릴 수 있습니다.\n"},
+        {{{"piecewiseFunc2", ""}},
+         "2번째 조각의 함수: 입력란이 비어 있습니다. 값을 입력하십시오.\n"},
+        {{{"piecewiseFunc1", "x+("}},
+         "1번째 조각의 함수: Parenthesis mismatch: Number of '(' and ')' is not same.\n"
+         "1번째 조각의 함수: Number of Operand is Insufficient: operator '+' need 2 operands.\n"},
+        {{{"piecewiseFunc1SegNum", "1.5"}}, "1번째 조각의 정밀도: 1 이상의 정수를 입력하세요.\n"},
+        {{{"piecewiseFunc1SegNum", "12500"}},
+         "1번째 조각의 정밀도: " + TooManySamplesText() + "\n"},
+        {{{"piecewiseWhere1", "7"}}, "1번째 경계의 함숫값 위치: 0, 1, 2 중 하나를 입력하세요.\n"},
+        {{{"piecewiseRatio", "1/0"}, {"piecewiseFunc1", "x*"}},
+         "1번째 조각의 함수: Number of Operand is Insufficient: operator '*' need 2 operands.\n"
+         "확대 비율: 0보다 큰 수를 입력하세요.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alert);
+        EnterTwoPieces();
+        const std::size_t alerts = t_.host.alerts.size();
+        SendPiecewise(With(c.change, {{"type", "0"}}));
+        ASSERT_EQ(t_.host.alerts.size(), alerts + 1);
+        EXPECT_EQ(t_.host.alerts.back(), c.alert);
+        SendPiecewise({{"previewPiecewiseResults", "0"}});
+        SendPiecewise(With(kTwoPieces, {{"type", "1"}}));
     }
 }
 

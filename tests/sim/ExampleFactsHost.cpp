@@ -205,7 +205,8 @@ void ExampleRun::PanelHandlers()
 // Values used as typed: a decimal count stays in the native panel and draws no rectangle (the
 // hint names the field), "4" draws four; the graph's precision "2+3" draws six anchors and its
 // ratio "2*15" a reference segment of two standard lengths; a precision of 1.5, a boundary value
-// in x and a = x are refused with their fields named, the piecewise value by its id and its key.
+// in x and a = x are refused with their fields marked, the piecewise value by its id and its key,
+// and named in an alert each.
 void ExampleRun::Fields()
 {
     const hostsim::Json state = ReadJson("out/fields.json");
@@ -235,7 +236,9 @@ void ExampleRun::Fields()
     EXPECT_TRUE(wideReference) << "the reference segment of ratio 2*15";
 
     EXPECT_EQ(state["alerts"],
-              hostsim::Json::array({"곡선의 정밀도: 1 이상의 정수를 입력하세요."}));
+              hostsim::Json::array({"곡선의 정밀도: 1 이상의 정수를 입력하세요.",
+                                    "1번째 경계의 함숫값: Cannot use identirier: x\n",
+                                    "상수 a의 시작값: Cannot use identirier: x\n"}));
     const std::string prefix = "com.adobe.illustrator.SorvaneUI.";
     const auto ids = [&](const std::string& panel) {
         std::vector<hostsim::Json> lists;
