@@ -30,7 +30,7 @@ struct PiecewiseInput : PiecewiseTexts {
     int32_t boundaryState[kBoundaryCount] = {};
     ExprNode* boundaryValueExpr[kInteriorBoundaryCount] = {};
     int32_t boundaryValueState[kInteriorBoundaryCount] = {};
-    int32_t piecePrecision[kPieceCount] = {};  // 0 for a text that is no precision
+    int32_t piecePrecision[kPieceCount] = {};  // 0 for a text that is no whole number from 1
     int32_t lastPiece = 0;                     // number of pieces minus one
     // 0 or 1: the value of the left or right piece; 2: given explicitly; -1 for a text that is no
     // number.

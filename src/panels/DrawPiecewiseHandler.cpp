@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +13,9 @@
 #include "annotator/Annotator.h"
 #include "catalog/CommandLists.h"
 #include "expression/Expression.h"
+#include "geometry/Tolerance.h"
 #include "graphs/FunctionGraphs.h"
+#include "graphs/GraphFitting.h"
 #include "hostaccess/HostActions.h"
 #include "hostaccess/HostAlert.h"
 #include "hostaccess/SettingsFormat.h"
@@ -119,6 +122,17 @@ std::string RefusedFieldMessage(const PiecewiseInput& pw, std::string_view id)
     return {};
 }
 
+// The precision of a piece from its text, read as a function graph's precision is. 0 marks a
+// text that is no whole number from 1; a whole number past what any graph samples is held at
+// the sample limit, so that the check refuses it for its samples, not as no precision.
+int32_t PiecePrecisionOf(std::string_view text)
+{
+    if (const std::optional<int32_t> precision = ReadGraphPrecision(text)) return *precision;
+    const std::optional<double> value = ConstantTextValue(text);
+    const std::optional<double> whole = value ? WholeNumberOf(*value) : std::nullopt;
+    return whole && *whole > 1 ? kGraphSampleLimit : 0;
+}
+
 // The kind of a boundary: the whole number its text begins with (after blanks and one sign), or
 // -1, no kind, for a text that begins with no number.
 int32_t ReadBoundaryKind(std::string_view text)
@@ -189,8 +203,7 @@ private:
         const int32_t piece = NumberAfter(key, kFunctionPrefix);
         if (Contains(key, "SegNum")) {
             if (!Below(piece, kPieceCount)) return;
-            // Read as a function graph's precision is; 0 marks a text that is none.
-            pw_.piecePrecision[piece] = ReadGraphPrecision(value).value_or(0);
+            pw_.piecePrecision[piece] = PiecePrecisionOf(value);
             settingEdited_ = true;
         } else if (Contains(key, "Var")) {
             return;

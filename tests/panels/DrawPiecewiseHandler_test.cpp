@@ -261,6 +261,7 @@ TEST_F(DrawPiecewiseHandlerTest, RefusedDrawSaysWhatIsWrongWithEachField)
         {{{"piecewiseFunc1SegNum", "1.5"}}, "1번째 조각의 정밀도: 1 이상의 정수를 입력하세요.\n"},
         {{{"piecewiseFunc1SegNum", "12500"}},
          "1번째 조각의 정밀도: " + TooManySamplesText() + "\n"},
+        {{{"piecewiseFunc2SegNum", "10^9"}}, "2번째 조각의 정밀도: " + TooManySamplesText() + "\n"},
         {{{"piecewiseWhere1", "7"}}, "1번째 경계의 함숫값 위치: 0, 1, 2 중 하나를 입력하세요.\n"},
         {{{"piecewiseRatio", "1/0"}, {"piecewiseFunc1", "x*"}},
          "1번째 조각의 함수: Number of Operand is Insufficient: operator '*' need 2 operands.\n"
