@@ -4,6 +4,7 @@
 
 #include "annotator/Annotator.h"
 #include "annotator/ConstructionConventions.h"
+#include "annotator/ToolFieldRanges.h"
 #include "geometry/SegmentGeometry.h"
 #include "geometry/Tolerance.h"
 
@@ -14,6 +15,7 @@ constexpr const char* kHintOneSegment = "두 개 이상의 선분이 커서 근�
 constexpr const char* kHintReady = "클릭하면 각을 균등하게 분할하는 선분을 그립니다.";
 constexpr const char* kHintPartsOutOfRange =
     "등분할 개수가 2 이상 10000 이하여야 각을 분할하는 선분을 그립니다.";
+constexpr const char* kHintPartsNotWhole = "등분할 개수가 정수여야 각을 분할하는 선분을 그립니다.";
 constexpr const char* kHintLengthUnusable =
     "등분선의 길이가 0이거나 너무 커서 각을 분할하는 선분을 그릴 수 없습니다. 등분선의 길이를 "
     "바꾸십시오.";
@@ -111,12 +113,19 @@ bool Annotator::PreviewAngleDivision(AnnotatorMessage*)
         SetHint(*this, kHintLengthUnusable);
         return false;
     }
+    // A count it cannot divide by divides into no parts: the arms are shown, the count named.
+    const double count = toolParams.numeric[0];
+    const char* const refusal =
+        CountFieldRefusal(count, 2, kMaxAngleParts, kHintPartsNotWhole, kHintPartsOutOfRange);
+    const int32_t parts = refusal == nullptr ? TruncateToInt(*WholeNumberOf(count)) : 0;
     AngleDivision figure;
-    if (!DivideAngle(segmentHits, cursor, length, RoundHalfUp(toolParams.numeric[0]), &figure)) {
+    if (!DivideAngle(segmentHits, cursor, length, parts, &figure)) {
         SetHint(*this, kHintSegmentsDoNotMeet);
         return false;
     }
-    SetHint(*this, figure.rays.empty() ? kHintPartsOutOfRange : kHintReady);
+    SetHint(*this, refusal != nullptr    ? refusal
+                   : figure.rays.empty() ? kHintPartsOutOfRange
+                                         : kHintReady);
     AddStraightEntries(figureList, figure.rays, WorkingStyleWord(*this, 0) | kCommittedBits,
                        PreviewColorCommit);
     QueueDirtySquare(*this, figure.crossing, length * zoom * 2.0, kSquareMargin);

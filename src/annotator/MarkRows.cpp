@@ -5,12 +5,11 @@
 #include "annotator/MarkShapes.h"
 #include "geometry/Tolerance.h"
 
-bool MarkCountOf(double value, bool roundHalfUp, int32_t* count)
+bool MarkCountOf(double value, int32_t* count)
 {
-    if (std::isnan(value)) return false;
-    const int32_t n = roundHalfUp ? RoundHalfUp(value) : TruncateToInt(value);
-    if (n > kMaxMarksPerSegment) return false;
-    *count = n;
+    const std::optional<double> n = WholeNumberOf(value);
+    if (!n || *n > kMaxMarksPerSegment) return false;
+    *count = TruncateToInt(*n);
     return true;
 }
 

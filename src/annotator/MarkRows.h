@@ -15,11 +15,11 @@
 // The most marks one segment gets; a larger count builds nothing for that segment.
 inline constexpr int32_t kMaxMarksPerSegment = 1000;
 
-// The number of marks a count value asks for: the value truncated toward zero, or with
-// roundHalfUp the value plus 0.5 truncated (RoundHalfUp), converted without overflow. false when
-// nothing may be built: a NaN value or a count above kMaxMarksPerSegment. A count of 0 or below
-// is given back as it is; what it means is the caller's.
-bool MarkCountOf(double value, bool roundHalfUp, int32_t* count);
+// The number of marks a count value asks for: the whole number it stands for (WholeNumberOf).
+// false when nothing may be built: a value that is no whole number (2.5, NaN) or a count above
+// kMaxMarksPerSegment. A count of 0 or below is given back as it is; what it means is the
+// caller's.
+bool MarkCountOf(double value, int32_t* count);
 
 struct MarkRow {
     ArtworkPoint centre;  // Q

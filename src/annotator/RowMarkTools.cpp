@@ -34,6 +34,9 @@ constexpr const char* kEqualCountHint =
     "같음 표시의 개수가 0 이상 1000 이하여야 길이 같음 표시를 그립니다.";
 constexpr const char* kParallelCountHint =
     "평행 표시의 개수가 1 이상 1000 이하여야 평행 표시를 그립니다.";
+constexpr const char* kEqualCountWholeHint =
+    "같음 표시의 개수가 정수여야 길이 같음 표시를 그립니다.";
+constexpr const char* kParallelCountWholeHint = "평행 표시의 개수가 정수여야 평행 표시를 그립니다.";
 constexpr const char* kEqualDistanceHint =
     "같음 표시의 간격이 0보다 커야 길이 같음 표시를 그립니다.";
 constexpr const char* kEqualSizeHint = "같음 표시의 크기가 0보다 커야 길이 같음 표시를 그립니다.";
@@ -104,12 +107,15 @@ struct RowMark {
 };
 
 // The hint naming the first field (Number, Distance, Size, the angle) a row mark cannot be drawn
-// with, null when every field is usable: the count within `fewest` ... kMaxMarksPerSegment,
-// Distance and Size above 0, the angle finite. `hints` holds the four fields' hints in order.
-const char* RowMarkFieldRefusal(const Annotator& a, int32_t fewest, const char* const (&hints)[4])
+// with, null when every field is usable: the count a whole number within `fewest` ...
+// kMaxMarksPerSegment, Distance and Size above 0, the angle finite. `hints` holds the four
+// fields' hints in order, then the count's hint for a value that is no whole number.
+const char* RowMarkFieldRefusal(const Annotator& a, int32_t fewest, const char* const (&hints)[5])
 {
     const double* numeric = a.toolParams.numeric;
-    if (!IsCountInRange(numeric[0], fewest, kMaxMarksPerSegment)) return hints[0];
+    if (const char* count =
+            CountFieldRefusal(numeric[0], fewest, kMaxMarksPerSegment, hints[4], hints[0]))
+        return count;
     if (!IsInFieldRange(numeric[1], 0.0, true, kNoUpperEnd)) return hints[1];
     if (!IsInFieldRange(numeric[2], 0.0, true, kNoUpperEnd)) return hints[2];
     if (IsNanOrInfinite(numeric[3])) return hints[3];
@@ -122,7 +128,7 @@ const char* RowMarkFieldRefusal(const Annotator& a, int32_t fewest, const char* 
 bool PrepareRowMark(Annotator& a, RowMark* mark)
 {
     const double* numeric = a.toolParams.numeric;
-    if (!ChooseMarkedSegment(a, &mark->p0, &mark->p1) || !MarkCountOf(numeric[0], true, &mark->n) ||
+    if (!ChooseMarkedSegment(a, &mark->p0, &mark->p1) || !MarkCountOf(numeric[0], &mark->n) ||
         !MarkRowOnSegment(mark->p0.x, mark->p0.y, mark->p1.x, mark->p1.y, {}, numeric[1],
                           numeric[2], &mark->row)) {
         return false;
@@ -167,7 +173,8 @@ bool Annotator::PreviewEqualLengthMark(AnnotatorMessage*)
     const double angle = toolParams.numeric[3] * std::numbers::pi / 180;
     const char* const refusal =
         RowMarkFieldRefusal(*this, kFewestEqualMarks,
-                            {kEqualCountHint, kEqualDistanceHint, kEqualSizeHint, kEqualAngleHint});
+                            {kEqualCountHint, kEqualDistanceHint, kEqualSizeHint, kEqualAngleHint,
+                             kEqualCountWholeHint});
     if (PrepareRowMark(*this, &mark) && refusal == nullptr &&
         EqualLengthTicks(mark.row, mark.n, std::cos(angle), std::sin(angle), &ticks)) {
         const StyleWord style = MarkStyle(*this, 0);
@@ -195,9 +202,10 @@ bool Annotator::PreviewParallelMark(AnnotatorMessage*)
     bool built = false;
     std::vector<double> chevrons;
     const double t = (90 - toolParams.numeric[3]) * std::numbers::pi / 180;
-    const char* const refusal = RowMarkFieldRefusal(
-        *this, kFewestParallelMarks,
-        {kParallelCountHint, kParallelDistanceHint, kParallelSizeHint, kParallelAngleHint});
+    const char* const refusal =
+        RowMarkFieldRefusal(*this, kFewestParallelMarks,
+                            {kParallelCountHint, kParallelDistanceHint, kParallelSizeHint,
+                             kParallelAngleHint, kParallelCountWholeHint});
     if (PrepareRowMark(*this, &mark) && refusal == nullptr &&
         ParallelChevrons(mark.row, mark.n, std::cos(t), std::sin(t), &chevrons)) {
         const StyleWord style = MarkStyle(*this, 0);

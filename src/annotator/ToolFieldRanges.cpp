@@ -1,6 +1,7 @@
 #include "annotator/ToolFieldRanges.h"
 
 #include <cmath>
+#include <optional>
 
 #include "annotator/Annotator.h"
 #include "annotator/ConstructionConventions.h"
@@ -14,9 +15,17 @@ bool IsInFieldRange(double value, double low, bool lowExcluded, double high)
 
 bool IsCountInRange(double value, int32_t low, int32_t high)
 {
-    if (std::isnan(value)) return false;
-    const int32_t n = RoundHalfUp(value);
-    return n >= low && n <= high;
+    const std::optional<double> n = WholeNumberOf(value);
+    return n && *n >= low && *n <= high;
+}
+
+const char* CountFieldRefusal(double value, int32_t low, int32_t high, const char* notWhole,
+                              const char* outOfRange)
+{
+    // NaN and the infinities are no number to count with: named by the range, as before.
+    if (!std::isfinite(value)) return outOfRange;
+    if (!WholeNumberOf(value)) return notWhole;
+    return IsCountInRange(value, low, high) ? nullptr : outOfRange;
 }
 
 void HintFieldRefusal(Annotator& a, bool usable, const char* refusal)

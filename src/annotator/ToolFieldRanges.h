@@ -15,9 +15,15 @@ inline constexpr double kNoUpperEnd = std::numeric_limits<double>::max();
 // when `lowExcluded`, else at least `low` within 1e-7.
 bool IsInFieldRange(double value, double low, bool lowExcluded, double high);
 
-// Whether a count field's value, rounded half up (RoundHalfUp), lies within low ... high; NaN
-// never does.
+// Whether a count field's value is a whole number (WholeNumberOf) within low ... high; NaN never
+// is.
 bool IsCountInRange(double value, int32_t low, int32_t high);
+
+// The hint a count field's value gets: `notWhole` for a value that is no whole number (2.5 typed
+// as such, never read as 2 or 3), `outOfRange` for a whole number outside low ... high; null when
+// the count is usable.
+const char* CountFieldRefusal(double value, int32_t low, int32_t high, const char* notWhole,
+                              const char* outOfRange);
 
 // For a step that writes no hint of its own: names `refusal` while its field is not `usable`, and
 // takes that hint away once the field is mended.

@@ -17,6 +17,7 @@ constexpr const char* kNoSegmentHint = "x축으로 지정하고 싶은 선분을
 constexpr const char* kSegmentHint = "클릭하면 해당 선분을 x축으로 지정합니다.";
 constexpr const char* kRectangleCountHint =
     "직사각형 개수가 1 이상 10000 이하여야 직사각형을 그립니다.";
+constexpr const char* kRectangleCountWholeHint = "직사각형 개수가 정수여야 직사각형을 그립니다.";
 static_assert(kMinRectangles == 1 && kMaxRectangles == 10000,
               "the count hint names the range of counts");
 
@@ -331,9 +332,13 @@ bool Annotator::PreviewFunctionApproximationRectangle(AnnotatorMessage*)
     bool drawn = false;
     PreviewAxisRangeStep(s, m, &ready, &drawn);
     // A count that draws no rectangle is named from the first pick on; the picks still go on.
-    const bool countUsable = IsCountInRange(toolParams.numeric[0], kMinRectangles, kMaxRectangles);
+    const char* const countRefusal =
+        CountFieldRefusal(toolParams.numeric[0], kMinRectangles, kMaxRectangles,
+                          kRectangleCountWholeHint, kRectangleCountHint);
+    const bool countUsable = countRefusal == nullptr;
     // The picking steps mostly write no hint of their own.
-    HintFieldRefusal(*this, countUsable, kRectangleCountHint);
+    for (const char* hint : {kRectangleCountHint, kRectangleCountWholeHint})
+        HintFieldRefusal(*this, countRefusal != hint, hint);
     ArtworkPoint a, b, p1, p2;
     if (!countUsable || !ready || !drawn || !ReadAxisAndRange(s, m, &a, &b, &p1, &p2)) return true;
 
@@ -341,7 +346,7 @@ bool Annotator::PreviewFunctionApproximationRectangle(AnnotatorMessage*)
     FreeCachedGeometry();
     if (arts[0] != nullptr && arts[0] == arts[1])
         toolScratch.cachedGeometry = new PathGeometry(arts[0]);
-    const int32_t n = RoundHalfUp(toolParams.numeric[0]);
+    const int32_t n = TruncateToInt(*WholeNumberOf(toolParams.numeric[0]));
     const std::vector<std::vector<ArtworkPoint>> rectangles =
         RiemannRectangles(a, b, p1, p2, n, toolParams.option[0], toolScratch.cachedGeometry);
     AddDirtyBox(*this, {p1, p2, Foot(a, b, p1), Foot(a, b, p2)}, kFigureMargin);

@@ -40,6 +40,11 @@ bool ReadConstantItem(const std::string& item, const char* title, double* value,
     return false;
 }
 
+double CompiledFieldValue(ExprNode* tree)
+{
+    return tree != nullptr && tree->valid == 1 ? EvaluateExpr(tree) : std::nan("");
+}
+
 bool IsBlankText(std::string_view text)
 {
     return text.find_first_not_of(" \t\n\r\v\f") == std::string_view::npos;
@@ -85,6 +90,16 @@ std::string FieldMessage(std::string_view title, std::string_view text)
     line += text;
     line += '\n';
     return line;
+}
+
+std::string RefusedFormulaMessages(std::string_view text, uint32_t flags, const char* title)
+{
+    ClearExprErrors();
+    ExprNode root;
+    root.SetFlags(flags);
+    ParseExpr(root, text, title);
+    const std::string_view messages = GetExprErrors();
+    return messages.empty() ? FieldMessage(title, kFieldEmptyMessage) : std::string(messages);
 }
 
 std::string CommandFieldLabel(int32_t category, int32_t index, int32_t field)

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+struct ExprNode;
+
 // The value of one list item. An item that does not parse, or whose value is not finite, appends
 // the parse-message buffer's text (messages under `title`, each ending in a line end) to
 // *errors and gives false; *value is then left alone.
@@ -32,6 +34,10 @@ inline constexpr std::string_view kValueNotFiniteMessage = "값이 유한하지 
 // has nothing to say about it.
 inline constexpr std::string_view kFieldEmptyMessage = "입력란이 비어 있습니다. 값을 입력하십시오.";
 
+// The value of a compiled field (the runner's tree of it), as the rules check it and the bodies
+// read it; NaN without a tree or for one whose parse failed.
+double CompiledFieldValue(ExprNode* tree);
+
 // Whether the text holds nothing but blanks.
 bool IsBlankText(std::string_view text);
 
@@ -44,6 +50,12 @@ std::string CommandFieldId(int32_t field);
 
 // The message text "<title>: <text>" with a line end, as the parser words its own.
 std::string FieldMessage(std::string_view title, std::string_view text);
+
+// What the parser says, under `title`, about a formula text it refuses when parsing it with
+// `flags` (kExprFlagFormula alone: constants only): its messages, each ending in a line end, or
+// kFieldEmptyMessage under the title for a blank text, of which it says nothing. The
+// parse-message buffer is cleared first and holds the messages after.
+std::string RefusedFormulaMessages(std::string_view text, uint32_t flags, const char* title);
 
 // The label of text field `field` of command (category, index) as the catalogue shows it; the
 // field's id "parameterValue<field + 1>" when the catalogue has no such field.

@@ -45,6 +45,13 @@ void AppendBoundaryIds(std::vector<std::string>* list, int32_t b, int32_t lastPi
     if (b > 0) Append(list, NumberedId("piecewiseRange", b, "Right"));
 }
 
+// The value given at inner boundary k under its id and under the key the panel sends it with.
+void AppendBoundaryValueIds(std::vector<std::string>* list, int32_t k)
+{
+    Append(list, NumberedId("piecewiseFuncVal", k + 1));
+    Append(list, NumberedId("piecewiseFunc", k + 1, "FuncValue"));
+}
+
 }  // namespace
 
 bool CheckPiecewiseValues(const PiecewiseInput& pw, int32_t lastPiece,
@@ -85,7 +92,7 @@ bool CheckPiecewiseValues(const PiecewiseInput& pw, int32_t lastPiece,
         if (pw.boundaryKind[k] != 2 || !IsValidTree(pw.boundaryValueExpr[k])) continue;
         if (std::isfinite(EvaluateExprDefined(pw.boundaryValueExpr[k]))) continue;
         sound = false;
-        Append(errorIds, NumberedId("piecewiseFuncVal", k + 1));
+        AppendBoundaryValueIds(errorIds, k);
     }
     // The ratio gives the unit when no reference segment is found, as a function graph's does.
     if (!ReadGraphRatio(pw.piecewiseRatioText)) {
@@ -194,7 +201,7 @@ bool Sorvane::ValidatePiecewiseInputs(int32_t lastPieceIndex, int32_t,
             if (pw.boundaryKind[b] != 2 || IsValidTree(pw.boundaryValueExpr[b])) {
                 pw.boundaryValueState[b] = kParamValid;
             } else {
-                errorIds->push_back(NumberedId("piecewiseFuncVal", b + 1));
+                AppendBoundaryValueIds(errorIds, b);
                 pw.boundaryValueState[b] = kParamInvalid;
             }
         }

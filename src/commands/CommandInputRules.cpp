@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "catalog/CommandInput.h"
 #include "catalog/CommandLists.h"
@@ -30,8 +31,9 @@ constexpr CommandFieldRule kRules[] = {
     {0, 4, 0, kPercent, 0, 100},
     {0, 4, 1, kPercent, 0, 100},
     {0, 4, 2, kPercent, 0, 100},
-    // Export: the iterator and the resolution the PNG is written at.
-    {0, 5, 2, kFinite},
+    // Export: the iterator (the number written into the file names) and the resolution the PNG
+    // is written at.
+    {0, 5, 2, kWhole},
     {0, 5, 3, kAbove, 0},
     // Length, Angle, LengthSame (0 marks: a circle) and Parallel.
     {1, 0, 0, kAbove, 0},
@@ -62,12 +64,11 @@ std::string RangeText(double low, double high, std::string_view what)
            "를 입력하세요.";
 }
 
-// Whether the whole part (toward zero) of a finite count value lies in [low, high].
+// Whether the count value is a whole number in [low, high].
 bool IsCountWithin(double value, double low, double high)
 {
-    if (!std::isfinite(value)) return false;
-    const int32_t whole = WholeCount(value);
-    return whole >= low && whole <= high;
+    const std::optional<double> whole = WholeNumberOf(value);
+    return whole && *whole >= low && *whole <= high;
 }
 
 bool IsParsedTree(ExprNode* tree) { return tree != nullptr && tree->valid == 1; }
@@ -78,6 +79,9 @@ std::string RuleMessage(const CommandFieldRule& r, double value, ExprNode* const
     switch (r.rule) {
         case kFinite:
             return std::isfinite(value) ? std::string() : std::string(kValueNotFiniteMessage);
+        case kWhole:
+            if (!std::isfinite(value)) return std::string(kValueNotFiniteMessage);
+            return WholeNumberOf(value) ? std::string() : std::string(kWholeNumberMessage);
         case kCount:
             return IsCountWithin(value, r.low, r.high) ? std::string()
                                                        : RangeText(r.low, r.high, "정수");
@@ -136,15 +140,11 @@ bool CheckCommandFieldRules(int32_t category, int32_t index, ExprNode* const* tr
     return met;
 }
 
-double CompiledFieldValue(ExprNode* tree)
-{
-    return IsParsedTree(tree) ? EvaluateExpr(tree) : std::nan("");
-}
-
 int32_t WholeCount(double value)
 {
     if (std::isnan(value)) return 0;
-    return static_cast<int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+    const double whole = WholeNumberOf(value).value_or(std::trunc(value));
+    return static_cast<int32_t>(std::clamp(whole, -2147483648.0, 2147483647.0));
 }
 
 std::vector<std::string> CommandFieldIdsNamed(int32_t category, int32_t index,

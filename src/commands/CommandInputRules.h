@@ -14,7 +14,8 @@ struct ExprNode;
 // What a field's value must be.
 enum class FieldRule : int32_t {
     kFinite,     // a finite number
-    kCount,      // a finite number whose whole part (toward zero) lies in [low, high]
+    kWhole,      // a whole number (WholeNumberOf)
+    kCount,      // a whole number in [low, high]
     kPercent,    // a finite number in [low, high]
     kAbove,      // a finite number above low (a size, a distance, a resolution)
     kOtherThan,  // a value other than field `other`'s by more than the tolerance (the ends of a
@@ -31,6 +32,9 @@ struct CommandFieldRule {
     int32_t other = -1;
 };
 
+// The message text after the field label of a value that is not a whole number.
+inline constexpr std::string_view kWholeNumberMessage = "정수를 입력하세요.";
+
 // The message text after the field label of a range whose ends are the same.
 inline constexpr std::string_view kEmptyRangeMessage =
     "m과 n이 같아 그릴 구간이 없습니다. 서로 다른 값을 입력하세요.";
@@ -41,11 +45,9 @@ inline constexpr std::string_view kEmptyRangeMessage =
 bool CheckCommandFieldRules(int32_t category, int32_t index, ExprNode* const* trees,
                             std::vector<std::string>* errors);
 
-// The value of a compiled field as the rules checked it; NaN without a parsed tree.
-double CompiledFieldValue(ExprNode* tree);
-
-// The whole part (toward zero) of a count value as a body reads it, held within the int32 range;
-// 0 for a value that is not a number.
+// A count value as a body reads it once the rules have passed it: the whole number it stands for
+// (WholeNumberOf), held within the int32 range; for a value that is not whole, its whole part
+// toward zero (0 for NaN).
 int32_t WholeCount(double value);
 
 // The ids "parameterValue<f + 1>", in field order, of the text fields of (category, index) that

@@ -327,7 +327,7 @@ void Sorvane::RunLengthSame(int32_t category, int32_t index, int32_t commit)
 {
     const MarkRun run(*this, category, index, commit);
     int32_t n = 0;
-    if (run.paths.empty() || !MarkCountOf(run.Field(0), false, &n) || n < 0) return;
+    if (run.paths.empty() || !MarkCountOf(run.Field(0), &n) || n < 0) return;
     const double spacing = run.Field(1);
     const double half = run.Field(2);
     const double angle = run.Field(3) * std::numbers::pi / 180;
@@ -360,7 +360,7 @@ void Sorvane::RunParallel(int32_t category, int32_t index, int32_t commit)
 {
     const MarkRun run(*this, category, index, commit);
     int32_t n = 0;
-    if (run.paths.empty() || !MarkCountOf(run.Field(0), false, &n) || n <= 0) return;
+    if (run.paths.empty() || !MarkCountOf(run.Field(0), &n) || n <= 0) return;
     const double spacing = run.Field(1);
     const double length = run.Field(2);
     const double t = (90 - run.Field(3)) * std::numbers::pi / 180;

@@ -31,7 +31,7 @@ struct PiecewiseInput : PiecewiseTexts {
     int32_t boundaryState[kBoundaryCount] = {};
     ExprNode* boundaryValueExpr[kInteriorBoundaryCount] = {};
     int32_t boundaryValueState[kInteriorBoundaryCount] = {};
-    int32_t piecePrecision[kPieceCount] = {};  // 0 for a text that is no precision
+    int32_t piecePrecision[kPieceCount] = {};  // 0 for a text that is no whole number from 1
     int32_t lastPiece = 0;                     // number of pieces minus one
     // 0 or 1: the value of the left or right piece; 2: given explicitly; -1 for a text that is no
     // number.
@@ -45,10 +45,11 @@ struct PiecewiseInput : PiecewiseTexts {
 // not), each piece's right end lies past its left end, each piece's precision is at least 1 and
 // keeps its samples within the graphs' sample limit, every inner boundary's kind is 0, 1 or 2,
 // every value given at an inner boundary (kind 2) that parsed is a finite number, and the ratio
-// text is a positive finite number. The fields at fault are appended to the list when one is
-// given: a boundary that is no number under both of its fields, a piece whose ends do not
-// increase under its two range fields, a precision, a kind, a given value and the ratio under
-// their own keys ("piecewiseFunc%dSegNum", "piecewiseWhere%d", "piecewiseFuncVal%d",
-// "piecewiseRatio"). An input that did not parse is left to the parse check.
+// text, read as a constant formula, is a positive finite number. The fields at fault are appended
+// to the list when one is given: a boundary that is no number under both of its fields, a piece
+// whose ends do not increase under its two range fields, a precision, a kind and the ratio under
+// their own keys ("piecewiseFunc%dSegNum", "piecewiseWhere%d", "piecewiseRatio"), a given value
+// under its id "piecewiseFuncVal%d" and its key "piecewiseFunc%dFuncValue". An input that did not
+// parse is left to the parse check.
 bool CheckPiecewiseValues(const PiecewiseInput& input, int32_t lastPiece,
                           std::vector<std::string>* errorIds);

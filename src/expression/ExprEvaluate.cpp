@@ -143,6 +143,19 @@ double EvaluateConstantText(std::string_view text)
     return ParseExprNoTitle(root, text) ? EvaluateExpr(&root) : 0.0;
 }
 
+std::optional<double> ConstantTextValue(std::string_view text)
+{
+    const ExprErrorBuffer savedErrors = gExprErrorBuffer;
+    const ExprErrorTitle savedTitle = gExprErrorTitle;
+    ExprNode root;
+    root.SetFlags(kExprFlagFormula);
+    std::optional<double> value;
+    if (ParseExprNoTitle(root, text)) value = EvaluateExpr(&root);
+    gExprErrorBuffer = savedErrors;
+    gExprErrorTitle = savedTitle;
+    return value;
+}
+
 double EvaluateTextAt(std::string_view text, double value)
 {
     ExprNode root;

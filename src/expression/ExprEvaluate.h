@@ -6,6 +6,7 @@
 // tree, allocates nothing and is not reentrant: an operator node's value passes through the
 // shared result slot gExprValueSlots.results[0].
 
+#include <optional>
 #include <string_view>
 
 struct ExprNode;
@@ -33,6 +34,11 @@ double EvaluateExprAtByWalk(ExprNode* node, double value);
 // Parses the text as a constant formula (flags 1, no title) and returns its value, or 0 when
 // the parse fails. Messages are appended to the buffer, which is not cleared.
 double EvaluateConstantText(std::string_view text);
+
+// The value of the text read as a constant formula (flags 1: numbers, e, \pi and the named
+// constants, no variable), as a field of constants reads it: none when the text does not parse.
+// The parse-message buffer and its title are left as they were.
+std::optional<double> ConstantTextValue(std::string_view text);
 
 // Parses the text with x or t detected (flags 0, no title) and returns its value at the given
 // value of the main variable, or 0 when the parse fails.

@@ -8,10 +8,10 @@
 
 ExprNode::ExprNode() { InitExprTables(); }
 
-ExprNode::ExprNode(std::string_view text)
+ExprNode::ExprNode(std::string_view text, ExprVarFlags parseFlags)
 {
     InitExprTables();
-    InitParsedRoot(text);
+    InitParsedRoot(text, parseFlags);
 }
 
 ExprNode::ExprNode(double* slot, int32_t nodePriority, ExprOpCode code, int32_t operands,
@@ -66,9 +66,10 @@ void ExprNode::InitNode(double* slot, int32_t nodePriority, ExprOpCode code, int
 
 void ExprNode::InitEmptyRoot() { InitNode(nullptr, -1, kExprOpRoot, 1, 0); }
 
-void ExprNode::InitParsedRoot(std::string_view text)
+void ExprNode::InitParsedRoot(std::string_view text, ExprVarFlags parseFlags)
 {
     InitEmptyRoot();
+    flags = parseFlags;
     ParseExpr(*this, text, "");
 }
 

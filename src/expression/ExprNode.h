@@ -57,7 +57,7 @@ struct ExprNode {
     // An empty root (as InitEmptyRoot).
     ExprNode();
     // A root parsed from the text (as InitParsedRoot).
-    explicit ExprNode(std::string_view text);
+    explicit ExprNode(std::string_view text, ExprVarFlags parseFlags = 0);
     // A node with these values (as InitNode).
     ExprNode(double* slot, int32_t nodePriority, ExprOpCode code, int32_t operands,
              ExprVarFlags nodeFlags);
@@ -74,9 +74,10 @@ struct ExprNode {
                   ExprVarFlags nodeFlags);
     // Releases whatever the node holds and makes it a fresh root with flags 0.
     void InitEmptyRoot();
-    // A fresh root, then ParseExpr with the text and an empty title; `valid` holds the result.
-    // The flags stay 0, so the parse detects x or t.
-    void InitParsedRoot(std::string_view text);
+    // A fresh root with the flags, then ParseExpr with the text and an empty title; `valid` holds
+    // the result. With flags 0 the parse detects x or t; with kExprFlagFormula alone it takes
+    // constants only.
+    void InitParsedRoot(std::string_view text, ExprVarFlags parseFlags = 0);
     // Frees the node's own value double (unless null or shared), releases every child and the
     // program. The node's other fields are kept.
     void Destroy();

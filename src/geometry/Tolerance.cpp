@@ -52,6 +52,13 @@ double SlopeRatio(double x1, double y1, double x2, double y2)
 
 int RoundHalfUp(double x) { return TruncateToInt(x + 0.5); }
 
+std::optional<double> WholeNumberOf(double value)
+{
+    const double nearest = std::round(value);
+    if (!std::isfinite(nearest) || !IsApproxEqual(value, nearest)) return std::nullopt;
+    return nearest;
+}
+
 int IncrementWrapped(int& counter, int count)
 {
     counter = (counter + 1 == count) ? 0 : counter + 1;

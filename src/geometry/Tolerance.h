@@ -12,6 +12,7 @@
 #include <complex>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <span>
 
 #include "sdk/HostTypes.h"
@@ -42,6 +43,11 @@ inline bool IsLessOrApproxEqual(double a, double b) { return a - b <= kTolerance
 // |x - floor(x + 1e-6)| <= 1e-7. The 1e-6 bias lets values just below an integer count
 // (2.99999995 is an integer, 0.9999995 is not).
 inline bool IsApproxInteger(double x) { return std::fabs(x - std::floor(x + 1e-6)) <= kTolerance; }
+
+// The whole number a typed count or precision stands for: the nearest integer, when the value is
+// finite and lies within the tolerance of it (0.1 * 30 and 2.99999999 are 3); none for any other
+// value (2.5, NaN, the infinities). Every finite double past 2^52 is whole.
+std::optional<double> WholeNumberOf(double value);
 
 // True for NaN and both infinities: the eleven exponent bits of the IEEE-754 pattern are all ones.
 inline bool IsNanOrInfinite(const double& value)

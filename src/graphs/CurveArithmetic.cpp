@@ -11,6 +11,7 @@
 
 #include "annotator/Annotator.h"
 #include "catalog/Catalog.h"
+#include "catalog/CommandLists.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
 #include "geometry/PathGeometry.h"
@@ -22,7 +23,6 @@
 #include "graphs/GraphPoles.h"
 #include "graphs/GraphWindow.h"
 #include "hostaccess/HostSuites.h"
-#include "hostaccess/SettingsFormat.h"
 #include "plugin/Sorvane.h"
 
 namespace {
@@ -493,12 +493,15 @@ void Sorvane::RunCurveArithmetic(int32_t category, int32_t index, int32_t commit
         return;
     }
 
-    const int32_t precision =
-        std::max(ReadSettingInteger(paramText[category][index][kPrecisionField]), 1);
+    std::string refusal;
+    const std::optional<int32_t> precisionRead =
+        GraphPrecisionOf(CompiledFieldValue(paramExpr[kPrecisionField]), &refusal);
     const auto failOnPrecision = [&] {
         commandInputErrors.push_back(CatalogFieldLabel(category, index, kPrecisionField) + ": " +
-                                     TooManySamplesText());
+                                     (precisionRead ? TooManySamplesText() : refusal));
     };
+    if (!precisionRead) return failOnPrecision();
+    const int32_t precision = *precisionRead;
     if (SampleBound(s, precision) > kGraphSampleLimit) return failOnPrecision();
     std::array<double, kOperands> zero{};
     for (int b = 0; b < kOperands; ++b)

@@ -12,6 +12,7 @@
 
 #include "annotator/Annotator.h"
 #include "catalog/Catalog.h"
+#include "catalog/CommandLists.h"
 #include "figures/FigureList.h"
 #include "geometry/CubicSegment.h"
 #include "geometry/PathGeometry.h"
@@ -211,13 +212,15 @@ public:
         if (category_ < 0 || category_ >= kCommandCategories || index_ < 0 ||
             index_ >= kCommandsPerCategory)
             return false;
-        precision_ = ReadSettingInteger(plugin_.paramText[category_][index_][precisionField]);
-        if (precision_ < 1) {
+        std::string refusal;
+        const std::optional<int32_t> precision =
+            GraphPrecisionOf(CompiledFieldValue(plugin_.paramExpr[precisionField]), &refusal);
+        if (!precision) {
             plugin_.commandInputErrors.push_back(
-                CatalogFieldLabel(category_, index_, precisionField) + ": " +
-                std::string(kPrecisionBelowOneMessage));
+                CatalogFieldLabel(category_, index_, precisionField) + ": " + refusal);
             return false;
         }
+        precision_ = *precision;
         // Without a reference segment or without a curve nothing can be drawn: each is said.
         bool found = false;
         const bool framed = plugin_.FindReferenceSegmentForCalculus(

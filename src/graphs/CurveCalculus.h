@@ -12,14 +12,14 @@
 // kGraphTolerancePt. A cusp whose tangent is vertical counts as a vertical tangent. Where the
 // curve's tangent is vertical the derivative graph is unbounded: the entry ends there, each side
 // running towards it up to the edge of the graph's window (read from the derivative at a fixed set
-// of parameters, whatever the precision). A precision below 1, or one that would give more than
-// kGraphSampleLimit samples, draws nothing and adds "정밀도: <message>" to commandInputErrors.
-// So does a selected curve whose graph draws nothing (a curve with no width in x, such as a
-// vertical segment: its derivative is defined nowhere and its integral is one point): nothing is
-// drawn for any curve, and kNoCurveGraphMessage names it by the abscissa of its left end.
-// A closed path is read without the segment that closes it, the one from its leftmost anchor to
-// its rightmost (ReadFromLeftEnd), from its left end: whichever anchor it was started from, it
-// gives the graph of the same path drawn from its left end.
+// of parameters, whatever the precision). A precision that is no whole number from 1, or one that
+// would give more than kGraphSampleLimit samples, draws nothing and adds "정밀도: <message>" to
+// commandInputErrors. So does a selected curve whose graph draws nothing (a curve with no width
+// in x, such as a vertical segment: its derivative is defined nowhere and its integral is one
+// point): nothing is drawn for any curve, and kNoCurveGraphMessage names it by the abscissa of its
+// left end. A closed path is read without the segment that closes it, the one from its leftmost
+// anchor to its rightmost (ReadFromLeftEnd), from its left end: whichever anchor it was started
+// from, it gives the graph of the same path drawn from its left end.
 
 #include <cstdint>
 #include <string_view>

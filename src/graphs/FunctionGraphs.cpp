@@ -138,17 +138,16 @@ public:
     // The precision in field `position`, or a message.
     bool ReadPrecision(int32_t position, int32_t* precision) const
     {
-        const std::optional<int32_t> p = ReadGraphPrecision(Text(position));
-        if (p) {
-            *precision = *p;
-            return true;
-        }
-        return ReadSettingInteger(Text(position)) < 1 ? Fail(position, kPrecisionBelowOneMessage)
-                                                      : Fail(position, TooManySamplesText());
+        std::string refusal;
+        const std::optional<int32_t> p =
+            GraphPrecisionOf(CompiledFieldValue(Tree(position)), &refusal);
+        if (!p) return Fail(position, refusal);
+        *precision = *p;
+        return true;
     }
     bool ReadRatio(int32_t position, double* ratio) const
     {
-        const std::optional<double> r = ReadGraphRatio(Text(position));
+        const std::optional<double> r = GraphRatioOf(CompiledFieldValue(Tree(position)));
         if (!r) return Fail(position, kRatioNotPositiveMessage);
         *ratio = *r;
         return true;
@@ -664,18 +663,34 @@ void AddFarBranchMessages(std::vector<std::string>& messages, std::string_view l
         messages.push_back(FieldMessage(label, FarBranchText(branch, rangeWidth)));
 }
 
+std::optional<int32_t> GraphPrecisionOf(double value, std::string* refusal)
+{
+    const std::optional<double> whole = WholeNumberOf(value);
+    if (whole && *whole >= 1 && *whole <= kGraphSampleLimit - 1)
+        return static_cast<int32_t>(*whole);
+    if (refusal != nullptr) {
+        *refusal =
+            whole && *whole > 1 ? TooManySamplesText() : std::string(kPrecisionBelowOneMessage);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> GraphRatioOf(double value)
+{
+    if (!(value > 0.0) || IsNanOrInfinite(value)) return std::nullopt;
+    return value;
+}
+
 std::optional<int32_t> ReadGraphPrecision(std::string_view text)
 {
-    const int32_t precision = ReadSettingInteger(text);
-    if (precision < 1 || precision > kGraphSampleLimit - 1) return std::nullopt;
-    return precision;
+    const std::optional<double> value = ConstantTextValue(text);
+    return value ? GraphPrecisionOf(*value) : std::nullopt;
 }
 
 std::optional<double> ReadGraphRatio(std::string_view text)
 {
-    const double ratio = ReadSettingReal(text);
-    if (!(ratio > 0.0) || IsNanOrInfinite(ratio)) return std::nullopt;
-    return ratio;
+    const std::optional<double> value = ConstantTextValue(text);
+    return value ? GraphRatioOf(*value) : std::nullopt;
 }
 
 bool GraphLabelIsDue(int32_t commit, int32_t labelCheck) { return commit != 0 && labelCheck != 0; }

@@ -43,11 +43,17 @@ inline constexpr std::string_view kSpaceCurveTooFineMessage =
 // kTooManySamplesMessage with the sample limit filled in.
 std::string TooManySamplesText();
 
-// The precision of a graph: the whole number its text begins with (blanks, an optional sign,
-// digits). Empty when that is below 1 (also for a text without leading digits) or when P + 1
-// samples would pass kGraphSampleLimit.
+// The precision of a graph from the value of its field: a whole number (WholeNumberOf, so that
+// "2+3" gives 5) from 1 whose P + 1 samples stay within kGraphSampleLimit. Otherwise none, and
+// *refusal (when given) becomes the message after the field label: kPrecisionBelowOneMessage for
+// a value that is not such a whole number (2.5, 0, NaN), TooManySamplesText() for one too large.
+std::optional<int32_t> GraphPrecisionOf(double value, std::string* refusal = nullptr);
+// The ratio of a graph from the value of its field: the value when it is finite and above 0.
+std::optional<double> GraphRatioOf(double value);
+
+// The same from a text that was not compiled (the piecewise panel's), read as a constant formula
+// ("2*15" is 30): none when it does not parse or its value is not one the graph can use.
 std::optional<int32_t> ReadGraphPrecision(std::string_view text);
-// The ratio of a graph: the number its text begins with, when it is finite and above 0.
 std::optional<double> ReadGraphRatio(std::string_view text);
 
 // The command's message when its label could not be typeset (the graph is drawn all the same):

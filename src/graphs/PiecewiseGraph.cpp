@@ -288,10 +288,12 @@ void AddBoundaryDots(BoundaryDots& dots, int32_t kind, double x, double yL, doub
 
 }  // namespace
 
-std::string PieceFunctionLabel(int32_t piece)
+std::string PieceFieldLabel(int32_t piece, std::string_view what)
 {
-    return std::to_string(piece + 1) + "번째 조각의 함수";
+    return std::to_string(piece + 1) + "번째 조각의 " + std::string(what);
 }
+
+std::string PieceFunctionLabel(int32_t piece) { return PieceFieldLabel(piece, "함수"); }
 
 int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
 {

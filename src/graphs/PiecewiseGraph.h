@@ -9,7 +9,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-// The label of the function field of piece `piece` (from 0) in the drawing's messages:
+// How the messages name a field of piece `piece` (from 0): PieceFieldLabel(0, "정밀도") is
+// "1번째 조각의 정밀도"; PieceFunctionLabel is the label of its function field,
 // "1번째 조각의 함수" for the first.
+std::string PieceFieldLabel(int32_t piece, std::string_view what);
 std::string PieceFunctionLabel(int32_t piece);

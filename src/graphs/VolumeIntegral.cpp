@@ -137,8 +137,8 @@ struct VolumeInputs {
 
 // Reads texts 1-7: the numbers of texts 2-7 from their compiled trees, the items of text 1 one
 // by one (an item that cannot be read reports itself and is left out). false, with a message
-// naming the field, when a number is not finite, the precision is below 1 or asks for more
-// samples than a graph takes, or the scale is not above 0.
+// naming the field, when a number is not finite, the precision is no whole number from 1 or asks
+// for more samples than a graph takes, or the scale is not above 0.
 bool ReadVolumeInputs(Sorvane& plugin, int32_t category, int32_t index, VolumeInputs& in)
 {
     std::vector<std::string>& errors = plugin.commandInputErrors;
@@ -155,15 +155,15 @@ bool ReadVolumeInputs(Sorvane& plugin, int32_t category, int32_t index, VolumeIn
         if (!std::isfinite(value[field])) finite = fail(field, kValueNotFiniteMessage);
     }
     if (!finite) return false;
-    const double precision = std::trunc(value[kPrecisionField]);
-    if (precision < 1) return fail(kPrecisionField, kPrecisionBelowOneMessage);
-    if (precision > kGraphSampleLimit - 1) return fail(kPrecisionField, TooManySamplesText());
+    std::string refusal;
+    const std::optional<int32_t> precision = GraphPrecisionOf(value[kPrecisionField], &refusal);
+    if (!precision) return fail(kPrecisionField, refusal);
     if (!(value[kScaleField] > 0)) return fail(kScaleField, kRatioNotPositiveMessage);
     in.angleX = value[kAngleXField];
     in.angleY = value[kAngleYField];
     in.ratioY = value[kRatioYField];
     in.ratioZ = value[kRatioZField];
-    in.precision = static_cast<int32_t>(precision);
+    in.precision = *precision;
     in.scale = value[kScaleField];
 
     const std::string& text = plugin.paramText[category][index][kSectionsField];

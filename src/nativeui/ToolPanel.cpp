@@ -152,13 +152,10 @@ void CommitEdit(Sorvane& plugin, WindowHandle edit)
     const int i = EditIndex(plugin, edit);
     const CatalogToolNumber* number = NumberOf(plugin, i);
     if (number == nullptr) return;
-    std::string text = platform::GetWindowTextA(edit, kCommitTextBuffer);
-    if ((number->kind & WholeNumber) != 0) {
-        if (const std::size_t point = text.find('.'); point != std::string::npos) {
-            text.resize(point);
-            platform::SetWindowTextA(edit, text);
-        }
-    }
+    // The text stays as typed, also in a whole-number field: every typed digit commits, so
+    // cutting "3.1" at its point would turn the "4" typed next into 43. A value that is no whole
+    // number reaches the tool as it is, and the tool names the field in its hint.
+    const std::string text = platform::GetWindowTextA(edit, kCommitTextBuffer);
     const std::string utf8 = AnsiToUtf8(text.c_str());
     SetToolNumber(plugin, i, utf8, ReadToolParameterValue(utf8));
 }

@@ -12,6 +12,7 @@
 
 #include "catalog/Catalog.h"
 #include "expression/ExprState.h"
+#include "geometry/Tolerance.h"
 #include "hostaccess/SettingsFormat.h"
 #include "hostaccess/TextConversion.h"
 #include "panels/JsonText.h"
@@ -95,13 +96,12 @@ std::vector<std::string> IntegerElements(const int32_t* values, std::size_t size
     return elements;
 }
 
-// A tool value as a whole number: truncated toward zero, limited to the 32-bit range; 0 when it
-// is not finite.
+// A tool value that is a whole number (WholeNumberOf) as an int, limited to the 32-bit range.
 int32_t WholeToolValue(double value)
 {
     if (!std::isfinite(value)) return 0;
     const double limited =
-        std::clamp(std::trunc(value), static_cast<double>(std::numeric_limits<int32_t>::min()),
+        std::clamp(std::round(value), static_cast<double>(std::numeric_limits<int32_t>::min()),
                    static_cast<double>(std::numeric_limits<int32_t>::max()));
     return static_cast<int32_t>(limited);
 }
@@ -138,9 +138,12 @@ std::string Sorvane::BuildSelectToolMessage() const
                 std::min<std::size_t>(tool->numbers.size(), kToolInputParams);
             for (std::size_t i = 0; i < numberCount; ++i) {
                 const double value = ReadToolParameterValue(texts[i]);
-                parameters.push_back((tool->numbers[i].kind & WholeNumber) != 0
-                                         ? FormatInt(WholeToolValue(value))
-                                         : FormatGeneralReal(value));
+                // A whole-number field as an integer; one that holds no whole number (typed so,
+                // refused by the tool) as its value, so that the panel shows what the tool read.
+                const bool whole =
+                    (tool->numbers[i].kind & WholeNumber) != 0 && WholeNumberOf(value).has_value();
+                parameters.push_back(whole ? FormatInt(WholeToolValue(value))
+                                           : FormatGeneralReal(value));
             }
             checks = IntegerElements(toolInput.checkValue[toolGroup][toolIndex], kToolInputParams,
                                      static_cast<int64_t>(tool->checks.size()));

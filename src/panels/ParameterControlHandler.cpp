@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "catalog/CommandLists.h"
 #include "expression/Expression.h"
 #include "hostaccess/HostAlert.h"
 #include "panels/PanelEvents.h"
@@ -24,24 +25,36 @@ constexpr int kConstantCount = 3;  // a, b, c
 constexpr int kFormulaKinds = 3;   // start, gap, step
 static_assert(kConstantCount * kFormulaKinds == kParameterControlCount);
 
-// Per formula kind: the key prefix of the panel's events and the error id of an invalid
-// formula (the panel knows the ids by this spelling).
+// Per formula kind: the key prefix of the panel's events, the error id of an invalid formula
+// (the panel knows the ids by this spelling) and the name an alert gives it.
 struct FormulaKind {
     const char* keyPrefix;
     const char* invalidId;
+    const char* name;
 };
 constexpr FormulaKind kFormulaKindTable[kFormulaKinds] = {
-    {"parameterControlStart", "paramaterControlStart"},
-    {"parameterControlGap", "paramaterControlGap"},
-    {"parameterControlStep", "paramaterControlStep"},
+    {"parameterControlStart", "paramaterControlStart", "시작값"},
+    {"parameterControlGap", "paramaterControlGap", "간격"},
+    {"parameterControlStep", "paramaterControlStep", "단계"},
 };
 
 constexpr std::string_view kNoOrderAlert =
     "상수의 계산 순서를 확정할 수 없습니다.\n독립변수가 1개 이상 존재하는지, 상수 간 "
     "재귀적으로 정의되지 않는지 확인하십시오.";
 
+// A formula that cannot be used, in an alert's line, when it was refused before this event and
+// not sent again.
+constexpr std::string_view kStillRefusedMessage = "수식을 고쳐 입력하세요.";
+
 // Texts and trees are held kind by kind: start a-c, gap a-c, step a-c.
 constexpr int FormulaSlot(int kind, int constant) { return kind * kConstantCount + constant; }
+
+// How an alert names formula `kind` of the constant: "상수 a의 시작값".
+std::string FormulaLabel(int kind, int constant)
+{
+    return std::string("상수 ") + static_cast<char>('a' + constant) + "의 " +
+           kFormulaKindTable[kind].name;
+}
 
 double* ConstantSlot(int constant)
 {
@@ -87,8 +100,10 @@ void Sorvane::OnParameterControlPanelEvent(const char* eventData)
     ClearExprErrors();
 
     // The formulas: a failed parse still replaces the tree, so the formula stays invalid until
-    // it is corrected; its text is kept.
+    // it is corrected; its text is kept. The alert says what the parser found wrong.
     std::vector<std::string> rejected;
+    std::string alert;
+    std::array<bool, kParameterControlCount> refusedNow{};
     const std::array<std::string, kParameterControlCount> textsBefore =
         std::to_array(parameterControlTexts);
     // The key each formula came under in this event, in map order.
@@ -100,27 +115,35 @@ void Sorvane::OnParameterControlPanelEvent(const char* eventData)
             if (constant < 0 || constant >= kConstantCount) break;
             const int slot = FormulaSlot(kind, constant);
             sentKeys.emplace_back(key, slot);
-            ExprNode* tree = new ExprNode(value);
+            // Constants only: a constant that took x or t would be read at whatever value the
+            // variable's slot holds.
+            ExprNode* tree = new ExprNode(value, kExprFlagFormula);
             DeleteExpr(parameterControlExprs[slot]);
             parameterControlExprs[slot] = tree;
             if (tree->valid == 1) {
                 parameterControlTexts[slot] = value;
             } else {
                 rejected.push_back(key);
+                refusedNow[slot] = true;
+                alert += RefusedFormulaMessages(value, kExprFlagFormula,
+                                                FormulaLabel(kind, constant).c_str());
             }
             break;
         }
     }
     for (int constant = 0; constant < kConstantCount; ++constant) {
         for (int kind = 0; kind < kFormulaKinds; ++kind) {
-            const ExprNode* tree = parameterControlExprs[FormulaSlot(kind, constant)];
-            if (tree == nullptr || tree->valid != 1)
-                rejected.push_back(kFormulaKindTable[kind].invalidId +
-                                   std::to_string(constant + 1));
+            const int slot = FormulaSlot(kind, constant);
+            const ExprNode* tree = parameterControlExprs[slot];
+            if (tree != nullptr && tree->valid == 1) continue;
+            rejected.push_back(kFormulaKindTable[kind].invalidId + std::to_string(constant + 1));
+            if (!refusedNow[slot])
+                alert += FieldMessage(FormulaLabel(kind, constant), kStillRefusedMessage);
         }
     }
     if (!rejected.empty()) {
         SendToPanel(parameterControlPanel, BuildCheckInputErrorMessage(rejected));
+        ShowHostAlert(alert);
         return;
     }
 
@@ -186,6 +209,7 @@ void Sorvane::OnParameterControlPanelEvent(const char* eventData)
                 const int slot = FormulaSlot(kind, k);
                 atFault[slot] = true;
                 parameterControlTexts[slot] = textsBefore[slot];
+                alert += FieldMessage(FormulaLabel(kind, k), kValueNotFiniteMessage);
             }
         }
     }
@@ -196,6 +220,7 @@ void Sorvane::OnParameterControlPanelEvent(const char* eventData)
             if (atFault[slot]) keys.push_back(key);
         notFinite.insert(notFinite.begin(), keys.begin(), keys.end());
         SendToPanel(parameterControlPanel, BuildCheckInputErrorMessage(notFinite));
+        ShowHostAlert(alert);
         return;
     }
     SendToPanel(parameterControlPanel, BuildParameterCalculateMessage());

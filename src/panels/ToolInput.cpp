@@ -5,12 +5,5 @@
 
 double ReadToolParameterValue(std::string_view text)
 {
-    const ExprErrorBuffer savedErrors = gExprErrorBuffer;
-    const ExprErrorTitle savedTitle = gExprErrorTitle;
-    ExprNode root;
-    root.SetFlags(kExprFlagFormula);
-    const double value = ParseExprNoTitle(root, text) ? EvaluateExpr(&root) : ReadSettingReal(text);
-    gExprErrorBuffer = savedErrors;
-    gExprErrorTitle = savedTitle;
-    return value;
+    return ConstantTextValue(text).value_or(ReadSettingReal(text));
 }

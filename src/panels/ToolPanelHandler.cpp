@@ -33,12 +33,9 @@ bool IsParameterIndex(int32_t n) { return n >= 0 && n < kToolInputParams; }
 // The value of a number typed for a tool: a formula without variables whose value is finite.
 bool EvaluateToolNumber(std::string_view text, double* value)
 {
-    ExprNode root;
-    root.SetFlags(kExprFlagFormula);
-    if (!ParseExprNoTitle(root, text)) return false;
-    const double result = EvaluateExpr(&root);
-    if (!std::isfinite(result)) return false;
-    *value = result;
+    const std::optional<double> result = ConstantTextValue(text);
+    if (!result || !std::isfinite(*result)) return false;
+    *value = *result;
     return true;
 }
 

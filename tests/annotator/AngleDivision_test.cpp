@@ -142,18 +142,28 @@ TEST(AngleDivision, PreviewEntriesAndDirtySquare)
     EXPECT_TRUE(annotest::SameViewRect(a.snapMarkerRect, ViewRect{207, 379, 617, 789}));
 }
 
-// The count of parts: rounded half up; outside 1 ... 10,000 the arms show and nothing commits.
+// The count of parts: a whole number from 2 to 10,000; any other count shows the arms, commits
+// nothing and is named, a count that is no whole number as such (never rounded to one).
 TEST(AngleDivision, CountOfParts)
 {
+    const char* const outOfRange =
+        "등분할 개수가 2 이상 10000 이하여야 각을 분할하는 선분을 그립니다.";
+    const char* const notWhole = "등분할 개수가 정수여야 각을 분할하는 선분을 그립니다.";
     struct Case {
         const char* name;
         double divideNum;
         int32_t rays;
+        const char* refusal;  // null: drawn
     };
     const Case cases[] = {
-        {"2.5 rounds to 3", 2.5, 2}, {"2.4 rounds to 2", 2.4, 1},
-        {"1: arms only", 1, 0},      {"1e9: arms only", 1e9, 0},
-        {"-3: arms only", -3, 0},    {"NaN: arms only", std::nan(""), 0},
+        {"3", 3, 2, nullptr},
+        {"3 as 0.1 x 30 computes it", 0.1 * 30, 2, nullptr},
+        {"2.5: arms only", 2.5, 0, notWhole},
+        {"2.4: arms only", 2.4, 0, notWhole},
+        {"1: arms only", 1, 0, outOfRange},
+        {"1e9: arms only", 1e9, 0, outOfRange},
+        {"-3: arms only", -3, 0, outOfRange},
+        {"NaN: arms only", std::nan(""), 0, outOfRange},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,9 +176,9 @@ TEST(AngleDivision, CountOfParts)
             committed += StyleCommitKind(s.Style(k)) == 1 ? 1 : 0;
         }
         EXPECT_EQ(committed, c.rays);
-        EXPECT_EQ(s.a().hintText, c.rays > 0 ? "클릭하면 각을 균등하게 분할하는 선분을 그립니다."
-                                             : "등분할 개수가 2 이상 10000 이하여야 각을 분할하는 "
-                                               "선분을 그립니다.");
+        EXPECT_EQ(s.a().hintText, c.refusal != nullptr
+                                      ? c.refusal
+                                      : "클릭하면 각을 균등하게 분할하는 선분을 그립니다.");
         s.ExpectAllFinite();
     }
 }

@@ -288,22 +288,28 @@ TEST_F(MarkToolTest, LengthMarkCoincidentPicksAndAClearedList)
 
 TEST_F(MarkToolTest, EqualLengthTicks)
 {
+    const char* const outOfRange =
+        "같음 표시의 개수가 0 이상 1000 이하여야 길이 같음 표시를 그립니다.";
+    const char* const notWhole = "같음 표시의 개수가 정수여야 길이 같음 표시를 그립니다.";
     struct Case {
         const char* name;
         double number;
         std::vector<double> offsets;  // tick centres from Q along the segment
         bool circle;
-        bool ready;
+        const char* refusal;  // null: drawn
     };
     const Case cases[] = {
-        {"2", 2, {-2.5, 2.5}, false, true},
-        {"3", 3, {-5, 0, 5}, false, true},
-        {"2.5 rounds up", 2.5, {-5, 0, 5}, false, true},
-        {"0.4 rounds to a circle", 0.4, {}, true, true},
-        {"-1 rounds to a circle", -1, {}, true, true},
-        {"-2: nothing", -2, {}, false, false},
-        {"above a thousand: nothing", 1e9, {}, false, false},
-        {"NaN: nothing", std::nan(""), {}, false, false},
+        {"2", 2, {-2.5, 2.5}, false, nullptr},
+        {"3", 3, {-5, 0, 5}, false, nullptr},
+        {"3 as 0.1 x 30 computes it", 0.1 * 30, {-5, 0, 5}, false, nullptr},
+        {"0: a circle", 0, {}, true, nullptr},
+        // A count that is no whole number is named, never rounded to a count of its own.
+        {"2.5: nothing", 2.5, {}, false, notWhole},
+        {"0.4: nothing", 0.4, {}, false, notWhole},
+        {"-1: nothing", -1, {}, false, outOfRange},
+        {"-2: nothing", -2, {}, false, outOfRange},
+        {"above a thousand: nothing", 1e9, {}, false, outOfRange},
+        {"NaN: nothing", std::nan(""), {}, false, outOfRange},
     };
     Line({{100, 100}, {300, 100}});
     Select(kToolIdSameDuzoveviv);
@@ -311,7 +317,7 @@ TEST_F(MarkToolTest, EqualLengthTicks)
         SCOPED_TRACE(c.name);
         Numbers({c.number, 5, 10, 0});
         Move(150, 102);  // e = 0.25: Q = (150, 100)
-        EXPECT_EQ(Ready(), c.ready);
+        EXPECT_EQ(Ready(), c.refusal == nullptr);
         const std::vector<Entry> marks = Marks();
         if (c.circle) {
             ASSERT_EQ(marks.size(), 1u);
@@ -327,10 +333,10 @@ TEST_F(MarkToolTest, EqualLengthTicks)
             ExpectPoint(marks[i].anchors[1], x, 90, "tick");
             EXPECT_EQ(marks[i].container, i == 0 ? static_cast<ContainerWord>(marks.size()) : 0);
         }
-        // A count outside 0 ... 1000 is named; nothing else leaves the row empty here.
-        EXPECT_EQ(a_->hintText, !c.ready ? "같음 표시의 개수가 0 이상 1000 이하여야 길이 같음 "
-                                           "표시를 그립니다."
-                                         : "클릭하면 길이 같음 표시를 그립니다.");
+        // A count that is no whole number or lies outside 0 ... 1000 is named; nothing else
+        // leaves the row empty here.
+        EXPECT_EQ(a_->hintText,
+                  c.refusal != nullptr ? c.refusal : "클릭하면 길이 같음 표시를 그립니다.");
     }
 }
 

@@ -43,8 +43,9 @@ TEST(ToolFieldRanges, EndsNaNAndInfinities)
     const struct {
         double value;
         bool inside;
-    } counts[] = {{0.4, false},  {0.5, true},   {1000.4, true}, {1000.5, false},
-                  {kNaN, false}, {kInf, false}, {-kInf, false}};
+    } counts[] = {{1.0, true},     {1000.0, true}, {1.0 - 5e-8, true}, {0.0, false},
+                  {1001.0, false}, {0.5, false},   {1.5, false},       {1000.4, false},
+                  {kNaN, false},   {kInf, false},  {-kInf, false}};
     for (const auto& c : counts) EXPECT_EQ(IsCountInRange(c.value, 1, 1000), c.inside) << c.value;
 }
 
@@ -106,6 +107,8 @@ TEST_F(ToolFieldRangeTest, FieldsOutsideTheirRangesAreNamedAndCommitNothing)
         "평행 표시의 개수가 1 이상 1000 이하여야 평행 표시를 그립니다.";
     const char* const equalMarks =
         "같음 표시의 개수가 0 이상 1000 이하여야 길이 같음 표시를 그립니다.";
+    const char* const parallelMarksWhole = "평행 표시의 개수가 정수여야 평행 표시를 그립니다.";
+    const char* const equalMarksWhole = "같음 표시의 개수가 정수여야 길이 같음 표시를 그립니다.";
     const char* const angle = "각의 크기가 0보다 커야 각을 그립니다.";
     const char* const parallelLine =
         "평행선의 길이가 0이거나 너무 커서 평행선을 그릴 수 없습니다. 선분의 길이를 바꾸십시오.";
@@ -158,7 +161,10 @@ TEST_F(ToolFieldRangeTest, FieldsOutsideTheirRangesAreNamedAndCommitNothing)
         {&dotAt, 0, "inf", dot},
         {&dotAt, 0, "0.5", nullptr},
         {&parallelMark, 0, "0", parallelMarks},
-        {&parallelMark, 0, "0.4", parallelMarks},
+        {&parallelMark, 0, "0.4", parallelMarksWhole},
+        {&parallelMark, 0, "2.5", parallelMarksWhole},
+        {&parallelMark, 0, "3.14", parallelMarksWhole},
+        {&parallelMark, 0, "2.0", nullptr},
         {&parallelMark, 0, "nan", parallelMarks},
         {&parallelMark, 0, "1001", parallelMarks},
         {&parallelMark, 0, "2", nullptr},
@@ -166,6 +172,8 @@ TEST_F(ToolFieldRangeTest, FieldsOutsideTheirRangesAreNamedAndCommitNothing)
         {&equalMark, 0, "-2", equalMarks},
         {&equalMark, 0, "1001", equalMarks},
         {&equalMark, 0, "2", nullptr},
+        {&equalMark, 0, "1.25", equalMarksWhole},
+        {&equalMark, 0, "10.25", equalMarksWhole},
         // Distance and Size above 0, the angle finite: a size of 0 drew marks of length 0.
         {&parallelMark, 2, "0", "평행 표시의 크기가 0보다 커야 평행 표시를 그립니다."},
         {&parallelMark, 2, "-10", "평행 표시의 크기가 0보다 커야 평행 표시를 그립니다."},

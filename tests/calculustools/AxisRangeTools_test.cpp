@@ -288,26 +288,40 @@ TEST_F(AxisRangeToolTest, RectangleCountsOutsideTheRangeDrawNothing)
     }
 }
 
-// The count typed into the native panel outside 1 ... 10000 is named from the first pick on; the
-// three clicks go through and commit nothing. The ends of the range draw their rectangles.
+// The count typed into the native panel outside 1 ... 10000, or one that is no whole number, is
+// named from the first pick on; the three clicks go through and commit nothing. The ends of the
+// range draw their rectangles.
 TEST_F(AxisRangeToolTest, RectangleCountOutsideItsRangeIsNamed)
 {
-    const char* const hint = "직사각형 개수가 1 이상 10000 이하여야 직사각형을 그립니다.";
+    const std::string outOfRange = "직사각형 개수가 1 이상 10000 이하여야 직사각형을 그립니다.";
+    const std::string notWhole = "직사각형 개수가 정수여야 직사각형을 그립니다.";
     const struct {
         const char* count;
         std::size_t rectangles;
-    } cases[] = {{"0", 0},     {"-3", 0},    {"0.4", 0}, {"abc", 0}, {"", 0},
-                 {"20000", 0}, {"10001", 0}, {"nan", 0}, {"1", 1},   {"10000", 10000}};
+        const std::string* hint;  // null: drawn
+    } cases[] = {
+        {"0", 0, &outOfRange},   {"-3", 0, &outOfRange},    {"abc", 0, &outOfRange},
+        {"", 0, &outOfRange},    {"20000", 0, &outOfRange}, {"10001", 0, &outOfRange},
+        {"nan", 0, &outOfRange}, {"0.4", 0, &notWhole},     {"3.14", 0, &notWhole},
+        {"1.25", 0, &notWhole},  {"10.25", 0, &notWhole},   {"-2.5", 0, &notWhole},
+        {"1", 1, nullptr},       {"3.0", 3, nullptr},       {"10000", 10000, nullptr},
+    };
+    const auto ExpectNamed = [&](const std::string* hint) {
+        EXPECT_EQ(a_->hintText == outOfRange || a_->hintText == notWhole, hint != nullptr);
+        if (hint != nullptr) {
+            EXPECT_EQ(a_->hintText, *hint);
+        }
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("\"") + c.count + "\"");
         Select(kToolIdFunctionApproximationRectangle);
         ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, 0, c.count), kNoErr);
         a_->showHints = 1;
         Move(0, 0);
-        EXPECT_EQ(a_->hintText == hint, c.rectangles == 0);
+        ExpectNamed(c.hint);
         PickRange();
         Move(50, -20);
-        EXPECT_EQ(a_->hintText == hint, c.rectangles == 0);
+        ExpectNamed(c.hint);
         EXPECT_TRUE(ListIsFinite());
         const std::size_t before = PathArts().size();
         EXPECT_TRUE(Click(50, -20));

@@ -25,6 +25,8 @@ enum class Selection {
     kRectangle,      // an axis-parallel rectangle alone
     kFractalGuides,  // the triangle with a pink base and two yellow placing segments
     kOneSegment,     // a single straight segment: no angle to mark
+    kCurveOperand,   // a black curve (the operand f) and a magenta reference segment
+    kNothing,        // nothing: a graph makes its reference segment at the view centre
 };
 
 struct Refusal {
@@ -41,6 +43,15 @@ class CommandInputRulesTest : public CommandRoadTest {
 protected:
     void Select(Selection selection)
     {
+        if (selection == Selection::kNothing) return;
+        if (selection == Selection::kCurveOperand) {
+            t_.host.AddStraightPath({{100, 100}, {150, 140}, {200, 120}}, false,
+                                    hostsim::BlackStroke(1), true);
+            t_.host.AddStraightPath({{100, 100}, {150, 100}}, false,
+                                    hostsim::StrokeStyleOf(hostsim::ProcessColor(0, 1, 0, 0), 1),
+                                    true);
+            return;
+        }
         if (selection == Selection::kOneSegment) {
             t_.host.AddStraightPath({{100, 100}, {200, 100}}, false, hostsim::BlackStroke(1), true);
             return;
@@ -579,6 +590,164 @@ TEST_F(CommandInputRulesTest, RefusalsOfTheBodiesMarkTheirFields)
          {"parameterValue1"}},
     };
     for (const Refusal& r : cases) ExpectRefused(r);
+}
+
+// The graphs' own messages, which end without a line end.
+constexpr const char* kPrecisionTail = ": 1 이상의 정수를 입력하세요.";
+constexpr const char* kRatioTail = ": 0보다 큰 수를 입력하세요.";
+
+// Every whole-number field (counts, levels, the iterator, the precisions) refuses a value that is
+// no whole number, naming the field: it was cut to its whole part (1.5 drew as 1) or to its
+// leading digits. A ratio refuses a value that is no positive finite number, read as the formula
+// it is (1/0 was read as 1).
+TEST_F(CommandInputRulesTest, WholeNumberAndRatioFieldsRefuseWhatTheyCannotUse)
+{
+    using enum Selection;
+    const std::string p1 = "parameterValue1", p2 = "parameterValue2", p3 = "parameterValue3",
+                      p4 = "parameterValue4", p5 = "parameterValue5", p6 = "parameterValue6",
+                      p7 = "parameterValue7";
+    const std::vector<std::string> graph{"x^3", "-1", "1", "10", "15"};
+    const std::vector<std::string> curve{"\\cos t", "\\sin t", "0", "3", "10", "15"};
+    const std::vector<std::string> space{"t", "t^2", "t", "0", "1", "10", "10"};
+    const std::vector<std::string> volume{"x", "1,2,3", "-20", "60", "1.1", "1.1", "10", "15"};
+    const Refusal cases[] = {
+        {0, 3, With(kTransformTexts, 6, "1.5"), {}, kTriangle, kLevelsAlert, {p7}},
+        {0, 3, With(kTransformTexts, 6, "5/2"), {{"check3", "1"}}, kTriangle, kLevelsAlert, {p7}},
+        {0, 5, {"", "result", "1.5", "150"}, {}, kTriangle, "반복자: 정수를 입력하세요.\n", {p3}},
+        {1,
+         2,
+         With(kLengthSameTexts, 0, "1.5"),
+         {},
+         kTriangle,
+         "같음 표시의 개수: 0 이상 1000 이하의 정수를 입력하세요.\n",
+         {p1}},
+        {1,
+         3,
+         With(kParallelTexts, 0, "\\frac{5}{2}"),
+         {},
+         kTriangle,
+         "평행 표시의 개수: 1 이상 1000 이하의 정수를 입력하세요.\n",
+         {p1}},
+        {1, 7, {"1.5"}, {}, kFractalGuides, kLevelsAlert, {p1}},
+        {2,
+         2,
+         With(graph, 3, "1.5"),
+         {},
+         kTriangle,
+         std::string("곡선의 정밀도") + kPrecisionTail,
+         {p4}},
+        {2,
+         2,
+         With(graph, 3, "0.5"),
+         {},
+         kTriangle,
+         std::string("곡선의 정밀도") + kPrecisionTail,
+         {p4}},
+        {2, 2, With(graph, 3, "x"), {}, kTriangle, "", {p4}},
+        {2,
+         3,
+         With(curve, 4, "5/2"),
+         {},
+         kTriangle,
+         std::string("곡선의 정밀도") + kPrecisionTail,
+         {p5}},
+        {3,
+         2,
+         With(space, 5, "2.5"),
+         {},
+         kTriangle,
+         std::string("곡선의 정밀도") + kPrecisionTail,
+         {p6}},
+        {2,
+         9,
+         With(volume, 6, "1.5"),
+         {},
+         kNothing,
+         std::string("정밀도") + kPrecisionTail + "\n",
+         {p7}},
+        {2, 6, {"1", "1.5"}, {}, kTriangle, std::string("정밀도") + kPrecisionTail, {p2}},
+        {2, 7, {"\\frac{1}{2}"}, {}, kTriangle, std::string("정밀도") + kPrecisionTail, {p1}},
+        {2, 8, {"2f", "2.5"}, {}, kCurveOperand, std::string("정밀도") + kPrecisionTail, {p2}},
+        {2, 2, With(graph, 4, "1/0"), {}, kNothing, std::string("확대 비율") + kRatioTail, {p5}},
+        {2, 2, With(graph, 4, "15-30"), {}, kNothing, std::string("확대 비율") + kRatioTail, {p5}},
+        {2, 3, With(curve, 5, "1/0"), {}, kNothing, std::string("확대 비율") + kRatioTail, {p6}},
+    };
+    for (const Refusal& r : cases) {
+        // A precision of x does not compile: the parser's message, whatever its words.
+        if (r.alert.empty()) {
+            t_.host.NewDocument(600, 400);
+            t_.host.alerts.clear();
+            MarkMessages();
+            RunFinal(r.category, r.index, r.texts, r.extra);
+            ASSERT_EQ(t_.host.alerts.size(), 1u);
+            EXPECT_EQ(t_.host.alerts[0].rfind(r.texts[3] + "(" + r.marked[0] + ": ", 0), 0u)
+                << t_.host.alerts[0];
+            EXPECT_EQ(CheckInputErrors(), std::vector<std::vector<std::string>>{r.marked});
+            continue;
+        }
+        ExpectRefused(r);
+    }
+}
+
+// A whole-number or ratio field holding a formula draws what its value draws (2+3 as 5, 2*15 as
+// 30), and a different value draws something else, so the comparison is not vacuous.
+TEST_F(CommandInputRulesTest, WholeNumberAndRatioFieldsReadTheFormulasTheyHold)
+{
+    using enum Selection;
+    const struct {
+        int32_t category;
+        int32_t index;
+        std::vector<std::string> texts;  // field `field` replaced below
+        std::size_t field;
+        std::string formula, same, other;
+        std::vector<Pair> extra;
+        Selection selection;
+    } cases[] = {
+        {2, 2, {"x^3", "-1", "1", "", "15"}, 3, "2+3", "5", "2", {}, kTriangle},
+        {2, 2, {"x^3", "-1", "1", "", "15"}, 3, "\\frac{6}{2}", "3", "2", {}, kTriangle},
+        {2, 2, {"x^3", "-1", "1", "", "15"}, 3, "0.1*30", "3", "2", {}, kTriangle},
+        {2, 2, {"x", "0", "1", "2", ""}, 4, "2*15", "30", "15", {}, kNothing},
+        {2, 3, {"\\cos t", "\\sin t", "0", "3", "", "15"}, 4, "2+3", "5", "2", {}, kTriangle},
+        {2, 3, {"t", "t", "0", "1", "2", ""}, 5, "3*10", "30", "15", {}, kNothing},
+        {3, 2, {"t", "t^2", "t", "0", "1", "", "10"}, 5, "2+3", "5", "2", {}, kTriangle},
+        {2,
+         9,
+         {"x", "1,2,3", "-20", "60", "1.1", "1.1", "", "15"},
+         6,
+         "2+3",
+         "5",
+         "2",
+         {},
+         kNothing},
+        {0, 3, kTransformTexts, 6, "1+1", "2", "1", {{"check3", "1"}}, kTriangle},
+        {1, 2, kLengthSameTexts, 0, "1+2", "3", "2", {}, kTriangle},
+        {1, 3, kParallelTexts, 0, "\\frac{6}{2}", "3", "2", {}, kTriangle},
+        {1, 7, {""}, 0, "1+1", "2", "1", {}, kFractalGuides},
+    };
+    const auto drawn = [&](const auto& c, const std::string& text) {
+        t_.host.NewDocument(600, 400);
+        Select(c.selection);
+        t_.host.alerts.clear();
+        std::vector<std::string> texts = c.texts;
+        texts[c.field] = text;
+        RunFinal(c.category, c.index, texts, c.extra);
+        EXPECT_EQ(t_.host.alerts, std::vector<std::string>{}) << text;
+        // The art without its ids, which count on across documents.
+        hostsim::Json art = Art();
+        const std::function<void(hostsim::Json&)> withoutIds = [&](hostsim::Json& node) {
+            if (node.is_object()) node.erase("id");
+            if (node.is_object() || node.is_array())
+                for (hostsim::Json& child : node) withoutIds(child);
+        };
+        withoutIds(art);
+        return art;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.category << "." << c.index << " " << c.formula);
+        const hostsim::Json same = drawn(c, c.same);
+        EXPECT_TRUE(drawn(c, c.formula) == same);
+        EXPECT_FALSE(drawn(c, c.other) == same);
+    }
 }
 
 // The plane axes refuse a grid over an empty range or without a line, and commit no line of

@@ -361,7 +361,11 @@ TEST_F(PiecewiseCheckTest, NamesTheInvalidInputs)
          "1"},
         {"last boundary", pw.boundaryExpr[2], {"piecewiseRange2Right"}, "2"},
         {"second piece", pw.pieceExpr[1], {"piecewiseFunc2"}, "1"},
-        {"interior value", pw.boundaryValueExpr[0], {"piecewiseFuncVal1"}, "1"},
+        // Its id, and beside it the key the panel sends the value under.
+        {"interior value",
+         pw.boundaryValueExpr[0],
+         {"piecewiseFuncVal1", "piecewiseFunc1FuncValue"},
+         "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

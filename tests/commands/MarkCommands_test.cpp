@@ -343,9 +343,10 @@ TEST_F(MarkCommandTest, LengthSameTicks)
     const double h = std::sqrt(0.5) * 10;
     const std::vector<Case> cases = {
         {"count 2", {"2", "5", "10", "0"}, {{{47.5, 10}, {47.5, -10}}, {{52.5, 10}, {52.5, -10}}}},
-        {"count 2.9 truncates",
-         {"2.9", "5", "10", "0"},
+        {"count 2 as a formula",
+         {"6/3", "5", "10", "0"},
          {{{47.5, 10}, {47.5, -10}}, {{52.5, 10}, {52.5, -10}}}},
+        {"count 2.9 is no whole number: nothing", {"2.9", "5", "10", "0"}, {}},
         {"count 3",
          {"3", "5", "10", "0"},
          {{{45, 10}, {45, -10}}, {{50, 10}, {50, -10}}, {{55, 10}, {55, -10}}}},
@@ -353,7 +354,8 @@ TEST_F(MarkCommandTest, LengthSameTicks)
         {"rotated 45", {"1", "5", "10", "45"}, {{{50 - h, h}, {50 + h, -h}}}},
         {"count 0: a circle", {"0", "5", "10", "0"}, {}, true},
         {"count -1: nothing", {"-1", "5", "10", "0"}, {}},
-        {"count -0.5 truncates to 0", {"-0.5", "5", "10", "0"}, {}, true},
+        {"count -0.5 is no whole number: nothing", {"-0.5", "5", "10", "0"}, {}},
+        {"count 2.5 is no whole number: nothing", {"2.5", "5", "10", "0"}, {}},
         {"count above a thousand: nothing", {"1001", "5", "10", "0"}, {}},
         {"count beyond the int range: nothing", {"10^300", "5", "10", "0"}, {}},
         {"count 0/0: nothing", {"0/0", "5", "10", "0"}, {}},

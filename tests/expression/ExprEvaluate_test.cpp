@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "ExprTestSupport.h"
@@ -226,6 +227,25 @@ TEST_F(ExprEvaluateTest, EvaluatesTexts)
     EXPECT_EQ(EvaluateTextAt("t^2", 3.0), 9.0);
     EXPECT_EQ(EvaluateTextAt("(x", 3.0), 0.0);
     EXPECT_EQ(gExprValueSlots.x, 2.0);
+}
+
+// A constant text's value, or none for a text that is no constant formula; the messages
+// collected before are left as they were.
+TEST_F(ExprEvaluateTest, ConstantTextValueKeepsTheMessages)
+{
+    EXPECT_EQ(EvaluateConstantText("2x"), 0.0);
+    const std::string before = Errors();
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {{"2+3", 5.0}, {"2*15", 30.0}, {"\\frac{6}{2}", 3.0},
+                 {"0", 0.0},   {"x", {}},      {"t-3", {}},
+                 {"(", {}},    {"", {}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ConstantTextValue(c.text), c.value) << c.text;
+        EXPECT_EQ(Errors(), before) << c.text;
+    }
+    EXPECT_TRUE(std::isinf(*ConstantTextValue("1/0")));
 }
 
 TEST_F(ExprEvaluateTest, SignProbeChoosesOneBranch)

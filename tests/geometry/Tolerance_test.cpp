@@ -6,6 +6,7 @@
 #include <climits>
 #include <complex>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -59,6 +60,25 @@ TEST(ToleranceTest, IsApproxIntegerUsesTheBias)
         {3.0, true},        {-4.0, true},        {0.5, false},       {3.00000005, true},
     };
     for (const Case& c : cases) EXPECT_EQ(IsApproxInteger(c.x), c.expected) << c.x;
+}
+
+// The whole number a typed count stands for: within the tolerance of an integer, whatever the
+// sign or size; anything else (a fraction, NaN, the infinities) is none, never rounded.
+TEST(ToleranceTest, WholeNumberOfTakesOnlyWholeNumbers)
+{
+    struct Case {
+        double x;
+        std::optional<double> whole;
+    };
+    const Case cases[] = {
+        {3.0, 3.0},           {0.1 * 30, 3.0},       {2.99999995, 3.0},
+        {3.00000005, 3.0},    {-4.0, -4.0},          {-3.99999995, -4.0},
+        {0.0, 0.0},           {-0.0, 0.0},           {1e15, 1e15},
+        {1e300, 1e300},       {2.5, std::nullopt},   {3.0000002, std::nullopt},
+        {-0.5, std::nullopt}, {0.4, std::nullopt},   {kNaN, std::nullopt},
+        {kInf, std::nullopt}, {-kInf, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WholeNumberOf(c.x), c.whole) << c.x;
 }
 
 TEST(ToleranceTest, IsNanOrInfinite)

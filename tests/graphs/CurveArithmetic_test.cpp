@@ -205,15 +205,28 @@ TEST_F(CurveArithmeticTest, AClosedOperandIsReadWithoutItsClosingSegment)
     }
 }
 
-TEST_F(CurveArithmeticTest, PrecisionBelowOneCountsAsOne)
+// The precision is a whole number from 1, read as the formula it is: 0 and -2 are refused as the
+// integral and derivative graphs refuse them (they were drawn at precision 1 without a word), and
+// so is 1.5 (drawn at 1).
+TEST_F(CurveArithmeticTest, PrecisionIsAWholeNumberFromOne)
 {
     Reference();
     Line(0.5, 0, 0, 2, 2, kBlack);
-    for (const char* precision : {"1", "0", "-2"}) {
-        SCOPED_TRACE(precision);
-        Run("f", precision);
+    const struct {
+        const char* precision;
+        std::size_t anchors;  // 0: refused
+    } cases[] = {{"1", 3}, {"2+1", 7}, {"\\frac{4}{2}", 5}, {"0", 0}, {"-2", 0}, {"1.5", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.precision);
+        Run("f", c.precision);
+        if (c.anchors == 0) {
+            EXPECT_EQ(List().PathCount(), 0);
+            EXPECT_EQ(Plugin().commandInputErrors,
+                      std::vector<std::string>{"정밀도: 1 이상의 정수를 입력하세요."});
+            continue;
+        }
         const Entry e = ExpectGraphOf([](double x) { return 0.5 * x; }, 0, 2);
-        EXPECT_EQ(e.anchors.size(), 3u);
+        EXPECT_EQ(e.anchors.size(), c.anchors);
         EXPECT_TRUE(Plugin().commandInputErrors.empty());
     }
 }
@@ -307,7 +320,7 @@ TEST_F(CurveArithmeticTest, ThePlugInsOwnGraphIsAnOperand)
     stage.host.AddPath({{Doc({0, 0}), Doc({0, 0}), Doc({2.0 / 3, 0}), false},
                         {Doc({2, 2}), Doc({4.0 / 3, 2.0 / 3}), Doc({2, 2}), false}},
                        false, hostsim::BlackStroke(1), true);
-    Plugin().paramText[kGraphs][7][0] = "2";
+    ASSERT_TRUE(figuresdemo::SetCommandFields(Plugin(), kGraphs, 7, {"2"}));
     List().Clear();
     Plugin().RunDifferentialCurve2D(kGraphs, 7, 1);
     ASSERT_EQ(List().PathCount(), 1);

@@ -87,9 +87,13 @@ protected:
         for (const GraphPoint& p : points) anchors.push_back({p, p, p});
         Curve(anchors);
     }
+    // Runs the command with the precision text compiled as the runner compiles it (a text that
+    // does not parse leaves a failed tree, which the body reads as no precision).
     void Run(int32_t index, const std::string& precision, int32_t commit = 0)
     {
-        Plugin().paramText[kGraphs][index][index == kIntegral ? 1 : 0] = precision;
+        figuresdemo::SetCommandFields(Plugin(), kGraphs, index,
+                                      index == kIntegral ? std::vector<std::string>{"1", precision}
+                                                         : std::vector<std::string>{precision});
         Plugin().styleSlot[kGraphs][index][0] = 3;
         if (index == kIntegral)
             Plugin().RunIntegralCurve2D(kGraphs, index, commit);

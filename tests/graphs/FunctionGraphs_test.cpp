@@ -178,8 +178,8 @@ TEST_F(GraphCommandTest, RefusesInputsItCannotDrawWithOneMessage)
     };
     const RefusalCase cases[] = {
         {"precision 0", {"x", "0", "1", "0", "15"}, "곡선의 정밀도: "},
-        {"precision without leading digits",
-         {"x", "0", "1", "\\frac{20}{2}", "15"},
+        {"precision that is no whole number",
+         {"x", "0", "1", "\\frac{5}{2}", "15"},
          "곡선의 정밀도: "},
         {"negative precision", {"x", "0", "1", "-4", "15"}, "곡선의 정밀도: "},
         {"more samples than drawn", {"x", "0", "1", "100000", "15"}, "곡선의 정밀도: "},
@@ -866,17 +866,45 @@ TEST(GraphFields, AFarBranchIsSaidByItsInterval)
                   std::string(c.interval) + std::string(kFarBranchMessage));
 }
 
-TEST(GraphFields, PrecisionAndRatioReadFromTheTextsStart)
+// Precisions and ratios are read as the formulas they are, never by their leading number: a
+// precision is a whole number from 1 within the sample limit, a ratio a positive finite number.
+TEST(GraphFields, PrecisionAndRatioAreReadAsFormulas)
 {
-    EXPECT_EQ(ReadGraphPrecision("10"), 10);
-    EXPECT_EQ(ReadGraphPrecision(" 12abc"), 12);
-    EXPECT_EQ(ReadGraphPrecision("99999"), 99999);
-    for (const char* refused : {"0", "-3", "", "ten", "100000", "99999999999"})
-        EXPECT_FALSE(ReadGraphPrecision(refused).has_value()) << refused;
-    EXPECT_EQ(ReadGraphRatio("15"), 15.0);
-    EXPECT_EQ(ReadGraphRatio("7.5cm"), 7.5);
-    for (const char* refused : {"0", "-1", "", "\\pi", "1e999"})
-        EXPECT_FALSE(ReadGraphRatio(refused).has_value()) << refused;
+    const struct {
+        const char* text;
+        std::optional<int32_t> precision;
+    } precisions[] = {
+        {"10", 10},       {"2+3", 5},          {"\\frac{6}{2}", 3}, {"0.1*30", 3},
+        {"99999", 99999}, {"0", {}},           {"-3", {}},          {"", {}},
+        {"ten", {}},      {"100000", {}},      {"1.5", {}},         {"12abc", {}},
+        {"1/0", {}},      {"99999999999", {}},
+    };
+    for (const auto& c : precisions) EXPECT_EQ(ReadGraphPrecision(c.text), c.precision) << c.text;
+    const struct {
+        const char* text;
+        std::optional<double> ratio;
+    } ratios[] = {
+        {"15", 15.0}, {"2*15", 30.0}, {"7.5", 7.5}, {"\\frac{15}{2}", 7.5}, {"0", {}}, {"-1", {}},
+        {"", {}},     {"7.5cm", {}},  {"1/0", {}},  {"10^{999}", {}},       {"x", {}},
+    };
+    for (const auto& c : ratios) EXPECT_EQ(ReadGraphRatio(c.text), c.ratio) << c.text;
+
+    // The message a precision's value gets: not a whole number from 1, or too many samples.
+    const struct {
+        double value;
+        std::string refusal;
+    } values[] = {
+        {2.5, std::string(kPrecisionBelowOneMessage)},
+        {0.0, std::string(kPrecisionBelowOneMessage)},
+        {std::nan(""), std::string(kPrecisionBelowOneMessage)},
+        {1e5, TooManySamplesText()},
+        {1e12, TooManySamplesText()},
+    };
+    for (const auto& c : values) {
+        std::string refusal;
+        EXPECT_FALSE(GraphPrecisionOf(c.value, &refusal).has_value()) << c.value;
+        EXPECT_EQ(refusal, c.refusal) << c.value;
+    }
 }
 
 // The plane parametric curve run from the command panel of the real plug-in: a curve with

@@ -703,8 +703,11 @@ TEST_F(PiecewiseGraphTest, RatioGivesTheUnitWithoutAReference)
         const char* ratio;
         double unit;  // 0: nothing drawn
     };
-    const Case cases[] = {{"15", 75}, {"30", 150}, {"7.5", 37.5}, {"abc", 0}, {"0", 0},
-                          {"-15", 0}, {"", 0},     {"1e999", 0},  {"0.0", 0}};
+    // The ratio is read as the formula it is: "2*15" is 30, not 2.
+    const Case cases[] = {
+        {"15", 75}, {"30", 150}, {"7.5", 37.5}, {"2*15", 150}, {"\\frac{15}{2}", 37.5},
+        {"abc", 0}, {"0", 0},    {"-15", 0},    {"", 0},       {"10^{999}", 0},
+        {"1/0", 0}, {"0.0", 0},  {"x", 0}};
     const auto unitDrawn = [this]() { return Anchors(0)[1].x - Anchors(0)[0].x; };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ratio);

@@ -404,8 +404,8 @@ TEST_F(SpaceCurveTest, RefusesInputsItCannotDrawWithOneMessage)
     };
     const Case cases[] = {
         {"precision 0", {"t", "t", "t", "0", "1", "0"}, "곡선의 정밀도: "},
-        {"precision without leading digits",
-         {"t", "t", "t", "0", "1", "\\frac{20}{2}"},
+        {"precision that is no whole number",
+         {"t", "t", "t", "0", "1", "\\frac{5}{2}"},
          "곡선의 정밀도: "},
         {"negative precision", {"t", "t", "t", "0", "1", "-3"}, "곡선의 정밀도: "},
         {"an end that is not finite",

@@ -865,9 +865,11 @@ TEST_F(VolumeIntegralTest, TextsAreReadAsConstantFormulas)
         for (std::size_t k = 0; k < plain[i].size(); ++k)
             EXPECT_NEAR(list.anchors[i][k], plain[i][k], 1e-9) << i << " " << k;
     }
-    // The precision truncates: 10.7 draws ten segments.
+    // A precision is a whole number: 10.7 draws nothing and is named, never cut to 10.
     Run({"x", "0,2", "-20", "60", "1.1", "1.1", "10.7"}, 0);
-    EXPECT_EQ(list.pointCounts[OfColor(kEdgeColor)[0]], 11);
+    EXPECT_EQ(list.PathCount(), 0);
+    EXPECT_EQ(p.commandInputErrors,
+              std::vector<std::string>{"정밀도: 1 이상의 정수를 입력하세요.\n"});
 }
 
 TEST_F(VolumeIntegralTest, SamplesThatAreNotFiniteEndAPath)

@@ -286,18 +286,53 @@ TEST_F(ToolPanelTest, EveryPanelIsLegibleInBothThemes)
         });
 }
 
-// Typed digits commit; a whole-number parameter drops what follows the point.
+// Typed digits commit, and the text stays as typed: a decimal typed into a whole-number field is
+// neither cut at its point nor scrambled by the commits of its later digits (3.14 once became
+// 43); the tool reads it as it is and names the field in its hint, drawing nothing.
 TEST_F(ToolPanelTest, Commits)
 {
+    const struct {
+        int32_t tool;
+        int number;
+        const char* typed;
+        double value;
+        const char* hint;  // the tool's hint at the next move; null: not looked at
+    } cases[] = {
+        {kToolIdSameDuzoveviv, 0, "3.14", 3.14,
+         "같음 표시의 개수가 정수여야 길이 같음 표시를 그립니다."},
+        {kToolIdSameDuzoveviv, 0, "3.7", 3.7,
+         "같음 표시의 개수가 정수여야 길이 같음 표시를 그립니다."},
+        {kToolIdParallelDuzoveviv, 0, "1.25", 1.25,
+         "평행 표시의 개수가 정수여야 평행 표시를 그립니다."},
+        {kToolIdFunctionApproximationRectangle, 0, "10.25", 10.25,
+         "직사각형 개수가 정수여야 직사각형을 그립니다."},
+        {kToolIdFunctionApproximationRectangle, 0, "12", 12, nullptr},
+        {kToolIdAngleDivision, 0, "2.5", 2.5, nullptr},
+        {kToolIdSameDuzoveviv, 3, "3.7", 3.7, nullptr},
+    };
+    a_->showHints = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Select(c.tool);
+        const int g = ToolGroupFromId(c.tool);
+        const int t = ToolIndexFromId(c.tool);
+        platform::SetFocus(Edit(c.number));
+        platform::SendWindowMessage(Edit(c.number), platform::EM_SETSEL, 0, -1);
+        ASSERT_TRUE(control::TypeText(c.typed));
+        EXPECT_EQ(Text(Edit(c.number)), c.typed);
+        EXPECT_EQ(p_->toolInput.paramText[g][t][c.number], c.typed);
+        EXPECT_EQ(a_->toolParams.numeric[c.number], c.value);
+        t_.host.TrackCursor({300, 300}, 0);
+        t_.host.DrawAnnotations();
+        if (c.hint != nullptr) {
+            EXPECT_EQ(a_->hintText, c.hint);
+        }
+        EXPECT_EQ(a_->previewFlags.resultReady, 0);
+    }
+
     Select(kToolIdSameDuzoveviv);
     const int g = ToolGroupFromId(kToolIdSameDuzoveviv);
     const int t = ToolIndexFromId(kToolIdSameDuzoveviv);
-    platform::SetFocus(Edit(0));
-    platform::SendWindowMessage(Edit(0), platform::EM_SETSEL, 0, -1);
-    ASSERT_TRUE(control::TypeText("3.7"));
-    EXPECT_EQ(Text(Edit(0)), "3");
-    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "3");
-    EXPECT_EQ(a_->toolParams.numeric[0], 3.0);
 
     // Shift+Tab commits the remembered formula by its value.
     platform::SetWindowTextA(Edit(0), "2*3");

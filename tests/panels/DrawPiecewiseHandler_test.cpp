@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "graphs/FunctionGraphs.h"
 #include "panels/PanelHandlerTest.h"
 #include "panels/StrictJson.h"
 
@@ -155,8 +156,9 @@ TEST_F(DrawPiecewiseHandlerTest, DrawWithAnInvalidInputIsRefused)
 // given at the inner boundary that is no finite number (its dot would be left out or put at 0),
 // a precision that is no whole number from 1 up to the sample limit (none or 100,000 anchors),
 // a boundary kind other than 0, 1 and 2 (its dots left out) or a ratio that is no positive
-// finite number is refused by an edit and by a draw with its fields marked, without an alert
-// (as a formula that does not parse); nothing is previewed or drawn.
+// finite number is refused by an edit and by a draw with its fields marked; nothing is previewed
+// or drawn. An edit shows no alert (the panel marks the field as it is typed); a refused draw
+// shows one.
 TEST_F(DrawPiecewiseHandlerTest, RangesAndValuesThatCannotBeDrawnAreRefused)
 {
     using Ids = std::vector<std::string>;
@@ -171,14 +173,30 @@ TEST_F(DrawPiecewiseHandlerTest, RangesAndValuesThatCannotBeDrawnAreRefused)
         {{{"piecewiseRange2Right", "1/0"}}, {"piecewiseRange2Right"}},
         {{{"piecewiseRange1Left", "\\sqrt{-1}"}}, {"piecewiseRange1Left"}},
         {{{"piecewiseRange1Left", "\\ln 0"}}, {"piecewiseRange1Left"}},
-        {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "1/0"}}, {"piecewiseFuncVal1"}},
+        {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "1/0"}},
+         {"piecewiseFuncVal1", "piecewiseFunc1FuncValue"}},
         {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "\\ln(-1)"}},
-         {"piecewiseFuncVal1"}},
+         {"piecewiseFuncVal1", "piecewiseFunc1FuncValue"}},
+        // The ends of the ranges and the given values are numbers: x or t in them is refused
+        // (it was read at whatever value the variable's slot held), as a constant field refuses
+        // it.
+        {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "x"}},
+         {"piecewiseFuncVal1", "piecewiseFunc1FuncValue"}},
+        {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "x^2+3"}},
+         {"piecewiseFuncVal1", "piecewiseFunc1FuncValue"}},
+        {{{"piecewiseRange2Right", "x"}}, {"piecewiseRange2Right"}},
+        {{{"piecewiseRange2Right", "x-3"}}, {"piecewiseRange2Right"}},
+        {{{"piecewiseRange1Left", "t"}}, {"piecewiseRange1Left"}},
         {{{"piecewiseFunc1SegNum", "0"}}, {"piecewiseFunc1SegNum"}},
         {{{"piecewiseFunc2SegNum", "-1"}}, {"piecewiseFunc2SegNum"}},
         {{{"piecewiseFunc1SegNum", "abc"}}, {"piecewiseFunc1SegNum"}},
         {{{"piecewiseFunc1SegNum", ""}}, {"piecewiseFunc1SegNum"}},
         {{{"piecewiseFunc2SegNum", "1000000000"}}, {"piecewiseFunc2SegNum"}},
+        // A precision is a whole number, read as the formula it is: never cut to its leading
+        // digits.
+        {{{"piecewiseFunc1SegNum", "1.5"}}, {"piecewiseFunc1SegNum"}},
+        {{{"piecewiseFunc2SegNum", "5/2"}}, {"piecewiseFunc2SegNum"}},
+        {{{"piecewiseFunc1SegNum", "x"}}, {"piecewiseFunc1SegNum"}},
         // 12,500 x 8 intervals pass the sample limit; with one |x|, 6,250 x 16 do.
         {{{"piecewiseFunc1SegNum", "12500"}}, {"piecewiseFunc1SegNum"}},
         {{{"piecewiseFunc1", "\\abs{x}"}, {"piecewiseFunc1SegNum", "6250"}},
@@ -190,7 +208,10 @@ TEST_F(DrawPiecewiseHandlerTest, RangesAndValuesThatCannotBeDrawnAreRefused)
         {{{"piecewiseRatio", "0"}}, {"piecewiseRatio"}},
         {{{"piecewiseRatio", "-15"}}, {"piecewiseRatio"}},
         {{{"piecewiseRatio", ""}}, {"piecewiseRatio"}},
-        {{{"piecewiseRatio", "1e999"}}, {"piecewiseRatio"}},
+        {{{"piecewiseRatio", "10^{999}"}}, {"piecewiseRatio"}},
+        {{{"piecewiseRatio", "1/0"}}, {"piecewiseRatio"}},
+        {{{"piecewiseRatio", "15-20"}}, {"piecewiseRatio"}},
+        {{{"piecewiseRatio", "x"}}, {"piecewiseRatio"}},
         {{{"piecewiseFunc1SegNum", "0"}, {"piecewiseWhere1", "7"}, {"piecewiseRatio", "0"}},
          {"piecewiseFunc1SegNum", "piecewiseWhere1", "piecewiseRatio"}},
     };
@@ -205,11 +226,56 @@ TEST_F(DrawPiecewiseHandlerTest, RangesAndValuesThatCannotBeDrawnAreRefused)
             EXPECT_EQ(LastErrorIds(), c.ids);
             EXPECT_EQ(a_->figureList.PathCount(), 0);
             EXPECT_EQ(Arts(), arts);
-            EXPECT_EQ(t_.host.alerts.size(), alerts) << t_.host.alerts.back();
+            EXPECT_EQ(t_.host.alerts.size(), alerts + (type[0] == '0' ? 1 : 0));
             EXPECT_EQ(p_->previewPiecewiseResults, 1) << "a refused draw leaves previews on";
             SendPiecewise({{"previewPiecewiseResults", "0"}});
             SendPiecewise(With(kTwoPieces, {{"type", "1"}}));
         }
+    }
+}
+
+// A refused draw says in one alert what is wrong with each field it marks: the parser's words for
+// a formula that does not parse (x in a number), else why the value cannot be drawn; a given
+// value marked under its id and its key is said once, a field marked for two reasons once for
+// each.
+TEST_F(DrawPiecewiseHandlerTest, RefusedDrawSaysWhatIsWrongWithEachField)
+{
+    const struct {
+        Pairs change;
+        std::string alert;
+    } cases[] = {
+        {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "x^2+3"}},
+         "1번째 경계의 함숫값: Cannot use identirier: x\n"},
+        {{{"piecewiseWhere1", "2"}, {"piecewiseFunc1FuncValue", "1/0"}},
+         "1번째 경계의 함숫값: 값이 유한하지 않습니다.\n"},
+        {{{"piecewiseRange2Right", "x-3"}}, "2번째 조각의 오른쪽 끝: Cannot use identirier: x\n"},
+        {{{"piecewiseRange1Left", "\\ln 0"}}, "1번째 조각의 왼쪽 끝: 값이 유한하지 않습니다.\n"},
+        {{{"piecewiseRange2Right", "0.5"}},
+         "2번째 조각의 왼쪽 끝: 구간의 왼쪽 끝이 오른쪽 끝보다 작아야 그릴 수 있습니다.\n"
+         "2번째 조각의 오른쪽 끝: 구간의 왼쪽 끝이 오른쪽 끝보다 작아야 그릴 수 있습니다.\n"},
+        {{{"piecewiseFunc2", ""}},
+         "2번째 조각의 함수: 입력란이 비어 있습니다. 값을 입력하십시오.\n"},
+        {{{"piecewiseFunc1", "x+("}},
+         "1번째 조각의 함수: Parenthesis mismatch: Number of '(' and ')' is not same.\n"
+         "1번째 조각의 함수: Number of Operand is Insufficient: operator '+' need 2 operands.\n"},
+        {{{"piecewiseFunc1SegNum", "1.5"}}, "1번째 조각의 정밀도: 1 이상의 정수를 입력하세요.\n"},
+        {{{"piecewiseFunc1SegNum", "12500"}},
+         "1번째 조각의 정밀도: " + TooManySamplesText() + "\n"},
+        {{{"piecewiseFunc2SegNum", "10^9"}}, "2번째 조각의 정밀도: " + TooManySamplesText() + "\n"},
+        {{{"piecewiseWhere1", "7"}}, "1번째 경계의 함숫값 위치: 0, 1, 2 중 하나를 입력하세요.\n"},
+        {{{"piecewiseRatio", "1/0"}, {"piecewiseFunc1", "x*"}},
+         "1번째 조각의 함수: Number of Operand is Insufficient: operator '*' need 2 operands.\n"
+         "확대 비율: 0보다 큰 수를 입력하세요.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.alert);
+        EnterTwoPieces();
+        const std::size_t alerts = t_.host.alerts.size();
+        SendPiecewise(With(c.change, {{"type", "0"}}));
+        ASSERT_EQ(t_.host.alerts.size(), alerts + 1);
+        EXPECT_EQ(t_.host.alerts.back(), c.alert);
+        SendPiecewise({{"previewPiecewiseResults", "0"}});
+        SendPiecewise(With(kTwoPieces, {{"type", "1"}}));
     }
 }
 
@@ -348,6 +414,19 @@ TEST_F(DrawPiecewiseHandlerTest, SettingsEditedAloneAreChecked)
          {{"piecewiseRatio", "30"}},
          {"piecewiseRatio"},
          [](const PiecewiseInput& pw) { return pw.piecewiseRatioText == "30"; }},
+        // Formulas are read as such: "2+3" is a precision of 5, not 2.
+        {{{"piecewiseFunc1SegNum", "2.5"}},
+         {{"piecewiseFunc1SegNum", "2+3"}},
+         {"piecewiseFunc1SegNum"},
+         [](const PiecewiseInput& pw) { return pw.piecePrecision[0] == 5; }},
+        {{{"piecewiseFunc2SegNum", "1.5"}},
+         {{"piecewiseFunc2SegNum", "\\frac{6}{2}"}},
+         {"piecewiseFunc2SegNum"},
+         [](const PiecewiseInput& pw) { return pw.piecePrecision[1] == 3; }},
+        {{{"piecewiseRatio", "1/0"}},
+         {{"piecewiseRatio", "2*15"}},
+         {"piecewiseRatio"},
+         [](const PiecewiseInput& pw) { return ReadGraphRatio(pw.piecewiseRatioText) == 30.0; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ids.front());

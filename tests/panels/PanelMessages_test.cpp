@@ -101,7 +101,9 @@ TEST_F(PanelMessagesTest, LineStyleToolsShareOnePage)
 }
 
 // The tool's numbers in catalogue order: whole-number parameters bare integers, the others bare
-// reals of six significant digits; each text read as a constant formula, else as a decimal.
+// reals of six significant digits; each text read as a constant formula, else as a decimal. A
+// whole-number parameter that holds no whole number (typed so; the tool refuses it) is sent as
+// the real it is, so that the panel shows the value the tool reads, not a number cut from it.
 TEST_F(PanelMessagesTest, ToolParametersAreReadAsFormulasInTheirForms)
 {
     // Group 0, tool 2: a whole number, then three reals; one option list, no check box.
@@ -116,7 +118,7 @@ TEST_F(PanelMessagesTest, ToolParametersAreReadAsFormulasInTheirForms)
     SelectTool(0, 2);
     p_->switchToSelectionToolWhenToolFinished = 0;
     auto& texts = p_->toolInput.paramText[0][2];
-    texts[0] = "2.7";
+    texts[0] = "2";
     texts[1] = "4.0";
     texts[2] = "0.25";
     texts[3] = "1234567";
@@ -132,9 +134,10 @@ TEST_F(PanelMessagesTest, ToolParametersAreReadAsFormulasInTheirForms)
         const char* real;   // as the real parameter 3
     } cases[] = {
         {"2*3", "6", "6"},  // the tool panel keeps formulas
-        {"7/2", "3", "3.5"},
-        {"-2.7", "-2", "-2.7"},
-        {"\\pi", "3", "3.14159"},
+        {"7/2", "3.5", "3.5"},
+        {"-2.7", "-2.7", "-2.7"},
+        {"\\pi", "3.14159", "3.14159"},
+        {"0.1*30", "3", "3"},
         {"12 cm", "12", "12"},  // no formula: its leading decimal
         {"1,5", "1", "1"},
         {"2abc", "0", "0"},  // a, b and c are the formula constants, all 0 here

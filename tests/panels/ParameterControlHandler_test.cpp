@@ -117,8 +117,9 @@ TEST_F(ParameterControlHandlerTest, CyclesAreRefusedAndSelfUseIsNot)
     EXPECT_EQ(Sent().size(), 1u);
 }
 
-// A formula that does not parse: its key and its standing id are reported, its text stays, its
-// tree is the failed one (so the next event reports it again), and no value changes.
+// A formula that does not parse: its key and its standing id are reported, with the parser's
+// words in an alert; its text stays, its tree is the failed one (so the next event reports it
+// again, and its alert asks for it to be corrected), and no value changes.
 TEST_F(ParameterControlHandlerTest, BadFormulaIsReportedUnderBothIds)
 {
     SetConstants(1, 2, 3);
@@ -131,6 +132,8 @@ TEST_F(ParameterControlHandlerTest, BadFormulaIsReportedUnderBothIds)
     EXPECT_EQ(parsed.value["messageType"], "checkInputError");
     EXPECT_EQ(parsed.value["errorIDList"],
               nlohmann::ordered_json::array({"parameterControlStart2", "paramaterControlStart2"}));
+    EXPECT_EQ(t_.host.alerts.back(),
+              "상수 b의 시작값: Parenthesis mismatch: Number of '(' and ')' is not same.\n");
     EXPECT_EQ(p_->parameterControlTexts[1], oldText);
     ASSERT_NE(p_->parameterControlExprs[1], nullptr);
     EXPECT_EQ(p_->parameterControlExprs[1]->valid, 0);
@@ -144,6 +147,7 @@ TEST_F(ParameterControlHandlerTest, BadFormulaIsReportedUnderBothIds)
     ASSERT_TRUE(parsed.ok);
     EXPECT_EQ(parsed.value["errorIDList"],
               nlohmann::ordered_json::array({"paramaterControlStart2"}));
+    EXPECT_EQ(t_.host.alerts.back(), "상수 b의 시작값: 수식을 고쳐 입력하세요.\n");
 
     SendControl({{"parameterControlStart2", "4"}});
     EXPECT_EQ(gExprValueSlots.b, 4.0);
@@ -153,8 +157,9 @@ TEST_F(ParameterControlHandlerTest, BadFormulaIsReportedUnderBothIds)
 // the key the panel sent (in map order) and then under the formula's id. No constant changes,
 // its text stays, and the command preview on screen is not redrawn. Where each formula is finite
 // but gap x step is not, those two are named; where only the sum start + gap x step is not, all
-// three.
-TEST_F(ParameterControlHandlerTest, ValuesThatAreNotFiniteAreRefused)
+// three. A formula in x or t is no constant and is refused likewise (a = x was read as the value
+// the slot of x happened to hold). One alert names each formula at fault and says why.
+TEST_F(ParameterControlHandlerTest, ValuesThatAreNotFiniteOrNotConstantsAreRefused)
 {
     constexpr int32_t kCategory = 1, kCommand = 0;
     int runs = 0;
@@ -166,35 +171,62 @@ TEST_F(ParameterControlHandlerTest, ValuesThatAreNotFiniteAreRefused)
     struct Case {
         Pairs pairs;
         std::vector<std::string> ids;
+        std::string alert;
     };
+    const std::string startA = "상수 a의 시작값: ";
+    const std::string notFinite = "값이 유한하지 않습니다.\n";
     const Case cases[] = {
         {{{"parameterControlStart1", "\\ln(-1)"}},
-         {"parameterControlStart1", "paramaterControlStart1"}},
+         {"parameterControlStart1", "paramaterControlStart1"},
+         startA + notFinite},
         {{{"parameterControlStart1", "\\ln 0"}},
-         {"parameterControlStart1", "paramaterControlStart1"}},
-        {{{"parameterControlStart1", "1/0"}}, {"parameterControlStart1", "paramaterControlStart1"}},
+         {"parameterControlStart1", "paramaterControlStart1"},
+         startA + notFinite},
+        {{{"parameterControlStart1", "1/0"}},
+         {"parameterControlStart1", "paramaterControlStart1"},
+         startA + notFinite},
         {{{"parameterControlStart1", "\\frac{1}{0}"}},
-         {"parameterControlStart1", "paramaterControlStart1"}},
+         {"parameterControlStart1", "paramaterControlStart1"},
+         startA + notFinite},
         {{{"parameterControlStart1", "10^{400}"}},
-         {"parameterControlStart1", "paramaterControlStart1"}},
+         {"parameterControlStart1", "paramaterControlStart1"},
+         startA + notFinite},
         {{{"parameterControlStart1", "e^{1000}"}},
-         {"parameterControlStart1", "paramaterControlStart1"}},
+         {"parameterControlStart1", "paramaterControlStart1"},
+         startA + notFinite},
         {{{"parameterControlStart1", "\\sqrt{-1}"}},
-         {"parameterControlStart1", "paramaterControlStart1"}},
+         {"parameterControlStart1", "paramaterControlStart1"},
+         startA + notFinite},
         {{{"parameterControlGap2", "1/0"}, {"parameterControlStep2", "0"}},
-         {"parameterControlGap2", "paramaterControlGap2"}},
+         {"parameterControlGap2", "paramaterControlGap2"},
+         "상수 b의 간격: " + notFinite},
         {{{"parameterControlStep3", "\\ln(-2)"}},
-         {"parameterControlStep3", "paramaterControlStep3"}},
+         {"parameterControlStep3", "paramaterControlStep3"},
+         "상수 c의 단계: " + notFinite},
+        {{{"parameterControlStart1", "x"}},
+         {"parameterControlStart1", "paramaterControlStart1"},
+         startA + "Cannot use identirier: x\n"},
+        {{{"parameterControlStart1", "x^2+3"}},
+         {"parameterControlStart1", "paramaterControlStart1"},
+         startA + "Cannot use identirier: x\n"},
+        {{{"parameterControlGap2", "2t"}},
+         {"parameterControlGap2", "paramaterControlGap2"},
+         "상수 b의 간격: Cannot use identirier: t\n"},
+        {{{"parameterControlStep3", "x-3"}},
+         {"parameterControlStep3", "paramaterControlStep3"},
+         "상수 c의 단계: Cannot use identirier: x\n"},
         {{{"parameterControlStart1", "1"},
           {"parameterControlGap1", "10^{200}"},
           {"parameterControlStep1", "10^{200}"}},
          {"parameterControlGap1", "parameterControlStep1", "paramaterControlGap1",
-          "paramaterControlStep1"}},
+          "paramaterControlStep1"},
+         "상수 a의 간격: " + notFinite + "상수 a의 단계: " + notFinite},
         {{{"parameterControlStart1", "10^{308}"},
           {"parameterControlGap1", "10^{308}"},
           {"parameterControlStep1", "1"}},
          {"parameterControlGap1", "parameterControlStart1", "parameterControlStep1",
-          "paramaterControlStart1", "paramaterControlGap1", "paramaterControlStep1"}},
+          "paramaterControlStart1", "paramaterControlGap1", "paramaterControlStep1"},
+         startA + notFinite + "상수 a의 간격: " + notFinite + "상수 a의 단계: " + notFinite},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pairs.front().second);
@@ -215,9 +247,12 @@ TEST_F(ParameterControlHandlerTest, ValuesThatAreNotFiniteAreRefused)
         runs = 0;
         const std::size_t sent = Sent().size();
 
+        const std::size_t alerts = t_.host.alerts.size();
         SendControl(c.pairs);
         ASSERT_EQ(Sent().size(), sent + 1);
         EXPECT_EQ(LastErrorIds(), nlohmann::ordered_json(c.ids));
+        ASSERT_EQ(t_.host.alerts.size(), alerts + 1);
+        EXPECT_EQ(t_.host.alerts.back(), c.alert);
         EXPECT_EQ(gExprValueSlots.a, 1.0);
         EXPECT_EQ(gExprValueSlots.b, 2.0);
         EXPECT_EQ(gExprValueSlots.c, 3.0);

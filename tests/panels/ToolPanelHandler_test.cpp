@@ -75,6 +75,46 @@ TEST_F(ToolPanelHandlerTest, NumbersAreConstantFormulas)
     }
 }
 
+// A whole-number field takes what is typed: a formula by its value, a decimal as it is, which
+// the tool then names in its hint and draws nothing with (the rectangle count was rounded to 3
+// for "3.14" without a word).
+TEST_F(ToolPanelHandlerTest, WholeNumberFieldsKeepWhatIsTypedAndTheToolNamesADecimal)
+{
+    const struct {
+        int32_t toolId;
+        const char* text;
+        double value;
+        const char* hint;  // null: no whole-number hint
+    } cases[] = {
+        {kToolIdFunctionApproximationRectangle, "3.14", 3.14,
+         "직사각형 개수가 정수여야 직사각형을 그립니다."},
+        {kToolIdFunctionApproximationRectangle, "2+3", 5.0, nullptr},
+        {kToolIdSameDuzoveviv, "1.25", 1.25,
+         "같음 표시의 개수가 정수여야 길이 같음 표시를 그립니다."},
+        {kToolIdSameDuzoveviv, "\\frac{6}{2}", 3.0, nullptr},
+        {kToolIdParallelDuzoveviv, "10.25", 10.25,
+         "평행 표시의 개수가 정수여야 평행 표시를 그립니다."},
+        {kToolIdParallelDuzoveviv, "0.1*30", 3.0, nullptr},
+    };
+    a_->showHints = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Select(c.toolId);
+        const int32_t group = ToolGroupFromId(c.toolId);
+        const int32_t tool = ToolIndexFromId(c.toolId);
+        SendTool(group, tool, {{"parameterValue1", c.text}});
+        EXPECT_EQ(p_->toolInput.paramText[group][tool][0], c.text);
+        EXPECT_DOUBLE_EQ(a_->toolParams.numeric[0], c.value);
+        t_.host.TrackCursor({300, 300}, 0);
+        t_.host.DrawAnnotations();
+        if (c.hint != nullptr) {
+            EXPECT_EQ(a_->hintText, c.hint);
+        } else {
+            EXPECT_EQ(a_->hintText.find("정수여야"), std::string::npos) << a_->hintText;
+        }
+    }
+}
+
 // "radio" + list + option: the list is the sixth character and the option the last, whatever the
 // value; lists and options the tool does not have, and keys too short to name a list, are
 // refused while the rest of the event is served.

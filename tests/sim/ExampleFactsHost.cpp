@@ -216,6 +216,63 @@ void ExampleRun::PanelHandlers()
     EXPECT_NE(settings.find("Tool_LengthDuzoveviv_DistanceFromLine=2*20"), std::string::npos);
 }
 
+// Values used as typed: a decimal count stays in the native panel and draws no rectangle (the
+// hint names the field), "4" draws four; the graph's precision "2+3" draws six anchors and its
+// ratio "2*15" a reference segment of two standard lengths; a precision of 1.5, a boundary value
+// in x and a = x are refused with their fields marked, the piecewise value by its id and its key,
+// and named in an alert each.
+void ExampleRun::Fields()
+{
+    const hostsim::Json state = ReadJson("out/fields.json");
+    const std::string refused =
+        testsupport::ReadFileText(dir_ / "out/fields-rectangles-refused.svg");
+    EXPECT_NE(refused.find("직사각형 개수가 정수여야 직사각형을 그립니다."), std::string::npos);
+
+    std::size_t rectangles = 0;
+    bool graphOfSix = false;
+    bool wideReference = false;
+    for (const hostsim::Json& art : state["documents"][0]["layers"][0]["art"]) {
+        if (art["type"] != "path") continue;
+        const hostsim::Json& s = art["segments"];
+        bool straight = true;
+        for (const hostsim::Json& k : s)
+            straight = straight && k[0] == k[2] && k[1] == k[3] && k[0] == k[4] && k[1] == k[5];
+        const hostsim::Json& b = art["bounds"];  // left, top, right, bottom
+        const double width = b[2].get<double>() - b[0].get<double>();
+        rectangles += art["closed"] == true && straight && s.size() == 4;
+        graphOfSix = graphOfSix || (!straight && s.size() == 6 && width == 300.0);
+        const bool magenta = art["stroke"].is_object() && art["stroke"]["color"].contains("m") &&
+                             art["stroke"]["color"]["m"] == 1;
+        wideReference = wideReference || (s.size() == 2 && magenta && width == 150.0);
+    }
+    EXPECT_EQ(rectangles, 4u);
+    EXPECT_TRUE(graphOfSix) << "y = x^3 at precision 2+3, 150 points a unit";
+    EXPECT_TRUE(wideReference) << "the reference segment of ratio 2*15";
+
+    EXPECT_EQ(state["alerts"],
+              hostsim::Json::array({"곡선의 정밀도: 1 이상의 정수를 입력하세요.",
+                                    "1번째 경계의 함숫값: Cannot use identirier: x\n",
+                                    "상수 a의 시작값: Cannot use identirier: x\n"}));
+    const std::string prefix = "com.adobe.illustrator.SorvaneUI.";
+    const auto ids = [&](const std::string& panel) {
+        std::vector<hostsim::Json> lists;
+        for (const hostsim::Json& m : PanelMessages(state, prefix + panel, "checkInputError"))
+            lists.push_back(m["errorIDList"]);
+        return lists;
+    };
+    EXPECT_EQ(ids("CommandPanel"),
+              std::vector<hostsim::Json>{hostsim::Json::array({"parameterValue4"})});
+    EXPECT_EQ(ids("DrawPiecewisePanel"), std::vector<hostsim::Json>{hostsim::Json::array(
+                                             {"piecewiseFuncVal1", "piecewiseFunc1FuncValue"})});
+    EXPECT_EQ(ids("ParameterControlPanel"),
+              std::vector<hostsim::Json>{
+                  hostsim::Json::array({"parameterControlStart1", "paramaterControlStart1"})});
+    const auto values =
+        PanelMessages(state, prefix + "ParameterControlPanel", "parameterCalculate");
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0]["parameterValue"][0], "2.000000");
+}
+
 // The host alone (no plug-in started): paths with their paint, the selection, the view, and the
 // SVG's selection marks and view frame.
 void ExampleRun::HostOnly()

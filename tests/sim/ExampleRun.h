@@ -36,6 +36,7 @@ public:
     void CurveGraphsMore();
     void Demo();
     void Export();
+    void Fields();
     void FigureCommands();
     void Formula();
     void Graphs();

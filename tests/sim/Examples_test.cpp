@@ -75,6 +75,7 @@ const ExampleRow kRows[] = {
     {"curve-graphs-more.scn", &ExampleRun::CurveGraphsMore},
     {"demo.scn", &ExampleRun::Demo},
     {"export.scn", &ExampleRun::Export},
+    {"fields.scn", &ExampleRun::Fields},
     {"figure-commands.scn", &ExampleRun::FigureCommands},
     {"formula.scn", &ExampleRun::Formula, CopyFormulaSvg},
     {"graphs.scn", &ExampleRun::Graphs},
