@@ -146,6 +146,7 @@ bool PathsReach(const std::vector<FittedPath>& paths, double x, double unit)
 struct PieceGraph {
     std::vector<FittedPath> paths;
     std::array<PlaneVector, 2> ends;
+    std::vector<GraphFarBranch> far;  // middle branches left out for turning too far away
 };
 
 // Samples piece f on [m, e] and fits its graph. A piece of zero width, with ends that are not
@@ -166,7 +167,7 @@ PieceGraph FitPiece(const GraphFrame& frame, ExprNode* f, int32_t precision, dou
     };
     if (!std::isfinite(m) || !std::isfinite(e) || std::fabs(e - m) <= kGuideTolerance ||
         !differentiated)
-        return {{}, ends(true, true)};
+        return {{}, ends(true, true), {}};
 
     const auto samples = static_cast<std::size_t>(n) + 1;
     std::vector<double> x(samples), y(samples), yd(samples), ydd(samples);
@@ -180,11 +181,12 @@ PieceGraph FitPiece(const GraphFrame& frame, ExprNode* f, int32_t precision, dou
     // corners.
     if (absCount > 0)
         Sorvane::InsertAbsBreakPoints(kExprOpAbs, 0, f, fd.get(), fdd.get(), x, &n, y, yd, ydd);
+    std::vector<GraphFarBranch> far;
     std::vector<FittedPath> paths = FitFunctionGraph(
-        x, y, yd, ydd, n, {y, yd, ydd, f, fd.get(), fdd.get()}, frame, f, fd.get());
+        x, y, yd, ydd, n, {y, yd, ydd, f, fd.get(), fdd.get()}, frame, f, fd.get(), &far);
     const std::array<PlaneVector, 2> at =
         ends(PathsReach(paths, frame.X(m), frame.unit), PathsReach(paths, frame.X(e), frame.unit));
-    return {std::move(paths), at};
+    return {std::move(paths), at, std::move(far)};
 }
 
 // The axes of the graph, drawn as a function graph's are (AddFunctionGraphAxes): over the pieces'
@@ -325,9 +327,11 @@ int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
 
     // Per piece its first and last sample: entry 2k + 1 ends piece k, 2k + 2 starts piece k + 1.
     // A piece with nothing to draw refuses the graph; the final drawing says which and why (the
-    // engine's message when its derivative passed the budget). A piece whose ends coincide, or
-    // lie within the drawing tolerance of each other on the page, has no graph of its own to
-    // show, only its value where its neighbours meet.
+    // engine's message when its derivative passed the budget). A middle branch left out for
+    // turning too far from the rest is said by the final drawing, which draws the rest, as the
+    // function graph says it. A piece whose ends coincide, or lie within the drawing tolerance
+    // of each other on the page, has no graph of its own to show, only its value where its
+    // neighbours meet.
     std::vector<PieceGraph> pieces;
     std::vector<PlaneVector> ends;
     bool refused = false;
@@ -341,8 +345,11 @@ int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
         ends.insert(ends.end(), pieces.back().ends.begin(), pieces.back().ends.end());
         const double width = std::fabs((e - m) * frame.unit);
         if (width <= kGraphTolerancePt || std::fabs(e - m) <= kGuideTolerance ||
-            DrawsAnything(pieces.back().paths, width))
+            DrawsAnything(pieces.back().paths, width)) {
+            if (commit != 0)
+                AddFarBranchMessages(commandInputErrors, label, pieces.back().far, e - m);
             continue;
+        }
         refused = true;
         if (commit == 0) continue;
         const std::string engine(GetExprErrors());

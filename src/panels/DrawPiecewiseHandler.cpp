@@ -292,10 +292,10 @@ private:
             return;
         }
         p_.commandInputErrors.clear();
-        if (p_.DrawPiecewiseGraph(1, 2, 1) == -1) {
-            ReportRefusedDrawing();
-            return;
-        }
+        const bool drawn = p_.DrawPiecewiseGraph(1, 2, 1) != -1;
+        // A drawing that said something (pieces with nothing to draw, or the branches it left
+        // out while drawing the rest) ends there, as a command run that said something does.
+        if (ReportDrawingMessages() || !drawn) return;
         if (p_.switchToSelectionToolWhenDrawPiecewise != 0) SelectHostSelectionTool();
         if (p_.closePiecewisePanelWhenExit != 0) SetPanelShown(p_.drawPiecewisePanel, false);
         SendToPanel(p_.drawPiecewisePanel,
@@ -304,11 +304,12 @@ private:
         p_.annotator->mode = kModeIdle;
     }
 
-    // A drawing refused for pieces with nothing to draw: their function fields are marked and
-    // the messages shown in one alert.
-    void ReportRefusedDrawing()
+    // What the final drawing said: pieces with nothing to draw (the drawing refused) or middle
+    // branches left out (the rest drawn). The pieces' function fields are marked and the
+    // messages shown in one alert. Whether there was anything to say.
+    bool ReportDrawingMessages()
     {
-        if (p_.commandInputErrors.empty()) return;
+        if (p_.commandInputErrors.empty()) return false;
         std::vector<std::string> errorIds;
         std::string joined;
         for (const std::string& text : p_.commandInputErrors) {
@@ -319,6 +320,7 @@ private:
         }
         p_.commandInputErrors.clear();
         ReportRefused(errorIds, joined);
+        return true;
     }
 
     // A draw refused: the fields are marked and what is wrong with them said in one alert.

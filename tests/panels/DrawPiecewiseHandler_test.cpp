@@ -577,4 +577,40 @@ TEST_F(DrawPiecewiseHandlerTest, PiecesWithNothingToDrawRefuseTheDrawing)
     }
 }
 
+// A middle branch that turns farther than a page from the rest is left out and said as the
+// function graph says it: the final drawing draws the rest, marks the piece's function and
+// shows one alert naming the interval, and keeps the panel open; the preview says nothing.
+TEST_F(DrawPiecewiseHandlerTest, AFarMiddleBranchIsLeftOutAndSaid)
+{
+    using Ids = std::vector<std::string>;
+    // 1/(x(x - 1/4)) turns at -64 between its poles: 1280 points below the rest at 20 points a
+    // unit (ratio 4, no reference segment), 320 at 5.
+    const Pairs pieces = {
+        {"piecewiseNum", "0"},          {"piecewiseFunc1", "\\frac{1}{x(x-0.25)}"},
+        {"piecewiseFunc1SegNum", "10"}, {"piecewiseRange1Left", "-2"},
+        {"piecewiseRange1Right", "2"},  {"drawPiecewiseAxis", "0"}};
+    for (const char* ratio : {"4", "1"}) {
+        SCOPED_TRACE(ratio);
+        const bool far = std::string(ratio) == "4";
+        t_.host.NewDocument(600, 400);
+        SendPiecewise(With(pieces, {{"type", "1"}, {"piecewiseRatio", ratio}}));
+        ASSERT_EQ(LastErrorIds(), Ids{});
+        const std::size_t alerts = t_.host.alerts.size();
+        SendPiecewise({{"previewPiecewiseResults", "1"}});
+        SendPiecewise({{"previewPiecewiseResults", "0"}});
+        EXPECT_EQ(t_.host.alerts.size(), alerts) << "a preview says nothing";
+        const std::size_t arts = Arts();
+        SendPiecewise(With(pieces, {{"type", "0"}, {"piecewiseRatio", ratio}}));
+        EXPECT_GT(Arts(), arts) << "the rest is drawn";
+        if (!far) {
+            EXPECT_EQ(t_.host.alerts.size(), alerts);
+            continue;
+        }
+        EXPECT_EQ(LastErrorIds(), Ids{"piecewiseFunc1"});
+        ASSERT_EQ(t_.host.alerts.size(), alerts + 1);
+        EXPECT_EQ(t_.host.alerts.back(),
+                  "1번째 조각의 함수: 0<x<0.25" + std::string(kFarBranchMessage) + "\n");
+    }
+}
+
 }  // namespace
