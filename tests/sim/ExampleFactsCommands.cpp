@@ -727,6 +727,16 @@ void ExampleRun::Artwork()
     // The open dot: its white fill stays white, its ring is black.
     ExpectCmyk(FindArt(arts, 34)->at("fill"), {0, 0, 0, 0}, "open dot fill");
     ExpectCmyk(FindArt(arts, 34)->at("stroke")["color"], black, "open dot ring");
+    // The white gap stroke between the crossing lines and the white "1" on the badge stay
+    // white; the lines and the badge turn black.
+    ExpectCmyk(FindArt(arts, 35)->at("stroke")["color"], black, "line behind");
+    ExpectCmyk(FindArt(arts, 36)->at("stroke")["color"], {0, 0, 0, 0}, "white gap stroke");
+    EXPECT_EQ(FindArt(arts, 36)->at("stroke")["width"], 8);
+    ExpectCmyk(FindArt(arts, 37)->at("stroke")["color"], black, "line in front");
+    ExpectCmyk(FindArt(arts, 38)->at("fill"), black, "badge");
+    const hostsim::Json& one = FindArt(arts, 39)->at("characterFills");
+    ASSERT_EQ(one.size(), 1u);
+    ExpectCmyk(one[0], {0, 0, 0, 0}, "the badge's white \"1\"");
 
     // ToColor 50 % cyan, 20 % magenta: as typed on black, scaled by each colour's darkness.
     const Cmyk full{0.5, 0.2, 0, 0};
