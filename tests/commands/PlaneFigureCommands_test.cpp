@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -66,6 +67,53 @@ protected:
         EXPECT_NEAR(c.centre.y, centre.y, 1e-9) << what;
         EXPECT_NEAR(c.radius, radius, 1e-9) << what;
     }
+    // A circle about `centre` through `points`: each point an anchor, every anchor on the circle
+    // with its handles along the tangent there, and each cubic piece within 2.8e-4 of the
+    // radius of the true circle (a four-arc circle's bulge).
+    void ExpectCircleThrough(int entry, const ArtworkPoint& centre, double radius,
+                             const std::vector<ArtworkPoint>& points, const std::string& what)
+    {
+        ASSERT_LT(entry, list.PathCount()) << what;
+        const auto k = static_cast<std::size_t>(entry);
+        EXPECT_NE(list.styleWords[k] & kStyleClosedBit, 0u) << what;
+        const int n = list.pointCounts[k];
+        ASSERT_GE(n, 4) << what;
+        const double tight = 1e-9 * std::max(1.0, radius);
+        const auto at = [&](const double* a, int i) {
+            return ArtworkPoint{a[2 * i], a[2 * i + 1]};
+        };
+        for (const ArtworkPoint& p : points) {
+            bool anchored = false;
+            for (int i = 0; i < n; ++i) {
+                const ArtworkPoint a = at(list.anchors[k], i);
+                anchored = anchored || std::hypot(a.x - p.x, a.y - p.y) <= tight;
+            }
+            EXPECT_TRUE(anchored) << what << ": no anchor at " << p.x << ", " << p.y;
+        }
+        double worst = 0;
+        for (int i = 0; i < n; ++i) {
+            const ArtworkPoint a = at(list.anchors[k], i);
+            EXPECT_NEAR(std::hypot(a.x - centre.x, a.y - centre.y), radius, tight) << what;
+            for (const double* h : {list.inHandles[k], list.outHandles[k]}) {
+                const ArtworkPoint q = at(h, i);
+                EXPECT_NEAR((q.x - a.x) * (a.x - centre.x) + (q.y - a.y) * (a.y - centre.y), 0,
+                            tight * radius)
+                    << what << ": a handle off the tangent at anchor " << i;
+            }
+            const ArtworkPoint p0 = a, p1 = at(list.outHandles[k], i),
+                               p2 = at(list.inHandles[k], (i + 1) % n),
+                               p3 = at(list.anchors[k], (i + 1) % n);
+            for (int j = 0; j <= 64; ++j) {
+                const double t = j / 64.0, m = 1 - t;
+                const double x = m * m * m * p0.x + 3 * m * m * t * p1.x + 3 * m * t * t * p2.x +
+                                 t * t * t * p3.x;
+                const double y = m * m * m * p0.y + 3 * m * m * t * p1.y + 3 * m * t * t * p2.y +
+                                 t * t * t * p3.y;
+                worst = std::max(worst, std::fabs(std::hypot(x - centre.x, y - centre.y) - radius));
+            }
+        }
+        EXPECT_LE(worst, 2.8e-4 * radius) << what;
+    }
     void ExpectLine(int entry, const ArtworkPoint& a, const ArtworkPoint& b, const char* what)
     {
         ASSERT_LT(entry, list.PathCount()) << what;
@@ -112,13 +160,13 @@ TEST_F(TriangleTest, RightTriangleWithAllItsCentres)
     // Circumcircle group: dot, circle through the vertices about the middle of V1V2, radii.
     ExpectCircle(3, {375, 500}, 6, "circumcentre dot");
     EXPECT_EQ(list.styleWords[3], DotStyleWord(1));
-    ExpectCircle(4, {375, 500}, 125, "circumcircle");
+    ExpectCircleThrough(4, {375, 500}, 125, {v0, v1, v2}, "circumcircle");
     EXPECT_EQ(list.styleWords[4], (1u << 20) | 0x10fffc0u | 1u);
     ExpectLine(5, {375, 500}, v0, "radius to V0");
     ExpectLine(7, {375, 500}, v2, "radius to V2");
     EXPECT_EQ(list.styleWords[5], (1u << 20) | 0x103ffc0u | 2u);
     // Incircle group: inradius 1 unit, the feet on the three sides.
-    ExpectCircle(9, {350, 450}, 50, "incircle");
+    ExpectCircleThrough(9, {350, 450}, 50, {{350, 400}, {300, 450}, {390, 480}}, "incircle");
     ExpectLine(10, {350, 450}, {350, 400}, "foot on the base");
     ExpectLine(11, {350, 450}, {300, 450}, "foot on V0V2");
     ExpectLine(12, {350, 450}, {390, 480}, "foot on V1V2");
@@ -126,6 +174,52 @@ TEST_F(TriangleTest, RightTriangleWithAllItsCentres)
     ExpectCircle(13, {350, 400.0 + 200.0 / 3}, 6, "centroid");
     ExpectLine(14, v0, {375, 500}, "median from V0");
     ExpectLine(16, v2, {375, 400}, "median from V2");
+}
+
+// The circles of equilateral, right and obtuse triangles, small and large, placed and turned:
+// the circumcircle through the three vertices and the incircle touching the three sides, each
+// where the true circle (worked out here from the vertices) does.
+TEST_F(TriangleTest, CirclesThroughTheVerticesAndTouchingTheSides)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> values;  // a, b, c, turn, scale
+        int32_t rule;
+    };
+    const Case cases[] = {
+        {"equilateral 5, 5, 5", {"5", "5", "5"}, 0},
+        {"small equilateral", {"1", "1", "1", "0", "1"}, 0},
+        {"right 3, 4, 5 turned 30", {"3", "4", "5", "30"}, 0},
+        {"right, large", {"6", "8", "10", "0", "40"}, 0},
+        {"obtuse 4, 2, 120 turned 200", {"4", "2", "120", "200"}, 1},
+        {"obtuse, thin", {"10", "1", "170", "-45"}, 1},
+        {"acute ASA 5, 70, 80", {"5", "70", "80", "10", "3"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(c.values, c.rule, 0, {1, 1, 0});
+        ASSERT_EQ(list.PathCount(), 13);
+        const ArtworkPoint a = Anchor(0, 0), b = Anchor(1, 0), v = Anchor(2, 0);
+        // The circumcentre: where the perpendicular bisectors of ab and av meet.
+        const double bx = b.x - a.x, by = b.y - a.y, vx = v.x - a.x, vy = v.y - a.y;
+        const double d = 2 * (bx * vy - by * vx);
+        const ArtworkPoint u{a.x + (vy * (bx * bx + by * by) - by * (vx * vx + vy * vy)) / d,
+                             a.y + (bx * (vx * vx + vy * vy) - vx * (bx * bx + by * by)) / d};
+        ExpectCircleThrough(4, u, std::hypot(a.x - u.x, a.y - u.y), {a, b, v}, "circumcircle");
+        // The incentre: the vertices weighted by the opposite sides; the radius twice the area
+        // over the perimeter; the touching points the feet on the sides.
+        const double la = std::hypot(v.x - b.x, v.y - b.y), lb = std::hypot(v.x - a.x, v.y - a.y),
+                     lc = std::hypot(b.x - a.x, b.y - a.y), sum = la + lb + lc;
+        const ArtworkPoint i{(la * a.x + lb * b.x + lc * v.x) / sum,
+                             (la * a.y + lb * b.y + lc * v.y) / sum};
+        const double r = std::fabs(bx * vy - by * vx) / sum;
+        const auto foot = [&](const ArtworkPoint& p, const ArtworkPoint& q) {
+            const double t = ((i.x - p.x) * (q.x - p.x) + (i.y - p.y) * (q.y - p.y)) /
+                             ((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+            return ArtworkPoint{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+        };
+        ExpectCircleThrough(9, i, r, {foot(a, b), foot(b, v), foot(v, a)}, "incircle");
+    }
 }
 
 TEST_F(TriangleTest, RulesPlacesAndTurns)
