@@ -89,9 +89,38 @@ IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths
 // earlier record's point.
 std::vector<ArtworkPoint> DistinctIntersectionPoints(const IntersectionMap& records);
 
-// The meetings of a selection's paths together with the geometries read for them; the records
-// refer to the geometries by their positions.
+// How near two curves come where they touch. Curves drawn as cubic arcs only come near the
+// curves they stand for: a circle of four arcs bulges up to 2.7e-4 of its radius outside the
+// true circle (0.08 pt on a circle as wide as a page), so a line or a circle that touches the
+// true circle crosses the drawn one twice, close together, or passes it by a hair; two such
+// circles that touch overlap by up to both bulges.
+inline constexpr double kContactDistance = 0.25;
+
+// The meetings of the paths: the records of FindPathIntersections, and a dot for every place
+// where two of the paths cross or touch, in no particular order, no two within 1e-6 pt of each
+// other: the records and the touches the search leaves out, brought together.
+// - A touch: where two different paths come within kContactDistance of each other without
+//   crossing (a local least distance, also at an end of a segment: a corner of a polygon on a
+//   circle) and lie farther apart elsewhere on the piece, so that curves running along each
+//   other within the distance touch nowhere in particular. Its dot lies midway between the two
+//   nearest points, or on the anchor where the least distance lies at one.
+// - Meetings of one pair of paths that follow each other along the first path (on one segment
+//   or two neighbouring ones of each path) and between which the paths stay within
+//   kContactDistance (at the middle between them) are one meeting: the two crossings of a line
+//   with a circle it touches, or the crossings next to a corner of a polygon that lies on a
+//   curve. Its dot lies on a corner of either path within the stretch that lies on the other
+//   path (an end of an open path counts as a corner), else on the one crossing among them, else
+//   on the nearest touch, else midway across the middle of the stretch.
+struct PathMeetings {
+    IntersectionMap records;
+    std::vector<ArtworkPoint> dots;
+};
+PathMeetings FindPathMeetings(std::span<const PathGeometry* const> paths);
+
+// The meetings of a selection's paths and their dots together with the geometries read for them;
+// the records refer to the geometries by their positions.
 struct CurveIntersections {
     std::vector<std::unique_ptr<PathGeometry>> geometries;
     IntersectionMap records;
+    std::vector<ArtworkPoint> dots;  // FindPathMeetings's
 };

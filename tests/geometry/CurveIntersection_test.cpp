@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -613,6 +614,172 @@ TEST(CurveIntersection, GrazingCornerAndEndCasesAgainstTheReference)
                       static_cast<std::size_t>(c.dots));
         }
     }
+}
+
+// ---- Touches: one dot where two curves touch
+
+// A circle of four arcs counter-clockwise from the right, as the plug-in draws circles: it bulges
+// up to 2.7e-4 of its radius outside the true circle between its anchors.
+PathGeometry FourArcCircle(double cx, double cy, double r)
+{
+    const double k = 0.5522847498307936 * r;
+    return ClosedPath({{cx + r, cy, cx + r, cy - k, cx + r, cy + k},
+                       {cx, cy + r, cx + k, cy + r, cx - k, cy + r},
+                       {cx - r, cy, cx - r, cy + k, cx - r, cy - k},
+                       {cx, cy - r, cx - k, cy - r, cx + k, cy - r}});
+}
+
+std::vector<ArtworkPoint> Dots(const std::vector<const PathGeometry*>& paths)
+{
+    const PathMeetings found = FindPathMeetings(paths);
+    // The records are the search's own.
+    ExpectSameRecords(Search(paths), found.records, "the records beside the dots");
+    return found.dots;
+}
+
+// The dots, and whether each expected point has a dot within `within` and every dot an expected
+// point.
+void ExpectDotsAt(const std::vector<const PathGeometry*>& paths,
+                  const std::vector<ArtworkPoint>& expected, double within)
+{
+    const std::vector<ArtworkPoint> dots = Dots(paths);
+    EXPECT_EQ(dots.size(), expected.size());
+    for (const ArtworkPoint& e : expected) {
+        const bool found = std::any_of(dots.begin(), dots.end(), [&](const ArtworkPoint& d) {
+            return Distance(d.x, d.y, e.x, e.y) <= within;
+        });
+        EXPECT_TRUE(found) << "no dot within " << within << " of " << e.x << ", " << e.y;
+    }
+    for (const ArtworkPoint& d : dots) {
+        const bool wanted = std::any_of(
+            expected.begin(), expected.end(),
+            [&](const ArtworkPoint& e) { return Distance(d.x, d.y, e.x, e.y) <= within; });
+        EXPECT_TRUE(wanted) << "a dot at " << d.x << ", " << d.y;
+    }
+}
+
+// A line or a circle touching a four-arc circle, at every angle, radius and place, either path
+// first: one dot, where the true circles touch, within 0.25 pt or, on larger circles, within
+// the drawn circles' own deviation: the point of a four-arc circle whose tangent runs in a
+// given direction lies up to 1.2e-3 of its radius from the true circle's.
+TEST(CurveTouches, LinesAndCirclesTouchingACircleGiveOneDot)
+{
+    const double pi = std::numbers::pi;
+    const std::pair<double, double> centres[] = {{0, 0}, {312.7, -45.3}};
+    const auto within = [](double radius) { return std::max(0.25, 1.25e-3 * radius); };
+    for (const double r : {5.0, 50.0, 144.3, 300.0}) {
+        for (const double degrees : {0.0, 10.0, 30.0, 45.0, 60.0, 107.0, 200.0, 315.0}) {
+            for (const auto& [cx, cy] : centres) {
+                SCOPED_TRACE(::testing::Message() << "radius " << r << ", at " << degrees
+                                                  << " degrees, centre " << cx << ", " << cy);
+                const double a = degrees * pi / 180, c = std::cos(a), s = std::sin(a);
+                const ArtworkPoint touch{cx + r * c, cy + r * s};
+                const PathGeometry circle = FourArcCircle(cx, cy, r);
+                for (const double r2 : {0.4 * r, 2.0 * r}) {
+                    SCOPED_TRACE(::testing::Message() << "a circle of radius " << r2 << " outside");
+                    const PathGeometry outside =
+                        FourArcCircle(cx + (r + r2) * c, cy + (r + r2) * s, r2);
+                    ExpectDotsAt({&circle, &outside}, {touch}, within(std::max(r, r2)));
+                }
+                {
+                    SCOPED_TRACE("a circle inside");
+                    const PathGeometry inside =
+                        FourArcCircle(cx + 0.4 * r * c, cy + 0.4 * r * s, 0.6 * r);
+                    ExpectDotsAt({&inside, &circle}, {touch}, within(r));
+                }
+                SCOPED_TRACE("a line");
+                const double half = 1.5 * r + 20;
+                const PathGeometry line =
+                    OpenPath(Corners({{touch.x - half * s, touch.y + half * c},
+                                      {touch.x + half * s, touch.y - half * c}}));
+                ExpectDotsAt({&circle, &line}, {touch}, within(r));
+                ExpectDotsAt({&line, &circle}, {touch}, within(r));
+            }
+        }
+    }
+}
+
+// Polygons whose corners lie on a true circle, drawn as one closed path or as separate segments,
+// with the four-arc circle: a dot on each corner, exactly. Then a triangle with its incircle drawn
+// as four arcs: a dot where it touches each side.
+TEST(CurveTouches, CornersOnACircleAndSidesTouchingIt)
+{
+    const double pi = std::numbers::pi;
+    const std::vector<std::vector<double>> polygons = {
+        {90, 210, 330}, {20, 140, 260}, {10, 60, 200}, {45, 135, 225, 315}, {0, 100, 170, 300}};
+    for (const double r : {30.0, 144.3}) {
+        for (const std::vector<double>& degrees : polygons) {
+            SCOPED_TRACE(::testing::Message() << "radius " << r << ", corners " << degrees[1]);
+            const PathGeometry circle = FourArcCircle(40, -20, r);
+            std::vector<std::pair<double, double>> corners;
+            std::vector<ArtworkPoint> expected;
+            for (const double d : degrees) {
+                corners.emplace_back(40 + r * std::cos(d * pi / 180),
+                                     -20 + r * std::sin(d * pi / 180));
+                expected.push_back({corners.back().first, corners.back().second});
+            }
+            const PathGeometry closed = ClosedPath(Corners(corners));
+            ExpectDotsAt({&closed, &circle}, expected, 1e-6);
+            std::vector<PathGeometry> sides;
+            for (std::size_t k = 0; k < corners.size(); ++k)
+                sides.push_back(OpenPath(Corners({corners[k], corners[(k + 1) % corners.size()]})));
+            std::vector<const PathGeometry*> all{&circle};
+            for (const PathGeometry& g : sides) all.push_back(&g);
+            ExpectDotsAt(all, expected, 1e-6);
+        }
+    }
+    // The triangle (0, 0), (250, 0), (60, 180) and its incircle.
+    const ArtworkPoint v[3] = {{0, 0}, {250, 0}, {60, 180}};
+    double side[3], sum = 0;
+    for (int k = 0; k < 3; ++k) {
+        const ArtworkPoint& p = v[(k + 1) % 3];
+        const ArtworkPoint& q = v[(k + 2) % 3];
+        side[k] = Distance(p.x, p.y, q.x, q.y);
+        sum += side[k];
+    }
+    const ArtworkPoint in{(side[0] * v[0].x + side[1] * v[1].x + side[2] * v[2].x) / sum,
+                          (side[0] * v[0].y + side[1] * v[1].y + side[2] * v[2].y) / sum};
+    const double r = 250 * 180 / sum;
+    std::vector<ArtworkPoint> feet;
+    for (int k = 0; k < 3; ++k) {
+        const ArtworkPoint& p = v[k];
+        const ArtworkPoint& q = v[(k + 1) % 3];
+        const double t = ((in.x - p.x) * (q.x - p.x) + (in.y - p.y) * (q.y - p.y)) /
+                         ((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+        feet.push_back({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)});
+    }
+    const PathGeometry triangle = ClosedPath(Corners({{0, 0}, {250, 0}, {60, 180}}));
+    const PathGeometry incircle = FourArcCircle(in.x, in.y, r);
+    ExpectDotsAt({&triangle, &incircle}, feet, 0.25);
+}
+
+// What is no touch keeps its dots or has none: a line through a circle (two crossings), circles
+// crossing at a shallow angle, a line or a circle passing a circle 0.3 pt away, circles 0.05 pt
+// apart about one centre (along each other all round); a circle selected twice keeps the dots of
+// its coinciding anchors. A curve and the line tangent to it at a point inside a segment is one
+// dot.
+TEST(CurveTouches, WhatIsNoTouch)
+{
+    const PathGeometry circle = FourArcCircle(0, 0, 100);
+    const PathGeometry through = OpenPath(Corners({{-200, 90}, {200, 90}}));
+    ExpectDotsAt({&circle, &through}, {{-std::sqrt(1900.0), 90}, {std::sqrt(1900.0), 90}}, 0.1);
+    const PathGeometry shallow = FourArcCircle(199.5, 0, 100);
+    const double y = std::sqrt(100 * 100 - 99.75 * 99.75);
+    ExpectDotsAt({&circle, &shallow}, {{99.75, y}, {99.75, -y}}, 0.1);
+    const double out = 100 * std::sqrt(0.5) + 0.3 * std::sqrt(0.5) + 0.03;
+    const PathGeometry past = OpenPath(Corners({{out - 150, out + 150}, {out + 150, out - 150}}));
+    ExpectDotsAt({&circle, &past}, {}, 0);
+    const PathGeometry beside = FourArcCircle(200.3, 0, 100);
+    ExpectDotsAt({&circle, &beside}, {}, 0);
+    const PathGeometry concentric = FourArcCircle(0, 0, 100.05);
+    ExpectDotsAt({&circle, &concentric}, {}, 0);
+    const PathGeometry again = FourArcCircle(0, 0, 100);
+    ExpectDotsAt({&circle, &again}, {{100, 0}, {0, 100}, {-100, 0}, {0, -100}}, 0);
+    // The parabola y = x (100 - x) / 50 on 0 ... 100 as one cubic, and its tangent at x = 30
+    // (slope 0.8, through (30, 42)).
+    const PathGeometry parabola = OpenPath(Quadratic(0, 0, 50, 100, 100, 0));
+    const PathGeometry tangent = OpenPath(Corners({{-20, 2}, {90, 90}}));
+    ExpectDotsAt({&parabola, &tangent}, {{30, 42}}, 1e-3);
 }
 
 TEST(CurveIntersection, CoincidingAnchorsLikeThePlainLoop)

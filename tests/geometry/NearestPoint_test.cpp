@@ -463,7 +463,15 @@ TEST(NearestPointTest, NearestParamOfTheWholeSegment)
     // The cusp (0, 0), (100, 100), (0, 100), (100, 0): y = 300 t (1 - t) peaks at the cusp
     // (50, 75), t = 1/2, where the derivative vanishes.
     const CubicSegment cusp(0, 0, 100, 100, 0, 100, 100, 0);
+    // A straight segment whose handles lie on its anchors, as a path of corner points is read:
+    // x = 300 t^2 (3 - 2 t), (150, 0) at t = 1/2. A curve with its first handle on its anchor:
+    // (62.5, 37.5) at t = 1/2, its normal there along (-1, 3).
+    const CubicSegment corners(0, 0, 0, 0, 300, 0, 300, 0);
+    const CubicSegment oneHandle(0, 0, 0, 0, 100, 100, 200, 0);
     const Case cases[] = {
+        {"above the middle of a line of corner points", corners, 150, 40, 0.5},
+        {"below the middle of a line of corner points", corners, 150, -7, 0.5},
+        {"beside a curve with a handle on its anchor", oneHandle, 61.5, 40.5, 0.5},
         {"above the middle of a line", line, 150, 40, 0.5},
         {"before the start", line, -5, 3, 0},
         {"beyond the end", line, 400, -1, 1},
