@@ -705,6 +705,54 @@ void ExampleRun::PlaneCommands()
     EXPECT_NE(testsupport::ReadFileText(dir_ / "out" / "plane-commands-triangle-preview.svg")
                   .find("<path"),
               std::string::npos);
+
+    // Dots where the triangle 5, 5, 5 (art 61) meets its circumcircle (arts 72-74): its vertices;
+    // where it meets its incircle (arts 75-77): the feet of the perpendiculars from the incentre
+    // on its sides, each once. Then a four-arc circle touched by a line and by a circle (arts
+    // 81-82): one dot where the true circles touch, within 0.25 pt.
+    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
+    const auto centre = [&](int id) {
+        const hostsim::Json* dot = FindArt(arts, id);
+        if (dot == nullptr) return std::pair{HUGE_VAL, HUGE_VAL};
+        const auto [rx, ry] = Anchor(*dot, 0);
+        const auto [lx, ly] = Anchor(*dot, 2);
+        return std::pair{(rx + lx) / 2, ry};
+    };
+    const auto dotsAt = [&](int first, int last, const std::vector<std::pair<double, double>>& at,
+                            double within, const char* what) {
+        for (const auto& [x, y] : at) {
+            bool found = false;
+            for (int id = first; id <= last; ++id) {
+                const auto [cx, cy] = centre(id);
+                found = found || std::hypot(cx - x, cy - y) <= within;
+            }
+            EXPECT_TRUE(found) << what << ": no dot at " << x << ", " << y;
+        }
+    };
+    const hostsim::Json* triangle = FindArt(arts, 61);
+    ASSERT_NE(triangle, nullptr);
+    ASSERT_EQ((*triangle)["segments"].size(), 3u);
+    std::vector<std::pair<double, double>> v;
+    for (std::size_t k = 0; k < 3; ++k) v.push_back(Anchor(*triangle, k));
+    dotsAt(72, 74, v, 1e-6, "circumcircle");
+    const double side = std::hypot(v[1].first - v[0].first, v[1].second - v[0].second);
+    const std::pair<double, double> in{(v[0].first + v[1].first + v[2].first) / 3,
+                                       (v[0].second + v[1].second + v[2].second) / 3};
+    std::vector<std::pair<double, double>> feet;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const auto [ax, ay] = v[k];
+        const auto [bx, by] = v[(k + 1) % 3];
+        const double t =
+            ((in.first - ax) * (bx - ax) + (in.second - ay) * (by - ay)) / (side * side);
+        feet.emplace_back(ax + t * (bx - ax), ay + t * (by - ay));
+    }
+    dotsAt(75, 77, feet, 1e-6, "incircle");
+    dotsAt(81, 82,
+           {{860 + 20 * std::cos(std::numbers::pi / 6), 480}, {850, 470 - 10 * std::sqrt(3.0)}},
+           0.25, "touches");
+    // No other dot: the cut's rectangle is the next art.
+    ASSERT_NE(FindArt(arts, 83), nullptr);
+    EXPECT_EQ(FindArt(arts, 83)->at("bounds"), hostsim::Json::array({60, 370, 260, 230}));
 }
 
 // The artwork commands from the command panel: the blackened paths and text, the tinted ones
