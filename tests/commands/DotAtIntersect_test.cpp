@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "support/TestValues.h"
+#include "support/TrianglePoints.h"
 
 namespace {
 
@@ -60,26 +60,9 @@ TEST(DotAtIntersect, OneDotPerMeetingOfTheSelectedPaths)
 // here from the vertices), and with three segments the dots of their shared ends.
 TEST(DotAtIntersect, TrianglesAndTheirCircles)
 {
-    struct Case {
-        const char* name;
-        std::vector<std::string> values;  // a, b, c, turn, scale
-        int32_t rule;
-    };
-    const Case cases[] = {
-        {"equilateral 5, 5, 5", {"5", "5", "5", "0", "10"}, 0},
-        {"small equilateral", {"1", "1", "1", "0", "2"}, 0},
-        {"right 3, 4, 5 turned 30", {"3", "4", "5", "30", "10"}, 0},
-        {"right, large", {"6", "8", "10", "-20", "25"}, 0},
-        {"obtuse 4, 2, 120 turned 200", {"4", "2", "120", "200", "10"}, 1},
-        {"obtuse 6, 3, 150 turned -45", {"6", "3", "150", "-45", "8"}, 1},
-        {"acute ASA 5, 70, 80", {"5", "70", "80", "10", "7"}, 2},
-    };
-    const auto distance = [](const ArtworkPoint& p, const ArtworkPoint& q) {
-        return std::hypot(p.x - q.x, p.y - q.y);
-    };
     BuildCatalog();
     InitExprTables();
-    for (const Case& c : cases) {
+    for (const trianglepoints::TriangleCase& c : trianglepoints::TriangleCases()) {
         for (const int32_t drawAs : {0, 1}) {
             for (const bool incircle : {false, true}) {
                 SCOPED_TRACE(::testing::Message()
@@ -99,30 +82,18 @@ TEST(DotAtIntersect, TrianglesAndTheirCircles)
                 const std::vector<const hostsim::Art*> arts = stage.TopArts();
                 const std::size_t sides = drawAs == 0 ? 3 : 1;
                 ASSERT_EQ(arts.size(), sides + 10);
-                std::vector<ArtworkPoint> v;
-                for (const PathSegment& s : arts[0]->segments) v.push_back(s.p);
-                if (drawAs == 0) v.push_back(arts[1]->segments[1].p);
-                ASSERT_EQ(v.size(), 3u);
+                trianglepoints::Triangle v;
+                for (std::size_t k = 0; k < 3; ++k)
+                    v[k] = drawAs == 0 ? arts[k]->segments[0].p : arts[0]->segments[k].p;
                 stage.host.SelectNone();
                 for (std::size_t k = 0; k < sides; ++k) stage.host.SelectById(arts[k]->id);
                 stage.host.SelectById(arts[sides + (incircle ? 6 : 1)]->id);
 
                 std::vector<ArtworkPoint> expected;
-                if (!incircle || drawAs == 0) expected = v;
+                if (!incircle || drawAs == 0) expected.assign(v.begin(), v.end());
                 if (incircle) {
-                    double side[3], sum = 0;
-                    for (int k = 0; k < 3; ++k)
-                        sum += side[k] = distance(v[(k + 1) % 3], v[(k + 2) % 3]);
-                    const ArtworkPoint in{
-                        (side[0] * v[0].x + side[1] * v[1].x + side[2] * v[2].x) / sum,
-                        (side[0] * v[0].y + side[1] * v[1].y + side[2] * v[2].y) / sum};
-                    for (int k = 0; k < 3; ++k) {
-                        const ArtworkPoint& a = v[k];
-                        const ArtworkPoint& b = v[(k + 1) % 3];
-                        const double t = ((in.x - a.x) * (b.x - a.x) + (in.y - a.y) * (b.y - a.y)) /
-                                         (distance(a, b) * distance(a, b));
-                        expected.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
-                    }
+                    for (const ArtworkPoint& t : trianglepoints::IncircleTouches(v))
+                        expected.push_back(t);
                 }
                 stage.list().Clear();
                 p.RunDotAtIntersect(kPlane, kDotAtIntersect, 0);
@@ -133,7 +104,7 @@ TEST(DotAtIntersect, TrianglesAndTheirCircles)
                     for (int k = 0; k < list.PathCount(); ++k) {
                         const ArtworkPoint centre{list.anchors[k][0] - p.styleSettings.dotSize,
                                                   list.anchors[k][1]};
-                        found = found || distance(centre, e) <= 0.25;
+                        found = found || trianglepoints::Distance(centre, e) <= 0.25;
                     }
                     EXPECT_TRUE(found) << "no dot at " << e.x << ", " << e.y;
                 }

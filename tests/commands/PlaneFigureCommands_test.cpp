@@ -14,6 +14,7 @@
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "support/TestValues.h"
+#include "support/TrianglePoints.h"
 
 namespace {
 
@@ -176,49 +177,24 @@ TEST_F(TriangleTest, RightTriangleWithAllItsCentres)
     ExpectLine(16, v2, {375, 400}, "median from V2");
 }
 
-// The circles of equilateral, right and obtuse triangles, small and large, placed and turned:
-// the circumcircle through the three vertices and the incircle touching the three sides, each
-// where the true circle (worked out here from the vertices) does.
+// The circles of equilateral, right, obtuse (a thin one too) and acute triangles, small and
+// large, placed and turned: the circumcircle through the three vertices and the incircle touching
+// the three sides, each where the true circle (worked out from the vertices) does.
 TEST_F(TriangleTest, CirclesThroughTheVerticesAndTouchingTheSides)
 {
-    struct Case {
-        const char* name;
-        std::vector<std::string> values;  // a, b, c, turn, scale
-        int32_t rule;
-    };
-    const Case cases[] = {
-        {"equilateral 5, 5, 5", {"5", "5", "5"}, 0},
-        {"small equilateral", {"1", "1", "1", "0", "1"}, 0},
-        {"right 3, 4, 5 turned 30", {"3", "4", "5", "30"}, 0},
-        {"right, large", {"6", "8", "10", "0", "40"}, 0},
-        {"obtuse 4, 2, 120 turned 200", {"4", "2", "120", "200"}, 1},
-        {"obtuse, thin", {"10", "1", "170", "-45"}, 1},
-        {"acute ASA 5, 70, 80", {"5", "70", "80", "10", "3"}, 2},
-    };
-    for (const Case& c : cases) {
+    std::vector<trianglepoints::TriangleCase> cases = trianglepoints::TriangleCases();
+    cases.push_back({"obtuse, thin", {"10", "1", "170", "-45"}, 1});
+    for (const trianglepoints::TriangleCase& c : cases) {
         SCOPED_TRACE(c.name);
         Run(c.values, c.rule, 0, {1, 1, 0});
         ASSERT_EQ(list.PathCount(), 13);
-        const ArtworkPoint a = Anchor(0, 0), b = Anchor(1, 0), v = Anchor(2, 0);
-        // The circumcentre: where the perpendicular bisectors of ab and av meet.
-        const double bx = b.x - a.x, by = b.y - a.y, vx = v.x - a.x, vy = v.y - a.y;
-        const double d = 2 * (bx * vy - by * vx);
-        const ArtworkPoint u{a.x + (vy * (bx * bx + by * by) - by * (vx * vx + vy * vy)) / d,
-                             a.y + (bx * (vx * vx + vy * vy) - vx * (bx * bx + by * by)) / d};
-        ExpectCircleThrough(4, u, std::hypot(a.x - u.x, a.y - u.y), {a, b, v}, "circumcircle");
-        // The incentre: the vertices weighted by the opposite sides; the radius twice the area
-        // over the perimeter; the touching points the feet on the sides.
-        const double la = std::hypot(v.x - b.x, v.y - b.y), lb = std::hypot(v.x - a.x, v.y - a.y),
-                     lc = std::hypot(b.x - a.x, b.y - a.y), sum = la + lb + lc;
-        const ArtworkPoint i{(la * a.x + lb * b.x + lc * v.x) / sum,
-                             (la * a.y + lb * b.y + lc * v.y) / sum};
-        const double r = std::fabs(bx * vy - by * vx) / sum;
-        const auto foot = [&](const ArtworkPoint& p, const ArtworkPoint& q) {
-            const double t = ((i.x - p.x) * (q.x - p.x) + (i.y - p.y) * (q.y - p.y)) /
-                             ((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
-            return ArtworkPoint{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
-        };
-        ExpectCircleThrough(9, i, r, {foot(a, b), foot(b, v), foot(v, a)}, "incircle");
+        const trianglepoints::Triangle v{Anchor(0, 0), Anchor(1, 0), Anchor(2, 0)};
+        const ArtworkPoint u = trianglepoints::Circumcentre(v);
+        ExpectCircleThrough(4, u, trianglepoints::Distance(u, v[0]), {v[0], v[1], v[2]},
+                            "circumcircle");
+        const std::vector<ArtworkPoint> touches = trianglepoints::IncircleTouches(v);
+        const ArtworkPoint in = trianglepoints::Incentre(v);
+        ExpectCircleThrough(9, in, trianglepoints::Distance(in, touches[0]), touches, "incircle");
     }
 }
 

@@ -21,6 +21,7 @@
 #include "ReferenceMeetings.h"
 #include "geometry/Polynomial.h"
 #include "geometry/Tolerance.h"
+#include "support/TrianglePoints.h"
 
 namespace {
 
@@ -729,27 +730,11 @@ TEST(CurveTouches, CornersOnACircleAndSidesTouchingIt)
         }
     }
     // The triangle (0, 0), (250, 0), (60, 180) and its incircle.
-    const ArtworkPoint v[3] = {{0, 0}, {250, 0}, {60, 180}};
-    double side[3], sum = 0;
-    for (int k = 0; k < 3; ++k) {
-        const ArtworkPoint& p = v[(k + 1) % 3];
-        const ArtworkPoint& q = v[(k + 2) % 3];
-        side[k] = Distance(p.x, p.y, q.x, q.y);
-        sum += side[k];
-    }
-    const ArtworkPoint in{(side[0] * v[0].x + side[1] * v[1].x + side[2] * v[2].x) / sum,
-                          (side[0] * v[0].y + side[1] * v[1].y + side[2] * v[2].y) / sum};
-    const double r = 250 * 180 / sum;
-    std::vector<ArtworkPoint> feet;
-    for (int k = 0; k < 3; ++k) {
-        const ArtworkPoint& p = v[k];
-        const ArtworkPoint& q = v[(k + 1) % 3];
-        const double t = ((in.x - p.x) * (q.x - p.x) + (in.y - p.y) * (q.y - p.y)) /
-                         ((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
-        feet.push_back({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)});
-    }
+    const trianglepoints::Triangle v{{{0, 0}, {250, 0}, {60, 180}}};
+    const ArtworkPoint in = trianglepoints::Incentre(v);
+    const std::vector<ArtworkPoint> feet = trianglepoints::IncircleTouches(v);
     const PathGeometry triangle = ClosedPath(Corners({{0, 0}, {250, 0}, {60, 180}}));
-    const PathGeometry incircle = FourArcCircle(in.x, in.y, r);
+    const PathGeometry incircle = FourArcCircle(in.x, in.y, trianglepoints::Distance(in, feet[0]));
     ExpectDotsAt({&triangle, &incircle}, feet, 0.25);
 }
 

@@ -16,6 +16,7 @@
 #include "graphs/FunctionGraphs.h"
 #include "support/FormulaWindow.h"
 #include "support/PngImage.h"
+#include "support/TrianglePoints.h"
 
 namespace fs = std::filesystem;
 
@@ -732,20 +733,14 @@ void ExampleRun::PlaneCommands()
     const hostsim::Json* triangle = FindArt(arts, 61);
     ASSERT_NE(triangle, nullptr);
     ASSERT_EQ((*triangle)["segments"].size(), 3u);
-    std::vector<std::pair<double, double>> v;
-    for (std::size_t k = 0; k < 3; ++k) v.push_back(Anchor(*triangle, k));
-    dotsAt(72, 74, v, 1e-6, "circumcircle");
-    const double side = std::hypot(v[1].first - v[0].first, v[1].second - v[0].second);
-    const std::pair<double, double> in{(v[0].first + v[1].first + v[2].first) / 3,
-                                       (v[0].second + v[1].second + v[2].second) / 3};
-    std::vector<std::pair<double, double>> feet;
+    trianglepoints::Triangle t;
+    std::vector<std::pair<double, double>> v, feet;
     for (std::size_t k = 0; k < 3; ++k) {
-        const auto [ax, ay] = v[k];
-        const auto [bx, by] = v[(k + 1) % 3];
-        const double t =
-            ((in.first - ax) * (bx - ax) + (in.second - ay) * (by - ay)) / (side * side);
-        feet.emplace_back(ax + t * (bx - ax), ay + t * (by - ay));
+        v.push_back(Anchor(*triangle, k));
+        t[k] = {v.back().first, v.back().second};
     }
+    dotsAt(72, 74, v, 1e-6, "circumcircle");
+    for (const ArtworkPoint& p : trianglepoints::IncircleTouches(t)) feet.emplace_back(p.x, p.y);
     dotsAt(75, 77, feet, 1e-6, "incircle");
     dotsAt(81, 82,
            {{860 + 20 * std::cos(std::numbers::pi / 6), 480}, {850, 470 - 10 * std::sqrt(3.0)}},
