@@ -2043,9 +2043,10 @@ PathMeetings FindPathMeetings(std::span<const PathGeometry* const> paths)
             runs.back().insert(runs.back().end(), runs[0].begin(), runs[0].end());
             runs.erase(runs.begin());
         }
+        // A dot is finite or not drawn (a path with a coordinate that is not a number).
         for (const std::vector<Meeting>& one : runs) {
             const PlaneVector d = DotOf(ga, gb, one);
-            dots.push_back({d.x, d.y});
+            if (std::isfinite(d.x) && std::isfinite(d.y)) dots.push_back({d.x, d.y});
         }
     }
     found.dots = DistinctPoints(dots);

@@ -385,6 +385,11 @@ TEST(CurveIntersection, ACoordinateThatIsNotANumberHidesNoOtherMeeting)
     ASSERT_TRUE(found.contains({2, 3}));
     EXPECT_NEAR(found.at({2, 3})[0].x, 30, 1e-9);
     EXPECT_NEAR(found.at({2, 3})[0].y, 30, 1e-9);
+    // Their dots: the two meetings, every coordinate a number.
+    const std::vector<ArtworkPoint> dots =
+        FindPathMeetings(std::vector<const PathGeometry*>{&broken, &other, &rising, &falling}).dots;
+    ASSERT_EQ(dots.size(), 2u);
+    for (const ArtworkPoint& d : dots) EXPECT_TRUE(std::isfinite(d.x) && std::isfinite(d.y));
 }
 
 TEST(CurveIntersection, DistinctPointsOfKeysCloserThanAnyBucket)
