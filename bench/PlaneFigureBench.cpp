@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "BenchInputs.h"
+#include "PathFixtures.h"
 #include "ReferenceMeetings.h"
 #include "figuresdemo/FigureStage.h"
 #include "geometry/CurveIntersection.h"
@@ -107,28 +108,7 @@ void BM_IntersectTwoWaves(benchmark::State& state)
 BENCHMARK(BM_IntersectTwoWaves)->Unit(benchmark::kMicrosecond);
 
 // 1,000 random walks of 10 cubics, steps of 10 to 30 pt, over 2,000 x 2,000 pt.
-std::vector<PathGeometry> ThousandWalks()
-{
-    std::mt19937_64 random(13);
-    std::uniform_real_distribution<double> place(0, 2000), turn(-1.2, 1.2), step(10, 30),
-        handle(0.2, 0.45);
-    std::vector<PathGeometry> paths;
-    for (int p = 0; p < 1000; ++p) {
-        std::vector<PathSegment> walk;
-        double x = place(random), y = place(random), heading = 6.3 * place(random) / 2000;
-        for (int k = 0; k <= 10; ++k) {
-            const double length = step(random), h = handle(random) * length;
-            walk.push_back({{x, y},
-                            {x - h * std::cos(heading), y - h * std::sin(heading)},
-                            {x + h * std::cos(heading), y + h * std::sin(heading)},
-                            false});
-            heading += turn(random);
-            x += length * std::cos(heading), y += length * std::sin(heading);
-        }
-        paths.push_back(Geometry(walk));
-    }
-    return paths;
-}
+std::vector<PathGeometry> ThousandWalks() { return fixtures::RandomWalks(13, 1000, 2000); }
 
 // The reference meetings of the walks at an angle of 1 degree or more, worked out once (each
 // pair of paths whose control boxes meet, each path with itself).

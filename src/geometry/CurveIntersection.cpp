@@ -1351,7 +1351,7 @@ void SortVisits(std::vector<PieceVisit>& visits, std::size_t pathCount)
 namespace {
 
 // The pairs of sweep items of two different paths, not both straight, whose boxes come within
-// kContactDistance of each other: where MeetingDots looks for touches.
+// kContactDistance of each other: where FindPathMeetings looks for touches.
 using NearPieces = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 // FindPathIntersections into its pieces and sweep items, which the caller keeps; with nearPieces
@@ -1779,6 +1779,75 @@ private:
     PlaneVector out_[2];
 };
 
+// How near the curves that two paths stand for must come to meet: a touch typed or rounded to
+// a ten-thousandth of a point meets.
+constexpr double kContactSlack = 1e-3;
+
+// The circle a segment is drawn as an arc of: the circle through its two ends that is tangent
+// to it at both. A segment is such an arc when its handles are of one length and turned from
+// its chord by one angle (symmetric about the chord's bisector, as every arc of a circle drawn
+// in cubics is) and it keeps within kArcDeviation of the circle's radius; a circle of four such
+// arcs bulges up to 2.7e-4 of its radius outside it.
+struct ArcCircle {
+    PlaneVector centre;
+    double radius = 0.0;
+};
+
+constexpr double kArcDeviation = 1e-3;
+constexpr double kArcSymmetry = 1e-6;
+constexpr int kArcSamples = 8;
+
+std::optional<ArcCircle> CircleOfArc(const PathGeometry& g, int i)
+{
+    if (g.IsStraightSegment(i)) return std::nullopt;
+    const PlaneVector p0{g.x0[i], g.y0[i]}, p1{g.x1[i], g.y1[i]};
+    const PlaneVector p2{g.x2[i], g.y2[i]}, p3{g.x3[i], g.y3[i]};
+    const PlaneVector out = p1 - p0, in = p3 - p2, chord = p3 - p0;
+    const double lo = Length(out), li = Length(in), lc = Length(chord);
+    if (!(lo > kTolerance && li > kTolerance && lc > kTolerance)) return std::nullopt;
+    if (!(std::fabs(lo - li) <= kArcSymmetry * lo)) return std::nullopt;
+    if (!(Dot(out, chord) > 0 && Dot(chord, in) > 0)) return std::nullopt;
+    const double turnOut = Cross(out, chord) / (lo * lc), turnIn = Cross(chord, in) / (li * lc);
+    if (!(std::fabs(turnOut - turnIn) <= kArcSymmetry)) return std::nullopt;
+    // The centre lies on the normal at p0, as far from p3 as from p0.
+    const PlaneVector normal{-out.y / lo, out.x / lo};
+    const double across = Dot(chord, normal);
+    if (!(std::fabs(across) > kTolerance)) return std::nullopt;
+    const double signedRadius = SquaredLength(chord) / (2 * across);
+    const ArcCircle circle{p0 + signedRadius * normal, std::fabs(signedRadius)};
+    for (int k = 1; k < kArcSamples; ++k) {
+        const PlaneVector q = PointOn(g, i, static_cast<double>(k) / kArcSamples);
+        if (!(std::fabs(Length(q - circle.centre) - circle.radius) <=
+              kArcDeviation * circle.radius))
+            return std::nullopt;
+    }
+    return circle;
+}
+
+// A point of segment i of g (or near it) moved onto the curve the segment stands for: onto the
+// circle the segment is an arc of, else where it is.
+PlaneVector OnCurveStoodFor(const PathGeometry& g, int i, const PlaneVector& p)
+{
+    const std::optional<ArcCircle> circle = CircleOfArc(g, i);
+    if (!circle) return p;
+    const PlaneVector d = p - circle->centre;
+    const double l = Length(d);
+    return l > 0 ? circle->centre + (circle->radius / l) * d : p;
+}
+
+// Whether the curves that two paths stand for (OnCurveStoodFor) meet where the drawn paths
+// pass through p (on segment i of ga) and q (on segment j of gb): whether they lie no farther
+// apart there, on the side where p lies from q, than kContactSlack.
+bool MeetAsStoodFor(const PathGeometry& ga, int i, const PlaneVector& p, const PathGeometry& gb,
+                    int j, const PlaneVector& q)
+{
+    const PlaneVector apart = p - q;
+    const double distance = Length(apart);
+    if (!(distance > 0)) return true;
+    const PlaneVector stood = OnCurveStoodFor(ga, i, p) - OnCurveStoodFor(gb, j, q);
+    return Dot(stood, apart) / distance <= kContactSlack;
+}
+
 // What the search for a touch of two pieces found.
 enum class TouchSearch {
     kNone,
@@ -1864,6 +1933,9 @@ TouchSearch TouchOfPieces(const PathGeometry& ga, const CurvePiece& a, const Pat
     const PlaneVector p = PointOn(ga, a.segment, best);
     const NearPoint n = NearestOnRange(gb, b.segment, b.t0, b.t1, p);
     const PlaneVector q = PointOn(gb, b.segment, n.t);
+    // Drawn curves that pass each other touch where the curves they stand for meet (a circle
+    // inside a circle it touches, whose arcs bulge away from it), not where they only come near.
+    if (!MeetAsStoodFor(ga, a.segment, p, gb, b.segment, q)) return TouchSearch::kNone;
     // Nearest to an end of b that b's path runs on beyond, the point lies nearer to the piece
     // beyond (where it is sought again): not b's touch.
     for (const bool atEnd : {false, true}) {
@@ -1914,8 +1986,38 @@ PlaneVector PointAt(const PathGeometry& g, double u)
     return PointOn(g, i, u - i);
 }
 
+// The anchors of g between global parameters u and v (the short way round a closed path) that
+// are corners (IsCorner); with `ends` also those at u and v.
+std::vector<int> CornersBetween(const PathGeometry& g, double u, double v, bool ends)
+{
+    std::vector<int> corners;
+    double lo = std::min(u, v), hi = std::max(u, v);
+    if (g.closed && hi - lo > g.segmentCount / 2.0) std::swap(lo, hi), hi += g.segmentCount;
+    const double slack = ends ? kAtAnchor : -kAtAnchor;
+    for (double r = std::ceil(lo - slack); r <= hi + slack; r += 1) {
+        const int i = static_cast<int>(r) % std::max<int>(g.anchorCount, 1);
+        if (i >= 0 && i < g.anchorCount && IsCorner(g, i)) corners.push_back(i);
+    }
+    return corners;
+}
+
+// The same at the point of g of global parameter u, seen against other over the segments of ou
+// and ov. Between two crossings of drawn curves that stand for curves crossing there too, those
+// curves lie apart on the side where the drawn ones do; where a circle's arc bulges across a
+// curve that touches the circle, or a corner between the crossings lies on the circle, they do
+// not.
+bool MeetAsStoodForAt(const PathGeometry& g, double u, const PathGeometry& other, double ou,
+                      double ov)
+{
+    const PlaneVector p = PointAt(g, u);
+    const NearPoint n = NearestOnSegmentsOf(other, ou, ov, p);
+    return MeetAsStoodFor(g, SegmentAt(g, u), p, other, SegmentAt(other, n.t), PointAt(other, n.t));
+}
+
 // Whether two meetings of the pair (ga, gb) are one: on one segment or neighbouring ones of
-// each path, the paths within kContactDistance of each other at the middle between them.
+// each path, with the curves the paths stand for meeting between them (MeetAsStoodForAt) at the
+// middle along the first path or at a corner of either path between them. Two crossings between
+// which the curves lie apart however narrowly are two meetings.
 bool OneMeeting(const PathGeometry& ga, const PathGeometry& gb, const Meeting& m, const Meeting& n)
 {
     // Anchors on anchors are meetings of their own, also where the paths run along each other.
@@ -1924,14 +2026,87 @@ bool OneMeeting(const PathGeometry& ga, const PathGeometry& gb, const Meeting& m
     };
     if (onAnchors(m) && onAnchors(n)) return false;
     if (!Neighbouring(ga, m.uA, n.uA) || !Neighbouring(gb, m.uB, n.uB)) return false;
-    const PlaneVector p = PointAt(ga, MiddleOf(ga, m.uA, n.uA));
-    return NearestOnSegmentsOf(gb, m.uB, n.uB, p).distance <= kContactDistance;
+    if (MeetAsStoodForAt(ga, MiddleOf(ga, m.uA, n.uA), gb, m.uB, n.uB)) return true;
+    for (const int i : CornersBetween(ga, m.uA, n.uA, false))
+        if (MeetAsStoodForAt(ga, i, gb, m.uB, n.uB)) return true;
+    for (const int i : CornersBetween(gb, m.uB, n.uB, false))
+        if (MeetAsStoodForAt(gb, i, ga, m.uA, n.uA)) return true;
+    return false;
 }
 
-// The dot of meetings that are one (in order along the first path).
-PlaneVector DotOf(const PathGeometry& ga, const PathGeometry& gb, const std::vector<Meeting>& one)
+// The point of g over the segments of the global parameters u0 and u1 where its normal passes
+// through c (where its distance from c is least or greatest), from the one nearest to d on:
+// Newton's steps on (g - c) . g' = 0, kept within the segment.
+PlaneVector FootFrom(const PathGeometry& g, double u0, double u1, const PlaneVector& c,
+                     const PlaneVector& d)
 {
-    if (one.size() == 1) return one[0].at;
+    const double u = NearestOnSegmentsOf(g, u0, u1, d).t;
+    const int i = SegmentAt(g, u);
+    double t = u - i;
+    for (int step = 0; step < 8; ++step) {
+        const PlaneVector q = PointOn(g, i, t) - c, d1 = SlopeOn(g, i, t);
+        const PlaneVector d2{g.SecondDerivX(i, t), g.SecondDerivY(i, t)};
+        const double slope = Dot(d1, d1) + Dot(q, d2);
+        if (!(std::fabs(slope) > 0)) break;
+        const double next = std::clamp(t - Dot(q, d1) / slope, 0.0, 1.0);
+        const bool settled = std::fabs(next - t) <= 1e-12;
+        t = next;
+        if (settled) break;
+    }
+    return PointOn(g, i, t);
+}
+
+// Where the curves that ga and gb stand for touch, near the point d of meetings between the
+// global parameters uA0 and uA1 of ga and uB0 and uB1 of gb, when either is drawn there as an arc
+// of a circle (CircleOfArc): on the line through the centres of two such circles, or where the
+// other path's normal passes through the circle's centre. `arc` says whether either is an arc;
+// `at` is empty where that point does not lie on the circle (curves that only come near) or two
+// circles share their centre.
+struct StoodForTouch {
+    bool arc = false;
+    std::optional<PlaneVector> at;
+};
+
+StoodForTouch TouchStoodFor(const PathGeometry& ga, double uA0, double uA1, const PathGeometry& gb,
+                            double uB0, double uB1, const PlaneVector& d)
+{
+    const std::optional<ArcCircle> ca =
+        CircleOfArc(ga, SegmentAt(ga, NearestOnSegmentsOf(ga, uA0, uA1, d).t));
+    const std::optional<ArcCircle> cb =
+        CircleOfArc(gb, SegmentAt(gb, NearestOnSegmentsOf(gb, uB0, uB1, d).t));
+    if (!ca && !cb) return {};
+    const auto onCircle = [](const ArcCircle& c, const PlaneVector& t) -> StoodForTouch {
+        if (std::fabs(Length(t - c.centre) - c.radius) <= kContactSlack) return {true, t};
+        return {true, std::nullopt};
+    };
+    if (ca && cb) {
+        const PlaneVector axis = cb->centre - ca->centre;
+        const double l = Length(axis);
+        if (!(l > kContactSlack)) return {true, std::nullopt};
+        const PlaneVector reach = (ca->radius / l) * axis;
+        const PlaneVector near = ca->centre + reach, far = ca->centre - reach;
+        return onCircle(*cb, Length(near - d) <= Length(far - d) ? near : far);
+    }
+    const ArcCircle& c = ca ? *ca : *cb;
+    return onCircle(c,
+                    ca ? FootFrom(gb, uB0, uB1, c.centre, d) : FootFrom(ga, uA0, uA1, c.centre, d));
+}
+
+// The dot of meetings that are one (in order along the first path); none for crossings of an
+// arc bulging across a curve that the circle it stands for does not reach.
+std::optional<PlaneVector> DotOf(const PathGeometry& ga, const PathGeometry& gb,
+                                 const std::vector<Meeting>& one)
+{
+    if (one.size() == 1) {
+        const Meeting& m = one[0];
+        // A touch on a corner is the corner's.
+        const auto onCorner = [](const PathGeometry& g, double u) {
+            const int k = AnchorAt(g, u);
+            return k >= 0 && IsCorner(g, k);
+        };
+        if (m.crossing || onCorner(ga, m.uA) || onCorner(gb, m.uB)) return m.at;
+        return TouchStoodFor(ga, m.uA, m.uA, gb, m.uB, m.uB, m.at).at.value_or(m.at);
+    }
     // A corner of either path within the stretch, on the other path.
     for (const bool first : {true, false}) {
         const PathGeometry& g = first ? ga : gb;
@@ -1940,12 +2115,7 @@ PlaneVector DotOf(const PathGeometry& ga, const PathGeometry& gb, const std::vec
             const Meeting& m = one[k];
             const Meeting& n = one[k + 1 < one.size() ? k + 1 : k];
             const double u = first ? m.uA : m.uB, v = first ? n.uA : n.uB;
-            // The anchors between u and v, the short way round a closed path.
-            double lo = std::min(u, v), hi = std::max(u, v);
-            if (g.closed && hi - lo > g.segmentCount / 2.0) std::swap(lo, hi), hi += g.segmentCount;
-            for (double r = std::ceil(lo - kAtAnchor); r <= hi + kAtAnchor; r += 1) {
-                const int i = static_cast<int>(r) % std::max<int>(g.anchorCount, 1);
-                if (i < 0 || i >= g.anchorCount || !IsCorner(g, i)) continue;
+            for (const int i : CornersBetween(g, u, v, true)) {
                 const PlaneVector c{g.x0[i], g.y0[i]};
                 const double ou = first ? m.uB : m.uA, ov = first ? n.uB : n.uA;
                 if (NearestOnSegmentsOf(other, ou, ov, c).distance <= kContactDistance) return c;
@@ -1964,8 +2134,12 @@ PlaneVector DotOf(const PathGeometry& ga, const PathGeometry& gb, const std::vec
         }
     }
     if (crossings == 1) return crossing->at;
-    if (crossings == 0) return touch->at;
-    // Crossings on either side of a touch: the middle of the stretch between the outermost.
+    if (crossings == 0)
+        return TouchStoodFor(ga, touch->uA, touch->uA, gb, touch->uB, touch->uB, touch->at)
+            .at.value_or(touch->at);
+    // Crossings on either side of a touch: where the circle an arc stands for touches the other
+    // curve (none where they only come near, the arc bulging across the curve), else the middle
+    // of the stretch between the outermost.
     const auto first =
         std::find_if(one.begin(), one.end(), [](const Meeting& m) { return m.crossing; });
     const auto last =
@@ -1973,7 +2147,11 @@ PlaneVector DotOf(const PathGeometry& ga, const PathGeometry& gb, const std::vec
     const PlaneVector p = PointAt(ga, MiddleOf(ga, first->uA, last->uA));
     const NearPoint n = NearestOnSegmentsOf(gb, first->uB, last->uB, p);
     const PlaneVector q = PointAt(gb, n.t);
-    return {(p.x + q.x) / 2, (p.y + q.y) / 2};
+    const PlaneVector middle{(p.x + q.x) / 2, (p.y + q.y) / 2};
+    const StoodForTouch stood =
+        TouchStoodFor(ga, first->uA, last->uA, gb, first->uB, last->uB, middle);
+    if (stood.arc) return stood.at;
+    return middle;
 }
 
 }  // namespace
@@ -2045,8 +2223,8 @@ PathMeetings FindPathMeetings(std::span<const PathGeometry* const> paths)
         }
         // A dot is finite or not drawn (a path with a coordinate that is not a number).
         for (const std::vector<Meeting>& one : runs) {
-            const PlaneVector d = DotOf(ga, gb, one);
-            if (std::isfinite(d.x) && std::isfinite(d.y)) dots.push_back({d.x, d.y});
+            const std::optional<PlaneVector> d = DotOf(ga, gb, one);
+            if (d && std::isfinite(d->x) && std::isfinite(d->y)) dots.push_back({d->x, d->y});
         }
     }
     found.dots = DistinctPoints(dots);

@@ -665,15 +665,14 @@ void ExpectDotsAt(const std::vector<const PathGeometry*>& paths,
 }
 
 // A line or a circle touching a four-arc circle, at every angle, radius and place, either path
-// first: one dot, where the true circles touch, within 0.25 pt or, on larger circles, within
-// the drawn circles' own deviation: the point of a four-arc circle whose tangent runs in a
-// given direction lies up to 1.2e-3 of its radius from the true circle's.
+// first: one dot, where the true circles touch (within 1e-6 pt), also on a circle so large that
+// its arcs bulge 0.27 pt across the line.
 TEST(CurveTouches, LinesAndCirclesTouchingACircleGiveOneDot)
 {
     const double pi = std::numbers::pi;
     const std::pair<double, double> centres[] = {{0, 0}, {312.7, -45.3}};
-    const auto within = [](double radius) { return std::max(0.25, 1.25e-3 * radius); };
-    for (const double r : {5.0, 50.0, 144.3, 300.0}) {
+    const auto within = [](double radius) { return 1e-9 * radius + 1e-6; };
+    for (const double r : {5.0, 50.0, 144.3, 300.0, 1000.0}) {
         for (const double degrees : {0.0, 10.0, 30.0, 45.0, 60.0, 107.0, 200.0, 315.0}) {
             for (const auto& [cx, cy] : centres) {
                 SCOPED_TRACE(::testing::Message() << "radius " << r << ", at " << degrees
@@ -707,7 +706,7 @@ TEST(CurveTouches, LinesAndCirclesTouchingACircleGiveOneDot)
 
 // Polygons whose corners lie on a true circle, drawn as one closed path or as separate segments,
 // with the four-arc circle: a dot on each corner, exactly. Then a triangle with its incircle drawn
-// as four arcs: a dot where it touches each side.
+// as four arcs: a dot where the true incircle touches each side.
 TEST(CurveTouches, CornersOnACircleAndSidesTouchingIt)
 {
     const double pi = std::numbers::pi;
@@ -740,7 +739,7 @@ TEST(CurveTouches, CornersOnACircleAndSidesTouchingIt)
     const std::vector<ArtworkPoint> feet = trianglepoints::IncircleTouches(v);
     const PathGeometry triangle = ClosedPath(Corners({{0, 0}, {250, 0}, {60, 180}}));
     const PathGeometry incircle = FourArcCircle(in.x, in.y, trianglepoints::Distance(in, feet[0]));
-    ExpectDotsAt({&triangle, &incircle}, feet, 0.25);
+    ExpectDotsAt({&triangle, &incircle}, feet, 1e-6);
 }
 
 // What is no touch keeps its dots or has none: a line through a circle (two crossings), circles
@@ -770,6 +769,85 @@ TEST(CurveTouches, WhatIsNoTouch)
     const PathGeometry parabola = OpenPath(Quadratic(0, 0, 50, 100, 100, 0));
     const PathGeometry tangent = OpenPath(Corners({{-20, 2}, {90, 90}}));
     ExpectDotsAt({&parabola, &tangent}, {{30, 42}}, 1e-3);
+}
+
+// Two crossings are two dots however near the curves keep between them: a parabola arch and a
+// line (straight, or a cubic along it), or two arches, crossing at 1 to 10 degrees with 0.01 to
+// 0.24 pt between them; dots at the crossings, worked out from the parabola. A line passing a
+// four-arc circle of radius 300 where its arcs bulge 0.08 pt: 0.03 pt inside the true circle it
+// crosses it (two dots), tangent to it it touches it (one dot, where it touches), 0.03 pt
+// outside it passes it by (none).
+TEST(CurveTouches, ShallowCrossingsAreTwoDots)
+{
+    const double pi = std::numbers::pi;
+    for (const double gap : {0.01, 0.1, 0.24}) {
+        for (const double degrees : {1.0, 3.0, 10.0}) {
+            // The arch y = k x^2 - gap crosses y = 0 at +-x0 with the slope tan(degrees) there.
+            const double slope = std::tan(degrees * pi / 180);
+            const double x0 = 2 * gap / slope, k = slope / (2 * x0), w = 3 * x0 + 20;
+            const double ox = 71.3, oy = -18.9;
+            const PathGeometry arch =
+                OpenPath(Quadratic(ox - w, oy + k * w * w - gap, ox, oy - k * w * w - gap, ox + w,
+                                   oy + k * w * w - gap));
+            const PathGeometry mirrored =
+                OpenPath(Quadratic(ox - w, oy - k * w * w + gap, ox, oy + k * w * w + gap, ox + w,
+                                   oy - k * w * w + gap));
+            const PathGeometry line = OpenPath(Corners({{ox - w, oy}, {ox + w, oy}}));
+            const PathGeometry cubicLine = OpenPath({{ox - w, oy, ox - w, oy, ox - w / 3, oy},
+                                                     {ox + w, oy, ox + w / 3, oy, ox + w, oy}});
+            const std::vector<ArtworkPoint> crossings = {{ox - x0, oy}, {ox + x0, oy}};
+            for (const PathGeometry* other : {&line, &cubicLine, &mirrored}) {
+                SCOPED_TRACE(::testing::Message() << "gap " << gap << ", " << degrees
+                                                  << " degrees, with path " << (other - &line));
+                ExpectDotsAt({&arch, other}, crossings, 1e-6);
+                ExpectDotsAt({other, &arch}, crossings, 1e-6);
+            }
+        }
+    }
+    const double r = 300, a = 20 * pi / 180, c = std::cos(a), s = std::sin(a);
+    const PathGeometry circle = FourArcCircle(0, 0, r);
+    for (const double off : {-0.03, 0.0, 0.03}) {
+        SCOPED_TRACE(::testing::Message() << "a line " << off << " pt off the circle");
+        const ArtworkPoint at{(r + off) * c, (r + off) * s};
+        const PathGeometry line =
+            OpenPath(Corners({{at.x - 100 * s, at.y + 100 * c}, {at.x + 100 * s, at.y - 100 * c}}));
+        const std::vector<ArtworkPoint> dots = Dots({&circle, &line});
+        EXPECT_EQ(dots.size(), off < 0 ? 2u : off == 0 ? 1u : 0u);
+        if (off == 0) ExpectDotsAt({&circle, &line}, {at}, 1e-6);
+    }
+}
+
+// The dots of random walks are their crossings: a dot within 1e-4 pt of every crossing of the
+// walks (worked out by the reference search) at 1 degree or more, and every dot within 1e-4 pt
+// of a crossing, however shallow: walks that cross twice close together keep both dots, walks
+// that pass near each other get none.
+TEST(CurveTouches, DotsOfRandomWalksAreTheirCrossings)
+{
+    const std::vector<PathGeometry> walks = fixtures::RandomWalks(87, 500, 1100);
+    std::vector<const PathGeometry*> paths;
+    for (const PathGeometry& g : walks) paths.push_back(&g);
+    std::vector<ReferenceMeeting> crossings;
+    for (std::size_t k = 0; k < walks.size(); ++k)
+        for (std::size_t l = k; l < walks.size(); ++l)
+            for (const ReferenceMeeting& m : ReferenceMeetings(walks[k], walks[l], k == l))
+                crossings.push_back(m);
+    const std::vector<ArtworkPoint> dots = FindPathMeetings(paths).dots;
+    int steep = 0;
+    for (const ReferenceMeeting& m : crossings) {
+        if (m.angle < 1) continue;
+        ++steep;
+        EXPECT_TRUE(std::any_of(
+            dots.begin(), dots.end(),
+            [&](const ArtworkPoint& d) { return Distance(d.x, d.y, m.x, m.y) <= 1e-4; }))
+            << "no dot at " << m.x << ", " << m.y << " (angle " << m.angle << ")";
+    }
+    for (const ArtworkPoint& d : dots) {
+        EXPECT_TRUE(std::any_of(
+            crossings.begin(), crossings.end(),
+            [&](const ReferenceMeeting& m) { return Distance(d.x, d.y, m.x, m.y) <= 1e-4; }))
+            << "a dot at " << d.x << ", " << d.y;
+    }
+    EXPECT_GT(steep, 1000);
 }
 
 TEST(CurveIntersection, CoincidingAnchorsLikeThePlainLoop)
