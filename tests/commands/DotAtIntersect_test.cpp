@@ -53,11 +53,12 @@ TEST(DotAtIntersect, OneDotPerMeetingOfTheSelectedPaths)
     }
 }
 
-// The triangle command's triangles (equilateral, right, obtuse; small and large; placed and
-// turned; as one closed path and as three segments) with their circumcircle or incircle, put into
-// the document, the triangle and one circle selected: one dot on each vertex the circumcircle
-// passes through, one where the incircle touches each side (as the true circles do, worked out
-// here from the vertices), and with three segments the dots of their shared ends.
+// The triangle command's triangles (equilateral, right, obtuse, a thin one too; small and
+// large; placed and turned; as one closed path and as three segments) with their circumcircle
+// or incircle, put into the document, the triangle and one circle selected: one dot on each
+// vertex the circumcircle passes through, one where the incircle touches each side (as the true
+// circles do, worked out here from the vertices, within 1e-6 pt), and with three segments the
+// dots of their shared ends.
 TEST(DotAtIntersect, TrianglesAndTheirCircles)
 {
     BuildCatalog();
@@ -104,7 +105,7 @@ TEST(DotAtIntersect, TrianglesAndTheirCircles)
                     for (int k = 0; k < list.PathCount(); ++k) {
                         const ArtworkPoint centre{list.anchors[k][0] - p.styleSettings.dotSize,
                                                   list.anchors[k][1]};
-                        found = found || trianglepoints::Distance(centre, e) <= 0.25;
+                        found = found || trianglepoints::Distance(centre, e) <= 1e-6;
                     }
                     EXPECT_TRUE(found) << "no dot at " << e.x << ", " << e.y;
                 }

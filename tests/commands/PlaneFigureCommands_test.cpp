@@ -182,9 +182,7 @@ TEST_F(TriangleTest, RightTriangleWithAllItsCentres)
 // the three sides, each where the true circle (worked out from the vertices) does.
 TEST_F(TriangleTest, CirclesThroughTheVerticesAndTouchingTheSides)
 {
-    std::vector<trianglepoints::TriangleCase> cases = trianglepoints::TriangleCases();
-    cases.push_back({"obtuse, thin", {"10", "1", "170", "-45"}, 1});
-    for (const trianglepoints::TriangleCase& c : cases) {
+    for (const trianglepoints::TriangleCase& c : trianglepoints::TriangleCases()) {
         SCOPED_TRACE(c.name);
         Run(c.values, c.rule, 0, {1, 1, 0});
         ASSERT_EQ(list.PathCount(), 13);

@@ -710,7 +710,8 @@ void ExampleRun::PlaneCommands()
     // Dots where the triangle 5, 5, 5 (art 61) meets its circumcircle (arts 72-74): its vertices;
     // where it meets its incircle (arts 75-77): the feet of the perpendiculars from the incentre
     // on its sides, each once. Then a four-arc circle touched by a line and by a circle (arts
-    // 81-82): one dot where the true circles touch, within 0.25 pt.
+    // 81-82): one dot where the true circles touch, within 1e-3 pt (the example's coordinates
+    // are written to 1e-4).
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
     const auto centre = [&](int id) {
         const hostsim::Json* dot = FindArt(arts, id);
@@ -744,7 +745,7 @@ void ExampleRun::PlaneCommands()
     dotsAt(75, 77, feet, 1e-6, "incircle");
     dotsAt(81, 82,
            {{860 + 20 * std::cos(std::numbers::pi / 6), 480}, {850, 470 - 10 * std::sqrt(3.0)}},
-           0.25, "touches");
+           1e-3, "touches");
     // No other dot: the cut's rectangle is the next art.
     ASSERT_NE(FindArt(arts, 83), nullptr);
     EXPECT_EQ(FindArt(arts, 83)->at("bounds"), hostsim::Json::array({60, 370, 260, 230}));

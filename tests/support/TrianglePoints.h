@@ -78,6 +78,7 @@ inline const std::vector<TriangleCase>& TriangleCases()
         {"obtuse 4, 2, 120 turned 200", {"4", "2", "120", "200", "10"}, 1},
         {"obtuse 6, 3, 150 turned -45", {"6", "3", "150", "-45", "8"}, 1},
         {"acute ASA 5, 70, 80", {"5", "70", "80", "10", "7"}, 2},
+        {"obtuse, thin", {"10", "1", "170", "-45", "8"}, 1},
     };
     return cases;
 }
