@@ -182,8 +182,9 @@ BENCHMARK(BM_IntersectThousandPaths)->Unit(benchmark::kMillisecond);
 // points alone (the dots before touches were sought), 1: FindPathMeetings. On the thousand walks,
 // and on 100 four-arc circles in a row, each touching the next, with a line along either side of
 // the row (99 + 2 x 100 touches; counter dots per search). On the walks also the reference
-// meetings with a dot within 1e-4 pt (found), as BM_IntersectThousandPaths counts them: two
-// crossings whose curves stay within 0.25 pt of each other between them are one dot.
+// meetings with a dot within 1e-4 pt (found), as BM_IntersectThousandPaths counts them: the
+// walks are no arcs of circles, so every crossing keeps its dot and walks that only pass each
+// other get none (dots equal to found).
 void RunDotSearch(benchmark::State& state, const std::vector<PathGeometry>& paths)
 {
     std::vector<const PathGeometry*> pointers;

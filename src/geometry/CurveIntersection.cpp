@@ -1786,14 +1786,17 @@ constexpr double kContactSlack = 1e-3;
 // The circle a segment is drawn as an arc of: the circle through its two ends that is tangent
 // to it at both. A segment is such an arc when its handles are of one length and turned from
 // its chord by one angle (symmetric about the chord's bisector, as every arc of a circle drawn
-// in cubics is) and it keeps within kArcDeviation of the circle's radius; a circle of four such
-// arcs bulges up to 2.7e-4 of its radius outside it.
+// in cubics is), that length is the one an arc of its turn takes (4/3 tan(turn / 4) of the
+// radius, within kArcHandle of it) and it keeps within kArcDeviation of the circle's radius: a
+// circle of four such arcs bulges up to 2.7e-4 of its radius outside it. A flat curve drawn
+// with symmetric handles of another length stands for no circle.
 struct ArcCircle {
     PlaneVector centre;
     double radius = 0.0;
 };
 
 constexpr double kArcDeviation = 1e-3;
+constexpr double kArcHandle = 1e-3;
 constexpr double kArcSymmetry = 1e-6;
 constexpr int kArcSamples = 8;
 
@@ -1815,6 +1818,9 @@ std::optional<ArcCircle> CircleOfArc(const PathGeometry& g, int i)
     if (!(std::fabs(across) > kTolerance)) return std::nullopt;
     const double signedRadius = SquaredLength(chord) / (2 * across);
     const ArcCircle circle{p0 + signedRadius * normal, std::fabs(signedRadius)};
+    const double turn = 2 * std::atan2(std::fabs(Cross(out, chord)), Dot(out, chord));
+    const double handle = 4.0 / 3 * std::tan(turn / 4) * circle.radius;
+    if (!(std::fabs(lo - handle) <= kArcHandle * handle)) return std::nullopt;
     for (int k = 1; k < kArcSamples; ++k) {
         const PlaneVector q = PointOn(g, i, static_cast<double>(k) / kArcSamples);
         if (!(std::fabs(Length(q - circle.centre) - circle.radius) <=

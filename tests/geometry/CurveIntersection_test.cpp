@@ -776,7 +776,7 @@ TEST(CurveTouches, WhatIsNoTouch)
 // 0.24 pt between them; dots at the crossings, worked out from the parabola. A line passing a
 // four-arc circle of radius 300 where its arcs bulge 0.08 pt: 0.03 pt inside the true circle it
 // crosses it (two dots), tangent to it it touches it (one dot, where it touches), 0.03 pt
-// outside it passes it by (none).
+// outside it passes it by (none). A flat curve that is no circle's arc is taken as drawn.
 TEST(CurveTouches, ShallowCrossingsAreTwoDots)
 {
     const double pi = std::numbers::pi;
@@ -814,6 +814,26 @@ TEST(CurveTouches, ShallowCrossingsAreTwoDots)
         const std::vector<ArtworkPoint> dots = Dots({&circle, &line});
         EXPECT_EQ(dots.size(), off < 0 ? 2u : off == 0 ? 1u : 0u);
         if (off == 0) ExpectDotsAt({&circle, &line}, {at}, 1e-6);
+    }
+    // A flat curve with symmetric handles shorter than an arc of its turn takes (50 pt where 66.8
+    // would draw the circle through its ends) is no circle's arc: y = 3 t (1 - t) y1 peaks at
+    // 0.75 y1. A line 0.1 pt above its top passes it by; 0.05 pt below, it crosses it twice.
+    const double y1 = 50 * std::sin(5 * pi / 180), x1 = -100 + 50 * std::cos(5 * pi / 180);
+    const PathGeometry flat = OpenPath({{-100, 0, -100, 0, x1, y1}, {100, 0, -x1, y1, 100, 0}});
+    for (const double off : {0.1, -0.05}) {
+        SCOPED_TRACE(::testing::Message() << "a line " << off << " pt off the flat curve's top");
+        const double y = 0.75 * y1 + off;
+        const PathGeometry line = OpenPath(Corners({{-120, y}, {120, y}}));
+        std::vector<ArtworkPoint> crossings;
+        if (off < 0) {
+            for (const double sign : {-1.0, 1.0}) {
+                const double t = (1 + sign * std::sqrt(1 - 4 * y / (3 * y1))) / 2, m = 1 - t;
+                crossings.push_back(
+                    {-100 * m * m * m + 3 * m * m * t * x1 - 3 * m * t * t * x1 + 100 * t * t * t,
+                     y});
+            }
+        }
+        ExpectDotsAt({&flat, &line}, crossings, 1e-6);
     }
 }
 
