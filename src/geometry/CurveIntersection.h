@@ -100,8 +100,8 @@ inline constexpr double kContactDistance = 0.25;
 // where two of the paths cross or touch, in no particular order, no two within 1e-6 pt of each
 // other: the records and the touches the search leaves out, brought together. The curves a
 // path stands for are its own, except that a segment drawn as an arc of a circle (its handles
-// of one length, symmetric about its chord, within 1e-3 of the radius of the circle through its
-// ends tangent to it there) stands for that circle.
+// symmetric about its chord and of the length an arc of its turn takes, the segment within 1e-3
+// of the radius of the circle through its ends tangent to it there) stands for that circle.
 // - A touch: where two different paths come within kContactDistance of each other without
 //   crossing (a local least distance, also at an end of a segment: a corner of a polygon on a
 //   circle), lie farther apart elsewhere on the piece (curves running along each other touch
