@@ -13,6 +13,9 @@
 // (crossings_among for the pairs of paths, self_crossings for each path; built when Debian's
 // lib2geom-dev is installed, for the bench alone): its crossings and the reference meetings
 // within 1e-4 pt of one of them.
+// BM_DotsOfThousandPaths / BM_DotsOfTouchingCircles: the dots of the command DotAtIntersect, the
+// search's records alone (argument 0) and with the touches brought together (1), on the thousand
+// walks and on a row of touching four-arc circles between two lines along them.
 // BM_CornerDotPreview / BM_DotAtMinMaxPreview: one preview run of Sorvane::RunCornerDot /
 // Sorvane::RunDotAtMinMax over 1,000 selected paths of 10 cubics, reading every path from the
 // stand-in host; counter dots per run.
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "BenchInputs.h"
+#include "PathFixtures.h"
 #include "ReferenceMeetings.h"
 #include "figuresdemo/FigureStage.h"
 #include "geometry/CurveIntersection.h"
@@ -104,28 +108,7 @@ void BM_IntersectTwoWaves(benchmark::State& state)
 BENCHMARK(BM_IntersectTwoWaves)->Unit(benchmark::kMicrosecond);
 
 // 1,000 random walks of 10 cubics, steps of 10 to 30 pt, over 2,000 x 2,000 pt.
-std::vector<PathGeometry> ThousandWalks()
-{
-    std::mt19937_64 random(13);
-    std::uniform_real_distribution<double> place(0, 2000), turn(-1.2, 1.2), step(10, 30),
-        handle(0.2, 0.45);
-    std::vector<PathGeometry> paths;
-    for (int p = 0; p < 1000; ++p) {
-        std::vector<PathSegment> walk;
-        double x = place(random), y = place(random), heading = 6.3 * place(random) / 2000;
-        for (int k = 0; k <= 10; ++k) {
-            const double length = step(random), h = handle(random) * length;
-            walk.push_back({{x, y},
-                            {x - h * std::cos(heading), y - h * std::sin(heading)},
-                            {x + h * std::cos(heading), y + h * std::sin(heading)},
-                            false});
-            heading += turn(random);
-            x += length * std::cos(heading), y += length * std::sin(heading);
-        }
-        paths.push_back(Geometry(walk));
-    }
-    return paths;
-}
+std::vector<PathGeometry> ThousandWalks() { return fixtures::RandomWalks(13, 1000, 2000); }
 
 // The reference meetings of the walks at an angle of 1 degree or more, worked out once (each
 // pair of paths whose control boxes meet, each path with itself).
@@ -193,6 +176,82 @@ void BM_IntersectThousandPaths(benchmark::State& state)
     state.counters["found"] = static_cast<double>(found);
 }
 BENCHMARK(BM_IntersectThousandPaths)->Unit(benchmark::kMillisecond);
+
+// The dots the command DotAtIntersect puts: the search, its records brought together with the
+// touches it leaves out (FindPathMeetings). Argument 0: the search and the records' distinct
+// points alone (the dots before touches were sought), 1: FindPathMeetings. On the thousand walks,
+// and on 100 four-arc circles in a row, each touching the next, with a line along either side of
+// the row (99 + 2 x 100 touches; counter dots per search). On the walks also the reference
+// meetings with a dot within 1e-4 pt (found), as BM_IntersectThousandPaths counts them: the
+// walks are no arcs of circles, so every crossing keeps its dot and walks that only pass each
+// other get none (dots equal to found).
+void RunDotSearch(benchmark::State& state, const std::vector<PathGeometry>& paths)
+{
+    std::vector<const PathGeometry*> pointers;
+    for (const PathGeometry& g : paths) pointers.push_back(&g);
+    const bool touches = state.range(0) == 1;
+    std::size_t dots = 0;
+    for (auto _ : state) {
+        dots = touches ? FindPathMeetings(pointers).dots.size()
+                       : DistinctIntersectionPoints(FindPathIntersections(pointers)).size();
+        benchmark::DoNotOptimize(dots);
+    }
+    state.counters["dots"] = static_cast<double>(dots);
+}
+
+void BM_DotsOfThousandPaths(benchmark::State& state)
+{
+    const std::vector<PathGeometry> paths = ThousandWalks();
+    RunDotSearch(state, paths);
+    std::vector<const PathGeometry*> pointers;
+    for (const PathGeometry& g : paths) pointers.push_back(&g);
+    const std::vector<ArtworkPoint> dots =
+        state.range(0) == 1 ? FindPathMeetings(pointers).dots
+                            : DistinctIntersectionPoints(FindPathIntersections(pointers));
+    state.counters["meetings"] = static_cast<double>(ThousandWalksReference().size());
+    state.counters["found"] = static_cast<double>(ReferenceMeetingsNear(dots));
+}
+BENCHMARK(BM_DotsOfThousandPaths)
+    ->ArgName("touches")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DotsOfTouchingCircles(benchmark::State& state)
+{
+    // The row runs at 30 degrees, so that no touch lies on an anchor of a circle.
+    std::vector<PathGeometry> paths;
+    const double r = 20, k = 0.5522847498307936 * r;
+    const double ux = std::cos(0.5236), uy = std::sin(0.5236);
+    for (int c = 0; c < 100; ++c) {
+        const double x = 2 * r * c * ux, y = 2 * r * c * uy;
+        PathGeometry g;
+        g.Allocate(4, true);
+        const double a[4][6] = {{x + r, y, x + r, y - k, x + r, y + k},
+                                {x, y + r, x + k, y + r, x - k, y + r},
+                                {x - r, y, x - r, y + k, x - r, y - k},
+                                {x, y - r, x - k, y - r, x + k, y - r}};
+        for (int i = 0; i < 4; ++i) {
+            const double* s = a[i];
+            const double* e = a[(i + 1) % 4];
+            g.x0[i] = s[0], g.y0[i] = s[1], g.x1[i] = s[4], g.y1[i] = s[5];
+            g.x2[i] = e[2], g.y2[i] = e[3], g.x3[i] = e[0], g.y3[i] = e[1];
+            g.ComputeCoefficients(i);
+        }
+        paths.push_back(std::move(g));
+    }
+    for (const double side : {r, -r}) {
+        const double line[] = {-2 * r * ux - side * uy, -2 * r * uy + side * ux,
+                               200 * r * ux - side * uy, 200 * r * uy + side * ux};
+        paths.push_back(PathGeometry(line, line, line, 1));
+    }
+    RunDotSearch(state, paths);
+}
+BENCHMARK(BM_DotsOfTouchingCircles)
+    ->ArgName("touches")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 #if SORVANE_HAVE_LIB2GEOM
 // The points, each dropped when it lies within 1e-6 pt of an earlier one.

@@ -162,13 +162,18 @@ bool Annotator::PreviewLengthMark(AnnotatorMessage*)
             FootOfPerpendicular(p0.x, p0.y, p1.x, p1.y, v.x, v.y, foot.x, foot.y);
             const PlaneVector middle = 0.5 * (p0 + p1);
             d = Length(v - foot);
-            g = 2 * Length(middle - foot);
+            // The gap's edge follows the foot of the mouse, up to the widest gap the segment
+            // takes; the guides show the edges the mark is drawn with.
+            const double half = Length(foot - middle);
+            g = 2 * half;
             if (dotSize > g) g = 0;
+            g = FittedLengthMarkGap(Length(p1 - p0), g);
             if (IsClearlyGreater(d, 0) && IsClearlyGreater(g, 0)) {
                 const PlaneVector m = (1.0 / d) * (v - foot);
                 const double reach = d + kExtensionLength * arrowRatio;
-                const PlaneVector other = 2.0 * middle - foot;
-                AddGuide(*this, foot, foot + reach * m);
+                const PlaneVector edge = middle + (g / 2 / half) * (foot - middle);
+                const PlaneVector other = 2.0 * middle - edge;
+                AddGuide(*this, edge, edge + reach * m);
                 AddGuide(*this, other, other + reach * m);
             }
             break;

@@ -15,7 +15,9 @@ bool MarkCountOf(double value, int32_t* count)
 
 ArtworkPoint MarkRow::MarkCentre(int32_t n, int32_t i) const
 {
-    const double k = (1.0 - n) / 2 + i;
+    const double width = (n - 1) * std::hypot(step.x, step.y);
+    const double widest = kMarkRowShare * length;
+    const double k = ((1.0 - n) / 2 + i) * (width > widest ? widest / width : 1.0);
     return {centre.x + k * step.x, centre.y + k * step.y};
 }
 
@@ -29,6 +31,7 @@ bool MarkRowOnSegment(double x0, double y0, double x1, double y1, const ArtworkP
     row->centre = centre;
     row->step = {dx * spacing / length, dy * spacing / length};
     row->across = {-dy * size / length, dx * size / length};
+    row->length = length;
     return true;
 }
 

@@ -5,7 +5,9 @@
 //
 // A row of n marks on the segment p0 -> p1 (D = p1 - p0, L = |D|) is centred on a point Q of
 // the segment: mark i sits at Z = Q + ((1 - n) / 2 + i) step, with step = D spacing / L along
-// the segment, so that the marks lie symmetrically about Q.
+// the segment, so that the marks lie symmetrically about Q. A row wider than kMarkRowShare of
+// the segment is narrowed to that width (the spacing the segment takes), so that on a short
+// segment the marks stay on it rather than reach past its ends.
 
 #include <cstdint>
 #include <vector>
@@ -14,6 +16,8 @@
 
 // The most marks one segment gets; a larger count builds nothing for that segment.
 inline constexpr int32_t kMaxMarksPerSegment = 1000;
+// The widest row, from its first mark to its last, as a share of its segment.
+inline constexpr double kMarkRowShare = 0.5;
 
 // The number of marks a count value asks for: the whole number it stands for (WholeNumberOf).
 // false when nothing may be built: a value that is no whole number (2.5, NaN) or a count above
@@ -25,8 +29,9 @@ struct MarkRow {
     ArtworkPoint centre;  // Q
     ArtworkPoint step;    // D spacing / L
     ArtworkPoint across;  // (-D.y, D.x) size / L: the left normal, of length size
+    double length = 0.0;  // L
 
-    // The centre Z of mark i of n.
+    // The centre Z of mark i of n, the row narrowed to kMarkRowShare of the segment.
     ArtworkPoint MarkCentre(int32_t n, int32_t i) const;
 };
 

@@ -95,6 +95,12 @@ bool IsMarkableSegment(double x0, double y0, double x1, double y1)
     return length > kTolerance && !IsNanOrInfinite(length);
 }
 
+double FittedLengthMarkGap(double length, double gap)
+{
+    const double widest = kLengthMarkGapShare * length;
+    return gap > widest ? widest : gap;
+}
+
 bool BuildLengthBrace(double x0, double y0, double x1, double y1, double* anchors,
                       double* inHandles, double* outHandles, double height, double gap)
 {
@@ -102,7 +108,7 @@ bool BuildLengthBrace(double x0, double y0, double x1, double y1, double* anchor
     const SegmentFrame f = FrameOf({x0, y0}, {x1, y1});
     const double L = f.length;
     const double h = height;
-    const double g = gap;
+    const double g = FittedLengthMarkGap(L, gap);
 
     if (LengthBraceHasGap(g)) {
         const double A = -g / 2 - 0.4378 * (L - g);
@@ -146,7 +152,7 @@ bool BuildDimensionLine(double x0, double y0, double x1, double y1, double* anch
     const PlaneVector vMinus = leg * PlaneVector{u.x + u.y, u.y - u.x};
     const PlaneVector wPlus = leg * PlaneVector{-u.x - u.y, u.x - u.y};
     const PlaneVector wMinus = leg * PlaneVector{u.y - u.x, -u.x - u.y};
-    const PlaneVector halfGap = (gap / 2) * u;
+    const PlaneVector halfGap = (FittedLengthMarkGap(f.length, gap) / 2) * u;
 
     bool finite = true;
     int32_t k = 0;

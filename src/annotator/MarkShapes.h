@@ -30,8 +30,17 @@ bool IsMarkableSegment(double x0, double y0, double x1, double y1);
 // whole (six points): every gap but exactly 0.0, NaN included.
 inline bool LengthBraceHasGap(double gap) { return !(gap == 0.0); }
 
+// The widest opening a length mark leaves in the middle of its segment, as a share of the
+// segment: each half of the mark keeps a quarter of the segment, so that a brace never turns
+// inside out and a dimension line never reaches past the segment's ends.
+inline constexpr double kLengthMarkGapShare = 0.5;
+
+// The gap a length mark on a segment of this length is drawn with: the gap asked for, at most
+// kLengthMarkGapShare of the length. A gap of 0 or below and NaN are given back as they are.
+double FittedLengthMarkGap(double length, double gap);
+
 // The length braces on both sides of the segment, height from the segment to the brace's top,
-// with an opening of width gap in the middle.
+// with an opening of width gap in the middle (FittedLengthMarkGap: at most half the segment).
 // With a gap (LengthBraceHasGap): eight points; (0, 1) and (2, 3) are the two halves of the
 // left brace, each a two-anchor curve from an end of the segment up to an edge of the opening
 // at (-gap/2, height) and (gap/2, height); (4, 5) and (6, 7) their mirror images on the right.
@@ -45,7 +54,8 @@ bool BuildLengthBrace(double x0, double y0, double x1, double y1, double* anchor
 // The dimension lines on both sides of the segment: 32 points forming sixteen straight
 // segments (points 2k, 2k + 1), handles equal to the anchors. Segments 0-7 are the left side:
 // the extension lines at p0 and p1 (offset + 25 scale long), the two halves of the dimension
-// line at distance offset, each ending at an edge of the gap, and the two arrowhead legs at
+// line at distance offset, each ending at an edge of the gap (FittedLengthMarkGap: at most half
+// the segment wide), and the two arrowhead legs at
 // p0 and at p1 (length 20 sqrt 2 scale, at 45 degrees, opening towards the middle). Segments
 // 8-15 are the right side, its extension lines in the order p1, p0.
 // Returns false as BuildLengthBrace does (a non-finite offset, gap or scale).

@@ -81,10 +81,8 @@ bool IsWhite(const Color& color)
 }
 
 // Repaints the selected paths (fills and strokes as asked, the painting flags as they are) and
-// with texts the fills of the selected text frames' characters, in the host's order. Path fills
-// take fillRecolour when one is given, else recolour.
-void RecolourSelection(bool fills, bool strokes, bool texts, const Recolour& recolour,
-                       const Recolour& fillRecolour = nullptr)
+// with texts the fills of the selected text frames' characters, in the host's order.
+void RecolourSelection(bool fills, bool strokes, bool texts, const Recolour& recolour)
 {
     for (ArtHandle art : SelectedArtsOf({kPathArt, kTextFrameArt})) {
         const int16_t type = ArtType(art);
@@ -99,8 +97,7 @@ void RecolourSelection(bool fills, bool strokes, bool texts, const Recolour& rec
         bool advanced = false;
         if (sPathStyle->GetPathStyle(art, &style, &advanced) != kNoErr) continue;
         if (fills && style.fillPaint) {
-            const Recolour& paint = fillRecolour ? fillRecolour : recolour;
-            if (const std::optional<Color> c = paint(style.fill.color)) style.fill.color = *c;
+            if (const std::optional<Color> c = recolour(style.fill.color)) style.fill.color = *c;
         }
         if (strokes && style.strokePaint) {
             if (const std::optional<Color> c = recolour(style.stroke.color))
@@ -165,14 +162,13 @@ void Sorvane::RunToBlack(int32_t category, int32_t index, int32_t commit)
     if (commit == 0) return;
     const int32_t check = checkValue[category][index][kFillsExcludedCheck];
     const Color black = blackFill.color;
-    RecolourSelection(
-        check == 0, true, check != 1, [&](const Color&) -> std::optional<Color> { return black; },
-        [&](const Color& fill) -> std::optional<Color> {
-            // A white fill is the paper (an open dot, a white backing box): it
-            // stays white, or an open dot would read as a filled one.
-            if (IsWhite(fill)) return std::nullopt;
-            return black;
-        });
+    // White is the paper (an open dot, a white backing box, a white gap stroke over a crossing
+    // line, a white label on a badge): it stays white, or it would cover what it was drawn to
+    // show. Every other fill, stroke and character turns black.
+    RecolourSelection(check == 0, true, check != 1, [&](const Color& old) -> std::optional<Color> {
+        if (IsWhite(old)) return std::nullopt;
+        return black;
+    });
 }
 
 void Sorvane::RunToColor(int32_t category, int32_t index, int32_t commit)

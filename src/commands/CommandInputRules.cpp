@@ -17,7 +17,8 @@ using enum FieldRule;
 // Every rule, by command and field. Counts are bounded by what a run can draw: the transform and
 // the fractal make at most 10000 copies, a mark command at most 1000 marks on a segment. A mark's
 // size of 0 or less draws nothing to see, and a spacing of 0 or less stacks the ticks or
-// arrows of a row: both are refused, as the mark tools refuse them.
+// arrows of a row: both are refused, as the mark tools refuse them. So is a length mark's gap
+// below 0, which would turn the mark inside out.
 constexpr CommandFieldRule kRules[] = {
     // Transform: the scales, the angles and the repeat count.
     {0, 3, 0, kFinite},
@@ -37,7 +38,7 @@ constexpr CommandFieldRule kRules[] = {
     {0, 5, 3, kAbove, 0},
     // Length, Angle, LengthSame (0 marks: a circle) and Parallel.
     {1, 0, 0, kAbove, 0},
-    {1, 0, 1, kFinite},
+    {1, 0, 1, kNotBelow, 0},
     {1, 1, 0, kAbove, 0},
     {1, 2, 0, kCount, 0, 1000},
     {1, 2, 1, kAbove, 0},
@@ -94,6 +95,11 @@ std::string RuleMessage(const CommandFieldRule& r, double value, ExprNode* const
             return value > r.low
                        ? std::string()
                        : std::to_string(static_cast<int32_t>(r.low)) + "보다 큰 수를 입력하세요.";
+        case kNotBelow:
+            if (!std::isfinite(value)) return std::string(kValueNotFiniteMessage);
+            return IsGreaterOrApproxEqual(value, r.low)
+                       ? std::string()
+                       : std::to_string(static_cast<int32_t>(r.low)) + " 이상의 수를 입력하세요.";
         case kOtherThan: {
             if (!IsParsedTree(trees[r.other])) return {};
             const double other = EvaluateExpr(trees[r.other]);

@@ -18,6 +18,7 @@ enum class FieldRule : int32_t {
     kCount,      // a whole number in [low, high]
     kPercent,    // a finite number in [low, high]
     kAbove,      // a finite number above low (a size, a distance, a resolution)
+    kNotBelow,   // a finite number not below low by more than the tolerance (a width)
     kOtherThan,  // a value other than field `other`'s by more than the tolerance (the ends of a
                  // range); checked only when both are finite, the body saying what else is wrong
 };

@@ -1,6 +1,8 @@
 // The dots at intersections: body of the command "DotAtIntersect". A dot wherever the selected
-// paths cross or touch one another or themselves; the search is geometry/CurveIntersection.h's.
+// paths cross or touch one another or themselves, once for each place (a touch of curves drawn
+// as arcs is one dot, not two close crossings); the search is geometry/CurveIntersection.h's.
 
+#include <utility>
 #include <vector>
 
 #include "annotator/Annotator.h"
@@ -21,7 +23,9 @@ CurveIntersections Sorvane::FindCurveIntersections(const ArtHandle* arts, int32_
     }
     std::vector<const PathGeometry*> paths;
     for (const auto& g : found.geometries) paths.push_back(g.get());
-    found.records = FindPathIntersections(paths);
+    PathMeetings meetings = FindPathMeetings(paths);
+    found.records = std::move(meetings.records);
+    found.dots = std::move(meetings.dots);
     return found;
 }
 
@@ -33,7 +37,7 @@ void Sorvane::RunDotAtIntersect(int32_t, int32_t, int32_t commit)
     GetSelectedPathArts(&arts, &count);
     const CurveIntersections found =
         FindCurveIntersections(arts.data(), static_cast<int32_t>(arts.size()));
-    for (const ArtworkPoint& p : DistinctIntersectionPoints(found.records))
+    for (const ArtworkPoint& p : found.dots)
         annotator->figureList.AddCircle(p, styleSettings.dotSize, DotStyleWord(commit), 0,
                                         PreviewColorCommit, PreviewColorCommit);
 }

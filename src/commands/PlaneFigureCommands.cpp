@@ -3,6 +3,7 @@
 
 #include "commands/PlaneFigureCommands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -77,6 +78,84 @@ ArtworkPoint Mid(const ArtworkPoint& a, const ArtworkPoint& b)
 double Distance(const ArtworkPoint& a, const ArtworkPoint& b)
 {
     return std::hypot(b.x - a.x, b.y - a.y);
+}
+
+// The widest arc of a circle drawn as one cubic: a quarter turn, as FigureList::AddCircle draws.
+constexpr double kWidestArc = std::numbers::pi / 2;
+
+// A circle about `centre` through `points` (on the circle, in any order), as cubic arcs counter-
+// clockwise with an anchor on each of the points: the arc between two of them cut into equal
+// pieces no wider than a quarter turn, the handles 4/3 tan(piece / 4) r along the tangents. It
+// passes through each point exactly and is tangent to the true circle there, so a line tangent
+// to the circle at one of the points touches it there, and a point it was drawn through lies on
+// it; between the points it keeps to the true circle as closely as a four-arc circle does, or
+// closer. Each anchor and handle goes through `place` into the three arrays, which are cleared.
+template <typename Place>
+void CircleThroughPoints(const ArtworkPoint& centre, double radius,
+                         std::vector<ArtworkPoint> points, Place place,
+                         std::vector<ArtworkPoint>* anchors, std::vector<ArtworkPoint>* in,
+                         std::vector<ArtworkPoint>* out)
+{
+    const auto angleOf = [&](const ArtworkPoint& p) {
+        return std::atan2(p.y - centre.y, p.x - centre.x);
+    };
+    std::sort(points.begin(), points.end(), [&](const ArtworkPoint& a, const ArtworkPoint& b) {
+        return angleOf(a) < angleOf(b);
+    });
+    struct Stop {
+        ArtworkPoint at;
+        double angle;
+    };
+    std::vector<Stop> stops;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const double from = angleOf(points[k]);
+        const double to = k + 1 < points.size() ? angleOf(points[k + 1])
+                                                : angleOf(points[0]) + 2 * std::numbers::pi;
+        const double sweep = to - from;
+        // A point given twice is one anchor.
+        if (!(sweep > 1e-12) && points.size() > 1) continue;
+        const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / kWidestArc - 1e-9)));
+        stops.push_back({points[k], from});
+        for (int j = 1; j < pieces; ++j) {
+            const double a = from + sweep * j / pieces;
+            stops.push_back(
+                {{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}, a});
+        }
+    }
+    anchors->clear();
+    in->clear();
+    out->clear();
+    const std::size_t n = stops.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        const Stop& s = stops[k];
+        const double before =
+            s.angle - stops[(k + n - 1) % n].angle + (k == 0 ? 2 * std::numbers::pi : 0);
+        const double after =
+            stops[(k + 1) % n].angle - s.angle + (k + 1 == n ? 2 * std::numbers::pi : 0);
+        const ArtworkPoint tangent{-std::sin(s.angle), std::cos(s.angle)};
+        const double hIn = 4.0 / 3 * std::tan(before / 4) * radius;
+        const double hOut = 4.0 / 3 * std::tan(after / 4) * radius;
+        anchors->push_back(place(s.at));
+        in->push_back(place({s.at.x - hIn * tangent.x, s.at.y - hIn * tangent.y}));
+        out->push_back(place({s.at.x + hOut * tangent.x, s.at.y + hOut * tangent.y}));
+    }
+}
+
+// The three arrays of points as one path entry of the list.
+void AddPointsAsPath(FigureList& list, const std::vector<ArtworkPoint>& anchors,
+                     const std::vector<ArtworkPoint>& in, const std::vector<ArtworkPoint>& out,
+                     StyleWord word)
+{
+    const auto array = [](const std::vector<ArtworkPoint>& points) {
+        PointArray a = FigureList::NewPointArray(points.size());
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            a[2 * k] = points[k].x;
+            a[2 * k + 1] = points[k].y;
+        }
+        return a;
+    };
+    list.AddOwnedPath(array(anchors), array(in), array(out), static_cast<int32_t>(anchors.size()),
+                      word, 0, &PreviewColorCommit, &PreviewColorFill);
 }
 
 }  // namespace
@@ -188,11 +267,14 @@ void Sorvane::RunTriangle(int32_t category, int32_t index, int32_t commit)
         list.AddSegment(p.x, p.y, q.x, q.y, Word(commit, kLineBits, slot), 0, PreviewColorCommit,
                         NoArrowheads);
     };
-    const auto circle = [&](const ArtworkPoint& centre, double radius) {
+    // A centre dot and the circle drawn through the points where it meets the triangle.
+    std::vector<ArtworkPoint> arcAnchors, arcIn, arcOut;
+    const auto circle = [&](const ArtworkPoint& centre, double radius,
+                            const std::vector<ArtworkPoint>& through) {
         list.AddCircle(place(centre), styleSettings.dotSize, DotStyleWord(commit), 0,
                        PreviewColorCommit, PreviewColorCommit);
-        list.AddCircle(place(centre), radius, Word(commit, kCircleBits, slots[1]), 0,
-                       PreviewColorCommit, PreviewColorFill);
+        CircleThroughPoints(centre, radius, through, place, &arcAnchors, &arcIn, &arcOut);
+        AddPointsAsPath(list, arcAnchors, arcIn, arcOut, Word(commit, kCircleBits, slots[1]));
     };
 
     const int32_t drawAs = radioValue[category][index][1];
@@ -220,7 +302,8 @@ void Sorvane::RunTriangle(int32_t category, int32_t index, int32_t commit)
         const double j = x1 * x1 + y1 * y1 - x2 * x2 - y2 * y2;
         const ArtworkPoint u{((y1 - y2) * k - (y0 - y1) * j) / dn,
                              (-(x1 - x2) * k + (x0 - x1) * j) / dn};
-        circle(u, Distance(u, V0));
+        // Through the three vertices.
+        circle(u, Distance(u, V0), {V0, V1, V2});
         for (const ArtworkPoint& v : {V0, V1, V2}) line(u, v, slots[2]);
     }
     if (checks[1] == 1) {
@@ -232,10 +315,12 @@ void Sorvane::RunTriangle(int32_t category, int32_t index, int32_t commit)
         const ArtworkPoint in{V0.x + r / std::tan(th / 2), V0.y + r};
         const double ph =
             std::acos(std::clamp((c1 * c1 + a1 * a1 - b1 * b1) / (2 * c1 * a1), -1.0, 1.0));
-        circle(in, r);
-        line(in, {in.x, in.y - r}, slots[2]);
-        line(in, {in.x - r * std::sin(th), in.y + r * std::cos(th)}, slots[2]);
-        line(in, {in.x + r * std::sin(ph), in.y + r * std::cos(ph)}, slots[2]);
+        // Touching the three sides where the perpendiculars from the incentre meet them.
+        const ArtworkPoint feet[3] = {{in.x, in.y - r},
+                                      {in.x - r * std::sin(th), in.y + r * std::cos(th)},
+                                      {in.x + r * std::sin(ph), in.y + r * std::cos(ph)}};
+        circle(in, r, {feet[0], feet[1], feet[2]});
+        for (const ArtworkPoint& foot : feet) line(in, foot, slots[2]);
     }
     if (checks[2] == 1) {
         const ArtworkPoint g{(V0.x + V1.x + V2.x) / 3, (V0.y + V1.y + V2.y) / 3};

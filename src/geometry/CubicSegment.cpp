@@ -182,16 +182,22 @@ void SplitInHalves(const BernsteinQuintic& p, BernsteinQuintic& left, BernsteinQ
 // Bernstein form of -g / 3 there with a single sign change. Newton steps start at the hint
 // when it lies inside, else where the control polygon of p crosses zero; they are kept inside
 // the shrinking bracket, halving it where a step would leave it. When the values at the ends
-// do not bracket a root (it lies within rounding of an end), the end where |g| is smaller.
+// do not bracket a root (it lies within rounding of an end), the end where |g| is smaller. An
+// end whose coefficient is 0 is a root of its own (a handle on its anchor stops the segment
+// there), not the one inside, and brackets it: g has the sign of the next coefficients beside
+// it. A hint within rounding of such an end would settle on it: the steps start inside then.
 double FallingRootIn(const DistanceQuintic& g, const BernsteinQuintic& p, double hint)
 {
     double lo = p.lo;
     double hi = p.hi;
     const double gLo = g.Value(lo);
     const double gHi = g.Value(hi);
-    if (!(gLo > 0 && gHi < 0)) return std::fabs(gLo) <= std::fabs(gHi) ? lo : hi;
+    if (!((gLo > 0 || p.c[0] == 0) && (gHi < 0 || p.c[5] == 0)))
+        return std::fabs(gLo) <= std::fabs(gHi) ? lo : hi;
+    const double nearEnd = 1e-6 * (hi - lo);
     double t = hint;
-    if (!(t > lo && t < hi)) {
+    if (!(t > lo && t < hi) || (p.c[0] == 0 && t - lo <= nearEnd) ||
+        (p.c[5] == 0 && hi - t <= nearEnd)) {
         t = 0.5 * (lo + hi);
         for (int i = 0; i < 5; ++i) {
             if (p.c[i] < 0 && p.c[i + 1] >= 0) {

@@ -462,7 +462,8 @@ public:
     // src/commands/DotAtMinMax.cpp).
     void RunDotAtMinMax(int32_t category, int32_t index, int32_t commit);
     // The meetings of the path arts among arts[0 .. count) (other art skipped), their pairs keyed
-    // by positions among those paths, with the geometries read (src/commands/DotAtIntersect.cpp).
+    // by positions among those paths, and their dots (FindPathMeetings), with the geometries read
+    // (src/commands/DotAtIntersect.cpp).
     CurveIntersections FindCurveIntersections(const ArtHandle* arts, int32_t count);
 
     // ---- Mark commands (bodies in src/commands/MarkCommands.cpp). Each marks the straight

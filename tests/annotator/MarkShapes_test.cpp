@@ -126,9 +126,13 @@ TEST(LengthBrace, OnlyAnExactZeroGapMakesTheWholeBrace)
         bool finite;
     };
     const Case cases[] = {
-        {"zero", 0.0, 6, true},          {"negative zero", -0.0, 6, true}, {"gap", 20.0, 8, true},
-        {"negative gap", -5.0, 8, true}, {"tiny gap", 1e-9, 8, true},      {"NaN", kNaN, 8, false},
-        {"infinite", kInf, 8, false},
+        {"zero", 0.0, 6, true},
+        {"negative zero", -0.0, 6, true},
+        {"gap", 20.0, 8, true},
+        {"negative gap", -5.0, 8, true},
+        {"tiny gap", 1e-9, 8, true},
+        {"NaN", kNaN, 8, false},
+        {"infinite: the widest gap", kInf, 8, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,6 +201,65 @@ TEST(LengthBrace, LeftSideIsLeftOfTheDirection)
     ExpectMovesWithTheSegment(
         [](Point p0, Point p1, MarkArrays& a) { return Brace(p0, p1, a, 12, 0); },
         kLengthBracePointsWithoutGap);
+}
+
+// A gap as wide as the segment or wider would turn a brace inside out (its halves ending beyond
+// the segment's ends, hooking outwards) and take a dimension line past its ends: every mark is
+// drawn with the gap its segment takes, at most half the segment, and each of its points lies
+// within the segment's stretch, its halves on their own sides of the middle. Segments shorter
+// than the gap, as long, between it and twice it and longer, placed anywhere.
+TEST(LengthMarkGaps, MarksStayWithinTheirSegment)
+{
+    const double gap = 25;
+    for (const double length : {4.0, 20.0, 25.0, 40.0, 50.0, 200.0}) {
+        const double fitted = std::min(gap, length / 2);
+        for (const Placement& place : kPlacements) {
+            SCOPED_TRACE(::testing::Message() << "length " << length << ", turn " << place.angle);
+            const Point p0 = place.Map({-length / 2, 0});
+            const Point p1 = place.Map({length / 2, 0});
+            const Point u{(p1.x - p0.x) / length, (p1.y - p0.y) / length};
+            // The place of a point along the segment, from its middle.
+            const auto along = [&](Point p) {
+                return (p.x - (p0.x + p1.x) / 2) * u.x + (p.y - (p0.y + p1.y) / 2) * u.y;
+            };
+            const auto within = [&](Point p) { EXPECT_LE(std::fabs(along(p)), length / 2 + 1e-9); };
+            EXPECT_DOUBLE_EQ(FittedLengthMarkGap(length, gap), fitted);
+
+            MarkArrays brace;
+            ASSERT_TRUE(Brace(p0, p1, brace, 25, gap));
+            for (int k = 0; k < kLengthBracePointsWithGap; ++k) {
+                within(brace.Anchor(k));
+                within(brace.In(k));
+                within(brace.Out(k));
+            }
+            // Each half runs from its end of the segment to its edge of the opening, its
+            // handles in between.
+            for (const int side : {0, 4}) {
+                for (const double sign : {-1.0, 1.0}) {
+                    const int k = side + (sign < 0 ? 0 : 2);
+                    const double end = sign * along(brace.Anchor(k));
+                    const double handle = sign * along(brace.Out(k));
+                    const double inner = sign * along(brace.In(k + 1));
+                    const double edge = sign * along(brace.Anchor(k + 1));
+                    EXPECT_NEAR(end, length / 2, 1e-9);
+                    EXPECT_NEAR(edge, fitted / 2, 1e-9);
+                    EXPECT_LE(handle, end + 1e-9);
+                    EXPECT_LE(inner, handle + 1e-9);
+                    EXPECT_LE(edge, inner + 1e-9);
+                }
+            }
+
+            MarkArrays dimension;
+            ASSERT_TRUE(Dimension(p0, p1, dimension, 25, gap, 1));
+            for (const int side : {0, 16}) {
+                // The two halves of the dimension line, from the ends to the gap's edges.
+                EXPECT_NEAR(along(dimension.Anchor(side + 4)), -length / 2, 1e-9);
+                EXPECT_NEAR(along(dimension.Anchor(side + 5)), -fitted / 2, 1e-9);
+                EXPECT_NEAR(along(dimension.Anchor(side + 6)), length / 2, 1e-9);
+                EXPECT_NEAR(along(dimension.Anchor(side + 7)), fitted / 2, 1e-9);
+            }
+        }
+    }
 }
 
 // ---- Dimension lines

@@ -255,6 +255,58 @@ TEST_F(MarkToolTest, LengthMarkDistanceFromTheMouse)
     EXPECT_EQ(List().PathCount(), 3);  // no gap guides
 }
 
+// A gap as wide as the segment or wider, by value or by the mouse: the mark is drawn with the gap
+// the segment takes, half of it (the brace's halves and the dimension line's halves end 50 pt
+// either side of the middle of a 200-pt segment), every point within the segment's stretch.
+TEST_F(MarkToolTest, LengthMarkGapWiderThanTheSegment)
+{
+    Line({{100, 100}, {300, 100}});
+    // The x of every point of the marks on the segment lies within it; returns the x where the
+    // first half (the first mark entry of the brace, the third of the dimension line) ends.
+    const auto check = [&](int32_t shape) {
+        const std::vector<Entry> marks = Marks();
+        EXPECT_EQ(marks.size(), shape == 0 ? 2u : 8u);
+        for (const Entry& e : marks) {
+            for (const auto* points : {&e.anchors, &e.in, &e.out}) {
+                for (const PlaneVector& p : *points) {
+                    EXPECT_GE(p.x, 100 - 1e-9);
+                    EXPECT_LE(p.x, 300 + 1e-9);
+                }
+            }
+        }
+        return marks.empty() ? 0.0 : marks[shape == 0 ? 0 : 2].anchors[1].x;
+    };
+    struct Case {
+        double gap;
+        double edge;  // the first half's end
+    };
+    const Case cases[] = {{60, 170}, {100, 150}, {200, 150}, {300, 150}};
+    for (const int32_t shape : {0, 1}) {
+        Select(kToolIdLengthDuzoveviv);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "shape " << shape << ", gap " << c.gap);
+            Options(shape, 1, 0);
+            Numbers({25, c.gap});
+            Move(200, 104);
+            EXPECT_TRUE(Ready());
+            EXPECT_NEAR(check(shape), c.edge, 1e-9);
+        }
+        // By the mouse: the foot 30 pt beyond p1 asks for a gap of 260; the guides show the gap
+        // the mark takes.
+        SCOPED_TRACE(::testing::Message() << "shape " << shape << ", by the mouse");
+        Options(shape, 0, 0);
+        Click(200, 102);
+        ASSERT_EQ(a_->step, 1);
+        Move(330, 130);
+        EXPECT_TRUE(Ready());
+        ExpectPoint(At(2).anchors[0], 250, 100, "gap guide 1");
+        ExpectPoint(At(3).anchors[0], 150, 100, "gap guide 2");
+        EXPECT_NEAR(check(shape), 150, 1e-9);
+        Click(330, 130);
+        ASSERT_EQ(a_->step, 0);
+    }
+}
+
 // Faults: coincident picks build nothing and offer no click; a list emptied between two clicks
 // starts the tool over.
 TEST_F(MarkToolTest, LengthMarkCoincidentPicksAndAClearedList)

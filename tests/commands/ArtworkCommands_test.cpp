@@ -227,14 +227,16 @@ TEST_F(ArtworkCommandTest, ToBlackPaintsWhatItMayAndKeepsThePaintFlags)
     }
 }
 
-// White fills are the paper: ToBlack leaves them white (an open dot stays open, a white box
-// keeps hiding nothing), while every other fill, every stroke and the text turn black.
-TEST_F(ArtworkCommandTest, ToBlackKeepsWhiteFillsWhite)
+// White is the paper: ToBlack leaves white fills, strokes and characters white (an open dot
+// stays open, a white gap over a crossing line stays a gap, a white label on a badge stays
+// readable); every other colour turns black, the faintest grey and pale colours included.
+TEST_F(ArtworkCommandTest, ToBlackKeepsWhiteWhite)
 {
     const Cmyk black{0, 0, 0, 100.0};
+    const Color blue = Rgb(0, 0, 1);
     struct Case {
         const char* name;
-        std::optional<Color> fill;
+        Color colour;
         bool staysWhite;
     };
     const Case cases[] = {
@@ -243,27 +245,39 @@ TEST_F(ArtworkCommandTest, ToBlackKeepsWhiteFillsWhite)
         {"RGB white", Rgb(1, 1, 1), true},
         {"white within 1e-7", ProcessColor(0, 5e-8, 0, 0), true},
         {"the faintest grey", Gray(0.01), false},
+        {"near-white four-colour", ProcessColor(0.002, 0, 0, 0), false},
         {"pale yellow", Rgb(1, 1, 0.9), false},
         {"red", ProcessColor(0, 1, 1, 0), false},
         {"black", ProcessColor(0, 0, 0, 1), false},
     };
-    for (const Case& k : cases) {
-        Fresh();
-        const ArtHandle path = Path(k.fill, Rgb(0, 0, 1));
-        const ArtHandle unfilled = Path(std::nullopt, Rgb(1, 1, 1));
-        P().RunToBlack(kBasic, kToBlack, 1);
-        const Art* a = S().ArtOf(path);
-        ASSERT_TRUE(a->style.fillPaint) << k.name;
-        if (k.staysWhite) {
-            const std::optional<Cmyk> got = FourColorComponents(a->style.fill.color);
-            ASSERT_TRUE(got) << k.name;
-            for (int i = 0; i < 4; ++i) EXPECT_NEAR((*got)[i], 0, 1e-7) << k.name;
-        } else {
-            ExpectCmyk(a->style.fill.color, black, k.name);
+    const auto expect = [&](const Color& got, bool white, const std::string& what) {
+        if (!white) return ExpectCmyk(got, black, what);
+        const std::optional<Cmyk> c = FourColorComponents(got);
+        ASSERT_TRUE(c) << what;
+        for (int i = 0; i < 4; ++i) EXPECT_NEAR((*c)[i], 0, 1e-7) << what;
+    };
+    for (const int32_t check : {0, 1}) {
+        for (const Case& k : cases) {
+            const std::string name = std::string(k.name) + (check == 1 ? " (\"색칠 제외\")" : "");
+            Fresh();
+            P().checkValue[kBasic][kToBlack][0] = check;
+            const ArtHandle filled = Path(k.colour, blue);
+            const ArtHandle stroked = Path(std::nullopt, k.colour);
+            // A badge: a red disc with a character of the colour on it, beside a blue one.
+            const ArtHandle badge = Path(ProcessColor(0, 1, 1, 0), std::nullopt);
+            const ArtHandle text = Text(u"1a", {k.colour, blue});
+            P().RunToBlack(kBasic, kToBlack, 1);
+            ASSERT_TRUE(S().ArtOf(filled)->style.fillPaint) << name;
+            if (check == 0)
+                expect(S().ArtOf(filled)->style.fill.color, k.staysWhite, name + ": the fill");
+            expect(S().ArtOf(filled)->style.stroke.color, false, name + ": a blue stroke");
+            expect(S().ArtOf(stroked)->style.stroke.color, k.staysWhite, name + ": the stroke");
+            EXPECT_FALSE(S().ArtOf(stroked)->style.fillPaint) << name;
+            if (check == 1) continue;  // fills and text stay as they are
+            expect(S().ArtOf(badge)->style.fill.color, false, name + ": the badge");
+            expect(CharFill(text, 0), k.staysWhite, name + ": the character");
+            expect(CharFill(text, 1), false, name + ": a blue character");
         }
-        ExpectCmyk(a->style.stroke.color, black, std::string(k.name) + ": its stroke");
-        ExpectCmyk(S().ArtOf(unfilled)->style.stroke.color, black, "a white stroke");
-        EXPECT_FALSE(S().ArtOf(unfilled)->style.fillPaint) << k.name;
     }
 }
 

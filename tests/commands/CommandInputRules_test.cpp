@@ -175,6 +175,15 @@ TEST_F(CommandInputRulesTest, ValuesOutsideTheirRuleAreRefusedNamingTheField)
          "Yellow값(백분율): 0 이상 100 이하의 수를 입력하세요.\n",
          {p3}},
         {1, 0, {"25", "1/0"}, {}, kTriangle, std::string("구멍의 크기") + kNotFiniteTail, {p2}},
+        // A gap below 0 would turn the mark inside out.
+        {1, 0, {"25", "-5"}, {}, kTriangle, "구멍의 크기: 0 이상의 수를 입력하세요.\n", {p2}},
+        {1,
+         0,
+         {"25", "-0.001"},
+         {{"radioSet1", "1"}},
+         kTriangle,
+         "구멍의 크기: 0 이상의 수를 입력하세요.\n",
+         {p2}},
         // Sizes that draw nothing to see: 0 or less, as the mark tools refuse them.
         {1, 0, {"0", "25"}, {}, kTriangle, std::string("선분과의 거리") + kAboveZeroTail, {p1}},
         {1,

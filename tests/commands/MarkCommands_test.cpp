@@ -155,8 +155,9 @@ TEST_F(MarkCommandTest, LengthBracesByGap)
     EXPECT_EQ(List().ownedArrayEnds[0], 3);
     EXPECT_EQ(List().ownedArrayEnds[1], 3);
 
-    // Any other gap, a negative one too: two two-point curves per side, each side one group.
-    for (const char* gap : {"20", "-5", "0.00000001"}) {
+    // Any other gap: two two-point curves per side, each side one group (the runner refuses a
+    // gap below 0 before the body runs).
+    for (const char* gap : {"20", "0.00000001"}) {
         SCOPED_TRACE(gap);
         List().Clear();
         Fields(kLength, {"10", gap});
@@ -173,6 +174,53 @@ TEST_F(MarkCommandTest, LengthBracesByGap)
     ExpectPoint(At(0).anchors[1], 40, 10, "left half 1");
     ExpectPoint(At(1).anchors[1], 60, 10, "left half 2");
     ExpectPoint(At(2).anchors[1], 40, -10, "right half 1");
+}
+
+// The catalogue's own inputs (distance 25, gap 25) on the sides of a triangle of sides 40, 25 and
+// 20 and on a 200-pt segment, as braces and as dimension lines: a side shorter than twice the gap
+// gets the gap it takes, half of it, and every mark stays within the stretch of its side, its
+// halves ending either side of the middle.
+TEST_F(MarkCommandTest, LengthMarksStayWithinShortSides)
+{
+    const std::vector<ArtworkPoint> triangle = {
+        {0, 0}, {40, 0}, {17.1875, std::sqrt(400 - 17.1875 * 17.1875)}};
+    Selected(triangle, true);
+    Selected({{100, 50}, {300, 50}});
+    const std::vector<std::pair<ArtworkPoint, ArtworkPoint>> sides = {{triangle[0], triangle[1]},
+                                                                      {triangle[1], triangle[2]},
+                                                                      {triangle[2], triangle[0]},
+                                                                      {{100, 50}, {300, 50}}};
+    for (const int32_t option : {0, 1}) {
+        SCOPED_TRACE(option == 0 ? "braces" : "dimension lines");
+        List().Clear();
+        Fields(kLength, {"25", "25"});
+        Plugin().radioValue[kPlane][kLength][0] = option;
+        Plugin().RunLength(kPlane, kLength, 1);
+        const int32_t perSide = option == 0 ? 4 : 16;
+        ASSERT_EQ(List().PathCount(), perSide * static_cast<int32_t>(sides.size()));
+        for (std::size_t k = 0; k < sides.size(); ++k) {
+            const auto [p0, p1] = sides[k];
+            const double length = std::hypot(p1.x - p0.x, p1.y - p0.y);
+            SCOPED_TRACE(::testing::Message() << "side of length " << length);
+            const Point u{(p1.x - p0.x) / length, (p1.y - p0.y) / length};
+            const auto along = [&](const Point& p) {
+                return (p.x - (p0.x + p1.x) / 2) * u.x + (p.y - (p0.y + p1.y) / 2) * u.y;
+            };
+            const int32_t first = perSide * static_cast<int32_t>(k);
+            for (int32_t i = first; i < first + perSide; ++i) {
+                const Entry e = At(i);
+                // The extension lines and arrowheads stand at the ends; everything else within.
+                for (const auto* points : {&e.anchors, &e.in, &e.out})
+                    for (const Point& p : *points)
+                        EXPECT_LE(std::fabs(along(p)), length / 2 + 1e-9);
+            }
+            const double edge = std::min(25.0, length / 2) / 2;
+            // The left side's two halves: brace entries 0 and 1, dimension line entries 2 and 3.
+            const int32_t half = first + (option == 0 ? 0 : 2);
+            EXPECT_NEAR(along(At(half).anchors[1]), -edge, 1e-9);
+            EXPECT_NEAR(along(At(half + 1).anchors[1]), edge, 1e-9);
+        }
+    }
 }
 
 TEST_F(MarkCommandTest, LengthDimensionLinesAreTwoGroupsOfEight)
@@ -384,6 +432,28 @@ TEST_F(MarkCommandTest, LengthSameTicks)
             EXPECT_EQ(e.style, CommandStyle(1, 1));
         }
     }
+}
+
+// A row wider than half its segment (three ticks or chevrons 10 apart on a 12-pt segment) is
+// narrowed to half the segment, so that its marks stay on the segment: 3 pt apart.
+TEST_F(MarkCommandTest, RowsOnShortSegmentsStayOnThem)
+{
+    Selected({{0, 0}, {12, 0}});
+    Fields(kLengthSame, {"3", "10", "10", "0"});
+    Plugin().RunLengthSame(kPlane, kLengthSame, 1);
+    ASSERT_EQ(List().PathCount(), 3);
+    for (int32_t j = 0; j < 3; ++j) ExpectPoint(At(j).anchors[0], 3 + 3 * j, 10, "tick");
+    List().Clear();
+    Fields(kParallel, {"3", "10", "10", "90"});
+    Plugin().RunParallel(kPlane, kParallel, 1);
+    ASSERT_EQ(List().PathCount(), 3);
+    for (int32_t j = 0; j < 3; ++j) ExpectPoint(At(j).anchors[1], 3 + 3 * j, 0, "chevron tip");
+    // A row that fits keeps its spacing.
+    List().Clear();
+    Fields(kLengthSame, {"3", "2", "10", "0"});
+    Plugin().RunLengthSame(kPlane, kLengthSame, 1);
+    ASSERT_EQ(List().PathCount(), 3);
+    for (int32_t j = 0; j < 3; ++j) ExpectPoint(At(j).anchors[0], 4 + 2 * j, 10, "tick");
 }
 
 // ---- Parallel

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
 #include "support/TestValues.h"
+#include "support/TrianglePoints.h"
 
 namespace {
 
@@ -66,6 +68,53 @@ protected:
         EXPECT_NEAR(c.centre.y, centre.y, 1e-9) << what;
         EXPECT_NEAR(c.radius, radius, 1e-9) << what;
     }
+    // A circle about `centre` through `points`: each point an anchor, every anchor on the circle
+    // with its handles along the tangent there, and each cubic piece within 2.8e-4 of the
+    // radius of the true circle (a four-arc circle's bulge).
+    void ExpectCircleThrough(int entry, const ArtworkPoint& centre, double radius,
+                             const std::vector<ArtworkPoint>& points, const std::string& what)
+    {
+        ASSERT_LT(entry, list.PathCount()) << what;
+        const auto k = static_cast<std::size_t>(entry);
+        EXPECT_NE(list.styleWords[k] & kStyleClosedBit, 0u) << what;
+        const int n = list.pointCounts[k];
+        ASSERT_GE(n, 4) << what;
+        const double tight = 1e-9 * std::max(1.0, radius);
+        const auto at = [&](const double* a, int i) {
+            return ArtworkPoint{a[2 * i], a[2 * i + 1]};
+        };
+        for (const ArtworkPoint& p : points) {
+            bool anchored = false;
+            for (int i = 0; i < n; ++i) {
+                const ArtworkPoint a = at(list.anchors[k], i);
+                anchored = anchored || std::hypot(a.x - p.x, a.y - p.y) <= tight;
+            }
+            EXPECT_TRUE(anchored) << what << ": no anchor at " << p.x << ", " << p.y;
+        }
+        double worst = 0;
+        for (int i = 0; i < n; ++i) {
+            const ArtworkPoint a = at(list.anchors[k], i);
+            EXPECT_NEAR(std::hypot(a.x - centre.x, a.y - centre.y), radius, tight) << what;
+            for (const double* h : {list.inHandles[k], list.outHandles[k]}) {
+                const ArtworkPoint q = at(h, i);
+                EXPECT_NEAR((q.x - a.x) * (a.x - centre.x) + (q.y - a.y) * (a.y - centre.y), 0,
+                            tight * radius)
+                    << what << ": a handle off the tangent at anchor " << i;
+            }
+            const ArtworkPoint p0 = a, p1 = at(list.outHandles[k], i),
+                               p2 = at(list.inHandles[k], (i + 1) % n),
+                               p3 = at(list.anchors[k], (i + 1) % n);
+            for (int j = 0; j <= 64; ++j) {
+                const double t = j / 64.0, m = 1 - t;
+                const double x = m * m * m * p0.x + 3 * m * m * t * p1.x + 3 * m * t * t * p2.x +
+                                 t * t * t * p3.x;
+                const double y = m * m * m * p0.y + 3 * m * m * t * p1.y + 3 * m * t * t * p2.y +
+                                 t * t * t * p3.y;
+                worst = std::max(worst, std::fabs(std::hypot(x - centre.x, y - centre.y) - radius));
+            }
+        }
+        EXPECT_LE(worst, 2.8e-4 * radius) << what;
+    }
     void ExpectLine(int entry, const ArtworkPoint& a, const ArtworkPoint& b, const char* what)
     {
         ASSERT_LT(entry, list.PathCount()) << what;
@@ -112,13 +161,13 @@ TEST_F(TriangleTest, RightTriangleWithAllItsCentres)
     // Circumcircle group: dot, circle through the vertices about the middle of V1V2, radii.
     ExpectCircle(3, {375, 500}, 6, "circumcentre dot");
     EXPECT_EQ(list.styleWords[3], DotStyleWord(1));
-    ExpectCircle(4, {375, 500}, 125, "circumcircle");
+    ExpectCircleThrough(4, {375, 500}, 125, {v0, v1, v2}, "circumcircle");
     EXPECT_EQ(list.styleWords[4], (1u << 20) | 0x10fffc0u | 1u);
     ExpectLine(5, {375, 500}, v0, "radius to V0");
     ExpectLine(7, {375, 500}, v2, "radius to V2");
     EXPECT_EQ(list.styleWords[5], (1u << 20) | 0x103ffc0u | 2u);
     // Incircle group: inradius 1 unit, the feet on the three sides.
-    ExpectCircle(9, {350, 450}, 50, "incircle");
+    ExpectCircleThrough(9, {350, 450}, 50, {{350, 400}, {300, 450}, {390, 480}}, "incircle");
     ExpectLine(10, {350, 450}, {350, 400}, "foot on the base");
     ExpectLine(11, {350, 450}, {300, 450}, "foot on V0V2");
     ExpectLine(12, {350, 450}, {390, 480}, "foot on V1V2");
@@ -126,6 +175,25 @@ TEST_F(TriangleTest, RightTriangleWithAllItsCentres)
     ExpectCircle(13, {350, 400.0 + 200.0 / 3}, 6, "centroid");
     ExpectLine(14, v0, {375, 500}, "median from V0");
     ExpectLine(16, v2, {375, 400}, "median from V2");
+}
+
+// The circles of equilateral, right, obtuse (a thin one too) and acute triangles, small and
+// large, placed and turned: the circumcircle through the three vertices and the incircle touching
+// the three sides, each where the true circle (worked out from the vertices) does.
+TEST_F(TriangleTest, CirclesThroughTheVerticesAndTouchingTheSides)
+{
+    for (const trianglepoints::TriangleCase& c : trianglepoints::TriangleCases()) {
+        SCOPED_TRACE(c.name);
+        Run(c.values, c.rule, 0, {1, 1, 0});
+        ASSERT_EQ(list.PathCount(), 13);
+        const trianglepoints::Triangle v{Anchor(0, 0), Anchor(1, 0), Anchor(2, 0)};
+        const ArtworkPoint u = trianglepoints::Circumcentre(v);
+        ExpectCircleThrough(4, u, trianglepoints::Distance(u, v[0]), {v[0], v[1], v[2]},
+                            "circumcircle");
+        const std::vector<ArtworkPoint> touches = trianglepoints::IncircleTouches(v);
+        const ArtworkPoint in = trianglepoints::Incentre(v);
+        ExpectCircleThrough(9, in, trianglepoints::Distance(in, touches[0]), touches, "incircle");
+    }
 }
 
 TEST_F(TriangleTest, RulesPlacesAndTurns)

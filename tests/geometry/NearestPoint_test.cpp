@@ -410,6 +410,35 @@ TEST(NearestPointTest, GlobalOnHairpinsCuspsAndLoops)
     EXPECT_GT(quickFound, 3000);  // the bit-for-bit check was not vacuous
 }
 
+// Segments whose handles lie on their anchors (straight sides of a polygon, curves with one
+// handle on its anchor) stop there: the squared distance has a stationary point at such an end
+// that is no nearest point. With the cursor anywhere near, the whole-segment search and the
+// search from the square find a point no farther than the dense reference's nearest, also where
+// the quick search from the square ends on that end.
+TEST(NearestPointTest, SegmentsWithHandlesOnTheirAnchors)
+{
+    std::mt19937_64 random = fixtures::SeededRandom("handles on their anchors", 20261217);
+    std::uniform_real_distribution<double> coordinate(0, 100), unit(0, 1);
+    int found = 0;
+    for (int n = 0; n < 4000; ++n) {
+        double c[8];
+        for (double& v : c) v = coordinate(random);
+        if (n % 3 != 2) c[2] = c[0], c[3] = c[1];  // the first handle on its anchor
+        if (n % 3 != 1) c[4] = c[6], c[5] = c[7];  // the second
+        const CubicSegment s(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
+        const double px = coordinate(random), py = coordinate(random);
+        const double radius = 1 + 30 * unit(random);
+        double nearest = 0;
+        DenseNearest(s, px, py, &nearest);
+        EXPECT_LE(DistanceAt(s, s.NearestParam(px, py), px, py), nearest + 1e-9) << "case " << n;
+        double t = -5;
+        if (!s.FindNearestParam(px, py, radius, t)) continue;
+        ++found;
+        EXPECT_LE(DistanceAt(s, t, px, py), nearest + 1e-9) << "case " << n << ": t " << t;
+    }
+    EXPECT_GT(found, 1000);
+}
+
 // A hairpin of the family above with the cursor 0.002 points from its near branch, radius
 // 0.0155: the quick search from the square ends on the far branch, more than a point away,
 // which the path search would then discard as beyond the square's reach.
@@ -463,7 +492,15 @@ TEST(NearestPointTest, NearestParamOfTheWholeSegment)
     // The cusp (0, 0), (100, 100), (0, 100), (100, 0): y = 300 t (1 - t) peaks at the cusp
     // (50, 75), t = 1/2, where the derivative vanishes.
     const CubicSegment cusp(0, 0, 100, 100, 0, 100, 100, 0);
+    // A straight segment whose handles lie on its anchors, as a path of corner points is read:
+    // x = 300 t^2 (3 - 2 t), (150, 0) at t = 1/2. A curve with its first handle on its anchor:
+    // (62.5, 37.5) at t = 1/2, its normal there along (-1, 3).
+    const CubicSegment corners(0, 0, 0, 0, 300, 0, 300, 0);
+    const CubicSegment oneHandle(0, 0, 0, 0, 100, 100, 200, 0);
     const Case cases[] = {
+        {"above the middle of a line of corner points", corners, 150, 40, 0.5},
+        {"below the middle of a line of corner points", corners, 150, -7, 0.5},
+        {"beside a curve with a handle on its anchor", oneHandle, 61.5, 40.5, 0.5},
         {"above the middle of a line", line, 150, 40, 0.5},
         {"before the start", line, -5, 3, 0},
         {"beyond the end", line, 400, -1, 1},

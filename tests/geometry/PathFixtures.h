@@ -2,6 +2,9 @@
 
 // Small hand-made paths for the geometry tests.
 
+#include <cmath>
+#include <cstdint>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -59,6 +62,29 @@ inline PathGeometry ClosedPath(const std::vector<Anchor>& anchors)
         g.ComputeCoefficients(i);
     }
     return g;
+}
+
+// `count` random walks of 10 cubics from places in the box [0, size]^2: steps of 10 to 30 pt,
+// turns of up to 1.2 radians, handles along the heading 0.2 to 0.45 of the step long.
+inline std::vector<PathGeometry> RandomWalks(std::uint64_t seed, int count, double size)
+{
+    std::mt19937_64 random(seed);
+    std::uniform_real_distribution<double> place(0, size), turn(-1.2, 1.2), step(10, 30),
+        handle(0.2, 0.45);
+    std::vector<PathGeometry> paths;
+    for (int p = 0; p < count; ++p) {
+        std::vector<Anchor> walk;
+        double x = place(random), y = place(random), heading = 6.3 * place(random) / size;
+        for (int k = 0; k <= 10; ++k) {
+            const double length = step(random), h = handle(random) * length;
+            const double c = std::cos(heading), s = std::sin(heading);
+            walk.push_back({x, y, x - h * c, y - h * s, x + h * c, y + h * s});
+            heading += turn(random);
+            x += length * std::cos(heading), y += length * std::sin(heading);
+        }
+        paths.push_back(OpenPath(walk));
+    }
+    return paths;
 }
 
 // Anchors of a polyline whose handles lie at the thirds of each chord, so that every

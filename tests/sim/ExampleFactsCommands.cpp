@@ -16,6 +16,7 @@
 #include "graphs/FunctionGraphs.h"
 #include "support/FormulaWindow.h"
 #include "support/PngImage.h"
+#include "support/TrianglePoints.h"
 
 namespace fs = std::filesystem;
 
@@ -779,6 +780,49 @@ void ExampleRun::PlaneCommands()
     EXPECT_NE(testsupport::ReadFileText(dir_ / "out" / "plane-commands-triangle-preview.svg")
                   .find("<path"),
               std::string::npos);
+
+    // Dots where the triangle 5, 5, 5 (art 61) meets its circumcircle (arts 72-74): its vertices;
+    // where it meets its incircle (arts 75-77): the feet of the perpendiculars from the incentre
+    // on its sides, each once. Then a four-arc circle touched by a line and by a circle (arts
+    // 81-82): one dot where the true circles touch, within 1e-3 pt (the example's coordinates
+    // are written to 1e-4).
+    const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
+    const auto centre = [&](int id) {
+        const hostsim::Json* dot = FindArt(arts, id);
+        if (dot == nullptr) return std::pair{HUGE_VAL, HUGE_VAL};
+        const auto [rx, ry] = Anchor(*dot, 0);
+        const auto [lx, ly] = Anchor(*dot, 2);
+        return std::pair{(rx + lx) / 2, ry};
+    };
+    const auto dotsAt = [&](int first, int last, const std::vector<std::pair<double, double>>& at,
+                            double within, const char* what) {
+        for (const auto& [x, y] : at) {
+            bool found = false;
+            for (int id = first; id <= last; ++id) {
+                const auto [cx, cy] = centre(id);
+                found = found || std::hypot(cx - x, cy - y) <= within;
+            }
+            EXPECT_TRUE(found) << what << ": no dot at " << x << ", " << y;
+        }
+    };
+    const hostsim::Json* triangle = FindArt(arts, 61);
+    ASSERT_NE(triangle, nullptr);
+    ASSERT_EQ((*triangle)["segments"].size(), 3u);
+    trianglepoints::Triangle t;
+    std::vector<std::pair<double, double>> v, feet;
+    for (std::size_t k = 0; k < 3; ++k) {
+        v.push_back(Anchor(*triangle, k));
+        t[k] = {v.back().first, v.back().second};
+    }
+    dotsAt(72, 74, v, 1e-6, "circumcircle");
+    for (const ArtworkPoint& p : trianglepoints::IncircleTouches(t)) feet.emplace_back(p.x, p.y);
+    dotsAt(75, 77, feet, 1e-6, "incircle");
+    dotsAt(81, 82,
+           {{860 + 20 * std::cos(std::numbers::pi / 6), 480}, {850, 470 - 10 * std::sqrt(3.0)}},
+           1e-3, "touches");
+    // No other dot: the cut's rectangle is the next art.
+    ASSERT_NE(FindArt(arts, 83), nullptr);
+    EXPECT_EQ(FindArt(arts, 83)->at("bounds"), hostsim::Json::array({60, 370, 260, 230}));
 }
 
 // The artwork commands from the command panel: the blackened paths and text, the tinted ones
@@ -801,6 +845,16 @@ void ExampleRun::Artwork()
     // The open dot: its white fill stays white, its ring is black.
     ExpectCmyk(FindArt(arts, 34)->at("fill"), {0, 0, 0, 0}, "open dot fill");
     ExpectCmyk(FindArt(arts, 34)->at("stroke")["color"], black, "open dot ring");
+    // The white gap stroke between the crossing lines and the white "1" on the badge stay
+    // white; the lines and the badge turn black.
+    ExpectCmyk(FindArt(arts, 35)->at("stroke")["color"], black, "line behind");
+    ExpectCmyk(FindArt(arts, 36)->at("stroke")["color"], {0, 0, 0, 0}, "white gap stroke");
+    EXPECT_EQ(FindArt(arts, 36)->at("stroke")["width"], 8);
+    ExpectCmyk(FindArt(arts, 37)->at("stroke")["color"], black, "line in front");
+    ExpectCmyk(FindArt(arts, 38)->at("fill"), black, "badge");
+    const hostsim::Json& one = FindArt(arts, 39)->at("characterFills");
+    ASSERT_EQ(one.size(), 1u);
+    ExpectCmyk(one[0], {0, 0, 0, 0}, "the badge's white \"1\"");
 
     // ToColor 50 % cyan, 20 % magenta: as typed on black, scaled by each colour's darkness.
     const Cmyk full{0.5, 0.2, 0, 0};

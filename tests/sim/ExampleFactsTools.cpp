@@ -181,7 +181,7 @@ void ExampleRun::Marks()
 {
     hostsim::Json j = ReadJson("out/marks.json");
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
-    ASSERT_EQ(arts.size(), 29u);
+    ASSERT_EQ(arts.size(), 38u);
     const std::size_t groupPoints[5] = {2, 2, 2, 3, 3};
     for (std::size_t k = 0; k < 5; ++k) {
         const hostsim::Json& group = arts[4 + k];
@@ -227,8 +227,43 @@ void ExampleRun::Marks()
     EXPECT_NE(testsupport::ReadFileText(dir_ / "out" / "marks-length-preview.svg")
                   .find(">클릭하면 길이 표시 곡선이 그려집니다.<"),
               std::string::npos);
-    // The refused tick length and the angle mark no corner takes add nothing (the 29 arts
-    // above) and are said after the panel version's alert; the parallel tool names its size.
+    // Length marks on short sides: the command's braces on the small triangle (art 29, base
+    // 20 pt), two groups per side, and the tool's brace by values (gap 300) on the 200-pt
+    // segment (art 36). Every point of a mark lies within the stretch of its side, each half
+    // ending at the edge of a gap of at most half the side.
+    const auto markWithinSide = [&](const hostsim::Json& group, std::pair<double, double> p0,
+                                    std::pair<double, double> p1, double gap) {
+        const double length = std::hypot(p1.first - p0.first, p1.second - p0.second);
+        const double ux = (p1.first - p0.first) / length, uy = (p1.second - p0.second) / length;
+        const double mx = (p0.first + p1.first) / 2, my = (p0.second + p1.second) / 2;
+        ASSERT_EQ(group["type"], "group");
+        ASSERT_EQ(group["children"].size(), 2u);
+        for (std::size_t half = 0; half < 2; ++half) {
+            const hostsim::Json& path = group["children"][half];
+            for (const hostsim::Json& s : path["segments"]) {
+                for (std::size_t c = 0; c < 6; c += 2) {
+                    const double along =
+                        (s[c].get<double>() - mx) * ux + (s[c + 1].get<double>() - my) * uy;
+                    EXPECT_LE(std::fabs(along), length / 2 + 1e-6) << group["id"];
+                }
+            }
+            const auto [x, y] = Anchor(path, 1);
+            EXPECT_NEAR(std::fabs((x - mx) * ux + (y - my) * uy), std::min(gap, length / 2) / 2,
+                        1e-6)
+                << group["id"];
+        }
+    };
+    ASSERT_EQ(arts[29]["segments"].size(), 3u);
+    for (std::size_t side = 0; side < 3; ++side) {
+        const auto p0 = Anchor(arts[29], side), p1 = Anchor(arts[29], (side + 1) % 3);
+        markWithinSide(arts[30 + 2 * side], p0, p1, 25);
+        markWithinSide(arts[31 + 2 * side], p0, p1, 25);
+    }
+    markWithinSide(arts[37], Anchor(arts[36], 0), Anchor(arts[36], 1), 300);
+    EXPECT_NEAR(Anchor(arts[37]["children"][0], 1).first, 450, 1e-6);
+
+    // The refused tick length and the angle mark no corner takes add nothing (the arts above)
+    // and are said after the panel version's alert; the parallel tool names its size.
     ASSERT_EQ(j["alerts"].size(), 3u);
     EXPECT_EQ(j["alerts"][1], "같음 표시의 길이: 0보다 큰 수를 입력하세요.\n");
     EXPECT_EQ(j["alerts"][2],
