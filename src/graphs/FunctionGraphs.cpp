@@ -49,6 +49,8 @@ constexpr double kAxisReach = 1.0 / 3.0;
 constexpr double kLetterWidth = 0.6;
 constexpr double kLetterDepth = 0.25;
 constexpr double kLetterHeight = 0.75;
+// How much more a label's move to the right counts than one up or down.
+constexpr double kRightMoveWeight = 2.0;
 // Boxes that meet by less than this (points) do not overlap: a label set against a box by its
 // own arithmetic touches it.
 constexpr double kTouching = 1e-7;
@@ -397,12 +399,13 @@ ArtworkPoint ClearLabelPlace(const ArtworkPoint& at, double width, double height
         middles.push_back(box.top + height / 2);
         middles.push_back(box.bottom - height / 2);
     }
-    // Right of every box is always clear.
+    // Right of every box is always clear. A move to the right counts double: a label set just
+    // right of the letter x, at its height, reads as one text with it.
     ArtworkPoint best{*std::max_element(lefts.begin(), lefts.end()), at.y};
-    double distance = best.x - at.x;
+    double distance = kRightMoveWeight * (best.x - at.x);
     for (const double left : lefts)
         for (const double middle : middles) {
-            const double d = std::hypot(left - at.x, middle - at.y);
+            const double d = std::hypot(kRightMoveWeight * (left - at.x), middle - at.y);
             if (d < distance && clear(left, middle)) {
                 best = {left, middle};
                 distance = d;

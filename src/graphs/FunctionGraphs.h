@@ -77,8 +77,8 @@ GraphLabel ParameterCurveLabel(std::string_view xFormula, std::string_view yForm
 inline constexpr double kLabelClearance = 0.1;
 // Where a label of this width and height (points) goes, its left edge and vertical centre: at
 // `at` when its box there overlaps none of the boxes grown by `clearance`, else at the nearest
-// place that does, moved up, down or right (never left, towards the graph it labels). Boxes
-// with a coordinate that is not finite are not read.
+// place that does, moved up, down or right (never left, towards the graph it labels), a move to
+// the right counting double. Boxes with a coordinate that is not finite are not read.
 ArtworkPoint ClearLabelPlace(const ArtworkPoint& at, double width, double height,
                              const std::vector<ArtworkRect>& keepClear, double clearance);
 

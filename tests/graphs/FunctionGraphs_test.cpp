@@ -868,7 +868,8 @@ TEST(GraphLabels, TextsScriptsAndWhenTheyAreHandedOver)
 
 // A label of 80 x 20 points preferred with its left edge and middle at (50, 0), kept 4 points
 // clear of the boxes: where it is clear it stays; else it goes to the nearest clear place above,
-// below or right of the boxes, never left; a box that is not finite is not read.
+// below or right of the boxes (a move right counting double), never left; a box that is not
+// finite is not read.
 TEST(GraphLabels, ALabelGoesToTheNearestPlaceClearOfTheBoxes)
 {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -876,8 +877,11 @@ TEST(GraphLabels, ALabelGoesToTheNearestPlaceClearOfTheBoxes)
     const ArtworkRect xAxis{-100, 0.5, 200, -0.5};
     const ArtworkRect yAxis{59.5, 300, 60.5, -300};
     const ArtworkRect letterAbove{120, 20, 140, 0};
-    const ArtworkRect tallAbove{120, 100, 140, 0};
-    const ArtworkRect tallBelow{120, 0, 140, -100};
+    const ArtworkRect tallAbove{120, 200, 140, 0};
+    const ArtworkRect tallBelow{120, 0, 140, -200};
+    // The letter x across the end of a shorter axis line, as Sorvane::AddAxes2D puts it.
+    const ArtworkRect shortAxis{-100, 0.5, 55, -0.5};
+    const ArtworkRect xLetter{40, 10, 60, -36};
     struct Case {
         const char* name;
         std::vector<ArtworkRect> boxes;
@@ -890,6 +894,9 @@ TEST(GraphLabels, ALabelGoesToTheNearestPlaceClearOfTheBoxes)
         {"on an axis line", {xAxis}, {50, 0.5 + 4 + 10}},
         {"on an axis line with a letter above it", {xAxis, letterAbove}, {50, -0.5 - 4 - 10}},
         {"between tall letters above and below", {tallAbove, tallBelow}, {144, 0}},
+        // Right of the letter (14 points) would be nearer than above it (24) but for the double
+        // count: beside the letter at its height the label would read as one text with it.
+        {"on the end of an axis line with its letter", {shortAxis, xLetter}, {50, 10 + 4 + 10}},
         {"across the other axis", {yAxis}, {64.5, 0}},
         {"a box that is not finite", {{kNaN, 10, 200, -10}, {-100, 10, 40, -10}}, {50, 0}},
         {"a box left of the place", {{-100, 300, 45, -300}}, {50, 0}},
