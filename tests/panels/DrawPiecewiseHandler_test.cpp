@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -392,6 +393,51 @@ TEST_F(DrawPiecewiseHandlerTest, AxisFlagDrawsTheAxes)
     EXPECT_GT(previewEntries[1], previewEntries[0] + 2);
     // The two axes and the three label outlines (the O of two rings as one compound art).
     EXPECT_EQ(drawnArts[1], drawnArts[0] + 5);
+}
+
+// A piecewise graph drawn with its axes (their letters as point text), then a command run from the
+// command panel: the command adds only its own figure, never the graph's letters x, y and O a
+// second time: ToBlack, Outline, ToColor and the white box none, 3DAxis its own x, y, z and O.
+TEST_F(DrawPiecewiseHandlerTest, ACommandRunAfterTheDrawAddsOnlyItsOwnLetters)
+{
+    ASSERT_EQ(t_.host.Notify("AI Document Opened Notifier"), kNoErr);
+    // The texts of the document's text arts that are not in `before`, sorted.
+    const auto textsSince = [this](const std::vector<hostsim::ObjectId>& before) {
+        std::vector<std::string> texts;
+        for (const auto& [id, art] : t_.host.CurrentDocument()->arts)
+            if (art.kind == hostsim::ArtKind::Text &&
+                std::find(before.begin(), before.end(), id) == before.end())
+                texts.emplace_back(art.text.begin(), art.text.end());
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    const auto ids = [this]() {
+        std::vector<hostsim::ObjectId> all;
+        for (const auto& entry : t_.host.CurrentDocument()->arts) all.push_back(entry.first);
+        return all;
+    };
+    const struct {
+        const char* name;
+        const char* title;
+        const char* func;
+        std::vector<std::string> letters;
+    } commands[] = {
+        {"ToBlack", "0", "0", {}},
+        {"Outline", "0", "1", {}},
+        {"ToColor", "0", "4", {}},
+        {"WrapWithWhiteBox", "0", "6", {}},
+        {"3DAxis", "3", "0", {"O", "x", "y", "z"}},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        EnterTwoPieces();
+        const std::vector<hostsim::ObjectId> before = ids();
+        SendPiecewise(With(kTwoPieces, {{"drawPiecewiseAxis", "1"}}));
+        ASSERT_EQ(textsSince(before), (std::vector<std::string>{"O", "x", "y"}));
+        const std::vector<hostsim::ObjectId> drawn = ids();
+        Send(&Sorvane::commandPanel, {{"title", c.title}, {"func", c.func}, {"type", "0"}});
+        EXPECT_EQ(textsSince(drawn), c.letters);
+    }
 }
 
 }  // namespace
