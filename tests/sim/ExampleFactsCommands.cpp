@@ -536,10 +536,10 @@ void ExampleRun::Poles()
     // 1/(x^2 - 0.01) with axes (reference at (1100, 150), 20 points a unit): the two outer
     // branches, each up to the window's high edge, left and right of the poles at -/+0.1; the
     // middle branch, turning at -100, is left out, so nothing lies below the y axis's start;
-    // the y axis reaches a third of the standard length (75) past the branches' tops.
+    // the axes reach a third of the standard length (75) past the branches and the origin.
     const GraphWindow narrow = FormulaWindow("\\frac{1}{x^2-0.01}", -2, 2);
-    EXPECT_NEAR(bound(24, 0), 1100 - 62.5, kAt);
-    EXPECT_NEAR(bound(24, 2), 1155, kAt);
+    EXPECT_NEAR(bound(24, 0), 1100 - 40 - 25, kAt);
+    EXPECT_NEAR(bound(24, 2), 1100 + 40 + 25, kAt);
     EXPECT_LT(bound(26, 2), 1098);
     EXPECT_GT(bound(27, 0), 1102);
     for (const std::size_t art : {std::size_t{26}, std::size_t{27}}) {
@@ -547,7 +547,7 @@ void ExampleRun::Poles()
         EXPECT_NEAR(bound(25, 1), bound(art, 1) + 25, kAt) << art;
         EXPECT_GT(bound(art, 3), 150) << art;
     }
-    EXPECT_NEAR(bound(25, 3), 150 - 62.5, kAt);
+    EXPECT_NEAR(bound(25, 3), 150 - 25, kAt);
 }
 
 // The formula example: the menu's LaTeX command, then the command panel's typeset SVG, once as
