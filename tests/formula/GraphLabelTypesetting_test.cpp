@@ -324,17 +324,17 @@ bool Overlap(const ArtworkRect& a, const ArtworkRect& b)
 // nor a letter x, y or O, nor the graph, and stands right of the graph's end.
 TEST_F(TexGraphLabelTest, ALabelKeepsClearOfTheAxesTheirArrowheadsAndLetters)
 {
-    std::filesystem::copy_file(std::filesystem::path(SORVANE_SOURCE_DIR) /
-                                   "src/resources/Arrowheads.ai",
-                               t_.UserFolder() / "Arrowheads.ai");
+    std::filesystem::copy_file(
+        std::filesystem::path(SORVANE_SOURCE_DIR) / "src/resources/Arrowheads.ai",
+        t_.UserFolder() / "Arrowheads.ai");
     const struct {
         const char* f;
         const char* m;
         const char* n;
     } graphs[] = {
-        {"\\sin x", "0", "2\\pi"},     {"4-x^2", "-1", "1"},    {"2x-4", "-1", "1"},
-        {"\\abs{x}-2", "-1", "1"},     {"e^{-x}", "-1", "1"},   {"x^3-x", "-1", "1"},
-        {"-\\sin x", "0", "2\\pi"},    {"x", "-1", "0"},        {"x^2-1", "-2", "-0.3"},
+        {"\\sin x", "0", "2\\pi"},   {"4-x^2", "-1", "1"},  {"2x-4", "-1", "1"},
+        {"\\abs{x}-2", "-1", "1"},   {"e^{-x}", "-1", "1"}, {"x^3-x", "-1", "1"},
+        {"-\\sin x", "0", "2\\pi"},  {"x", "-1", "0"},      {"x^2-1", "-2", "-0.3"},
         {"\\frac{x}{8}", "-1", "1"},
     };
     for (const double unit : {20.0, 30.0}) {
@@ -365,8 +365,8 @@ TEST_F(TexGraphLabelTest, ALabelKeepsClearOfTheAxesTheirArrowheadsAndLetters)
                     } else if (const auto arrowhead = EndArrowheadBox(t_.host, *art)) {
                         const double half = art->style.stroke.width / 2;
                         const ArtworkRect line = Bounds(*art);
-                        keepClear.push_back({line.left - half, line.top + half,
-                                             line.right + half, line.bottom - half});
+                        keepClear.push_back({line.left - half, line.top + half, line.right + half,
+                                             line.bottom - half});
                         keepClear.push_back(*arrowhead);
                         ++axes;
                     } else if (art->kind == hostsim::ArtKind::Path) {

@@ -448,28 +448,17 @@ double DistanceToEntries(const PlaneVector& p, const std::vector<Entry>& entries
     return nearest;
 }
 
-// The lowest and highest ordinate of the entries' cubics, each read at 400 points.
-std::pair<double, double> VerticalExtent(const std::vector<Entry>& entries)
+// The lowest and highest value of one coordinate (PlaneVector::x or ::y) of the entries'
+// cubics, each read at 400 points.
+std::pair<double, double> Extent(const std::vector<Entry>& entries,
+                                 double PlaneVector::*coordinate = &PlaneVector::y)
 {
     std::pair<double, double> extent{INFINITY, -INFINITY};
     for (const Entry& e : entries)
         for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
             for (int i = 0; i <= 400; ++i) {
-                const double y = PointOf(e, k, i / 400.0).y;
-                extent = {std::min(extent.first, y), std::max(extent.second, y)};
-            }
-    return extent;
-}
-
-// The lowest and highest abscissa of the entries' cubics, each read at 400 points.
-std::pair<double, double> HorizontalExtent(const std::vector<Entry>& entries)
-{
-    std::pair<double, double> extent{INFINITY, -INFINITY};
-    for (const Entry& e : entries)
-        for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
-            for (int i = 0; i <= 400; ++i) {
-                const double x = PointOf(e, k, i / 400.0).x;
-                extent = {std::min(extent.first, x), std::max(extent.second, x)};
+                const double v = PointOf(e, k, i / 400.0).*coordinate;
+                extent = {std::min(extent.first, v), std::max(extent.second, v)};
             }
     return extent;
 }
@@ -526,8 +515,8 @@ TEST_F(GraphCommandTest, FunctionGraphAxesReachTheDrawnGraph)
                 ASSERT_GT(graphs.size(), 2u);
                 graphs.erase(graphs.begin(), graphs.begin() + 2);
                 // The extent the axes reach past: the drawn graph (poles) or the true one.
-                auto [left, right] = HorizontalExtent(graphs);
-                auto [low, high] = VerticalExtent(graphs);
+                auto [left, right] = Extent(graphs, &PlaneVector::x);
+                auto [low, high] = Extent(graphs);
                 double tolerance = 0.01;
                 if (c.value != nullptr) {
                     left = 300 + unit * c.from;
@@ -570,7 +559,7 @@ TEST_F(GraphCommandTest, CapsAreDrawnNearTheFigureOnlyAndThroughTheirTurns)
             const std::vector<Entry> graphs = GraphEntries();
             // The two outer branches, within 10 units (200 pt) of the x axis.
             EXPECT_EQ(graphs.size(), 2u);
-            const auto [low, high] = VerticalExtent(graphs);
+            const auto [low, high] = Extent(graphs);
             EXPECT_GT(low, 400 - 200.0);
             EXPECT_LT(high, 400 + 200.0);
         }

@@ -184,8 +184,8 @@ void ExampleRun::Graphs()
         const bool horizontal = b[1].get<double>() == 300 && b[3].get<double>() == 300;
         const bool vertical = b[0].get<double>() == 300 && b[2].get<double>() == 300;
         if (art["type"] == "path" && art["segments"].size() == 2 && (horizontal || vertical))
-            axes.push_back({b[0].get<double>(), b[1].get<double>(), b[2].get<double>(),
-                            b[3].get<double>()});
+            axes.push_back(
+                {b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>()});
     }
     // The axes through the origin run 25 points past the sine (60 points high) and the origin.
     ASSERT_EQ(axes.size(), 2u);
