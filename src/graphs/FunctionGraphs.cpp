@@ -316,8 +316,8 @@ OptionalBounds FittedPathsBounds(const std::vector<FittedPath>& paths)
     return bounds;
 }
 
-std::vector<ArtworkRect> AddGraphAxes(Sorvane& plugin, const GraphFrame& frame,
-                                      const OptionalBounds& drawn, int32_t commit)
+AddedAxes AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, const OptionalBounds& drawn,
+                       int32_t commit)
 {
     if (plugin.annotator == nullptr) return {};
     const StyleSettings& s = plugin.styleSettings;
@@ -328,15 +328,13 @@ std::vector<ArtworkRect> AddGraphAxes(Sorvane& plugin, const GraphFrame& frame,
     span.Join(frame.originX, frame.originY);
     const ArtworkRect r = *span.Grown(s.stdLength * kAxisReach);
     const FigureList& list = plugin.annotator->figureList;
-    const int32_t firstEntry = list.PathCount();
-    const int32_t firstLabel = list.LabelCount();
+    const AddedAxes added{list.PathCount(), list.LabelCount(), r.right, r.top};
     plugin.AddAxes2D(frame.originX, frame.originY, r.left, r.bottom, r.right, r.top, commit);
-    return AxesKeepClear(plugin, list, firstEntry, firstLabel, r.right, r.top);
+    return added;
 }
 
 std::vector<ArtworkRect> AxesKeepClear(const Sorvane& plugin, const FigureList& list,
-                                       int32_t firstEntry, int32_t firstLabel, double xEnd,
-                                       double yEnd)
+                                       const AddedAxes& axes)
 {
     // Sorvane::AddAxes2D appends the x axis, the y axis, their preview arrowheads, then the
     // letters.
@@ -345,7 +343,7 @@ std::vector<ArtworkRect> AxesKeepClear(const Sorvane& plugin, const FigureList& 
     const StyleSettings& s = plugin.styleSettings;
     const double halfStroke = LineStyleWidth(s, s.axisWidth) / 2;
     std::vector<ArtworkRect> boxes;
-    for (int32_t i = std::max(firstEntry, 0); i < list.PathCount(); ++i) {
+    for (int32_t i = std::max(axes.firstEntry, 0); i < list.PathCount(); ++i) {
         const auto at = static_cast<std::size_t>(i);
         OptionalBounds box = EntryBox(list, at);
         if (!box) continue;
@@ -353,19 +351,19 @@ std::vector<ArtworkRect> AxesKeepClear(const Sorvane& plugin, const FigureList& 
         boxes.push_back(*box);
         // The committed arrowhead has its tip on the axis end; the preview's reaches past it.
         ArtworkRect committed = *box;
-        if (i - firstEntry == kXArrowhead) {
-            const double back = committed.right - xEnd;
+        if (i - axes.firstEntry == kXArrowhead) {
+            const double back = committed.right - axes.xEnd;
             committed.left -= back;
             committed.right -= back;
             boxes.push_back(committed);
-        } else if (i - firstEntry == kYArrowhead) {
-            const double back = committed.top - yEnd;
+        } else if (i - axes.firstEntry == kYArrowhead) {
+            const double back = committed.top - axes.yEnd;
             committed.top -= back;
             committed.bottom -= back;
             boxes.push_back(committed);
         }
     }
-    for (int32_t j = std::max(firstLabel, 0); j < list.LabelCount(); ++j) {
+    for (int32_t j = std::max(axes.firstLabel, 0); j < list.LabelCount(); ++j) {
         const auto at = static_cast<std::size_t>(j);
         const ArtworkPoint p = list.labelPositions[at];
         const double size = list.labelSizes[at];
@@ -762,7 +760,7 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     if (commit != 0) FindGraphFrame(*this, commit, range.ratio);
     // The axes reach past the graph as drawn, read from the fitted paths themselves (no second
     // reading of the function); the label keeps clear of them.
-    std::vector<ArtworkRect> axes;
+    std::optional<AddedAxes> axes;
     if (run.Check(0) != 0) axes = AddGraphAxes(*this, frame, FittedPathsBounds(paths), commit);
     const StyleWord style = GraphStyle(commit, run.StyleSlot());
     for (const FittedPath& path : paths) AddFittedPath(list, path, style);
@@ -771,7 +769,7 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
         const std::vector<double>& anchors = paths.back().anchors;
         GraphLabel label = FunctionGraphLabel(run.Text(0), anchors[anchors.size() - 2],
                                               anchors.back(), styleSettings.fontSize);
-        label.keepClear = std::move(axes);
+        if (axes) label.keepClear = AxesKeepClear(*this, list, *axes);
         PlaceGraphLabel(*this, label);
     }
 }

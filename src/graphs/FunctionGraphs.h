@@ -125,22 +125,28 @@ std::vector<FittedPath> FitFunctionGraph(const std::vector<double>& x, const std
 // leaves out, is left out.
 OptionalBounds FittedPathsBounds(const std::vector<FittedPath>& paths);
 
+// Where Sorvane::AddAxes2D put a graph's axes: its first path entry and first label in the
+// list, and the ends of the x and y axes (document points).
+struct AddedAxes {
+    int32_t firstEntry = 0;
+    int32_t firstLabel = 0;
+    double xEnd = 0.0;
+    double yEnd = 0.0;
+};
+
 // Appends the axes of a graph whose drawn figure lies within `drawn` (document points; empty
 // when nothing is drawn): both run through the origin and reach a third of the standard length
 // past the figure and past the origin on every side, so that no point of the graph lies on an
 // arrow's tip and the letters stand clear of it. The axis label styles are set up first where
-// they are not. Returns the boxes of what the axes draw (AxesKeepClear), for a label to keep
-// clear of.
-std::vector<ArtworkRect> AddGraphAxes(Sorvane& plugin, const GraphFrame& frame,
-                                      const OptionalBounds& drawn, int32_t commit);
-// The boxes of the axes that Sorvane::AddAxes2D appended to the list from path entry
-// firstEntry and label firstLabel on, ending at (xEnd, originY) and (originX, yEnd): the axis
-// lines with their stroke, the letter outlines, the letters as point text (each letter 0.6 of
-// its size wide, from a quarter of it below the baseline to three quarters above), and each
-// arrowhead both as previewed and where the committed one lies, its tip on the axis end.
+// they are not.
+AddedAxes AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, const OptionalBounds& drawn,
+                       int32_t commit);
+// The boxes of what the axes drew, for a label to keep clear of: the axis lines with their
+// stroke, the letter outlines, the letters as point text (each letter 0.6 of its size wide,
+// from a quarter of it below the baseline to three quarters above), and each arrowhead both as
+// previewed and where the committed one lies, its tip on the axis end.
 std::vector<ArtworkRect> AxesKeepClear(const Sorvane& plugin, const FigureList& list,
-                                       int32_t firstEntry, int32_t firstLabel, double xEnd,
-                                       double yEnd);
+                                       const AddedAxes& axes);
 
 // Appends the path to the list in the style with the stroke preview colour; a path longer than a
 // host path holds becomes consecutive entries that share their end anchors. A path of fewer
