@@ -336,32 +336,33 @@ AddedAxes AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, const OptionalB
 std::vector<ArtworkRect> AxesKeepClear(const Sorvane& plugin, const FigureList& list,
                                        const AddedAxes& axes)
 {
-    // Sorvane::AddAxes2D appends the x axis, the y axis, their preview arrowheads, then the
-    // letters.
-    constexpr int32_t kXArrowhead = 2;
-    constexpr int32_t kYArrowhead = 3;
+    // Sorvane::AddAxes2D appends the x axis, the y axis, the preview arrowheads of x and y (the
+    // only entries of commit kind 0 on a final run; none for an arrowhead without a built-in
+    // shape), then the letters.
     const StyleSettings& s = plugin.styleSettings;
     const double halfStroke = LineStyleWidth(s, s.axisWidth) / 2;
     std::vector<ArtworkRect> boxes;
+    int arrowheads = 0;
     for (int32_t i = std::max(axes.firstEntry, 0); i < list.PathCount(); ++i) {
         const auto at = static_cast<std::size_t>(i);
         OptionalBounds box = EntryBox(list, at);
         if (!box) continue;
-        if (!StyleClosed(list.styleWords[at])) box = box.Grown(halfStroke);
+        const StyleWord style = list.styleWords[at];
+        if (!StyleClosed(style)) box = box.Grown(halfStroke);
         boxes.push_back(*box);
+        if (StyleCommitKind(style) != 0 || arrowheads == 2) continue;
         // The committed arrowhead has its tip on the axis end; the preview's reaches past it.
         ArtworkRect committed = *box;
-        if (i - axes.firstEntry == kXArrowhead) {
+        if (arrowheads++ == 0) {
             const double back = committed.right - axes.xEnd;
             committed.left -= back;
             committed.right -= back;
-            boxes.push_back(committed);
-        } else if (i - axes.firstEntry == kYArrowhead) {
+        } else {
             const double back = committed.top - axes.yEnd;
             committed.top -= back;
             committed.bottom -= back;
-            boxes.push_back(committed);
         }
+        boxes.push_back(committed);
     }
     for (int32_t j = std::max(axes.firstLabel, 0); j < list.LabelCount(); ++j) {
         const auto at = static_cast<std::size_t>(j);

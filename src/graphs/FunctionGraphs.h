@@ -141,10 +141,11 @@ struct AddedAxes {
 // they are not.
 AddedAxes AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, const OptionalBounds& drawn,
                        int32_t commit);
-// The boxes of what the axes drew, for a label to keep clear of: the axis lines with their
-// stroke, the letter outlines, the letters as point text (each letter 0.6 of its size wide,
-// from a quarter of it below the baseline to three quarters above), and each arrowhead both as
-// previewed and where the committed one lies, its tip on the axis end.
+// The boxes of what a final run drew from the axes on, for a label to keep clear of: the axis
+// lines and the paths after them (the graph) with the axes' stroke, the letter outlines, the
+// letters as point text (each letter 0.6 of its size wide, from a quarter of it below the
+// baseline to three quarters above), and each arrowhead both as previewed and where the
+// committed one lies, its tip on the axis end.
 std::vector<ArtworkRect> AxesKeepClear(const Sorvane& plugin, const FigureList& list,
                                        const AddedAxes& axes);
 

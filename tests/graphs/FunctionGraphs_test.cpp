@@ -908,6 +908,36 @@ TEST(GraphLabels, ALabelGoesToTheNearestPlaceClearOfTheBoxes)
     EXPECT_EQ(at.y, 0);
 }
 
+// The label of y = e^-x + 3 on (-1, 1) at 20 points a unit, 120 x 34 points, beside the graph's
+// end on a final run with axes: nothing of the figure lies right of the graph at that height (the
+// end lies 67 points above the x axis and far above its letter, the y axis and its letter lie left
+// of the graph), so the label stays where it was asked for, whether the letters are outlines or
+// point text and whether the arrowheads have a built-in shape to preview (row 2) or only the
+// host's symbol (row 20).
+TEST_F(GraphCommandTest, ALabelWithNothingInItsWayStaysBesideTheGraphsEnd)
+{
+    ReferenceSegment(300, 400, 20);
+    const double fontSize = Plugin().styleSettings.fontSize;
+    for (const int32_t arrowType : {2, 20})
+        for (const uint8_t outlines : {1, 0}) {
+            SCOPED_TRACE("arrowhead row " + std::to_string(arrowType) +
+                         (outlines != 0 ? ", letter outlines" : ", point text"));
+            StyleSettings& s = Plugin().styleSettings;
+            s.arrowType = arrowType;
+            s.xFontIsStandard = s.yFontIsStandard = s.oFontIsStandard = outlines;
+            List().Clear();
+            Graph("e^{-x}+3", "-1", "1", "10", 1);
+            Plugin().RunGraph2D(kGraphs, kGraph, 1);
+            // The unit guide, then the axes.
+            const AddedAxes axes{1, 0, At(1).anchors[1].x, At(2).anchors[1].y};
+            const std::vector<ArtworkRect> boxes = AxesKeepClear(Plugin(), List(), axes);
+            const ArtworkPoint at{320 + 0.4 * fontSize, 400 + 20 * (std::exp(-1.0) + 3)};
+            const ArtworkPoint place = ClearLabelPlace(at, 120, 34, boxes, 0.1 * fontSize);
+            EXPECT_NEAR(place.x, at.x, 1e-9);
+            EXPECT_NEAR(place.y, at.y, 1e-9);
+        }
+}
+
 TEST(GraphFields, PrecisionAndRatioReadFromTheTextsStart)
 {
     EXPECT_EQ(ReadGraphPrecision("10"), 10);
