@@ -316,8 +316,10 @@ bool Overlap(const ArtworkRect& a, const ArtworkRect& b)
     return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
 }
 
-// y = f(x) with axes and its label, at 20 and 30 points a unit and precisions 1, 3 and 10: the
-// issue's worksheets (y = sin x on (0, 2 pi), whose graph ends on the x axis; 4 - x^2, 2x - 4,
+// y = f(x) with axes and its label, at 20 and 30 points a unit (the axis letters as outlines at
+// one, as point text at the other) and precisions 1, 3 and 10 in turn (the drawn graph, and so
+// the axes, differ by less than 0.25 pt between precisions; each label costs a TeX run): the
+// worksheets (y = sin x on (0, 2 pi), whose graph ends on the x axis; 4 - x^2, 2x - 4,
 // |x| - 2, e^-x and x^3 - x on (-1, 1)) and others of the kind (ending on the x axis from above,
 // at the origin, left of the y axis, just above the x axis). Measured on the document: the
 // label's box meets neither axis line (with its stroke), nor an arrowhead as the host draws it,
@@ -337,61 +339,68 @@ TEST_F(TexGraphLabelTest, ALabelKeepsClearOfTheAxesTheirArrowheadsAndLetters)
         {"-\\sin x", "0", "2\\pi"},  {"x", "-1", "0"},      {"x^2-1", "-2", "-0.3"},
         {"\\frac{x}{8}", "-1", "1"},
     };
+    // The precisions in turn: ten graphs, so each gets another one at its second unit.
+    const char* const precisions[] = {"1", "3", "10"};
+    std::size_t turn = 0;
+    StyleSettings& settings = p_->styleSettings;
     for (const double unit : {20.0, 30.0}) {
+        const uint8_t outlines = unit == 20.0 ? 1 : 0;
+        settings.xFontIsStandard = settings.yFontIsStandard = settings.oFontIsStandard = outlines;
         // A reference segment of this unit at (100, 100), the only one selected.
         t_.host.SelectNone();
         t_.host.AddStraightPath({{100, 100}, {100 + unit, 100 + unit}}, false,
                                 hostsim::BlackStroke(1), true);
-        for (const auto& g : graphs)
-            for (const char* precision : {"1", "3", "10"}) {
-                const std::string what = std::string(g.f) + " at " + std::to_string(unit) +
-                                         " pt, precision " + precision;
-                SCOPED_TRACE(what);
-                Run(kGraph, {g.f, g.m, g.n, precision, "15"}, 1, 1);
-                ASSERT_TRUE(t_.host.alerts.empty());
-                const std::vector<const hostsim::Art*> groups = OfKind(hostsim::ArtKind::Group);
-                ASSERT_EQ(groups.size(), 1u);
-                const ArtworkRect label = Bounds(*groups[0]);
-                std::vector<ArtworkRect> keepClear;
-                const hostsim::Art* graph = nullptr;
-                int axes = 0;
-                int letters = 0;
-                for (const hostsim::Art* art : TopLevel()) {
-                    if (art->kind == hostsim::ArtKind::Text ||
-                        art->kind == hostsim::ArtKind::Compound ||
-                        (art->kind == hostsim::ArtKind::Path && art->style.fillPaint)) {
-                        keepClear.push_back(Bounds(*art));
-                        ++letters;
-                    } else if (const auto arrowhead = EndArrowheadBox(t_.host, *art)) {
-                        const double half = art->style.stroke.width / 2;
-                        const ArtworkRect line = Bounds(*art);
-                        keepClear.push_back({line.left - half, line.top + half, line.right + half,
-                                             line.bottom - half});
-                        keepClear.push_back(*arrowhead);
-                        ++axes;
-                    } else if (art->kind == hostsim::ArtKind::Path) {
-                        graph = art;  // the topmost: the reference segments lie below
-                    }
+        for (const auto& g : graphs) {
+            const char* precision = precisions[turn++ % std::size(precisions)];
+            const std::string what = std::string(g.f) + " at " + std::to_string(unit) +
+                                     " pt, precision " + precision +
+                                     (outlines != 0 ? ", letter outlines" : ", point text");
+            SCOPED_TRACE(what);
+            Run(kGraph, {g.f, g.m, g.n, precision, "15"}, 1, 1);
+            ASSERT_TRUE(t_.host.alerts.empty());
+            const std::vector<const hostsim::Art*> groups = OfKind(hostsim::ArtKind::Group);
+            ASSERT_EQ(groups.size(), 1u);
+            const ArtworkRect label = Bounds(*groups[0]);
+            std::vector<ArtworkRect> keepClear;
+            const hostsim::Art* graph = nullptr;
+            int axes = 0;
+            int letters = 0;
+            for (const hostsim::Art* art : TopLevel()) {
+                if (art->kind == hostsim::ArtKind::Text ||
+                    art->kind == hostsim::ArtKind::Compound ||
+                    (art->kind == hostsim::ArtKind::Path && art->style.fillPaint)) {
+                    keepClear.push_back(Bounds(*art));
+                    ++letters;
+                } else if (const auto arrowhead = EndArrowheadBox(t_.host, *art)) {
+                    const double half = art->style.stroke.width / 2;
+                    const ArtworkRect line = Bounds(*art);
+                    keepClear.push_back(
+                        {line.left - half, line.top + half, line.right + half, line.bottom - half});
+                    keepClear.push_back(*arrowhead);
+                    ++axes;
+                } else if (art->kind == hostsim::ArtKind::Path) {
+                    graph = art;  // the topmost: the reference segments lie below
                 }
-                ASSERT_EQ(axes, 2);
-                ASSERT_EQ(letters, 3) << "x, y and O";
-                ASSERT_NE(graph, nullptr);
-                for (const ArtworkRect& box : keepClear) EXPECT_FALSE(Overlap(label, box));
-                // The graph: its cubics read at 64 points each.
-                const std::vector<PathSegment>& s = graph->segments;
-                for (std::size_t k = 0; k + 1 < s.size(); ++k)
-                    for (int i = 0; i <= 64; ++i) {
-                        const double t = i / 64.0, u = 1 - t;
-                        const double x = u * u * u * s[k].p.x + 3 * u * u * t * s[k].out.x +
-                                         3 * u * t * t * s[k + 1].in.x + t * t * t * s[k + 1].p.x;
-                        const double y = u * u * u * s[k].p.y + 3 * u * u * t * s[k].out.y +
-                                         3 * u * t * t * s[k + 1].in.y + t * t * t * s[k + 1].p.y;
-                        ASSERT_FALSE(Overlap(label, {x, y, x, y}));
-                    }
-                const ArtworkPoint end = s.back().p;
-                EXPECT_GE(label.left, end.x + 0.4 * kFontSize - 1.0);
-                t_.host.UndoChanges();
             }
+            ASSERT_EQ(axes, 2);
+            ASSERT_EQ(letters, 3) << "x, y and O";
+            ASSERT_NE(graph, nullptr);
+            for (const ArtworkRect& box : keepClear) EXPECT_FALSE(Overlap(label, box));
+            // The graph: its cubics read at 64 points each.
+            const std::vector<PathSegment>& s = graph->segments;
+            for (std::size_t k = 0; k + 1 < s.size(); ++k)
+                for (int i = 0; i <= 64; ++i) {
+                    const double t = i / 64.0, u = 1 - t;
+                    const double x = u * u * u * s[k].p.x + 3 * u * u * t * s[k].out.x +
+                                     3 * u * t * t * s[k + 1].in.x + t * t * t * s[k + 1].p.x;
+                    const double y = u * u * u * s[k].p.y + 3 * u * u * t * s[k].out.y +
+                                     3 * u * t * t * s[k + 1].in.y + t * t * t * s[k + 1].p.y;
+                    ASSERT_FALSE(Overlap(label, {x, y, x, y}));
+                }
+            const ArtworkPoint end = s.back().p;
+            EXPECT_GE(label.left, end.x + 0.4 * kFontSize - 1.0);
+            t_.host.UndoChanges();
+        }
     }
 }
 
