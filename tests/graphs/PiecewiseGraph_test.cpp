@@ -695,7 +695,7 @@ TEST_F(PiecewiseGraphTest, FinalDrawingCommitsTheAxes)
     }
 }
 
-// The shallow graph at 10 points a unit: 0.1x, 0.2x - 1 and 0.3x - 3 on [0, 10], [10, 20]
+// A shallow graph at 10 points a unit: 0.1x, 0.2x - 1 and 0.3x - 3 on [0, 10], [10, 20]
 // and [20, 40] rise from 0 to 90 points; the y axis runs from 25 points below the origin to 25
 // above the graph's top (not half the range each way), the x axis 25 points past both.
 TEST_F(PiecewiseGraphTest, AxesOfAShallowGraphReachJustPastIt)
