@@ -291,6 +291,9 @@ int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
     if (commit != 0 && pw.piecewiseApplying == 0) return -1;
     const std::optional<double> ratio = ReadGraphRatio(pw.piecewiseRatioText);
     if (!CanDraw(pw) || !ratio) return -1;
+    // The final drawing builds its whole figure afresh: what the preview or an earlier drawing
+    // left in the list is not committed with it.
+    if (commit != 0) annotator->figureList.Clear();
 
     // The search neither falls back on a remembered axis nor marks one as valid.
     GraphFrame frame;

@@ -440,4 +440,32 @@ TEST_F(DrawPiecewiseHandlerTest, ACommandRunAfterTheDrawAddsOnlyItsOwnLetters)
     }
 }
 
+// Drawn twice, with nothing between the draws (the same graph for a second copy of a
+// worksheet): each draw adds its own figure once, the second as much art as the first and one set
+// of letters, never the first draw's figure again.
+TEST_F(DrawPiecewiseHandlerTest, ADrawAfterADrawAddsOnlyItsOwnFigure)
+{
+    ASSERT_EQ(t_.host.Notify("AI Document Opened Notifier"), kNoErr);
+    const auto letters = [this]() {
+        std::size_t count = 0;
+        for (const auto& entry : t_.host.CurrentDocument()->arts)
+            count += entry.second.kind == hostsim::ArtKind::Text ? 1 : 0;
+        return count;
+    };
+    EnterTwoPieces();
+    // The first draw also makes the reference segment that the second one uses.
+    SendPiecewise(With(kTwoPieces, {{"drawPiecewiseAxis", "1"}}));
+    EnterTwoPieces();
+    std::size_t added[2] = {};
+    for (int draw = 0; draw < 2; ++draw) {
+        SCOPED_TRACE(draw);
+        const std::size_t arts = Arts();
+        const std::size_t before = letters();
+        SendPiecewise(With(kTwoPieces, {{"drawPiecewiseAxis", "1"}}));
+        added[draw] = Arts() - arts;
+        EXPECT_EQ(letters() - before, 3u) << "x, y and O";
+    }
+    EXPECT_EQ(added[1], added[0]);
+}
+
 }  // namespace
