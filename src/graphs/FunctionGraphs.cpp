@@ -252,10 +252,12 @@ void AddUnitGuide(FigureList& list, const GraphFrame& frame)
 void PlaceGraphLabel(Sorvane& plugin, const GraphLabel& label)
 {
     const double clearance = kLabelClearance * plugin.styleSettings.fontSize;
+    const double space = kLabelSpace * plugin.styleSettings.fontSize;
     FormulaPlacement placement;
     if (label.leftMiddle)
         placement = [&](double width, double height) -> std::optional<ArtworkPoint> {
-            return ClearLabelPlace(*label.leftMiddle, width, height, label.keepClear, clearance);
+            return ClearLabelPlace(*label.leftMiddle, width, height, label.keepClear, clearance,
+                                   space);
         };
     switch (TypesetGraphLabel(plugin, label.text, placement)) {
         case GraphLabelResult::kPlaced:
@@ -375,41 +377,69 @@ std::vector<ArtworkRect> AxesKeepClear(const Sorvane& plugin, const FigureList& 
 }
 
 ArtworkPoint ClearLabelPlace(const ArtworkPoint& at, double width, double height,
-                             const std::vector<ArtworkRect>& keepClear, double clearance)
+                             const std::vector<ArtworkRect>& keepClear, double clearance,
+                             double space)
 {
     if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(width) ||
-        !std::isfinite(height))
+        !std::isfinite(height) || !std::isfinite(space))
         return at;
     std::vector<ArtworkRect> boxes;
     for (const ArtworkRect& r : keepClear) {
         const OptionalBounds grown = OptionalBounds(r).Grown(clearance);
         if (IsFiniteRect(*grown)) boxes.push_back(*grown);
     }
-    const auto clear = [&](double left, double middle) {
-        const ArtworkRect label{left, middle + height / 2, left + width, middle - height / 2};
+    // The label's box with `margin` more room on its left and right overlaps none of the boxes.
+    const auto clear = [&](double left, double middle, double margin) {
+        const ArtworkRect label{left - margin, middle + height / 2, left + width + margin,
+                                middle - height / 2};
         return std::none_of(boxes.begin(), boxes.end(),
                             [&](const ArtworkRect& box) { return Overlap(label, box); });
     };
-    // The label's edges set against each box's: right of it, above or below it.
-    std::vector<double> lefts{at.x};
+    // The places to try: the label's edges set against each box's, right or left of it, above or
+    // below it. A place's distance counts the move of the label's middle and of its left edge, a
+    // move to the right double: a label set just right of the letter x, at its height, reads as
+    // one text with it. A label moved left goes wholly above or below the place asked for, keeps
+    // `space` beside it (for the same reason) and counts double only how far it then lies left
+    // of that place.
+    struct Column {
+        double left;
+        double cost;  // the horizontal part of the distance
+        bool moved;   // left of the place asked for
+    };
+    std::vector<Column> columns{{at.x, 0.0, false}};
     std::vector<double> middles{at.y};
     for (const ArtworkRect& box : boxes) {
-        if (box.right > at.x) lefts.push_back(box.right);
+        if (box.right > at.x)
+            columns.push_back({box.right, kRightMoveWeight * (box.right - at.x), false});
+        const double left = box.left - space - width;
+        if (left < at.x)
+            columns.push_back(
+                {left, kRightMoveWeight * std::max(at.x - (left + width), 0.0), true});
         middles.push_back(box.top + height / 2);
         middles.push_back(box.bottom - height / 2);
     }
-    // Right of every box is always clear. A move to the right counts double: a label set just
-    // right of the letter x, at its height, reads as one text with it.
-    ArtworkPoint best{*std::max_element(lefts.begin(), lefts.end()), at.y};
-    double distance = kRightMoveWeight * (best.x - at.x);
-    for (const double left : lefts)
+    // Nearest first, the place asked for first among equals.
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const Column& a, const Column& b) { return a.cost < b.cost; });
+    std::stable_sort(middles.begin(), middles.end(),
+                     [&](double a, double b) { return std::fabs(a - at.y) < std::fabs(b - at.y); });
+    // Right of every box is always clear.
+    ArtworkPoint best = at;
+    for (const ArtworkRect& box : boxes) best.x = std::max(best.x, box.right);
+    double nearest = kRightMoveWeight * (best.x - at.x);
+    for (const Column& column : columns) {
+        if (column.cost >= nearest) break;
         for (const double middle : middles) {
-            const double d = std::hypot(kRightMoveWeight * (left - at.x), middle - at.y);
-            if (d < distance && clear(left, middle)) {
-                best = {left, middle};
-                distance = d;
+            const double d = std::hypot(column.cost, middle - at.y);
+            if (d >= nearest) break;
+            if (column.moved && std::fabs(middle - at.y) < height / 2) continue;
+            if (clear(column.left, middle, column.moved ? space : 0.0)) {
+                best = {column.left, middle};
+                nearest = d;
+                break;
             }
         }
+    }
     return best;
 }
 

@@ -73,14 +73,19 @@ GraphLabel FunctionGraphLabel(std::string_view formula, double lastX, double las
 // The two coordinate formulas as cases, centred on the view ("var eqPos=false;").
 GraphLabel ParameterCurveLabel(std::string_view xFormula, std::string_view yFormula);
 
-// How far a label keeps clear of the axes' boxes: a part of the label font size.
+// How far a label keeps clear of the axes' boxes, and how much room a label moved left keeps
+// beside it: parts of the label font size.
 inline constexpr double kLabelClearance = 0.1;
+inline constexpr double kLabelSpace = 1.0;
 // Where a label of this width and height (points) goes, its left edge and vertical centre: at
 // `at` when its box there overlaps none of the boxes grown by `clearance`, else at the nearest
-// place that does, moved up, down or right (never left, towards the graph it labels), a move to
-// the right counting double. Boxes with a coordinate that is not finite are not read.
+// place that does: moved up, down or right, a move to the right counting double, or moved left
+// wholly above or below `at` (beside the end of the graph it labels) with `space` more room on
+// its left and right, counting double how far it then lies left of `at`. Boxes with a
+// coordinate that is not finite are not read.
 ArtworkPoint ClearLabelPlace(const ArtworkPoint& at, double width, double height,
-                             const std::vector<ArtworkRect>& keepClear, double clearance);
+                             const std::vector<ArtworkRect>& keepClear, double clearance,
+                             double space);
 
 // The style word of a graph: line slot styleSlot, no colour or fill slot, open, commit kind
 // commit, command origin.

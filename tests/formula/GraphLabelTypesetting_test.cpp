@@ -321,9 +321,10 @@ bool Overlap(const ArtworkRect& a, const ArtworkRect& b)
 // the axes, differ by less than 0.25 pt between precisions; each label costs a TeX run): the
 // worksheets (y = sin x on (0, 2 pi), whose graph ends on the x axis; 4 - x^2, 2x - 4,
 // |x| - 2, e^-x and x^3 - x on (-1, 1)) and others of the kind (ending on the x axis from above,
-// at the origin, left of the y axis, just above the x axis). Measured on the document: the
-// label's box meets neither axis line (with its stroke), nor an arrowhead as the host draws it,
-// nor a letter x, y or O, nor the graph, and stands right of the graph's end.
+// at the origin, left of the y axis, just above the x axis, on the x axis left of the y axis).
+// Measured on the document: the label's box meets neither axis line (with its stroke), nor an
+// arrowhead as the host draws it, nor a letter x, y or O, nor the graph, and stands beside the
+// graph's end: right of it, or wholly above or below it, within 1.5 font sizes of it.
 TEST_F(TexGraphLabelTest, ALabelKeepsClearOfTheAxesTheirArrowheadsAndLetters)
 {
     std::filesystem::copy_file(
@@ -334,12 +335,19 @@ TEST_F(TexGraphLabelTest, ALabelKeepsClearOfTheAxesTheirArrowheadsAndLetters)
         const char* m;
         const char* n;
     } graphs[] = {
-        {"\\sin x", "0", "2\\pi"},   {"4-x^2", "-1", "1"},  {"2x-4", "-1", "1"},
-        {"\\abs{x}-2", "-1", "1"},   {"e^{-x}", "-1", "1"}, {"x^3-x", "-1", "1"},
-        {"-\\sin x", "0", "2\\pi"},  {"x", "-1", "0"},      {"x^2-1", "-2", "-0.3"},
+        {"\\sin x", "0", "2\\pi"},
+        {"4-x^2", "-1", "1"},
+        {"2x-4", "-1", "1"},
+        {"\\abs{x}-2", "-1", "1"},
+        {"e^{-x}", "-1", "1"},
+        {"x^3-x", "-1", "1"},
+        {"-\\sin x", "0", "2\\pi"},
+        {"x", "-1", "0"},
+        {"x^2-1", "-2", "-0.3"},
         {"\\frac{x}{8}", "-1", "1"},
+        {"\\sin x", "-2\\pi", "-\\pi"},
     };
-    // The precisions in turn: ten graphs, so each gets another one at its second unit.
+    // The precisions in turn: eleven graphs, so each gets another one at its second unit.
     const char* const precisions[] = {"1", "3", "10"};
     std::size_t turn = 0;
     StyleSettings& settings = p_->styleSettings;
@@ -398,7 +406,11 @@ TEST_F(TexGraphLabelTest, ALabelKeepsClearOfTheAxesTheirArrowheadsAndLetters)
                     ASSERT_FALSE(Overlap(label, {x, y, x, y}));
                 }
             const ArtworkPoint end = s.back().p;
-            EXPECT_GE(label.left, end.x + 0.4 * kFontSize - 1.0);
+            EXPECT_TRUE(label.left >= end.x + 0.4 * kFontSize - 1.0 || label.bottom >= end.y ||
+                        label.top <= end.y);
+            const double dx = std::max({label.left - end.x, end.x - label.right, 0.0});
+            const double dy = std::max({label.bottom - end.y, end.y - label.top, 0.0});
+            EXPECT_LE(std::hypot(dx, dy), 1.5 * kFontSize);
             t_.host.UndoChanges();
         }
     }

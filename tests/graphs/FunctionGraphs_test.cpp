@@ -857,8 +857,9 @@ TEST(GraphLabels, TextsScriptsAndWhenTheyAreHandedOver)
 
 // A label of 80 x 20 points preferred with its left edge and middle at (50, 0), kept 4 points
 // clear of the boxes: where it is clear it stays; else it goes to the nearest clear place above,
-// below or right of the boxes (a move right counting double), never left; a box that is not
-// finite is not read.
+// below or right of the boxes (a move right counting double), or left of them wholly above or
+// below (50, 0) with 10 points more room beside it (counting double how far it lies left of
+// (50, 0)); a box that is not finite is not read.
 TEST(GraphLabels, ALabelGoesToTheNearestPlaceClearOfTheBoxes)
 {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -882,7 +883,18 @@ TEST(GraphLabels, ALabelGoesToTheNearestPlaceClearOfTheBoxes)
         // Above and below are as near; above is taken.
         {"on an axis line", {xAxis}, {50, 0.5 + 4 + 10}},
         {"on an axis line with a letter above it", {xAxis, letterAbove}, {50, -0.5 - 4 - 10}},
-        {"between tall letters above and below", {tallAbove, tallBelow}, {144, 0}},
+        // Left of the letters, 10 points from them, below the place (above is as near).
+        {"between tall letters above and below", {tallAbove, tallBelow}, {26, -4 - 10}},
+        // A graph as tall on the left leaves only the place right of the letters.
+        {"between tall letters, beside a graph as tall",
+         {tallAbove, tallBelow, {-100, 300, 44, -300}},
+         {144, 0}},
+        // A graph ending on the x axis left of the y axis, the label too wide to pass it and the
+        // letter O below right: it goes below the axis, left of the O (8 points left of the
+        // place: 16 + 14.5 is nearer than the 34 above the graph).
+        {"the end left of the other axis",
+         {{-100, 0.5, 110, -0.5}, {89.5, 40, 90.5, -40}, {-60, 20, 44, -0.5}, {60, -5, 80, -40}},
+         {60 - 4 - 10 - 80, -0.5 - 4 - 10}},
         // Right of the letter (14 points) would be nearer than above it (24) but for the double
         // count: beside the letter at its height the label would read as one text with it.
         {"on the end of an axis line with its letter", {shortAxis, xLetter}, {50, 10 + 4 + 10}},
@@ -892,7 +904,7 @@ TEST(GraphLabels, ALabelGoesToTheNearestPlaceClearOfTheBoxes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ArtworkPoint at = ClearLabelPlace({50, 0}, 80, 20, c.boxes, 4);
+        const ArtworkPoint at = ClearLabelPlace({50, 0}, 80, 20, c.boxes, 4, 10);
         EXPECT_NEAR(at.x, c.expected.x, 1e-9);
         EXPECT_NEAR(at.y, c.expected.y, 1e-9);
         for (const ArtworkRect& b : c.boxes) {
@@ -903,7 +915,7 @@ TEST(GraphLabels, ALabelGoesToTheNearestPlaceClearOfTheBoxes)
         }
     }
     // A label of no finite size stays where it was asked for.
-    const ArtworkPoint at = ClearLabelPlace({50, 0}, kNaN, 20, {xAxis}, 4);
+    const ArtworkPoint at = ClearLabelPlace({50, 0}, kNaN, 20, {xAxis}, 4, 10);
     EXPECT_EQ(at.x, 50);
     EXPECT_EQ(at.y, 0);
 }
@@ -932,10 +944,39 @@ TEST_F(GraphCommandTest, ALabelWithNothingInItsWayStaysBesideTheGraphsEnd)
             const AddedAxes axes{1, 0, At(1).anchors[1].x, At(2).anchors[1].y};
             const std::vector<ArtworkRect> boxes = AxesKeepClear(Plugin(), List(), axes);
             const ArtworkPoint at{320 + 0.4 * fontSize, 400 + 20 * (std::exp(-1.0) + 3)};
-            const ArtworkPoint place = ClearLabelPlace(at, 120, 34, boxes, 0.1 * fontSize);
+            const ArtworkPoint place =
+                ClearLabelPlace(at, 120, 34, boxes, 0.1 * fontSize, fontSize);
             EXPECT_NEAR(place.x, at.x, 1e-9);
             EXPECT_NEAR(place.y, at.y, 1e-9);
         }
+}
+
+// y = sin x on (-2 pi, -pi) at 30 points a unit ends on the x axis 94 points left of the origin:
+// its label, 137 x 32 points, too wide to stand beside the end without crossing the y axis, goes
+// beside the end above or below it, clear of the arch, within a few points of the end (not down
+// below the axis letters, 34 points from it), whether the letters are outlines or point text.
+TEST_F(GraphCommandTest, ALabelOfAGraphEndingLeftOfTheYAxisStaysBesideItsEnd)
+{
+    ReferenceSegment(300, 400, 30);
+    const double fontSize = Plugin().styleSettings.fontSize;
+    for (const uint8_t outlines : {1, 0}) {
+        SCOPED_TRACE(outlines != 0 ? "letter outlines" : "point text");
+        StyleSettings& s = Plugin().styleSettings;
+        s.xFontIsStandard = s.yFontIsStandard = s.oFontIsStandard = outlines;
+        List().Clear();
+        Graph("\\sin x", "-2\\pi", "-\\pi", "10", 1);
+        Plugin().RunGraph2D(kGraphs, kGraph, 1);
+        const AddedAxes axes{1, 0, At(1).anchors[1].x, At(2).anchors[1].y};
+        const std::vector<ArtworkRect> boxes = AxesKeepClear(Plugin(), List(), axes);
+        const ArtworkPoint end{300 - 30 * kPi, 400};
+        const ArtworkPoint place = ClearLabelPlace({end.x + 0.4 * fontSize, end.y}, 137, 32, boxes,
+                                                   0.1 * fontSize, fontSize);
+        const ArtworkRect label{place.x, place.y + 16, place.x + 137, place.y - 16};
+        EXPECT_TRUE(label.bottom >= end.y || label.top <= end.y);
+        const double dx = std::max({label.left - end.x, end.x - label.right, 0.0});
+        const double dy = std::max({label.bottom - end.y, end.y - label.top, 0.0});
+        EXPECT_LE(std::hypot(dx, dy), 10.0);
+    }
 }
 
 TEST(GraphFields, PrecisionAndRatioReadFromTheTextsStart)
