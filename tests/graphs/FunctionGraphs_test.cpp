@@ -78,6 +78,19 @@ protected:
     }
 
     Entry At(int32_t i) { return figuretest::ReadEntry(List(), i); }
+    // What the label of y = f(x) on (m, n) keeps clear of on a final run with axes, their letters
+    // as outlines or as point text.
+    std::vector<ArtworkRect> FinalRunKeepClear(const std::string& f, const std::string& m,
+                                               const std::string& n, uint8_t outlines)
+    {
+        StyleSettings& s = Plugin().styleSettings;
+        s.xFontIsStandard = s.yFontIsStandard = s.oFontIsStandard = outlines;
+        List().Clear();
+        Graph(f, m, n, "10", 1);
+        Plugin().RunGraph2D(kGraphs, kGraph, 1);
+        // The unit guide, then the axes.
+        return AxesKeepClear(Plugin(), List(), {1, 0, At(1).anchors[1].x, At(2).anchors[1].y});
+    }
     // The entries with the style word of a graph of this commit kind.
     std::vector<Entry> GraphEntries(int32_t commit = 0)
     {
@@ -934,15 +947,9 @@ TEST_F(GraphCommandTest, ALabelWithNothingInItsWayStaysBesideTheGraphsEnd)
         for (const uint8_t outlines : {1, 0}) {
             SCOPED_TRACE("arrowhead row " + std::to_string(arrowType) +
                          (outlines != 0 ? ", letter outlines" : ", point text"));
-            StyleSettings& s = Plugin().styleSettings;
-            s.arrowType = arrowType;
-            s.xFontIsStandard = s.yFontIsStandard = s.oFontIsStandard = outlines;
-            List().Clear();
-            Graph("e^{-x}+3", "-1", "1", "10", 1);
-            Plugin().RunGraph2D(kGraphs, kGraph, 1);
-            // The unit guide, then the axes.
-            const AddedAxes axes{1, 0, At(1).anchors[1].x, At(2).anchors[1].y};
-            const std::vector<ArtworkRect> boxes = AxesKeepClear(Plugin(), List(), axes);
+            Plugin().styleSettings.arrowType = arrowType;
+            const std::vector<ArtworkRect> boxes =
+                FinalRunKeepClear("e^{-x}+3", "-1", "1", outlines);
             const ArtworkPoint at{320 + 0.4 * fontSize, 400 + 20 * (std::exp(-1.0) + 3)};
             const ArtworkPoint place =
                 ClearLabelPlace(at, 120, 34, boxes, 0.1 * fontSize, fontSize);
@@ -961,13 +968,8 @@ TEST_F(GraphCommandTest, ALabelOfAGraphEndingLeftOfTheYAxisStaysBesideItsEnd)
     const double fontSize = Plugin().styleSettings.fontSize;
     for (const uint8_t outlines : {1, 0}) {
         SCOPED_TRACE(outlines != 0 ? "letter outlines" : "point text");
-        StyleSettings& s = Plugin().styleSettings;
-        s.xFontIsStandard = s.yFontIsStandard = s.oFontIsStandard = outlines;
-        List().Clear();
-        Graph("\\sin x", "-2\\pi", "-\\pi", "10", 1);
-        Plugin().RunGraph2D(kGraphs, kGraph, 1);
-        const AddedAxes axes{1, 0, At(1).anchors[1].x, At(2).anchors[1].y};
-        const std::vector<ArtworkRect> boxes = AxesKeepClear(Plugin(), List(), axes);
+        const std::vector<ArtworkRect> boxes =
+            FinalRunKeepClear("\\sin x", "-2\\pi", "-\\pi", outlines);
         const ArtworkPoint end{300 - 30 * kPi, 400};
         const ArtworkPoint place = ClearLabelPlace({end.x + 0.4 * fontSize, end.y}, 137, 32, boxes,
                                                    0.1 * fontSize, fontSize);
