@@ -13,6 +13,9 @@
 
 namespace {
 
+// The origin of the axes' entries and their text letters: a command's figure.
+constexpr int32_t kCommandLabelOrigin = 1;
+
 // Letter outlines in artwork units, y up, the lower-left corner at about (0, 0); per contour
 // the anchors, in-handles and out-handles (x, y interleaved). x, y and z are italic letters of
 // x-height 16.61 (y with its descender below); O is a capital with an outer and an inner ring
@@ -243,7 +246,7 @@ void Sorvane::AddTextLabel(const std::string& text, double x, double y, int32_t 
 {
     if (annotator == nullptr) return;
     annotator->figureList.AddLabel(text, x, y, styleSettings.fontSize, 1, commitKind, previewFont,
-                                   styleName, fontName);
+                                   styleName, fontName, kCommandLabelOrigin);
 }
 
 void Sorvane::SetUpAxisLabelStyles()

@@ -130,11 +130,15 @@ ArtHandle Sorvane::CommitFigureList(int32_t commitKind, int32_t origin, bool out
         SetUpAxisLabelStyles();
     }
 
-    const std::size_t labels =
-        std::min({list.labelTexts.size(), list.labelPositions.size(), list.labelStyleNames.size(),
-                  list.labelFontKeys.size(), list.labelCommitKinds.size()});
+    // Labels are taken like entries, by commit kind and origin: the letters of a figure that an
+    // earlier commit of another origin left in the list are not made a second time.
+    const std::size_t labels = std::min({list.labelTexts.size(), list.labelPositions.size(),
+                                         list.labelStyleNames.size(), list.labelFontKeys.size(),
+                                         list.labelCommitKinds.size(), list.labelOrigins.size()});
     for (std::size_t j = 0; j < labels; ++j) {
-        if (list.labelCommitKinds[j] != commitKind || list.labelStyleNames[j] == nullptr) continue;
+        if (list.labelCommitKinds[j] != commitKind || list.labelOrigins[j] != origin ||
+            list.labelStyleNames[j] == nullptr)
+            continue;
         const ArtworkPoint at = list.labelPositions[j];
         if (IsNanOrInfinite(at.x) || IsNanOrInfinite(at.y)) continue;
         ArtHandle text = nullptr;

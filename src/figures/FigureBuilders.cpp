@@ -540,7 +540,7 @@ void FigureList::AddPlaceholder()
 
 void FigureList::AddLabel(const std::string& text, double x, double y, double size, int32_t flag,
                           int32_t commitKind, FontKey previewFont, const char16_t* styleName,
-                          const std::string& fontKey)
+                          const std::string& fontKey, int32_t origin)
 {
     labelTexts.push_back(text);
     labelPositions.push_back(ArtworkPoint{x, y});
@@ -550,4 +550,5 @@ void FigureList::AddLabel(const std::string& text, double x, double y, double si
     labelStyleNames.push_back(styleName);
     labelFontKeys.push_back(fontKey);
     labelCommitKinds.push_back(commitKind);
+    labelOrigins.push_back(origin);
 }

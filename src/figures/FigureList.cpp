@@ -87,6 +87,7 @@ void FigureList::TruncateLabels(int32_t n)
     CutAfter(labelStyleNames, keep);
     CutAfter(labelFontKeys, keep);
     CutAfter(labelCommitKinds, keep);
+    CutAfter(labelOrigins, keep);
 }
 
 void FigureList::TruncateDirtyRects(int32_t n) { CutAfter(dirtyRects, Count(n)); }

@@ -309,10 +309,11 @@ public:
                       double y2, double y3, bool rescale, int32_t kind);
     // An entry without points that only keeps the numbering.
     void AddPlaceholder();
-    // One text label holding exactly these values.
+    // One text label holding exactly these values; origin as in a StyleWord (0 tool, 1 command,
+    // 2 piecewise): the figure it belongs to.
     void AddLabel(const std::string& text, double x, double y, double size, int32_t flag,
                   int32_t commitKind, FontKey previewFont, const char16_t* styleName,
-                  const std::string& fontKey);
+                  const std::string& fontKey, int32_t origin = 0);
 
     // ---- Drawing (PreviewRenderer.cpp)
     // Draws the entries by layer and then the labels over the view through the message's
@@ -349,6 +350,7 @@ public:
     std::vector<const char16_t*> labelStyleNames;  // null: never committed
     std::vector<std::string> labelFontKeys;
     std::vector<int32_t> labelCommitKinds;
+    std::vector<int32_t> labelOrigins;  // a commit takes the labels of its own origin only
 
     std::vector<ViewRect> dirtyRects;
     TransformMatrix transformPreview;

@@ -449,27 +449,6 @@ void AppendArcCubics(double x0, double y0, double rx, double ry, double rotation
     controls.insert(controls.end(), made.begin(), made.end());
 }
 
-namespace {
-
-// The smallest and largest value one coordinate of the cubic segment p0 ... p3 takes: its ends
-// and where it turns inside (0, 1).
-std::pair<double, double> CubicRange(double p0, double p1, double p2, double p3)
-{
-    double low = std::min(p0, p3);
-    double high = std::max(p0, p3);
-    double turns[2];
-    const int count = TurningParameters(p0, p1, p2, p3, turns);
-    for (int k = 0; k < count; ++k) {
-        const double t = turns[k], u = 1 - t;
-        const double v = u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
-        low = std::min(low, v);
-        high = std::max(high, v);
-    }
-    return {low, high};
-}
-
-}  // namespace
-
 std::optional<FormulaRect> InkBounds(const FormulaShapes& shapes)
 {
     OptionalBounds ink;

@@ -40,7 +40,7 @@ std::string GraphLabelEquationText(const std::string& text)
 }
 
 GraphLabelResult TypesetGraphLabel(Sorvane& plugin, const std::string& text,
-                                   const std::optional<ArtworkPoint>& leftMiddle)
+                                   const FormulaPlacement& placement)
 {
     const std::optional<std::string> driver = platform::ReadWholeFile(plugin.latexDriverFile);
     if (!platform::FileExists(plugin.pdflatexProgram) || !driver)
@@ -65,7 +65,7 @@ GraphLabelResult TypesetGraphLabel(Sorvane& plugin, const std::string& text,
         platform::DeleteFile(pdf);
         return GraphLabelResult::kFailed;
     }
-    const ArtHandle label = PlaceFormulaPdf(plugin, pdf.c_str(), leftMiddle, true);
+    const ArtHandle label = PlaceFormulaPdf(plugin, pdf.c_str(), placement, true);
     platform::DeleteFile(pdf);
     return label != nullptr ? GraphLabelResult::kPlaced : GraphLabelResult::kFailed;
 }

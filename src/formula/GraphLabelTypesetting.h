@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "formula/FormulaPdfPlacing.h"
 #include "sdk/Sdk.h"
 
 class Sorvane;
@@ -36,9 +37,9 @@ inline constexpr const char* kGraphLabelParameters =
 // three lines of the formula dialog's equation file around the label text (UTF-8).
 std::string GraphLabelEquationText(const std::string& text);
 
-// Typesets the label text (UTF-8) and places it at the label font size in the current document:
-// with its left edge and vertical centre on leftMiddle, or centred on the view centre without
-// one. Waits for pdflatex at most kGraphLabelTimeoutMs and ends it after that. The user's
-// selection is the same afterwards; the label's PDF is deleted once placed. Main thread only.
+// Typesets the label text (UTF-8) and places it at the label font size in the current document,
+// where the placement puts a label of its size (centred on the view centre without one). Waits for
+// pdflatex at most kGraphLabelTimeoutMs and ends it after that. The user's selection is the same
+// afterwards; the label's PDF is deleted once placed. Main thread only.
 GraphLabelResult TypesetGraphLabel(Sorvane& plugin, const std::string& text,
-                                   const std::optional<ArtworkPoint>& leftMiddle);
+                                   const FormulaPlacement& placement);

@@ -109,8 +109,8 @@ void SelectOnly(Sorvane& plugin, const std::vector<ArtHandle>& arts)
 
 }  // namespace
 
-ArtHandle PlaceFormulaPdf(Sorvane& plugin, const char* pdfPath,
-                          const std::optional<ArtworkPoint>& leftMiddle, bool keepSelection)
+ArtHandle PlaceFormulaPdf(Sorvane& plugin, const char* pdfPath, const FormulaPlacement& placement,
+                          bool keepSelection)
 {
     if (!HasPlacingSuites()) return nullptr;
 
@@ -204,9 +204,13 @@ ArtHandle PlaceFormulaPdf(Sorvane& plugin, const char* pdfPath,
         return nullptr;
     }
     // At the label font size: centred on the view centre, or with its left edge and vertical
-    // centre on the point given.
+    // centre on the point the placement gives for that size.
     const ArtworkPoint g = CentreOf(*groupBounds);
     const double scale = 1.0 / kPlacedScale * plugin.styleSettings.fontSize / kTypesetSize;
+    const std::optional<ArtworkPoint> leftMiddle =
+        placement ? placement(scale * (groupBounds->right - groupBounds->left),
+                              scale * (groupBounds->top - groupBounds->bottom))
+                  : std::nullopt;
     const ArtworkPoint from = leftMiddle ? ArtworkPoint{groupBounds->left, g.y} : g;
     const ArtworkPoint to = leftMiddle ? *leftMiddle : view;
     const TransformMatrix fit = {
@@ -231,5 +235,5 @@ int32_t Sorvane::PlaceTypesetFormula(int32_t category, int32_t index, const std:
         ShowHostAlert(kFormulaErrorAlert);
         return 0;
     }
-    return PlaceFormulaPdf(*this, typesetPdfFile, std::nullopt, false) != nullptr ? 1 : 0;
+    return PlaceFormulaPdf(*this, typesetPdfFile, nullptr, false) != nullptr ? 1 : 0;
 }

@@ -457,3 +457,18 @@ int TurningParameters(double y0, double p1, double p2, double y1, double t[2])
         if (roots[k] > 0.0 && roots[k] < 1.0) t[inside++] = roots[k];
     return inside;
 }
+
+std::pair<double, double> CubicRange(double p0, double p1, double p2, double p3)
+{
+    double low = std::min(p0, p3);
+    double high = std::max(p0, p3);
+    double turns[2];
+    const int count = TurningParameters(p0, p1, p2, p3, turns);
+    for (int k = 0; k < count; ++k) {
+        const double t = turns[k], u = 1 - t;
+        const double v = u * u * u * p0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * p3;
+        low = std::min(low, v);
+        high = std::max(high, v);
+    }
+    return {low, high};
+}

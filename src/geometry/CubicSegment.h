@@ -3,6 +3,7 @@
 // One cubic Bezier segment as eight coordinates, and the hit record built on it.
 
 #include <cstdint>
+#include <utility>
 
 #include "sdk/HostTypes.h"
 
@@ -111,3 +112,6 @@ struct HitCandidate : CubicSegment {
 // p2, y1 at its anchors and handles, turns: the roots of its derivative,
 // 3 (d0 (1 - t)^2 + 2 d1 (1 - t) t + d2 t^2). Returns how many (at most two) and writes them to t.
 int TurningParameters(double y0, double p1, double p2, double y1, double t[2]);
+// The smallest and largest value that one coordinate of the cubic with values p0, p1, p2, p3 at
+// its anchors and handles takes: its ends and where it turns inside (0, 1).
+std::pair<double, double> CubicRange(double p0, double p1, double p2, double p3);

@@ -9,7 +9,9 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "annotator/Annotator.h"
@@ -41,10 +43,18 @@ constexpr StyleWord kGuideStyle = MakeStyleWord({.color = kNoSlot, .fill = kNoSl
 // Step of the central differences that give a curve's direction where its first three
 // derivatives vanish.
 constexpr double kDifferenceStep = 1e-5;
-// The points of each segment of a fitted path read for its bounds (FittedPathsBounds), and how
-// far past a drawn figure or graph (a part of the standard length) its axes reach.
-constexpr int kBoundsReadings = 32;
+// How far past a drawn graph and its origin the axes reach: a part of the standard length.
 constexpr double kAxisReach = 1.0 / 3.0;
+// A point text letter's box, in parts of its size: its width per character, and how far it
+// reaches below and above the baseline.
+constexpr double kLetterWidth = 0.6;
+constexpr double kLetterDepth = 0.25;
+constexpr double kLetterHeight = 0.75;
+// How much more a label's move to the right counts than one up or down.
+constexpr double kRightMoveWeight = 2.0;
+// Boxes that meet by less than this (points) do not overlap: a label set against a box by its
+// own arithmetic touches it.
+constexpr double kTouching = 1e-7;
 // The most anchors one host path holds; a longer graph is drawn as consecutive paths.
 constexpr std::size_t kMaxPathPoints = 32767;
 
@@ -237,11 +247,19 @@ void AddUnitGuide(FigureList& list, const GraphFrame& frame)
                     BlackColor, NoArrowheads);
 }
 
-// Typesets and places the label; when it cannot be, the graph is drawn all the same and the
-// command's message says why, once.
+// Typesets and places the label, clear of the boxes it keeps clear of once its size is known;
+// when it cannot be, the graph is drawn all the same and the command's message says why, once.
 void PlaceGraphLabel(Sorvane& plugin, const GraphLabel& label)
 {
-    switch (TypesetGraphLabel(plugin, label.text, label.leftMiddle)) {
+    const double clearance = kLabelClearance * plugin.styleSettings.fontSize;
+    const double space = kLabelSpace * plugin.styleSettings.fontSize;
+    FormulaPlacement placement;
+    if (label.leftMiddle)
+        placement = [&](double width, double height) -> std::optional<ArtworkPoint> {
+            return ClearLabelPlace(*label.leftMiddle, width, height, label.keepClear, clearance,
+                                   space);
+        };
+    switch (TypesetGraphLabel(plugin, label.text, placement)) {
         case GraphLabelResult::kPlaced:
             break;
         case GraphLabelResult::kNotInstalled:
@@ -253,96 +271,176 @@ void PlaceGraphLabel(Sorvane& plugin, const GraphLabel& label)
     }
 }
 
-// The axes through the origin over at least the starting extents, widened to reach 5/6 of the
-// standard length below and left of the origin and 11/15 of it above and right.
-void AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xMin, double xMax, double yMin,
-                  double yMax, int32_t commit)
+// The box of the points of path entry i (anchors and handles); empty for none.
+OptionalBounds EntryBox(const FigureList& list, std::size_t i)
 {
-    const StyleSettings& s = plugin.styleSettings;
-    if (s.xFontIsStandard == 0 || s.yFontIsStandard == 0 || s.oFontIsStandard == 0 ||
-        s.formulaRegularStyleReady == 0 || s.formulaItalicStyleReady == 0)
-        plugin.SetUpAxisLabelStyles();
-    const double S = s.stdLength;
-    xMin = std::min(xMin, frame.originX - 5 * S / 6);
-    xMax = std::max(xMax, frame.originX + 11 * S / 15);
-    yMin = std::min(yMin, frame.originY - 5 * S / 6);
-    yMax = std::max(yMax, frame.originY + 11 * S / 15);
-    plugin.AddAxes2D(frame.originX, frame.originY, xMin, yMin, xMax, yMax, commit);
+    OptionalBounds box;
+    const auto count = static_cast<std::size_t>(std::max(list.pointCounts[i], 0));
+    for (const double* array : {list.anchors[i], list.inHandles[i], list.outHandles[i]}) {
+        if (array == nullptr) continue;
+        for (std::size_t k = 0; k < count; ++k) box.Join(array[2 * k], array[2 * k + 1]);
+    }
+    return box;
 }
 
-// The bounds of the paths (document points), each segment read at kBoundsReadings + 1 evenly
-// spaced parameters from end to end; empty for paths without a segment.
-OptionalBounds FittedPathsBounds(const std::vector<FittedPath>& paths)
+bool Overlap(const ArtworkRect& a, const ArtworkRect& b)
 {
-    OptionalBounds bounds;
-    for (const FittedPath& path : paths)
-        for (std::size_t k = 0; k + 1 < path.Points(); ++k) {
-            const std::size_t i = 2 * k;
-            const CubicSegment piece(path.anchors[i], path.anchors[i + 1], path.outHandles[i],
-                                     path.outHandles[i + 1], path.inHandles[i + 2],
-                                     path.inHandles[i + 3], path.anchors[i + 2],
-                                     path.anchors[i + 3]);
-            for (int j = 0; j <= kBoundsReadings; ++j) {
-                const double t = static_cast<double>(j) / kBoundsReadings;
-                bounds.Join(piece.PointX(t), piece.PointY(t));
-            }
-        }
-    return bounds;
+    return a.left < b.right - kTouching && b.left < a.right - kTouching &&
+           a.bottom < b.top - kTouching && b.bottom < a.top - kTouching;
 }
 
-// The axes of a drawn figure: over its bounds grown by kAxisReach of the standard length on every
-// side, so that the arrows and letters stand clear of it, or from the origin alone without bounds.
-void AddAxesReachingPast(Sorvane& plugin, const GraphFrame& frame, const OptionalBounds& drawn,
-                         int32_t commit)
+bool IsFiniteRect(const ArtworkRect& r)
 {
-    const double reach = drawn ? plugin.styleSettings.stdLength * kAxisReach : 0.0;
-    const ArtworkRect r =
-        drawn.ValueOr({frame.originX, frame.originY, frame.originX, frame.originY});
-    AddGraphAxes(plugin, frame, r.left - reach, r.right + reach, r.bottom - reach, r.top + reach,
-                 commit);
+    return std::isfinite(r.left) && std::isfinite(r.top) && std::isfinite(r.right) &&
+           std::isfinite(r.bottom);
 }
 
 }  // namespace
 
-std::optional<std::pair<double, double>> FittedPathsVerticalExtent(
-    const std::vector<FittedPath>& paths)
+OptionalBounds FittedPathsBounds(const std::vector<FittedPath>& paths)
 {
-    std::optional<std::pair<double, double>> extent;
-    const auto join = [&](double y) {
-        if (!std::isfinite(y)) return;
-        if (!extent)
-            extent.emplace(y, y);
-        else
-            extent = std::pair(std::min(extent->first, y), std::max(extent->second, y));
+    OptionalBounds bounds;
+    const auto finite = [](const std::vector<double>& v) {
+        return std::all_of(v.begin(), v.end(), [](double c) { return std::isfinite(c); });
     };
-    for (const FittedPath& path : paths)
+    for (const FittedPath& path : paths) {
+        // The commit leaves such a path out.
+        if (!finite(path.anchors) || !finite(path.inHandles) || !finite(path.outHandles)) continue;
         for (std::size_t k = 0; k + 1 < path.Points(); ++k) {
-            const std::size_t i = 2 * k + 1;
-            const double y0 = path.anchors[i], p1 = path.outHandles[i];
-            const double p2 = path.inHandles[i + 2], y1 = path.anchors[i + 2];
-            join(y0);
-            join(y1);
-            double turns[2];
-            const int count = TurningParameters(y0, p1, p2, y1, turns);
-            for (int j = 0; j < count; ++j) {
-                const double t = turns[j], u = 1 - t;
-                join(u * u * u * y0 + 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t * y1);
-            }
+            const std::size_t i = 2 * k;
+            const auto [left, right] = CubicRange(path.anchors[i], path.outHandles[i],
+                                                  path.inHandles[i + 2], path.anchors[i + 2]);
+            const auto [bottom, top] = CubicRange(path.anchors[i + 1], path.outHandles[i + 1],
+                                                  path.inHandles[i + 3], path.anchors[i + 3]);
+            bounds.Join(ArtworkRect{left, top, right, bottom});
         }
-    return extent;
+    }
+    return bounds;
 }
 
-void AddFunctionGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xFrom, double xTo,
-                          double yLow, double yHigh, int32_t commit)
+AddedAxes AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, const OptionalBounds& drawn,
+                       int32_t commit)
 {
-    const double half = std::fabs(xTo - xFrom) / 2;
-    double yMin = frame.originY - half, yMax = frame.originY + half;
-    if (yLow <= yHigh) {
-        const double reach = plugin.styleSettings.stdLength * kAxisReach;
-        yMin = std::min(yMin, yLow - reach);
-        yMax = std::max(yMax, yHigh + reach);
+    if (plugin.annotator == nullptr) return {};
+    const StyleSettings& s = plugin.styleSettings;
+    if (s.xFontIsStandard == 0 || s.yFontIsStandard == 0 || s.oFontIsStandard == 0 ||
+        s.formulaRegularStyleReady == 0 || s.formulaItalicStyleReady == 0)
+        plugin.SetUpAxisLabelStyles();
+    OptionalBounds span = drawn;
+    span.Join(frame.originX, frame.originY);
+    const ArtworkRect r = *span.Grown(s.stdLength * kAxisReach);
+    const FigureList& list = plugin.annotator->figureList;
+    const AddedAxes added{list.PathCount(), list.LabelCount(), r.right, r.top};
+    plugin.AddAxes2D(frame.originX, frame.originY, r.left, r.bottom, r.right, r.top, commit);
+    return added;
+}
+
+std::vector<ArtworkRect> AxesKeepClear(const Sorvane& plugin, const FigureList& list,
+                                       const AddedAxes& axes)
+{
+    // Sorvane::AddAxes2D appends the x axis, the y axis, the preview arrowheads of x and y (the
+    // only entries of commit kind 0 on a final run; none for an arrowhead without a built-in
+    // shape), then the letters.
+    const StyleSettings& s = plugin.styleSettings;
+    const double halfStroke = LineStyleWidth(s, s.axisWidth) / 2;
+    std::vector<ArtworkRect> boxes;
+    int arrowheads = 0;
+    for (int32_t i = std::max(axes.firstEntry, 0); i < list.PathCount(); ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        OptionalBounds box = EntryBox(list, at);
+        if (!box) continue;
+        const StyleWord style = list.styleWords[at];
+        if (!StyleClosed(style)) box = box.Grown(halfStroke);
+        boxes.push_back(*box);
+        if (StyleCommitKind(style) != 0 || arrowheads == 2) continue;
+        // The committed arrowhead has its tip on the axis end; the preview's reaches past it.
+        ArtworkRect committed = *box;
+        if (arrowheads++ == 0) {
+            const double back = committed.right - axes.xEnd;
+            committed.left -= back;
+            committed.right -= back;
+        } else {
+            const double back = committed.top - axes.yEnd;
+            committed.top -= back;
+            committed.bottom -= back;
+        }
+        boxes.push_back(committed);
     }
-    AddGraphAxes(plugin, frame, std::min(xFrom, xTo), std::max(xFrom, xTo), yMin, yMax, commit);
+    for (int32_t j = std::max(axes.firstLabel, 0); j < list.LabelCount(); ++j) {
+        const auto at = static_cast<std::size_t>(j);
+        const ArtworkPoint p = list.labelPositions[at];
+        const double size = list.labelSizes[at];
+        const double width = kLetterWidth * size * static_cast<double>(list.labelTexts[at].size());
+        boxes.push_back({p.x, p.y + kLetterHeight * size, p.x + width, p.y - kLetterDepth * size});
+    }
+    return boxes;
+}
+
+ArtworkPoint ClearLabelPlace(const ArtworkPoint& at, double width, double height,
+                             const std::vector<ArtworkRect>& keepClear, double clearance,
+                             double space)
+{
+    if (!std::isfinite(at.x) || !std::isfinite(at.y) || !std::isfinite(width) ||
+        !std::isfinite(height) || !std::isfinite(space))
+        return at;
+    std::vector<ArtworkRect> boxes;
+    for (const ArtworkRect& r : keepClear) {
+        const OptionalBounds grown = OptionalBounds(r).Grown(clearance);
+        if (IsFiniteRect(*grown)) boxes.push_back(*grown);
+    }
+    // The label's box with `margin` more room on its left and right overlaps none of the boxes.
+    const auto clear = [&](double left, double middle, double margin) {
+        const ArtworkRect label{left - margin, middle + height / 2, left + width + margin,
+                                middle - height / 2};
+        return std::none_of(boxes.begin(), boxes.end(),
+                            [&](const ArtworkRect& box) { return Overlap(label, box); });
+    };
+    // The places to try: the label's edges set against each box's, right or left of it, above or
+    // below it. A place's distance counts the move of the label's middle and of its left edge, a
+    // move to the right double: a label set just right of the letter x, at its height, reads as
+    // one text with it. A label moved left goes wholly above or below the place asked for, keeps
+    // `space` beside it (for the same reason) and counts double only how far it then lies left
+    // of that place.
+    struct Column {
+        double left;
+        double cost;  // the horizontal part of the distance
+        bool moved;   // left of the place asked for
+    };
+    std::vector<Column> columns{{at.x, 0.0, false}};
+    std::vector<double> middles{at.y};
+    for (const ArtworkRect& box : boxes) {
+        if (box.right > at.x)
+            columns.push_back({box.right, kRightMoveWeight * (box.right - at.x), false});
+        const double left = box.left - space - width;
+        if (left < at.x)
+            columns.push_back(
+                {left, kRightMoveWeight * std::max(at.x - (left + width), 0.0), true});
+        middles.push_back(box.top + height / 2);
+        middles.push_back(box.bottom - height / 2);
+    }
+    // Nearest first, the place asked for first among equals.
+    std::stable_sort(columns.begin(), columns.end(),
+                     [](const Column& a, const Column& b) { return a.cost < b.cost; });
+    std::stable_sort(middles.begin(), middles.end(),
+                     [&](double a, double b) { return std::fabs(a - at.y) < std::fabs(b - at.y); });
+    // Right of every box is always clear.
+    ArtworkPoint best = at;
+    for (const ArtworkRect& box : boxes) best.x = std::max(best.x, box.right);
+    double nearest = kRightMoveWeight * (best.x - at.x);
+    for (const Column& column : columns) {
+        if (column.cost >= nearest) break;
+        for (const double middle : middles) {
+            const double d = std::hypot(column.cost, middle - at.y);
+            if (d >= nearest) break;
+            if (column.moved && std::fabs(middle - at.y) < height / 2) continue;
+            if (clear(column.left, middle, column.moved ? space : 0.0)) {
+                best = {column.left, middle};
+                nearest = d;
+                break;
+            }
+        }
+    }
+    return best;
 }
 
 StyleWord GraphStyle(int32_t commit, int32_t styleSlot)
@@ -705,15 +803,19 @@ GraphLabel FunctionGraphLabel(std::string_view formula, double lastX, double las
         return std::string(buffer, end);
     };
     const ArtworkPoint at{lastX + 0.4 * fontSize, lastY};
-    return {"y=" + std::string(formula), "var eqPos=[" + fixed(at.x) + "," + fixed(at.y) + "];",
-            at};
+    return {"y=" + std::string(formula),
+            "var eqPos=[" + fixed(at.x) + "," + fixed(at.y) + "];",
+            at,
+            {}};
 }
 
 GraphLabel ParameterCurveLabel(std::string_view xFormula, std::string_view yFormula)
 {
     return {"\\begin{cases}x=" + std::string(xFormula) + "\\\\y=" + std::string(yFormula) +
                 "\\end{cases}",
-            "var eqPos=false;", std::nullopt};
+            "var eqPos=false;",
+            std::nullopt,
+            {}};
 }
 
 void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
@@ -766,21 +868,19 @@ void Sorvane::RunGraph2D(int32_t category, int32_t index, int32_t commit)
     // drawn.
     AddFarBranchMessages(commandInputErrors, run.Label(0), far, std::fabs(range.n - range.m));
     if (commit != 0) FindGraphFrame(*this, commit, range.ratio);
-    if (run.Check(0) != 0) {
-        // The axes span the range asked for and reach the graph as drawn, read from the fitted
-        // paths themselves (no second reading of the function).
-        double yLow = 1.0, yHigh = 0.0;
-        if (const auto drawn = FittedPathsVerticalExtent(paths)) std::tie(yLow, yHigh) = *drawn;
-        AddFunctionGraphAxes(*this, frame, frame.X(x.front()),
-                             frame.X(x[static_cast<std::size_t>(last)]), yLow, yHigh, commit);
-    }
+    // The axes reach past the graph as drawn, read from the fitted paths themselves (no second
+    // reading of the function); the label keeps clear of them.
+    std::optional<AddedAxes> axes;
+    if (run.Check(0) != 0) axes = AddGraphAxes(*this, frame, FittedPathsBounds(paths), commit);
     const StyleWord style = GraphStyle(commit, run.StyleSlot());
     for (const FittedPath& path : paths) AddFittedPath(list, path, style);
 
     if (GraphLabelIsDue(commit, run.Check(1)) && !paths.empty()) {
         const std::vector<double>& anchors = paths.back().anchors;
-        PlaceGraphLabel(*this, FunctionGraphLabel(run.Text(0), anchors[anchors.size() - 2],
-                                                  anchors.back(), styleSettings.fontSize));
+        GraphLabel label = FunctionGraphLabel(run.Text(0), anchors[anchors.size() - 2],
+                                              anchors.back(), styleSettings.fontSize);
+        if (axes) label.keepClear = AxesKeepClear(*this, list, *axes);
+        PlaceGraphLabel(*this, label);
     }
 }
 
@@ -823,9 +923,7 @@ void Sorvane::RunParameterCurve2D(int32_t category, int32_t index, int32_t commi
     const StyleWord style = GraphStyle(commit, run.StyleSlot());
     for (const FittedPath& path : paths) AddFittedPath(list, path, style);
 
-    if (run.Check(0) != 0) {
-        AddAxesReachingPast(*this, frame, FittedPathsBounds(paths), commit);
-    }
+    if (run.Check(0) != 0) AddGraphAxes(*this, frame, FittedPathsBounds(paths), commit);
     if (GraphLabelIsDue(commit, run.Check(1))) {
         PlaceGraphLabel(*this, ParameterCurveLabel(run.Text(0), run.Text(1)));
     }

@@ -17,10 +17,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "figures/FigureList.h"
+#include "geometry/OptionalBounds.h"
 
 // The texts after the field label (the precision, ratio and range messages are the bodies'
 // own; a derivative past the budget gives the engine's message).
@@ -63,11 +63,13 @@ inline constexpr std::string_view kGraphLabelNotInstalledMessage =
     "그래프 레이블을 조판하지 못했습니다. 래거시 수식 전용 프로그램이 설치되지 않았습니다.";
 
 // The label text, the script that tells where it goes, and that place: the label's left edge
-// and vertical centre, or none for the view centre.
+// and vertical centre, or none for the view centre. A label with a place keeps its box clear of
+// the boxes of keepClear (the graph's axes, their arrowheads and letters).
 struct GraphLabel {
     std::string text;
     std::string script;
     std::optional<ArtworkPoint> leftMiddle;
+    std::vector<ArtworkRect> keepClear;
 };
 
 // The labels are typeset (hundreds of milliseconds) and placed into the document, so only the
@@ -80,6 +82,20 @@ GraphLabel FunctionGraphLabel(std::string_view formula, double lastX, double las
                               double fontSize);
 // The two coordinate formulas as cases, centred on the view ("var eqPos=false;").
 GraphLabel ParameterCurveLabel(std::string_view xFormula, std::string_view yFormula);
+
+// How far a label keeps clear of the axes' boxes, and how much room a label moved left keeps
+// beside it: parts of the label font size.
+inline constexpr double kLabelClearance = 0.1;
+inline constexpr double kLabelSpace = 1.0;
+// Where a label of this width and height (points) goes, its left edge and vertical centre: at
+// `at` when its box there overlaps none of the boxes grown by `clearance`, else at the nearest
+// place that does: moved up, down or right, a move to the right counting double, or moved left
+// wholly above or below `at` (beside the end of the graph it labels) with `space` more room on
+// its left and right, counting double how far it then lies left of `at`. Boxes with a
+// coordinate that is not finite are not read.
+ArtworkPoint ClearLabelPlace(const ArtworkPoint& at, double width, double height,
+                             const std::vector<ArtworkRect>& keepClear, double clearance,
+                             double space);
 
 // The style word of a graph: line slot styleSlot, no colour or fill slot, open, commit kind
 // commit, command origin.
@@ -141,20 +157,34 @@ void AddFarBranchMessages(std::vector<std::string>& messages, std::string_view l
 // of its range, is nothing to draw, while a narrow range drawn across is drawn.
 bool DrawsAnything(const std::vector<FittedPath>& paths, double reach);
 
-// The vertical extent of fitted paths (document points, low and high): their anchors and the
-// crests and troughs of their segments. None for no segment.
-std::optional<std::pair<double, double>> FittedPathsVerticalExtent(
-    const std::vector<FittedPath>& paths);
+// The bounds of fitted paths (document points): their anchors and where their segments turn in
+// x or in y. Empty for no segment; a path with a coordinate that is not finite, which the commit
+// leaves out, is left out.
+OptionalBounds FittedPathsBounds(const std::vector<FittedPath>& paths);
 
-// Appends the axes of a function graph whose range runs from xFrom to xTo and whose drawn
-// extent runs from yLow to yHigh (document points; yLow above yHigh for none): horizontally the
-// range; vertically half the range's width below and above the origin, joined with the drawn
-// extent grown by a third of the standard length, so that no crest or trough lies on an arrow's
-// tip. Then widened to reach at least 5/6 of the standard length left of and below the origin
-// and 11/15 of it right of and above it; the axis label styles are set up first where they are
-// not.
-void AddFunctionGraphAxes(Sorvane& plugin, const GraphFrame& frame, double xFrom, double xTo,
-                          double yLow, double yHigh, int32_t commit);
+// Where Sorvane::AddAxes2D put a graph's axes: its first path entry and first label in the
+// list, and the ends of the x and y axes (document points).
+struct AddedAxes {
+    int32_t firstEntry = 0;
+    int32_t firstLabel = 0;
+    double xEnd = 0.0;
+    double yEnd = 0.0;
+};
+
+// Appends the axes of a graph whose drawn figure lies within `drawn` (document points; empty
+// when nothing is drawn): both run through the origin and reach a third of the standard length
+// past the figure and past the origin on every side, so that no point of the graph lies on an
+// arrow's tip and the letters stand clear of it. The axis label styles are set up first where
+// they are not.
+AddedAxes AddGraphAxes(Sorvane& plugin, const GraphFrame& frame, const OptionalBounds& drawn,
+                       int32_t commit);
+// The boxes of what a final run drew from the axes on, for a label to keep clear of: the axis
+// lines and the paths after them (the graph) with the axes' stroke, the letter outlines, the
+// letters as point text (each letter 0.6 of its size wide, from a quarter of it below the
+// baseline to three quarters above), and each arrowhead both as previewed and where the
+// committed one lies, its tip on the axis end.
+std::vector<ArtworkRect> AxesKeepClear(const Sorvane& plugin, const FigureList& list,
+                                       const AddedAxes& axes);
 
 // Appends the path to the list in the style with the stroke preview colour; a path longer than a
 // host path holds becomes consecutive entries that share their end anchors. A path of fewer

@@ -17,6 +17,7 @@
 #include "catalog/CommandLists.h"
 #include "expression/Expression.h"
 #include "figures/FigureList.h"
+#include "geometry/OptionalBounds.h"
 #include "graphs/FunctionGraphs.h"
 #include "graphs/GraphCorners.h"
 #include "graphs/GraphFitting.h"
@@ -189,39 +190,36 @@ PieceGraph FitPiece(const GraphFrame& frame, ExprNode* f, int32_t precision, dou
     return {std::move(paths), at, std::move(far)};
 }
 
-// The axes of the graph, drawn as a function graph's are (AddFunctionGraphAxes): over the pieces'
-// range, reaching past their paths, their ends and the values at the boundaries where dots may
-// go; a place past the document's numbers (a value of 10^307 at 30 points a unit) is left out, as
-// its dot is. Their entries join the graph's origin, so that its final drawing commits them with
-// it.
+// The axes of the graph, drawn as a function graph's are (AddGraphAxes): reaching past the pieces'
+// paths, their ends and the values at the boundaries, where dots may go; a place past the
+// document's numbers (a value of 10^307 at 30 points a unit) is left out, as its dot is. Their
+// entries and letters join the graph's origin, so that its final drawing commits them with it
+// and no later commit of another figure makes them again.
 void AddPiecewiseAxes(Sorvane& plugin, const GraphFrame& frame,
                       const std::vector<PieceGraph>& pieces, const std::vector<double>& values,
                       int32_t commit)
 {
-    double xLow = INFINITY, xHigh = -INFINITY, yLow = INFINITY, yHigh = -INFINITY;
-    const auto join = [](double v, double& low, double& high) {
-        if (!std::isfinite(v)) return;
-        low = std::min(low, v);
-        high = std::max(high, v);
+    OptionalBounds drawn;
+    const auto join = [&](double x, double y) {
+        const ArtworkPoint at{frame.X(x), frame.Y(y)};
+        if (std::isfinite(at.x) && std::isfinite(at.y)) drawn.Join(at);
     };
     for (const PieceGraph& piece : pieces) {
-        for (const PlaneVector& end : piece.ends) {
-            join(frame.X(end.x), xLow, xHigh);
-            join(frame.Y(end.y), yLow, yHigh);
-        }
-        if (const auto drawn = FittedPathsVerticalExtent(piece.paths)) {
-            join(drawn->first, yLow, yHigh);
-            join(drawn->second, yLow, yHigh);
-        }
+        for (const PlaneVector& end : piece.ends) join(end.x, end.y);
+        drawn.Join(FittedPathsBounds(piece.paths));
     }
-    for (const double v : values) join(frame.Y(v), yLow, yHigh);
-    if (xLow > xHigh) xLow = xHigh = frame.originX;
+    // Value k is given at the boundary between pieces k and k + 1.
+    for (std::size_t k = 0; k < values.size() && k + 1 < pieces.size(); ++k)
+        join(pieces[k].ends[1].x, values[k]);
 
     FigureList& list = plugin.annotator->figureList;
-    const std::size_t first = list.styleWords.size();
-    AddFunctionGraphAxes(plugin, frame, xLow, xHigh, yLow, yHigh, commit);
-    for (std::size_t i = first; i < list.styleWords.size(); ++i)
+    const std::size_t firstEntry = list.styleWords.size();
+    const std::size_t firstLabel = list.labelOrigins.size();
+    AddGraphAxes(plugin, frame, drawn, commit);
+    for (std::size_t i = firstEntry; i < list.styleWords.size(); ++i)
         list.styleWords[i] = (list.styleWords[i] & ~kOriginBits) | kPiecewiseOrigin;
+    for (std::size_t j = firstLabel; j < list.labelOrigins.size(); ++j)
+        list.labelOrigins[j] = StyleOrigin(kPiecewiseOrigin);
 }
 
 // The dots of one boundary, from left to right.
@@ -309,6 +307,9 @@ int32_t Sorvane::DrawPiecewiseGraph(int32_t commit, int32_t, int32_t)
     if (commit != 0 && pw.piecewiseApplying == 0) return -1;
     const std::optional<double> ratio = ReadGraphRatio(pw.piecewiseRatioText);
     if (!CanDraw(pw) || !ratio) return -1;
+    // The final drawing builds its whole figure afresh: what the preview or an earlier drawing
+    // left in the list is not committed with it.
+    if (commit != 0) annotator->figureList.Clear();
 
     // The search neither falls back on a remembered axis nor marks one as valid. The pieces are
     // fitted in the frame before the final drawing adds or recolours a reference segment for it.

@@ -279,7 +279,8 @@ public:
     void MakeRectangleArt(double left, double top, double right, double bottom, ArtHandle* art,
                           bool centreVisible, bool strokePaint, const FillStyle& strokeRecord,
                           bool fillPaint, const FillStyle& fillRecord);
-    // Appends one text label of size fontSize to the FigureList.
+    // Appends one text label of size fontSize to the FigureList, of the command origin (1), as the
+    // axes' entries are.
     void AddTextLabel(const std::string& text, double x, double y, int32_t commitKind,
                       FontKey previewFont, std::string fontName, const char16_t* styleName);
 

@@ -284,11 +284,16 @@ TEST_F(CommitTest, LabelsOfTheCommitKindWithAStyleName)
     f.plugin.styleSettings.xFontIsStandard = 0;
     f.plugin.fontRemap["Remapped"] = FontCharRanges{"Remapped", {97}, {123}, {57573}};
     Segment(0, Committed(), GroupContainer(5));
-    list.AddLabel("x", 5, 6, 12, 1, 1, nullptr, f.plugin.xLabelStyleName, "");
-    list.AddLabel("hint", 5, 6, 12, 0, 0, nullptr, f.plugin.xLabelStyleName, "");  // kind 0
-    list.AddLabel("nameless", 5, 6, 12, 1, 1, nullptr, nullptr, "");
+    // Labels of the commit's origin (the commands', 1) are committed.
+    list.AddLabel("x", 5, 6, 12, 1, 1, nullptr, f.plugin.xLabelStyleName, "", 1);
+    list.AddLabel("hint", 5, 6, 12, 0, 0, nullptr, f.plugin.xLabelStyleName, "", 1);  // kind 0
+    list.AddLabel("nameless", 5, 6, 12, 1, 1, nullptr, nullptr, "", 1);
+    // The letters of another figure (a tool's, the piecewise graph's), which that figure's own
+    // commit takes.
+    list.AddLabel("y", 5, 6, 12, 1, 1, nullptr, f.plugin.xLabelStyleName, "", 0);
+    list.AddLabel("O", 5, 6, 12, 1, 1, nullptr, f.plugin.xLabelStyleName, "", 2);
     // Letters of the remapped font move to its code points; other characters stay whole.
-    list.AddLabel("a가b", 7, 8, 12, 1, 1, nullptr, f.plugin.blackTextStyleName, "Remapped");
+    list.AddLabel("a가b", 7, 8, 12, 1, 1, nullptr, f.plugin.blackTextStyleName, "Remapped", 1);
     const ArtHandle group = f.plugin.CommitFigureList(1, 1, false);
     const auto top = f.TopArts();
     ASSERT_EQ(top.size(), 1u);
@@ -311,8 +316,8 @@ TEST_F(CommitTest, WithoutMatchingPathsTheFirstLabelIsTheResult)
 {
     f.plugin.styleSettings.oFontIsStandard = 0;
     Segment(0, Committed(0, 0, 0));  // a preview entry keeps the layer list non-empty
-    list.AddLabel("first", 1, 1, 12, 1, 1, nullptr, f.plugin.blackTextStyleName, "");
-    list.AddLabel("second", 2, 2, 12, 1, 1, nullptr, f.plugin.blackTextStyleName, "");
+    list.AddLabel("first", 1, 1, 12, 1, 1, nullptr, f.plugin.blackTextStyleName, "", 1);
+    list.AddLabel("second", 2, 2, 12, 1, 1, nullptr, f.plugin.blackTextStyleName, "", 1);
     const ArtHandle result = f.plugin.CommitFigureList(1, 1, false);
     const auto top = f.TopArts();
     ASSERT_EQ(top.size(), 2u);

@@ -216,6 +216,8 @@ TEST(FigureBuilders, PlaceholderAndLabel)
     EXPECT_TRUE(SameColor(list.strokeColors[0], PreviewColorCommit));
     const char16_t style[] = u"S";
     list.AddLabel("x", 1, 2, 36, 1, 3, nullptr, style, "key");
+    list.AddLabel("y", 1, 2, 36, 1, 3, nullptr, style, "key", 2);
+    EXPECT_EQ(list.labelOrigins, (std::vector<int32_t>{0, 2})) << "a tool's, unless named";
     EXPECT_EQ(list.labelTexts[0], "x");
     EXPECT_EQ(list.labelPositions[0].y, 2);
     EXPECT_EQ(list.labelSizes[0], 36);

@@ -147,6 +147,7 @@ void ExpectLabelCount(const FigureList& list, std::size_t n)
     EXPECT_EQ(list.labelStyleNames.size(), n);
     EXPECT_EQ(list.labelFontKeys.size(), n);
     EXPECT_EQ(list.labelCommitKinds.size(), n);
+    EXPECT_EQ(list.labelOrigins.size(), n);
 }
 
 TEST(FigureListOwnership, EveryWriterKeepsTheVectorsAligned)

@@ -4,8 +4,11 @@
 // by a preview, and without the legacy programs, after a LaTeX error or past the 10 s bound the
 // graph alone with one message. The formula dialog's own state is never touched.
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "LegacyTypesetFixture.h"
@@ -47,10 +50,11 @@ protected:
 
     // The command's fields as the panel leaves them, the label box checked, and one run of the
     // command runner in an undo context of its own (as the host opens one per message).
-    void Run(int32_t index, const std::vector<std::string>& texts, int32_t label = 1)
+    void Run(int32_t index, const std::vector<std::string>& texts, int32_t label = 1,
+             int32_t axes = 0)
     {
         for (std::size_t f = 0; f < texts.size(); ++f) p_->paramText[kGraphs][index][f] = texts[f];
-        p_->checkValue[kGraphs][index][0] = 0;
+        p_->checkValue[kGraphs][index][0] = axes;
         p_->checkValue[kGraphs][index][1] = label;
         p_->currentCommandCategory = kGraphs;
         p_->currentCommandIndex = index;
@@ -279,6 +283,136 @@ TEST_F(TexGraphLabelTest, ALabelStandsBesideTheEndOfTheLastDrawnPiece)
         EXPECT_NEAR((b.top + b.bottom) / 2, end.y, 1.0) << what;
         t_.host.UndoChanges();
         ASSERT_EQ(TopLevel().size(), 1u) << what;
+    }
+}
+
+// The box of a path's arrowhead at its end as the host draws it: the symbol's shapes, tip on the
+// end anchor, pointing away from the path, one unit a stroke width times the scale.
+std::optional<ArtworkRect> EndArrowheadBox(const hostsim::HostApp& host, const hostsim::Art& path)
+{
+    const std::optional<hostsim::ArrowheadSettings> arrows = hostsim::FindArrowheads(path.effects);
+    if (!arrows || path.segments.size() < 2) return std::nullopt;
+    const hostsim::Symbol* symbol = host.FindSymbol(arrows->endSymbol);
+    if (symbol == nullptr) return std::nullopt;
+    const ArtworkPoint tip = path.segments.back().p;
+    const ArtworkPoint from = path.segments[path.segments.size() - 2].p;
+    const double length = std::hypot(tip.x - from.x, tip.y - from.y);
+    const double dx = (tip.x - from.x) / length, dy = (tip.y - from.y) / length;
+    const double s = path.style.stroke.width * arrows->endScale / 100;
+    ArtworkRect box{INFINITY, -INFINITY, -INFINITY, INFINITY};
+    for (const hostsim::SymbolShape& shape : symbol->shapes)
+        for (const PathSegment& segment : shape.segments)
+            for (const ArtworkPoint& q : {segment.p, segment.in, segment.out}) {
+                const double x = tip.x + dx * s * q.x - dy * s * q.y;
+                const double y = tip.y + dy * s * q.x + dx * s * q.y;
+                box = {std::min(box.left, x), std::max(box.top, y), std::max(box.right, x),
+                       std::min(box.bottom, y)};
+            }
+    return box;
+}
+
+bool Overlap(const ArtworkRect& a, const ArtworkRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+}
+
+// y = f(x) with axes and its label, at 20 and 30 points a unit (the axis letters as outlines at
+// one, as point text at the other) and precisions 1, 3 and 10 in turn (the drawn graph, and so
+// the axes, differ by less than 0.25 pt between precisions; each label costs a TeX run): the
+// worksheets (y = sin x on (0, 2 pi), whose graph ends on the x axis; 4 - x^2, 2x - 4,
+// |x| - 2, e^-x and x^3 - x on (-1, 1)) and others of the kind (ending on the x axis from above,
+// at the origin, left of the y axis, just above the x axis, on the x axis left of the y axis).
+// Measured on the document: the label's box meets neither axis line (with its stroke), nor an
+// arrowhead as the host draws it, nor a letter x, y or O, nor the graph, and stands beside the
+// graph's end: right of it, or wholly above or below it, within 1.5 font sizes of it.
+TEST_F(TexGraphLabelTest, ALabelKeepsClearOfTheAxesTheirArrowheadsAndLetters)
+{
+    std::filesystem::copy_file(
+        std::filesystem::path(SORVANE_SOURCE_DIR) / "src/resources/Arrowheads.ai",
+        t_.UserFolder() / "Arrowheads.ai");
+    const struct {
+        const char* f;
+        const char* m;
+        const char* n;
+    } graphs[] = {
+        {"\\sin x", "0", "2\\pi"},
+        {"4-x^2", "-1", "1"},
+        {"2x-4", "-1", "1"},
+        {"\\abs{x}-2", "-1", "1"},
+        {"e^{-x}", "-1", "1"},
+        {"x^3-x", "-1", "1"},
+        {"-\\sin x", "0", "2\\pi"},
+        {"x", "-1", "0"},
+        {"x^2-1", "-2", "-0.3"},
+        {"\\frac{x}{8}", "-1", "1"},
+        {"\\sin x", "-2\\pi", "-\\pi"},
+    };
+    // The precisions in turn: eleven graphs, so each gets another one at its second unit.
+    const char* const precisions[] = {"1", "3", "10"};
+    std::size_t turn = 0;
+    StyleSettings& settings = p_->styleSettings;
+    for (const double unit : {20.0, 30.0}) {
+        const uint8_t outlines = unit == 20.0 ? 1 : 0;
+        settings.xFontIsStandard = settings.yFontIsStandard = settings.oFontIsStandard = outlines;
+        // A reference segment of this unit at (100, 100), the only one selected.
+        t_.host.SelectNone();
+        t_.host.AddStraightPath({{100, 100}, {100 + unit, 100 + unit}}, false,
+                                hostsim::BlackStroke(1), true);
+        for (const auto& g : graphs) {
+            const char* precision = precisions[turn++ % std::size(precisions)];
+            const std::string what = std::string(g.f) + " at " + std::to_string(unit) +
+                                     " pt, precision " + precision +
+                                     (outlines != 0 ? ", letter outlines" : ", point text");
+            SCOPED_TRACE(what);
+            Run(kGraph, {g.f, g.m, g.n, precision, "15"}, 1, 1);
+            ASSERT_TRUE(t_.host.alerts.empty());
+            const std::vector<const hostsim::Art*> groups = OfKind(hostsim::ArtKind::Group);
+            ASSERT_EQ(groups.size(), 1u);
+            const ArtworkRect label = Bounds(*groups[0]);
+            std::vector<ArtworkRect> keepClear;
+            const hostsim::Art* graph = nullptr;
+            int axes = 0;
+            int letters = 0;
+            for (const hostsim::Art* art : TopLevel()) {
+                if (art->kind == hostsim::ArtKind::Text ||
+                    art->kind == hostsim::ArtKind::Compound ||
+                    (art->kind == hostsim::ArtKind::Path && art->style.fillPaint)) {
+                    keepClear.push_back(Bounds(*art));
+                    ++letters;
+                } else if (const auto arrowhead = EndArrowheadBox(t_.host, *art)) {
+                    const double half = art->style.stroke.width / 2;
+                    const ArtworkRect line = Bounds(*art);
+                    keepClear.push_back(
+                        {line.left - half, line.top + half, line.right + half, line.bottom - half});
+                    keepClear.push_back(*arrowhead);
+                    ++axes;
+                } else if (art->kind == hostsim::ArtKind::Path) {
+                    graph = art;  // the topmost: the reference segments lie below
+                }
+            }
+            ASSERT_EQ(axes, 2);
+            ASSERT_EQ(letters, 3) << "x, y and O";
+            ASSERT_NE(graph, nullptr);
+            for (const ArtworkRect& box : keepClear) EXPECT_FALSE(Overlap(label, box));
+            // The graph: its cubics read at 64 points each.
+            const std::vector<PathSegment>& s = graph->segments;
+            for (std::size_t k = 0; k + 1 < s.size(); ++k)
+                for (int i = 0; i <= 64; ++i) {
+                    const double t = i / 64.0, u = 1 - t;
+                    const double x = u * u * u * s[k].p.x + 3 * u * u * t * s[k].out.x +
+                                     3 * u * t * t * s[k + 1].in.x + t * t * t * s[k + 1].p.x;
+                    const double y = u * u * u * s[k].p.y + 3 * u * u * t * s[k].out.y +
+                                     3 * u * t * t * s[k + 1].in.y + t * t * t * s[k + 1].p.y;
+                    ASSERT_FALSE(Overlap(label, {x, y, x, y}));
+                }
+            const ArtworkPoint end = s.back().p;
+            EXPECT_TRUE(label.left >= end.x + 0.4 * kFontSize - 1.0 || label.bottom >= end.y ||
+                        label.top <= end.y);
+            const double dx = std::max({label.left - end.x, end.x - label.right, 0.0});
+            const double dy = std::max({label.bottom - end.y, end.y - label.top, 0.0});
+            EXPECT_LE(std::hypot(dx, dy), 1.5 * kFontSize);
+            t_.host.UndoChanges();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -79,6 +80,19 @@ protected:
     }
 
     Entry At(int32_t i) { return figuretest::ReadEntry(List(), i); }
+    // What the label of y = f(x) on (m, n) keeps clear of on a final run with axes, their letters
+    // as outlines or as point text.
+    std::vector<ArtworkRect> FinalRunKeepClear(const std::string& f, const std::string& m,
+                                               const std::string& n, uint8_t outlines)
+    {
+        StyleSettings& s = Plugin().styleSettings;
+        s.xFontIsStandard = s.yFontIsStandard = s.oFontIsStandard = outlines;
+        List().Clear();
+        Graph(f, m, n, "10", 1);
+        Plugin().RunGraph2D(kGraphs, kGraph, 1);
+        // The unit guide, then the axes.
+        return AxesKeepClear(Plugin(), List(), {1, 0, At(1).anchors[1].x, At(2).anchors[1].y});
+    }
     // The entries with the style word of a graph of this commit kind.
     std::vector<Entry> GraphEntries(int32_t commit = 0)
     {
@@ -137,11 +151,10 @@ TEST_F(GraphCommandTest, AxesAndStyleOfTheFinalRun)
     EXPECT_EQ(At(0).style, kGuide);
     const Entry xAxis = At(1);
     const Entry yAxis = At(2);
-    ExpectPoint(xAxis.anchors[0], {300 - 62.5, 400}, kTight, "x axis start");
-    ExpectPoint(xAxis.anchors[1], {300 + 75, 400}, kTight, "x axis end");
-    ExpectPoint(yAxis.anchors[0], {300, 400 - 62.5}, kTight, "y axis start");
-    // The y axis reaches a third of the standard length past the graph's end at (1, 1), above
-    // the 11/15 of the widening.
+    // Both axes reach a third of the standard length past the graph from (0, 0) to (1, 1).
+    ExpectPoint(xAxis.anchors[0], {300 - 25, 400}, kTight, "x axis start");
+    ExpectPoint(xAxis.anchors[1], {300 + 75 + 25, 400}, kTight, "x axis end");
+    ExpectPoint(yAxis.anchors[0], {300, 400 - 25}, kTight, "y axis start");
     ExpectPoint(yAxis.anchors[1], {300, 400 + 75 + 25}, kTight, "y axis end");
     const Entry graph = At(List().PathCount() - 1);
     EXPECT_EQ(graph.style, (1u << 20) | 0x103ffc0u | 3u);
@@ -450,52 +463,57 @@ double DistanceToEntries(const PlaneVector& p, const std::vector<Entry>& entries
     return nearest;
 }
 
-// The lowest and highest ordinate of the entries' cubics, each read at 400 points.
-std::pair<double, double> VerticalExtent(const std::vector<Entry>& entries)
+// The lowest and highest value of one coordinate (PlaneVector::x or ::y) of the entries'
+// cubics, each read at 400 points.
+std::pair<double, double> Extent(const std::vector<Entry>& entries,
+                                 double PlaneVector::*coordinate = &PlaneVector::y)
 {
     std::pair<double, double> extent{INFINITY, -INFINITY};
     for (const Entry& e : entries)
         for (std::size_t k = 0; k + 1 < e.anchors.size(); ++k)
             for (int i = 0; i <= 400; ++i) {
-                const double y = PointOf(e, k, i / 400.0).y;
-                extent = {std::min(extent.first, y), std::max(extent.second, y)};
+                const double v = PointOf(e, k, i / 400.0).*coordinate;
+                extent = {std::min(extent.first, v), std::max(extent.second, v)};
             }
     return extent;
 }
 
-// A function graph's axes reach past its graph as drawn: the y axis from a third of the standard
-// length below the graph's lowest point (or 5/6 of it below the origin) to a third of it above its
-// highest (or 11/15 of it above), at every precision and scale; graphs above and below the x axis,
-// far to one side of the y axis, and with poles (drawn within their window and a cap's, which the
-// axes then reach).
+// A function graph's axes reach a third of the standard length past the graph as drawn on every
+// side, and past the origin: both axes, graphs on both sides of the origin, above, below and far
+// to one side of it, with a range much wider than the graph is tall (|sin x| on (-2 pi, 2 pi),
+// arctan x on (-10, 10), sin x on (0, 100)), at scales of 20, 30 and 75 points a unit and
+// precisions 1, 3 and 10. The true graph's extent is computed here; the drawn graph lies within
+// 0.25 pt of it. Graphs with poles are drawn within their window (and a cap's), which the axes
+// then reach past in the same way.
 TEST_F(GraphCommandTest, FunctionGraphAxesReachTheDrawnGraph)
 {
     struct AxesCase {
         const char* f;
         const char* m;
         const char* n;
-        double low, high;  // the graph's vertical extent (units) where it sets the y axis
+        double (*value)(double);  // the function, for its true extent; null: poles
+        double from, to;          // the range (units)
     };
     const AxesCase cases[] = {
-        {"x+5", "0", "1", 5, 6},
-        {"x^2", "-2", "2", 0, 4},
-        {"e^x", "0", "2", 1, std::exp(2.0)},
-        {"x^3", "-2", "2", -8, 8},
-        // Taller than the window the graph's branches would be cut to near a pole.
-        {"x^3", "-3", "3", -27, 27},
-        {"e^x", "0", "4", 1, std::exp(4.0)},
-        {"-x^2-3", "-1", "1", -4, -3},
-        {"\\sin x+10", "20", "22", 9, 11},
-        {"\\frac{1}{x}", "-2", "2", NAN, NAN},
-        {"\\frac{1}{(x-1)(x-2)}", "0", "3", NAN, NAN},
+        {"\\abs{\\sin x}", "-2\\pi", "2\\pi", [](double x) { return std::fabs(std::sin(x)); },
+         -2 * kPi, 2 * kPi},
+        {"\\arctan x", "-10", "10", [](double x) { return std::atan(x); }, -10, 10},
+        {"\\sin x", "0", "100", [](double x) { return std::sin(x); }, 0, 100},
+        {"x+5", "0", "1", [](double x) { return x + 5; }, 0, 1},
+        {"x^2", "-2", "2", [](double x) { return x * x; }, -2, 2},
+        {"e^x", "0", "2", [](double x) { return std::exp(x); }, 0, 2},
+        {"x^3", "-3", "3", [](double x) { return x * x * x; }, -3, 3},
+        {"-x^2-3", "-1", "1", [](double x) { return -x * x - 3; }, -1, 1},
+        {"\\sin x+10", "20", "22", [](double x) { return std::sin(x) + 10; }, 20, 22},
+        {"-x-4", "-6", "-4", [](double x) { return -x - 4; }, -6, -4},
+        {"\\frac{1}{x}", "-2", "2", nullptr, -2, 2},
+        {"\\frac{1}{(x-1)(x-2)}", "0", "3", nullptr, 0, 3},
     };
-    const double S = Plugin().styleSettings.stdLength;
+    const double reach = Plugin().styleSettings.stdLength / 3;
     for (const AxesCase& c : cases)
-        for (const char* ratio : {"4", "15"})
+        for (const char* ratio : {"4", "6", "15"})
             for (const char* precision : {"1", "3", "10"}) {
-                const std::string what =
-                    std::string(c.f) + " ratio " + ratio + " precision " + precision;
-                SCOPED_TRACE(what);
+                SCOPED_TRACE(std::string(c.f) + " ratio " + ratio + " precision " + precision);
                 List().Clear();
                 // No reference segment: the origin at the view centre (300, 400), 5 ratio
                 // points a unit.
@@ -505,26 +523,32 @@ TEST_F(GraphCommandTest, FunctionGraphAxesReachTheDrawnGraph)
                 ASSERT_GE(List().PathCount(), 4);
                 const Entry xAxis = At(1);
                 const Entry yAxis = At(2);
-                const std::vector<Entry> graphs = GraphEntries();
-                ASSERT_FALSE(graphs.empty());
-                const auto [low, high] = VerticalExtent(graphs);
-                EXPECT_LE(yAxis.anchors[0].y, low + 1e-6);
-                EXPECT_GE(yAxis.anchors[1].y, high - 1e-6);
-                for (const Entry& e : graphs) {
-                    EXPECT_LE(xAxis.anchors[0].x, e.anchors.front().x + 1e-6);
-                    EXPECT_GE(xAxis.anchors[1].x, e.anchors.back().x - 1e-6);
+                ExpectPoint(xAxis.anchors[0], {xAxis.anchors[0].x, 400}, 0, "the x axis");
+                ExpectPoint(yAxis.anchors[0], {300, yAxis.anchors[0].y}, 0, "the y axis");
+                // The graph's entries follow the axes, which have a line style too.
+                std::vector<Entry> graphs = GraphEntries();
+                ASSERT_GT(graphs.size(), 2u);
+                graphs.erase(graphs.begin(), graphs.begin() + 2);
+                // The extent the axes reach past: the drawn graph (poles) or the true one.
+                auto [left, right] = Extent(graphs, &PlaneVector::x);
+                auto [low, high] = Extent(graphs);
+                double tolerance = 0.01;
+                if (c.value != nullptr) {
+                    left = 300 + unit * c.from;
+                    right = 300 + unit * c.to;
+                    low = INFINITY;
+                    high = -INFINITY;
+                    for (int i = 0; i <= 200000; ++i) {
+                        const double v = c.value(c.from + (c.to - c.from) * i / 200000);
+                        low = std::min(low, 400 + unit * v);
+                        high = std::max(high, 400 + unit * v);
+                    }
+                    tolerance = 0.25;
                 }
-                if (std::isnan(c.low)) continue;
-                // Where the graph reaches past the half range and the widening, the axis ends a
-                // third of the standard length past the graph.
-                const double half = unit * std::stod(c.n) / 2 - unit * std::stod(c.m) / 2;
-                const double expectedLow =
-                    std::min({400 + unit * c.low - S / 3, 400 - half, 400 - 5 * S / 6});
-                const double expectedHigh =
-                    std::max({400 + unit * c.high + S / 3, 400 + half, 400 + 11 * S / 15});
-                // (The drawn graph lies within 0.25 pt of the true one.)
-                EXPECT_NEAR(yAxis.anchors[0].y, expectedLow, 0.25);
-                EXPECT_NEAR(yAxis.anchors[1].y, expectedHigh, 0.25);
+                EXPECT_NEAR(xAxis.anchors[0].x, std::min(left, 300.0) - reach, tolerance);
+                EXPECT_NEAR(xAxis.anchors[1].x, std::max(right, 300.0) + reach, tolerance);
+                EXPECT_NEAR(yAxis.anchors[0].y, std::min(low, 400.0) - reach, tolerance);
+                EXPECT_NEAR(yAxis.anchors[1].y, std::max(high, 400.0) + reach, tolerance);
             }
 }
 
@@ -579,7 +603,7 @@ TEST_F(GraphCommandTest, MiddleBranchesWithinAPageAreDrawnAndFartherOnesSaid)
                 }
                 // The two outer branches, none of it near the turn.
                 EXPECT_EQ(graphs.size(), 2u);
-                const auto [low, high] = VerticalExtent(graphs);
+                const auto [low, high] = Extent(graphs);
                 EXPECT_TRUE(c.turn.y < 0 ? low > 400 + unit * (c.turn.y / 2)
                                          : high < 400 + unit * (c.turn.y / 2));
                 EXPECT_EQ(Plugin().commandInputErrors,
@@ -721,7 +745,8 @@ TEST_F(GraphCommandTest, CurvesBuildExactCubicsCuspsAndCorners)
 }
 
 // The axes of a curve start from the curve's own bounds (not its anchors', which at a low
-// precision lie inside them) and reach a third of the standard length past them.
+// precision lie inside them) and, as a function graph's, reach a third of the standard length
+// past them and past the origin.
 TEST_F(GraphCommandTest, CurveAxesFollowTheCurveAndUndefinedSamplesSplitIt)
 {
     ReferenceSegment(0, 0, 100);
@@ -729,25 +754,30 @@ TEST_F(GraphCommandTest, CurveAxesFollowTheCurveAndUndefinedSamplesSplitIt)
     struct Case {
         const char* x;
         const char* y;
+        const char* m;
+        const char* n;
         const char* precision;
-        double right, top;  // the curve's bounds (symmetric about the origin)
+        double left, right, bottom, top;  // the curve's bounds
     };
-    const Case cases[] = {{"3\\cos t", "\\sin t", "8", 300, 100},
-                          {"\\cos t", "\\sin t", "10", 100, 100},
-                          {"\\cos t", "\\sin t", "3", 100, 100}};
+    const Case cases[] = {{"3\\cos t", "\\sin t", "0", "2\\pi", "8", -300, 300, -100, 100},
+                          {"\\cos t", "\\sin t", "0", "2\\pi", "10", -100, 100, -100, 100},
+                          {"\\cos t", "\\sin t", "0", "2\\pi", "3", -100, 100, -100, 100},
+                          // Away from the origin, which the axes reach past as well.
+                          {"t", "t^2", "0.5", "1", "1", 50, 100, 25, 100},
+                          {"t-3", "-t^2", "0", "1", "3", -300, -200, -100, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.x) + " " + c.precision);
         List().Clear();
         // The curve first, then its axes.
-        Curve(c.x, c.y, "0", "2\\pi", c.precision, 1);
+        Curve(c.x, c.y, c.m, c.n, c.precision, 1);
         Plugin().RunParameterCurve2D(kGraphs, kParameterCurve2D, 0);
         ASSERT_GE(List().PathCount(), 4);
         EXPECT_EQ(At(1).style & ~0x3fu, 0x103ffc0u);
         // The curve's pieces lie within 0.25 pt of the curve, so its bounds within that too.
-        ExpectPoint(At(2).anchors[0], {-c.right - reach, 0}, 0.3, "x from");
-        ExpectPoint(At(2).anchors[1], {c.right + reach, 0}, 0.3, "x to");
-        ExpectPoint(At(3).anchors[0], {0, -c.top - reach}, 0.3, "y from");
-        ExpectPoint(At(3).anchors[1], {0, c.top + reach}, 0.3, "y to");
+        ExpectPoint(At(2).anchors[0], {std::min(c.left, 0.0) - reach, 0}, 0.3, "x from");
+        ExpectPoint(At(2).anchors[1], {std::max(c.right, 0.0) + reach, 0}, 0.3, "x to");
+        ExpectPoint(At(3).anchors[0], {0, std::min(c.bottom, 0.0) - reach}, 0.3, "y from");
+        ExpectPoint(At(3).anchors[1], {0, std::max(c.top, 0.0) + reach}, 0.3, "y to");
     }
 
     List().Clear();
@@ -844,6 +874,119 @@ TEST(GraphLabels, TextsScriptsAndWhenTheyAreHandedOver)
     EXPECT_FALSE(GraphLabelIsDue(0, 1));
     EXPECT_FALSE(GraphLabelIsDue(1, 0));
     EXPECT_TRUE(GraphLabelIsDue(1, 1));
+}
+
+// A label of 80 x 20 points preferred with its left edge and middle at (50, 0), kept 4 points
+// clear of the boxes: where it is clear it stays; else it goes to the nearest clear place above,
+// below or right of the boxes (a move right counting double), or left of them wholly above or
+// below (50, 0) with 10 points more room beside it (counting double how far it lies left of
+// (50, 0)); a box that is not finite is not read.
+TEST(GraphLabels, ALabelGoesToTheNearestPlaceClearOfTheBoxes)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    // Boxes as left, top, right, bottom (y up).
+    const ArtworkRect xAxis{-100, 0.5, 200, -0.5};
+    const ArtworkRect yAxis{59.5, 300, 60.5, -300};
+    const ArtworkRect letterAbove{120, 20, 140, 0};
+    const ArtworkRect tallAbove{120, 200, 140, 0};
+    const ArtworkRect tallBelow{120, 0, 140, -200};
+    // The letter x across the end of a shorter axis line, as Sorvane::AddAxes2D puts it.
+    const ArtworkRect shortAxis{-100, 0.5, 55, -0.5};
+    const ArtworkRect xLetter{40, 10, 60, -36};
+    struct Case {
+        const char* name;
+        std::vector<ArtworkRect> boxes;
+        ArtworkPoint expected;
+    };
+    const Case cases[] = {
+        {"no box", {}, {50, 0}},
+        {"clear of the boxes", {{-100, 100, 0, 50}, {140, 5, 200, -5}}, {50, 0}},
+        // Above and below are as near; above is taken.
+        {"on an axis line", {xAxis}, {50, 0.5 + 4 + 10}},
+        {"on an axis line with a letter above it", {xAxis, letterAbove}, {50, -0.5 - 4 - 10}},
+        // Left of the letters, 10 points from them, below the place (above is as near).
+        {"between tall letters above and below", {tallAbove, tallBelow}, {26, -4 - 10}},
+        // A graph as tall on the left leaves only the place right of the letters.
+        {"between tall letters, beside a graph as tall",
+         {tallAbove, tallBelow, {-100, 300, 44, -300}},
+         {144, 0}},
+        // A graph ending on the x axis left of the y axis, the label too wide to pass it and the
+        // letter O below right: it goes below the axis, left of the O (8 points left of the
+        // place: 16 + 14.5 is nearer than the 34 above the graph).
+        {"the end left of the other axis",
+         {{-100, 0.5, 110, -0.5}, {89.5, 40, 90.5, -40}, {-60, 20, 44, -0.5}, {60, -5, 80, -40}},
+         {60 - 4 - 10 - 80, -0.5 - 4 - 10}},
+        // Right of the letter (14 points) would be nearer than above it (24) but for the double
+        // count: beside the letter at its height the label would read as one text with it.
+        {"on the end of an axis line with its letter", {shortAxis, xLetter}, {50, 10 + 4 + 10}},
+        {"across the other axis", {yAxis}, {64.5, 0}},
+        {"a box that is not finite", {{kNaN, 10, 200, -10}, {-100, 10, 40, -10}}, {50, 0}},
+        {"a box left of the place", {{-100, 300, 45, -300}}, {50, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ArtworkPoint at = ClearLabelPlace({50, 0}, 80, 20, c.boxes, 4, 10);
+        EXPECT_NEAR(at.x, c.expected.x, 1e-9);
+        EXPECT_NEAR(at.y, c.expected.y, 1e-9);
+        for (const ArtworkRect& b : c.boxes) {
+            if (std::isnan(b.left)) continue;
+            const bool overlap = at.x < b.right + 4 - 1e-6 && b.left - 4 < at.x + 80 - 1e-6 &&
+                                 at.y - 10 < b.top + 4 - 1e-6 && b.bottom - 4 < at.y + 10 - 1e-6;
+            EXPECT_FALSE(overlap);
+        }
+    }
+    // A label of no finite size stays where it was asked for.
+    const ArtworkPoint at = ClearLabelPlace({50, 0}, kNaN, 20, {xAxis}, 4, 10);
+    EXPECT_EQ(at.x, 50);
+    EXPECT_EQ(at.y, 0);
+}
+
+// The label of y = e^-x + 3 on (-1, 1) at 20 points a unit, 120 x 34 points, beside the graph's
+// end on a final run with axes: nothing of the figure lies right of the graph at that height (the
+// end lies 67 points above the x axis and far above its letter, the y axis and its letter lie left
+// of the graph), so the label stays where it was asked for, whether the letters are outlines or
+// point text and whether the arrowheads have a built-in shape to preview (row 2) or only the
+// host's symbol (row 20).
+TEST_F(GraphCommandTest, ALabelWithNothingInItsWayStaysBesideTheGraphsEnd)
+{
+    ReferenceSegment(300, 400, 20);
+    const double fontSize = Plugin().styleSettings.fontSize;
+    for (const int32_t arrowType : {2, 20})
+        for (const uint8_t outlines : {1, 0}) {
+            SCOPED_TRACE("arrowhead row " + std::to_string(arrowType) +
+                         (outlines != 0 ? ", letter outlines" : ", point text"));
+            Plugin().styleSettings.arrowType = arrowType;
+            const std::vector<ArtworkRect> boxes =
+                FinalRunKeepClear("e^{-x}+3", "-1", "1", outlines);
+            const ArtworkPoint at{320 + 0.4 * fontSize, 400 + 20 * (std::exp(-1.0) + 3)};
+            const ArtworkPoint place =
+                ClearLabelPlace(at, 120, 34, boxes, 0.1 * fontSize, fontSize);
+            EXPECT_NEAR(place.x, at.x, 1e-9);
+            EXPECT_NEAR(place.y, at.y, 1e-9);
+        }
+}
+
+// y = sin x on (-2 pi, -pi) at 30 points a unit ends on the x axis 94 points left of the origin:
+// its label, 137 x 32 points, too wide to stand beside the end without crossing the y axis, goes
+// beside the end above or below it, clear of the arch, within a few points of the end (not down
+// below the axis letters, 34 points from it), whether the letters are outlines or point text.
+TEST_F(GraphCommandTest, ALabelOfAGraphEndingLeftOfTheYAxisStaysBesideItsEnd)
+{
+    ReferenceSegment(300, 400, 30);
+    const double fontSize = Plugin().styleSettings.fontSize;
+    for (const uint8_t outlines : {1, 0}) {
+        SCOPED_TRACE(outlines != 0 ? "letter outlines" : "point text");
+        const std::vector<ArtworkRect> boxes =
+            FinalRunKeepClear("\\sin x", "-2\\pi", "-\\pi", outlines);
+        const ArtworkPoint end{300 - 30 * kPi, 400};
+        const ArtworkPoint place = ClearLabelPlace({end.x + 0.4 * fontSize, end.y}, 137, 32, boxes,
+                                                   0.1 * fontSize, fontSize);
+        const ArtworkRect label{place.x, place.y + 16, place.x + 137, place.y - 16};
+        EXPECT_TRUE(label.bottom >= end.y || label.top <= end.y);
+        const double dx = std::max({label.left - end.x, end.x - label.right, 0.0});
+        const double dy = std::max({label.bottom - end.y, end.y - label.top, 0.0});
+        EXPECT_LE(std::hypot(dx, dy), 10.0);
+    }
 }
 
 // The interval of a branch left out is written to four decimals below the leading digit of the

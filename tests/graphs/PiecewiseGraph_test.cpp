@@ -581,12 +581,10 @@ TEST_F(PiecewiseGraphTest, FinalDrawing)
 }
 
 // With the axis flag the axes follow the frame guide, drawn as a function graph's are: through
-// the origin, the x axis over the pieces' range (its finite ends), the y axis over half the
-// range's width below and above the origin and reaching a third of the standard length (75) past
-// what the graph shows (their graphs, ends and the values at the boundaries; a place past the
-// document's numbers left out), both widened to reach 5/6 of the standard length below and left
-// of the origin and 11/15 of it above and right. Without the flag there are none, and the rest of
-// the entries is the same either way.
+// the origin, reaching a third of the standard length (75) past what the graph shows (their
+// graphs, ends and the values at the boundaries; a place past the document's numbers left out)
+// and past the origin, on every side. Without the flag there are none, and the rest of the
+// entries is the same either way.
 TEST_F(PiecewiseGraphTest, AxesOverWhatTheGraphShows)
 {
     ReferenceSegment();
@@ -596,8 +594,8 @@ TEST_F(PiecewiseGraphTest, AxesOverWhatTheGraphShows)
         std::vector<std::string> boundaries;
         std::vector<int32_t> kinds;
         std::vector<std::string> values;
-        double left, right;  // units: the range's finite ends
-        double bottom, top;  // units: what the graph shows
+        double left, right;  // units: what the graph shows
+        double bottom, top;
     };
     const Case cases[] = {
         {"a jump", {"x+1", "x-1"}, {"-2", "1", "3"}, {0}, {}, -2, 3, -1, 2},
@@ -651,47 +649,78 @@ TEST_F(PiecewiseGraphTest, AxesOverWhatTheGraphShows)
         const std::vector<Point> y = Anchors(2);
         ASSERT_EQ(x.size(), 2u);
         ASSERT_EQ(y.size(), 2u);
-        EXPECT_NEAR(x[0].x, std::min(kOriginX + kUnit * c.left, kOriginX - 5 * S / 6), 1e-6);
-        EXPECT_NEAR(x[1].x, std::max(kOriginX + kUnit * c.right, kOriginX + 11 * S / 15), 1e-6);
+        EXPECT_NEAR(x[0].x, kOriginX + kUnit * std::min(c.left, 0.0) - S / 3, 1e-6);
+        EXPECT_NEAR(x[1].x, kOriginX + kUnit * std::max(c.right, 0.0) + S / 3, 1e-6);
         EXPECT_NEAR(x[0].y, kOriginY, kTightPt);
-        const double half = kUnit * (c.right - c.left) / 2;
-        EXPECT_NEAR(
-            y[0].y,
-            std::min({kOriginY + kUnit * c.bottom - S / 3, kOriginY - half, kOriginY - 5 * S / 6}),
-            1e-6);
-        EXPECT_NEAR(
-            y[1].y,
-            std::max({kOriginY + kUnit * c.top + S / 3, kOriginY + half, kOriginY + 11 * S / 15}),
-            1e-6);
+        EXPECT_NEAR(y[0].y, kOriginY + kUnit * std::min(c.bottom, 0.0) - S / 3, 1e-6);
+        EXPECT_NEAR(y[1].y, kOriginY + kUnit * std::max(c.top, 0.0) + S / 3, 1e-6);
         EXPECT_NEAR(y[0].x, kOriginX, kTightPt);
     }
 }
 
 // The final drawing commits the axes with the graph: the document gets the x axis through the
-// origin over the pieces' range, and no entry of the drawing is left behind uncommitted.
+// origin a third of the standard length past the pieces' range, and no entry or letter of the
+// drawing is left behind to be committed by another figure: the commit of a command that follows
+// (with nothing of its own in the list) makes no second set of letters, outlines or point text.
 TEST_F(PiecewiseGraphTest, FinalDrawingCommitsTheAxes)
 {
-    ReferenceSegment();
-    Set({"x+1", "x-1"}, {"-2", "1", "3"}, {0});
-    Input().piecewiseDrawAxis = 1;
-    Input().piecewiseApplying = 1;
-    ASSERT_EQ(Plugin().DrawPiecewiseGraph(1, 2, 1), 0);
-    bool xAxis = false;
-    for (const hostsim::Art* art : stage.TopArts()) {
-        if (art->segments.size() != 2) continue;
-        const ArtworkPoint a = art->segments[0].p;
-        const ArtworkPoint b = art->segments[1].p;
-        xAxis |= std::fabs(a.x - (kOriginX - 2 * kUnit)) < 1e-6 &&
-                 std::fabs(a.y - kOriginY) < 1e-6 &&
-                 std::fabs(b.x - (kOriginX + 3 * kUnit)) < 1e-6 && std::fabs(b.y - kOriginY) < 1e-6;
-    }
-    EXPECT_TRUE(xAxis);
-    for (std::size_t i = 0; i < List().styleWords.size(); ++i) {
-        const StyleWord w = List().styleWords[i];
-        if (StyleCommitKind(w) == 1) {
-            EXPECT_EQ(StyleOrigin(w), 2) << i;
+    for (const uint8_t outlines : {1, 0}) {
+        SCOPED_TRACE(outlines != 0 ? "letter outlines" : "letters as point text");
+        StyleSettings& s = Plugin().styleSettings;
+        s.xFontIsStandard = s.yFontIsStandard = s.oFontIsStandard = outlines;
+        List().Clear();
+        ReferenceSegment();
+        Set({"x+1", "x-1"}, {"-2", "1", "3"}, {0});
+        Input().piecewiseDrawAxis = 1;
+        Input().piecewiseApplying = 1;
+        const std::size_t before = stage.ArtCount();
+        ASSERT_EQ(Plugin().DrawPiecewiseGraph(1, 2, 1), 0);
+        bool xAxis = false;
+        int texts = 0;
+        for (const hostsim::Art* art : stage.TopArts()) {
+            texts += art->kind == hostsim::ArtKind::Text ? 1 : 0;
+            if (art->segments.size() != 2) continue;
+            const ArtworkPoint a = art->segments[0].p;
+            const ArtworkPoint b = art->segments[1].p;
+            xAxis |= std::fabs(a.x - (kOriginX - 2 * kUnit - 25)) < 1e-6 &&
+                     std::fabs(a.y - kOriginY) < 1e-6 &&
+                     std::fabs(b.x - (kOriginX + 3 * kUnit + 25)) < 1e-6 &&
+                     std::fabs(b.y - kOriginY) < 1e-6;
         }
+        EXPECT_TRUE(xAxis);
+        EXPECT_EQ(texts, outlines != 0 ? 0 : 3) << "x, y and O";
+        for (std::size_t i = 0; i < List().styleWords.size(); ++i) {
+            const StyleWord w = List().styleWords[i];
+            if (StyleCommitKind(w) == 1) {
+                EXPECT_EQ(StyleOrigin(w), 2) << i;
+            }
+        }
+        for (std::size_t j = 0; j < List().labelOrigins.size(); ++j)
+            EXPECT_EQ(List().labelOrigins[j], 2) << j;
+        const std::size_t drawn = stage.ArtCount();
+        EXPECT_GT(drawn, before + 5);
+        Plugin().CommitFigureList(1, 1, false);
+        EXPECT_EQ(stage.ArtCount(), drawn);
+        stage.host.UndoChanges();
     }
+}
+
+// A shallow graph at 10 points a unit: 0.1x, 0.2x - 1 and 0.3x - 3 on [0, 10], [10, 20]
+// and [20, 40] rise from 0 to 90 points; the y axis runs from 25 points below the origin to 25
+// above the graph's top (not half the range each way), the x axis 25 points past both.
+TEST_F(PiecewiseGraphTest, AxesOfAShallowGraphReachJustPastIt)
+{
+    stage.host.AddStraightPath({{kOriginX, kOriginY}, {kOriginX + 10, kOriginY + 10}}, false,
+                               hostsim::BlackStroke(1.0), true);
+    Set({"0.1x", "0.2x-1", "0.3x-3"}, {"0", "10", "20", "40"}, {0, 0});
+    Input().piecewiseDrawAxis = 1;
+    ASSERT_EQ(Plugin().DrawPiecewiseGraph(0, 2, 1), 0);
+    const std::vector<Point> x = Anchors(1);
+    const std::vector<Point> y = Anchors(2);
+    EXPECT_NEAR(x[0].x, kOriginX - 25, 1e-6);
+    EXPECT_NEAR(x[1].x, kOriginX + 400 + 25, 1e-6);
+    EXPECT_NEAR(y[0].y, kOriginY - 25, 1e-6);
+    EXPECT_NEAR(y[1].y, kOriginY + 90 + 25, 1e-6);
 }
 
 // Without a reference segment the unit is the standard length (75) times the ratio over 15, as a

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -611,6 +612,79 @@ TEST_F(DrawPiecewiseHandlerTest, AFarMiddleBranchIsLeftOutAndSaid)
         EXPECT_EQ(t_.host.alerts.back(),
                   "1번째 조각의 함수: 0<x<0.25" + std::string(kFarBranchMessage) + "\n");
     }
+}
+
+// A piecewise graph drawn with its axes (their letters as point text), then a command run from the
+// command panel: the command adds only its own figure, never the graph's letters x, y and O a
+// second time: ToBlack, Outline, ToColor and the white box none, 3DAxis its own x, y, z and O.
+TEST_F(DrawPiecewiseHandlerTest, ACommandRunAfterTheDrawAddsOnlyItsOwnLetters)
+{
+    ASSERT_EQ(t_.host.Notify("AI Document Opened Notifier"), kNoErr);
+    // The texts of the document's text arts that are not in `before`, sorted.
+    const auto textsSince = [this](const std::vector<hostsim::ObjectId>& before) {
+        std::vector<std::string> texts;
+        for (const auto& [id, art] : t_.host.CurrentDocument()->arts)
+            if (art.kind == hostsim::ArtKind::Text &&
+                std::find(before.begin(), before.end(), id) == before.end())
+                texts.emplace_back(art.text.begin(), art.text.end());
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    const auto ids = [this]() {
+        std::vector<hostsim::ObjectId> all;
+        for (const auto& entry : t_.host.CurrentDocument()->arts) all.push_back(entry.first);
+        return all;
+    };
+    const struct {
+        const char* name;
+        const char* title;
+        const char* func;
+        std::vector<std::string> letters;
+    } commands[] = {
+        {"ToBlack", "0", "0", {}},
+        {"Outline", "0", "1", {}},
+        {"ToColor", "0", "4", {}},
+        {"WrapWithWhiteBox", "0", "6", {}},
+        {"3DAxis", "3", "0", {"O", "x", "y", "z"}},
+    };
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.name);
+        EnterTwoPieces();
+        const std::vector<hostsim::ObjectId> before = ids();
+        SendPiecewise(With(kTwoPieces, {{"drawPiecewiseAxis", "1"}}));
+        ASSERT_EQ(textsSince(before), (std::vector<std::string>{"O", "x", "y"}));
+        const std::vector<hostsim::ObjectId> drawn = ids();
+        Send(&Sorvane::commandPanel, {{"title", c.title}, {"func", c.func}, {"type", "0"}});
+        EXPECT_EQ(textsSince(drawn), c.letters);
+    }
+}
+
+// Drawn twice, with nothing between the draws (the same graph for a second copy of a
+// worksheet): each draw adds its own figure once, the second as much art as the first and one set
+// of letters, never the first draw's figure again.
+TEST_F(DrawPiecewiseHandlerTest, ADrawAfterADrawAddsOnlyItsOwnFigure)
+{
+    ASSERT_EQ(t_.host.Notify("AI Document Opened Notifier"), kNoErr);
+    const auto letters = [this]() {
+        std::size_t count = 0;
+        for (const auto& entry : t_.host.CurrentDocument()->arts)
+            count += entry.second.kind == hostsim::ArtKind::Text ? 1 : 0;
+        return count;
+    };
+    EnterTwoPieces();
+    // The first draw also makes the reference segment that the second one uses.
+    SendPiecewise(With(kTwoPieces, {{"drawPiecewiseAxis", "1"}}));
+    EnterTwoPieces();
+    std::size_t added[2] = {};
+    for (int draw = 0; draw < 2; ++draw) {
+        SCOPED_TRACE(draw);
+        const std::size_t arts = Arts();
+        const std::size_t before = letters();
+        SendPiecewise(With(kTwoPieces, {{"drawPiecewiseAxis", "1"}}));
+        added[draw] = Arts() - arts;
+        EXPECT_EQ(letters() - before, 3u) << "x, y and O";
+    }
+    EXPECT_EQ(added[1], added[0]);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -161,9 +162,10 @@ void ExampleRun::Commands()
 // The graphs example (examples/graphs.scn): the sine previewed from the panel's fields (the unit
 // guide in the guide colour, the graph in the commit colour; view centre (300, 300) at pixel
 // (512, 384)), previewed again on a selected reference segment at (150, 480), then committed over
-// 0 < x < 3 pi / 2 with a new magenta reference segment at the view centre and its label; |x| - 1
-// with its corner on one anchor and the curve (cos t, sin 2t) with its label, each on its own
-// reference segment.
+// 0 < x < 2 pi at 60 points a unit with a new magenta reference segment at the view centre, its
+// axes reaching 25 points past the graph and the origin, and its label, which the graph's end on
+// the x axis moves above the axis, clear of its arrowhead and letter; |x| - 1 with its corner on
+// one anchor and the curve (cos t, sin 2t) with its label, each on its own reference segment.
 // The labels are typeset by TeX Live; without it each labelled run says so once.
 void ExampleRun::Graphs()
 {
@@ -192,16 +194,32 @@ void ExampleRun::Graphs()
     // intervals, |x| - 1 (four intervals), the third reference and the curve.
     EXPECT_EQ(segments, (std::vector<std::size_t>{2, 2, 2, 2, 11, 5, 2, 11}));
     const std::string svg = testsupport::ReadFileText(dir_ / "out" / "graphs.svg");
-    EXPECT_NE(svg.find(R"(id="art-2" d="M300 -300 C300 -300 375 -375 375 -375" fill="none" )"
+    EXPECT_NE(svg.find(R"(id="art-2" d="M300 -300 C300 -300 360 -360 360 -360" fill="none" )"
                        R"(stroke="#ff00ff")"),
               std::string::npos)
         << svg;
+    const double sineEnd = 300 + 120 * std::numbers::pi;
+    std::vector<std::array<double, 4>> axes;
+    for (const hostsim::Json& art : j["documents"][0]["layers"][0]["art"]) {
+        const hostsim::Json& b = art["bounds"];
+        const bool horizontal = b[1].get<double>() == 300 && b[3].get<double>() == 300;
+        const bool vertical = b[0].get<double>() == 300 && b[2].get<double>() == 300;
+        if (art["type"] == "path" && art["segments"].size() == 2 && (horizontal || vertical))
+            axes.push_back(
+                {b[0].get<double>(), b[1].get<double>(), b[2].get<double>(), b[3].get<double>()});
+    }
+    // The axes through the origin run 25 points past the sine (60 points high) and the origin.
+    ASSERT_EQ(axes.size(), 2u);
+    EXPECT_NEAR(axes[0][0], 275, 1e-6);
+    EXPECT_NEAR(axes[0][2], sineEnd + 25, 1e-6);
+    EXPECT_NEAR(axes[1][3], 300 - 60 - 25, 0.25);
+    EXPECT_NEAR(axes[1][1], 300 + 60 + 25, 0.25);
     EXPECT_NE(svg.find(" 150 -430 150 -430 C150 -430 "), std::string::npos) << "the corner";
 
     // The labels: letter outlines in one group each, y = sin x with its left edge 0.4 font sizes
-    // (36.665 pt) right of the sine's last anchor (300 + 112.5 pi, 225) and its vertical centre
-    // at that height, the curve's centred on the view at (700, 380). Neither meets the other, an
-    // axis letter or a cubic of a curve (the box of its control points).
+    // (36.665 pt) right of the sine's last anchor (300 + 120 pi, 300), above the x axis and its
+    // arrowhead, the curve's centred on the view at (700, 420). Neither meets the other, an axis
+    // line, arrowhead or letter, or a cubic of a curve (the box of its control points).
     const auto box = [](const hostsim::Json& art) {
         const hostsim::Json& b = art["bounds"];
         return std::array<double, 4>{b[0].get<double>(), b[1].get<double>(), b[2].get<double>(),
@@ -239,11 +257,31 @@ void ExampleRun::Graphs()
     }
     EXPECT_EQ(j["alerts"].size(), 1u) << "only the start-up's panel version alert";
     ASSERT_EQ(labels.size(), 2u);
-    const double sineEnd = 300 + 112.5 * 3.141592653589793;
     EXPECT_NEAR(labels[0][0], sineEnd + 0.4 * 36.665, 1.0);
-    EXPECT_NEAR((labels[0][1] + labels[0][3]) / 2, 225, 1.0);
+    EXPECT_GT(labels[0][3], 300) << "above the x axis";
+    EXPECT_LT(labels[0][3], 300 + 36.665) << "next to it";
     EXPECT_NEAR((labels[1][0] + labels[1][2]) / 2, 700, 1e-6);
-    EXPECT_NEAR((labels[1][1] + labels[1][3]) / 2, 380, 1e-6);
+    EXPECT_NEAR((labels[1][1] + labels[1][3]) / 2, 420, 1e-6);
+    // The arrowheads as drawn (the SVG's y points down).
+    std::vector<std::array<double, 4>> arrowheads;
+    for (std::size_t at = svg.find("class=\"arrowhead\""); at != std::string::npos;
+         at = svg.find("class=\"arrowhead\"", at + 1)) {
+        const std::size_t from = svg.find(" d=\"", at) + 4;
+        std::istringstream path(svg.substr(from, svg.find('"', from) - from));
+        std::array<double, 4> box{INFINITY, -INFINITY, -INFINITY, INFINITY};
+        std::string token;
+        std::vector<double> numbers;
+        while (path >> token)
+            if (token.find_first_of("0123456789") != std::string::npos)
+                numbers.push_back(std::stod(token.substr(token.find_first_of("-0123456789"))));
+        for (std::size_t k = 0; k + 1 < numbers.size(); k += 2)
+            box = {std::min(box[0], numbers[k]), std::max(box[1], -numbers[k + 1]),
+                   std::max(box[2], numbers[k]), std::min(box[3], -numbers[k + 1])};
+        arrowheads.push_back(box);
+    }
+    ASSERT_EQ(arrowheads.size(), 2u);
+    for (const auto& box : arrowheads) EXPECT_FALSE(meet(labels[0], box));
+    for (const auto& axis : axes) EXPECT_FALSE(meet(labels[0], axis));
     EXPECT_FALSE(meet(labels[0], labels[1]));
     EXPECT_EQ(others.size(), 3u + 10 + 4 + 10)
         << "three axis letters and the cubics of the sine, |x| - 1 and the curve";
@@ -388,9 +426,9 @@ void ExampleRun::AxesVolume()
 // preview is drawn and follows another reference segment, and the draw commits the axes, the
 // graph, the guide at x = 1 and the dots (white at (1, 1), black at (1, 2); 40 points a unit from
 // (80, 60), the y axis down in the SVG), then switches previews off. The axes are a function
-// graph's: the x axis to the pieces' end (x = 2), the y axis 25 points (a third of the standard
-// length) past the graph's top (y = 3), both 62.5 points (5/6 of it) left of and below the
-// origin.
+// graph's: both reach 25 points (a third of the standard length) past the graph, from (0, 0) to
+// (2, 3), and past the origin. The next command run (ToBlack) adds nothing of the piecewise
+// graph's again: its three letters stay three.
 void ExampleRun::Piecewise()
 {
     const hostsim::Json j = ReadJson("out/piecewise.json");
@@ -414,8 +452,12 @@ void ExampleRun::Piecewise()
         << svg;
     EXPECT_NE(svg.find(R"(126 -100 Z" fill="#ffffff")"), std::string::npos) << svg;
     EXPECT_NE(svg.find(R"(126 -140 Z" fill="#000000")"), std::string::npos) << svg;
-    EXPECT_NE(svg.find(R"(d="M17.5 -60 C17.5 -60 160 -60 160 -60")"), std::string::npos) << svg;
-    EXPECT_NE(svg.find(R"(d="M80 2.5 C80 2.5 80 -205 80 -205")"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(R"(d="M55 -60 C55 -60 185 -60 185 -60")"), std::string::npos) << svg;
+    std::vector<std::string> letters;
+    for (const hostsim::Json& art : j["documents"][0]["layers"][0]["art"])
+        if (art["type"] == "text") letters.push_back(art["text"]);
+    EXPECT_EQ(letters, (std::vector<std::string>{"x", "y", "O"}));
+    EXPECT_NE(svg.find(R"(d="M80 -35 C80 -35 80 -205 80 -205")"), std::string::npos) << svg;
     const std::string preview = testsupport::ReadFileText(dir_ / "out" / "piecewise-preview.svg");
     const std::string moved =
         testsupport::ReadFileText(dir_ / "out" / "piecewise-selection-preview.svg");
@@ -523,10 +565,10 @@ void ExampleRun::Poles()
     // 1/(x^2 - 0.01) with axes (reference at (1100, 150), 20 points a unit): the two outer
     // branches, each up to the window's high edge, left and right of the poles at -/+0.1; the
     // middle branch, turning at -100, is left out, so nothing lies below the y axis's start;
-    // the y axis reaches a third of the standard length (75) past the branches' tops.
+    // the axes reach a third of the standard length (75) past the branches and the origin.
     const GraphWindow narrow = FormulaWindow("\\frac{1}{x^2-0.01}", -2, 2);
-    EXPECT_NEAR(bound(24, 0), 1100 - 62.5, kAt);
-    EXPECT_NEAR(bound(24, 2), 1155, kAt);
+    EXPECT_NEAR(bound(24, 0), 1100 - 40 - 25, kAt);
+    EXPECT_NEAR(bound(24, 2), 1100 + 40 + 25, kAt);
     EXPECT_LT(bound(26, 2), 1098);
     EXPECT_GT(bound(27, 0), 1102);
     for (const std::size_t art : {std::size_t{26}, std::size_t{27}}) {
@@ -534,7 +576,7 @@ void ExampleRun::Poles()
         EXPECT_NEAR(bound(25, 1), bound(art, 1) + 25, kAt) << art;
         EXPECT_GT(bound(art, 3), 150) << art;
     }
-    EXPECT_NEAR(bound(25, 3), 150 - 62.5, kAt);
+    EXPECT_NEAR(bound(25, 3), 150 - 25, kAt);
 
     // tan x for 0 < x < 1.57 (reference at (100, 800), 30 points a unit), and as the left piece
     // (reference at (250, 800)): from the origin up to the window's high edge, as tan x drawn to
