@@ -443,8 +443,10 @@ void Sorvane::RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t c
             child = next;
         }
     }
+    // Said as a run's message, so that the panel gets "checkInputError" rather than the reply of
+    // a run that exported something.
     if (!anyArt) {
-        ShowHostAlert(kNothingToExportMessage);
+        commandInputErrors.push_back(std::string(kNothingToExportMessage) + '\n');
         return;
     }
 
@@ -492,7 +494,7 @@ void Sorvane::RunExportSelectionAsPNG(int32_t category, int32_t index, int32_t c
     }
     if (format == kFormatPdf || format == kFormatBoth)
         note(WritePdf(run.group, paths.pdf), paths.pdf);
-    if (!unwritten.empty()) ShowHostAlert(UnwrittenFilesMessage(unwritten));
+    if (!unwritten.empty()) commandInputErrors.push_back(UnwrittenFilesMessage(unwritten) + '\n');
 
     // The iterator moves on only once its number names a written file.
     if (withIterator && !written.empty()) {

@@ -12,6 +12,7 @@
 
 #include "catalog/Catalog.h"
 #include "catalog/FieldTables.h"
+#include "commands/ExportSelection.h"
 #include "support/CommandRoad.h"
 
 namespace {
@@ -260,6 +261,14 @@ TEST_F(CommandInputRulesTest, ValuesOutsideTheirRuleAreRefusedNamingTheField)
          kTriangle,
          std::string("반복자") + kNotFiniteTail,
          {p3}},
+        // Nothing to export is said as a refusal, not answered as a run that exported.
+        {0,
+         5,
+         {"", "result", "1", "150"},
+         {},
+         Selection::kNothing,
+         std::string(kNothingToExportMessage) + "\n",
+         {}},
         {1,
          1,
          {"\\sqrt{-1}"},

@@ -547,8 +547,9 @@ TEST_F(ExportRunTest, AFullDiskIsSaidAndLeavesNoGroupAndRecordingResumed)
     EXPECT_FALSE(fs::exists(root / "out/sheet.png"));
     EXPECT_FALSE(fs::exists(root / "out/sheet.pdf"));
     EXPECT_FALSE(platform::control::ClipboardData(platform::kClipboardFormatFileDrop));
-    EXPECT_EQ(stage.host.alerts, std::vector<std::string>{UnwrittenFilesMessage(
-                                     {"D:\\out\\sheet.png", "D:\\out\\sheet.pdf"})});
+    EXPECT_EQ(p().commandInputErrors,
+              std::vector<std::string>{
+                  UnwrittenFilesMessage({"D:\\out\\sheet.png", "D:\\out\\sheet.pdf"}) + "\n"});
     ExpectDocumentAsBefore();
 }
 
@@ -582,7 +583,8 @@ TEST_F(ExportRunTest, AFileThatCannotBeWrittenIsNamedAndTheOtherWritten)
         Option()[0] = 2;  // "PDF, PNG"
         Option()[1] = 0;
         Run();
-        EXPECT_EQ(stage.host.alerts, std::vector<std::string>{UnwrittenFilesMessage(c.unwritten)})
+        EXPECT_EQ(p().commandInputErrors,
+                  std::vector<std::string>{UnwrittenFilesMessage(c.unwritten) + "\n"})
             << c.what;
         EXPECT_EQ(fs::is_regular_file(root / "out/sheet7.png"), !c.pngTaken) << c.what;
         EXPECT_EQ(fs::is_regular_file(root / "out/sheet7.pdf"), !c.pdfTaken) << c.what;
@@ -738,8 +740,8 @@ TEST_F(ExportRunTest, NoPictureAtTheResolutionLeavesTheClipboardAndTheIterator)
             << dpi;
         EXPECT_EQ(p().paramText[kExportCategory][kExportCommand][2], "7") << dpi;
         EXPECT_TRUE(p().commandUpdateData.empty()) << dpi;
-        EXPECT_EQ(stage.host.alerts,
-                  std::vector<std::string>{UnwrittenFilesMessage({"D:\\out\\sheet7.png"})})
+        EXPECT_EQ(p().commandInputErrors,
+                  std::vector<std::string>{UnwrittenFilesMessage({"D:\\out\\sheet7.png"}) + "\n"})
             << dpi;
         ExpectDocumentAsBefore();
     }
@@ -771,7 +773,8 @@ TEST_F(ExportRunTest, NothingToExportIsSaidAndWritesNothing)
         Option()[0] = 2;
         Option()[1] = 0;
         Run();
-        EXPECT_EQ(stage.host.alerts, std::vector<std::string>{std::string(kNothingToExportMessage)})
+        EXPECT_EQ(p().commandInputErrors,
+                  std::vector<std::string>{std::string(kNothingToExportMessage) + "\n"})
             << c.what;
         EXPECT_TRUE(fs::is_empty(root / "out")) << c.what;
         EXPECT_TRUE(fs::is_empty(root / "documents")) << c.what;
