@@ -45,6 +45,21 @@ bool CannotComeNear(const CubicSegment& s, double px, double py, double radius)
     return maxX < px - reach || minX > px + reach || maxY < py - reach || minY > py + reach;
 }
 
+// The parameter of the segment's point nearest to (px, py) for the path search. A segment that
+// crosses a side of the search square is searched from its crossings (FindNearestParam). One
+// that crosses none lies wholly inside the square or wholly outside it, as a curve cannot pass
+// a side without crossing it: when its start lies inside, the whole segment does, and its
+// nearest point is the nearest of the whole segment (a short piece of a curve through the
+// point itself is the nearest of all); outside, it is not found.
+bool NearestParamInSquare(const CubicSegment& s, double px, double py, double radius, double& t)
+{
+    if (s.FindNearestParam(px, py, radius, t)) return true;
+    const double reach = std::fabs(radius);
+    if (!(std::fabs(s.x0 - px) <= reach && std::fabs(s.y0 - py) <= reach)) return false;
+    t = s.NearestParam(px, py);
+    return true;
+}
+
 }  // namespace
 
 bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, double radius,
@@ -56,7 +71,7 @@ bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, doub
         const CubicSegment segment = SegmentOf(path, i);
         if (CannotComeNear(segment, px, py, radius)) continue;
         double t = -1;
-        if (!segment.FindNearestParam(px, py, radius, t) || t == -1) continue;
+        if (!NearestParamInSquare(segment, px, py, radius, t) || t == -1) continue;
         const double d2 = SquaredDistance(segment.PointX(t), segment.PointY(t), px, py);
         if (d2 < bestD2) {
             bestD2 = d2;

@@ -77,21 +77,78 @@ TEST(NearestPointTest, SearchSquareCorner)
     }
 }
 
-TEST(NearestPointTest, SegmentInsideTheSquareIsNotFound)
+// The segment search alone finds nothing in a segment that crosses no side of the square; the
+// path search takes the nearest point of a segment wholly inside it.
+TEST(NearestPointTest, SegmentInsideTheSquareIsSearchedWhole)
 {
     const CubicSegment shortSegment(0, 0, 0.1, 0, 0.2, 0, 0.3, 0);
     double t = 5;
     EXPECT_FALSE(shortSegment.FindNearestParam(0.1, 0.1, 1, t));
     EXPECT_EQ(t, -1);
-    // A closed path that small is not found at all; an open one is found through its anchors.
-    const PathGeometry tinyClosed =
-        fixtures::ClosedPath({Corner(0, 0), Corner(0.3, 0), Corner(0.3, 0.3)});
-    double u = 5;
-    EXPECT_FALSE(FindNearestPointOnPath(tinyClosed, 0.1, 0.1, 1, &u, nullptr));
-    EXPECT_EQ(u, -1);
-    const PathGeometry tinyOpen = OpenPath({Corner(0, 0), Corner(0.3, 0)});
-    EXPECT_TRUE(FindNearestPointOnPath(tinyOpen, 0.25, 0.1, 1, &u, nullptr));
-    EXPECT_EQ(u, 1);
+    // (0.1, 0.1) lies on the closing side from (0.3, 0.3) to (0, 0); below (0.25, 0.1) lies the
+    // open segment's point (0.25, 0), nearer than its end anchor.
+    const struct {
+        const char* name;
+        PathGeometry path;
+        double px, py;
+        int segment;
+        double x, y;
+    } cases[] = {
+        {"a tiny closed path",
+         fixtures::ClosedPath({Corner(0, 0), Corner(0.3, 0), Corner(0.3, 0.3)}), 0.1, 0.1, 2, 0.1,
+         0.1},
+        {"a tiny open path", OpenPath({Corner(0, 0), Corner(0.3, 0)}), 0.25, 0.1, 0, 0.25, 0},
+    };
+    for (const auto& c : cases) {
+        double u = 5;
+        bool atEnd = true;
+        ASSERT_TRUE(FindNearestPointOnPath(c.path, c.px, c.py, 1, &u, &atEnd)) << c.name;
+        EXPECT_FALSE(atEnd) << c.name;
+        ASSERT_GT(u, c.segment) << c.name;
+        ASSERT_LT(u, c.segment + 1) << c.name;
+        EXPECT_NEAR(c.path.PointX(c.segment, u - c.segment), c.x, 1e-9) << c.name;
+        EXPECT_NEAR(c.path.PointY(c.segment, u - c.segment), c.y, 1e-9) << c.name;
+    }
+}
+
+// y = 100 sin(x / 100) over [0, 200 pi] in ten pieces with the curve's tangents at their ends (a
+// function graph's shape): every point of it is found as itself, whatever the search square
+// holds of it: a side crossed by the piece the point lies on, or that piece wholly inside the
+// square with its neighbours crossing the sides nearer to their shared anchors.
+TEST(NearestPointTest, PointsOnThePathAreFoundWhereverTheyLieInTheirPiece)
+{
+    std::vector<fixtures::Anchor> anchors;
+    const double h = 20 * std::numbers::pi / 3;  // a third of a piece's width
+    for (int k = 0; k <= 10; ++k) {
+        const double x = 20 * std::numbers::pi * k;
+        const double y = 100 * std::sin(x / 100);
+        const double dy = std::cos(x / 100) * h;
+        anchors.push_back({x, y, x - h, y - dy, x + h, y + dy});
+    }
+    const PathGeometry sine = OpenPath(anchors);
+    // The point at a global parameter, the path's end (u = 10) included.
+    const auto at = [&](double u) {
+        const int i = std::min(static_cast<int>(u), 9);
+        return std::pair{sine.PointX(i, u - i), sine.PointY(i, u - i)};
+    };
+    int inside = 0;
+    for (const double radius : {5.0, 20.0, 40.0, 80.0}) {
+        for (double v = 0; v <= 10; v += 1.0 / 32) {
+            const auto [px, py] = at(v);
+            double u = -5;
+            ASSERT_TRUE(FindNearestPointOnPath(sine, px, py, radius, &u, nullptr))
+                << "u " << v << " r " << radius;
+            const auto [x, y] = at(u);
+            EXPECT_NEAR(std::hypot(x - px, y - py), 0, 1e-6)
+                << "u " << v << " r " << radius << " found " << u;
+            const int piece = std::min(static_cast<int>(v), 9);
+            const CubicSegment s(sine.x0[piece], sine.y0[piece], sine.x1[piece], sine.y1[piece],
+                                 sine.x2[piece], sine.y2[piece], sine.x3[piece], sine.y3[piece]);
+            double t = 0;
+            inside += s.FindNearestParam(px, py, radius, t) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(inside, 20) << "points whose piece lies wholly inside the square";
 }
 
 TEST(NearestPointTest, CurvedPathMatchesDenseSampling)
@@ -161,8 +218,12 @@ bool ReferenceNearest(const PathGeometry& g, double px, double py, double radius
         const CubicSegment s(g.x0[i], g.y0[i], g.x1[i], g.y1[i], g.x2[i], g.y2[i], g.x3[i],
                              g.y3[i]);
         double t = -1;
-        if (s.FindNearestParam(px, py, radius, t) && t != -1)
+        if (s.FindNearestParam(px, py, radius, t) && t != -1) {
             consider(s.PointX(t), s.PointY(t), i + t);
+        } else if (std::fabs(s.x0 - px) <= radius && std::fabs(s.y0 - py) <= radius) {
+            t = s.NearestParam(px, py);  // wholly inside the square
+            consider(s.PointX(t), s.PointY(t), i + t);
+        }
     }
     if (!g.closed && g.segmentCount > 0) {
         consider(g.x0[0], g.y0[0], 0);
@@ -463,7 +524,15 @@ TEST(NearestPointTest, NearestParamOfTheWholeSegment)
     // The cusp (0, 0), (100, 100), (0, 100), (100, 0): y = 300 t (1 - t) peaks at the cusp
     // (50, 75), t = 1/2, where the derivative vanishes.
     const CubicSegment cusp(0, 0, 100, 100, 0, 100, 100, 0);
+    // The same line with its handles on its anchors (as a function graph draws a straight
+    // piece): it starts and ends with no speed, x = 300 (3 t^2 - 2 t^3), and its squared
+    // distance is stationary at both ends besides the minimum inside. 3 t^2 - 2 t^3 = 1/3 at
+    // t = 0.3869631431053959.
+    const CubicSegment corners(0, 0, 0, 0, 300, 0, 300, 0);
     const Case cases[] = {
+        {"above a third of a line with no handles", corners, 100, 40, 0.3869631431053959},
+        {"above two thirds of it", corners, 200, -40, 1 - 0.3869631431053959},
+        {"before its start", corners, -5, 3, 0},
         {"above the middle of a line", line, 150, 40, 0.5},
         {"before the start", line, -5, 3, 0},
         {"beyond the end", line, 400, -1, 1},
