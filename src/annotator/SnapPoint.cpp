@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "annotator/Annotator.h"
 #include "annotator/SelectionInfo.h"
+#include "figures/ArtQueries.h"
 #include "geometry/Polynomial.h"
 #include "geometry/Tolerance.h"
 #include "hostaccess/HostSuites.h"
@@ -93,6 +95,115 @@ std::string CoordinateLine(const char* title, double x, double y)
     return std::string(title) + "x=" + FormatReadout(x, 4) + ", y=" + FormatReadout(y, 4);
 }
 
+// The control box of a segment; the segment lies inside it.
+struct ControlBox {
+    double left, bottom, right, top;
+};
+
+ControlBox BoxOf(const CubicSegment& s)
+{
+    return {std::min({s.x0, s.x1, s.x2, s.x3}), std::min({s.y0, s.y1, s.y2, s.y3}),
+            std::max({s.x0, s.x1, s.x2, s.x3}), std::max({s.y0, s.y1, s.y2, s.y3})};
+}
+
+// Boxes closer than this meet: a crossing at a shared corner of two boxes is kept.
+constexpr double kBoxSlack = 1e-6;
+
+bool BoxesMeet(const ControlBox& a, const ControlBox& b)
+{
+    return a.left <= b.right + kBoxSlack && b.left <= a.right + kBoxSlack &&
+           a.bottom <= b.top + kBoxSlack && b.bottom <= a.top + kBoxSlack;
+}
+
+// The segments of a path art whose control boxes come within `reach` of the cursor, each as a
+// candidate at its point nearest the cursor (the start of the Newton steps of two curves).
+struct NearSegments {
+    ArtHandle art = nullptr;
+    std::vector<HitCandidate> segments;
+    std::vector<ControlBox> boxes;
+};
+
+void ReadNearSegments(ArtHandle art, const ArtworkPoint& at, double reach,
+                      std::vector<PathSegment>& scratch, NearSegments& out)
+{
+    out.art = art;
+    out.segments.clear();
+    out.boxes.clear();
+    if (art == nullptr || !ReadPathSegments(art, scratch)) return;
+    bool closed = false;
+    if (sPath != nullptr && sPath->GetPathClosed != nullptr) sPath->GetPathClosed(art, &closed);
+    const std::size_t n = scratch.size();
+    const std::size_t count = closed ? n : n - 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const PathSegment& a = scratch[i];
+        const PathSegment& b = scratch[(i + 1) % n];
+        HitCandidate c(a.p.x, a.p.y, a.out.x, a.out.y, b.in.x, b.in.y, b.p.x, b.p.y);
+        const ControlBox box = BoxOf(c);
+        if (!(box.left <= at.x + reach && at.x - reach <= box.right && box.bottom <= at.y + reach &&
+              at.y - reach <= box.top)) {
+            continue;
+        }
+        c.t = c.NearestParam(at.x, at.y);
+        c.hitX = c.PointX(c.t);
+        c.hitY = c.PointY(c.t);
+        c.segmentIndex = static_cast<int32_t>(i);
+        c.art = art;
+        c.UpdateStraightFlag();
+        out.segments.push_back(c);
+        out.boxes.push_back(box);
+    }
+}
+
+bool InUnitInterval(double t)
+{
+    return IsGreaterOrApproxEqual(t, 0.0) && IsLessOrApproxEqual(t, 1.0);
+}
+
+// A crossing of two arts found on segments other than their candidates': the point with the
+// parameters on the two segments, and the segments themselves.
+struct SegmentCrossing {
+    CurveIntersection point;
+    HitCandidate a;
+    HitCandidate b;
+};
+
+// The crossing of the two arts' segments near the cursor that lies nearest to it (within the
+// hit tolerance, as Annotator::SnapCurveIntersection finds it on each pair of segments whose
+// boxes meet), with both parameters on their segments; false when there is none.
+bool NearestSegmentCrossing(const Annotator& annotator, const NearSegments& first,
+                            const NearSegments& second, const ArtworkPoint& at,
+                            SegmentCrossing* out)
+{
+    double best = kNoScore;
+    bool found = false;
+    for (std::size_t i = 0; i < first.segments.size(); ++i) {
+        for (std::size_t j = 0; j < second.segments.size(); ++j) {
+            if (!BoxesMeet(first.boxes[i], second.boxes[j])) continue;
+            CurveIntersection x;
+            if (annotator.SnapCurveIntersection(first.segments[i], second.segments[j], at.x, at.y,
+                                                &x) != kIntersectionFound ||
+                !InUnitInterval(x.tA) || !InUnitInterval(x.tB)) {
+                continue;
+            }
+            const double d = SquaredDistance(x.x, x.y, at.x, at.y);
+            if (d < best) {
+                best = d;
+                found = true;
+                *out = SegmentCrossing{x, first.segments[i], second.segments[j]};
+            }
+        }
+    }
+    return found;
+}
+
+// Puts a candidate on another segment of its art.
+void MoveToSegment(HitCandidate& c, const HitCandidate& segment)
+{
+    static_cast<CubicSegment&>(c) = segment;
+    c.segmentIndex = segment.segmentIndex;
+    c.UpdateStraightFlag();
+}
+
 }  // namespace
 
 bool Annotator::ReadPick(int32_t entry, ArtworkPoint* pick) const
@@ -152,17 +263,57 @@ HitCandidate* Annotator::ChooseSnapPoint(const ArtworkPoint& at, double markerRa
             }
         }
 
-        // Intersections of candidates of two different arts.
+        // Intersections of candidates of two different arts. A candidate holds the one segment
+        // the hit test found nearest the cursor; where the arts cross on other segments near the
+        // cursor (past an anchor of either, or on the other segment of the anchor the hit test
+        // reported), the crossing is searched on those, and the pair moves onto them.
         HitCandidate* pairA = nullptr;
         HitCandidate* pairB = nullptr;
         CurveIntersection pairPoint;
+        const SegmentCrossing* pairMoved = nullptr;
+        // Deques: the references handed out stay valid as entries are added.
+        std::deque<NearSegments> near;
+        std::vector<PathSegment> scratch;
+        auto nearOf = [&](ArtHandle art) -> const NearSegments& {
+            for (const NearSegments& n : near) {
+                if (n.art == art) return n;
+            }
+            near.emplace_back();
+            ReadNearSegments(art, at, HitTolerance(), scratch, near.back());
+            return near.back();
+        };
+        struct PairCrossing {
+            ArtHandle a, b;
+            bool found;
+            SegmentCrossing crossing;
+        };
+        std::deque<PairCrossing> crossings;
+        auto crossingOf = [&](const HitCandidate& a, const HitCandidate& b) -> const PairCrossing& {
+            for (const PairCrossing& c : crossings) {
+                if (c.a == a.art && c.b == b.art) return c;
+            }
+            PairCrossing c{a.art, b.art, false, {}};
+            if (a.art != nullptr && b.art != nullptr) {
+                const NearSegments& first = nearOf(a.art);
+                const NearSegments& second = nearOf(b.art);
+                c.found = NearestSegmentCrossing(*this, first, second, at, &c.crossing);
+            }
+            crossings.push_back(c);
+            return crossings.back();
+        };
         for (std::size_t i = 0; i < sequence.size(); ++i) {
             for (std::size_t j = i + 1; j < sequence.size(); ++j) {
                 HitCandidate* a = sequence[i];
                 HitCandidate* b = sequence[j];
                 if (a == b || a->art == b->art) continue;
                 CurveIntersection x;
-                if (SnapCurveIntersection(*a, *b, at.x, at.y, &x) == kNoIntersection) continue;
+                const SegmentCrossing* moved = nullptr;
+                if (SnapCurveIntersection(*a, *b, at.x, at.y, &x) == kNoIntersection) {
+                    const PairCrossing& c = crossingOf(*a, *b);
+                    if (!c.found) continue;
+                    x = c.crossing.point;
+                    moved = &c.crossing;
+                }
                 const double d = SquaredDistance(x.x, x.y, at.x, at.y);
                 if (!(d < tolerance2)) continue;
                 const double sA = d - extra(i) - weightInt - weight(a);
@@ -179,11 +330,16 @@ HitCandidate* Annotator::ChooseSnapPoint(const ArtworkPoint& at, double markerRa
                     pairA = a;
                     pairB = b;
                     pairPoint = x;
+                    pairMoved = moved;
                 }
             }
         }
         if (pairA != nullptr) {
             kind = SnapKind::Intersection;
+            if (pairMoved != nullptr) {
+                MoveToSegment(*pairA, pairMoved->a);
+                MoveToSegment(*pairB, pairMoved->b);
+            }
             pairA->hitX = pairB->hitX = pairPoint.x;
             pairA->hitY = pairB->hitY = pairPoint.y;
             pairA->t = pairPoint.tA;

@@ -46,17 +46,22 @@ bool CannotComeNear(const CubicSegment& s, double px, double py, double radius)
 }
 
 // The parameter of the segment's point nearest to (px, py) for the path search. A segment that
-// crosses a side of the search square is searched from its crossings (FindNearestParam). One
-// that crosses none lies wholly inside the square or wholly outside it, as a curve cannot pass
-// a side without crossing it: when its start lies inside, the whole segment does, and its
-// nearest point is the nearest of the whole segment (a short piece of a curve through the
-// point itself is the nearest of all); outside, it is not found.
+// crosses a side of the search square is searched from its crossings (FindNearestParam). One that
+// crosses none lies wholly inside the square (a short piece of a curve through the point itself),
+// wholly outside it, or meets it only at a corner or by touching a side (a line at 45 degrees
+// through the point passes exactly through two corners): the nearest point of the whole segment
+// counts when it lies in the square.
 bool NearestParamInSquare(const CubicSegment& s, double px, double py, double radius, double& t)
 {
     if (s.FindNearestParam(px, py, radius, t)) return true;
     const double reach = std::fabs(radius);
-    if (!(std::fabs(s.x0 - px) <= reach && std::fabs(s.y0 - py) <= reach)) return false;
-    t = s.NearestParam(px, py);
+    const double nearest = s.NearestParam(px, py);
+    if (!(std::fabs(s.PointX(nearest) - px) <= reach &&
+          std::fabs(s.PointY(nearest) - py) <= reach)) {
+        t = -1;
+        return false;
+    }
+    t = nearest;
     return true;
 }
 

@@ -78,31 +78,38 @@ TEST(NearestPointTest, SearchSquareCorner)
 }
 
 // The segment search alone finds nothing in a segment that crosses no side of the square; the
-// path search takes the nearest point of a segment wholly inside it.
-TEST(NearestPointTest, SegmentInsideTheSquareIsSearchedWhole)
+// path search takes the nearest point of a segment wholly inside it, or of one that enters it
+// only through its corners.
+TEST(NearestPointTest, SegmentsCrossingNoSideAreSearchedWhole)
 {
     const CubicSegment shortSegment(0, 0, 0.1, 0, 0.2, 0, 0.3, 0);
     double t = 5;
     EXPECT_FALSE(shortSegment.FindNearestParam(0.1, 0.1, 1, t));
     EXPECT_EQ(t, -1);
     // (0.1, 0.1) lies on the closing side from (0.3, 0.3) to (0, 0); below (0.25, 0.1) lies the
-    // open segment's point (0.25, 0), nearer than its end anchor.
+    // open segment's point (0.25, 0), nearer than its end anchor. The line y = 550 - x through
+    // (300, 250), its handles on its anchors, meets the square of radius 20 exactly at its
+    // corners (280, 270) and (320, 230), ending at (301, 249) inside it; the next piece ends
+    // there too.
     const struct {
         const char* name;
         PathGeometry path;
-        double px, py;
+        double px, py, radius;
         int segment;
         double x, y;
     } cases[] = {
         {"a tiny closed path",
-         fixtures::ClosedPath({Corner(0, 0), Corner(0.3, 0), Corner(0.3, 0.3)}), 0.1, 0.1, 2, 0.1,
-         0.1},
-        {"a tiny open path", OpenPath({Corner(0, 0), Corner(0.3, 0)}), 0.25, 0.1, 0, 0.25, 0},
+         fixtures::ClosedPath({Corner(0, 0), Corner(0.3, 0), Corner(0.3, 0.3)}), 0.1, 0.1, 1, 2,
+         0.1, 0.1},
+        {"a tiny open path", OpenPath({Corner(0, 0), Corner(0.3, 0)}), 0.25, 0.1, 1, 0, 0.25, 0},
+        {"a line through the corners",
+         OpenPath({Corner(251, 299), Corner(301, 249), Corner(351, 199)}), 300, 250, 20, 0, 300,
+         250},
     };
     for (const auto& c : cases) {
         double u = 5;
         bool atEnd = true;
-        ASSERT_TRUE(FindNearestPointOnPath(c.path, c.px, c.py, 1, &u, &atEnd)) << c.name;
+        ASSERT_TRUE(FindNearestPointOnPath(c.path, c.px, c.py, c.radius, &u, &atEnd)) << c.name;
         EXPECT_FALSE(atEnd) << c.name;
         ASSERT_GT(u, c.segment) << c.name;
         ASSERT_LT(u, c.segment + 1) << c.name;
@@ -220,9 +227,11 @@ bool ReferenceNearest(const PathGeometry& g, double px, double py, double radius
         double t = -1;
         if (s.FindNearestParam(px, py, radius, t) && t != -1) {
             consider(s.PointX(t), s.PointY(t), i + t);
-        } else if (std::fabs(s.x0 - px) <= radius && std::fabs(s.y0 - py) <= radius) {
-            t = s.NearestParam(px, py);  // wholly inside the square
-            consider(s.PointX(t), s.PointY(t), i + t);
+        } else {
+            // No side crossed: the nearest point of the whole segment, when it lies in the square.
+            t = s.NearestParam(px, py);
+            if (std::fabs(s.PointX(t) - px) <= radius && std::fabs(s.PointY(t) - py) <= radius)
+                consider(s.PointX(t), s.PointY(t), i + t);
         }
     }
     if (!g.closed && g.segmentCount > 0) {
