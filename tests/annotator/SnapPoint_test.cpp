@@ -108,6 +108,35 @@ TEST_F(SnapPointTest, CrossingLinesSnapToTheirIntersection)
     }
 }
 
+// A crossing just before the anchors the hit test reports: the line y = 100 with a corner at
+// x = 104 and the parabola y = x^2 / 100 (two exact cubics meeting at x = 102) cross at
+// (100, 100). Both candidates lie on the segments after those anchors, which miss the crossing;
+// it is found on the segments before them, and both candidates move there.
+TEST_F(SnapPointTest, CrossingOnTheSegmentBeforeTheReportedAnchors)
+{
+    const auto at = [](double x, double dx) {
+        const double y = x * x / 100, dy = 2 * x / 100 * dx;
+        return PathSegment{{x, y}, {x - dx, y - dy}, {x + dx, y + dy}, false};
+    };
+    std::vector<PathSegment> parabola{at(0, 34), at(102, 34), at(200, 98.0 / 3)};
+    parabola[1].out = at(102, 98.0 / 3).out;
+    parabola.front().in = parabola.front().p;
+    parabola.back().out = parabola.back().p;
+    f_.host.AddPath(parabola, false, hostsim::BlackStroke(1), false);
+    f_.Line({{0, 100}, {104, 100}, {210, 100}});
+    HitCandidate* chosen = SnapAt(100.6, 100.4);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(Labels(), std::vector<std::string>{"교점"});
+    EXPECT_NEAR(Snap().x, 100.0, 1e-9);
+    EXPECT_NEAR(Snap().y, 100.0, 1e-9);
+    ASSERT_EQ(f_.a().pointHits.size(), 2u);
+    for (const HitCandidate& c : f_.a().pointHits) {
+        EXPECT_EQ(c.segmentIndex, 0);
+        EXPECT_NEAR(c.PointX(c.t), 100.0, 1e-7);
+        EXPECT_NEAR(c.PointY(c.t), 100.0, 1e-7);
+    }
+}
+
 // A hit near the middle of a curve: the exact midpoint, "중점".
 TEST_F(SnapPointTest, MidpointOfACurve)
 {
