@@ -266,7 +266,9 @@ HitCandidate* Annotator::ChooseSnapPoint(const ArtworkPoint& at, double markerRa
         // Intersections of candidates of two different arts. A candidate holds the one segment
         // the hit test found nearest the cursor; where the arts cross on other segments near the
         // cursor (past an anchor of either, or on the other segment of the anchor the hit test
-        // reported), the crossing is searched on those, and the pair moves onto them.
+        // reported), the crossing is searched on those, and the pair moves onto them. A crossing
+        // the candidates' own segments give only off those segments is kept when the search
+        // finds none.
         HitCandidate* pairA = nullptr;
         HitCandidate* pairB = nullptr;
         CurveIntersection pairPoint;
@@ -308,11 +310,18 @@ HitCandidate* Annotator::ChooseSnapPoint(const ArtworkPoint& at, double markerRa
                 if (a == b || a->art == b->art) continue;
                 CurveIntersection x;
                 const SegmentCrossing* moved = nullptr;
-                if (SnapCurveIntersection(*a, *b, at.x, at.y, &x) == kNoIntersection) {
+                const int32_t report = SnapCurveIntersection(*a, *b, at.x, at.y, &x);
+                if (report != kIntersectionFound || !InUnitInterval(x.tA) ||
+                    !InUnitInterval(x.tB)) {
+                    // Not on both candidates' segments: none, on a line's extension past its
+                    // segment, or where two curves' cubics meet only when extended.
                     const PairCrossing& c = crossingOf(*a, *b);
-                    if (!c.found) continue;
-                    x = c.crossing.point;
-                    moved = &c.crossing;
+                    if (c.found) {
+                        x = c.crossing.point;
+                        moved = &c.crossing;
+                    } else if (report == kNoIntersection) {
+                        continue;
+                    }
                 }
                 const double d = SquaredDistance(x.x, x.y, at.x, at.y);
                 if (!(d < tolerance2)) continue;

@@ -183,19 +183,21 @@ void SplitInHalves(const BernsteinQuintic& p, BernsteinQuintic& left, BernsteinQ
 // when it lies inside, else where the control polygon of p crosses zero; they are kept inside
 // the shrinking bracket, halving it where a step would leave it. An end where p is exactly 0
 // (a segment whose handle lies on its anchor has no speed there, so its distance is stationary
-// at that end) brackets the root inside whatever the rounding of g there. When the values at
-// the ends do not bracket a root (it lies within rounding of an end), the end where |g| is
-// smaller.
+// at that end) brackets the root inside whatever the rounding of g there; the hint is not used
+// then, as near such an end g is lost in rounding and a start there could settle on the end.
+// When the values at the ends do not bracket a root (it lies within rounding of an end), the
+// end where |g| is smaller.
 double FallingRootIn(const DistanceQuintic& g, const BernsteinQuintic& p, double hint)
 {
     double lo = p.lo;
     double hi = p.hi;
     const double gLo = g.Value(lo);
     const double gHi = g.Value(hi);
+    const bool stationaryEnd = p.c[0] == 0 || p.c[5] == 0;
     if (!((gLo > 0 || p.c[0] == 0) && (gHi < 0 || p.c[5] == 0))) {
         return std::fabs(gLo) <= std::fabs(gHi) ? lo : hi;
     }
-    double t = hint;
+    double t = stationaryEnd ? lo : hint;
     if (!(t > lo && t < hi)) {
         t = 0.5 * (lo + hi);
         for (int i = 0; i < 5; ++i) {

@@ -108,32 +108,56 @@ TEST_F(SnapPointTest, CrossingLinesSnapToTheirIntersection)
     }
 }
 
-// A crossing just before the anchors the hit test reports: the line y = 100 with a corner at
-// x = 104 and the parabola y = x^2 / 100 (two exact cubics meeting at x = 102) cross at
-// (100, 100). Both candidates lie on the segments after those anchors, which miss the crossing;
-// it is found on the segments before them, and both candidates move there.
-TEST_F(SnapPointTest, CrossingOnTheSegmentBeforeTheReportedAnchors)
+// A crossing just before the anchors the hit test reports. The parabola y = x^2 / 100 (two exact
+// cubics meeting at x = 102) crosses the line y = 100 (a corner at x = 104) and the parabola
+// y = 200 - x^2 / 100 (two exact cubics meeting at x = 103) at (100, 100). The candidates lie
+// on the segments after those anchors, which miss the crossing (the line's and the parabolas'
+// segments only reach it when extended); it is found on the segments before them, and both
+// candidates move there, with parameters on those segments.
+TEST(SnapPointCrossingTest, OnTheSegmentBeforeTheReportedAnchors)
 {
-    const auto at = [](double x, double dx) {
-        const double y = x * x / 100, dy = 2 * x / 100 * dx;
-        return PathSegment{{x, y}, {x - dx, y - dy}, {x + dx, y + dy}, false};
+    // y = c + k x^2 / 100 through anchors at 0, the joint and 200, each piece an exact cubic.
+    const auto parabola = [](double c, double k, double joint) {
+        const auto at = [&](double x, double dx, double dxOut) {
+            const double y = c + k * x * x / 100, slope = 2 * k * x / 100;
+            return PathSegment{
+                {x, y}, {x - dx, y - slope * dx}, {x + dxOut, y + slope * dxOut}, false};
+        };
+        std::vector<PathSegment> s{at(0, 0, joint / 3), at(joint, joint / 3, (200 - joint) / 3),
+                                   at(200, (200 - joint) / 3, 0)};
+        return s;
     };
-    std::vector<PathSegment> parabola{at(0, 34), at(102, 34), at(200, 98.0 / 3)};
-    parabola[1].out = at(102, 98.0 / 3).out;
-    parabola.front().in = parabola.front().p;
-    parabola.back().out = parabola.back().p;
-    f_.host.AddPath(parabola, false, hostsim::BlackStroke(1), false);
-    f_.Line({{0, 100}, {104, 100}, {210, 100}});
-    HitCandidate* chosen = SnapAt(100.6, 100.4);
-    ASSERT_NE(chosen, nullptr);
-    EXPECT_EQ(Labels(), std::vector<std::string>{"교점"});
-    EXPECT_NEAR(Snap().x, 100.0, 1e-9);
-    EXPECT_NEAR(Snap().y, 100.0, 1e-9);
-    ASSERT_EQ(f_.a().pointHits.size(), 2u);
-    for (const HitCandidate& c : f_.a().pointHits) {
-        EXPECT_EQ(c.segmentIndex, 0);
-        EXPECT_NEAR(c.PointX(c.t), 100.0, 1e-7);
-        EXPECT_NEAR(c.PointY(c.t), 100.0, 1e-7);
+    const struct {
+        const char* name;
+        std::vector<PathSegment> other;
+    } cases[] = {
+        {"a line",
+         {{{0, 100}, {0, 100}, {0, 100}, true},
+          {{104, 100}, {104, 100}, {104, 100}, true},
+          {{210, 100}, {210, 100}, {210, 100}, true}}},
+        {"a falling parabola", parabola(200, -1, 103)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnnotatorStage f;
+        f.host.AddPath(parabola(0, 1, 102), false, hostsim::BlackStroke(1), false);
+        f.host.AddPath(c.other, false, hostsim::BlackStroke(1), false);
+        f.HitAt(100.6, 100.4, false, true, true, false);
+        ASSERT_NE(f.a().ChooseSnapPoint(f.a().cursor, 4.0, kSnapMarkerStyle, 0, 0, 0, 0, 0, 0),
+                  nullptr);
+        EXPECT_EQ(f.list().labelTexts, std::vector<std::string>{"교점"});
+        ArtworkPoint p{};
+        ASSERT_TRUE(f.a().ReadPick(f.list().PathCount() - 1, &p));
+        EXPECT_NEAR(p.x, 100.0, 1e-9);
+        EXPECT_NEAR(p.y, 100.0, 1e-9);
+        ASSERT_EQ(f.a().pointHits.size(), 2u);
+        for (const HitCandidate& hit : f.a().pointHits) {
+            EXPECT_EQ(hit.segmentIndex, 0);
+            EXPECT_GE(hit.t, 0.0);
+            EXPECT_LE(hit.t, 1.0);
+            EXPECT_NEAR(hit.PointX(hit.t), 100.0, 1e-7);
+            EXPECT_NEAR(hit.PointY(hit.t), 100.0, 1e-7);
+        }
     }
 }
 

@@ -484,6 +484,18 @@ TEST_F(FillAlongGraphsTest, BetweenTwoGraphsFromCrossingToCrossing)
          kPi / 4,
          5 * kPi / 4,
          60},
+        {"sin x and cos x at precision 3",
+         {"\\sin x", [](double x) { return std::sin(x); }, -2.2, 4.1, 3},
+         {"\\cos x", [](double x) { return std::cos(x); }, -2.2, 4.1, 3},
+         kPi / 4,
+         5 * kPi / 4,
+         40},
+        {"sin x and 1/2",
+         {"\\sin x", [](double x) { return std::sin(x); }, -1.6, 3.2, 2},
+         {"1/2", [](double) { return 0.5; }, -1.6, 3.2, 2},
+         kPi / 6,
+         5 * kPi / 6,
+         80},
     };
     // Clicks within a pixel of the crossings.
     const PlaneVector offsets[] = {{0, 0}, {0.7, -0.7}, {-1, 0}, {0, 1}, {-0.6, 0.6}};

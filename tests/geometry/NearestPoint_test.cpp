@@ -521,6 +521,39 @@ TEST(NearestPointTest, HairpinWithTheCursorOnItsNearBranch)
 
 // The nearest point of the whole segment: an end when the squared distance only rises or
 // only falls along the segment (the end itself, exactly), otherwise the minimum inside.
+// Straight pieces with their handles on their anchors (a function graph's straight pieces, a
+// polyline): they have no speed at their ends, where the squared distance is stationary too.
+// A point on the piece is found as itself wherever the search square's sides cross it, also
+// where the search from a side's crossing ends on such an end.
+TEST(NearestPointTest, PiecesWithoutHandlesFindThePointOnThem)
+{
+    const PathGeometry polyline =
+        OpenPath({Corner(251.25663706143592, 170), Corner(314.0884901332318, 170),
+                  Corner(376.92034320502762, 170), Corner(420, 213)});
+    int checked = 0;
+    for (const double radius : {5.0, 20.0, 40.0, 80.0}) {
+        for (double u = 0; u <= 3; u += 1.0 / 64) {
+            const int i = std::min(static_cast<int>(u), 2);
+            const double px = polyline.PointX(i, u - i), py = polyline.PointY(i, u - i);
+            double found = -5;
+            ASSERT_TRUE(FindNearestPointOnPath(polyline, px, py, radius, &found, nullptr))
+                << u << " r " << radius;
+            const int j = std::min(static_cast<int>(found), 2);
+            EXPECT_NEAR(polyline.PointX(j, found - j), px, 1e-9) << u << " r " << radius;
+            EXPECT_NEAR(polyline.PointY(j, found - j), py, 1e-9) << u << " r " << radius;
+            ++checked;
+        }
+    }
+    // The case that ended on the far end: the square's right side crosses the first piece just
+    // before its end at 314.09, where the steps settle.
+    const CubicSegment first(251.25663706143592, 170, 251.25663706143592, 170, 314.0884901332318,
+                             170, 314.0884901332318, 170);
+    double t = -5;
+    ASSERT_TRUE(first.FindNearestParam(270.92622314541495, 170, 40, t));
+    EXPECT_NEAR(first.PointX(t), 270.92622314541495, 1e-9);
+    EXPECT_GT(checked, 700);
+}
+
 TEST(NearestPointTest, NearestParamOfTheWholeSegment)
 {
     struct Case {
