@@ -95,6 +95,9 @@ std::string CoordinateLine(const char* title, double x, double y)
     return std::string(title) + "x=" + FormatReadout(x, 4) + ", y=" + FormatReadout(y, 4);
 }
 
+// A near segment's parameter before it is needed.
+constexpr double kParameterUnset = -1.0;
+
 // The control box of a segment; the segment lies inside it.
 struct ControlBox {
     double left, bottom, right, top;
@@ -109,14 +112,27 @@ ControlBox BoxOf(const CubicSegment& s)
 // Boxes closer than this meet: a crossing at a shared corner of two boxes is kept.
 constexpr double kBoxSlack = 1e-6;
 
-bool BoxesMeet(const ControlBox& a, const ControlBox& b)
+// Whether the box comes within reach of the point (each side widened by the slack).
+bool BoxNear(const ControlBox& box, const ArtworkPoint& at, double reach)
 {
-    return a.left <= b.right + kBoxSlack && b.left <= a.right + kBoxSlack &&
-           a.bottom <= b.top + kBoxSlack && b.bottom <= a.top + kBoxSlack;
+    const double r = reach + kBoxSlack;
+    return box.left <= at.x + r && at.x - r <= box.right && box.bottom <= at.y + r &&
+           at.y - r <= box.top;
+}
+
+// Whether two boxes meet where they come within reach of the point: a crossing of their
+// segments near the point lies there.
+bool BoxesMeetNear(const ControlBox& a, const ControlBox& b, const ArtworkPoint& at, double reach)
+{
+    const ControlBox common{std::max(a.left, b.left), std::max(a.bottom, b.bottom),
+                            std::min(a.right, b.right), std::min(a.top, b.top)};
+    return common.left <= common.right + kBoxSlack && common.bottom <= common.top + kBoxSlack &&
+           BoxNear(common, at, reach);
 }
 
 // The segments of a path art whose control boxes come within `reach` of the cursor, each as a
-// candidate at its point nearest the cursor (the start of the Newton steps of two curves).
+// candidate; a curved one's parameter (the start of the Newton steps of two curves, its point
+// nearest the cursor) is found when a pair first needs it, -1 until then.
 struct NearSegments {
     ArtHandle art = nullptr;
     std::vector<HitCandidate> segments;
@@ -139,13 +155,8 @@ void ReadNearSegments(ArtHandle art, const ArtworkPoint& at, double reach,
         const PathSegment& b = scratch[(i + 1) % n];
         HitCandidate c(a.p.x, a.p.y, a.out.x, a.out.y, b.in.x, b.in.y, b.p.x, b.p.y);
         const ControlBox box = BoxOf(c);
-        if (!(box.left <= at.x + reach && at.x - reach <= box.right && box.bottom <= at.y + reach &&
-              at.y - reach <= box.top)) {
-            continue;
-        }
-        c.t = c.NearestParam(at.x, at.y);
-        c.hitX = c.PointX(c.t);
-        c.hitY = c.PointY(c.t);
+        if (!BoxNear(box, at, reach)) continue;
+        c.t = kParameterUnset;
         c.segmentIndex = static_cast<int32_t>(i);
         c.art = art;
         c.UpdateStraightFlag();
@@ -170,15 +181,21 @@ struct SegmentCrossing {
 // The crossing of the two arts' segments near the cursor that lies nearest to it (within the
 // hit tolerance, as Annotator::SnapCurveIntersection finds it on each pair of segments whose
 // boxes meet), with both parameters on their segments; false when there is none.
-bool NearestSegmentCrossing(const Annotator& annotator, const NearSegments& first,
-                            const NearSegments& second, const ArtworkPoint& at,
-                            SegmentCrossing* out)
+bool NearestSegmentCrossing(const Annotator& annotator, NearSegments& first, NearSegments& second,
+                            const ArtworkPoint& at, double reach, SegmentCrossing* out)
 {
+    const auto start = [&](HitCandidate& c) {
+        if (c.t == kParameterUnset) c.t = c.NearestParam(at.x, at.y);
+    };
     double best = kNoScore;
     bool found = false;
     for (std::size_t i = 0; i < first.segments.size(); ++i) {
         for (std::size_t j = 0; j < second.segments.size(); ++j) {
-            if (!BoxesMeet(first.boxes[i], second.boxes[j])) continue;
+            if (!BoxesMeetNear(first.boxes[i], second.boxes[j], at, reach)) continue;
+            if (!first.segments[i].straight && !second.segments[j].straight) {
+                start(first.segments[i]);
+                start(second.segments[j]);
+            }
             CurveIntersection x;
             if (annotator.SnapCurveIntersection(first.segments[i], second.segments[j], at.x, at.y,
                                                 &x) != kIntersectionFound ||
@@ -276,8 +293,8 @@ HitCandidate* Annotator::ChooseSnapPoint(const ArtworkPoint& at, double markerRa
         // Deques: the references handed out stay valid as entries are added.
         std::deque<NearSegments> near;
         std::vector<PathSegment> scratch;
-        auto nearOf = [&](ArtHandle art) -> const NearSegments& {
-            for (const NearSegments& n : near) {
+        auto nearOf = [&](ArtHandle art) -> NearSegments& {
+            for (NearSegments& n : near) {
                 if (n.art == art) return n;
             }
             near.emplace_back();
@@ -296,9 +313,10 @@ HitCandidate* Annotator::ChooseSnapPoint(const ArtworkPoint& at, double markerRa
             }
             PairCrossing c{a.art, b.art, false, {}};
             if (a.art != nullptr && b.art != nullptr) {
-                const NearSegments& first = nearOf(a.art);
-                const NearSegments& second = nearOf(b.art);
-                c.found = NearestSegmentCrossing(*this, first, second, at, &c.crossing);
+                NearSegments& first = nearOf(a.art);
+                NearSegments& second = nearOf(b.art);
+                c.found =
+                    NearestSegmentCrossing(*this, first, second, at, HitTolerance(), &c.crossing);
             }
             crossings.push_back(c);
             return crossings.back();
