@@ -226,7 +226,7 @@ using Function = std::function<double(double)>;
 
 // A graph of the command: its formula as typed, the same function for the truth, and its range
 // and precision.
-struct GraphSpec {
+struct GraphInput {
     std::string formula;
     Function f;
     double m, n;
@@ -270,7 +270,7 @@ protected:
 
     // Runs the function-graph command on a selected reference segment of the frame (removed
     // afterwards) and returns the graph's art.
-    ArtHandle DrawGraph(const GraphSpec& g)
+    ArtHandle DrawGraph(const GraphInput& g)
     {
         const std::vector<const hostsim::Art*> before = PathArts();
         t_.host.SelectNone();
@@ -386,7 +386,7 @@ TEST_F(FillAlongGraphsTest, FromASegmentOntoAGraphAtTheCrossing)
     const double w = std::numbers::pi / 5;  // the piece of sin x at precision 10 over 2 pi
     const struct {
         const char* name;
-        GraphSpec graph;
+        GraphInput graph;
         double unit;
         double piece;             // the graph's anchors lie at m + k piece
         std::vector<int> pieces;  // the pieces k the crossings are placed on
@@ -456,8 +456,8 @@ TEST_F(FillAlongGraphsTest, BetweenTwoGraphsFromCrossingToCrossing)
 {
     const struct {
         const char* name;
-        GraphSpec first, second;  // at their ranges before the shift
-        double x1, x2;            // the crossings' abscissae
+        GraphInput first, second;  // at their ranges before the shift
+        double x1, x2;             // the crossings' abscissae
         double unit;
     } pairs[] = {
         {"3 - x and x^2 + 1",
@@ -505,17 +505,17 @@ TEST_F(FillAlongGraphsTest, BetweenTwoGraphsFromCrossingToCrossing)
         p_->styleSettings.hitTolerance = tolerance;
         const double piece = (pair.first.n - pair.first.m) / pair.first.precision;
         for (const double shift : {0.0, 0.02, 0.25, 0.5, 0.75}) {
-            GraphSpec f = pair.first, g = pair.second;
-            for (GraphSpec* spec : {&f, &g}) {
-                spec->m += shift * piece;
-                spec->n += shift * piece;
+            GraphInput f = pair.first, g = pair.second;
+            for (GraphInput* graph : {&f, &g}) {
+                graph->m += shift * piece;
+                graph->n += shift * piece;
             }
             Select(kToolIdFillPath);
             const ArtHandle graphs[] = {DrawGraph(f), DrawGraph(g)};
             for (const bool secondFirst : {false, true}) {
                 for (const bool fromSecondCrossing : {false, true}) {
-                    const GraphSpec& a = secondFirst ? g : f;
-                    const GraphSpec& b = secondFirst ? f : g;
+                    const GraphInput& a = secondFirst ? g : f;
+                    const GraphInput& b = secondFirst ? f : g;
                     const double xa = fromSecondCrossing ? pair.x2 : pair.x1;
                     const double xb = fromSecondCrossing ? pair.x1 : pair.x2;
                     for (const bool path : {false, true}) {
@@ -529,7 +529,7 @@ TEST_F(FillAlongGraphsTest, BetweenTwoGraphsFromCrossingToCrossing)
                         // Each graph becomes the traced one by a click on it between the
                         // crossings, half the tolerance off it away from the other graph.
                         const double xm = (xa + xb) / 2;
-                        const auto pick = [&](const GraphSpec& on, const GraphSpec& other) {
+                        const auto pick = [&](const GraphInput& on, const GraphInput& other) {
                             const double off = on.f(xm) > other.f(xm) ? 0.5 : -0.5;
                             const PlaneVector at = Doc(xm, on.f(xm));
                             Click(at.x, at.y + off * tolerance);
