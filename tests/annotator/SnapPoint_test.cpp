@@ -161,6 +161,35 @@ TEST(SnapPointCrossingTest, OnTheSegmentBeforeTheReportedAnchors)
     }
 }
 
+// A crossing just before a corner the hit test reports: the polyline (0, 0), (100, 100),
+// (200, 0) turns at its second-to-last anchor, where the candidate always takes the segment
+// after it, and the curve from (45, 145) to (145, 45) (handles at its thirds) runs parallel to
+// that segment, so neither it nor the line through it comes near the crossing (95, 95) on the
+// segment before the corner. The other segment at the reported anchor holds it.
+TEST(SnapPointCrossingTest, BeforeACornerAtTheReportedAnchor)
+{
+    AnnotatorStage f;
+    f.Line({{0, 0}, {100, 100}, {200, 0}});
+    const double third = 100.0 / 3;
+    f.host.AddPath({{{45, 145}, {45, 145}, {45 + third, 145 - third}, false},
+                    {{145, 45}, {145 - third, 45 + third}, {145, 45}, false}},
+                   false, hostsim::BlackStroke(1), false);
+    f.HitAt(95.5, 94.5, false, true, true, false);
+    ASSERT_NE(f.a().ChooseSnapPoint(f.a().cursor, 4.0, kSnapMarkerStyle, 0, 0, 0, 0, 0, 0),
+              nullptr);
+    EXPECT_EQ(f.list().labelTexts, std::vector<std::string>{"교점"});
+    ArtworkPoint p{};
+    ASSERT_TRUE(f.a().ReadPick(f.list().PathCount() - 1, &p));
+    EXPECT_NEAR(p.x, 95.0, 1e-9);
+    EXPECT_NEAR(p.y, 95.0, 1e-9);
+    ASSERT_EQ(f.a().pointHits.size(), 2u);
+    for (const HitCandidate& hit : f.a().pointHits) {
+        EXPECT_EQ(hit.segmentIndex, 0);
+        EXPECT_NEAR(hit.PointX(hit.t), 95.0, 1e-7);
+        EXPECT_NEAR(hit.PointY(hit.t), 95.0, 1e-7);
+    }
+}
+
 // A hit near the middle of a curve: the exact midpoint, "중점".
 TEST_F(SnapPointTest, MidpointOfACurve)
 {
