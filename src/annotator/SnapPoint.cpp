@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "annotator/Annotator.h"
@@ -397,16 +398,24 @@ HitCandidate* Annotator::ChooseSnapPoint(const ArtworkPoint& at, double markerRa
             }
             return c.found ? &c.crossing : nullptr;
         };
+        std::deque<std::pair<const HitCandidate*, NearSegments>> atAnchors;
+        auto anchorSegmentsOf = [&](const HitCandidate& c) -> NearSegments& {
+            for (auto& [candidate, segments] : atAnchors) {
+                if (candidate == &c) return segments;
+            }
+            auto& [candidate, segments] = atAnchors.emplace_back(&c, NearSegments{});
+            ReadAnchorSegments(c, scratch, segments);
+            return segments;
+        };
         std::deque<SegmentCrossing> anchorCrossings;
         auto crossingAtAnchors = [&](const HitCandidate& a,
                                      const HitCandidate& b) -> const SegmentCrossing* {
             if (a.art == nullptr || b.art == nullptr) return nullptr;
-            NearSegments first, second;
-            ReadAnchorSegments(a, scratch, first);
-            ReadAnchorSegments(b, scratch, second);
             SegmentCrossing found;
-            if (!NearestSegmentCrossing(*this, first, second, at, HitTolerance(), &found))
+            if (!NearestSegmentCrossing(*this, anchorSegmentsOf(a), anchorSegmentsOf(b), at,
+                                        HitTolerance(), &found)) {
                 return nullptr;
+            }
             return &anchorCrossings.emplace_back(found);
         };
         for (std::size_t i = 0; i < sequence.size(); ++i) {
