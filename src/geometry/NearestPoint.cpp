@@ -45,6 +45,26 @@ bool CannotComeNear(const CubicSegment& s, double px, double py, double radius)
     return maxX < px - reach || minX > px + reach || maxY < py - reach || minY > py + reach;
 }
 
+// The parameter of the segment's point nearest to (px, py) for the path search. A segment that
+// crosses a side of the search square is searched from its crossings (FindNearestParam). One that
+// crosses none lies wholly inside the square (a short piece of a curve through the point itself),
+// wholly outside it, or meets it only at a corner or by touching a side (a line at 45 degrees
+// through the point passes exactly through two corners): the nearest point of the whole segment
+// counts when it lies in the square.
+bool NearestParamInSquare(const CubicSegment& s, double px, double py, double radius, double& t)
+{
+    if (s.FindNearestParam(px, py, radius, t)) return true;
+    const double reach = std::fabs(radius);
+    const double nearest = s.NearestParam(px, py);
+    if (!(std::fabs(s.PointX(nearest) - px) <= reach &&
+          std::fabs(s.PointY(nearest) - py) <= reach)) {
+        t = -1;
+        return false;
+    }
+    t = nearest;
+    return true;
+}
+
 }  // namespace
 
 bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, double radius,
@@ -56,7 +76,7 @@ bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, doub
         const CubicSegment segment = SegmentOf(path, i);
         if (CannotComeNear(segment, px, py, radius)) continue;
         double t = -1;
-        if (!segment.FindNearestParam(px, py, radius, t) || t == -1) continue;
+        if (!NearestParamInSquare(segment, px, py, radius, t) || t == -1) continue;
         const double d2 = SquaredDistance(segment.PointX(t), segment.PointY(t), px, py);
         if (d2 < bestD2) {
             bestD2 = d2;

@@ -6,13 +6,15 @@
 #include "sdk/HostTypes.h"
 
 // The point of the path nearest to (px, py) within the search square of half-width radius.
-// Every segment is searched with CubicSegment::FindNearestParam and must come closer than
-// the squared half-diagonal 2 radius^2 (a segment whose control box lies beyond that reach is
-// skipped, which cannot change the result); an open path also tests its first, then its last
-// anchor. Ties: an earlier segment beats a later one, a segment point beats an end anchor,
-// the first anchor beats the last. Returns true with *u = the global parameter of the point
-// (0 for the first anchor, segmentCount for the last) and *atEnd = (*u >= segmentCount);
-// false with *u = -1 and *atEnd = false when nothing lies near. Either output may be null.
+// Every segment that crosses a side of the square is searched with
+// CubicSegment::FindNearestParam; one that crosses none (wholly inside the square, or meeting it
+// at a corner) with CubicSegment::NearestParam, whose point must lie in the square. The point
+// must come closer than the squared half-diagonal 2 radius^2 (a segment whose control box lies
+// beyond that reach is skipped, which cannot change the result); an open path also tests its first,
+// then its last anchor. Ties: an earlier segment beats a later one, a segment point beats an end
+// anchor, the first anchor beats the last. Returns true with *u = the global parameter of the point
+// (0 for the first anchor, segmentCount for the last) and *atEnd = (*u >= segmentCount); false with
+// *u = -1 and *atEnd = false when nothing lies near. Either output may be null.
 bool FindNearestPointOnPath(const PathGeometry& path, double px, double py, double radius,
                             double* u, bool* atEnd);
 

@@ -108,6 +108,77 @@ TEST_F(SnapPointTest, CrossingLinesSnapToTheirIntersection)
     }
 }
 
+// A crossing just before the anchors the hit test reports. The parabola y = x^2 / 100 (two exact
+// cubics meeting at x = 102) crosses the line y = 100 (a corner at x = 104) and the parabola
+// y = 200 - x^2 / 100 (two exact cubics meeting at x = 103) at (100, 100). The candidates lie
+// on the segments after those anchors, which miss the crossing (the line's and the parabolas'
+// segments only reach it when extended). The polyline (0, 0), (100, 100), (200, 0) turns at
+// its second-to-last anchor, where the candidate always takes the segment after it, and the
+// curve from (45, 145) to (145, 45) (handles at its thirds) runs parallel to that segment, so
+// that neither it nor the line through it comes near their crossing (95, 95). Each crossing is
+// found on the segments before the anchors, and both candidates move there, with parameters
+// on those segments.
+TEST(SnapPointCrossingTest, OnTheSegmentBeforeTheReportedAnchors)
+{
+    // y = c + k x^2 / 100 through anchors at 0, the joint and 200, each piece an exact cubic.
+    const auto parabola = [](double c, double k, double joint) {
+        const auto at = [&](double x, double dx, double dxOut) {
+            const double y = c + k * x * x / 100, slope = 2 * k * x / 100;
+            return PathSegment{
+                {x, y}, {x - dx, y - slope * dx}, {x + dxOut, y + slope * dxOut}, false};
+        };
+        std::vector<PathSegment> s{at(0, 0, joint / 3), at(joint, joint / 3, (200 - joint) / 3),
+                                   at(200, (200 - joint) / 3, 0)};
+        return s;
+    };
+    const auto corner = [](double x, double y) {
+        return PathSegment{{x, y}, {x, y}, {x, y}, true};
+    };
+    const double third = 100.0 / 3;
+    const struct {
+        const char* name;
+        std::vector<PathSegment> first, second;
+        double cursorX, cursorY, crossing;  // the crossing lies at (crossing, crossing)
+    } cases[] = {
+        {"a parabola and a line",
+         parabola(0, 1, 102),
+         {corner(0, 100), corner(104, 100), corner(210, 100)},
+         100.6,
+         100.4,
+         100},
+        {"two parabolas", parabola(0, 1, 102), parabola(200, -1, 103), 100.6, 100.4, 100},
+        {"a corner of a polyline and a curve",
+         {corner(0, 0), corner(100, 100), corner(200, 0)},
+         {{{45, 145}, {45, 145}, {45 + third, 145 - third}, false},
+          {{145, 45}, {145 - third, 45 + third}, {145, 45}, false}},
+         95.5,
+         94.5,
+         95},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnnotatorStage f;
+        f.host.AddPath(c.first, false, hostsim::BlackStroke(1), false);
+        f.host.AddPath(c.second, false, hostsim::BlackStroke(1), false);
+        f.HitAt(c.cursorX, c.cursorY, false, true, true, false);
+        ASSERT_NE(f.a().ChooseSnapPoint(f.a().cursor, 4.0, kSnapMarkerStyle, 0, 0, 0, 0, 0, 0),
+                  nullptr);
+        EXPECT_EQ(f.list().labelTexts, std::vector<std::string>{"교점"});
+        ArtworkPoint p{};
+        ASSERT_TRUE(f.a().ReadPick(f.list().PathCount() - 1, &p));
+        EXPECT_NEAR(p.x, c.crossing, 1e-9);
+        EXPECT_NEAR(p.y, c.crossing, 1e-9);
+        ASSERT_EQ(f.a().pointHits.size(), 2u);
+        for (const HitCandidate& hit : f.a().pointHits) {
+            EXPECT_EQ(hit.segmentIndex, 0);
+            EXPECT_GE(hit.t, 0.0);
+            EXPECT_LE(hit.t, 1.0);
+            EXPECT_NEAR(hit.PointX(hit.t), c.crossing, 1e-7);
+            EXPECT_NEAR(hit.PointY(hit.t), c.crossing, 1e-7);
+        }
+    }
+}
+
 // A hit near the middle of a curve: the exact midpoint, "중점".
 TEST_F(SnapPointTest, MidpointOfACurve)
 {

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numbers>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,6 +17,9 @@
 #include "calculustools/PathEditTools.h"
 #include "calculustools/ToolSession.h"
 #include "hostaccess/HostSuites.h"
+#include "plugin/Sorvane.h"
+#include "support/PolylineDistance.h"
+#include "support/TestValues.h"
 
 namespace {
 
@@ -206,6 +214,349 @@ TEST_F(FillPathTest, OutlineStartsWhereTheStartWasClicked)
             EXPECT_NEAR(s[k].p.x, b.x, 1e-6) << "the curved stretch ends at B";
             EXPECT_GE(k, 2u) << "over the anchor";
             ASSERT_EQ(sArt->DisposeArt(t_.host.HandleOfArt(arts[0]->id)), kNoErr);
+        }
+    }
+}
+
+// ---- The fill along graphs the function-graph command drew, at their crossings
+
+using figuretest::NearestLine;
+using figuretest::Polyline;
+using Function = std::function<double(double)>;
+
+// A graph of the command: its formula as typed, the same function for the truth, and its range
+// and precision.
+struct GraphInput {
+    std::string formula;
+    Function f;
+    double m, n;
+    int precision;
+};
+
+// How far a drawn outline may lie from the true one, and a crossing from the true crossing.
+constexpr double kOnTheCurvePt = 0.25;
+constexpr int32_t kGraphCommand = 2;
+
+// A number as the command's field takes it, to 17 digits.
+std::string Number(double v)
+{
+    std::ostringstream out;
+    out.precision(17);
+    out << v;
+    return out.str();
+}
+
+// Every pair of a row and a value, rows first.
+template <class Row, std::size_t N>
+std::vector<std::pair<Row, double>> Product(const Row (&rows)[N],
+                                            std::initializer_list<double> values)
+{
+    std::vector<std::pair<Row, double>> pairs;
+    for (const Row& row : rows)
+        for (const double v : values) pairs.emplace_back(row, v);
+    return pairs;
+}
+
+class FillAlongGraphsTest : public calctest::ToolSession {
+protected:
+    // Graph coordinates: origin (kOriginX, kOriginY), unit_ points a unit.
+    static constexpr double kOriginX = 250;
+    static constexpr double kOriginY = 150;
+
+    PlaneVector Doc(double x, double y) const
+    {
+        return {kOriginX + unit_ * x, kOriginY + unit_ * y};
+    }
+
+    // Runs the function-graph command on a selected reference segment of the frame (removed
+    // afterwards) and returns the graph's art.
+    ArtHandle DrawGraph(const GraphInput& g)
+    {
+        const std::vector<const hostsim::Art*> before = PathArts();
+        t_.host.SelectNone();
+        const ArtHandle reference =
+            t_.host.AddStraightPath({{kOriginX, kOriginY}, {kOriginX + unit_, kOriginY}}, false,
+                                    hostsim::BlackStroke(1), true);
+        const std::string fields[] = {g.formula, Number(g.m), Number(g.n),
+                                      std::to_string(g.precision), "15"};
+        for (int i = 0; i < 5; ++i) p_->paramText[kGraphs][kGraphCommand][i] = fields[i];
+        p_->checkValue[kGraphs][kGraphCommand][0] = 0;
+        p_->checkValue[kGraphs][kGraphCommand][1] = 0;
+        p_->currentCommandCategory = kGraphs;
+        p_->currentCommandIndex = kGraphCommand;
+        EXPECT_TRUE(p_->RunCommand(kGraphs, kGraphCommand)) << g.formula;
+        EXPECT_EQ(sArt->DisposeArt(reference), kNoErr);
+        t_.host.SelectNone();
+        ArtHandle graph = nullptr;
+        for (const hostsim::Art* art : PathArts()) {
+            if (std::find(before.begin(), before.end(), art) == before.end())
+                graph = t_.host.HandleOfArt(art->id);
+        }
+        EXPECT_NE(graph, nullptr) << g.formula;
+        return graph;
+    }
+
+    // The true graph between the abscissae a and b (either order), in document points.
+    Polyline TrueGraph(const Function& f, double a, double b) const
+    {
+        Polyline line;
+        for (int k = 0; k <= 4000; ++k) {
+            const double x = a + (b - a) * k / 4000;
+            line.push_back(Doc(x, f(x)));
+        }
+        return line;
+    }
+
+    // The committed art as one polyline (closed: back to its first anchor).
+    static Polyline ArtPolyline(const hostsim::Art& art)
+    {
+        Polyline line;
+        const std::size_t n = art.segments.size();
+        const std::size_t count = art.closed ? n : n - 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            const PathSegment& a = art.segments[i];
+            const PathSegment& b = art.segments[(i + 1) % n];
+            const CubicSegment piece(a.p.x, a.p.y, a.out.x, a.out.y, b.in.x, b.in.y, b.p.x, b.p.y);
+            for (int u = i == 0 ? 0 : 1; u <= 64; ++u)
+                line.push_back({piece.PointX(u / 64.0), piece.PointY(u / 64.0)});
+        }
+        return line;
+    }
+
+    // Clicks at the point and returns where the pick snapped (the centre of the click's
+    // marker).
+    PlaneVector ClickPick(const PlaneVector& at)
+    {
+        Move(at.x, at.y);
+        ArtworkPoint snapped{at.x, at.y};
+        EXPECT_TRUE(a_->ReadPick(2 * a_->step, &snapped));
+        Click(at.x, at.y);
+        return {snapped.x, snapped.y};
+    }
+
+    // Moves within a pixel of a crossing of the traced curve and another: the pick snaps to
+    // the crossing (within kOnTheCurvePt of the true one) and names it. Then clicks there.
+    void ClickCrossing(const PlaneVector& crossing, const PlaneVector& offset)
+    {
+        Move(crossing.x + offset.x, crossing.y + offset.y);
+        ArtworkPoint snapped{};
+        ASSERT_TRUE(a_->ReadPick(2 * a_->step, &snapped));
+        EXPECT_NEAR(snapped.x, crossing.x, kOnTheCurvePt) << "the snap's x";
+        EXPECT_NEAR(snapped.y, crossing.y, kOnTheCurvePt) << "the snap's y";
+        ASSERT_FALSE(List().labelTexts.empty());
+        EXPECT_EQ(List().labelTexts.back(), "교점");
+        Click(crossing.x + offset.x, crossing.y + offset.y);
+    }
+
+    // Closes at the start, commits, and compares the committed art with the true outline (the
+    // open path leaves out the last piece): every point of each within kOnTheCurvePt of the
+    // other, and the art starting at the start.
+    void CloseAndCompare(const PlaneVector& start, const std::vector<Polyline>& outline, bool path)
+    {
+        Move(start.x, start.y);
+        ASSERT_EQ(FillClosing(*a_), 1);
+        const std::vector<const hostsim::Art*> before = PathArts();
+        EXPECT_TRUE(Click(start.x, start.y));
+        const hostsim::Art* result = nullptr;
+        for (const hostsim::Art* art : PathArts()) {
+            if (std::find(before.begin(), before.end(), art) == before.end()) result = art;
+        }
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->closed, !path);
+        ASSERT_GE(result->segments.size(), 2u);
+        EXPECT_NEAR(result->segments[0].p.x, start.x, kOnTheCurvePt) << "starts at the start";
+        EXPECT_NEAR(result->segments[0].p.y, start.y, kOnTheCurvePt) << "starts at the start";
+        std::vector<Polyline> expected = outline;
+        if (path) expected.pop_back();
+        const Polyline drawn = ArtPolyline(*result);
+        EXPECT_LE(NearestLine(expected).Farthest({drawn}), kOnTheCurvePt) << "a spur or a chord";
+        EXPECT_LE(NearestLine({drawn}).Farthest(expected), kOnTheCurvePt) << "a piece left out";
+        ASSERT_EQ(sArt->DisposeArt(t_.host.HandleOfArt(result->id)), kNoErr);
+    }
+
+    double unit_ = 100;
+};
+
+// A vertical segment up to where it crosses a graph, then along the graph to a point fixed on
+// it, and back to the start: the crossing at an anchor of the graph, just past one, and at
+// quarters of a piece, for pieces on either side of the graph's turn; the point on the graph
+// right or left of the crossing (its anchor or not).
+TEST_F(FillAlongGraphsTest, FromASegmentOntoAGraphAtTheCrossing)
+{
+    const double w = std::numbers::pi / 5;  // the piece of sin x at precision 10 over 2 pi
+    const struct {
+        const char* name;
+        GraphInput graph;
+        double unit;
+        double piece;             // the graph's anchors lie at m + k piece
+        std::vector<int> pieces;  // the pieces k the crossings are placed on
+    } graphs[] = {
+        {"sin x",
+         {"\\sin x", [](double x) { return std::sin(x); }, 0, 2 * kPi, 10},
+         100,
+         w,
+         {2, 5}},
+        {"x^2/2", {"x^2/2", [](double x) { return x * x / 2; }, -2, 2, 10}, 80, 0.4, {2, 5}},
+        {"sin x at precision 3",
+         {"\\sin x", [](double x) { return std::sin(x); }, 0, 2 * kPi, 3},
+         100,
+         2 * kPi / 3,
+         {1}},
+    };
+    for (const auto& [g, tolerance] : Product(graphs, {10.0, 20.0})) {
+        unit_ = g.unit;
+        p_->styleSettings.hitTolerance = tolerance;
+        Select(kToolIdFillPath);
+        const ArtHandle graph = DrawGraph(g.graph);
+        for (const int k : g.pieces) {
+            for (const double f : {0.0, 0.02, 0.25, 0.5, 0.75}) {
+                const double c = g.graph.m + (k + f) * g.piece;
+                const double yc = g.graph.f(c);
+                const ArtHandle segment =
+                    Line({{kOriginX + unit_ * c, kOriginY + unit_ * (yc - 1)},
+                          {kOriginX + unit_ * c, kOriginY + unit_ * (yc + 1)}});
+                for (const double dq : {0.6, -0.6}) {
+                    for (const bool path : {false, true}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << g.name << ", tolerance " << tolerance
+                                     << ", crossing at x = " << c << ", the point at " << c + dq
+                                     << (path ? ", path" : ", region"));
+                        Select(kToolIdFillPath);
+                        a_->toolParams.option[0] = path ? 1 : 0;
+                        const PlaneVector p = Doc(c, yc);
+                        const PlaneVector below = Doc(c, yc - 0.6);
+                        Click(below.x, below.y + 10);  // the segment becomes the traced curve
+                        const PlaneVector start = ClickPick(below);
+                        ClickCrossing(p, {0, 0});
+                        const PlaneVector away = Doc(c + dq / 2, g.graph.f(c + dq / 2));
+                        Click(away.x, away.y);  // the graph becomes the traced curve
+                        ASSERT_EQ(a_->toolScratch.pickedArts[kFillTracedCurve], graph);
+                        // The point fixed on the graph, where the pick snapped (to an anchor
+                        // near it, or the point itself).
+                        const PlaneVector q = ClickPick(Doc(c + dq, g.graph.f(c + dq)));
+                        const double xq = (q.x - kOriginX) / unit_;
+                        EXPECT_NEAR(q.y, Doc(xq, g.graph.f(xq)).y, kOnTheCurvePt);
+                        CloseAndCompare(
+                            start, {{start, p}, TrueGraph(g.graph.f, c, xq), {q, start}}, path);
+                    }
+                }
+                ASSERT_EQ(sArt->DisposeArt(segment), kNoErr);
+            }
+        }
+        ASSERT_EQ(sArt->DisposeArt(graph), kNoErr);
+    }
+}
+
+// Two graphs that cross twice: from one crossing along the first graph to the other, along the
+// second to a point fixed on it, and back to the start: the start clicked within a pixel of the
+// crossing snaps to it ("교점"), and the outline runs between the graphs from crossing to
+// crossing. Lines, parabolas and sines, their ranges shifted so that the crossings fall at, near
+// and between anchors of both graphs; each direction along each graph first.
+TEST_F(FillAlongGraphsTest, BetweenTwoGraphsFromCrossingToCrossing)
+{
+    const struct {
+        const char* name;
+        GraphInput first, second;  // at their ranges before the shift
+        double x1, x2;             // the crossings' abscissae
+        double unit;
+    } pairs[] = {
+        {"3 - x and x^2 + 1",
+         {"3-x", [](double x) { return 3 - x; }, -2.5, 1.5, 10},
+         {"x^2+1", [](double x) { return x * x + 1; }, -2.5, 1.5, 10},
+         1,
+         -2,
+         50},
+        {"3 - x and x^2 + 1 at precisions 5 and 100",
+         {"3-x", [](double x) { return 3 - x; }, -3, 2, 5},
+         {"x^2+1", [](double x) { return x * x + 1; }, -3, 2, 100},
+         1,
+         -2,
+         50},
+        {"x and x^2",
+         {"x", [](double x) { return x; }, -0.5, 1.5, 10},
+         {"x^2", [](double x) { return x * x; }, -0.5, 1.5, 10},
+         0,
+         1,
+         100},
+        {"sin x and cos x",
+         {"\\sin x", [](double x) { return std::sin(x); }, 0, 2 * kPi, 10},
+         {"\\cos x", [](double x) { return std::cos(x); }, 0, 2 * kPi, 10},
+         kPi / 4,
+         5 * kPi / 4,
+         60},
+        {"sin x and cos x at precision 3",
+         {"\\sin x", [](double x) { return std::sin(x); }, -2.2, 4.1, 3},
+         {"\\cos x", [](double x) { return std::cos(x); }, -2.2, 4.1, 3},
+         kPi / 4,
+         5 * kPi / 4,
+         40},
+        {"sin x and 1/2",
+         {"\\sin x", [](double x) { return std::sin(x); }, -1.6, 3.2, 2},
+         {"1/2", [](double) { return 0.5; }, -1.6, 3.2, 2},
+         kPi / 6,
+         5 * kPi / 6,
+         80},
+    };
+    // Clicks within a pixel of the crossings.
+    const PlaneVector offsets[] = {{0, 0}, {0.7, -0.7}, {-1, 0}, {0, 1}, {-0.6, 0.6}};
+    int click = 0;
+    for (const auto& [pair, tolerance] : Product(pairs, {10.0, 20.0})) {
+        unit_ = pair.unit;
+        p_->styleSettings.hitTolerance = tolerance;
+        const double piece = (pair.first.n - pair.first.m) / pair.first.precision;
+        for (const double shift : {0.0, 0.02, 0.25, 0.5, 0.75}) {
+            GraphInput f = pair.first, g = pair.second;
+            for (GraphInput* graph : {&f, &g}) {
+                graph->m += shift * piece;
+                graph->n += shift * piece;
+            }
+            Select(kToolIdFillPath);
+            const ArtHandle graphs[] = {DrawGraph(f), DrawGraph(g)};
+            for (const bool secondFirst : {false, true}) {
+                for (const bool fromSecondCrossing : {false, true}) {
+                    const GraphInput& a = secondFirst ? g : f;
+                    const GraphInput& b = secondFirst ? f : g;
+                    const double xa = fromSecondCrossing ? pair.x2 : pair.x1;
+                    const double xb = fromSecondCrossing ? pair.x1 : pair.x2;
+                    for (const bool path : {false, true}) {
+                        SCOPED_TRACE(testing::Message()
+                                     << pair.name << ", tolerance " << tolerance << ", shift "
+                                     << shift << ": from x = " << xa << " along " << a.formula
+                                     << " to " << xb << ", then along " << b.formula
+                                     << (path ? ", path" : ", region"));
+                        Select(kToolIdFillPath);
+                        a_->toolParams.option[0] = path ? 1 : 0;
+                        // Each graph becomes the traced one by a click on it between the
+                        // crossings, half the tolerance off it away from the other graph.
+                        const double xm = (xa + xb) / 2;
+                        const auto pick = [&](const GraphInput& on, const GraphInput& other) {
+                            const double off = on.f(xm) > other.f(xm) ? 0.5 : -0.5;
+                            const PlaneVector at = Doc(xm, on.f(xm));
+                            Click(at.x, at.y + off * tolerance);
+                        };
+                        pick(a, b);
+                        ASSERT_EQ(a_->toolScratch.pickedArts[kFillTracedCurve],
+                                  graphs[secondFirst ? 1 : 0]);
+                        const PlaneVector start = Doc(xa, a.f(xa));
+                        ClickCrossing(start, offsets[click++ % std::size(offsets)]);
+                        const PlaneVector snapped{a_->picks[kFillStartX],
+                                                  a_->picks[kFillStartX + 1]};
+                        ClickCrossing(Doc(xb, a.f(xb)), offsets[click++ % std::size(offsets)]);
+                        pick(b, a);
+                        ASSERT_EQ(a_->toolScratch.pickedArts[kFillTracedCurve],
+                                  graphs[secondFirst ? 0 : 1]);
+                        const double x = xb + (xa - xb) / 3;
+                        const PlaneVector q = ClickPick(Doc(x, b.f(x)));
+                        const double xq = (q.x - kOriginX) / unit_;
+                        EXPECT_NEAR(q.y, Doc(xq, b.f(xq)).y, kOnTheCurvePt);
+                        CloseAndCompare(snapped,
+                                        {TrueGraph(a.f, xa, xb), TrueGraph(b.f, xb, xq),
+                                         TrueGraph(b.f, xq, xa)},
+                                        path);
+                    }
+                }
+            }
+            for (const ArtHandle graph : graphs) ASSERT_EQ(sArt->DisposeArt(graph), kNoErr);
         }
     }
 }

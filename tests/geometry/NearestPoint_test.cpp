@@ -77,21 +77,85 @@ TEST(NearestPointTest, SearchSquareCorner)
     }
 }
 
-TEST(NearestPointTest, SegmentInsideTheSquareIsNotFound)
+// The segment search alone finds nothing in a segment that crosses no side of the square; the
+// path search takes the nearest point of a segment wholly inside it, or of one that enters it
+// only through its corners.
+TEST(NearestPointTest, SegmentsCrossingNoSideAreSearchedWhole)
 {
     const CubicSegment shortSegment(0, 0, 0.1, 0, 0.2, 0, 0.3, 0);
     double t = 5;
     EXPECT_FALSE(shortSegment.FindNearestParam(0.1, 0.1, 1, t));
     EXPECT_EQ(t, -1);
-    // A closed path that small is not found at all; an open one is found through its anchors.
-    const PathGeometry tinyClosed =
-        fixtures::ClosedPath({Corner(0, 0), Corner(0.3, 0), Corner(0.3, 0.3)});
-    double u = 5;
-    EXPECT_FALSE(FindNearestPointOnPath(tinyClosed, 0.1, 0.1, 1, &u, nullptr));
-    EXPECT_EQ(u, -1);
-    const PathGeometry tinyOpen = OpenPath({Corner(0, 0), Corner(0.3, 0)});
-    EXPECT_TRUE(FindNearestPointOnPath(tinyOpen, 0.25, 0.1, 1, &u, nullptr));
-    EXPECT_EQ(u, 1);
+    // (0.1, 0.1) lies on the closing side from (0.3, 0.3) to (0, 0); below (0.25, 0.1) lies the
+    // open segment's point (0.25, 0), nearer than its end anchor. The line y = 550 - x through
+    // (300, 250), its handles on its anchors, meets the square of radius 20 exactly at its
+    // corners (280, 270) and (320, 230), ending at (301, 249) inside it; the next piece ends
+    // there too.
+    const struct {
+        const char* name;
+        PathGeometry path;
+        double px, py, radius;
+        int segment;
+        double x, y;
+    } cases[] = {
+        {"a tiny closed path",
+         fixtures::ClosedPath({Corner(0, 0), Corner(0.3, 0), Corner(0.3, 0.3)}), 0.1, 0.1, 1, 2,
+         0.1, 0.1},
+        {"a tiny open path", OpenPath({Corner(0, 0), Corner(0.3, 0)}), 0.25, 0.1, 1, 0, 0.25, 0},
+        {"a line through the corners",
+         OpenPath({Corner(251, 299), Corner(301, 249), Corner(351, 199)}), 300, 250, 20, 0, 300,
+         250},
+    };
+    for (const auto& c : cases) {
+        double u = 5;
+        bool atEnd = true;
+        ASSERT_TRUE(FindNearestPointOnPath(c.path, c.px, c.py, c.radius, &u, &atEnd)) << c.name;
+        EXPECT_FALSE(atEnd) << c.name;
+        ASSERT_GT(u, c.segment) << c.name;
+        ASSERT_LT(u, c.segment + 1) << c.name;
+        EXPECT_NEAR(c.path.PointX(c.segment, u - c.segment), c.x, 1e-9) << c.name;
+        EXPECT_NEAR(c.path.PointY(c.segment, u - c.segment), c.y, 1e-9) << c.name;
+    }
+}
+
+// y = 100 sin(x / 100) over [0, 200 pi] in ten pieces with the curve's tangents at their ends (a
+// function graph's shape): every point of it is found as itself, whatever the search square
+// holds of it: a side crossed by the piece the point lies on, or that piece wholly inside the
+// square with its neighbours crossing the sides nearer to their shared anchors.
+TEST(NearestPointTest, PointsOnThePathAreFoundWhereverTheyLieInTheirPiece)
+{
+    std::vector<fixtures::Anchor> anchors;
+    const double h = 20 * std::numbers::pi / 3;  // a third of a piece's width
+    for (int k = 0; k <= 10; ++k) {
+        const double x = 20 * std::numbers::pi * k;
+        const double y = 100 * std::sin(x / 100);
+        const double dy = std::cos(x / 100) * h;
+        anchors.push_back({x, y, x - h, y - dy, x + h, y + dy});
+    }
+    const PathGeometry sine = OpenPath(anchors);
+    // The point at a global parameter, the path's end (u = 10) included.
+    const auto at = [&](double u) {
+        const int i = std::min(static_cast<int>(u), 9);
+        return std::pair{sine.PointX(i, u - i), sine.PointY(i, u - i)};
+    };
+    int inside = 0;
+    for (const double radius : {5.0, 20.0, 40.0, 80.0}) {
+        for (double v = 0; v <= 10; v += 1.0 / 32) {
+            const auto [px, py] = at(v);
+            double u = -5;
+            ASSERT_TRUE(FindNearestPointOnPath(sine, px, py, radius, &u, nullptr))
+                << "u " << v << " r " << radius;
+            const auto [x, y] = at(u);
+            EXPECT_NEAR(std::hypot(x - px, y - py), 0, 1e-6)
+                << "u " << v << " r " << radius << " found " << u;
+            const int piece = std::min(static_cast<int>(v), 9);
+            const CubicSegment s(sine.x0[piece], sine.y0[piece], sine.x1[piece], sine.y1[piece],
+                                 sine.x2[piece], sine.y2[piece], sine.x3[piece], sine.y3[piece]);
+            double t = 0;
+            inside += s.FindNearestParam(px, py, radius, t) ? 0 : 1;
+        }
+    }
+    EXPECT_GT(inside, 20) << "points whose piece lies wholly inside the square";
 }
 
 TEST(NearestPointTest, CurvedPathMatchesDenseSampling)
@@ -161,8 +225,14 @@ bool ReferenceNearest(const PathGeometry& g, double px, double py, double radius
         const CubicSegment s(g.x0[i], g.y0[i], g.x1[i], g.y1[i], g.x2[i], g.y2[i], g.x3[i],
                              g.y3[i]);
         double t = -1;
-        if (s.FindNearestParam(px, py, radius, t) && t != -1)
+        if (s.FindNearestParam(px, py, radius, t) && t != -1) {
             consider(s.PointX(t), s.PointY(t), i + t);
+        } else {
+            // No side crossed: the nearest point of the whole segment, when it lies in the square.
+            t = s.NearestParam(px, py);
+            if (std::fabs(s.PointX(t) - px) <= radius && std::fabs(s.PointY(t) - py) <= radius)
+                consider(s.PointX(t), s.PointY(t), i + t);
+        }
     }
     if (!g.closed && g.segmentCount > 0) {
         consider(g.x0[0], g.y0[0], 0);
@@ -480,6 +550,39 @@ TEST(NearestPointTest, HairpinWithTheCursorOnItsNearBranch)
 
 // The nearest point of the whole segment: an end when the squared distance only rises or
 // only falls along the segment (the end itself, exactly), otherwise the minimum inside.
+// Straight pieces with their handles on their anchors (a function graph's straight pieces, a
+// polyline): they have no speed at their ends, where the squared distance is stationary too.
+// A point on the piece is found as itself wherever the search square's sides cross it, also
+// where the search from a side's crossing ends on such an end.
+TEST(NearestPointTest, PiecesWithoutHandlesFindThePointOnThem)
+{
+    const PathGeometry polyline =
+        OpenPath({Corner(251.25663706143592, 170), Corner(314.0884901332318, 170),
+                  Corner(376.92034320502762, 170), Corner(420, 213)});
+    int checked = 0;
+    for (const double radius : {5.0, 20.0, 40.0, 80.0}) {
+        for (double u = 0; u <= 3; u += 1.0 / 64) {
+            const int i = std::min(static_cast<int>(u), 2);
+            const double px = polyline.PointX(i, u - i), py = polyline.PointY(i, u - i);
+            double found = -5;
+            ASSERT_TRUE(FindNearestPointOnPath(polyline, px, py, radius, &found, nullptr))
+                << u << " r " << radius;
+            const int j = std::min(static_cast<int>(found), 2);
+            EXPECT_NEAR(polyline.PointX(j, found - j), px, 1e-9) << u << " r " << radius;
+            EXPECT_NEAR(polyline.PointY(j, found - j), py, 1e-9) << u << " r " << radius;
+            ++checked;
+        }
+    }
+    // The case that ended on the far end: the square's right side crosses the first piece just
+    // before its end at 314.09, where the steps settle.
+    const CubicSegment first(251.25663706143592, 170, 251.25663706143592, 170, 314.0884901332318,
+                             170, 314.0884901332318, 170);
+    double t = -5;
+    ASSERT_TRUE(first.FindNearestParam(270.92622314541495, 170, 40, t));
+    EXPECT_NEAR(first.PointX(t), 270.92622314541495, 1e-9);
+    EXPECT_GT(checked, 700);
+}
+
 TEST(NearestPointTest, NearestParamOfTheWholeSegment)
 {
     struct Case {
@@ -492,14 +595,19 @@ TEST(NearestPointTest, NearestParamOfTheWholeSegment)
     // The cusp (0, 0), (100, 100), (0, 100), (100, 0): y = 300 t (1 - t) peaks at the cusp
     // (50, 75), t = 1/2, where the derivative vanishes.
     const CubicSegment cusp(0, 0, 100, 100, 0, 100, 100, 0);
-    // A straight segment whose handles lie on its anchors, as a path of corner points is read:
-    // x = 300 t^2 (3 - 2 t), (150, 0) at t = 1/2. A curve with its first handle on its anchor:
-    // (62.5, 37.5) at t = 1/2, its normal there along (-1, 3).
+    // A straight segment whose handles lie on its anchors, as a path of corner points or a
+    // straight piece of a function graph is read: x = 300 t^2 (3 - 2 t), (150, 0) at t = 1/2,
+    // its squared distance stationary at both ends besides the minimum inside;
+    // 3 t^2 - 2 t^3 = 1/3 at t = 0.3869631431053959. A curve with its first handle on its
+    // anchor: (62.5, 37.5) at t = 1/2, its normal there along (-1, 3).
     const CubicSegment corners(0, 0, 0, 0, 300, 0, 300, 0);
     const CubicSegment oneHandle(0, 0, 0, 0, 100, 100, 200, 0);
     const Case cases[] = {
         {"above the middle of a line of corner points", corners, 150, 40, 0.5},
         {"below the middle of a line of corner points", corners, 150, -7, 0.5},
+        {"above a third of a line of corner points", corners, 100, 40, 0.3869631431053959},
+        {"above two thirds of it", corners, 200, -40, 1 - 0.3869631431053959},
+        {"before its start", corners, -5, 3, 0},
         {"beside a curve with a handle on its anchor", oneHandle, 61.5, 40.5, 0.5},
         {"above the middle of a line", line, 150, 40, 0.5},
         {"before the start", line, -5, 3, 0},

@@ -2,7 +2,9 @@
 // the construction tools and the calculus and editing tools, each example played once by the
 // table of Examples_test.cpp.
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -338,15 +340,42 @@ void ExampleRun::Constructions()
     EXPECT_EQ((*locked[0])["segments"].size(), 4u);
 }
 
+namespace {
+
+// The points of a path art's JSON: 17 on each of its cubics (closed: back to the first anchor).
+std::vector<std::pair<double, double>> CubicPoints(const hostsim::Json& path)
+{
+    const hostsim::Json& s = path["segments"];
+    const std::size_t n = s.size();
+    const std::size_t count = path["closed"] == true ? n : n - 1;
+    std::vector<std::pair<double, double>> points;
+    const auto at = [&](std::size_t k, int i) { return s[k % n][i].get<double>(); };
+    for (std::size_t k = 0; k < count; ++k) {
+        for (int j = 0; j <= 16; ++j) {
+            const double t = j / 16.0, u = 1 - t;
+            const double b0 = u * u * u, b1 = 3 * u * u * t, b2 = 3 * u * t * t, b3 = t * t * t;
+            points.push_back(
+                {b0 * at(k, 0) + b1 * at(k, 4) + b2 * at(k + 1, 2) + b3 * at(k + 1, 0),
+                 b0 * at(k, 1) + b1 * at(k, 5) + b2 * at(k + 1, 3) + b3 * at(k + 1, 1)});
+        }
+    }
+    return points;
+}
+
+}  // namespace
+
 // The calculus and editing tools' example: the polynomial through the three clicked points with
 // the slope 0 fixed at the second, the axes with their arrowheads, ten Riemann rectangles 15 wide
 // under y = 40 + 150 t^2, the integral region and the traced region filled, and the partial path
-// left of the circle of radius 60 about (700, 350).
+// left of the circle of radius 60 about (700, 350). The fills along the function graphs: the
+// region between y = 3 - x and y = x^2 + 1 (40 points a unit from (860, 100)) from their crossing
+// (1, 2), where it starts, to (-2, 5), and the path up the segment x = 0.9 to y = sin x (40 points
+// a unit from (820, 430)) and along the sine to its anchor at x = 3 pi / 5, with no spur back.
 void ExampleRun::Calculus()
 {
     const hostsim::Json j = ReadJson("out/calculus.json");
     const hostsim::Json& arts = j["documents"][0]["layers"][0]["art"];
-    ASSERT_EQ(arts.size(), 23u);
+    ASSERT_EQ(arts.size(), 31u);
     const auto byId = [&](int id) -> const hostsim::Json& {
         for (const hostsim::Json& art : arts) {
             if (art["id"] == id) return art;
@@ -386,6 +415,39 @@ void ExampleRun::Calculus()
     // The circle is replaced by its part: four anchors on it.
     for (const hostsim::Json& s : byId(24)["segments"])
         EXPECT_NEAR(std::hypot(s[0].get<double>() - 700, s[1].get<double>() - 350), 60, 1e-4);
+
+    // The region between the graphs: filled, starting on the crossing (1, 2), every point on one
+    // of the two curves between x = -2 and 1.
+    const hostsim::Json& between = byId(31);
+    EXPECT_EQ(between["closed"], true);
+    EXPECT_TRUE(between["stroke"].is_null());
+    EXPECT_NEAR(Anchor(between, 0).first, 900, 1e-6);
+    EXPECT_NEAR(Anchor(between, 0).second, 180, 1e-6);
+    for (const auto& [x, y] : CubicPoints(between)) {
+        const double u = (x - 860) / 40;
+        const double off =
+            std::min(std::fabs(y - (100 + 40 * (3 - u))), std::fabs(y - (100 + 40 * (u * u + 1))));
+        EXPECT_LE(off, 0.25) << x << "," << y;
+        EXPECT_GE(u, -2 - 1e-6) << x << "," << y;
+        EXPECT_LE(u, 1 + 1e-6) << x << "," << y;
+    }
+    // The path: up the segment from (856, 410) to the crossing, then along the sine only
+    // forward, to the anchor at x = 3 pi / 5.
+    const hostsim::Json& path = byId(32);
+    EXPECT_EQ(path["closed"], false);
+    EXPECT_EQ(Anchor(path, 0), std::pair(856.0, 410.0));
+    EXPECT_NEAR(Anchor(path, 1).first, 856, 1e-6);
+    EXPECT_NEAR(Anchor(path, 1).second, 430 + 40 * std::sin(0.9), 1e-3);
+    const std::size_t last = path["segments"].size() - 1;
+    EXPECT_NEAR(Anchor(path, last).first, 820 + 40 * 3 * std::numbers::pi / 5, 1e-3);
+    const std::vector<std::pair<double, double>> points = CubicPoints(path);
+    double x0 = 856;
+    for (std::size_t k = 17; k < points.size(); ++k) {
+        const auto [x, y] = points[k];
+        EXPECT_NEAR(y, 430 + 40 * std::sin((x - 820) / 40), 0.25) << x;
+        EXPECT_GE(x, x0 - 1e-9) << "no spur back along the sine";
+        x0 = x;
+    }
 }
 
 }  // namespace simtest
