@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "geometry/CubicSegment.h"
+#include "geometry/GoldenSection.h"
 #include "geometry/PlaneVector.h"
 #include "geometry/Polynomial.h"
 #include "geometry/SegmentGeometry.h"
@@ -1904,20 +1905,9 @@ TouchSearch TouchOfPieces(const PathGeometry& ga, const CurvePiece& a, const Pat
     if ((least == 0 || least + 1 == t.size()) && !EndsOrTurns(ga, a.segment, t[least]))
         return TouchSearch::kBeyondEnd;
     // Golden-section search between the samples next to the least one.
-    double lo = t[least > 0 ? least - 1 : 0], hi = t[std::min(least + 1, t.size() - 1)];
-    const double golden = (std::sqrt(5.0) - 1) / 2;
-    double m1 = hi - golden * (hi - lo), m2 = lo + golden * (hi - lo);
-    double h1 = gap(m1), h2 = gap(m2);
-    for (int step = 0; step < kTouchSteps; ++step) {
-        if (h1 <= h2) {
-            hi = m2, m2 = m1, h2 = h1;
-            m1 = hi - golden * (hi - lo), h1 = gap(m1);
-        } else {
-            lo = m1, m1 = m2, h1 = h2;
-            m2 = lo + golden * (hi - lo), h2 = gap(m2);
-        }
-    }
-    double best = h1 <= h2 ? m1 : m2, bestGap = std::min(h1, h2);
+    const GoldenMinimum found = GoldenSectionMinimum(
+        gap, t[least > 0 ? least - 1 : 0], t[std::min(least + 1, t.size() - 1)], kTouchSteps);
+    double best = found.at, bestGap = found.value;
     if (h[least] < bestGap) best = t[least], bestGap = h[least];
     if (!(bestGap <= kContactDistance) || toB(PointOn(ga, a.segment, best)).beyond)
         return TouchSearch::kNone;

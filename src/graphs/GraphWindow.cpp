@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "geometry/GoldenSection.h"
 #include "geometry/Tolerance.h"
 
 namespace {
@@ -402,29 +403,12 @@ GraphBranches ComputeGraphBranches(double m, double n, const SampledFunction& f,
                 nearest = i;
         if (towardsPole && Outside(out.window, g.v[nearest].value) > 0.0) {
             // Golden-section search for the value nearest the window about `nearest`.
-            double a = nearest > b.first ? g.x[nearest - 1] : b.lo;
-            double c = nearest < b.last ? g.x[nearest + 1] : b.hi;
-            const double ratio = (std::sqrt(5.0) - 1) / 2;
-            const auto distance = [&](double x) { return Outside(out.window, f.Value(x)); };
-            double p = c - ratio * (c - a), q = a + ratio * (c - a);
-            double fp = distance(p), fq = distance(q);
-            for (int step = 0; step < kBranchBisections && p < q; ++step) {
-                if (fp <= fq) {
-                    c = q;
-                    q = p;
-                    fq = fp;
-                    p = c - ratio * (c - a);
-                    fp = distance(p);
-                } else {
-                    a = p;
-                    p = q;
-                    fp = fq;
-                    q = a + ratio * (c - a);
-                    fq = distance(q);
-                }
-            }
-            double at = fp <= fq ? p : q;
-            if (distance(at) > Outside(out.window, g.v[nearest].value)) at = g.x[nearest];
+            const GoldenMinimum found =
+                GoldenSectionMinimum([&](double x) { return Outside(out.window, f.Value(x)); },
+                                     nearest > b.first ? g.x[nearest - 1] : b.lo,
+                                     nearest < b.last ? g.x[nearest + 1] : b.hi, kBranchBisections);
+            double at = found.at;
+            if (found.value > Outside(out.window, g.v[nearest].value)) at = g.x[nearest];
             const double y = f.Value(at);
             if (std::isfinite(y)) {
                 candidates.push_back({b, at, y});

@@ -92,7 +92,7 @@ std::string RefusedFieldMessage(const PiecewiseInput& pw, std::string_view id)
 {
     if (id == "piecewiseRatio") return FieldMessage(kRatioLabel, kRatioNotPositiveMessage);
     if (const int32_t k = IdNumber(id, kFunctionPrefix, ""); k >= 0)
-        return FormulaFieldMessage(PieceFieldLabel(k, "함수"), pw.pieceText[k], kPieceFlags,
+        return FormulaFieldMessage(PieceFunctionLabel(k), pw.pieceText[k], kPieceFlags,
                                    pw.pieceExpr[k], {});
     if (const int32_t k = IdNumber(id, kFunctionPrefix, "SegNum"); k >= 0) {
         return FieldMessage(PieceFieldLabel(k, "정밀도"),
@@ -125,9 +125,10 @@ std::string RefusedFieldMessage(const PiecewiseInput& pw, std::string_view id)
 // the sample limit, so that the check refuses it for its samples, not as no precision.
 int32_t PiecePrecisionOf(std::string_view text)
 {
-    if (const std::optional<int32_t> precision = ReadGraphPrecision(text)) return *precision;
     const std::optional<double> value = ConstantTextValue(text);
-    const std::optional<double> whole = value ? WholeNumberOf(*value) : std::nullopt;
+    if (!value) return 0;
+    if (const std::optional<int32_t> precision = GraphPrecisionOf(*value)) return *precision;
+    const std::optional<double> whole = WholeNumberOf(*value);
     return whole && *whole > 1 ? kGraphSampleLimit : 0;
 }
 

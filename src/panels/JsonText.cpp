@@ -4,8 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <locale>
-#include <sstream>
 #include <utility>
 
 #include "hostaccess/PluginVersion.h"
@@ -93,13 +91,7 @@ std::string FormatInt(int32_t n)
 
 std::string FormatFixed4(double x) { return FormatFixed(std::isfinite(x) ? x : 0.0, 4); }
 
-std::string FormatGeneralReal(double x)
-{
-    std::ostringstream stream;
-    stream.imbue(std::locale::classic());
-    stream << (std::isfinite(x) ? x : 0.0);
-    return stream.str();
-}
+std::string FormatGeneralReal(double x) { return FormatGeneral(std::isfinite(x) ? x : 0.0); }
 
 JsonMessageText::JsonMessageText(std::string_view messageType)
 {
