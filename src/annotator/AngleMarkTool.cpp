@@ -114,8 +114,8 @@ bool Annotator::PreviewAngleMark(AnnotatorMessage*)
     if (step == 0) {
         figureList.Clear();
         // The size sets the arms and their corner in both modes, and the radius in value mode.
-        if (!IsInFieldRange(r, 0.0, true, kNoUpperEnd)) {
-            SetHint(*this, kAngleSizeHint);
+        if (!IsInToolFieldRange(r, kAboveZeroField)) {
+            RefuseToolField(*this, 0, kAboveZeroField, kAngleSizeHint);
             return giveUp();
         }
         if (segmentHits.size() < 2) {

@@ -105,9 +105,16 @@ HostErr Annotator::Draw(AnnotatorMessage* message)
 {
     if (mode != kModeToolPreview) return kNoErr;
     previewFlags = ToolPreviewFlags{};
+    const char* const lastRefusal = fieldRefusal.hint;
+    fieldRefusal = ToolFieldRefusal{};
     const Preview preview = PreviewFor(toolIdRef != nullptr ? *toolIdRef : -1);
-    if (preview != nullptr && !(this->*preview)(message)) {
-        if (showHints != 0) DrawHintBox(message);
+    const bool shown = preview == nullptr || (this->*preview)(message);
+    // A refused field is said whatever the help setting; its hint goes once the field is mended,
+    // also at a step that writes no hint of its own.
+    const bool refused = fieldRefusal.hint != nullptr;
+    if (!refused && lastRefusal != nullptr && hintText == lastRefusal) hintText.clear();
+    if (!shown) {
+        if (showHints != 0 || refused) DrawHintBox(message);
         return kNoErr;
     }
     if (figureList.dirtyRects.empty()) {
@@ -122,6 +129,6 @@ HostErr Annotator::Draw(AnnotatorMessage* message)
         previewFlags.stepPreview != 0) {
         figureList.Render(message);
     }
-    if (showHints != 0) DrawHintBox(message);
+    if (showHints != 0 || refused) DrawHintBox(message);
     return kNoErr;
 }

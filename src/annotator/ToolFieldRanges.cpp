@@ -1,11 +1,37 @@
 #include "annotator/ToolFieldRanges.h"
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 
 #include "annotator/Annotator.h"
-#include "annotator/ConstructionConventions.h"
+#include "catalog/Catalog.h"
+#include "catalog/CommandLists.h"
 #include "geometry/Tolerance.h"
+
+namespace {
+
+// A range's end as the messages write it: a whole number without decimals, else in %g.
+std::string EndText(double end)
+{
+    char text[32];
+    if (std::fabs(end) < 1e15 && end == std::trunc(end)) {
+        std::snprintf(text, sizeof text, "%.0f", end);
+    } else {
+        std::snprintf(text, sizeof text, "%g", end);
+    }
+    return text;
+}
+
+// The first field a preview names in a draw wins.
+void NoteRefusal(Annotator& a, int32_t field, const ToolFieldRange& range, const char* hint)
+{
+    if (a.fieldRefusal.hint != nullptr || hint == nullptr) return;
+    a.fieldRefusal = ToolFieldRefusal{hint, field, range};
+    a.hintText = hint;
+}
+
+}  // namespace
 
 bool IsInFieldRange(double value, double low, bool lowExcluded, double high)
 {
@@ -19,20 +45,60 @@ bool IsCountInRange(double value, int32_t low, int32_t high)
     return n && *n >= low && *n <= high;
 }
 
-const char* CountFieldRefusal(double value, int32_t low, int32_t high, const char* notWhole,
+bool IsInToolFieldRange(double value, const ToolFieldRange& range)
+{
+    if (range.whole) {
+        return IsCountInRange(value, static_cast<int32_t>(range.low),
+                              static_cast<int32_t>(range.high));
+    }
+    return IsInFieldRange(value, range.low, range.lowExcluded, range.high);
+}
+
+const char* CountFieldRefusal(double value, const ToolFieldRange& count, const char* notWhole,
                               const char* outOfRange)
 {
     // NaN and the infinities are no number to count with: named by the range, as before.
     if (!std::isfinite(value)) return outOfRange;
     if (!WholeNumberOf(value)) return notWhole;
-    return IsCountInRange(value, low, high) ? nullptr : outOfRange;
+    return IsInToolFieldRange(value, count) ? nullptr : outOfRange;
 }
 
-void HintFieldRefusal(Annotator& a, bool usable, const char* refusal)
+std::string ToolFieldRangeText(const ToolFieldRange& range, double value)
 {
-    if (!usable) {
-        SetHint(a, refusal);
-    } else if (a.hintText == refusal) {
-        a.hintText.clear();
+    if (range.whole) {
+        return EndText(range.low) + " 이상 " + EndText(range.high) + " 이하의 정수를 입력하세요.";
     }
+    const bool lowEnd = range.low > -kNoUpperEnd;
+    if (!std::isfinite(value) || !lowEnd) return std::string(kValueNotFiniteMessage);
+    const std::string low = EndText(range.low);
+    if (range.high >= kNoUpperEnd) {
+        return range.lowExcluded ? low + "보다 큰 수를 입력하세요."
+                                 : low + " 이상의 수를 입력하세요.";
+    }
+    return low + (range.lowExcluded ? "보다 크고 " : " 이상 ") + EndText(range.high) +
+           " 이하의 수를 입력하세요.";
+}
+
+void NameFieldRefusal(Annotator& a, const char* hint)
+{
+    NoteRefusal(a, -1, ToolFieldRange{}, hint);
+}
+
+void RefuseToolField(Annotator& a, int32_t field, const ToolFieldRange& range, const char* hint)
+{
+    if (field < 0 || field >= kToolParamCount) return;
+    NoteRefusal(a, field, range, hint);
+}
+
+std::string RefusedFieldAlert(const Annotator& a)
+{
+    const ToolFieldRefusal& refusal = a.fieldRefusal;
+    if (refusal.field < 0 || refusal.field >= kToolParamCount || refusal.hint == nullptr) return {};
+    const double value = a.toolParams.numeric[refusal.field];
+    const int32_t group = a.toolGroupRef != nullptr ? *a.toolGroupRef : -1;
+    const int32_t index = a.toolIndexRef != nullptr ? *a.toolIndexRef : -1;
+    const CatalogTool* tool = FindCatalogTool(group, index);
+    const auto field = static_cast<std::size_t>(refusal.field);
+    if (tool == nullptr || field >= tool->numbers.size()) return refusal.hint;
+    return FieldMessage(tool->numbers[field].label, ToolFieldRangeText(refusal.range, value));
 }
