@@ -143,7 +143,7 @@ public:
     // there are none), draws the transformed selection (transformReady) and the FigureList
     // (resultReady, styleChangeReady or stepPreview); draws the hint box while hints are on or a
     // field is refused (fieldRefusal), and takes the last draw's refusal hint away once no field
-    // is refused. Returns 0.
+    // is refused, invalidating the hint box then while hints are off. Returns 0.
     HostErr Draw(AnnotatorMessage* message);
     // The mode-1 and mode-2 draws (bodies in CommandPreviews.cpp): the selection
     // mapped by each of the FigureList's copyMatrices (mode 1 only), previewBounds invalidated

@@ -90,6 +90,24 @@ void RefuseToolField(Annotator& a, int32_t field, const ToolFieldRange& range, c
     NoteRefusal(a, field, range, hint);
 }
 
+bool IsClickRefused(const Annotator& a)
+{
+    const ToolFieldRefusal& refusal = a.fieldRefusal;
+    if (refusal.hint == nullptr || refusal.field < 0 || refusal.field >= kToolParamCount) {
+        return false;
+    }
+    return !IsInToolFieldRange(a.toolParams.numeric[refusal.field], refusal.range);
+}
+
+void ForgetFieldRefusal(Annotator& a)
+{
+    const char* const hint = a.fieldRefusal.hint;
+    a.fieldRefusal = ToolFieldRefusal{};
+    if (hint == nullptr) return;
+    if (a.hintText == hint) a.hintText.clear();
+    a.InvalidateHintBox();
+}
+
 std::string RefusedFieldAlert(const Annotator& a)
 {
     const ToolFieldRefusal& refusal = a.fieldRefusal;

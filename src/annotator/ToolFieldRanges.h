@@ -37,7 +37,8 @@ constexpr ToolFieldRange CountField(int32_t low, int32_t high)
 }
 
 // The number field the last preview could not draw with; Annotator::Draw clears it before each
-// preview. The first field a preview names wins.
+// preview, and ForgetFieldRefusal wherever the preview it belongs to is gone. The first field a
+// preview names wins.
 struct ToolFieldRefusal {
     const char* hint = nullptr;  // the hint naming the field; null while nothing is refused
     int32_t field = -1;          // 0-3 when this draw's click is refused for numeric[field]
@@ -75,6 +76,17 @@ void NameFieldRefusal(Annotator& a, const char* hint);
 // The step whose click would draw the figure: the hint names the refused field whatever the help
 // setting, and the click is refused for numeric[field] (0-3), which takes `range`.
 void RefuseToolField(Annotator& a, int32_t field, const ToolFieldRange& range, const char* hint);
+
+// Whether a click is refused: the last preview refused it for a field whose value still lies
+// outside that field's range. A field mended since refuses no click.
+bool IsClickRefused(const Annotator& a);
+
+// Forgets the last preview's refusal once that preview no longer stands (the tool reset, chosen
+// again or put down, a tool parameter stored): no click is refused and no hint names the field
+// until a preview refuses again. The refusal's hint leaves hintText, and the hint box is
+// invalidated once so that the host takes the text off the screen; nothing when no refusal was
+// recorded.
+void ForgetFieldRefusal(Annotator& a);
 
 // The alert of a click refused for a field: "<the field's catalogue label>: <ToolFieldRangeText>"
 // with a line end, as the command panel words its fields (FieldMessage); the hint when the

@@ -318,8 +318,8 @@ HostErr Sorvane::ToolMouseDown(ToolMessage*)
 
     // A click the preview refused for a number field draws nothing and is said once, in an alert
     // naming the field; the tool keeps its step and its picks, so that the click can be made
-    // again once the field is mended.
-    if (a.fieldRefusal.field >= 0) {
+    // again once the field is mended. A field mended since that preview refuses nothing.
+    if (IsClickRefused(a)) {
         ShowHostAlert(RefusedFieldAlert(a));
         return kNoErr;
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -17,8 +18,8 @@
 #include "expression/ExprParser.h"
 #include "expression/ExprState.h"
 #include "hostsim/HostApp.h"
+#include "panels/PanelHandlerTest.h"
 #include "plugin/Sorvane.h"
-#include "shell/StartupTestHost.h"
 
 namespace {
 
@@ -52,15 +53,15 @@ TEST(ToolFieldRanges, EndsNaNAndInfinities)
     for (const auto& c : counts) EXPECT_EQ(IsCountInRange(c.value, 1, 1000), c.inside) << c.value;
 }
 
-// The started plug-in over a 600 x 400 document at zoom 1, hit tolerance 10, hints on. The
-// document holds a horizontal segment (100, 100)-(300, 100), a vertical one (200, 50)-(200, 250)
-// crossing it, and the curve y = 150 + (x - 350)^2 / 100 from (350, 150) to (450, 250) as one
-// cubic (its slope 0 at the start, 1 at (400, 175)).
-class ToolFieldRangeTest : public shelltest::StartedPluginTest {
+// The started plug-in over a 600 x 400 document at zoom 1, hit tolerance 10, hints on, with the
+// HTML panels' bridge (PanelHandlerTest). The document holds a horizontal segment (100, 100)-(300,
+// 100), a vertical one (200, 50)-(200, 250) crossing it, and the curve y = 150 + (x - 350)^2 / 100
+// from (350, 150) to (450, 250) as one cubic (its slope 0 at the start, 1 at (400, 175)).
+class ToolFieldRangeTest : public paneltest::PanelHandlerTest {
 protected:
     void SetUp() override
     {
-        StartedPluginTest::SetUp();
+        PanelHandlerTest::SetUp();
         if (HasFatalFailure()) return;
         p_->styleSettings.hitTolerance = 10.0;
         p_->switchToSelectionToolWhenToolFinished = 1;
@@ -73,13 +74,6 @@ protected:
                         false, stroke, false);
     }
 
-    void Select(int32_t toolId)
-    {
-        ASSERT_EQ(t_.host.SelectTool(t_.host.FromHandle(
-                      p_->toolHandles[ToolGroupFromId(toolId)][ToolIndexFromId(toolId)])),
-                  kNoErr);
-        ASSERT_EQ(p_->toolId, toolId);
-    }
     void Move(const ArtworkPoint& p)
     {
         t_.host.TrackCursor(p, 0);
@@ -97,6 +91,27 @@ protected:
         for (const auto& [id, art] : t_.host.CurrentDocument()->arts)
             count += art.kind == hostsim::ArtKind::Path;
         return count;
+    }
+    // Whether a rectangle invalidated since the first `from` ones covers the hint strip.
+    bool StripInvalidatedSince(std::size_t from) const
+    {
+        const ViewRect& strip = a_->hintBoxRect;
+        const std::vector<ViewRect>& rects = t_.host.invalidatedRects;
+        for (std::size_t k = from; k < rects.size(); ++k) {
+            const ViewRect& r = rects[k];
+            if (r.left <= strip.left && r.top <= strip.top && r.right >= strip.right &&
+                r.bottom >= strip.bottom) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // An event of the HTML tool panel for the tool of this ToolId.
+    void SendToolPanel(int32_t toolId, paneltest::Pairs pairs)
+    {
+        pairs.push_back({"toolSet", std::to_string(ToolGroupFromId(toolId))});
+        pairs.push_back({"toolidx", std::to_string(ToolIndexFromId(toolId))});
+        Send(&Sorvane::toolPanel, pairs);
     }
     // Whether the last annotation pass drew the text in the hint strip.
     bool HintStripShows(const std::string& text) const
@@ -429,6 +444,115 @@ TEST_F(ToolFieldRangeTest, RefusedNumbersAreSaidWithTheHintsOff)
         EXPECT_EQ(PathCount(), before + c.tool->drawn);
         if (c.tool == &origin) {
             EXPECT_EQ(p_->lastAxisUnit, 75.0);
+        }
+    }
+}
+
+// With the hints off, a refused radius's text leaves the hint strip as soon as the refusal stops
+// applying, whatever ends it: a rectangle covering the strip is invalidated, so that the host
+// draws it again without the text, and no pass draws the text any more. While the dot tool stays
+// chosen a later pass leaves the strip alone. One row per way a refusal ends.
+TEST_F(ToolFieldRangeTest, RefusalLeavesTheHintStripWithTheHintsOff)
+{
+    const ArtworkPoint free{60, 320};
+    const ArtworkPoint onLine{150, 100};
+    const char* const dotHint = "점의 반지름이 0보다 커야 점을 찍습니다.";
+    const struct {
+        const char* name;
+        std::function<void()> end;  // ends the refusal, then the host's annotation pass
+        bool dotChosen;             // the dot tool still chosen afterwards
+    } cases[] = {
+        {"the radius mended where no panel message tells",
+         [&] {
+             a_->toolParams.numeric[0] = 6.0;
+             Move(free);
+         },
+         true},
+        {"the radius mended in the native panel",
+         [&] {
+             ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, 0, "6"), kNoErr);
+             Move(free);
+         },
+         true},
+        {"the radius mended in the HTML tool panel",
+         [&] {
+             SendToolPanel(kToolIdDrawDot, {{"parameterValue1", "6"}});
+             Move(free);
+         },
+         true},
+        {"another tool chosen",
+         [&] {
+             Select(kToolIdParallelLine);
+             Move(onLine);
+         },
+         false},
+        {"the tool put down",
+         [&] {
+             ASSERT_EQ(t_.host.DeselectTool(), kNoErr);
+             t_.host.DrawAnnotations();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(kToolIdDrawDot);
+        a_->showHints = 0;
+        ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, 0, "0"), kNoErr);
+        Move(free);
+        ASSERT_TRUE(HintStripShows(dotHint));
+
+        const std::size_t from = t_.host.invalidatedRects.size();
+        c.end();
+        EXPECT_TRUE(StripInvalidatedSince(from));
+        EXPECT_FALSE(HintStripShows(dotHint));
+        EXPECT_EQ(a_->hintText, "");
+        if (c.dotChosen) {
+            const std::size_t later = t_.host.invalidatedRects.size();
+            Move({70, 320});
+            EXPECT_FALSE(StripInvalidatedSince(later));
+        }
+    }
+}
+
+// A refusal belongs to the draw that made it: once the field is mended, or another tool is
+// chosen, a click that follows with no draw between is not refused and says nothing, whatever the
+// refused draw recorded. A field still refused refuses the click as before.
+TEST_F(ToolFieldRangeTest, RefusalOfAnEarlierDrawRefusesNoLaterClick)
+{
+    const ArtworkPoint free{60, 320};
+    const ArtworkPoint onCurve{400, 175};
+    const struct {
+        const char* name;
+        std::function<void()> between;  // what happens between the refused draw and the click
+        bool refused;
+    } cases[] = {
+        {"nothing", [] {}, true},
+        {"the radius mended where no panel message tells", [&] { a_->toolParams.numeric[0] = 6.0; },
+         false},
+        {"the radius mended in the native panel",
+         [&] { ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, 0, "6"), kNoErr); }, false},
+        {"the radius mended in the HTML tool panel",
+         [&] {
+             SendToolPanel(kToolIdDrawDot, {{"parameterValue1", "6"}});
+         },
+         false},
+        {"the tangent tool, whose length is usable, chosen", [&] { Select(kToolIdTangentLine); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(kToolIdDrawDot);
+        ASSERT_EQ(t_.host.ChangeToolParam(kToolParamNumber, 0, "0"), kNoErr);
+        Move(free);
+        ASSERT_NE(a_->fieldRefusal.hint, nullptr);
+        c.between();
+        const std::size_t alerts = t_.host.alerts.size();
+        ASSERT_EQ(t_.host.MouseDown(onCurve, 0), kNoErr);
+        if (c.refused) {
+            ASSERT_EQ(t_.host.alerts.size(), alerts + 1);
+            EXPECT_EQ(t_.host.alerts.back(), "점의 반지름: 0보다 큰 수를 입력하세요.\n");
+        } else {
+            EXPECT_EQ(t_.host.alerts.size(), alerts) << t_.host.alerts.back();
         }
     }
 }
