@@ -103,23 +103,38 @@ const SettingsKeyEntry* FindPanelSetting(std::string_view key)
     return FindSettingsKey(key);
 }
 
-// Whether the formula names one of the constants a, b, c as a letter of its own ("2a", "abc";
-// not the a of "\tan").
-bool NamesParameterConstant(std::string_view text)
+// Whether a number token's text is one decimal number: a digit or more with at most one point.
+bool IsOneDecimalNumber(std::string_view text)
+{
+    return std::count(text.begin(), text.end(), '.') <= 1 &&
+           text.find_first_of("0123456789") != std::string_view::npos;
+}
+
+// What the tokens of a formula that parses refuse, read in one pass (the tree keeps a number's
+// value, not its text): a number token that is no one number ("2..5", "1.2.3" or a lone point,
+// which the formula reader takes by its leading part) is no number; one of the constants a, b,
+// c as a letter of its own ("2a", "abc"; not the a of "\tan") follows the parameter-control
+// panel's sliders. The line of the alert, the number's before the constant's; empty when the
+// tokens are fine.
+std::string_view FormulaTokenProblem(std::string_view text)
 {
     std::vector<ExprToken> tokens;
     TokenizeExpr(text, tokens);
-    return std::any_of(tokens.begin(), tokens.end(), [](const ExprToken& token) {
-        return token.kind == kExprTokenIdentifier &&
-               (token.text == "a" || token.text == "b" || token.text == "c");
-    });
+    bool constant = false;
+    for (const ExprToken& token : tokens) {
+        if (token.kind == kExprTokenNumber && !IsOneDecimalNumber(token.text))
+            return kNotANumberMessage;
+        constant = constant || (token.kind == kExprTokenIdentifier &&
+                                (token.text == "a" || token.text == "b" || token.text == "c"));
+    }
+    return constant ? kParameterConstantMessage : std::string_view();
 }
 
 // Stores the text typed for a plain setting: a number key takes the value of the text read as a
 // formula without variables, as every number field of the panels is read ("60+15" is 75, "1/2"
 // is 0.5), within the key's range. The line of the alert when the setting keeps its value (a
-// text that is no such formula, such as "2,5" or "18pt", or one with the constants a, b, c),
-// else empty.
+// text that is no such formula, such as "2,5", "18pt" or "2..5", or one with the constants a,
+// b, c), else empty.
 std::string_view StoreTypedSetting(const SettingsKeyEntry& entry, StyleSettings& settings,
                                    std::string_view text)
 {
@@ -129,7 +144,8 @@ std::string_view StoreTypedSetting(const SettingsKeyEntry& entry, StyleSettings&
     }
     const std::optional<double> value = ConstantTextValue(text);
     if (!value) return kNotANumberMessage;
-    if (NamesParameterConstant(text)) return kParameterConstantMessage;
+    if (const std::string_view problem = FormulaTokenProblem(text); !problem.empty())
+        return problem;
     const SettingProblem problem = StoreSettingValue(entry, settings, *value);
     return problem == SettingProblem::None ? std::string_view() : SettingProblemMessage(problem);
 }

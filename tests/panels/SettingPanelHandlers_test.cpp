@@ -246,6 +246,16 @@ TEST_F(SettingPanelHandlerTest, TypedFormulasAreReadAtTheirValue)
         {"stdLength", "1/0", kKept, notFinite},
         {"fontSize", "18pt", kKept, noNumber},
         {"dotSize", "abc", kKept, constants},
+        // A number of two points is no number: the formula reader would take its leading part.
+        {"normalLineWidth2", "2..5", kKept, noNumber},
+        {"stdLength", "1.2.3", kKept, noNumber},
+        {"stdLength", "2*1.2.3", kKept, noNumber},
+        {"fontSize", "1.2.3a", kKept, noNumber},
+        {"origin_xPosition", ".", kKept, noNumber},
+        {"dotSize", ".5", 0.5, nullptr},
+        {"fontSize", "12.", 12.0, nullptr},
+        // No exponent notation: "1e2" is 1 times e times 2, as every formula field reads it.
+        {"stdLength", "1e2", 2 * 2.718281828459045, nullptr},
         // Brackets, functions and the constants e and \pi; the a of \tan is no constant.
         {"hitTolerance", "\\frac{45}{2}", 22.5, nullptr},
         {"origin_xPosition", "-(3+1)/2", -2.0, nullptr},
