@@ -132,7 +132,8 @@ bool Annotator::PreviewAngleDivision(AnnotatorMessage*)
         SetHint(*this, kHintSegmentsDoNotMeet);
         return false;
     }
-    SetHint(*this, figure.rays.empty() ? kHintPartsOutOfRange : kHintReady);
+    // Without rays the count is refused, and its hint stays.
+    SetHint(*this, kHintReady);
     AddStraightEntries(figureList, figure.rays, WorkingStyleWord(*this, 0) | kCommittedBits,
                        PreviewColorCommit);
     QueueDirtySquare(*this, figure.crossing, length * zoom * 2.0, kSquareMargin);

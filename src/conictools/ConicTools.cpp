@@ -140,19 +140,18 @@ bool PreviewCentralConic(Annotator& a, const CentralConicTexts& texts, const cha
     const bool referCenter = a.toolParams.check[0] != 0;
     const int32_t referMethod = a.toolParams.option[0];
     const char* firstHint = referCenter ? texts.centre : texts.firstFocus;
-    const auto hint = [&a](const char* text) { SetPreviewHint(a, text); };
     switch (a.step) {
         case 0:
-            hint(firstHint);
+            SetPreviewHint(a, firstHint);
             BeginPreviewStep(a, 0);
             SnapPreviewPick(a);
             a.previewFlags.stepPreview = 1;
             return true;
         case 1:
             if (referCenter) {
-                hint(texts.firstFocus);
+                SetPreviewHint(a, texts.firstFocus);
             } else {
-                hint(referMethod == kReferFoci ? texts.otherFocus : firstHint);
+                SetPreviewHint(a, referMethod == kReferFoci ? texts.otherFocus : firstHint);
             }
             BeginPreviewStep(a, 1);
             SnapPreviewPick(a);
