@@ -1,27 +1,15 @@
 #include "annotator/ToolFieldRanges.h"
 
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 #include "annotator/Annotator.h"
 #include "catalog/Catalog.h"
 #include "catalog/CommandLists.h"
+#include "catalog/FieldRangeText.h"
 #include "geometry/Tolerance.h"
 
 namespace {
-
-// A range's end as the messages write it: a whole number without decimals, else in %g.
-std::string EndText(double end)
-{
-    char text[32];
-    if (std::fabs(end) < 1e15 && end == std::trunc(end)) {
-        std::snprintf(text, sizeof text, "%.0f", end);
-    } else {
-        std::snprintf(text, sizeof text, "%g", end);
-    }
-    return text;
-}
 
 // The first field a preview names in a draw wins.
 void NoteRefusal(Annotator& a, int32_t field, const ToolFieldRange& range, const char* hint)
@@ -63,22 +51,6 @@ const char* CountFieldRefusal(double value, const ToolFieldRange& count, const c
     return IsInToolFieldRange(value, count) ? nullptr : outOfRange;
 }
 
-std::string ToolFieldRangeText(const ToolFieldRange& range, double value)
-{
-    if (range.whole) {
-        return EndText(range.low) + " 이상 " + EndText(range.high) + " 이하의 정수를 입력하세요.";
-    }
-    const bool lowEnd = range.low > -kNoUpperEnd;
-    if (!std::isfinite(value) || !lowEnd) return std::string(kValueNotFiniteMessage);
-    const std::string low = EndText(range.low);
-    if (range.high >= kNoUpperEnd) {
-        return range.lowExcluded ? low + "보다 큰 수를 입력하세요."
-                                 : low + " 이상의 수를 입력하세요.";
-    }
-    return low + (range.lowExcluded ? "보다 크고 " : " 이상 ") + EndText(range.high) +
-           " 이하의 수를 입력하세요.";
-}
-
 void NameFieldRefusal(Annotator& a, const char* hint)
 {
     NoteRefusal(a, -1, ToolFieldRange{}, hint);
@@ -118,5 +90,8 @@ std::string RefusedFieldAlert(const Annotator& a)
     const CatalogTool* tool = FindCatalogTool(group, index);
     const auto field = static_cast<std::size_t>(refusal.field);
     if (tool == nullptr || field >= tool->numbers.size()) return refusal.hint;
-    return FieldMessage(tool->numbers[field].label, ToolFieldRangeText(refusal.range, value));
+    const ToolFieldRange& range = refusal.range;
+    return FieldMessage(
+        tool->numbers[field].label,
+        FieldRangeText(value, range.low, range.lowExcluded, range.high, range.whole));
 }

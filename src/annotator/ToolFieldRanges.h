@@ -62,13 +62,6 @@ bool IsInToolFieldRange(double value, const ToolFieldRange& range);
 const char* CountFieldRefusal(double value, const ToolFieldRange& count, const char* notWhole,
                               const char* outOfRange);
 
-// What the user is told of a value outside the range, after the field's label, in the words of
-// the command panel's field checks: "<low> 이상 <high> 이하의 정수를 입력하세요." for a count,
-// "값이 유한하지 않습니다." for NaN and the infinities, else "<low>보다 큰 수를 입력하세요.",
-// "<low> 이상의 수를 입력하세요." or, with an upper end, "<low>보다 크고 <high> 이하의 수를
-// 입력하세요." and "<low> 이상 <high> 이하의 수를 입력하세요.".
-std::string ToolFieldRangeText(const ToolFieldRange& range, double value);
-
 // A step that picks before the figure is drawn: the hint names the refused field whatever the
 // help setting, and the click still takes its pick.
 void NameFieldRefusal(Annotator& a, const char* hint);
@@ -88,7 +81,7 @@ bool IsClickRefused(const Annotator& a);
 // recorded.
 void ForgetFieldRefusal(Annotator& a);
 
-// The alert of a click refused for a field: "<the field's catalogue label>: <ToolFieldRangeText>"
-// with a line end, as the command panel words its fields (FieldMessage); the hint when the
-// active tool has no such field in the catalogue; empty when no click is refused.
+// The alert of a click refused for a field: "<the field's catalogue label>: <its range worded by
+// FieldRangeText>" with a line end, as the command panel words its fields (FieldMessage); the hint
+// when the active tool has no such field in the catalogue; empty when no click is refused.
 std::string RefusedFieldAlert(const Annotator& a);
