@@ -23,7 +23,7 @@ constexpr const char* kHintLengthUnusable =
 // The counts of parts that get rays, and the ray lengths whose angle can still be measured (the
 // square of the length stays finite).
 constexpr ToolFieldRange kPartsRange = CountField(2, kMaxAngleParts);
-constexpr ToolFieldRange kRayLengthRange{0.0, true, 1e154};
+constexpr ToolFieldRange kRayLengthRange{0.0, true, kLargestFigureLength};
 static_assert(kMaxAngleParts == 10000, "the parts hint names the largest count");
 
 // The dirty square around the crossing: half size 2 * length * zoom plus this many pixels.

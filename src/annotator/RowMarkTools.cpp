@@ -46,6 +46,14 @@ constexpr const char* kParallelDistanceHint = "평행 표시의 간격이 0보�
 constexpr const char* kParallelSizeHint = "평행 표시의 크기가 0보다 커야 평행 표시를 그립니다.";
 constexpr const char* kParallelAngleHint =
     "평행 표시의 사잇각이 유한한 수여야 평행 표시를 그립니다.";
+constexpr const char* kEqualDistanceTooLargeHint =
+    "같음 표시의 간격이 너무 커서 길이 같음 표시를 그릴 수 없습니다.";
+constexpr const char* kEqualSizeTooLargeHint =
+    "같음 표시의 크기가 너무 커서 길이 같음 표시를 그릴 수 없습니다.";
+constexpr const char* kParallelDistanceTooLargeHint =
+    "평행 표시의 간격이 너무 커서 평행 표시를 그릴 수 없습니다.";
+constexpr const char* kParallelSizeTooLargeHint =
+    "평행 표시의 크기가 너무 커서 평행 표시를 그릴 수 없습니다.";
 // The counts the two marks draw: no tick stands for a circle on the equal-length mark, while a
 // parallel mark needs a chevron.
 constexpr ToolFieldRange kEqualMarkCount = CountField(0, kMaxMarksPerSegment);
@@ -107,12 +115,14 @@ struct RowMark {
 };
 
 // The fields of a row mark's tool: Number, Distance, Size and the angle (ToolParams numeric 0-3).
-// Number is a count within `count`, Distance and Size lie above 0, the angle is finite. `hints`
-// holds the four fields' hints in order, then the count's hint for a value that is no whole
-// number.
+// Number is a count within `count`, Distance and Size lie above 0 and at most
+// kLargestFigureLength, the angle is finite. `hints` holds the four fields' hints in order, then
+// the count's hint for a value that is no whole number; `tooLarge` Distance's and Size's hints for
+// a value above their upper end.
 struct RowMarkFields {
     ToolFieldRange count;
     const char* hints[5];
+    const char* tooLarge[2];
 };
 
 // Names the first field the mark cannot be drawn with: the click is refused when it would draw
@@ -120,7 +130,8 @@ struct RowMarkFields {
 bool RefuseRowMarkField(Annotator& a, const RowMarkFields& fields)
 {
     const double* numeric = a.toolParams.numeric;
-    const ToolFieldRange ranges[4] = {fields.count, kAboveZeroField, kAboveZeroField, kFiniteField};
+    const ToolFieldRange ranges[4] = {fields.count, kMarkLengthField, kMarkLengthField,
+                                      kFiniteField};
     int32_t field = -1;
     const char* hint =
         CountFieldRefusal(numeric[0], fields.count, fields.hints[4], fields.hints[0]);
@@ -131,7 +142,8 @@ bool RefuseRowMarkField(Annotator& a, const RowMarkFields& fields)
             if (!IsInToolFieldRange(numeric[k], ranges[k])) field = k;
         }
         if (field < 0) return false;
-        hint = fields.hints[field];
+        const bool tooLarge = field != 3 && IsAboveFieldRange(numeric[field], ranges[field]);
+        hint = tooLarge ? fields.tooLarge[field - 1] : fields.hints[field];
     }
     if (a.toolParams.option[0] == 1 && a.step == 0) {
         NameFieldRefusal(a, hint);
@@ -189,12 +201,15 @@ bool Annotator::PreviewEqualLengthMark(AnnotatorMessage*)
     bool built = false;
     std::vector<double> ticks;
     const double size = toolParams.numeric[2];
-    const double angle = toolParams.numeric[3] * std::numbers::pi / 180;
+    // The angle is read modulo 360 degrees (exactly, and below 360 as it is), so that a large one
+    // turns the ticks rather than overflowing to no angle.
+    const double angle = std::fmod(toolParams.numeric[3], 360.0) * std::numbers::pi / 180;
     const bool prepared = PrepareRowMark(*this, &mark);
     const bool refused =
         RefuseRowMarkField(*this, {kEqualMarkCount,
                                    {kEqualCountHint, kEqualDistanceHint, kEqualSizeHint,
-                                    kEqualAngleHint, kEqualCountWholeHint}});
+                                    kEqualAngleHint, kEqualCountWholeHint},
+                                   {kEqualDistanceTooLargeHint, kEqualSizeTooLargeHint}});
     if (prepared && !refused &&
         EqualLengthTicks(mark.row, mark.n, std::cos(angle), std::sin(angle), &ticks)) {
         const StyleWord style = MarkStyle(*this, 0);
@@ -221,12 +236,14 @@ bool Annotator::PreviewParallelMark(AnnotatorMessage*)
     RowMark mark;
     bool built = false;
     std::vector<double> chevrons;
-    const double t = (90 - toolParams.numeric[3]) * std::numbers::pi / 180;
+    // The angle modulo 360 degrees, as the equal-length mark reads its own.
+    const double t = (90 - std::fmod(toolParams.numeric[3], 360.0)) * std::numbers::pi / 180;
     const bool prepared = PrepareRowMark(*this, &mark);
     const bool refused =
         RefuseRowMarkField(*this, {kParallelMarkCount,
                                    {kParallelCountHint, kParallelDistanceHint, kParallelSizeHint,
-                                    kParallelAngleHint, kParallelCountWholeHint}});
+                                    kParallelAngleHint, kParallelCountWholeHint},
+                                   {kParallelDistanceTooLargeHint, kParallelSizeTooLargeHint}});
     if (prepared && !refused &&
         ParallelChevrons(mark.row, mark.n, std::cos(t), std::sin(t), &chevrons)) {
         const StyleWord style = MarkStyle(*this, 0);

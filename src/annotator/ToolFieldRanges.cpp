@@ -27,6 +27,11 @@ bool IsInFieldRange(double value, double low, bool lowExcluded, double high)
     return lowExcluded ? IsClearlyGreater(value, low) : IsGreaterOrApproxEqual(value, low);
 }
 
+bool IsAboveFieldRange(double value, const ToolFieldRange& range)
+{
+    return std::isfinite(value) && !IsLessOrApproxEqual(value, range.high);
+}
+
 bool IsCountInRange(double value, int32_t low, int32_t high)
 {
     const std::optional<double> n = WholeNumberOf(value);

@@ -30,6 +30,16 @@ inline constexpr ToolFieldRange kAboveZeroField{0.0, true};
 inline constexpr ToolFieldRange kNotBelowZeroField{0.0, false};
 inline constexpr ToolFieldRange kFiniteField{};
 
+// The largest length a tool builds its figure's points from by products and squares (a mark's
+// size and spacing, an angle division's rays): the square of it stays finite, so that no point
+// of the figure overflows to infinity.
+inline constexpr double kLargestFigureLength = 1e154;
+// The sizes and spacings of the marks.
+inline constexpr ToolFieldRange kMarkLengthField{0.0, true, kLargestFigureLength};
+
+// Whether the value lies beyond the range's upper end: finite and above it (by more than 1e-7).
+bool IsAboveFieldRange(double value, const ToolFieldRange& range);
+
 // A count field from `low` to `high`.
 constexpr ToolFieldRange CountField(int32_t low, int32_t high)
 {

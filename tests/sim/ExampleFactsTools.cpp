@@ -272,7 +272,7 @@ void ExampleRun::Marks()
     EXPECT_EQ(j["alerts"][2],
               "각 표시 도형의 크기: 각 표시 도형이 너무 커서 들어갈 수 있는 각이 없습니다. 크기를 "
               "줄이세요.\n");
-    EXPECT_EQ(j["alerts"][3], "평행 표시의 크기: 0보다 큰 수를 입력하세요.\n");
+    EXPECT_EQ(j["alerts"][3], "평행 표시의 크기: 0보다 크고 1e+154 이하의 수를 입력하세요.\n");
     EXPECT_NE(testsupport::ReadFileText(dir_ / "out" / "marks-parallel-size-preview.svg")
                   .find(">평행 표시의 크기가 0보다 커야 평행 표시를 그립니다.<"),
               std::string::npos);
