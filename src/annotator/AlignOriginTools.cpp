@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "annotator/Annotator.h"
+#include "annotator/ToolFieldRanges.h"
 #include "annotator/TransformMatrices.h"
 #include "annotator/TransformPreviewSupport.h"
 #include "figures/SelectionReaders.h"
@@ -41,6 +42,9 @@ constexpr double kOldUnitMarkerPixels = 4.0;
 constexpr double kLabelPixels = 20.0;
 constexpr double kLengthLabelPixels = 10.0;
 constexpr double kVerticalLabelPixels = 40.0;
+
+// The unit length's field takes lengths above 0: any other leaves no unit to set.
+constexpr const char* kUnitLengthHint = "지정 선분의 길이가 0보다 커야 단위길이를 지정합니다.";
 
 constexpr int32_t kOptionLevelX = 0;  // "좌우": only x changes
 constexpr int32_t kOptionLevelY = 1;  // "상하": only y changes
@@ -163,6 +167,15 @@ bool Annotator::PreviewSetOriginLength(AnnotatorMessage*)
     const int32_t lengthType = toolParams.option[0];
     const int32_t setType = toolParams.option[1];
 
+    // A unit length that sets no unit is named from the first step on: the origin is still
+    // picked, and the click that would set the unit is refused.
+    if (!IsInToolFieldRange(unitLength, kAboveZeroField)) {
+        if (setType == 0 && step == 0) {
+            NameFieldRefusal(*this, kUnitLengthHint);
+        } else {
+            RefuseToolField(*this, 0, kAboveZeroField, kUnitLengthHint);
+        }
+    }
     figureList.Clear();
     figureList.AddCircle(o, kOriginMarkerPixels / zoom, kOriginMarkerStyle, 0, PreviewColorCommit,
                          PreviewColorOriginMark);

@@ -20,6 +20,12 @@ constexpr const char* kHintLengthUnusable =
     "등분선의 길이가 0이거나 너무 커서 각을 분할하는 선분을 그릴 수 없습니다. 등분선의 길이를 "
     "바꾸십시오.";
 
+// The counts of parts that get rays, and the ray lengths whose angle can still be measured (the
+// square of the length stays finite).
+constexpr ToolFieldRange kPartsRange = CountField(2, kMaxAngleParts);
+constexpr ToolFieldRange kRayLengthRange{0.0, true, kLargestFigureLength};
+static_assert(kMaxAngleParts == 10000, "the parts hint names the largest count");
+
 // The dirty square around the crossing: half size 2 * length * zoom plus this many pixels.
 constexpr double kSquareMargin = 5.0;
 
@@ -98,6 +104,18 @@ bool DivideAngle(const std::vector<SegmentCandidate>& segments, const ArtworkPoi
 
 bool Annotator::PreviewAngleDivision(AnnotatorMessage*)
 {
+    // A length or a count the rays cannot be drawn with is named wherever the cursor is, and the
+    // click is refused; the count's refusal still shows the arms.
+    const double length = toolParams.numeric[1];
+    const double count = toolParams.numeric[0];
+    const bool lengthUsable = IsInToolFieldRange(length, kRayLengthRange);
+    const char* const countRefusal =
+        CountFieldRefusal(count, kPartsRange, kHintPartsNotWhole, kHintPartsOutOfRange);
+    if (!lengthUsable) {
+        RefuseToolField(*this, 1, kRayLengthRange, kHintLengthUnusable);
+    } else if (countRefusal != nullptr) {
+        RefuseToolField(*this, 0, kPartsRange, countRefusal);
+    }
     if (hitFound == 0) {
         SetHint(*this, kHintNothingHit);
         return true;
@@ -107,25 +125,15 @@ bool Annotator::PreviewAngleDivision(AnnotatorMessage*)
         SetHint(*this, kHintOneSegment);
         return false;
     }
-    const double length = toolParams.numeric[1];
-    // Rays of length 0 divide nothing, and past 1e154 their angle can no longer be measured.
-    if (!IsClearlyGreater(length, 0.0) || IsNanOrInfinite(length * length)) {
-        SetHint(*this, kHintLengthUnusable);
-        return false;
-    }
-    // A count it cannot divide by divides into no parts: the arms are shown, the count named.
-    const double count = toolParams.numeric[0];
-    const char* const refusal =
-        CountFieldRefusal(count, 2, kMaxAngleParts, kHintPartsNotWhole, kHintPartsOutOfRange);
-    const int32_t parts = refusal == nullptr ? TruncateToInt(*WholeNumberOf(count)) : 0;
+    if (!lengthUsable) return false;
+    const int32_t parts = countRefusal == nullptr ? TruncateToInt(*WholeNumberOf(count)) : 0;
     AngleDivision figure;
     if (!DivideAngle(segmentHits, cursor, length, parts, &figure)) {
         SetHint(*this, kHintSegmentsDoNotMeet);
         return false;
     }
-    SetHint(*this, refusal != nullptr    ? refusal
-                   : figure.rays.empty() ? kHintPartsOutOfRange
-                                         : kHintReady);
+    // Without rays the count is refused, and its hint stays.
+    SetHint(*this, kHintReady);
     AddStraightEntries(figureList, figure.rays, WorkingStyleWord(*this, 0) | kCommittedBits,
                        PreviewColorCommit);
     QueueDirtySquare(*this, figure.crossing, length * zoom * 2.0, kSquareMargin);

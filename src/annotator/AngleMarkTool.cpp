@@ -29,6 +29,7 @@ constexpr const char* kAngleClickHint = "클릭하면 두 선분이 이루는 �
 constexpr const char* kAngleBeyondArmsHint =
     "커서가 선분의 끝보다 바깥에 있습니다. 두 선분이 이루는 각의 안쪽으로 커서를 옮기십시오.";
 constexpr const char* kAngleSizeHint = "각의 크기가 0보다 커야 각을 그립니다.";
+constexpr const char* kAngleSizeTooLargeHint = "각의 크기가 너무 커서 각을 그릴 수 없습니다.";
 
 // In value mode the cursor keeps this far short of the far end of each arm.
 constexpr double kArmEndMargin = 1.0;
@@ -114,8 +115,10 @@ bool Annotator::PreviewAngleMark(AnnotatorMessage*)
     if (step == 0) {
         figureList.Clear();
         // The size sets the arms and their corner in both modes, and the radius in value mode.
-        if (!IsInFieldRange(r, 0.0, true, kNoUpperEnd)) {
-            SetHint(*this, kAngleSizeHint);
+        if (!IsInToolFieldRange(r, kMarkLengthField)) {
+            RefuseToolField(
+                *this, 0, kMarkLengthField,
+                IsAboveFieldRange(r, kMarkLengthField) ? kAngleSizeTooLargeHint : kAngleSizeHint);
             return giveUp();
         }
         if (segmentHits.size() < 2) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "annotator/HitCandidates.h"
+#include "annotator/ToolFieldRanges.h"
 #include "figures/FigureList.h"
 #include "figures/FigureListOwner.h"
 #include "geometry/CubicSegment.h"
@@ -137,10 +138,12 @@ public:
     HostErr TrackCursor(ToolMessage* message);
     // Run before the mode-0 draw; returns 0.
     HostErr PreDraw(AnnotatorMessage* message);
-    // The mode-0 draw: clears the preview flags, runs the active tool's preview; when it has
-    // something to show invalidates the dirty rectangles (the hint box when there are none),
-    // draws the transformed selection (transformReady) and the FigureList (resultReady,
-    // styleChangeReady or stepPreview); draws the hint box while hints are on. Returns 0.
+    // The mode-0 draw: clears the preview flags and the field refusal, runs the active tool's
+    // preview; when it has something to show invalidates the dirty rectangles (the hint box when
+    // there are none), draws the transformed selection (transformReady) and the FigureList
+    // (resultReady, styleChangeReady or stepPreview); draws the hint box while hints are on or a
+    // field is refused (fieldRefusal), and takes the last draw's refusal hint away once no field
+    // is refused, invalidating the hint box then while hints are off. Returns 0.
     HostErr Draw(AnnotatorMessage* message);
     // The mode-1 and mode-2 draws (bodies in CommandPreviews.cpp): the selection
     // mapped by each of the FigureList's copyMatrices (mode 1 only), previewBounds invalidated
@@ -288,6 +291,8 @@ public:
     FigureList figureList{this};  // consults this Annotator's mode, keys, zoom and settings
     ArtworkRect previewBounds;
     ToolPreviewFlags previewFlags;
+    // The number field the last preview refused to draw with, if any (ToolFieldRanges.h).
+    ToolFieldRefusal fieldRefusal;
     int32_t* toolIdRef = nullptr;
     int32_t* toolGroupRef = nullptr;
     int32_t* toolIndexRef = nullptr;

@@ -113,7 +113,7 @@ void QueueDirtySquare(Annotator& a, const ArtworkPoint& p, double halfSize, doub
 
 void SetHint(Annotator& a, const char* text)
 {
-    if (a.showHints != 0) a.hintText = text;
+    if (a.showHints != 0 && a.fieldRefusal.hint == nullptr) a.hintText = text;
 }
 
 bool ReadSegmentEntry(const FigureList& list, int32_t entry, StraightSegment* segment)

@@ -74,7 +74,8 @@ void QueueDirtyRect(Annotator& a, const ArtworkRect& rect);
 // queued as QueueDirtyRect does; pixel values are clamped to the int range.
 void QueueDirtySquare(Annotator& a, const ArtworkPoint& p, double halfSize, double margin);
 
-// Writes the hint while hints are shown.
+// Writes the hint while hints are shown and no field is refused in this draw (the refusal's hint
+// stays, ToolFieldRanges.h).
 void SetHint(Annotator& a, const char* text);
 
 // The two points of the straight entry at `entry` (its first and last anchors); false when the

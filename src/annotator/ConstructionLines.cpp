@@ -27,6 +27,7 @@ constexpr const char* kHintParallelLine = "평행 대상이 되는 직선을 선
 constexpr const char* kHintParallelReady = "클릭하면 평행선을 그립니다.";
 constexpr const char* kHintParallelNoLength =
     "평행선의 길이가 0이거나 너무 커서 평행선을 그릴 수 없습니다. 선분의 길이를 바꾸십시오.";
+constexpr const char* kHintParallelLength = "선분의 길이가 0보다 커야 평행선을 그립니다.";
 constexpr const char* kHintParallelSegmentFirst = "선분을 선택하십시오.";
 constexpr const char* kHintParallelPointLater = "평행선이 지나는 위치를 선택하십시오.";
 constexpr const char* kHintLineStart = "시작점을 선택하십시오.";
@@ -180,27 +181,44 @@ bool Annotator::PreviewFootOfPerpendicular(AnnotatorMessage*)
 
 bool Annotator::PreviewParallelLine(AnnotatorMessage*)
 {
+    // A length that draws no line is named from the first step on; the first pick still goes on
+    // and the second click is refused.
     const double length = toolParams.numeric[0];
+    const bool usable = IsInToolFieldRange(length, kAboveZeroField);
+    if (!usable && step == 0) {
+        NameFieldRefusal(*this, kHintParallelLength);
+    } else if (!usable) {
+        RefuseToolField(*this, 0, kAboveZeroField, kHintParallelLength);
+    }
     return PreviewSegmentThroughPoint(
         *this,
         {kHintParallelSegmentFirst, kHintParallelPointLater, kHintParallelPoint, kHintParallelLine,
          kHintParallelReady, kHintParallelNoLength},
-        [length](const StraightSegment& line, const ArtworkPoint& p, StraightSegment* out) {
-            return ParallelLineSegment(line, p, length, out);
+        [length, usable](const StraightSegment& line, const ArtworkPoint& p, StraightSegment* out) {
+            return usable && ParallelLineSegment(line, p, length, out);
         });
 }
 
 bool Annotator::PreviewTwoPointLine(AnnotatorMessage*)
 {
     Annotator& a = *this;
-    // A protrusion that draws nothing is named from the first step on; the picks still go on.
+    // A protrusion that draws nothing is named from the first step on; the first pick still goes
+    // on and the second click is refused.
+    int32_t field = -1;
     const char* refusal = nullptr;
-    if (!IsInFieldRange(toolParams.numeric[0], 0.0, false, kNoUpperEnd)) {
+    if (!IsInToolFieldRange(toolParams.numeric[0], kNotBelowZeroField)) {
+        field = 0;
         refusal = kHintFirstPointLength;
-    } else if (!IsInFieldRange(toolParams.numeric[1], 0.0, false, kNoUpperEnd)) {
+    } else if (!IsInToolFieldRange(toolParams.numeric[1], kNotBelowZeroField)) {
+        field = 1;
         refusal = kHintSecondPointLength;
     }
-    SetHint(a, refusal != nullptr ? refusal : step == 0 ? kHintLineStart : kHintLineEnd);
+    if (refusal != nullptr && step == 0) {
+        NameFieldRefusal(a, refusal);
+    } else if (refusal != nullptr) {
+        RefuseToolField(a, field, kNotBelowZeroField, refusal);
+    }
+    SetHint(a, step == 0 ? kHintLineStart : kHintLineEnd);
     BeginToolStep(a);
     StandardSnap(a);
     previewFlags.stepPreview = 1;

@@ -105,15 +105,31 @@ HostErr Annotator::Draw(AnnotatorMessage* message)
 {
     if (mode != kModeToolPreview) return kNoErr;
     previewFlags = ToolPreviewFlags{};
+    const char* const lastRefusal = fieldRefusal.hint;
+    fieldRefusal = ToolFieldRefusal{};
     const Preview preview = PreviewFor(toolIdRef != nullptr ? *toolIdRef : -1);
-    if (preview != nullptr && !(this->*preview)(message)) {
-        if (showHints != 0) DrawHintBox(message);
+    const bool shown = preview == nullptr || (this->*preview)(message);
+    // A refused field is said whatever the help setting; its hint goes once the field is mended,
+    // also at a step that writes no hint of its own. With the hints off nothing else draws the
+    // strip again, so it is invalidated once to take the refusal's text off the screen.
+    const bool refused = fieldRefusal.hint != nullptr;
+    const bool mended = !refused && lastRefusal != nullptr;
+    if (mended && hintText == lastRefusal) hintText.clear();
+    const bool drawHint = showHints != 0 || refused;
+    const bool clearHint = mended && !drawHint;
+    if (!shown) {
+        if (drawHint) {
+            DrawHintBox(message);
+        } else if (clearHint) {
+            InvalidateHintBox();
+        }
         return kNoErr;
     }
     if (figureList.dirtyRects.empty()) {
         InvalidateHintBox();
     } else {
         for (const ViewRect& rect : figureList.dirtyRects) InvalidateViewRect(rect);
+        if (clearHint) InvalidateHintBox();
     }
     if (previewFlags.transformReady != 0) {
         DrawTransformedSelection(message, figureList.transformPreview);
@@ -122,6 +138,6 @@ HostErr Annotator::Draw(AnnotatorMessage* message)
         previewFlags.stepPreview != 0) {
         figureList.Render(message);
     }
-    if (showHints != 0) DrawHintBox(message);
+    if (drawHint) DrawHintBox(message);
     return kNoErr;
 }

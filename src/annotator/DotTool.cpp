@@ -28,8 +28,8 @@ constexpr const char* kDotRadiusHint = "점의 반지름이 0보다 커야 점�
 bool Annotator::PreviewDrawDot(AnnotatorMessage*)
 {
     figureList.Clear();
-    if (!IsInFieldRange(toolParams.numeric[0], 0.0, true, kNoUpperEnd)) {
-        SetHint(*this, kDotRadiusHint);
+    if (!IsInToolFieldRange(toolParams.numeric[0], kAboveZeroField)) {
+        RefuseToolField(*this, 0, kAboveZeroField, kDotRadiusHint);
         return true;
     }
     SetHint(*this, kDotHint);

@@ -183,13 +183,23 @@ bool Annotator::PreviewLengthMark(AnnotatorMessage*)
     }
 
     // The distance and the gap of a mark by values come from the fields: one outside its range
-    // is named instead of the mark.
+    // is named from the first pick on, instead of the mark, and the click that would draw the
+    // mark is refused.
     const char* refusal = nullptr;
-    if (mode.final && mode.action != LengthAction::MouseDistance) {
-        if (!IsInFieldRange(d, 0.0, true, kNoUpperEnd)) {
+    if ((up == 1 || up == 2) && mode.action != LengthAction::None) {
+        int32_t field = -1;
+        if (!IsInToolFieldRange(d, kAboveZeroField)) {
+            field = 0;
             refusal = kLengthDistanceHint;
-        } else if (!IsInFieldRange(g, 0.0, false, kNoUpperEnd)) {
+        } else if (!IsInToolFieldRange(g, kNotBelowZeroField)) {
+            field = 1;
             refusal = kLengthHoleHint;
+        }
+        if (refusal != nullptr && mode.final) {
+            RefuseToolField(*this, field, field == 0 ? kAboveZeroField : kNotBelowZeroField,
+                            refusal);
+        } else if (refusal != nullptr) {
+            NameFieldRefusal(*this, refusal);
         }
     }
     bool built = false;
@@ -225,7 +235,7 @@ bool Annotator::PreviewLengthMark(AnnotatorMessage*)
     previewFlags.stepPreview = offered ? 1 : 0;
     previewFlags.resultReady = built ? 1 : 0;
     if (!offered) {
-        SetHint(*this, drawn && refusal != nullptr ? refusal : kLengthSeekHint);
+        SetHint(*this, kLengthSeekHint);
     } else if (mode.action == LengthAction::PickPoints && !mode.final) {
         SetHint(*this, kLengthPickHint);
     } else {

@@ -46,10 +46,18 @@ constexpr const char* kParallelDistanceHint = "평행 표시의 간격이 0보�
 constexpr const char* kParallelSizeHint = "평행 표시의 크기가 0보다 커야 평행 표시를 그립니다.";
 constexpr const char* kParallelAngleHint =
     "평행 표시의 사잇각이 유한한 수여야 평행 표시를 그립니다.";
+constexpr const char* kEqualDistanceTooLargeHint =
+    "같음 표시의 간격이 너무 커서 길이 같음 표시를 그릴 수 없습니다.";
+constexpr const char* kEqualSizeTooLargeHint =
+    "같음 표시의 크기가 너무 커서 길이 같음 표시를 그릴 수 없습니다.";
+constexpr const char* kParallelDistanceTooLargeHint =
+    "평행 표시의 간격이 너무 커서 평행 표시를 그릴 수 없습니다.";
+constexpr const char* kParallelSizeTooLargeHint =
+    "평행 표시의 크기가 너무 커서 평행 표시를 그릴 수 없습니다.";
 // The counts the two marks draw: no tick stands for a circle on the equal-length mark, while a
 // parallel mark needs a chevron.
-constexpr int32_t kFewestEqualMarks = 0;
-constexpr int32_t kFewestParallelMarks = 1;
+constexpr ToolFieldRange kEqualMarkCount = CountField(0, kMaxMarksPerSegment);
+constexpr ToolFieldRange kParallelMarkCount = CountField(1, kMaxMarksPerSegment);
 static_assert(kMaxMarksPerSegment == 1000, "the count hints name the largest count");
 
 // The segment of the equal-length and parallel tools into *p0, *p1: with selectType 1 two
@@ -106,20 +114,43 @@ struct RowMark {
     MarkRow row;
 };
 
-// The hint naming the first field (Number, Distance, Size, the angle) a row mark cannot be drawn
-// with, null when every field is usable: the count a whole number within `fewest` ...
-// kMaxMarksPerSegment, Distance and Size above 0, the angle finite. `hints` holds the four
-// fields' hints in order, then the count's hint for a value that is no whole number.
-const char* RowMarkFieldRefusal(const Annotator& a, int32_t fewest, const char* const (&hints)[5])
+// The fields of a row mark's tool: Number, Distance, Size and the angle (ToolParams numeric 0-3).
+// Number is a count within `count`, Distance and Size lie above 0 and at most
+// kLargestFigureLength, the angle is finite. `hints` holds the four fields' hints in order, then
+// the count's hint for a value that is no whole number; `tooLarge` Distance's and Size's hints for
+// a value above their upper end.
+struct RowMarkFields {
+    ToolFieldRange count;
+    const char* hints[5];
+    const char* tooLarge[2];
+};
+
+// Names the first field the mark cannot be drawn with: the click is refused when it would draw
+// the mark, while the first of two points is still picked. Returns whether a field is refused.
+bool RefuseRowMarkField(Annotator& a, const RowMarkFields& fields)
 {
     const double* numeric = a.toolParams.numeric;
-    if (const char* count =
-            CountFieldRefusal(numeric[0], fewest, kMaxMarksPerSegment, hints[4], hints[0]))
-        return count;
-    if (!IsInFieldRange(numeric[1], 0.0, true, kNoUpperEnd)) return hints[1];
-    if (!IsInFieldRange(numeric[2], 0.0, true, kNoUpperEnd)) return hints[2];
-    if (IsNanOrInfinite(numeric[3])) return hints[3];
-    return nullptr;
+    const ToolFieldRange ranges[4] = {fields.count, kMarkLengthField, kMarkLengthField,
+                                      kFiniteField};
+    int32_t field = -1;
+    const char* hint =
+        CountFieldRefusal(numeric[0], fields.count, fields.hints[4], fields.hints[0]);
+    if (hint != nullptr) {
+        field = 0;
+    } else {
+        for (int32_t k = 1; k < 4 && field < 0; ++k) {
+            if (!IsInToolFieldRange(numeric[k], ranges[k])) field = k;
+        }
+        if (field < 0) return false;
+        const bool tooLarge = field != 3 && IsAboveFieldRange(numeric[field], ranges[field]);
+        hint = tooLarge ? fields.tooLarge[field - 1] : fields.hints[field];
+    }
+    if (a.toolParams.option[0] == 1 && a.step == 0) {
+        NameFieldRefusal(a, hint);
+    } else {
+        RefuseToolField(a, field, ranges[field], hint);
+    }
+    return true;
 }
 
 // Chooses the segment and lays the row on it (Number, Distance and Size are the tool's first
@@ -170,12 +201,16 @@ bool Annotator::PreviewEqualLengthMark(AnnotatorMessage*)
     bool built = false;
     std::vector<double> ticks;
     const double size = toolParams.numeric[2];
-    const double angle = toolParams.numeric[3] * std::numbers::pi / 180;
-    const char* const refusal =
-        RowMarkFieldRefusal(*this, kFewestEqualMarks,
-                            {kEqualCountHint, kEqualDistanceHint, kEqualSizeHint, kEqualAngleHint,
-                             kEqualCountWholeHint});
-    if (PrepareRowMark(*this, &mark) && refusal == nullptr &&
+    // The angle is read modulo 360 degrees (exactly, and below 360 as it is), so that a large one
+    // turns the ticks rather than overflowing to no angle.
+    const double angle = std::fmod(toolParams.numeric[3], 360.0) * std::numbers::pi / 180;
+    const bool prepared = PrepareRowMark(*this, &mark);
+    const bool refused =
+        RefuseRowMarkField(*this, {kEqualMarkCount,
+                                   {kEqualCountHint, kEqualDistanceHint, kEqualSizeHint,
+                                    kEqualAngleHint, kEqualCountWholeHint},
+                                   {kEqualDistanceTooLargeHint, kEqualSizeTooLargeHint}});
+    if (prepared && !refused &&
         EqualLengthTicks(mark.row, mark.n, std::cos(angle), std::sin(angle), &ticks)) {
         const StyleWord style = MarkStyle(*this, 0);
         for (int32_t i = 0; i < mark.n; ++i) {
@@ -192,7 +227,7 @@ bool Annotator::PreviewEqualLengthMark(AnnotatorMessage*)
         built = true;
     }
     SetRowMarkFlags(*this, built);
-    SetHint(*this, refusal != nullptr ? refusal : built ? kEqualClickHint : kEqualSeekHint);
+    SetHint(*this, built ? kEqualClickHint : kEqualSeekHint);
     return true;
 }
 
@@ -201,12 +236,15 @@ bool Annotator::PreviewParallelMark(AnnotatorMessage*)
     RowMark mark;
     bool built = false;
     std::vector<double> chevrons;
-    const double t = (90 - toolParams.numeric[3]) * std::numbers::pi / 180;
-    const char* const refusal =
-        RowMarkFieldRefusal(*this, kFewestParallelMarks,
-                            {kParallelCountHint, kParallelDistanceHint, kParallelSizeHint,
-                             kParallelAngleHint, kParallelCountWholeHint});
-    if (PrepareRowMark(*this, &mark) && refusal == nullptr &&
+    // The angle modulo 360 degrees, as the equal-length mark reads its own.
+    const double t = (90 - std::fmod(toolParams.numeric[3], 360.0)) * std::numbers::pi / 180;
+    const bool prepared = PrepareRowMark(*this, &mark);
+    const bool refused =
+        RefuseRowMarkField(*this, {kParallelMarkCount,
+                                   {kParallelCountHint, kParallelDistanceHint, kParallelSizeHint,
+                                    kParallelAngleHint, kParallelCountWholeHint},
+                                   {kParallelDistanceTooLargeHint, kParallelSizeTooLargeHint}});
+    if (prepared && !refused &&
         ParallelChevrons(mark.row, mark.n, std::cos(t), std::sin(t), &chevrons)) {
         const StyleWord style = MarkStyle(*this, 0);
         for (int32_t i = 0; i < mark.n; ++i) {
@@ -220,6 +258,6 @@ bool Annotator::PreviewParallelMark(AnnotatorMessage*)
         built = true;
     }
     SetRowMarkFlags(*this, built);
-    SetHint(*this, refusal != nullptr ? refusal : built ? kParallelClickHint : kParallelSeekHint);
+    SetHint(*this, built ? kParallelClickHint : kParallelSeekHint);
     return true;
 }

@@ -33,17 +33,34 @@ constexpr const char* kHintTangentPointLength = "접점 돌출 길이가 0 이�
 
 // The lengths the tangent tools draw: the tangent's half length above 0, the protrusions of the
 // tangents from a point from 0 on; finite.
-bool IsUsableTangentLength(double length) { return IsInFieldRange(length, 0.0, true, kNoUpperEnd); }
+bool IsUsableTangentLength(double length) { return IsInToolFieldRange(length, kAboveZeroField); }
 
-// The hint naming the first protrusion of the tangents from a point outside its range; null
-// when both are usable.
-const char* OuterLengthsRefusal(const Annotator& a)
+// Names a tangent length that draws nothing: at the first step the pick still goes on, at the
+// second the click is refused.
+void NameTangentLength(Annotator& a)
 {
-    if (!IsInFieldRange(a.toolParams.numeric[0], 0.0, false, kNoUpperEnd))
-        return kHintOuterPointLength;
-    if (!IsInFieldRange(a.toolParams.numeric[1], 0.0, false, kNoUpperEnd))
-        return kHintTangentPointLength;
-    return nullptr;
+    if (a.step == 0) {
+        NameFieldRefusal(a, kHintTangentLength);
+    } else {
+        RefuseToolField(a, 0, kAboveZeroField, kHintTangentLength);
+    }
+}
+
+// Names the first protrusion of the tangents from a point outside its range, as
+// NameTangentLength does; false when both are usable.
+bool NameOuterLengthRefusal(Annotator& a)
+{
+    const char* const hints[2] = {kHintOuterPointLength, kHintTangentPointLength};
+    for (int32_t field = 0; field < 2; ++field) {
+        if (IsInToolFieldRange(a.toolParams.numeric[field], kNotBelowZeroField)) continue;
+        if (a.step == 0) {
+            NameFieldRefusal(a, hints[field]);
+        } else {
+            RefuseToolField(a, field, kNotBelowZeroField, hints[field]);
+        }
+        return true;
+    }
+    return false;
 }
 
 // The kind weights of the tangent tool's snap: straight, curved, end, intersection, dot, mid.
@@ -286,7 +303,7 @@ bool Annotator::PreviewTangentLine(AnnotatorMessage*)
     const double length = toolParams.numeric[0];
     if (!IsUsableTangentLength(length)) {
         figureList.Clear();
-        SetHint(a, kHintTangentLength);
+        RefuseToolField(a, 0, kAboveZeroField, kHintTangentLength);
         return false;
     }
     if (pointHits.empty()) {
@@ -356,18 +373,17 @@ bool Annotator::PreviewParallelTangent(AnnotatorMessage*)
     bool haveCurve = false;
     bool haveDirection = false;
     StraightSegment s;
-    // A length that draws nothing is named from the first step on; the picks still go on.
+    // A length that draws nothing is named from the first step on; the first pick still goes on
+    // and the second click is refused.
     const bool lengthUsable = IsUsableTangentLength(toolParams.numeric[0]);
-    const auto hint = [&a, lengthUsable](const char* text) {
-        SetHint(a, lengthUsable ? text : kHintTangentLength);
-    };
+    if (!lengthUsable) NameTangentLength(a);
     if (toolParams.option[0] != kCurveFirst) {
         if (step == 0) {
             if (!FirstSegmentHit(a, &s)) {
-                hint(kHintParallelNoSegment);
+                SetHint(a, kHintParallelNoSegment);
                 return true;
             }
-            hint(kHintParallelSegment);
+            SetHint(a, kHintParallelSegment);
             figureList.Clear();
             AddStraightEntries(figureList, {s}, WorkingGuideWord(a), PreviewColorGuide);
             QueueDirtyRect(a, GrownBounds({s.from, s.to}, kGuideMargin));
@@ -377,7 +393,7 @@ bool Annotator::PreviewParallelTangent(AnnotatorMessage*)
         figureList.Truncate(1);
         previewFlags.stepPreview = 1;
         if (curveHits.empty() || !AddCurveOutline(a)) {
-            hint(kHintParallelNoCurve);
+            SetHint(a, kHintParallelNoCurve);
             return true;
         }
         haveDirection = ReadSegmentEntry(figureList, 0, &direction);
@@ -385,14 +401,13 @@ bool Annotator::PreviewParallelTangent(AnnotatorMessage*)
     } else {
         if (step == 0) {
             figureList.Clear();
-            HintFieldRefusal(a, lengthUsable, kHintTangentLength);
             if (AddCurveOutline(a)) previewFlags.stepPreview = 1;
             return true;
         }
         figureList.Truncate(1);
         previewFlags.stepPreview = 1;
         if (!FirstSegmentHit(a, &s)) {
-            hint(kHintParallelCurveFirstNoSegment);
+            SetHint(a, kHintParallelCurveFirstNoSegment);
             return true;
         }
         AddStraightEntries(figureList, {s}, MasterGuideWord(a), PreviewColorGuide);
@@ -400,9 +415,7 @@ bool Annotator::PreviewParallelTangent(AnnotatorMessage*)
         haveCurve = ReadCurveOutline(figureList, 0, &curve);
         haveDirection = ReadSegmentEntry(figureList, 1, &direction);
     }
-    if (!haveCurve || !haveDirection || IsDegenerateSegment(direction)) return true;
-    if (!lengthUsable) {
-        SetHint(a, kHintTangentLength);
+    if (!haveCurve || !haveDirection || IsDegenerateSegment(direction) || !lengthUsable) {
         return true;
     }
 
@@ -448,9 +461,10 @@ bool Annotator::PreviewOuterPointTangent(AnnotatorMessage*)
     cutPoints.clear();
     const bool curveFirst = toolParams.option[0] == kCurveFirst;
     const bool pointStep = (step == 0) != curveFirst;
-    // A protrusion that draws nothing is named from the first step on; the picks still go on.
-    const char* refusal = OuterLengthsRefusal(a);
-    SetHint(a, refusal != nullptr ? refusal : pointStep ? kHintOuterPoint : kHintOuterCurve);
+    // A protrusion that draws nothing is named from the first step on; the first pick still goes
+    // on and the second click is refused.
+    const bool refused = NameOuterLengthRefusal(a);
+    SetHint(a, pointStep ? kHintOuterPoint : kHintOuterCurve);
     BeginToolStep(a);
     if (pointStep) {
         StandardSnap(a);
@@ -468,7 +482,7 @@ bool Annotator::PreviewOuterPointTangent(AnnotatorMessage*)
     if (!ReadCurveOutline(figureList, curveEntry, &curve) || !ReadPick(1 - curveEntry, &e)) {
         return true;
     }
-    if (refusal != nullptr) return true;
+    if (refused) return true;
     const TangentPoints found = OuterPointTangentPoints(curve, e);
     const double before = toolParams.numeric[0];
     const double beyond = toolParams.numeric[1];

@@ -20,6 +20,7 @@ constexpr const char* kRectangleCountHint =
 constexpr const char* kRectangleCountWholeHint = "직사각형 개수가 정수여야 직사각형을 그립니다.";
 static_assert(kMinRectangles == 1 && kMaxRectangles == 10000,
               "the count hint names the range of counts");
+constexpr ToolFieldRange kRectangleCount = CountField(kMinRectangles, kMaxRectangles);
 
 // The curve piece or chord of the RangeEnd step: commit kind 0, layer 1.
 constexpr StyleWord kPieceStyle = MakeStyleWord({.color = kNoSlot, .fill = kNoSlot, .layer = 1});
@@ -331,14 +332,16 @@ bool Annotator::PreviewFunctionApproximationRectangle(AnnotatorMessage*)
     bool ready = false;
     bool drawn = false;
     PreviewAxisRangeStep(s, m, &ready, &drawn);
-    // A count that draws no rectangle is named from the first pick on; the picks still go on.
-    const char* const countRefusal =
-        CountFieldRefusal(toolParams.numeric[0], kMinRectangles, kMaxRectangles,
-                          kRectangleCountWholeHint, kRectangleCountHint);
+    // A count that draws no rectangle is named from the first pick on; the picks still go on,
+    // and the click of the last step, which would draw the rectangles, is refused.
+    const char* const countRefusal = CountFieldRefusal(
+        toolParams.numeric[0], kRectangleCount, kRectangleCountWholeHint, kRectangleCountHint);
     const bool countUsable = countRefusal == nullptr;
-    // The picking steps mostly write no hint of their own.
-    for (const char* hint : {kRectangleCountHint, kRectangleCountWholeHint})
-        HintFieldRefusal(*this, countRefusal != hint, hint);
+    if (!countUsable && ready) {
+        RefuseToolField(*this, 0, kRectangleCount, countRefusal);
+    } else if (!countUsable) {
+        NameFieldRefusal(*this, countRefusal);
+    }
     ArtworkPoint a, b, p1, p2;
     if (!countUsable || !ready || !drawn || !ReadAxisAndRange(s, m, &a, &b, &p1, &p2)) return true;
 

@@ -183,25 +183,30 @@ void AddGraph(Annotator& a, const std::vector<double>& c,
     InvalidateGraphAreas(a, bounds);
 }
 
-// The hint naming the first field the graph cannot be drawn with, null when both are usable:
+// Names the first field the graph cannot be drawn with and refuses the click, at every step:
 // the derivative value must be finite, also while no pick takes it yet (a typed "nan" is named
 // before any graph is committed); the range extension must lie within 0 ...
-// kLongestRangeExtension.
-const char* PolynomialFieldRefusal(const Annotator& a)
+// kLongestRangeExtension. Returns whether a field is refused.
+bool RefusePolynomialField(Annotator& a)
 {
-    if (IsNanOrInfinite(a.toolParams.numeric[0])) return kDerivativeValueHint;
-    if (!IsInFieldRange(a.toolParams.numeric[1], 0.0, false, kLongestRangeExtension))
-        return kRangeExtensionHint;
-    return nullptr;
+    constexpr ToolFieldRange kRangeExtension{0.0, false, kLongestRangeExtension};
+    if (!IsInToolFieldRange(a.toolParams.numeric[0], kFiniteField)) {
+        RefuseToolField(a, 0, kFiniteField, kDerivativeValueHint);
+        return true;
+    }
+    if (!IsInToolFieldRange(a.toolParams.numeric[1], kRangeExtension)) {
+        RefuseToolField(a, 1, kRangeExtension, kRangeExtensionHint);
+        return true;
+    }
+    return false;
 }
 
 // The first pick: the base point, and with DrawPositionWithTangent its slope. With a field
-// that draws no graph the hint names it and nothing is picked.
+// that draws no graph the hint names it, nothing is picked and the click is refused.
 void PreviewBasePoint(Annotator& a)
 {
     a.figureList.Clear();
-    if (const char* refusal = PolynomialFieldRefusal(a)) {
-        if (a.showHints != 0) a.hintText = refusal;
+    if (RefusePolynomialField(a)) {
         InvalidateGraphAreas(a, kNoGraph);
         return;
     }
@@ -334,9 +339,9 @@ bool Annotator::PreviewPolynomialApproximation(AnnotatorMessage*)
     ReadPick(step, &q);
     previewFlags.stepPreview = 1;
     stepEntryCounts[step] = -1;
-    if (const char* refusal = PolynomialFieldRefusal(*this)) {
-        // As for a singular pick: the click fixes nothing, and no graph is shown.
-        if (showHints != 0) hintText = refusal;
+    if (RefusePolynomialField(*this)) {
+        // The click is refused (and would fix nothing, as for a singular pick); no graph is
+        // shown.
         PolyConditionsPerClick(*this) = 0;
         InvalidateGraphAreas(*this, kNoGraph);
         return true;

@@ -1,6 +1,7 @@
 // The artwork utility commands: "ToBlack" and "ToColor" repaint the selected paths and the
-// characters of the selected texts, "Outline" turns the selected texts into their outlines and
-// "WrapWithWhiteBox" puts the selection into a group over a white box on its bounds.
+// characters of the selected texts (the plug-in's reference marks among them kept), "Outline" turns
+// the selected texts into their outlines and "WrapWithWhiteBox" puts the selection into a group
+// over a white box on its bounds.
 
 #include "commands/ArtworkCommands.h"
 
@@ -80,11 +81,36 @@ bool IsWhite(const Color& color)
     return k && std::all_of(k->begin(), k->end(), [](double v) { return IsApproxEqual(v, 0.0); });
 }
 
-// Repaints the selected paths (fills and strokes as asked, the painting flags as they are) and
-// with texts the fills of the selected text frames' characters, in the host's order.
-void RecolourSelection(bool fills, bool strokes, bool texts, const Recolour& recolour)
+// Whether the path is one of the plug-in's own marks, told apart as the export tells them: the
+// magenta reference segment, the reference dot, or a segment of a 3D frame marker.
+bool IsReferenceMarkPath(Sorvane& plugin, ArtHandle art)
 {
-    for (ArtHandle art : SelectedArtsOf({kPathArt, kTextFrameArt})) {
+    if (ArtType(art) != kPathArt) return false;
+    if (plugin.IsTwoPointLine(art) || plugin.IsDotMarker(art)) return true;
+    const ArtHandle parent = Parent(art);
+    return parent != nullptr && plugin.IsFrameMarker3DGroup(parent);
+}
+
+// The selected paths and text frames the colour commands repaint, in the host's order. Among
+// other art the plug-in's marks keep their colours, by which the graph and space commands find
+// them again; a selection of nothing but marks (a lone magenta segment) is what the user picked
+// out, and is repainted.
+std::vector<ArtHandle> ArtsToRecolour(Sorvane& plugin)
+{
+    const std::vector<ArtHandle> selected = SelectedArtsOf({kPathArt, kTextFrameArt});
+    std::vector<ArtHandle> arts;
+    for (ArtHandle art : selected) {
+        if (!IsReferenceMarkPath(plugin, art)) arts.push_back(art);
+    }
+    return arts.empty() ? selected : arts;
+}
+
+// Repaints the paths (fills and strokes as asked, the painting flags as they are) and with texts
+// the fills of the text frames' characters.
+void RecolourArts(const std::vector<ArtHandle>& arts, bool fills, bool strokes, bool texts,
+                  const Recolour& recolour)
+{
+    for (ArtHandle art : arts) {
         const int16_t type = ArtType(art);
         if (type == kTextFrameArt) {
             if (texts) RecolourCharacters(art, recolour);
@@ -165,10 +191,11 @@ void Sorvane::RunToBlack(int32_t category, int32_t index, int32_t commit)
     // White is the paper (an open dot, a white backing box, a white gap stroke over a crossing
     // line, a white label on a badge): it stays white, or it would cover what it was drawn to
     // show. Every other fill, stroke and character turns black.
-    RecolourSelection(check == 0, true, check != 1, [&](const Color& old) -> std::optional<Color> {
-        if (IsWhite(old)) return std::nullopt;
-        return black;
-    });
+    RecolourArts(ArtsToRecolour(*this), check == 0, true, check != 1,
+                 [&](const Color& old) -> std::optional<Color> {
+                     if (IsWhite(old)) return std::nullopt;
+                     return black;
+                 });
 }
 
 void Sorvane::RunToColor(int32_t category, int32_t index, int32_t commit)
@@ -188,8 +215,8 @@ void Sorvane::RunToColor(int32_t category, int32_t index, int32_t commit)
         return out;
     };
     const int32_t option = radioValue[category][index][0];
-    RecolourSelection(option != kStrokesOnlyOption, option != kFillsOnlyOption,
-                      option != kStrokesOnlyOption, tinted);
+    RecolourArts(ArtsToRecolour(*this), option != kStrokesOnlyOption, option != kFillsOnlyOption,
+                 option != kStrokesOnlyOption, tinted);
 }
 
 void Sorvane::RunOutline(int32_t, int32_t, int32_t commit)

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "catalog/CommandInput.h"
 #include "catalog/CommandLists.h"
+#include "catalog/FieldRangeText.h"
 #include "catalog/FieldTables.h"
 #include "expression/Expression.h"
 #include "geometry/Tolerance.h"
@@ -56,15 +58,6 @@ constexpr CommandFieldRule kRules[] = {
     {3, 2, 4, kOtherThan, 0, 0, 3},
 };
 
-// The text of a value outside [low, high]: "<low> 이상 <high> 이하의 <what>를 입력하세요.", with
-// what "정수" for a count and "수" for a percentage.
-std::string RangeText(double low, double high, std::string_view what)
-{
-    return std::to_string(static_cast<int32_t>(low)) + " 이상 " +
-           std::to_string(static_cast<int32_t>(high)) + " 이하의 " + std::string(what) +
-           "를 입력하세요.";
-}
-
 // Whether the count value is a whole number in [low, high].
 bool IsCountWithin(double value, double low, double high)
 {
@@ -74,32 +67,33 @@ bool IsCountWithin(double value, double low, double high)
 
 bool IsParsedTree(ExprNode* tree) { return tree != nullptr && tree->valid == 1; }
 
-// The text a value breaking the rule gets; empty when the value meets it.
+// The text a value breaking the rule gets, in the wording of every number field's range
+// (FieldRangeText); empty when the value meets it.
 std::string RuleMessage(const CommandFieldRule& r, double value, ExprNode* const* trees)
 {
+    constexpr double kNoEnd = std::numeric_limits<double>::infinity();
+    const bool finite = std::isfinite(value);
     switch (r.rule) {
         case kFinite:
-            return std::isfinite(value) ? std::string() : std::string(kValueNotFiniteMessage);
+            return finite ? std::string() : FieldRangeText(value, -kNoEnd, false, kNoEnd, false);
         case kWhole:
-            if (!std::isfinite(value)) return std::string(kValueNotFiniteMessage);
+            if (!finite) return std::string(kValueNotFiniteMessage);
             return WholeNumberOf(value) ? std::string() : std::string(kWholeNumberMessage);
         case kCount:
-            return IsCountWithin(value, r.low, r.high) ? std::string()
-                                                       : RangeText(r.low, r.high, "정수");
+            return IsCountWithin(value, r.low, r.high)
+                       ? std::string()
+                       : FieldRangeText(value, r.low, false, r.high, true);
         case kPercent:
-            if (!std::isfinite(value)) return std::string(kValueNotFiniteMessage);
-            return value >= r.low && value <= r.high ? std::string()
-                                                     : RangeText(r.low, r.high, "수");
+            return finite && value >= r.low && value <= r.high
+                       ? std::string()
+                       : FieldRangeText(value, r.low, false, r.high, false);
         case kAbove:
-            if (!std::isfinite(value)) return std::string(kValueNotFiniteMessage);
-            return value > r.low
-                       ? std::string()
-                       : std::to_string(static_cast<int32_t>(r.low)) + "보다 큰 수를 입력하세요.";
+            return finite && value > r.low ? std::string()
+                                           : FieldRangeText(value, r.low, true, kNoEnd, false);
         case kNotBelow:
-            if (!std::isfinite(value)) return std::string(kValueNotFiniteMessage);
-            return IsGreaterOrApproxEqual(value, r.low)
+            return finite && IsGreaterOrApproxEqual(value, r.low)
                        ? std::string()
-                       : std::to_string(static_cast<int32_t>(r.low)) + " 이상의 수를 입력하세요.";
+                       : FieldRangeText(value, r.low, false, kNoEnd, false);
         case kOtherThan: {
             if (!IsParsedTree(trees[r.other])) return {};
             const double other = EvaluateExpr(trees[r.other]);

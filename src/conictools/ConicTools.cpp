@@ -66,10 +66,23 @@ constexpr double kLargestParabolaParameter = 100.0;
 constexpr double kLargestHyperbolaParameter = 10.0;
 static_assert(kLargestHyperbolaParameter <= kMaxHyperbolaParameter);
 
-// The range hint when the parameter lies outside (kLeastConicParameter, largest]; else null.
-const char* ConicParameterRefusal(double parameter, double largest, const char* hint)
+constexpr ToolFieldRange kParabolaParameterRange{kLeastConicParameter, true,
+                                                 kLargestParabolaParameter};
+constexpr ToolFieldRange kHyperbolaParameterRange{kLeastConicParameter, true,
+                                                  kLargestHyperbolaParameter};
+
+// The range hint when the parameter (numeric 0) lies outside its range, else null. The hint is
+// named at every step; the click of the last step, which would draw the conic, is refused.
+const char* ConicParameterRefusal(Annotator& a, const ToolFieldRange& range, int32_t lastStep,
+                                  const char* hint)
 {
-    return IsInFieldRange(parameter, kLeastConicParameter, true, largest) ? nullptr : hint;
+    if (IsInToolFieldRange(a.toolParams.numeric[0], range)) return nullptr;
+    if (a.step >= lastStep) {
+        RefuseToolField(a, 0, range, hint);
+    } else {
+        NameFieldRefusal(a, hint);
+    }
+    return hint;
 }
 constexpr int32_t kParabolaByDirectrix = 0;
 constexpr int32_t kParabolaByVertex = 1;
@@ -117,9 +130,9 @@ ConicPath StraightPath(std::initializer_list<ArtworkPoint> points)
 // The ellipse or hyperbola from its reference points (picks 0 and 1) and the point it passes
 // (pick 2): the hints of steps 0 and 1, and at step 2 the message or the figure. With
 // ReferCenter the first pick is the centre and the second a focus (or axis end, or vertex);
-// the hints ask for them in that order. A `refusal` (null for none) replaces every step's hint
-// and leaves the last step without a figure: the picks go on, so that the field can be mended
-// before the last click.
+// the hints ask for them in that order. A `refusal` (null for none; named by
+// ConicParameterRefusal, whose hint stays) leaves the last step without a figure: the picks go
+// on, so that the field can be mended before the last click.
 template <class Fit, class Build>
 bool PreviewCentralConic(Annotator& a, const CentralConicTexts& texts, const char* refusal, Fit fit,
                          Build build)
@@ -127,21 +140,18 @@ bool PreviewCentralConic(Annotator& a, const CentralConicTexts& texts, const cha
     const bool referCenter = a.toolParams.check[0] != 0;
     const int32_t referMethod = a.toolParams.option[0];
     const char* firstHint = referCenter ? texts.centre : texts.firstFocus;
-    const auto hint = [&a, refusal](const char* text) {
-        SetPreviewHint(a, refusal != nullptr ? refusal : text);
-    };
     switch (a.step) {
         case 0:
-            hint(firstHint);
+            SetPreviewHint(a, firstHint);
             BeginPreviewStep(a, 0);
             SnapPreviewPick(a);
             a.previewFlags.stepPreview = 1;
             return true;
         case 1:
             if (referCenter) {
-                hint(texts.firstFocus);
+                SetPreviewHint(a, texts.firstFocus);
             } else {
-                hint(referMethod == kReferFoci ? texts.otherFocus : firstHint);
+                SetPreviewHint(a, referMethod == kReferFoci ? texts.otherFocus : firstHint);
             }
             BeginPreviewStep(a, 1);
             SnapPreviewPick(a);
@@ -157,10 +167,7 @@ bool PreviewCentralConic(Annotator& a, const CentralConicTexts& texts, const cha
     a.previewFlags.stepPreview = 1;
     ArtworkPoint picks[2];
     if (!ReadPreviewPicks(a, 2, picks)) return true;
-    if (refusal != nullptr) {
-        SetPreviewHint(a, refusal);
-        return true;
-    }
+    if (refusal != nullptr) return true;
     const ConicReference ref = ConicReferencePoints(picks[0], picks[1], referCenter);
     double major = 0.0;
     double minor = 0.0;
@@ -234,9 +241,10 @@ bool Annotator::PreviewParabola(AnnotatorMessage*)
 {
     const double p = toolParams.numeric[0];
     const int32_t method = toolParams.option[0];
-    const char* refusal = ConicParameterRefusal(p, kLargestParabolaParameter, kParabolaRangeHint);
+    const char* refusal =
+        ConicParameterRefusal(*this, kParabolaParameterRange, 1, kParabolaRangeHint);
     if (step == 0) {
-        SetPreviewHint(*this, refusal != nullptr ? refusal : kParabolaFocusHint);
+        SetPreviewHint(*this, kParabolaFocusHint);
         BeginPreviewStep(*this, 0);
         SnapPreviewPick(*this);
         previewFlags.stepPreview = 1;
@@ -257,7 +265,7 @@ bool Annotator::PreviewParabola(AnnotatorMessage*)
     } else {
         previewFlags.stepPreview = 1;
         if (segmentHits.empty()) {
-            SetPreviewHint(*this, refusal != nullptr ? refusal : kParabolaDirectrixHint);
+            SetPreviewHint(*this, kParabolaDirectrixHint);
             return true;
         }
         if (!ReadPick(0, &focus)) return true;
@@ -334,7 +342,8 @@ bool Annotator::PreviewHyperbola(AnnotatorMessage*)
     const double T = toolParams.numeric[0];
     return PreviewCentralConic(
         *this, kHyperbolaTexts,
-        ConicParameterRefusal(T, kLargestHyperbolaParameter, kHyperbolaRangeHint), HyperbolaAxes,
+        ConicParameterRefusal(*this, kHyperbolaParameterRange, 2, kHyperbolaRangeHint),
+        HyperbolaAxes,
         [this, T](const ArtworkPoint& centre, const ArtworkPoint& u, double a, double b) {
             ConicPath first;
             ConicPath second;

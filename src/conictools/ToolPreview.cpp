@@ -32,7 +32,8 @@ ArtworkPoint SnapPreviewPick(Annotator& annotator)
 
 void SetPreviewHint(Annotator& annotator, std::string_view text)
 {
-    if (annotator.showHints != 0) annotator.hintText = std::string(text);
+    if (annotator.showHints != 0 && annotator.fieldRefusal.hint == nullptr)
+        annotator.hintText = std::string(text);
 }
 
 bool ReadPreviewPicks(const Annotator& annotator, int32_t count, ArtworkPoint* picks)

@@ -25,7 +25,8 @@ double PreviewMarkerRadius(const Annotator& annotator);
 // appends the marker entry; returns the snapped point.
 ArtworkPoint SnapPreviewPick(Annotator& annotator);
 
-// Writes hintText while hints are shown; otherwise leaves it as it is.
+// Writes hintText while hints are shown and no field is refused in this draw; otherwise leaves it
+// as it is.
 void SetPreviewHint(Annotator& annotator, std::string_view text);
 
 // Picks 0 ... count - 1 into picks[]; false when an entry is missing or is no marker.

@@ -9,7 +9,10 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <system_error>
+
+#include "geometry/Tolerance.h"
 
 namespace {
 
@@ -146,18 +149,47 @@ int WrittenDecimals(SettingFormat format)
     return format == SettingFormat::ElevenDecimals ? 11 : 2;
 }
 
+SettingProblem CheckRangedReal(double number, SettingRange range, int decimals)
+{
+    if (!std::isfinite(number)) return SettingProblem::NotFinite;
+    if (range == SettingRange::AboveZero && !(ReadSettingReal(FormatFixed(number, decimals)) > 0.0))
+        return SettingProblem::NotAboveZero;
+    if (range == SettingRange::NotNegative && number < 0.0) return SettingProblem::Negative;
+    return SettingProblem::None;
+}
+
 SettingProblem ReadRangedReal(std::string_view text, SettingRange range, int decimals,
                               double* value)
 {
     double number = 0.0;
     if (const SettingProblem problem = LeadingReal(text, &number); problem != SettingProblem::None)
         return problem;
-    if (range == SettingRange::AboveZero && !(ReadSettingReal(FormatFixed(number, decimals)) > 0.0))
-        return SettingProblem::NotAboveZero;
-    if (range == SettingRange::NotNegative && number < 0.0) return SettingProblem::Negative;
+    if (const SettingProblem problem = CheckRangedReal(number, range, decimals);
+        problem != SettingProblem::None)
+        return problem;
     *value = number;
     return SettingProblem::None;
 }
+
+namespace {
+
+// Stores a whole number into an Integer or Flag field when an index key's table has it.
+SettingProblem StoreWholeSetting(const SettingsKeyEntry& entry, const SettingTarget& target,
+                                 int32_t value)
+{
+    const int32_t count = entry.range == SettingRange::SolidLineIndex   ? kSolidLineStyleCount
+                          : entry.range == SettingRange::LineStyleIndex ? kLineStyleCount
+                                                                        : 0;
+    if (count > 0 && (value < 0 || value >= count)) return SettingProblem::NotInList;
+    if (int32_t* const* integer = std::get_if<int32_t*>(&target)) {
+        **integer = value;
+    } else if (uint8_t* const* flag = std::get_if<uint8_t*>(&target)) {
+        **flag = value != 0 ? 1 : 0;
+    }
+    return SettingProblem::None;
+}
+
+}  // namespace
 
 SettingProblem StoreSettingText(const SettingsKeyEntry& entry, StyleSettings& settings,
                                 std::string_view text)
@@ -170,15 +202,25 @@ SettingProblem StoreSettingText(const SettingsKeyEntry& entry, StyleSettings& se
     if (double* const* real = std::get_if<double*>(&target))
         return ReadRangedReal(text, entry.range, WrittenDecimals(entry.format), *real);
     if (!HasLeadingInteger(text)) return SettingProblem::NotANumber;
-    const int32_t value = ReadSettingInteger(text);
-    const int32_t count = entry.range == SettingRange::SolidLineIndex   ? kSolidLineStyleCount
-                          : entry.range == SettingRange::LineStyleIndex ? kLineStyleCount
-                                                                        : 0;
-    if (count > 0 && (value < 0 || value >= count)) return SettingProblem::NotInList;
-    if (int32_t* const* integer = std::get_if<int32_t*>(&target)) {
-        **integer = value;
-    } else if (uint8_t* const* flag = std::get_if<uint8_t*>(&target)) {
-        **flag = value != 0 ? 1 : 0;
+    return StoreWholeSetting(entry, target, ReadSettingInteger(text));
+}
+
+SettingProblem StoreSettingValue(const SettingsKeyEntry& entry, StyleSettings& settings,
+                                 double value)
+{
+    const SettingTarget target = entry.target(settings);
+    if (std::holds_alternative<std::string*>(target)) return SettingProblem::NotANumber;
+    if (double* const* real = std::get_if<double*>(&target)) {
+        const SettingProblem problem =
+            CheckRangedReal(value, entry.range, WrittenDecimals(entry.format));
+        if (problem == SettingProblem::None) **real = value;
+        return problem;
     }
-    return SettingProblem::None;
+    if (!std::isfinite(value)) return SettingProblem::NotFinite;
+    const std::optional<double> whole = WholeNumberOf(value);
+    if (!whole) return SettingProblem::NotWhole;
+    if (*whole < std::numeric_limits<int32_t>::min() ||
+        *whole > std::numeric_limits<int32_t>::max())
+        return SettingProblem::BeyondInt32;
+    return StoreWholeSetting(entry, target, static_cast<int32_t>(*whole));
 }

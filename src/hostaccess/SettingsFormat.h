@@ -8,7 +8,8 @@
 // line without "=". Also the fifty plain keys of the StyleSettings fields (settingsKeyTable,
 // SettingsKeys.cpp) and how values are read as numbers and written. The plug-in object reads and
 // writes the whole file (shell/SettingsFile.h); the panels and the figure code read and write
-// numbers by the same rules.
+// numbers by the same rules, but for the setting panel's texts: those are formulas, whose values
+// StoreSettingValue stores under the same ranges as the file's.
 
 #include <array>
 #include <cstddef>
@@ -55,6 +56,8 @@ enum class SettingProblem {
     NotAboveZero,  // a width, length or size of 0 or less
     Negative,      // a dash or gap length below 0
     NotInList,     // an index outside its table
+    NotWhole,      // a value for a whole-number key that is not whole (2.5)
+    BeyondInt32,   // a whole number for a whole-number key outside the int32 range
 };
 
 // The StyleSettings field a plain key sets: double for Real, int32_t for Integer, uint8_t for
@@ -92,10 +95,23 @@ int WrittenDecimals(SettingFormat format);
 SettingProblem ReadRangedReal(std::string_view text, SettingRange range, int decimals,
                               double* value);
 
-// Sets the StyleSettings field of the plain key from the text as the key reads it (SettingKind).
+// Whether the number lies within the range (Any, AboveZero or NotNegative) also as written with
+// `decimals` decimals; NotFinite for NaN and the infinities.
+SettingProblem CheckRangedReal(double number, SettingRange range, int decimals);
+
+// Sets the StyleSettings field of the plain key from the text as the key reads it (SettingKind):
+// the leading number of a stored value, "12.5abc" 12.5 and "2.5" 2 for a whole-number key.
 // A value outside the key's range leaves the field alone and gives the problem.
 SettingProblem StoreSettingText(const SettingsKeyEntry& entry, StyleSettings& settings,
                                 std::string_view text);
+
+// Sets the StyleSettings field of the plain key (not a Text key, which gives NotANumber) from a
+// value already read, such as a formula's: a Real key takes it within its range, an Integer or
+// Flag key only a whole number (WholeNumberOf: 0.1 * 30 is 3) in the int32 range and, for an
+// index, within its table; a Flag stores 1 for any value but 0. Otherwise the field is left alone
+// and the problem given.
+SettingProblem StoreSettingValue(const SettingsKeyEntry& entry, StyleSettings& settings,
+                                 double value);
 
 // The longest value a line may hold, in bytes. The file the plug-in writes holds values of a few
 // dozen bytes: font names and the texts of tool fields.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "annotator/Annotator.h"
+#include "annotator/ToolFieldRanges.h"
 #include "catalog/Catalog.h"
 #include "panels/ToolInput.h"
 #include "plugin/Sorvane.h"
@@ -59,6 +60,7 @@ HostErr SetToolNumber(Sorvane& plugin, int32_t index, const std::string& text, d
     }
     plugin.toolInput.paramText[plugin.toolGroup][slot][index] = text;
     plugin.annotator->toolParams.numeric[index] = value;
+    ForgetFieldRefusal(*plugin.annotator);
     plugin.toolParamChanged = 1;
     return kNoErr;
 }
@@ -99,6 +101,7 @@ HostErr Sorvane::ChangeToolParam(int32_t kind, int32_t index, const char* value)
     }
     annotator->figureList.Clear();
     annotator->step = 0;
+    ForgetFieldRefusal(*annotator);
     toolParamChanged = 1;
     return kNoErr;
 }

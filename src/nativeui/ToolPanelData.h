@@ -16,6 +16,7 @@ struct CatalogTool;
 const CatalogTool* ActiveInputTool(const Sorvane& plugin, int* slot);
 
 // Numeric parameter index of the active tool: the committed text becomes its remembered text and
-// the value its parameter; sets toolParamChanged. kBadParameterErr, nothing changed, without an
-// active tool or for an index the tool has no number at.
+// the value its parameter; forgets the last preview's field refusal and sets toolParamChanged.
+// kBadParameterErr, nothing changed, without an active tool or for an index the tool has no
+// number at.
 HostErr SetToolNumber(Sorvane& plugin, int32_t index, const std::string& text, double value);

@@ -1,15 +1,20 @@
-// The setting panel's answer (the style settings, with values outside their range refused, the
-// checked fonts, refreshed line styles and the settings file written at once) and the
-// drawing-setting panel's answer (the line style of each style slot of a tool, a command or the
-// piecewise graph).
+// The setting panel's answer (the style settings typed as formulas without variables, with
+// values outside their range refused, the checked fonts, refreshed line styles and the settings
+// file written at once) and the drawing-setting panel's answer (the line style of each style slot
+// of a tool, a command or the piecewise graph).
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "annotator/Annotator.h"
 #include "catalog/CommandLists.h"
+#include "commands/CommandInputRules.h"
 #include "commands/PlaneFigureCommands.h"
+#include "expression/ExprEvaluate.h"
+#include "expression/ExprTokenizer.h"
 #include "hostaccess/HostAlert.h"
 #include "hostaccess/SettingsFormat.h"
 #include "panels/PanelEvents.h"
@@ -37,6 +42,10 @@ constexpr std::string_view kFontKeys[] = {kXFontKey,         kYFontKey,         
 constexpr std::string_view kNotANumberMessage = "숫자를 입력하세요.";
 constexpr std::string_view kNotInListMessage = "목록에 있는 값을 고르세요.";
 constexpr std::string_view kNegativeMessage = "0 이상의 수를 입력하세요.";
+constexpr std::string_view kBeyondInt32Message =
+    "-2147483648 이상 2147483647 이하의 정수를 입력하세요.";
+// The constants a, b, c follow the parameter-control panel's sliders; a setting keeps one value.
+constexpr std::string_view kParameterConstantMessage = "설정값에는 상수 a, b, c를 쓸 수 없습니다.";
 
 std::string_view SettingProblemMessage(SettingProblem problem)
 {
@@ -49,6 +58,10 @@ std::string_view SettingProblemMessage(SettingProblem problem)
             return kNegativeMessage;
         case SettingProblem::NotInList:
             return kNotInListMessage;
+        case SettingProblem::NotWhole:
+            return kWholeNumberMessage;
+        case SettingProblem::BeyondInt32:
+            return kBeyondInt32Message;
         case SettingProblem::NotANumber:
         case SettingProblem::None:
             break;
@@ -90,6 +103,53 @@ const SettingsKeyEntry* FindPanelSetting(std::string_view key)
     return FindSettingsKey(key);
 }
 
+// Whether a number token's text is one decimal number: a digit or more with at most one point.
+bool IsOneDecimalNumber(std::string_view text)
+{
+    return std::count(text.begin(), text.end(), '.') <= 1 &&
+           text.find_first_of("0123456789") != std::string_view::npos;
+}
+
+// What the tokens of a formula that parses refuse, read in one pass (the tree keeps a number's
+// value, not its text): a number token that is no one number ("2..5", "1.2.3" or a lone point,
+// which the formula reader takes by its leading part) is no number; one of the constants a, b,
+// c as a letter of its own ("2a", "abc"; not the a of "\tan") follows the parameter-control
+// panel's sliders. The line of the alert, the number's before the constant's; empty when the
+// tokens are fine.
+std::string_view FormulaTokenProblem(std::string_view text)
+{
+    std::vector<ExprToken> tokens;
+    TokenizeExpr(text, tokens);
+    bool constant = false;
+    for (const ExprToken& token : tokens) {
+        if (token.kind == kExprTokenNumber && !IsOneDecimalNumber(token.text))
+            return kNotANumberMessage;
+        constant = constant || (token.kind == kExprTokenIdentifier &&
+                                (token.text == "a" || token.text == "b" || token.text == "c"));
+    }
+    return constant ? kParameterConstantMessage : std::string_view();
+}
+
+// Stores the text typed for a plain setting: a number key takes the value of the text read as a
+// formula without variables, as every number field of the panels is read ("60+15" is 75, "1/2"
+// is 0.5), within the key's range. The line of the alert when the setting keeps its value (a
+// text that is no such formula, such as "2,5", "18pt" or "2..5", or one with the constants a,
+// b, c), else empty.
+std::string_view StoreTypedSetting(const SettingsKeyEntry& entry, StyleSettings& settings,
+                                   std::string_view text)
+{
+    if (entry.kind == SettingKind::Text) {
+        StoreSettingText(entry, settings, text);
+        return {};
+    }
+    const std::optional<double> value = ConstantTextValue(text);
+    if (!value) return kNotANumberMessage;
+    if (const std::string_view problem = FormulaTokenProblem(text); !problem.empty())
+        return problem;
+    const SettingProblem problem = StoreSettingValue(entry, settings, *value);
+    return problem == SettingProblem::None ? std::string_view() : SettingProblemMessage(problem);
+}
+
 std::string TextOf(const KeyValueMap& map, std::string_view key)
 {
     const auto it = map.find(std::string(key));
@@ -108,16 +168,16 @@ void Sorvane::OnSettingPanelEvent(const char* eventData)
     const std::optional<KeyValueMap> event = ReadPanelEvent(eventData, settingPanel);
     if (!event) return;
     const KeyValueMap& map = *event;
-    // Each value is stored as the settings reader reads it; one outside its key's range keeps the
-    // setting, and its field is marked.
+    // Each value is read as a formula; one that is no number or lies outside its key's range
+    // keeps the setting, and its field is marked.
     std::string alert;
     std::vector<std::string> rejected;
     for (const auto& [key, value] : map) {
         const SettingsKeyEntry* entry = FindPanelSetting(key);
         if (entry == nullptr) continue;
-        const SettingProblem problem = StoreSettingText(*entry, styleSettings, value);
-        if (problem == SettingProblem::None) continue;
-        alert += FieldMessage(key, SettingProblemMessage(problem));
+        const std::string_view message = StoreTypedSetting(*entry, styleSettings, value);
+        if (message.empty()) continue;
+        alert += FieldMessage(key, message);
         rejected.push_back(key);
     }
     if (!alert.empty()) ShowHostAlert(alert);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "annotator/Annotator.h"
+#include "annotator/ToolFieldRanges.h"
 #include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "hostaccess/SettingsFormat.h"
@@ -62,6 +63,7 @@ void Sorvane::OnToolPanelEvent(const char* eventData)
     const CatalogTool* catalogTool = FindCatalogTool(group, tool);
     if (catalogTool == nullptr || group >= kToolInputGroups || tool >= kToolInputTools) return;
     ToolParams* params = annotator != nullptr ? &annotator->toolParams : nullptr;
+    bool paramStored = false;
 
     for (const auto& [key, value] : map) {
         if (key == kToolGroupKey || key == kToolIndexKey) continue;
@@ -71,11 +73,13 @@ void Sorvane::OnToolPanelEvent(const char* eventData)
             if (!IsParameterIndex(field) || !EvaluateToolNumber(value, &number)) continue;
             if (params != nullptr) params->numeric[field] = number;
             toolInput.paramText[group][tool][field] = value;
+            paramStored = true;
         } else if (StartsWith(key, kCheckPrefix)) {
             if (!IsParameterIndex(field)) continue;
             const int32_t checked = ReadSettingInteger(value);
             if (params != nullptr) params->check[field] = checked;
             toolInput.checkValue[group][tool][field] = checked;
+            paramStored = true;
         } else if (StartsWith(key, kRadioPrefix)) {
             if (key.size() <= kRadioListPosition) continue;
             const int32_t list =
@@ -88,6 +92,7 @@ void Sorvane::OnToolPanelEvent(const char* eventData)
             }
             if (params != nullptr) params->option[list] = field;
             toolInput.radioValue[group][tool][list] = field;
+            paramStored = true;
         } else if (StartsWith(key, kOpenDrawingSettingPrefix)) {
             if (ReadSettingInteger(value) != 1 || annotator == nullptr) continue;
             std::array<int32_t, kStyleRowSlots> styles{};
@@ -100,4 +105,7 @@ void Sorvane::OnToolPanelEvent(const char* eventData)
             SetPanelShown(drawingSettingPanel, true);
         }
     }
+    // The last preview was drawn with the parameters before the event: a field it refused may be
+    // mended now.
+    if (paramStored && annotator != nullptr) ForgetFieldRefusal(*annotator);
 }

@@ -160,9 +160,9 @@ public:
     void ReleaseOptionalSuites();
 
     // Resets the Annotator's tool state: how = 0 sets mode 0, 1 mode 15, 2 keeps the mode; in
-    // every case invalidates the last snap marker, sets step 0, clears the FigureList and
-    // disposeArts, frees the cached curve geometry and resets the picks. Nothing without an
-    // Annotator.
+    // every case invalidates the last snap marker, sets step 0, clears the FigureList, the last
+    // preview's field refusal (ForgetFieldRefusal) and disposeArts, frees the cached curve
+    // geometry and resets the picks. Nothing without an Annotator.
     void ResetAnnotator(int how);
 
     // ---- Registrations with the host at start-up (bodies in Registrations.cpp). Each returns the
@@ -644,8 +644,9 @@ public:
     // kToolParamOption, index 0-3): a number's text goes into ToolInput and its value, read as a
     // plain decimal number, into toolParams; a check or option goes into both (the line-style
     // tools into their shared inputs), empties the FigureList and sets the step to 0. Every
-    // change sets toolParamChanged. kBadParameterErr, nothing changed, without a tool, for a
-    // kind outside these or a parameter, or option, the tool's catalogue entry does not have.
+    // change forgets the last preview's field refusal and sets toolParamChanged.
+    // kBadParameterErr, nothing changed, without a tool, for a kind outside these or a parameter,
+    // or option, the tool's catalogue entry does not have.
     HostErr ChangeToolParam(int32_t kind, int32_t index, const char* value);
     // The native panel's messages; true when handled.
     bool HandleToolPanelMessage(std::intptr_t* result, platform::WindowHandle window,

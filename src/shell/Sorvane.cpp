@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "annotator/Annotator.h"
+#include "annotator/ToolFieldRanges.h"
 #include "expression/ExprNode.h"
 #include "panels/SorvanePanelController.h"
 #include "platform/Memory.h"
@@ -112,6 +113,7 @@ void Sorvane::ResetAnnotator(int how)
     }
     a.step = 0;
     a.figureList.Clear();
+    ForgetFieldRefusal(a);
     a.disposeArts.clear();
     a.FreeCachedGeometry();
     for (uint8_t& flag : a.toolScratch.pickFlags) flag = 0;

@@ -1,14 +1,17 @@
 // A click of one of the plug-in's tools: commits what the last preview prepared, restyles the
 // curve under the cursor or transforms the selection, then advances the tool's step by its own
-// rule and cleans up when the tool's figure is finished.
+// rule and cleans up when the tool's figure is finished. A click the preview refused for a number
+// field only says so.
 
 #include <algorithm>
 
 #include "annotator/Annotator.h"
+#include "annotator/ToolFieldRanges.h"
 #include "annotator/ToolScratchNames.h"
 #include "annotator/TransformPreviewSupport.h"
 #include "catalog/Catalog.h"
 #include "geometry/NearestPoint.h"
+#include "hostaccess/HostAlert.h"
 #include "hostaccess/HostSuites.h"
 #include "plugin/Sorvane.h"
 
@@ -312,6 +315,14 @@ HostErr Sorvane::ToolMouseDown(ToolMessage*)
     }
     currentLayerEditable = editable ? 1 : 0;
     if (currentLayerEditable == 0) return kNoErr;
+
+    // A click the preview refused for a number field draws nothing and is said once, in an alert
+    // naming the field; the tool keeps its step and its picks, so that the click can be made
+    // again once the field is mended. A field mended since that preview refuses nothing.
+    if (IsClickRefused(a)) {
+        ShowHostAlert(RefusedFieldAlert(a));
+        return kNoErr;
+    }
 
     const ToolPreviewFlags flags = a.previewFlags;
     if (flags.resultReady != 0 || flags.stepPreview != 0) {

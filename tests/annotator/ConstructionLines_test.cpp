@@ -161,7 +161,8 @@ TEST(ConstructionLines, StepsInBothOrders)
 }
 
 // Picks from which nothing can be built: a foot from a point on its line, a parallel of length
-// 0. In either order the hint says why and nothing of commit kind 1 is in the list.
+// 0 (a refused field). In either order the hint says why and nothing of commit kind 1 is in the
+// list.
 TEST(ConstructionLines, UnbuildablePicksCommitNothing)
 {
     struct Case {
@@ -182,8 +183,7 @@ TEST(ConstructionLines, UnbuildablePicksCommitNothing)
          kToolIdParallelLine,
          0,
          {250, 150},
-         "평행선의 길이가 0이거나 너무 커서 평행선을 그릴 수 없습니다. 선분의 길이를 "
-         "바꾸십시오."},
+         "선분의 길이가 0보다 커야 평행선을 그립니다."},
     };
     for (const Case& c : cases) {
         for (const int32_t order : {0, 1}) {

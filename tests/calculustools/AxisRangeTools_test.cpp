@@ -289,8 +289,8 @@ TEST_F(AxisRangeToolTest, RectangleCountsOutsideTheRangeDrawNothing)
 }
 
 // The count typed into the native panel outside 1 ... 10000, or one that is no whole number, is
-// named from the first pick on; the three clicks go through and commit nothing. The ends of the
-// range draw their rectangles.
+// named from the first pick on; the picks go through, and the last click commits nothing and
+// leaves the tool at its last step. The ends of the range draw their rectangles.
 TEST_F(AxisRangeToolTest, RectangleCountOutsideItsRangeIsNamed)
 {
     const std::string outOfRange = "직사각형 개수가 1 이상 10000 이하여야 직사각형을 그립니다.";
@@ -324,7 +324,10 @@ TEST_F(AxisRangeToolTest, RectangleCountOutsideItsRangeIsNamed)
         ExpectNamed(c.hint);
         EXPECT_TRUE(ListIsFinite());
         const std::size_t before = PathArts().size();
-        EXPECT_TRUE(Click(50, -20));
+        const int32_t lastStep = a_->step;
+        // A refused count keeps the tool at its last step; a usable one finishes the figure.
+        EXPECT_EQ(Click(50, -20), c.hint == nullptr);
+        EXPECT_EQ(a_->step, c.hint == nullptr ? 0 : lastStep);
         EXPECT_EQ(PathArts().size(), before + c.rectangles);
     }
 }

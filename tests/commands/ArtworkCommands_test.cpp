@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "catalog/Catalog.h"
 #include "expression/Expression.h"
 #include "figuresdemo/FigureStage.h"
+#include "graphs/SpaceFrame.h"
 #include "hostsim/TextCharacters.h"
 #include "support/TestValues.h"
 
@@ -384,6 +386,115 @@ TEST_F(ArtworkCommandTest, ToColorLeavesColoursItCannotReadAndHoldsPercentages)
     const ArtHandle black = Path(std::nullopt, ProcessColor(0, 0, 0, 1));
     P().RunToColor(kBasic, kToColor, 1);
     ExpectCmyk(S().ArtOf(black)->style.stroke.color, {0, 0, 0, 1}, "held at 100 %");
+}
+
+// A worksheet: a red square with a blue border and a label, the magenta reference segment, the
+// reference dot and a 3D frame marker. With other art selected (Select All), ToBlack and ToColor
+// repaint it and leave the marks as they were, so that the graph and space commands find them
+// again; a selection of nothing but marks (the segment alone, or all three marks) is what the
+// user picked out and is repainted.
+TEST_F(ArtworkCommandTest, TheReferenceMarksKeepTheirColoursAmongOtherArt)
+{
+    enum Part { kSquare, kLabel, kSegment, kDot, kMarkerX, kMarkerY, kMarkerZ, kParts };
+    struct Case {
+        const char* name;
+        bool toColor;
+        std::vector<Part> selected;  // empty: Select All
+        std::vector<Part> repainted;
+    };
+    const std::vector<Part> marks{kSegment, kDot, kMarkerX, kMarkerY, kMarkerZ};
+    const Case cases[] = {
+        {"Select All, ToBlack", false, {}, {kSquare, kLabel}},
+        {"Select All, ToColor", true, {}, {kSquare, kLabel}},
+        {"the segment and the label", false, {kSegment, kLabel}, {kLabel}},
+        {"the segment alone", false, {kSegment}, {kSegment}},
+        {"the three marks alone", false, {kSegment, kDot, kMarkerX}, marks},
+    };
+    for (const Case& k : cases) {
+        Fresh();
+        ArtHandle arts[kParts] = {};
+        arts[kSquare] = Path(ProcessColor(0, 1, 1, 0), Rgb(0, 0, 1), false);
+        arts[kLabel] = Text(u"A", {ProcessColor(0, 0, 0, 1)});
+        S().host.SelectNone();
+        // The marker first: its y axis is a magenta segment too, and the reference segment
+        // search takes the last one it meets.
+        ArtHandle marker = nullptr;
+        P().MakeFrameMarker3D(&marker, 500, 300, 50, -30, 0, -10, -20, 60, 0);
+        ASSERT_NE(marker, nullptr);
+        ArtHandle child = nullptr;
+        sArt->GetArtFirstChild(marker, &child);
+        for (const Part part : {kMarkerX, kMarkerY, kMarkerZ}) {
+            ASSERT_NE(child, nullptr);
+            arts[part] = child;
+            sArt->GetArtSibling(child, &child);
+        }
+        arts[kSegment] =
+            S().host.AddStraightPath({{300, 300}, {360, 300}}, false,
+                                     hostsim::StrokeStyleOf(ProcessColor(0, 1, 0, 0), 1), false);
+        P().MakeDotArt(400, 400, 3, &arts[kDot], false, -1);
+        PathStyle magenta;
+        magenta.fillPaint = true;
+        magenta.fill.color = ProcessColor(0, 1, 0, 0);
+        sPathStyle->SetPathStyle(arts[kDot], &magenta);
+        S().host.SelectNone();
+        if (k.selected.empty()) S().host.SelectAll();
+        for (const Part part : k.selected) {
+            // The marker is selected as a whole, as a click on it selects it.
+            const ArtHandle art = part == kMarkerX ? marker : arts[part];
+            S().host.SelectById(S().host.IdOfArt(art));
+        }
+        // Each part's colour: the fill of the dot, the square and the label's character, the
+        // stroke of the segments.
+        const auto colour = [&](Part part) {
+            if (part == kLabel) return CharFill(arts[part], 0);
+            const PathStyle& style = S().ArtOf(arts[part])->style;
+            return part == kSquare || part == kDot ? style.fill.color : style.stroke.color;
+        };
+        Color before[kParts];
+        for (int part = 0; part < kParts; ++part) before[part] = colour(Part(part));
+
+        if (k.toColor) {
+            Tint("0", "0", "100", 0);
+            P().RunToColor(kBasic, kToColor, 1);
+        } else {
+            P().RunToBlack(kBasic, kToBlack, 1);
+        }
+        for (int part = 0; part < kParts; ++part) {
+            const bool repainted =
+                std::find(k.repainted.begin(), k.repainted.end(), Part(part)) != k.repainted.end();
+            const std::string what = std::string(k.name) + ", part " + std::to_string(part);
+            if (!repainted) {
+                const Color now = colour(Part(part));
+                EXPECT_EQ(now.kind, before[part].kind) << what;
+                ExpectCmyk(now,
+                           {before[part].cyan, before[part].magenta, before[part].yellow,
+                            before[part].black},
+                           what);
+            } else if (k.toColor) {
+                ExpectCmyk(colour(Part(part)), {0, 0, 1, 0}, what);
+            } else {
+                ExpectCmyk(colour(Part(part)), {0, 0, 0, 100}, what);
+            }
+        }
+        if (!k.selected.empty()) continue;
+        // Still selected, the marks serve as before: the frame is the marker's, the origin and
+        // unit the segment's.
+        const FoundFrame3D frame = P().FindFrame3D(0);
+        EXPECT_TRUE(frame.found) << k.name;
+        EXPECT_EQ(frame.marker, marker) << k.name;
+        EXPECT_EQ(frame.frame.originX, 500) << k.name;
+        ArtHandle segment = nullptr;
+        double ox = 0, oy = 0, unit = 0;
+        bool found = false;
+        P().FindReferenceSegment(&segment, &ox, &oy, &unit, &found, false, false, 15, nullptr);
+        EXPECT_TRUE(found) << k.name;
+        EXPECT_EQ(segment, arts[kSegment]) << k.name;
+        EXPECT_EQ(unit, 60) << k.name;
+        ArtHandle dot = nullptr;
+        double dx = 0, dy = 0;
+        P().FindSelectedDotMarker(&dot, &dx, &dy, &found, false);
+        EXPECT_EQ(dot, arts[kDot]) << k.name;
+    }
 }
 
 TEST_F(ArtworkCommandTest, OutlineReplacesEachSelectedTextByItsOutline)

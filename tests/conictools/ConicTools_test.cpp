@@ -268,8 +268,8 @@ TEST_F(ConicToolsTest, ParabolaByFocusAndDirectrix)
 }
 
 // By focus and directrix with a parameter that gives no arc (too large for finite coordinates,
-// or not above 0): the hint says so, and the picked line is only shown, so the click does not
-// commit the line alone.
+// or not above 0): the hint says so, and the picked line is only shown; the click is refused and
+// does not commit the line alone.
 TEST_F(ConicToolsTest, ParabolaWithoutAnArcCommitsNoLine)
 {
     t_.host.AddStraightPath({{200, 100}, {400, 100}}, false, hostsim::BlackStroke(1), false);
@@ -285,7 +285,9 @@ TEST_F(ConicToolsTest, ParabolaWithoutAnArcCommitsNoLine)
         EXPECT_EQ(Style(1), a_->currentWorkingRow[a_->thinnestLineIndex]);
         EXPECT_EQ(a_->previewFlags.resultReady, 0);
         EXPECT_TRUE(ListIsFinite());
-        EXPECT_TRUE(Click(250, 101));
+        // The parameter is refused: the click stays at the directrix step.
+        EXPECT_FALSE(Click(250, 101));
+        EXPECT_EQ(a_->step, 1);
         EXPECT_EQ(PathArts().size(), 1u);
     }
 }
@@ -540,14 +542,17 @@ TEST_F(ConicToolsTest, NoFigureWithoutADefinedConic)
         EXPECT_EQ(List().PathCount(), last + 1);
         EXPECT_TRUE(ListIsFinite());
         EXPECT_EQ(a_->hintText, c.hint);
-        EXPECT_TRUE(Click(c.picks[last].x, c.picks[last].y));
+        // Picks without a conic end the figure; a refused parameter keeps the last step.
+        EXPECT_EQ(Click(c.picks[last].x, c.picks[last].y), c.parameter == nullptr);
+        EXPECT_EQ(a_->step, c.parameter == nullptr ? 0 : last);
         EXPECT_TRUE(PathArts().empty());
     }
 }
 
 // The parameter typed into the native panel outside the range the tool draws (above 0, up to 10
 // for the hyperbola and 100 for the parabola): the hint names it from the first pick on, the
-// picks go on, and the last click commits nothing. The ends of the range still draw, and so do
+// picks go on, and the last click commits nothing and keeps the tool at its last step (the
+// refused parameter is said at the click). The ends of the range still draw, and so do
 // values at or below 1, which the panel's stepping does not reach; the hyperbola lies within
 // cosh 10 (about 11013) focal distances of its centre.
 TEST_F(ConicToolsTest, ParameterOutsideItsRangeIsNamed)
@@ -596,7 +601,7 @@ TEST_F(ConicToolsTest, ParameterOutsideItsRangeIsNamed)
         EXPECT_EQ(a_->hintText == hint, !c.drawn);
         EXPECT_EQ(a_->previewFlags.resultReady, c.drawn ? 1 : 0);
         EXPECT_TRUE(ListIsFinite());
-        EXPECT_TRUE(Click(picks[last].x, picks[last].y));
+        EXPECT_EQ(Click(picks[last].x, picks[last].y), c.drawn);
         const std::vector<const hostsim::Art*> arts = PathArts();
         ASSERT_EQ(arts.size(), before + (c.drawn ? (hyperbola ? 2u : 1u) : 0u));
         for (std::size_t k = before; k < arts.size(); ++k) {

@@ -341,6 +341,30 @@ TEST_F(ToolPanelTest, Commits)
     EXPECT_EQ(p_->toolInput.paramText[g][t][0], "2*3");
 }
 
+// The native field takes digits, the point and the minus as typed: "2+3" typed gives 23, the
+// plus swallowed. A formula reaches the field by pasting, and the next committing key (Enter
+// here) uses it at its value.
+TEST_F(ToolPanelTest, FormulasArePastedNotTyped)
+{
+    Select(kToolIdFunctionApproximationRectangle);
+    const int g = ToolGroupFromId(kToolIdFunctionApproximationRectangle);
+    const int t = ToolIndexFromId(kToolIdFunctionApproximationRectangle);
+    platform::SetFocus(Edit(0));
+    platform::SendWindowMessage(Edit(0), platform::EM_SETSEL, 0, -1);
+    ASSERT_TRUE(control::TypeText("2+3"));
+    EXPECT_EQ(Text(Edit(0)), "23");
+    EXPECT_EQ(a_->toolParams.numeric[0], 23.0);
+
+    control::SetClipboardText("2+3");
+    platform::SendWindowMessage(Edit(0), platform::EM_SETSEL, 0, -1);
+    ASSERT_TRUE(control::PressKey('V', false, true));
+    EXPECT_EQ(Text(Edit(0)), "2+3");
+    EXPECT_EQ(a_->toolParams.numeric[0], 23.0);  // a paste commits nothing yet
+    Key(Edit(0), platform::VK_RETURN);
+    EXPECT_EQ(a_->toolParams.numeric[0], 5.0);
+    EXPECT_EQ(p_->toolInput.paramText[g][t][0], "2+3");
+}
+
 // A hidden edit can keep the focus without a tool, and a message can name an edit, check box or
 // option the tool does not have: nothing changes.
 TEST_F(ToolPanelTest, NothingWithoutToolOrParameter)

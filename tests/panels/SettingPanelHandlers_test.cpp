@@ -1,14 +1,16 @@
-// The setting panel's answer (values stored as the settings reader reads them, the font check,
+// The setting panel's answer (values read as formulas within the settings' ranges, the font check,
 // the refreshed line styles and the settings file) and the drawing-setting panel's answer (the
 // style slots of tools, commands and the piecewise graph, refused indexes, invalidation).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "annotator/Annotator.h"
@@ -49,6 +51,20 @@ protected:
             }
         }
         return pairs;
+    }
+
+    // The value of a plain number setting, read through its entry of the key table.
+    static double SettingValueOf(StyleSettings settings, std::string_view key)
+    {
+        for (const SettingsKeyEntry& entry : settingsKeyTable) {
+            if (entry.key != key) continue;
+            const SettingTarget target = entry.target(settings);
+            if (const auto* real = std::get_if<double*>(&target)) return **real;
+            if (const auto* integer = std::get_if<int32_t*>(&target)) return **integer;
+            if (const auto* flag = std::get_if<uint8_t*>(&target)) return **flag;
+        }
+        ADD_FAILURE() << "no number setting " << key;
+        return std::nan("");
     }
 
     std::string SettingsFileText() const
@@ -102,10 +118,10 @@ TEST_F(SettingPanelHandlerTest, GoodFontsHideThePanel)
     EXPECT_FALSE(Shown(&Sorvane::settingPanel));
 }
 
-// Values are read as the settings file's are. One outside its key's range (a width or size not
-// above 0, a dash or gap below 0, a text that is no number, a number beyond a double, an index
-// outside its table) keeps the setting: its field is marked, one alert names it, and the panel
-// stays open.
+// Values are checked against the ranges the settings file's are. One outside its key's range (a
+// width or size not above 0, a dash or gap below 0, a text that is no number, a number beyond a
+// double, an index outside its table) keeps the setting: its field is marked, one alert names it,
+// and the panel stays open.
 TEST_F(SettingPanelHandlerTest, ValuesOutsideTheirRangeAreRefusedWithTheFieldMarked)
 {
     struct Case {
@@ -127,7 +143,7 @@ TEST_F(SettingPanelHandlerTest, ValuesOutsideTheirRangeAreRefusedWithTheFieldMar
         {"dotSize", "7.25", 7.25, dotSize, nullptr},
         {"dotSize", "inf", 6.0, dotSize, "dotSize: 숫자를 입력하세요.\n"},
         {"dotSize", "nan", 6.0, dotSize, "dotSize: 숫자를 입력하세요.\n"},
-        {"dotSize", "1e999", 6.0, dotSize, "dotSize: 값이 유한하지 않습니다.\n"},
+        {"dotSize", "10^400", 6.0, dotSize, "dotSize: 값이 유한하지 않습니다.\n"},
         {"dotSize", "big", 6.0, dotSize, "dotSize: 숫자를 입력하세요.\n"},
         {"dotSize", "0", 6.0, dotSize, "dotSize: 0보다 큰 수를 입력하세요.\n"},
         {"normalLineWidth5", "-2", 0.25, width5, "normalLineWidth5: 0보다 큰 수를 입력하세요.\n"},
@@ -202,13 +218,118 @@ TEST_F(SettingPanelHandlerTest, ValuesOutsideTheirRangeAreRefusedWithTheFieldMar
     EXPECT_NE(file.find("\ndotSize=6.00\n"), std::string::npos);
 }
 
+// The panel's texts are formulas without variables, read at their value as every number field of
+// the panels is: "2*12" is 24, not the 2 it starts with. A text that is no number ("2,5", "18pt"),
+// a value that is not finite, one a whole-number field cannot take (2.5), and a formula with the
+// constants a, b, c (whose sliders would change it while the setting keeps one value) keep the
+// setting: the alert names the field and "checkInputError" marks it.
+TEST_F(SettingPanelHandlerTest, TypedFormulasAreReadAtTheirValue)
+{
+    constexpr double kKept = -12345.0;  // the setting keeps the value it had
+    const char* const noNumber = "숫자를 입력하세요.";
+    const char* const notFinite = "값이 유한하지 않습니다.";
+    const char* const constants = "설정값에는 상수 a, b, c를 쓸 수 없습니다.";
+    const char* const notWhole = "정수를 입력하세요.";
+    struct Case {
+        const char* key;
+        const char* text;
+        double want;        // kKept: refused
+        const char* alert;  // after "<key>: "; null when the value is taken
+    };
+    const Case cases[] = {
+        // As the teacher typed them.
+        {"fontSize", "2*12", 24.0, nullptr},
+        {"dotSize", "1/2", 0.5, nullptr},
+        {"dotSize", "3/4", 0.75, nullptr},
+        {"stdLength", "60+15", 75.0, nullptr},
+        {"normalLineWidth2", "2,5", kKept, noNumber},
+        {"stdLength", "1/0", kKept, notFinite},
+        {"fontSize", "18pt", kKept, noNumber},
+        {"dotSize", "abc", kKept, constants},
+        // A number of two points is no number: the formula reader would take its leading part.
+        {"normalLineWidth2", "2..5", kKept, noNumber},
+        {"stdLength", "1.2.3", kKept, noNumber},
+        {"stdLength", "2*1.2.3", kKept, noNumber},
+        {"fontSize", "1.2.3a", kKept, noNumber},
+        {"origin_xPosition", ".", kKept, noNumber},
+        {"dotSize", ".5", 0.5, nullptr},
+        {"fontSize", "12.", 12.0, nullptr},
+        // No exponent notation: "1e2" is 1 times e times 2, as every formula field reads it.
+        {"stdLength", "1e2", 2 * 2.718281828459045, nullptr},
+        // Brackets, functions and the constants e and \pi; the a of \tan is no constant.
+        {"hitTolerance", "\\frac{45}{2}", 22.5, nullptr},
+        {"origin_xPosition", "-(3+1)/2", -2.0, nullptr},
+        {"origin_yPosition", "2e", 2 * 2.718281828459045, nullptr},
+        {"arrowRatio", "2\\tan(\\pi/4)", 2.0, nullptr},
+        // a, b, c are refused where their value of the moment would be taken (0 is a position).
+        {"origin_xPosition", "abc", kKept, constants},
+        {"origin_xPosition", "12.5abc", kKept, constants},
+        {"dashedLineGap1", "2a", kKept, constants},
+        {"origin_xPosition", "", kKept, noNumber},
+        {"dashedLineGap1", "0/0", kKept, notFinite},
+        // 1/300 is written to the file as 0.00: no size.
+        {"dotSize", "1/300", kKept, "0보다 큰 수를 입력하세요."},
+        // Whole-number fields take a whole number (within the tolerance) from a formula.
+        {"dotBorder", "1+2", 3, nullptr},
+        {"axisWidth", "0.1*30", 3, nullptr},
+        {"arrowType", "-1", -1, nullptr},
+        {"memorizeMenuWindowPos", "3-2", 1, nullptr},
+        {"dotBorder", "5/2", kKept, notWhole},
+        {"arrowType", "2.5", kKept, notWhole},
+        {"memorizeMenuWindowPos", "1/2", kKept, notWhole},
+        {"axisWidth", "2*5", kKept, "목록에 있는 값을 고르세요."},
+        {"arrowType", "10^10", kKept, "-2147483648 이상 2147483647 이하의 정수를 입력하세요."},
+        {"centerType", "1/0", kKept, notFinite},
+        {"showDotCoordinates", "c", kKept, constants},
+    };
+    // Values that differ from what the old reading (the leading number) would give.
+    p_->styleSettings.stdLength = 50.0;
+    p_->styleSettings.arrowType = 1;
+    p_->styleSettings.memorizeMenuWindowPos = 0;
+    const StyleSettings before = p_->styleSettings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+        p_->styleSettings = before;
+        t_.host.alerts.clear();
+        const std::size_t sent = Messages(&Sorvane::settingPanel).size();
+        SetShown(&Sorvane::settingPanel, true);
+        Send(&Sorvane::settingPanel, Answer({{c.key, c.text}}));
+        const double want = c.want == kKept ? SettingValueOf(before, c.key) : c.want;
+        EXPECT_DOUBLE_EQ(SettingValueOf(p_->styleSettings, c.key), want);
+        auto messages = Messages(&Sorvane::settingPanel);
+        messages.erase(messages.begin(), messages.begin() + static_cast<std::ptrdiff_t>(sent));
+        if (c.alert == nullptr) {
+            EXPECT_TRUE(t_.host.alerts.empty());
+            EXPECT_TRUE(messages.empty());
+            EXPECT_FALSE(Shown(&Sorvane::settingPanel));
+            continue;
+        }
+        EXPECT_EQ(t_.host.alerts,
+                  std::vector<std::string>{std::string(c.key) + ": " + c.alert + "\n"});
+        ASSERT_EQ(messages.size(), 1u);
+        const auto parsed = paneltest::ParseStrictJson(messages[0]);
+        ASSERT_TRUE(parsed.ok) << messages[0];
+        EXPECT_EQ(parsed.value["messageType"], "checkInputError");
+        EXPECT_EQ(parsed.value["errorIDList"], nlohmann::ordered_json::array({c.key}));
+        EXPECT_TRUE(Shown(&Sorvane::settingPanel));
+    }
+
+    // The value is what the file keeps and the line styles draw with.
+    p_->styleSettings = before;
+    Send(&Sorvane::settingPanel, Answer({{"stdLength", "60+15"}, {"normalLineWidth2", "5/2"}}));
+    const std::string file = SettingsFileText();
+    EXPECT_NE(file.find("\nstdLength=75.00\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("\nnormalLineWidth2=2.50\n"), std::string::npos) << file;
+    EXPECT_EQ(p_->pathStyles[1].stroke.width, 2.5);
+}
+
 // A dash beyond single precision would make an infinite dash in the path style (and in every
 // curve restyled with it): it reads as 0, as a text that is not a number does.
 TEST_F(SettingPanelHandlerTest, DashesBeyondSinglePrecisionReadAsZero)
 {
-    Send(&Sorvane::settingPanel,
-         Answer(
-             {{"dashedLineDash1", "1e300"}, {"dashedLineGap1", "1e39"}, {"dashedLineDash2", "4"}}));
+    Send(&Sorvane::settingPanel, Answer({{"dashedLineDash1", "10^300"},
+                                         {"dashedLineGap1", "10^39"},
+                                         {"dashedLineDash2", "4"}}));
     const StrokeStyle& first = p_->pathStyles[5].stroke;
     EXPECT_EQ(first.dash.array[0], 0.0f);
     EXPECT_EQ(first.dash.array[1], 0.0f);

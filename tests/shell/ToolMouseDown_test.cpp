@@ -225,6 +225,48 @@ TEST_F(ToolMouseDownTest, ClickOnALockedLayerDoesNothing)
     EXPECT_TRUE(p_->pathCuts.empty());
 }
 
+// A click whose preview refused a number field commits nothing of what is marked ready, applies
+// no transform or cut, keeps the step and the tool, with Alt or without, and says the field in
+// one alert per click; a preview that only named the field (a pick before the figure) takes its
+// click as usual.
+TEST_F(ToolMouseDownTest, ClickRefusedForAFieldOnlySaysSo)
+{
+    for (const bool alt : {false, true}) {
+        SCOPED_TRACE(alt ? "Alt" : "no Alt");
+        Select(kToolIdParallelDuzoveviv);
+        a_->toolParams.option[0] = 1;
+        a_->toolParams.numeric[0] = 2.5;
+        a_->step = 1;
+        a_->figureList.AddSegment(0, 0, 100, 0, CommittedStyle(1), 0, BlackColor, NoArrowheads);
+        a_->previewFlags.resultReady = 1;
+        a_->previewFlags.stepPreview = 1;
+        a_->previewFlags.transformReady = 1;
+        a_->cutPoints[reinterpret_cast<ArtHandle>(0x10)] = {0.5};
+        a_->fieldRefusal = ToolFieldRefusal{"hint", 0, CountField(1, 1000)};
+        const std::size_t arts = DocumentArtCount();
+        const std::size_t alerts = t_.host.alerts.size();
+        EXPECT_FALSE(Click(alt));
+        ASSERT_EQ(t_.host.alerts.size(), alerts + 1);
+        EXPECT_EQ(t_.host.alerts.back(),
+                  "평행 표시의 개수: 1 이상 1000 이하의 정수를 입력하세요.\n");
+        EXPECT_EQ(DocumentArtCount(), arts);
+        EXPECT_EQ(a_->step, 1);
+        EXPECT_EQ(a_->figureList.PathCount(), 1);
+        EXPECT_TRUE(p_->pathCuts.empty());
+        EXPECT_EQ(p_->toolId, kToolIdParallelDuzoveviv);
+    }
+
+    // Only named: the first of two points is picked.
+    a_->step = 0;
+    a_->previewFlags = ToolPreviewFlags{};
+    a_->previewFlags.stepPreview = 1;
+    a_->fieldRefusal = ToolFieldRefusal{"hint", -1, ToolFieldRange{}};
+    const std::size_t alerts = t_.host.alerts.size();
+    EXPECT_FALSE(Click(false));
+    EXPECT_EQ(a_->step, 1);
+    EXPECT_EQ(t_.host.alerts.size(), alerts);
+}
+
 // The line-style tools give the curve under the cursor the stroke of their style and, with the
 // group's "RemoveFill" set, take its fill away.
 TEST_F(ToolMouseDownTest, LineStyleToolRestylesTheCurveUnderTheCursor)

@@ -924,6 +924,36 @@ void ExampleRun::Artwork()
     EXPECT_EQ(box["bounds"][0], 380.0);
     EXPECT_EQ(box["bounds"][2], 500.0);
     EXPECT_EQ(box["bounds"][1], 170.0);
+
+    // The worksheet selected whole and blackened: the triangle turns black, the reference
+    // segment and the frame marker's three axes keep their colours.
+    ExpectCmyk(FindArt(arts, 40)->at("stroke")["color"], black, "worksheet triangle");
+    ExpectCmyk(FindArt(arts, 41)->at("stroke")["color"], {0, 1, 0, 0}, "reference segment");
+    ExpectCmyk(FindArt(arts, 42)->at("stroke")["color"], {1, 0, 0, 0}, "marker's x axis");
+    ExpectCmyk(FindArt(arts, 43)->at("stroke")["color"], {0, 1, 0, 0}, "marker's y axis");
+    ExpectCmyk(FindArt(arts, 44)->at("stroke")["color"], {0, 0, 1, 0}, "marker's z axis");
+    ASSERT_NE(FindArt(arts, 45), nullptr);
+    EXPECT_EQ(FindArt(arts, 45)->at("type"), "group");
+    EXPECT_EQ(FindArt(arts, 45)->at("children").size(), 3u);
+    // The magenta line selected alone is the user's: black.
+    ExpectCmyk(FindArt(arts, 46)->at("stroke")["color"], black, "the user's magenta line");
+    // The space dot (1, 1, 1) on the marker's frame at (160 - 20 + 30, 60 - 15 + 30): the one
+    // path the commands after the worksheet's art added; no new marker, whose axes would be
+    // paths or a group of them (the groups made are Outline's and WrapWithWhiteBox's).
+    std::vector<const hostsim::Json*> newPaths;
+    std::size_t newGroups = 0;
+    for (const hostsim::Json& art : arts) {
+        if (art["id"].get<int>() <= 46) continue;
+        if (art["type"] == "path") newPaths.push_back(&art);
+        newGroups += art["type"] == "group" ? 1 : 0;
+    }
+    EXPECT_EQ(newGroups, 2u);
+    ASSERT_EQ(newPaths.size(), 1u);
+    const hostsim::Json& dot = *newPaths[0];
+    ExpectCmyk(dot["fill"], black, "space dot");
+    const hostsim::Json& b = dot["bounds"];
+    EXPECT_NEAR((b[0].get<double>() + b[2].get<double>()) / 2, 170.0, 1e-9);
+    EXPECT_NEAR((b[1].get<double>() + b[3].get<double>()) / 2, 75.0, 1e-9);
 }
 
 // The export of the selection from the command panel: the selection (a triangle with its

@@ -217,21 +217,37 @@ void ExampleRun::PanelHandlers()
 }
 
 // Values used as typed: a decimal count stays in the native panel and draws no rectangle (the
-// hint names the field), "4" draws four; the graph's precision "2+3" draws six anchors and its
-// ratio "2*15" a reference segment of two standard lengths; a precision of 1.5, a boundary value
-// in x and a = x are refused with their fields marked, the piecewise value by its id and its key,
-// and named in an alert each.
+// hint names the field, the refused click an alert), "4" typed then draws four from the picks
+// kept; the graph's precision "2+3" draws six anchors and its ratio "2*15" a reference segment
+// of two standard lengths; a precision of 1.5, a boundary value in x and a = x are refused with
+// their fields marked, the piecewise value by its id and its key, and named in an alert each;
+// with the help hints off a count of 2.5 ticks is named in the hint strip and in an alert, and
+// "3" then puts three ticks on the segment.
 void ExampleRun::Fields()
 {
     const hostsim::Json state = ReadJson("out/fields.json");
     const std::string refused =
         testsupport::ReadFileText(dir_ / "out/fields-rectangles-refused.svg");
     EXPECT_NE(refused.find("직사각형 개수가 정수여야 직사각형을 그립니다."), std::string::npos);
+    EXPECT_NE(testsupport::ReadFileText(dir_ / "out/fields-equal-count-refused.svg")
+                  .find("같음 표시의 개수가 정수여야 길이 같음 표시를 그립니다."),
+              std::string::npos);
 
     std::size_t rectangles = 0;
+    std::size_t tickGroups = 0;
     bool graphOfSix = false;
     bool wideReference = false;
     for (const hostsim::Json& art : state["documents"][0]["layers"][0]["art"]) {
+        if (art["type"] == "group" && art["children"].size() == 3u) {
+            // Three ticks across the segment (300, 450)-(500, 450), 5 apart about x = 400.
+            bool across = true;
+            for (std::size_t k = 0; k < 3; ++k) {
+                const hostsim::Json& s = art["children"][k]["segments"];
+                across = across && s.size() == 2u && s[0][0] == 395.0 + 5.0 * k &&
+                         s[1][0] == s[0][0] && s[0][1] == 460.0 && s[1][1] == 440.0;
+            }
+            tickGroups += across;
+        }
         if (art["type"] != "path") continue;
         const hostsim::Json& s = art["segments"];
         bool straight = true;
@@ -246,13 +262,16 @@ void ExampleRun::Fields()
         wideReference = wideReference || (s.size() == 2 && magenta && width == 150.0);
     }
     EXPECT_EQ(rectangles, 4u);
+    EXPECT_EQ(tickGroups, 1u);
     EXPECT_TRUE(graphOfSix) << "y = x^3 at precision 2+3, 150 points a unit";
     EXPECT_TRUE(wideReference) << "the reference segment of ratio 2*15";
 
     EXPECT_EQ(state["alerts"],
-              hostsim::Json::array({"곡선의 정밀도: 1 이상의 정수를 입력하세요.",
+              hostsim::Json::array({"직사각형 개수: 1 이상 10000 이하의 정수를 입력하세요.\n",
+                                    "곡선의 정밀도: 1 이상의 정수를 입력하세요.",
                                     "1번째 경계의 함숫값: Cannot use identirier: x\n",
-                                    "상수 a의 시작값: Cannot use identirier: x\n"}));
+                                    "상수 a의 시작값: Cannot use identirier: x\n",
+                                    "같음 표시의 개수: 0 이상 1000 이하의 정수를 입력하세요.\n"}));
     const std::string prefix = "com.adobe.illustrator.SorvaneUI.";
     const auto ids = [&](const std::string& panel) {
         std::vector<hostsim::Json> lists;

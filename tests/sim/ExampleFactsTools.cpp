@@ -265,12 +265,14 @@ void ExampleRun::Marks()
     EXPECT_NEAR(Anchor(arts[37]["children"][0], 1).first, 450, 1e-6);
 
     // The refused tick length and the angle mark no corner takes add nothing (the arts above)
-    // and are said after the panel version's alert; the parallel tool names its size.
-    ASSERT_EQ(j["alerts"].size(), 3u);
+    // and are said after the panel version's alert; the parallel tool names its size in its
+    // hint and, at its refused click, in an alert.
+    ASSERT_EQ(j["alerts"].size(), 4u);
     EXPECT_EQ(j["alerts"][1], "같음 표시의 길이: 0보다 큰 수를 입력하세요.\n");
     EXPECT_EQ(j["alerts"][2],
               "각 표시 도형의 크기: 각 표시 도형이 너무 커서 들어갈 수 있는 각이 없습니다. 크기를 "
               "줄이세요.\n");
+    EXPECT_EQ(j["alerts"][3], "평행 표시의 크기: 0보다 크고 1e+154 이하의 수를 입력하세요.\n");
     EXPECT_NE(testsupport::ReadFileText(dir_ / "out" / "marks-parallel-size-preview.svg")
                   .find(">평행 표시의 크기가 0보다 커야 평행 표시를 그립니다.<"),
               std::string::npos);
