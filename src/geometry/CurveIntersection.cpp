@@ -2160,23 +2160,40 @@ PathMeetings FindPathMeetings(std::span<const PathGeometry* const> paths)
     PathMeetings found;
     found.records = SearchPaths(paths, pieces, items, &nearPieces);
 
+    // A path's meetings with itself are its crossings, each a dot: the pieces of one path lie
+    // along each other at their shared anchors, so no touch of its own is sought and no two of its
+    // crossings are one. Between two paths, one crossing recorded twice (at an anchor that two
+    // segments share, where a line meets a circle at one of its anchors, or where a path runs back
+    // over itself) is one meeting, kept once.
+    std::vector<ArtworkPoint> dots;
     std::map<std::pair<int, int>, std::vector<Meeting>> meetings;
-    for (const auto& [pair, list] : found.records)
-        for (const IntersectionRecord& r : list)
-            meetings[pair].push_back({r.firstParameter, r.secondParameter, {r.x, r.y}, true, 0});
+    for (const auto& [pair, list] : found.records) {
+        std::vector<Meeting>& kept = meetings[pair];
+        for (const IntersectionRecord& r : list) {
+            if (pair.first == pair.second) {
+                if (std::isfinite(r.x) && std::isfinite(r.y)) dots.push_back({r.x, r.y});
+                continue;
+            }
+            const PlaneVector at{r.x, r.y};
+            if (std::none_of(kept.begin(), kept.end(), [&](const Meeting& m) {
+                    return Length(m.at - at) <= kMeetingDistance;
+                }))
+                kept.push_back({r.firstParameter, r.secondParameter, at, true, 0});
+        }
+    }
 
     // The touches: pieces of two different paths, not both straight, that come within the
     // distance of each other and hold no record of the search.
     for (const auto& [i, j] : nearPieces) {
         const SweepItem& a = items[i];
         const SweepItem& b = items[j];
-        const auto pair = meetings.find({a.path, b.path});
+        const auto pair = found.records.find({a.path, b.path});
         const auto within = [](double u, const CurvePiece& c) {
             return u >= c.segment + c.t0 - kParameterGap && u <= c.segment + c.t1 + kParameterGap;
         };
-        if (pair != meetings.end() &&
-            std::any_of(pair->second.begin(), pair->second.end(), [&](const Meeting& m) {
-                return m.crossing && within(m.uA, *a.piece) && within(m.uB, *b.piece);
+        if (pair != found.records.end() &&
+            std::any_of(pair->second.begin(), pair->second.end(), [&](const IntersectionRecord& r) {
+                return within(r.firstParameter, *a.piece) && within(r.secondParameter, *b.piece);
             }))
             continue;
         if (!HullsMayMeet(OutlineOf(*a.piece), OutlineOf(*b.piece), kContactDistance)) continue;
@@ -2198,7 +2215,6 @@ PathMeetings FindPathMeetings(std::span<const PathGeometry* const> paths)
         meetings[{a.path, b.path}].push_back(touch);
     }
 
-    std::vector<ArtworkPoint> dots;
     for (auto& [pair, list] : meetings) {
         if (list.empty()) continue;
         const PathGeometry& ga = *paths[static_cast<std::size_t>(pair.first)];
