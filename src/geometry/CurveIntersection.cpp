@@ -2089,7 +2089,11 @@ StoodForTouch TouchStoodFor(const PathGeometry& ga, double uA0, double uA1, cons
 }
 
 // The dot of meetings that are one (in order along the first path); none for crossings of an
-// arc bulging across a curve that the circle it stands for does not reach.
+// arc bulging across a curve that the circle it stands for does not reach. One crossing recorded
+// more than once (at an anchor that two segments of a path share, or where a path runs back over
+// itself) is a crossing like any other: its dot lies there, where the circle an arc stands for
+// touches the other curve (a tangent at an anchor) or on the crossing itself, and no corner or
+// middle of the stretch between its records counts.
 std::optional<PlaneVector> DotOf(const PathGeometry& ga, const PathGeometry& gb,
                                  const std::vector<Meeting>& one)
 {
@@ -2103,6 +2107,12 @@ std::optional<PlaneVector> DotOf(const PathGeometry& ga, const PathGeometry& gb,
         if (m.crossing || onCorner(ga, m.uA) || onCorner(gb, m.uB)) return m.at;
         return TouchStoodFor(ga, m.uA, m.uA, gb, m.uB, m.uB, m.at).at.value_or(m.at);
     }
+    const bool onePoint = std::all_of(one.begin(), one.end(), [&](const Meeting& m) {
+        return m.crossing && Length(m.at - one[0].at) <= kMeetingDistance;
+    });
+    const auto onThePoint = [&](const PlaneVector& p) {
+        return !onePoint || Length(p - one[0].at) <= kMeetingDistance;
+    };
     // A corner of either path within the stretch, on the other path.
     for (const bool first : {true, false}) {
         const PathGeometry& g = first ? ga : gb;
@@ -2114,7 +2124,9 @@ std::optional<PlaneVector> DotOf(const PathGeometry& ga, const PathGeometry& gb,
             for (const int i : CornersBetween(g, u, v, true)) {
                 const PlaneVector c{g.x0[i], g.y0[i]};
                 const double ou = first ? m.uB : m.uA, ov = first ? n.uB : n.uA;
-                if (NearestOnSegmentsOf(other, ou, ov, c).distance <= kContactDistance) return c;
+                if (onThePoint(c) &&
+                    NearestOnSegmentsOf(other, ou, ov, c).distance <= kContactDistance)
+                    return c;
             }
         }
     }
@@ -2146,8 +2158,9 @@ std::optional<PlaneVector> DotOf(const PathGeometry& ga, const PathGeometry& gb,
     const PlaneVector middle{(p.x + q.x) / 2, (p.y + q.y) / 2};
     const StoodForTouch stood =
         TouchStoodFor(ga, first->uA, last->uA, gb, first->uB, last->uB, middle);
-    if (stood.arc) return stood.at;
-    return middle;
+    const std::optional<PlaneVector> dot = stood.arc ? stood.at : middle;
+    if (!onePoint || (dot && onThePoint(*dot))) return dot;
+    return one[0].at;
 }
 
 }  // namespace
@@ -2160,40 +2173,23 @@ PathMeetings FindPathMeetings(std::span<const PathGeometry* const> paths)
     PathMeetings found;
     found.records = SearchPaths(paths, pieces, items, &nearPieces);
 
-    // A path's meetings with itself are its crossings, each a dot: the pieces of one path lie
-    // along each other at their shared anchors, so no touch of its own is sought and no two of its
-    // crossings are one. Between two paths, one crossing recorded twice (at an anchor that two
-    // segments share, where a line meets a circle at one of its anchors, or where a path runs back
-    // over itself) is one meeting, kept once.
-    std::vector<ArtworkPoint> dots;
     std::map<std::pair<int, int>, std::vector<Meeting>> meetings;
-    for (const auto& [pair, list] : found.records) {
-        std::vector<Meeting>& kept = meetings[pair];
-        for (const IntersectionRecord& r : list) {
-            if (pair.first == pair.second) {
-                if (std::isfinite(r.x) && std::isfinite(r.y)) dots.push_back({r.x, r.y});
-                continue;
-            }
-            const PlaneVector at{r.x, r.y};
-            if (std::none_of(kept.begin(), kept.end(), [&](const Meeting& m) {
-                    return Length(m.at - at) <= kMeetingDistance;
-                }))
-                kept.push_back({r.firstParameter, r.secondParameter, at, true, 0});
-        }
-    }
+    for (const auto& [pair, list] : found.records)
+        for (const IntersectionRecord& r : list)
+            meetings[pair].push_back({r.firstParameter, r.secondParameter, {r.x, r.y}, true, 0});
 
     // The touches: pieces of two different paths, not both straight, that come within the
     // distance of each other and hold no record of the search.
     for (const auto& [i, j] : nearPieces) {
         const SweepItem& a = items[i];
         const SweepItem& b = items[j];
-        const auto pair = found.records.find({a.path, b.path});
+        const auto pair = meetings.find({a.path, b.path});
         const auto within = [](double u, const CurvePiece& c) {
             return u >= c.segment + c.t0 - kParameterGap && u <= c.segment + c.t1 + kParameterGap;
         };
-        if (pair != found.records.end() &&
-            std::any_of(pair->second.begin(), pair->second.end(), [&](const IntersectionRecord& r) {
-                return within(r.firstParameter, *a.piece) && within(r.secondParameter, *b.piece);
+        if (pair != meetings.end() &&
+            std::any_of(pair->second.begin(), pair->second.end(), [&](const Meeting& m) {
+                return m.crossing && within(m.uA, *a.piece) && within(m.uB, *b.piece);
             }))
             continue;
         if (!HullsMayMeet(OutlineOf(*a.piece), OutlineOf(*b.piece), kContactDistance)) continue;
@@ -2215,12 +2211,21 @@ PathMeetings FindPathMeetings(std::span<const PathGeometry* const> paths)
         meetings[{a.path, b.path}].push_back(touch);
     }
 
+    std::vector<ArtworkPoint> dots;
     for (auto& [pair, list] : meetings) {
         if (list.empty()) continue;
         const PathGeometry& ga = *paths[static_cast<std::size_t>(pair.first)];
         const PathGeometry& gb = *paths[static_cast<std::size_t>(pair.second)];
         std::sort(list.begin(), list.end(),
                   [](const Meeting& m, const Meeting& n) { return m.uA < n.uA; });
+        // A path's meetings with itself are its crossings, each a dot: no touch of a path with
+        // itself is sought (its pieces meet at its anchors), and no two of its crossings are one.
+        if (pair.first == pair.second) {
+            for (const Meeting& m : list)
+                if (std::isfinite(m.at.x) && std::isfinite(m.at.y))
+                    dots.push_back({m.at.x, m.at.y});
+            continue;
+        }
         // Runs of meetings that are one, the last run joined to the first round a closed path.
         std::vector<std::vector<Meeting>> runs{{list[0]}};
         for (std::size_t k = 1; k < list.size(); ++k) {
