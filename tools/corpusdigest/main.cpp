@@ -34,7 +34,8 @@
 #include "annotator/Annotator.h"
 #include "figuresdemo/FigureStage.h"
 #include "formula/SvgPaint.h"
-#include "geometry/CurveIntersection.h"
+#include "geometry/PathIntersections.h"
+#include "geometry/PathMeetings.h"
 #include "geometry/Polynomial.h"
 #include "hostsim/TextCharacters.h"
 
