@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "PathFixtures.h"
+#include "commands/PlaneFigureCommands.h"
 #include "conictools/ConicGeometry.h"
 
 namespace dotfigures {
@@ -104,47 +105,16 @@ DrawnCircle TwelveArcCircle(const Point& c, double r, const Point& u)
     return circle;
 }
 
-// The circle about `centre` through `points` as the triangle command draws it: counter-
-// clockwise with an anchor on each point, the arc between two of them cut into equal pieces no
-// wider than a quarter turn, the handles 4/3 tan(piece / 4) r along the tangents.
-DrawnCircle CircleThroughPoints(const Point& centre, double radius, std::vector<Point> points)
+// The circle about `centre` through `points` as the triangle command draws it.
+DrawnCircle CirclePassingThrough(const Point& centre, double radius,
+                                 const std::vector<Point>& points)
 {
-    const auto angleOf = [&](const Point& p) { return AngleOf(centre, p); };
-    std::sort(points.begin(), points.end(),
-              [&](const Point& a, const Point& b) { return angleOf(a) < angleOf(b); });
-    struct Stop {
-        Point at;
-        double angle;
-    };
-    std::vector<Stop> stops;
-    for (std::size_t k = 0; k < points.size(); ++k) {
-        const double from = angleOf(points[k]);
-        const double to =
-            k + 1 < points.size() ? angleOf(points[k + 1]) : angleOf(points[0]) + 2 * kPi;
-        const double sweep = to - from;
-        // A point given twice is one anchor.
-        if (!(sweep > 1e-12) && points.size() > 1) continue;
-        const int pieces = std::max(1, static_cast<int>(std::ceil(sweep / (kPi / 2) - 1e-9)));
-        stops.push_back({points[k], from});
-        for (int j = 1; j < pieces; ++j) {
-            const double a = from + sweep * j / pieces;
-            stops.push_back(
-                {{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}, a});
-        }
-    }
+    std::vector<ArtworkPoint> anchors, in, out;
+    CircleThroughPoints(centre, radius, points, &anchors, &in, &out);
     DrawnCircle circle{centre, radius, {}};
-    const std::size_t n = stops.size();
-    for (std::size_t k = 0; k < n; ++k) {
-        const Stop& s = stops[k];
-        const double before = s.angle - stops[(k + n - 1) % n].angle + (k == 0 ? 2 * kPi : 0);
-        const double after = stops[(k + 1) % n].angle - s.angle + (k + 1 == n ? 2 * kPi : 0);
-        const Point tangent{-std::sin(s.angle), std::cos(s.angle)};
-        const double hIn = 4.0 / 3 * std::tan(before / 4) * radius;
-        const double hOut = 4.0 / 3 * std::tan(after / 4) * radius;
-        circle.anchors.push_back({s.at.x, s.at.y, s.at.x - hIn * tangent.x,
-                                  s.at.y - hIn * tangent.y, s.at.x + hOut * tangent.x,
-                                  s.at.y + hOut * tangent.y});
-    }
+    for (std::size_t k = 0; k < anchors.size(); ++k)
+        circle.anchors.push_back(
+            {anchors[k].x, anchors[k].y, in[k].x, in[k].y, out[k].x, out[k].y});
     return circle;
 }
 
@@ -167,7 +137,7 @@ DrawnCircle MakeCircle(Draw& d, CircleKind kind, const Point& c, double r)
         case CircleKind::kThroughPoints:
             break;
     }
-    return CircleThroughPoints(
+    return CirclePassingThrough(
         c, r, {Along(c, d.Angle(), r), Along(c, d.Angle(), r), Along(c, d.Angle(), r)});
 }
 
@@ -526,7 +496,7 @@ void TriangleCircles(std::vector<Figure>& out)
             const double b = x1 * x1 + y1 * y1 - x2 * x2 - y2 * y2;
             const Point u{((y1 - y2) * a - (y0 - y1) * b) / dn,
                           (-(x1 - x2) * a + (x0 - x1) * b) / dn};
-            paths.push_back(Closed(CircleThroughPoints(u, Distance(u, v0), {v0, v1, v2})));
+            paths.push_back(Closed(CirclePassingThrough(u, Distance(u, v0), {v0, v1, v2})));
             if (d.Chance(0.5))
                 for (const Point& v : {v0, v1, v2}) paths.push_back(Line(d, u, v));
         }
@@ -541,7 +511,7 @@ void TriangleCircles(std::vector<Figure>& out)
                 const double t = ((in.x - p.x) * dx + (in.y - p.y) * dy) / (dx * dx + dy * dy);
                 feet.push_back({p.x + t * dx, p.y + t * dy});
             }
-            paths.push_back(Closed(CircleThroughPoints(in, Distance(in, feet[0]), feet)));
+            paths.push_back(Closed(CirclePassingThrough(in, Distance(in, feet[0]), feet)));
         }
         Keep(d, out, "triangle-circles", std::move(paths));
     }
