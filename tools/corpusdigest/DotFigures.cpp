@@ -490,12 +490,8 @@ void TriangleCircles(std::vector<Figure>& out)
         std::vector<PathGeometry> paths;
         AddPolygon(d, {v0, v1, v2}, paths);
         if (k % 3 != 1) {
-            const double x0 = v0.x, y0 = v0.y, x1 = v1.x, y1 = v1.y, x2 = v2.x, y2 = v2.y;
-            const double dn = 2 * ((x0 - x1) * (y1 - y2) - (y0 - y1) * (x1 - x2));
-            const double a = x0 * x0 + y0 * y0 - x1 * x1 - y1 * y1;
-            const double b = x1 * x1 + y1 * y1 - x2 * x2 - y2 * y2;
-            const Point u{((y1 - y2) * a - (y0 - y1) * b) / dn,
-                          (-(x1 - x2) * a + (x0 - x1) * b) / dn};
+            Point u;
+            Circumcentre(v0, v1, v2, &u);
             paths.push_back(Closed(CirclePassingThrough(u, Distance(u, v0), {v0, v1, v2})));
             if (d.Chance(0.5))
                 for (const Point& v : {v0, v1, v2}) paths.push_back(Line(d, u, v));
