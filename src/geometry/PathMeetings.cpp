@@ -453,8 +453,11 @@ bool MeetAsStoodForAt(const PathGeometry& g, double u, const PathGeometry& other
 
 // Whether two meetings of the pair (ga, gb) are one: on one segment or neighbouring ones of
 // each path, with the curves the paths stand for meeting between them (MeetAsStoodForAt) at the
-// middle along the first path or at a corner of either path between them. Two crossings between
-// which the curves lie apart however narrowly are two meetings.
+// middle along the first path or at a corner of either path between them. The middle stands for
+// the stretch only where neither path turns a corner between the two meetings: a path that turns
+// back at a corner (a line closed on itself, a flag drawn out and back) passes the other path
+// once each way, and its two crossings there are two meetings, however near. Two crossings
+// between which the curves lie apart however narrowly are two meetings.
 bool OneMeeting(const PathGeometry& ga, const PathGeometry& gb, const Meeting& m, const Meeting& n)
 {
     // Anchors on anchors are meetings of their own, also where the paths run along each other.
@@ -463,12 +466,50 @@ bool OneMeeting(const PathGeometry& ga, const PathGeometry& gb, const Meeting& m
     };
     if (onAnchors(m) && onAnchors(n)) return false;
     if (!Neighbouring(ga, m.uA, n.uA) || !Neighbouring(gb, m.uB, n.uB)) return false;
-    if (MeetAsStoodForAt(ga, MiddleOf(ga, m.uA, n.uA), gb, m.uB, n.uB)) return true;
-    for (const int i : CornersBetween(ga, m.uA, n.uA, false))
+    const std::vector<int> cornersA = CornersBetween(ga, m.uA, n.uA, false);
+    const std::vector<int> cornersB = CornersBetween(gb, m.uB, n.uB, false);
+    if (cornersA.empty() && cornersB.empty() &&
+        MeetAsStoodForAt(ga, MiddleOf(ga, m.uA, n.uA), gb, m.uB, n.uB))
+        return true;
+    for (const int i : cornersA)
         if (MeetAsStoodForAt(ga, i, gb, m.uB, n.uB)) return true;
-    for (const int i : CornersBetween(gb, m.uB, n.uB, false))
+    for (const int i : cornersB)
         if (MeetAsStoodForAt(gb, i, ga, m.uA, n.uA)) return true;
     return false;
+}
+
+// Whether the curves that ga and gb stand for cross about the stretch of ga between the global
+// parameters u0 and u1 (the short way round a closed path), where meetings with gb over the
+// segments of v0 and v1 lie: whether they lie on opposite sides of each other a ten-thousandth
+// of a segment before and after it (beyond the few millionths of a point by which the records of
+// one crossing differ, near enough that no other crossing lies between). A circle drawn as arcs
+// that bulge across a curve the circle only comes near lies on one side of it there; curves that
+// lie on each other cross nowhere.
+bool CrossAbout(const PathGeometry& ga, double u0, double u1, const PathGeometry& gb, double v0,
+                double v1)
+{
+    const double n = ga.segmentCount;
+    if (u0 > u1) std::swap(u0, u1);
+    if (ga.closed && u1 - u0 > n / 2) std::swap(u0, u1), u1 += n;
+    constexpr double beyond = 1e-4;
+    const auto side = [&](double u) {
+        if (ga.closed)
+            u = u - n * std::floor(u / n);
+        else
+            u = std::clamp(u, 0.0, n);
+        const PlaneVector p = OnCurveStoodFor(ga, SegmentAt(ga, u), PointAt(ga, u));
+        const NearPoint near = NearestOnSegmentsOf(gb, v0, v1, p);
+        const int j = SegmentAt(gb, near.t);
+        const PlaneVector q = OnCurveStoodFor(gb, j, PointAt(gb, near.t));
+        const PlaneVector slope = SlopeOn(gb, j, near.t - j);
+        const double length = Length(slope);
+        return length > 0 ? Cross(slope, p - q) / length : 0.0;
+    };
+    // Curves that lie on each other there (one circle drawn two ways) lie on no side.
+    constexpr double kOnEachOther = 1e-9;
+    const double before = side(u0 - beyond), after = side(u1 + beyond);
+    return (before < -kOnEachOther && after > kOnEachOther) ||
+           (before > kOnEachOther && after < -kOnEachOther);
 }
 
 // The point of g over the segments of the global parameters u0 and u1 where its normal passes
@@ -530,11 +571,8 @@ StoodForTouch TouchStoodFor(const PathGeometry& ga, double uA0, double uA1, cons
 }
 
 // The dot of meetings that are one (in order along the first path); none for crossings of an
-// arc bulging across a curve that the circle it stands for does not reach. One crossing recorded
-// more than once (at an anchor that two segments of a path share, or where a path runs back over
-// itself) is a crossing like any other: its dot lies there, where the circle an arc stands for
-// touches the other curve (a tangent at an anchor) or on the crossing itself, and no corner or
-// middle of the stretch between its records counts.
+// arc bulging across a curve that the circle it stands for does not reach. Crossings about which
+// the curves stood for cross (one crossing recorded by both arcs at an anchor) are a crossing.
 std::optional<PlaneVector> DotOf(const PathGeometry& ga, const PathGeometry& gb,
                                  const std::vector<Meeting>& one)
 {
@@ -548,12 +586,6 @@ std::optional<PlaneVector> DotOf(const PathGeometry& ga, const PathGeometry& gb,
         if (m.crossing || onCorner(ga, m.uA) || onCorner(gb, m.uB)) return m.at;
         return TouchStoodFor(ga, m.uA, m.uA, gb, m.uB, m.uB, m.at).at.value_or(m.at);
     }
-    const bool onePoint = std::all_of(one.begin(), one.end(), [&](const Meeting& m) {
-        return m.crossing && Length(m.at - one[0].at) <= kMeetingDistance;
-    });
-    const auto onThePoint = [&](const PlaneVector& p) {
-        return !onePoint || Length(p - one[0].at) <= kMeetingDistance;
-    };
     // A corner of either path within the stretch, on the other path.
     for (const bool first : {true, false}) {
         const PathGeometry& g = first ? ga : gb;
@@ -565,9 +597,7 @@ std::optional<PlaneVector> DotOf(const PathGeometry& ga, const PathGeometry& gb,
             for (const int i : CornersBetween(g, u, v, true)) {
                 const PlaneVector c{g.x0[i], g.y0[i]};
                 const double ou = first ? m.uB : m.uA, ov = first ? n.uB : n.uA;
-                if (onThePoint(c) &&
-                    NearestOnSegmentsOf(other, ou, ov, c).distance <= kContactDistance)
-                    return c;
+                if (NearestOnSegmentsOf(other, ou, ov, c).distance <= kContactDistance) return c;
             }
         }
     }
@@ -599,9 +629,15 @@ std::optional<PlaneVector> DotOf(const PathGeometry& ga, const PathGeometry& gb,
     const PlaneVector middle{(p.x + q.x) / 2, (p.y + q.y) / 2};
     const StoodForTouch stood =
         TouchStoodFor(ga, first->uA, last->uA, gb, first->uB, last->uB, middle);
-    const std::optional<PlaneVector> dot = stood.arc ? stood.at : middle;
-    if (!onePoint || (dot && onThePoint(*dot))) return dot;
-    return one[0].at;
+    if (!stood.arc || stood.at) return stood.arc ? stood.at : middle;
+    // No touch: where the curves stood for cross about the stretch, the crossings are the
+    // records of one crossing (at an anchor two arcs share, a few millionths of a point apart)
+    // or the arcs' bulge about it, and the dot is the crossing nearest the middle.
+    if (!CrossAbout(ga, first->uA, last->uA, gb, first->uB, last->uB)) return std::nullopt;
+    const Meeting* nearest = &*first;
+    for (const Meeting& m : one)
+        if (m.crossing && Length(m.at - middle) < Length(nearest->at - middle)) nearest = &m;
+    return nearest->at;
 }
 
 }  // namespace

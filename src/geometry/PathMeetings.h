@@ -32,18 +32,23 @@ inline constexpr double kContactDistance = 0.25;
 //   that only pass each other get no dot. Its dot lies on the anchor where the least distance
 //   lies at a corner, else where the curves stood for touch (by a circle), else midway between
 //   the two nearest points.
-// - Meetings of one pair of paths that follow each other along the first path (on one segment
-//   or two neighbouring ones of each path) are one meeting where the curves the paths stand for
-//   do not lie apart between them, on the side where the drawn paths do, by more than 1e-3 pt
-//   (at the middle between them or at a corner of either path there): the two crossings of a
-//   line with the arcs of a circle that bulge across it where the circle touches the line, the
-//   crossings next to a corner of a polygon that lies on a curve. Crossings between which the
-//   curves stood for lie apart are two meetings however near they keep. A meeting's dot lies on
-//   a corner of either path within the stretch that lies on the other path (an end of an open
-//   path counts as a corner), else on the one crossing among them, else on the nearest touch,
-//   else where the circle stood for touches the other curve (none where it does not reach it:
-//   the arcs bulge across a curve the circle passes by), else midway across the middle of the
+// - Meetings of two different paths that follow each other along the first path (on one
+//   segment or two neighbouring ones of each path) are one meeting where the curves the paths
+//   stand for do not lie apart between them, on the side where the drawn paths do, by more than
+//   1e-3 pt (at the middle between them, where neither path turns a corner between them, or at a
+//   corner of either path there): the records of one crossing (at an anchor that two arcs share),
+//   the two crossings of a line with the arcs of a circle that bulge across it where the circle
+//   touches the line, the crossings next to a corner of a polygon that lies on a curve. Crossings
+//   between which the curves stood for lie apart are two meetings however near they keep, and so
+//   are the crossings of a path that turns back at a corner (a line closed on itself), one on
+//   each way. A meeting's dot lies on a corner of either path within the stretch that lies on
+//   the other path (an end of an open path counts as a corner), else on the one crossing among
+//   them, else on the nearest touch, else where the circle stood for touches the other curve,
+//   else (a circle stood for that does not touch the other curve) on the crossing nearest the
+//   middle where the curves stood for cross about the stretch and nowhere where they do not (the
+//   arcs bulge across a curve the circle passes by), else midway across the middle of the
 //   stretch.
+// - A path's meetings with itself are its crossings, each a dot.
 struct PathMeetings {
     IntersectionMap records;
     std::vector<ArtworkPoint> dots;

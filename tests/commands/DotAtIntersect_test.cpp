@@ -334,15 +334,6 @@ TEST(DotAtIntersect, ThePluginsOwnCirclesAndPathsThatCrossThemselves)
              f.CommandCircle(c, 50);
              f.Polyline({{200, 320}, {400, 320}});
          }},
-        {"lines through the left anchor at 10, 35 and 120 degrees",
-         true,
-         false,
-         {{250, 300}},
-         [&](DotFigure& f) {
-             f.CommandCircle(c, 50);
-             for (const double degrees : {10.0, 35.0, 120.0})
-                 f.Polyline(through({250, 300}, degrees, 140));
-         }},
         {"a circle through two anchors of the other",
          true,
          false,
@@ -375,24 +366,13 @@ TEST(DotAtIntersect, ThePluginsOwnCirclesAndPathsThatCrossThemselves)
              f.CommandCircle(c, 50);
              f.Polyline(through(polar(c, 50, 40), 130, 100));
          }},
-        {"a polyline with a corner on the left anchor and a side through the bottom one",
+        {"a polyline with corners on the left and the bottom anchor",
          true,
          false,
          {{250, 300}, {300, 250}},
          [&](DotFigure& f) {
              f.CommandCircle(c, 50);
              f.Polyline({{150, 400}, {250, 300}, {150, 200}, {300, 250}, {420, 220}});
-         }},
-        {"an open arc of two quarters, lines through its inner anchor",
-         true,
-         false,
-         {{300, 350}},
-         [&](DotFigure& f) {
-             f.Curve({Smooth(350, 300, 350, 300, 350, 300 + k),
-                      Smooth(300, 350, 300 + k, 350, 300 - k, 350),
-                      Smooth(250, 300, 250, 300 + k, 250, 300)});
-             f.Polyline({{300, 400}, {300, 250}});
-             f.Polyline(through({300, 350}, 30, 120));
          }},
         {"a rounded rectangle crossed where its sides meet its corner arcs",
          true,
@@ -503,6 +483,59 @@ TEST(DotAtIntersect, ThePluginsOwnCirclesAndPathsThatCrossThemselves)
                              f.known.assign(v.begin(), v.end());
                              f.Polyline({{2 * v[1].x - o.x, 2 * v[1].y - o.y},
                                          {3 * o.x - 2 * v[1].x, 3 * o.y - 2 * v[1].y}});
+                         }});
+    }
+    // One line each through the left anchor and through the inner anchor of an open arc of two
+    // quarters, at angles to the x axis from 10 to 170 degrees (10 to 90 degrees to the arcs).
+    for (const double degrees : {10.0, 35.0, 60.0, 120.0, 150.0, 170.0}) {
+        const std::string angle = std::to_string(static_cast<int>(degrees));
+        cases.push_back({"a line through the left anchor at " + angle + " degrees",
+                         true,
+                         false,
+                         {{250, 300}},
+                         [=](DotFigure& f) {
+                             f.CommandCircle(c, 50);
+                             f.Polyline(through({250, 300}, degrees, 140));
+                         }});
+        cases.push_back({"an open arc of two quarters, a line through its inner anchor at " +
+                             angle + " degrees",
+                         true,
+                         false,
+                         {{300, 350}},
+                         [=](DotFigure& f) {
+                             f.Curve({Smooth(350, 300, 350, 300, 350, 300 + k),
+                                      Smooth(300, 350, 300 + k, 350, 300 - k, 350),
+                                      Smooth(250, 300, 250, 300 + k, 250, 300)});
+                             f.Polyline(through({300, 350}, degrees, 120));
+                         }});
+    }
+    // The circle tool's circles through the command circle's right anchor (350, 300) from
+    // centres about it: the crossing there is recorded by both arcs a few millionths of a point
+    // apart.
+    for (const ArtworkPoint& o : {ArtworkPoint{374, 307}, ArtworkPoint{380, 340},
+                                  ArtworkPoint{326, 255}, ArtworkPoint{395, 276}}) {
+        cases.push_back({"the circle tool's circle about " + std::to_string(o.x) + ", " +
+                             std::to_string(o.y) + " through the right anchor",
+                         true,
+                         false,
+                         {},
+                         [=](DotFigure& f) {
+                             f.CommandCircle(c, 50);
+                             f.ToolCircle(o, {350, 300});
+                         }});
+    }
+    // A line drawn out and back whose back leg ends a little off its start: two crossings of
+    // the circle at each place, one on each leg.
+    for (const double off : {1e-6, 1e-5, 1e-4, 1e-3, 1e-2}) {
+        cases.push_back({"a line out and back, " + std::to_string(off) + " pt off",
+                         true,
+                         false,
+                         {},
+                         [=](DotFigure& f) {
+                             f.CommandCircle({500, 400}, 50);
+                             f.Polyline({{404.1645, 340.7826},
+                                         {595.8355, 485.2174},
+                                         {404.1645, 340.7826 + off}});
                          }});
     }
     for (const Case& c : cases) {

@@ -304,15 +304,16 @@ std::vector<ArtworkPoint> CrossingPoints(const std::vector<const PathGeometry*>&
     return points;
 }
 
-// Lines and arches through an anchor of a four-arc circle, at 12 degrees or more to it, either
+// Lines and circles through an anchor of a four-arc circle, at 12 degrees or more to it, either
 // path first: a dot on the anchor, where two arcs meet and each records the crossing, and one at
-// each other crossing.
+// each other crossing (the circles' dots within 1e-5 pt: a record lies within 1e-6 pt of both
+// curves, which cross at 12 degrees or more there).
 TEST(CurveTouches, ACrossingAtACirclesAnchorIsADot)
 {
     std::mt19937_64 random = fixtures::SeededRandom("crossings at anchors", 20261218);
     std::uniform_real_distribution<double> unit(0, 1);
     const double pi = std::numbers::pi;
-    for (int n = 0; n < 400; ++n) {
+    for (int n = 0; n < 600; ++n) {
         const double r = 5 + 300 * unit(random);
         const PathGeometry circle = FourArcCircle(40, -20, r);
         const int a = n % 4;
@@ -320,18 +321,21 @@ TEST(CurveTouches, ACrossingAtACirclesAnchorIsADot)
         const double turn = (a * 90 + 90 + 12 + 156 * unit(random)) * pi / 180;
         const double reach = 0.5 * r + 2 * r * unit(random);
         const double c = reach * std::cos(turn), s = reach * std::sin(turn);
-        // A straight segment, or an arch over it (both handles moved off it alike, the whole
-        // moved back by the arch's height) that passes the anchor at its middle.
-        const double bend = n % 2 == 1 ? 0.4 * (unit(random) - 0.5) : 0.0;
-        const double nx = -s * bend, ny = c * bend, bx = anchor.x - 0.75 * nx,
-                     by = anchor.y - 0.75 * ny;
-        const PathGeometry path =
-            OpenPath({{bx - c, by - s, bx - c, by - s, bx - c + nx, by - s + ny},
-                      {bx + c, by + s, bx + c + nx, by + s + ny, bx + c, by + s}});
+        PathGeometry path;
+        std::vector<ArtworkPoint> points{anchor};
+        double within = 1e-6;
+        if (n % 2 == 1) {
+            // A circle through the anchor, its centre across the line of the turn.
+            path = FourArcCircle(anchor.x - s, anchor.y + c, reach);
+            points.clear();
+            within = 1e-5;
+        } else {
+            path = OpenPath(Corners({{anchor.x - c, anchor.y - s}, {anchor.x + c, anchor.y + s}}));
+        }
         SCOPED_TRACE(::testing::Message() << "case " << n << ", radius " << r);
-        const std::vector<ArtworkPoint> expected = CrossingPoints({&circle, &path}, {anchor});
-        ExpectDotsAt({&circle, &path}, expected, 1e-6);
-        ExpectDotsAt({&path, &circle}, expected, 1e-6);
+        const std::vector<ArtworkPoint> expected = CrossingPoints({&circle, &path}, points);
+        ExpectDotsAt({&circle, &path}, expected, within);
+        ExpectDotsAt({&path, &circle}, expected, within);
     }
 }
 
@@ -356,9 +360,10 @@ TEST(CurveTouches, APathCrossingItselfHasADotAtEachCrossing)
     EXPECT_GT(steep, 100);
 }
 
-// Lines closed on themselves, flags drawn out and back and zigzags out and back across a
-// four-arc circle, either selected first: a dot at each crossing, however many segments pass
-// there, and at the anchors where the path's ends or turns lie on each other.
+// Lines closed on themselves, flags drawn out and back (also back to a point a little off the
+// start) and zigzags out and back across a four-arc circle, either selected first: a dot at each
+// crossing, however many segments pass there, and at the anchors where the path's ends or turns
+// lie on each other.
 TEST(CurveTouches, APathRunningBackOverItselfKeepsItsCrossings)
 {
     std::mt19937_64 random = fixtures::SeededRandom("paths running back", 31337);
@@ -371,14 +376,19 @@ TEST(CurveTouches, APathRunningBackOverItselfKeepsItsCrossings)
         const std::pair<double, double> m{place(random), place(random)};
         PathGeometry path;
         std::vector<ArtworkPoint> coinciding;
-        if (n % 3 == 0) {
+        if (n % 4 == 0) {
             path = ClosedPath(Corners({a, b}));
-        } else if (n % 3 == 1) {
+        } else if (n % 4 == 1) {
             path = OpenPath(Corners({a, b, a}));
             coinciding = {{a.first, a.second}};
-        } else {
+        } else if (n % 4 == 2) {
             path = OpenPath(Corners({a, b, m, b, a}));
             coinciding = {{a.first, a.second}, {b.first, b.second}};
+        } else {
+            // Back to a point 1e-6 to 1e-2 pt off the start: each leg crosses on its own.
+            const double off = std::pow(10.0, -6 + 4 * unit(random)), angle = 6.3 * unit(random);
+            path = OpenPath(Corners(
+                {a, b, {a.first + off * std::cos(angle), a.second + off * std::sin(angle)}}));
         }
         SCOPED_TRACE(::testing::Message() << "mix " << n);
         const std::vector<ArtworkPoint> expected = CrossingPoints({&circle, &path}, coinciding);
