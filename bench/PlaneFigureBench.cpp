@@ -31,7 +31,8 @@
 #include "PathFixtures.h"
 #include "ReferenceMeetings.h"
 #include "figuresdemo/FigureStage.h"
-#include "geometry/CurveIntersection.h"
+#include "geometry/PathIntersections.h"
+#include "geometry/PathMeetings.h"
 #include "geometry/RectCut.h"
 
 #if SORVANE_HAVE_LIB2GEOM

@@ -1,13 +1,13 @@
 // The dots at intersections: body of the command "DotAtIntersect". A dot wherever the selected
 // paths cross or touch one another or themselves, once for each place (a touch of curves drawn
-// as arcs is one dot, not two close crossings); the search is geometry/CurveIntersection.h's.
+// as arcs is one dot, not two close crossings); the search is geometry/PathMeetings.h's.
 
 #include <utility>
 #include <vector>
 
 #include "annotator/Annotator.h"
 #include "figures/FigureList.h"
-#include "geometry/CurveIntersection.h"
+#include "geometry/PathMeetings.h"
 #include "hostaccess/HostSuites.h"
 #include "plugin/Sorvane.h"
 

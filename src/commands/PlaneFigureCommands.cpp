@@ -80,22 +80,32 @@ double Distance(const ArtworkPoint& a, const ArtworkPoint& b)
     return std::hypot(b.x - a.x, b.y - a.y);
 }
 
-// The widest arc of a circle drawn as one cubic: a quarter turn, as FigureList::AddCircle draws.
-constexpr double kWidestArc = std::numbers::pi / 2;
-
-// A circle about `centre` through `points` (on the circle, in any order), as cubic arcs counter-
-// clockwise with an anchor on each of the points: the arc between two of them cut into equal
-// pieces no wider than a quarter turn, the handles 4/3 tan(piece / 4) r along the tangents. It
-// passes through each point exactly and is tangent to the true circle there, so a line tangent
-// to the circle at one of the points touches it there, and a point it was drawn through lies on
-// it; between the points it keeps to the true circle as closely as a four-arc circle does, or
-// closer. Each anchor and handle goes through `place` into the three arrays, which are cleared.
-template <typename Place>
-void CircleThroughPoints(const ArtworkPoint& centre, double radius,
-                         std::vector<ArtworkPoint> points, Place place,
-                         std::vector<ArtworkPoint>* anchors, std::vector<ArtworkPoint>* in,
-                         std::vector<ArtworkPoint>* out)
+// The three arrays of points as one path entry of the list.
+void AddPointsAsPath(FigureList& list, const std::vector<ArtworkPoint>& anchors,
+                     const std::vector<ArtworkPoint>& in, const std::vector<ArtworkPoint>& out,
+                     StyleWord word)
 {
+    const auto array = [](const std::vector<ArtworkPoint>& points) {
+        PointArray a = FigureList::NewPointArray(points.size());
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            a[2 * k] = points[k].x;
+            a[2 * k + 1] = points[k].y;
+        }
+        return a;
+    };
+    list.AddOwnedPath(array(anchors), array(in), array(out), static_cast<int32_t>(anchors.size()),
+                      word, 0, &PreviewColorCommit, &PreviewColorFill);
+}
+
+}  // namespace
+
+void CircleThroughPoints(const ArtworkPoint& centre, double radius,
+                         std::vector<ArtworkPoint> points, std::vector<ArtworkPoint>* anchors,
+                         std::vector<ArtworkPoint>* in, std::vector<ArtworkPoint>* out)
+{
+    // The widest arc of a circle drawn as one cubic: a quarter turn, as FigureList::AddCircle
+    // draws.
+    constexpr double kWidestArc = std::numbers::pi / 2;
     const auto angleOf = [&](const ArtworkPoint& p) {
         return std::atan2(p.y - centre.y, p.x - centre.x);
     };
@@ -135,30 +145,11 @@ void CircleThroughPoints(const ArtworkPoint& centre, double radius,
         const ArtworkPoint tangent{-std::sin(s.angle), std::cos(s.angle)};
         const double hIn = 4.0 / 3 * std::tan(before / 4) * radius;
         const double hOut = 4.0 / 3 * std::tan(after / 4) * radius;
-        anchors->push_back(place(s.at));
-        in->push_back(place({s.at.x - hIn * tangent.x, s.at.y - hIn * tangent.y}));
-        out->push_back(place({s.at.x + hOut * tangent.x, s.at.y + hOut * tangent.y}));
+        anchors->push_back(s.at);
+        in->push_back({s.at.x - hIn * tangent.x, s.at.y - hIn * tangent.y});
+        out->push_back({s.at.x + hOut * tangent.x, s.at.y + hOut * tangent.y});
     }
 }
-
-// The three arrays of points as one path entry of the list.
-void AddPointsAsPath(FigureList& list, const std::vector<ArtworkPoint>& anchors,
-                     const std::vector<ArtworkPoint>& in, const std::vector<ArtworkPoint>& out,
-                     StyleWord word)
-{
-    const auto array = [](const std::vector<ArtworkPoint>& points) {
-        PointArray a = FigureList::NewPointArray(points.size());
-        for (std::size_t k = 0; k < points.size(); ++k) {
-            a[2 * k] = points[k].x;
-            a[2 * k + 1] = points[k].y;
-        }
-        return a;
-    };
-    list.AddOwnedPath(array(anchors), array(in), array(out), static_cast<int32_t>(anchors.size()),
-                      word, 0, &PreviewColorCommit, &PreviewColorFill);
-}
-
-}  // namespace
 
 std::optional<TriangleVertices> BuildTriangle(TriangleRule rule, double a, double b, double c,
                                               double unit, const ArtworkPoint& v0)
@@ -273,7 +264,9 @@ void Sorvane::RunTriangle(int32_t category, int32_t index, int32_t commit)
                             const std::vector<ArtworkPoint>& through) {
         list.AddCircle(place(centre), styleSettings.dotSize, DotStyleWord(commit), 0,
                        PreviewColorCommit, PreviewColorCommit);
-        CircleThroughPoints(centre, radius, through, place, &arcAnchors, &arcIn, &arcOut);
+        CircleThroughPoints(centre, radius, through, &arcAnchors, &arcIn, &arcOut);
+        for (std::vector<ArtworkPoint>* points : {&arcAnchors, &arcIn, &arcOut})
+            for (ArtworkPoint& q : *points) q = place(q);
         AddPointsAsPath(list, arcAnchors, arcIn, arcOut, Word(commit, kCircleBits, slots[1]));
     };
 

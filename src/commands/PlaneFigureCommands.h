@@ -2,10 +2,12 @@
 // The plane figure commands that build from typed numbers and the selection's anchors: the
 // triangle ("SSS"), dots on every anchor ("CornerDot"), circles on segments ("CircleByLine")
 // and circles by graph coordinates ("CircByCoordinate"). The bodies are members of the plug-in
-// object (PlaneFigureCommands.cpp); the triangle's geometry is a free function here.
+// object (PlaneFigureCommands.cpp); the geometry of the triangle and of its circles are free
+// functions here.
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "sdk/HostTypes.h"
 
@@ -31,6 +33,18 @@ struct TriangleVertices {
 // or summing to 180 or more, or any vertex that comes out not finite.
 std::optional<TriangleVertices> BuildTriangle(TriangleRule rule, double a, double b, double c,
                                               double unit, const ArtworkPoint& v0);
+
+// A circle about `centre` through `points` (on the circle, in any order), as the triangle command
+// draws its circles: cubic arcs counter-clockwise with an anchor on each of the points, the arc
+// between two of them cut into equal pieces no wider than a quarter turn, the handles
+// 4/3 tan(piece / 4) r along the tangents. It passes through each point exactly and is tangent to
+// the true circle there, so a line tangent to the circle at one of the points touches it there,
+// and a point it was drawn through lies on it; between the points it keeps to the true circle as
+// closely as a four-arc circle does, or closer. The three arrays (anchors, in and out handles)
+// are cleared and filled; a point given twice is one anchor.
+void CircleThroughPoints(const ArtworkPoint& centre, double radius,
+                         std::vector<ArtworkPoint> points, std::vector<ArtworkPoint>* anchors,
+                         std::vector<ArtworkPoint>* in, std::vector<ArtworkPoint>* out);
 
 // The message, naming the three value fields, of values that form no triangle.
 inline constexpr std::string_view kNoTriangleMessage =

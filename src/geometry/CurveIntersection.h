@@ -1,19 +1,18 @@
 #pragma once
-// Where paths of cubic segments cross or touch one another or themselves. Every segment is cut
-// into pieces on which x and y are monotone and the curve bends one way only; pieces whose boxes
-// meet are solved pairwise by one of four solvers chosen by their shapes, and anchors that
-// coincide are reported by a rule of their own. Pure functions on PathGeometry; the command that
-// puts a dot on every meeting is Sorvane::RunDotAtIntersect.
+// Where paths of cubic segments cross or touch one another or themselves, one pair of pieces at a
+// time. Every segment is cut into pieces on which x and y are monotone and the curve bends one way
+// only; pieces whose boxes meet are solved pairwise by one of four solvers chosen by their shapes,
+// and anchors that coincide are reported by a rule of their own. Pure functions on PathGeometry.
+// The search over many paths is geometry/PathIntersections.h's, the dots of their meetings
+// geometry/PathMeetings.h's; the command that puts a dot on every meeting is
+// Sorvane::RunDotAtIntersect.
 
 #include <map>
-#include <memory>
 #include <set>
-#include <span>
 #include <utility>
 #include <vector>
 
 #include "geometry/PathGeometry.h"
-#include "sdk/HostTypes.h"
 
 // One meeting of two paths: the point (document coordinates) and the global parameters of the
 // point on the first and on the second path (for coinciding anchors the anchor indices).
@@ -78,59 +77,3 @@ void IntersectPiecePair(const PiecedPath& first, int a, const PiecedPath& second
 // in anchor order.
 void IntersectAnchors(const PathGeometry& first, const PathGeometry& second, bool samePath,
                       std::vector<IntersectionRecord>& records);
-
-// Every meeting of every pair of paths (each path also with itself): the records of
-// IntersectPiecePair in the order of the pair loop (pairs by path positions, then pieces in
-// split order), followed by those of IntersectAnchors. Only piece pairs whose boxes come near
-// each other are visited: pieces are sorted by x and swept.
-IntersectionMap FindPathIntersections(std::span<const PathGeometry* const> paths);
-
-// The points of the records in map order, each skipped when it lies within 1e-6 pt of an
-// earlier record's point.
-std::vector<ArtworkPoint> DistinctIntersectionPoints(const IntersectionMap& records);
-
-// How near two drawn curves must come for a touch to be sought there. Curves drawn as cubic
-// arcs only come near the curves they stand for: a circle of four arcs bulges up to 2.7e-4 of
-// its radius outside the true circle (0.08 pt on a circle as wide as a page), so a line or a
-// circle that touches the true circle crosses the drawn one twice, close together, or passes it
-// by a hair; two such circles that touch overlap by up to both bulges.
-inline constexpr double kContactDistance = 0.25;
-
-// The meetings of the paths: the records of FindPathIntersections, and a dot for every place
-// where two of the paths cross or touch, in no particular order, no two within 1e-6 pt of each
-// other: the records and the touches the search leaves out, brought together. The curves a
-// path stands for are its own, except that a segment drawn as an arc of a circle (its handles
-// symmetric about its chord and of the length an arc of its turn takes, the segment within 1e-3
-// of the radius of the circle through its ends tangent to it there) stands for that circle.
-// - A touch: where two different paths come within kContactDistance of each other without
-//   crossing (a local least distance, also at an end of a segment: a corner of a polygon on a
-//   circle), lie farther apart elsewhere on the piece (curves running along each other touch
-//   nowhere in particular), and the curves they stand for meet there (within 1e-3 pt): curves
-//   that only pass each other get no dot. Its dot lies on the anchor where the least distance
-//   lies at a corner, else where the curves stood for touch (by a circle), else midway between
-//   the two nearest points.
-// - Meetings of one pair of paths that follow each other along the first path (on one segment
-//   or two neighbouring ones of each path) are one meeting where the curves the paths stand for
-//   do not lie apart between them, on the side where the drawn paths do, by more than 1e-3 pt
-//   (at the middle between them or at a corner of either path there): the two crossings of a
-//   line with the arcs of a circle that bulge across it where the circle touches the line, the
-//   crossings next to a corner of a polygon that lies on a curve. Crossings between which the
-//   curves stood for lie apart are two meetings however near they keep. A meeting's dot lies on
-//   a corner of either path within the stretch that lies on the other path (an end of an open
-//   path counts as a corner), else on the one crossing among them, else on the nearest touch,
-//   else where the circle stood for touches the other curve (none where it does not reach it:
-//   the arcs bulge across a curve the circle passes by), else midway across the middle of the
-//   stretch.
-struct PathMeetings {
-    IntersectionMap records;
-    std::vector<ArtworkPoint> dots;
-};
-PathMeetings FindPathMeetings(std::span<const PathGeometry* const> paths);
-
-// The meetings of a selection's paths and their dots together with the geometries read for them;
-// the records refer to the geometries by their positions.
-struct CurveIntersections {
-    std::vector<std::unique_ptr<PathGeometry>> geometries;
-    IntersectionMap records;
-    std::vector<ArtworkPoint> dots;  // FindPathMeetings's
-};

@@ -33,7 +33,7 @@
 #include "commands/PiecewiseInput.h"
 #include "formula/LegacyTypesetState.h"
 #include "framework/Plugin.h"
-#include "geometry/CurveIntersection.h"
+#include "geometry/PathMeetings.h"
 #include "graphs/Frame3D.h"
 #include "graphs/Setting3D.h"
 #include "hostaccess/StyleSettings.h"

@@ -862,9 +862,21 @@ void ExampleRun::PlaneCommands()
     dotsAt(81, 82,
            {{860 + 20 * std::cos(std::numbers::pi / 6), 480}, {850, 470 - 10 * std::sqrt(3.0)}},
            1e-3, "touches");
-    // No other dot: the cut's rectangle is the next art.
+    // The worksheet: the axes (arts 84, 85) through the centre of the circle by coordinates (art
+    // 89), which has its anchors on them: a dot at the origin and at each of the four anchors
+    // (arts 90-94), exactly.
+    const hostsim::Json* circle = FindArt(arts, 89);
+    ASSERT_NE(circle, nullptr);
+    ASSERT_EQ((*circle)["segments"].size(), 4u);
+    std::vector<std::pair<double, double>> worksheet{{1200, 300}};
+    for (std::size_t k = 0; k < 4; ++k) worksheet.push_back(Anchor(*circle, k));
+    dotsAt(90, 94, worksheet, 1e-9, "worksheet");
+    // No other dot: the reference segment and the axes come before them, the cut's rectangle
+    // after.
     ASSERT_NE(FindArt(arts, 83), nullptr);
-    EXPECT_EQ(FindArt(arts, 83)->at("bounds"), hostsim::Json::array({60, 370, 260, 230}));
+    EXPECT_EQ(FindArt(arts, 83)->at("bounds"), hostsim::Json::array({1200, 300, 1230, 300}));
+    ASSERT_NE(FindArt(arts, 95), nullptr);
+    EXPECT_EQ(FindArt(arts, 95)->at("bounds"), hostsim::Json::array({60, 370, 260, 230}));
 }
 
 // The artwork commands from the command panel: the blackened paths and text, the tinted ones

@@ -1,15 +1,15 @@
 // sorvane-corpus-digest: the exact results of the kernel's root finder, the curve-intersection
-// search and two previews on seeded corpora, and of the formula import on the MathJax SVG files
-// of tests/data/formula and of the team's set beside the repository, for comparing two builds
-// bit for bit.
+// search, the dots of the dots-at-intersections command and two previews on seeded corpora, and
+// of the formula import on the MathJax SVG files of tests/data/formula and of the team's set
+// beside the repository, for comparing two builds bit for bit.
 //
 //   sorvane-corpus-digest [OUT_DIR]   (OUT_DIR is made if missing)
 //
 // Prints one line per corpus: its name, how many values it holds and a 64-bit FNV-1a digest of
-// their bytes. With OUT_DIR, also writes each corpus to OUT_DIR/<name>.txt, one record per line
-// and every double as the 16 hex digits of its bits (signed zeros kept, every NaN as one), so
-// that two builds' files can be compared with diff. Everything is seeded: two runs of one build
-// print the same lines.
+// their bytes (the dots corpus also says how many dots and figures it holds). With OUT_DIR, also
+// writes each corpus to OUT_DIR/<name>.txt, one record per line and every double as the 16 hex
+// digits of its bits (signed zeros kept, every NaN as one), so that two builds' files can be
+// compared with diff. Everything is seeded: two runs of one build print the same lines.
 
 #include <algorithm>
 #include <cmath>
@@ -29,11 +29,13 @@
 #include <vector>
 
 #include "BenchInputs.h"
+#include "DotFigures.h"
 #include "PathFixtures.h"
 #include "annotator/Annotator.h"
 #include "figuresdemo/FigureStage.h"
 #include "formula/SvgPaint.h"
-#include "geometry/CurveIntersection.h"
+#include "geometry/PathIntersections.h"
+#include "geometry/PathMeetings.h"
 #include "geometry/Polynomial.h"
 #include "hostsim/TextCharacters.h"
 
@@ -75,13 +77,15 @@ public:
         text_ += '\n';
         line_.clear();
     }
+    // Words printed after the digest on the summary line; not digested.
+    void SetNote(std::string note) { note_ = std::move(note); }
 
     // The summary line; the text goes to folder/<name>.txt when a folder is given.
     void Finish(const char* folder) const
     {
-        std::printf("%-40s %10llu %016llx\n", name_.c_str(),
-                    static_cast<unsigned long long>(count_),
-                    static_cast<unsigned long long>(digest_));
+        std::printf(
+            "%-40s %10llu %016llx%s%s\n", name_.c_str(), static_cast<unsigned long long>(count_),
+            static_cast<unsigned long long>(digest_), note_.empty() ? "" : "  ", note_.c_str());
         if (folder == nullptr) return;
         const std::string path = std::string(folder) + "/" + name_ + ".txt";
         std::ofstream out(path, std::ios::binary);
@@ -108,6 +112,7 @@ private:
     std::string name_;
     std::string line_;
     std::string text_;
+    std::string note_;
     std::uint64_t digest_ = 0xcbf29ce484222325ull;
     std::uint64_t count_ = 0;
 };
@@ -398,6 +403,48 @@ void WriteIntersections(const char* folder)
         }
         corpus.Finish(folder);
     }
+}
+
+// ---- Dots at intersections
+
+// A key whose unsigned order is the order of the doubles (-0 before +0, every NaN one value
+// after +infinity): the dots of a figure are written in the order of their keys, whatever order
+// the search found them in.
+std::uint64_t OrderKey(double v)
+{
+    if (std::isnan(v)) v = std::numeric_limits<double>::quiet_NaN();
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return (bits >> 63) != 0 ? ~bits : bits | (1ull << 63);
+}
+
+// The dots FindPathMeetings gives each figure (the points the dots command draws), one record
+// per figure: its family and number, how many dots, and the dots by x, then y.
+void WriteDotsAtIntersections(const char* folder)
+{
+    Corpus corpus("dots-at-intersections");
+    const std::vector<dotfigures::Figure> figures = dotfigures::DotFigures();
+    std::uint64_t dotCount = 0;
+    for (std::size_t f = 0; f < figures.size(); ++f) {
+        std::vector<const PathGeometry*> pointers;
+        for (const PathGeometry& g : figures[f].paths) pointers.push_back(&g);
+        std::vector<ArtworkPoint> dots = FindPathMeetings(pointers).dots;
+        std::sort(dots.begin(), dots.end(), [](const ArtworkPoint& a, const ArtworkPoint& b) {
+            return std::pair(OrderKey(a.x), OrderKey(a.y)) <
+                   std::pair(OrderKey(b.x), OrderKey(b.y));
+        });
+        corpus.Label(figures[f].family + "#" + std::to_string(f));
+        corpus.Int(static_cast<std::int64_t>(dots.size()));
+        for (const ArtworkPoint& p : dots) {
+            corpus.Double(p.x);
+            corpus.Double(p.y);
+        }
+        corpus.EndRecord();
+        dotCount += dots.size();
+    }
+    corpus.SetNote(std::to_string(dotCount) + " dots in " + std::to_string(figures.size()) +
+                   " figures");
+    corpus.Finish(folder);
 }
 
 // ---- Previews on the figure stage
@@ -701,6 +748,7 @@ int main(int argc, char** argv)
     }
     WriteRoots(folder);
     WriteIntersections(folder);
+    WriteDotsAtIntersections(folder);
     WriteDotAtMinMax(folder);
     WriteNearDoubleTurns(folder);
     WriteTransformedSelection(folder);
