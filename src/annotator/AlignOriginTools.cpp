@@ -169,13 +169,8 @@ bool Annotator::PreviewSetOriginLength(AnnotatorMessage*)
 
     // A unit length that sets no unit is named from the first step on: the origin is still
     // picked, and the click that would set the unit is refused.
-    if (!IsInToolFieldRange(unitLength, kAboveZeroField)) {
-        if (setType == 0 && step == 0) {
-            NameFieldRefusal(*this, kUnitLengthHint);
-        } else {
-            RefuseToolField(*this, 0, kAboveZeroField, kUnitLengthHint);
-        }
-    }
+    if (!IsInToolFieldRange(unitLength, kAboveZeroField))
+        RefuseToolField(*this, 0, kAboveZeroField, kUnitLengthHint, setType != 0 || step != 0);
     figureList.Clear();
     figureList.AddCircle(o, kOriginMarkerPixels / zoom, kOriginMarkerStyle, 0, PreviewColorCommit,
                          PreviewColorOriginMark);

@@ -185,11 +185,7 @@ bool Annotator::PreviewParallelLine(AnnotatorMessage*)
     // and the second click is refused.
     const double length = toolParams.numeric[0];
     const bool usable = IsInToolFieldRange(length, kAboveZeroField);
-    if (!usable && step == 0) {
-        NameFieldRefusal(*this, kHintParallelLength);
-    } else if (!usable) {
-        RefuseToolField(*this, 0, kAboveZeroField, kHintParallelLength);
-    }
+    if (!usable) RefuseToolField(*this, 0, kAboveZeroField, kHintParallelLength, step != 0);
     return PreviewSegmentThroughPoint(
         *this,
         {kHintParallelSegmentFirst, kHintParallelPointLater, kHintParallelPoint, kHintParallelLine,
@@ -213,11 +209,7 @@ bool Annotator::PreviewTwoPointLine(AnnotatorMessage*)
         field = 1;
         refusal = kHintSecondPointLength;
     }
-    if (refusal != nullptr && step == 0) {
-        NameFieldRefusal(a, refusal);
-    } else if (refusal != nullptr) {
-        RefuseToolField(a, field, kNotBelowZeroField, refusal);
-    }
+    RefuseToolField(a, field, kNotBelowZeroField, refusal, step != 0);
     SetHint(a, step == 0 ? kHintLineStart : kHintLineEnd);
     BeginToolStep(a);
     StandardSnap(a);

@@ -195,12 +195,8 @@ bool Annotator::PreviewLengthMark(AnnotatorMessage*)
             field = 1;
             refusal = kLengthHoleHint;
         }
-        if (refusal != nullptr && mode.final) {
-            RefuseToolField(*this, field, field == 0 ? kAboveZeroField : kNotBelowZeroField,
-                            refusal);
-        } else if (refusal != nullptr) {
-            NameFieldRefusal(*this, refusal);
-        }
+        RefuseToolField(*this, field, field == 0 ? kAboveZeroField : kNotBelowZeroField, refusal,
+                        mode.final);
     }
     bool built = false;
     if (drawn && mode.final && refusal == nullptr) {

@@ -145,11 +145,7 @@ bool RefuseRowMarkField(Annotator& a, const RowMarkFields& fields)
         const bool tooLarge = field != 3 && IsAboveFieldRange(numeric[field], ranges[field]);
         hint = tooLarge ? fields.tooLarge[field - 1] : fields.hints[field];
     }
-    if (a.toolParams.option[0] == 1 && a.step == 0) {
-        NameFieldRefusal(a, hint);
-    } else {
-        RefuseToolField(a, field, ranges[field], hint);
-    }
+    RefuseToolField(a, field, ranges[field], hint, a.toolParams.option[0] != 1 || a.step != 0);
     return true;
 }
 

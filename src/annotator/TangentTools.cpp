@@ -35,29 +35,14 @@ constexpr const char* kHintTangentPointLength = "접점 돌출 길이가 0 이�
 // tangents from a point from 0 on; finite.
 bool IsUsableTangentLength(double length) { return IsInToolFieldRange(length, kAboveZeroField); }
 
-// Names a tangent length that draws nothing: at the first step the pick still goes on, at the
-// second the click is refused.
-void NameTangentLength(Annotator& a)
-{
-    if (a.step == 0) {
-        NameFieldRefusal(a, kHintTangentLength);
-    } else {
-        RefuseToolField(a, 0, kAboveZeroField, kHintTangentLength);
-    }
-}
-
-// Names the first protrusion of the tangents from a point outside its range, as
-// NameTangentLength does; false when both are usable.
+// Names the first protrusion of the tangents from a point outside its range: at the first step
+// the pick still goes on, at the second the click is refused. False when both are usable.
 bool NameOuterLengthRefusal(Annotator& a)
 {
     const char* const hints[2] = {kHintOuterPointLength, kHintTangentPointLength};
     for (int32_t field = 0; field < 2; ++field) {
         if (IsInToolFieldRange(a.toolParams.numeric[field], kNotBelowZeroField)) continue;
-        if (a.step == 0) {
-            NameFieldRefusal(a, hints[field]);
-        } else {
-            RefuseToolField(a, field, kNotBelowZeroField, hints[field]);
-        }
+        RefuseToolField(a, field, kNotBelowZeroField, hints[field], a.step != 0);
         return true;
     }
     return false;
@@ -376,7 +361,7 @@ bool Annotator::PreviewParallelTangent(AnnotatorMessage*)
     // A length that draws nothing is named from the first step on; the first pick still goes on
     // and the second click is refused.
     const bool lengthUsable = IsUsableTangentLength(toolParams.numeric[0]);
-    if (!lengthUsable) NameTangentLength(a);
+    if (!lengthUsable) RefuseToolField(a, 0, kAboveZeroField, kHintTangentLength, step != 0);
     if (toolParams.option[0] != kCurveFirst) {
         if (step == 0) {
             if (!FirstSegmentHit(a, &s)) {

@@ -56,15 +56,11 @@ const char* CountFieldRefusal(double value, const ToolFieldRange& count, const c
     return IsInToolFieldRange(value, count) ? nullptr : outOfRange;
 }
 
-void NameFieldRefusal(Annotator& a, const char* hint)
-{
-    NoteRefusal(a, -1, ToolFieldRange{}, hint);
-}
-
-void RefuseToolField(Annotator& a, int32_t field, const ToolFieldRange& range, const char* hint)
+void RefuseToolField(Annotator& a, int32_t field, const ToolFieldRange& range, const char* hint,
+                     bool clickRefused)
 {
     if (field < 0 || field >= kToolParamCount) return;
-    NoteRefusal(a, field, range, hint);
+    NoteRefusal(a, clickRefused ? field : -1, range, hint);
 }
 
 bool IsClickRefused(const Annotator& a)

@@ -72,13 +72,12 @@ bool IsInToolFieldRange(double value, const ToolFieldRange& range);
 const char* CountFieldRefusal(double value, const ToolFieldRange& count, const char* notWhole,
                               const char* outOfRange);
 
-// A step that picks before the figure is drawn: the hint names the refused field whatever the
-// help setting, and the click still takes its pick.
-void NameFieldRefusal(Annotator& a, const char* hint);
-
-// The step whose click would draw the figure: the hint names the refused field whatever the help
-// setting, and the click is refused for numeric[field] (0-3), which takes `range`.
-void RefuseToolField(Annotator& a, int32_t field, const ToolFieldRange& range, const char* hint);
+// Names numeric[field] (0-3), which takes `range`, as refused: the hint names it whatever the help
+// setting. At the step whose click would draw the figure (`clickRefused`) the click is refused;
+// at a step that picks before the figure is drawn the click still takes its pick. Nothing for a
+// null hint or a field outside 0-3.
+void RefuseToolField(Annotator& a, int32_t field, const ToolFieldRange& range, const char* hint,
+                     bool clickRefused = true);
 
 // Whether a click is refused: the last preview refused it for a field whose value still lies
 // outside that field's range. A field mended since refuses no click.

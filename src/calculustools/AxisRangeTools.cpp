@@ -337,11 +337,7 @@ bool Annotator::PreviewFunctionApproximationRectangle(AnnotatorMessage*)
     const char* const countRefusal = CountFieldRefusal(
         toolParams.numeric[0], kRectangleCount, kRectangleCountWholeHint, kRectangleCountHint);
     const bool countUsable = countRefusal == nullptr;
-    if (!countUsable && ready) {
-        RefuseToolField(*this, 0, kRectangleCount, countRefusal);
-    } else if (!countUsable) {
-        NameFieldRefusal(*this, countRefusal);
-    }
+    RefuseToolField(*this, 0, kRectangleCount, countRefusal, ready);
     ArtworkPoint a, b, p1, p2;
     if (!countUsable || !ready || !drawn || !ReadAxisAndRange(s, m, &a, &b, &p1, &p2)) return true;
 

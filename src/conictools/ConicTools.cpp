@@ -77,11 +77,7 @@ const char* ConicParameterRefusal(Annotator& a, const ToolFieldRange& range, int
                                   const char* hint)
 {
     if (IsInToolFieldRange(a.toolParams.numeric[0], range)) return nullptr;
-    if (a.step >= lastStep) {
-        RefuseToolField(a, 0, range, hint);
-    } else {
-        NameFieldRefusal(a, hint);
-    }
+    RefuseToolField(a, 0, range, hint, a.step >= lastStep);
     return hint;
 }
 constexpr int32_t kParabolaByDirectrix = 0;
